@@ -297,7 +297,7 @@ void TFinanceModule::MarkChangeoverDone(const QString &replaced, const QString &
 {
     CheckChangeoverArgs(replaced, replacing, date);
     dm->RunInOwnTransaction(
-        QStringLiteral("UPDATE FIRMAD SET EUR_KONV_TEHTUD = 'NOW' where FIR_KOOD = :FIR_KOOD"),
+        QStringLiteral("UPDATE FIRMAD_VIEW SET EUR_KONV_TEHTUD = 'NOW' where FIR_KOOD = :FIR_KOOD"),
         dm->dbMainData, nullptr, nullptr, [&](db::SqlStatement &s) {
             s.ParamByName(QStringLiteral("FIR_KOOD")).setAsString(dm->CompanyCode.trimmed());
         });

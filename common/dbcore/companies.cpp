@@ -24,11 +24,34 @@ namespace
 {
 
 // The company row with the name of its kind of capital. Every column of
-// FIRMAD is read, so that the card and company opening see the columns the
-// other modules added to the row.
+// the company view is read, so that the card sees the columns the other
+// modules added to the row; the view leaves out the row's secrets, which
+// the card never shows.
 const char *const CompanyListSql = "select F.*, KL.NIMI as KAPITALI_LIIK\n"
-                                   "from FIRMAD F\n"
+                                   "from FIRMAD_VIEW F\n"
                                    "left join KAPITALI_LIIK KL on KL.KAPITALI_LIIK_ID = F.KAPITALI_LIIK_ID\n";
+
+// The columns of the company view that the connection may change, as the
+// server granted them to its role or user; empty when nothing limits them
+// to some columns (a grant of the whole view, or the owner). An update
+// naming a column not granted is refused whole, even when its value stays,
+// so the card's update names only these.
+QStringList ChangeableCompanyColumns(db::Query &company)
+{
+    db::Query privileges(company.database(), company.transaction());
+    privileges.setSQL(QStringLiteral("select trim(P.RDB$FIELD_NAME) from RDB$USER_PRIVILEGES P\n"
+                                     "where P.RDB$RELATION_NAME = 'FIRMAD_VIEW' and P.RDB$PRIVILEGE = 'U'\n"
+                                     "  and P.RDB$USER in (CURRENT_ROLE, CURRENT_USER)"));
+    privileges.ReadOnly = true;
+    privileges.Open();
+    QStringList columns;
+    for (; !privileges.Eof(); privileges.Next()) {
+        const db::Field *column = privileges.Fields(0);
+        if (column->IsNull()) return {};
+        columns << column->AsString();
+    }
+    return columns;
+}
 
 bool TodayOrLater(const QDate &day)
 {
@@ -103,8 +126,11 @@ void TCompaniesModule::Build()
     firmad.setSQL(QString::fromLatin1(CompanyListSql) + QStringLiteral("order by F.FIR_KOOD"));
     firmad.AfterOpen = [](db::DataSet &ds) {
         auto &q = static_cast<db::Query &>(ds);
-        db::SetTableUpdateSql(q, QStringLiteral("FIRMAD"), { QStringLiteral("FIR_KOOD") },
-            { QStringLiteral("FIR_KOGUNIMI"), QStringLiteral("KAPITALI_LIIK") });
+        QStringList notStored { QStringLiteral("FIR_KOGUNIMI"), QStringLiteral("KAPITALI_LIIK") };
+        if (const QStringList changeable = ChangeableCompanyColumns(q); !changeable.isEmpty())
+            for (const QString &name : ds.FieldNames())
+                if (!changeable.contains(name, Qt::CaseInsensitive)) notStored << name;
+        db::SetTableUpdateSql(q, QStringLiteral("FIRMAD_VIEW"), { QStringLiteral("FIR_KOOD") }, notStored);
     };
     firmad.OnNewRecord = [this](db::DataSet &ds) { quFirmadNewRecord(ds); };
     firmad.BeforePost = [this](db::DataSet &ds) { quFirmadBeforePost(ds); };

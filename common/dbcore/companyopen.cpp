@@ -91,7 +91,7 @@ void readCompanySettings(const TdmMainData &dm, const db::DataSet &ds, TOpenComp
     c.FinanceUse = integer(ds, "KASUTA_FINANTS");
     c.FinanceUseFull = c.FinanceUse == 3;
     c.UsesWarehouse = positive(ds, "KASUTA_LADU");
-    c.WebShopEnabled = !text(ds, "WSHOP_APIKEY").trimmed().isEmpty();
+    c.WebShopEnabled = positive(ds, "VEEBIPOOD_ON");
     c.UsesPayroll = positive(ds, "KASUTA_PALK");
     c.PayPeriodStart = integer(ds, "PALGAPERIOODI_ALGUS");
     c.UsesFixedAssets = positive(ds, "KASUTA_POHIVARA");

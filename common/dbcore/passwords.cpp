@@ -191,7 +191,7 @@ void TPasswordsModule::Build()
     quFirmadScriptile.setSQL(QStringLiteral(
         "select S.SERVER_ID, S.SERVER_HOST, S.SERVER_PORT, F.FIR_KOOD, F.FILE_NAME, F.ON_UNIKOOD\n"
         "from SERVERS S\n"
-        "left join FIRMAD F on F.SERVER_ID = S.SERVER_ID and F.ON_ALUSBAAS > 0 and F.STAATUS = 0\n"
+        "left join FIRMAD_VIEW F on F.SERVER_ID = S.SERVER_ID and F.ON_ALUSBAAS > 0 and F.STAATUS = 0\n"
         "  and F.FILE_NAME is not null\n"
         "where S.SERVER_HOST is not null\n"
         "order by S.SERVER_HOST, S.SERVER_PORT, S.SERVER_ID, F.FIR_KOOD"));

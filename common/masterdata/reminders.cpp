@@ -199,7 +199,7 @@ void TRemindersModule::Build()
     sqlLResMkLog.setSQL(QStringLiteral("insert into RES_MK_LOG (RES_MK_HEAD_ID, TOIMING, SELGITUS)\n"
                                        "values (:DOK_ID, :TOIMING, :SELGITUS)"));
     sqlPartLepingPeatatud.setSQL(
-        QStringLiteral("select coalesce(BAAS_LUKUSTATUD, LEPING_PEATATUD) from FIRMAD\n"
+        QStringLiteral("select coalesce(BAAS_LUKUSTATUD, LEPING_PEATATUD) from FIRMAD_VIEW\n"
                        "where FIR_KOOD = :PART_KOOD"));
 }
 

@@ -140,7 +140,7 @@ TfmBaasPrinterData::TfmBaasPrinterData(QObject *owner)
                        "  F.KMREG_KUUP, F.KMREG_KUSTUT_KUUP, F.PREFIKS, F.NIMI, F.OMVORM, F.MARGE,\n"
                        "  F.FIR_KOGUNIMI, F.POSTAADR, F.KONTORIAADR, F.REGNR, F.TELEFON, F.WWW, F.FIR_KOOD,\n"
                        "  F.MAKSU_VIITENR_YLDINE, F.RIIGI_KOOD, F.KASUTA_TEIST_KEELT\n"
-                       "FROM FIRMAD F\n"
+                       "FROM FIRMAD_VIEW F\n"
                        "WHERE F.FIR_KOOD = :FIR_KOOD"));
     OMA_FIRMA->BeforeOpen = [this](db::DataSet &ds) { OMA_FIRMABeforeOpen(ds); };
 

@@ -265,7 +265,7 @@ void TfmFirPerLukust::buildQuery()
             selects << QStringLiteral(
                 "select cast(%1 as integer) as MOODULI_ID, L.LUKUS_KUNI, L.SELGITUS, "
                 "L.MADE_BY, L.MADE, F.FIR_KOOD\n"
-                "from FIRMAD F\n"
+                "from FIRMAD_VIEW F\n"
                 "left join FIR_LUKK L on L.FIR_KOOD = F.FIR_KOOD and L.MOODULI_ID = %1\n"
                 "where F.FIR_KOOD = :FIR_KOOD%2")
                            .arg(module)

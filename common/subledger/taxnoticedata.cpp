@@ -223,7 +223,8 @@ TdmMaksuTeatis::TdmMaksuTeatis(TdmTolvarMainData &owner)
     quMaksuEttemArvut.setSQL(QStringLiteral(
         "SELECT MAKSUKOGUJA_KOOD, MAKSUKOGUJA_NIMI, KPLAAN_ID, KONTOD, D_K FROM MAKSU_ETTEM_ARVUT\n"
         "ORDER BY MAKSUKOGUJA_KOOD, KPLAAN_ID"));
-    quYldViitenr.setSQL(QStringLiteral("SELECT MAKSU_VIITENR_YLDINE FROM FIRMAD WHERE FIR_KOOD = :FIR_KOOD"));
+    quYldViitenr.setSQL(
+        QStringLiteral("SELECT MAKSU_VIITENR_YLDINE FROM FIRMAD_VIEW WHERE FIR_KOOD = :FIR_KOOD"));
 
     tamAruPais.addField(QStringLiteral("ML_GR_KOOD"), db::FieldType::String, 10);
     tamAruPais.addField(QStringLiteral("KOGUJA_NIMI"), db::FieldType::String, 150);

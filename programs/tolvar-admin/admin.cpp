@@ -323,6 +323,17 @@ void applySchema(db::Database &database, DatabaseKind kind, const QString &schem
         db::executeScript(database, readScript(path), QFileInfo(path).fileName());
 }
 
+void applySchemaScript(
+    db::Database &database, DatabaseKind kind, const QString &schemaDir, const QString &fileName)
+{
+    for (const QString &path : schemaScripts(schemaDir, kind))
+        if (QFileInfo(path).fileName() == fileName) {
+            db::executeScript(database, readScript(path), fileName);
+            return;
+        }
+    throw AdminError(QStringLiteral("The schema in %1 has no script %2").arg(schemaDir, fileName));
+}
+
 void createDatabase(
     DatabaseKind kind, const QString &databaseName, const Login &login, const QString &schemaDir)
 {

@@ -99,6 +99,10 @@ void createDatabase(
     DatabaseKind kind, const QString &databaseName, const Login &login, const QString &schemaDir);
 // Runs the kind's scripts on a connected database.
 void applySchema(db::Database &database, DatabaseKind kind, const QString &schemaDir);
+// Runs one script of the kind, by its file name, on a connected database:
+// the scripts written to run again on a database made before them.
+void applySchemaScript(
+    db::Database &database, DatabaseKind kind, const QString &schemaDir, const QString &fileName);
 
 // --- users and roles
 

@@ -70,6 +70,7 @@ public:
     {
         check();
         common();
+        companyRights();
         chart();
         updates();
         server();
@@ -167,21 +168,46 @@ private:
         return true;
     }
 
-    void createIfMissing(DatabaseKind kind, const QString &name, const QString &table, const QString &what)
+    // True when the database was made now.
+    bool createIfMissing(DatabaseKind kind, const QString &name, const QString &table, const QString &what)
     {
-        if (present(name, table, what)) return;
+        if (present(name, table, what)) return false;
         tell(QStringLiteral("Making the %1 %2 from the schema scripts (this takes a while) ...")
                  .arg(what, name));
         QElapsedTimer t;
         t.start();
         createDatabase(kind, name, m_sysdba, m_schemaDir);
         made(QStringLiteral("Made the %1 %2 (%3)").arg(what, name, seconds(t)));
+        return true;
     }
 
     void common()
     {
-        createIfMissing(DatabaseKind::Common, m_common, QStringLiteral("KASUTAJA_LOGIN_VIEW"),
+        m_commonMade = createIfMissing(DatabaseKind::Common, m_common, QStringLiteral("KASUTAJA_LOGIN_VIEW"),
             QStringLiteral("common database"));
+    }
+
+    // A common database made before the server kept who changes and reads
+    // the company rows still lets every accountant write every row and read
+    // its secrets: the script of those rights runs again on it.
+    void companyRights()
+    {
+        if (m_commonMade) return;
+        auto d = connect(m_common);
+        inOwnWords(m_common, m_sysdba.user, [&] {
+            const bool current
+                = hasRow(*d,
+                      QStringLiteral("SELECT 1 FROM RDB$TRIGGERS WHERE RDB$TRIGGER_NAME = 'FIRMAD_OIGUS'"))
+                && !hasRow(*d,
+                    QStringLiteral("SELECT 1 FROM RDB$USER_PRIVILEGES WHERE RDB$RELATION_NAME = 'FIRMAD' "
+                                   "AND RDB$USER = 'ACCOUNTANT'"));
+            if (current) return;
+            applySchemaScript(*d, DatabaseKind::Common, m_schemaDir, QStringLiteral("098_companyrights.sql"));
+            made(QStringLiteral("Gave %1 the rights on the company rows: an accountant changes only her own "
+                                "companies' rows and reads no secrets of another company")
+                     .arg(m_common));
+        });
+        d->Disconnect();
     }
 
     void chart()
@@ -466,6 +492,7 @@ private:
     QString m_dir, m_admin, m_updateUser, m_ini;
     QString m_common, m_updates, m_base, m_host, m_port;
     QString m_serverId, m_updatePassword;
+    bool m_commonMade = false;
 };
 
 } // namespace

@@ -204,6 +204,47 @@ TEST_F(CompanyFormSuite, ClosingAfterAChangeAsksWhetherToSave)
         QStringLiteral("markus"));
 }
 
+// The server lets an accountant change only some columns of the company
+// row: the card's update names only those, and her own company's contacts
+// and thresholds save with it.
+TEST_F(CompanyFormSuite, AnAccountantSavesTheCardOfHerCompany)
+{
+    const QString contactTel
+        = common(QStringLiteral("select TEL from PART_KONT where PART_KONT_ID = 1")).toString();
+    close();
+    std::unique_ptr<TdmTolvarMainData> accountant
+        = site->signIn(QStringLiteral("RAAMAT"), QStringLiteral("ACCOUNTANT"));
+    accountant->OpenCompany(
+        QStringLiteral("CFA"), accountant->UserName, QString(), QStringLiteral("ACCOUNTANT"), 0);
+    ASSERT_TRUE(accountant->CompanyOpen);
+    dmTolvarMainData = accountant.get();
+    accountant->FinanceCompanies->OpenActiveCompanyData();
+    {
+        TfmAktiivneFirma shown(nullptr, accountant.get());
+        shown.show();
+        retype(shown.Edit(QStringLiteral("EPOST")), QStringLiteral("info@cfa.ee"));
+        auto *contacts = shown.dbgrKontaktIsikud;
+        contacts->setCurrentIndex(cell(contacts, 0, "TEL"));
+        EXPECT_TRUE(contacts->model()->setData(cell(contacts, 0, "TEL"), QStringLiteral("555 4321")));
+        shown.btOk->click();
+        EXPECT_EQ(shown.result(), ui::mrOk);
+    }
+    accountant->Companies->CommitCompanyEdit(false);
+    dmTolvarMainData = nullptr;
+    const auto value = [&accountant](const char *sql) {
+        return companytest::firstValue(
+            testsupport::selectRows(accountant->dbMainData, QString::fromUtf8(sql)))
+            .toString();
+    };
+    EXPECT_EQ(value("select EPOST from FIRMAD_VIEW where FIR_KOOD = 'CFA'"), QStringLiteral("info@cfa.ee"));
+    EXPECT_EQ(value("select TEL from PART_KONT where PART_KONT_ID = 1"), QStringLiteral("555 4321"));
+    accountant.reset();
+    // The other cases of the suite start from the company as it was.
+    commonSql(QStringLiteral("UPDATE FIRMAD SET EPOST = NULL WHERE FIR_KOOD = 'CFA'"));
+    commonSql(QStringLiteral("UPDATE PART_KONT SET TEL = '%1' WHERE PART_KONT_ID = 1").arg(contactTel));
+    open();
+}
+
 TEST_F(CompanyFormSuite, NameAndCodeLabelsSearchTheCompany)
 {
     QStringList opened;

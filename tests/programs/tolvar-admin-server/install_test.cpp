@@ -423,4 +423,124 @@ TEST_F(Install, ProgramsEndOnSigtermAndSigint)
     }
 }
 
+// An installation made before the server kept the company rows let every
+// accountant write and read every row. Running install again takes that
+// away: ANNE (the administrator) does anything, MARI (accountant of A, not
+// registered for B) changes only the card's columns of A, LIIS (reader of
+// A, client manager of B) changes nothing; the web-shop key reaches only
+// the administrator and the users of its own company who are no readers.
+TEST_F(Install, CompanyRowsAreChangedAndReadOnlyByThoseTheyBelongTo)
+{
+    const QString mari = QStringLiteral("MKASK_") + s_tag, liis = QStringLiteral("LIIS_") + s_tag;
+    const QString password = QStringLiteral("Tore3parool");
+    s_users << mari << liis;
+    {
+        db::Database owner;
+        admin::setupConnection(owner, common(), sysdba());
+        owner.Connect();
+        for (const QString &user : { mari, liis }) {
+            admin::createUser(common(), sysdba(), user, password);
+            admin::grantRoles(owner, user, { QStringLiteral("ACCOUNTANT") });
+        }
+        for (const QString &sql : {
+                 QStringLiteral(
+                     "INSERT INTO KASUTAJAD (KAS_KOOD, SYSNIMI, EESNIMI) VALUES ('MARI', '%1', 'Mari')")
+                     .arg(mari),
+                 QStringLiteral(
+                     "INSERT INTO KASUTAJAD (KAS_KOOD, SYSNIMI, EESNIMI) VALUES ('LIIS', '%1', 'Liis')")
+                     .arg(liis),
+                 QStringLiteral("INSERT INTO FIRMAD (FIR_KOOD, NIMI, FILE_NAME, WSHOP_APIKEY) "
+                                "VALUES ('FIRA', 'Firma A', 'a.fdb', 'voti-a')"),
+                 QStringLiteral("INSERT INTO FIRMAD (FIR_KOOD, NIMI, FILE_NAME, WSHOP_APIKEY) "
+                                "VALUES ('FIRB', 'Firma B', 'b.fdb', 'voti-b')"),
+                 QStringLiteral("INSERT INTO KAS_FIRMAD (KAS_KOOD, FIR_KOOD, ROLE_ID, LUGEJA) "
+                                "VALUES ('MARI', 'FIRA', '1', 0)"),
+                 QStringLiteral("INSERT INTO KAS_FIRMAD (KAS_KOOD, FIR_KOOD, ROLE_ID, LUGEJA) "
+                                "VALUES ('LIIS', 'FIRA', '1', 1)"),
+                 QStringLiteral("INSERT INTO KAS_FIRMAD (KAS_KOOD, FIR_KOOD, ROLE_ID, LUGEJA, KLIENDIHALDUR) "
+                                "VALUES ('LIIS', 'FIRB', '1', 0, 1)"),
+                 // as the installation was before
+                 QStringLiteral("GRANT ALL ON FIRMAD TO ROLE ACCOUNTANT"),
+                 QStringLiteral("DROP TRIGGER FIRMAD_OIGUS"),
+             })
+            testsupport::executeSql(owner, sql);
+        owner.Disconnect();
+    }
+
+    const CliRun again = runInstall();
+    ASSERT_EQ(again.code, 0) << again.err.toStdString();
+    EXPECT_TRUE(again.out.contains(QStringLiteral("Gave %1 the rights on the company rows").arg(common())))
+        << again.out.toStdString();
+
+    // A statement's outcome: the rows of a select in brackets, "done", or
+    // why the server refused it.
+    const auto outcome = [&](const QString &user, const QString &sql) -> QString {
+        const bool admin = user == s_admin;
+        db::Database d;
+        admin::setupConnection(d, common(),
+            admin::Login { user, admin ? adminPassword() : password,
+                admin ? QStringLiteral("ADMINN") : QStringLiteral("ACCOUNTANT") });
+        d.Connect();
+        try {
+            if (sql.startsWith(QLatin1String("SELECT")))
+                return QLatin1Char('[') + selectColumn(d, sql).join(QLatin1Char(',')) + QLatin1Char(']');
+            testsupport::executeSql(d, sql);
+            return QStringLiteral("done");
+        } catch (const db::DbError &e) {
+            return e.gdsCode() == db::gds::no_priv ? QStringLiteral("no permission") : e.message();
+        }
+    };
+    const QString refusedA = QStringLiteral("Firma FIRA andmeid võivad muuta ainult selle firma "
+                                            "raamatupidajad ja administraator");
+    const QString refusedB = QString(refusedA).replace(QLatin1String("FIRA"), QLatin1String("FIRB"));
+    const QString year = QStringLiteral("INSERT INTO MAJ_AASTAD (MAJ_AASTA_ID, FIR_KOOD, ALGUS, LOPP) VALUES "
+                                        "(GEN_ID(GEN_MAJ_AASTAD_ID, 1), '%1', '2026-01-01', '2026-12-31')");
+    const QString keys = QStringLiteral("SELECT TRIM(FIR_KOOD) || ':' || COALESCE(WSHOP_APIKEY, '-') || ':' "
+                                        "|| VEEBIPOOD_ON FROM KASUTAJA_FIRMAD_VIEW ORDER BY 1");
+    struct Case {
+        QString user, sql, expected; // expected: contained in the outcome
+    };
+    const Case cases[] = {
+        { mari, QStringLiteral("UPDATE FIRMAD_VIEW SET TELEFON = '600' WHERE FIR_KOOD = 'FIRA'"),
+            QStringLiteral("done") },
+        { mari, QStringLiteral("SELECT TELEFON FROM FIRMAD_VIEW WHERE FIR_KOOD = 'FIRA'"),
+            QStringLiteral("[600]") },
+        { mari, year.arg(QStringLiteral("FIRA")), QStringLiteral("done") },
+        { mari, QStringLiteral("UPDATE FIRMAD_VIEW SET FILE_NAME = 'x.fdb' WHERE FIR_KOOD = 'FIRA'"),
+            QStringLiteral("no permission") },
+        { mari, QStringLiteral("UPDATE FIRMAD_VIEW SET PUHASTA_DOK_LUBATUD = 1"),
+            QStringLiteral("no permission") },
+        { mari, QStringLiteral("UPDATE FIRMAD SET TELEFON = '600' WHERE FIR_KOOD = 'FIRA'"),
+            QStringLiteral("no permission") },
+        { mari, QStringLiteral("UPDATE FIRMAD_VIEW SET TELEFON = '600' WHERE FIR_KOOD = 'FIRB'"), refusedB },
+        { mari, year.arg(QStringLiteral("FIRB")), refusedB },
+        { mari, QStringLiteral("INSERT INTO FIRMAD_VIEW (FIR_KOOD, NIMI) VALUES ('FIRC', 'Firma C')"),
+            QStringLiteral("no permission") },
+        { mari, QStringLiteral("DELETE FROM FIRMAD_VIEW WHERE FIR_KOOD = 'FIRA'"),
+            QStringLiteral("no permission") },
+        { mari, QStringLiteral("SELECT WSHOP_APIKEY FROM FIRMAD WHERE FIR_KOOD = 'FIRB'"),
+            QStringLiteral("no permission") },
+        { mari, keys, QStringLiteral("[FIRA:voti-a:1]") },
+        { liis, QStringLiteral("UPDATE FIRMAD_VIEW SET TELEFON = '700' WHERE FIR_KOOD = 'FIRA'"), refusedA },
+        { liis, year.arg(QStringLiteral("FIRA")), refusedA },
+        { liis, QStringLiteral("UPDATE FIRMAD_VIEW SET TELEFON = '700' WHERE FIR_KOOD = 'FIRB'"), refusedB },
+        { liis, keys, QStringLiteral("[FIRA:-:1,FIRB:voti-b:1]") },
+        { s_admin,
+            QStringLiteral("UPDATE FIRMAD SET FILE_NAME = 'b2.fdb', PUHASTA_DOK_LUBATUD = 1 "
+                           "WHERE FIR_KOOD = 'FIRB'"),
+            QStringLiteral("done") },
+        { s_admin, year.arg(QStringLiteral("FIRB")), QStringLiteral("done") },
+        { s_admin, QStringLiteral("SELECT WSHOP_APIKEY FROM FIRMAD WHERE FIR_KOOD = 'FIRB'"),
+            QStringLiteral("[voti-b]") },
+        { s_admin, QStringLiteral("INSERT INTO FIRMAD (FIR_KOOD, NIMI) VALUES ('FIRC', 'Firma C')"),
+            QStringLiteral("done") },
+        { s_admin, QStringLiteral("DELETE FROM FIRMAD WHERE FIR_KOOD = 'FIRC'"), QStringLiteral("done") },
+    };
+    for (const Case &c : cases) {
+        const QString got = outcome(c.user, c.sql);
+        EXPECT_TRUE(got.contains(c.expected))
+            << c.user.toStdString() << ": " << c.sql.toStdString() << "\n gave " << got.toStdString();
+    }
+}
+
 } // namespace

@@ -436,13 +436,14 @@ TEST_F(LDokEInvoice, OnlyConfirmedInvoicesNotPaidAtOnceAreWrittenAndNothingElseI
 
 TEST_F(LDokEInvoice, TheSellersAddressesAreWrittenAsTheCompanyHasThemAndNoneStopsTheRun)
 {
-    // The company's row lies in the common database; it gets its address
+    // The company's row lies in the common database, where the signed-in
+    // accountant changes it as the company card does; it gets its address
     // back whatever happens.
     const auto own = [&](const QString &set) {
         db::Transaction t(&dmTolvarMainData->dbMainData);
         t.StartTransaction();
         db::SqlStatement s(&t);
-        s.setSQL(QStringLiteral("UPDATE FIRMAD SET %1 WHERE FIR_KOOD = 'DEMO1'").arg(set));
+        s.setSQL(QStringLiteral("UPDATE FIRMAD_VIEW SET %1 WHERE FIR_KOOD = 'DEMO1'").arg(set));
         s.ExecQuery();
         t.Commit();
     };
