@@ -2,7 +2,8 @@
 // description and posted balanced, or refused, cancelled and logged when it
 // is not; stock and the subledger rows that follow; the domestic reverse
 // charge's refusal of mixed articles; and the card payment, charged only
-// once the database confirmed the version.
+// once the database confirmed the version. A confirmed document whose entry
+// failed names no entry and is posted again from its logged problem.
 
 #include "common/docdesc/builtinforms.h"
 #include "common/docdesc/descbuilders.h"
@@ -20,6 +21,7 @@
 #include "tests/support/installation/masterdatasuite.h"
 #include "warehouse/documents/cardterminal.h"
 #include "warehouse/documents/ldokdesktop.h"
+#include "warehouse/documents/problemdocs.h"
 #include "warehouse/subledger/laoreskontra.h"
 
 #include <QBuffer>
@@ -157,6 +159,18 @@ public:
                 "VALUES (1, '2099-12-31', 2, 'Aastalõpp', 1)",
                 "INSERT INTO MAKSE_T (MAKSE_T_ID, NIMI, AEG, MAKSE_VIIS) VALUES (1, 'Sularahas', 0, 1)",
                 "INSERT INTO MAKSE_T (MAKSE_T_ID, NIMI, AEG, MAKSE_VIIS) VALUES (2, 'Kaardiga', 0, 2)",
+                // A full disk, switched on by a positive KETAS_TAIS: no entry
+                // can be made valid, whatever else the database does.
+                "CREATE SEQUENCE KETAS_TAIS",
+                "CREATE EXCEPTION E_KETAS_TAIS 'Ketas on täis'",
+                "CREATE TRIGGER KETAS_TAIS FOR KANDE_HEAD BEFORE UPDATE AS BEGIN "
+                "IF (NEW.STATE = 0 AND OLD.STATE <> 0 AND GEN_ID(KETAS_TAIS, 0) > 0) THEN "
+                "EXCEPTION E_KETAS_TAIS; "
+                "END",
+                "GRANT USAGE ON EXCEPTION E_KETAS_TAIS TO TRIGGER KETAS_TAIS",
+                "GRANT USAGE ON SEQUENCE KETAS_TAIS TO TRIGGER KETAS_TAIS",
+                "GRANT USAGE ON EXCEPTION E_KETAS_TAIS TO ROLE ADMINN, ROLE ACCOUNTANT",
+                "GRANT USAGE ON SEQUENCE KETAS_TAIS TO ROLE ADMINN, ROLE ACCOUNTANT",
             } });
     }
 
@@ -292,6 +306,20 @@ protected:
             .toDouble();
     }
 
+    void diskFull(bool full)
+    {
+        const int now = value(QStringLiteral("SELECT GEN_ID(KETAS_TAIS, 0) FROM RDB$DATABASE")).toInt();
+        value(QStringLiteral("SELECT GEN_ID(KETAS_TAIS, %1) FROM RDB$DATABASE").arg((full ? 1 : 0) - now));
+    }
+    // The open problems logged for the document: the entry each names and
+    // its text.
+    QList<QVariantList> openProblems(int dokId)
+    {
+        return rows(QStringLiteral("SELECT KANNE_ID, TRIM(ERR_DESC) FROM KONTER_PROB WHERE DOK_KLASS = 2 AND "
+                                   "DOK_ID = %1 AND IS_OK = 0 ORDER BY KP_ID")
+                .arg(dokId));
+    }
+
     std::unique_ptr<ui::ScriptedScope> boxes;
     std::unique_ptr<TdmOtsija> finder;
     std::unique_ptr<TdmLDokDesktop> module;
@@ -388,46 +416,109 @@ TEST_F(LDokPost, ADocumentItsKindCannotTotalOrPostIsRefusedBeforeTheDatabaseConf
                        "arvutamata (tehinguliigi ekraanivormil puudub kokkuvõtte valem)"));
 }
 
-TEST_F(LDokPost, AnEntryThatFailsIsCancelledAndLoggedWhileTheDocumentStaysValid)
+// Whatever makes the entry fail (its balance, its description, the database
+// refusing it), the document is valid with its stock moved, and names no
+// entry: the one it was made with is gone, and the logged problem names
+// none either.
+TEST_F(LDokPost, AnEntryThatFailsLeavesTheDocumentValidNamingNoEntryAndLogged)
 {
     const struct {
         const char *kind;
-        const char *text; // how the logged text begins
+        bool diskFull;
+        const char *text; // what the logged text holds
     } cases[] = {
-        { "MYYV", "Kanne pole tasakaalus" },
-        { "MYYF", "Konteering: Müük\nRida: Tulu\n" },
+        { "MYYV", false, "Kanne pole tasakaalus" },
+        { "MYYF", false, "Konteering: Müük\nRida: Tulu\n" },
+        { "MYYK", true, "Ketas on täis" },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.kind);
         (*boxes)->clearShown();
+        const double before = stock("LAUD", 1);
         TdmLDokDesktop &m = make(c.kind, 901, 1);
         const int entryHead = m.quLDokHead.FieldByName(QStringLiteral("KANDE_HEAD_ID"))->AsInteger();
         ASSERT_GT(entryHead, 0);
         taxedRow("LAUD", 1, 22, 100.00);
 
-        EXPECT_EQ(m.PostLDok(), TdmLDokDesktop::PostedEntryFailed);
+        diskFull(c.diskFull);
+        const int result = m.PostLDok();
+        diskFull(false);
+        EXPECT_EQ(result, TdmLDokDesktop::PostedEntryFailed);
+        EXPECT_EQ(m.GetResultText(result), QStringLiteral("DOKUMENT ON KINNITATUD, KANNE EBAÕNNESTUS"));
 
         EXPECT_EQ(
             committed(QStringLiteral("SELECT STATE FROM L_DOK_HEAD WHERE L_DOK_HEAD_ID = %1")).toInt(), 0);
-        EXPECT_EQ(committed(QStringLiteral("SELECT KANDE_HEAD_ID FROM L_DOK_HEAD WHERE L_DOK_HEAD_ID = %1"))
-                      .toInt(),
-            entryHead);
-        // No valid version of the entry exists.
-        EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM KANDE_HEAD WHERE HEAD_ID = %1 AND STATE = 0")
-                            .arg(entryHead))
+        EXPECT_DOUBLE_EQ(stock("LAUD", 1), before - 1);
+        EXPECT_TRUE(
+            committed(QStringLiteral("SELECT KANDE_HEAD_ID FROM L_DOK_HEAD WHERE L_DOK_HEAD_ID = %1")).isNull());
+        EXPECT_TRUE(m.quLDokHead.FieldByName(QStringLiteral("KANDE_HEAD_ID"))->IsNull());
+        EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM KANDE_HEAD WHERE HEAD_ID = %1").arg(entryHead))
                       .toInt(),
             0);
-        const auto logged
-            = rows(QStringLiteral("SELECT DOK_KLASS, ERR_DESC, IS_OK FROM KONTER_PROB WHERE DOK_ID = %1")
-                       .arg(headId()));
+        EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM KANDE_READ WHERE HEAD_ID = %1").arg(entryHead))
+                      .toInt(),
+            0);
+        const auto logged = openProblems(headId());
         ASSERT_EQ(logged.size(), 1);
-        EXPECT_EQ(logged[0][0].toInt(), 2);
-        const QString text = logged[0][1].toString().trimmed();
-        EXPECT_TRUE(text.startsWith(QString::fromUtf8(c.text))) << text.toStdString();
+        EXPECT_TRUE(logged[0][0].isNull());
+        const QString text = logged[0][1].toString();
+        EXPECT_TRUE(text.contains(QString::fromUtf8(c.text))) << text.toStdString();
         EXPECT_TRUE(text.endsWith(QStringLiteral(" (dokumendi konteerimisel)"))) << text.toStdString();
-        EXPECT_EQ(logged[0][2].toInt(), 0);
         // The user was told the same.
         EXPECT_EQ((*boxes)->texts(), QStringList { text });
+    }
+    (*boxes)->clearShown();
+}
+
+// Posted again once its cause is gone, the document gets its entry, names
+// it and its problem is settled; while the cause stays, it names nothing
+// and the problem stays open with another row telling why.
+TEST_F(LDokPost, ADocumentWhoseEntryFailedIsPostedAgainFromItsProblem)
+{
+    const struct {
+        const char *kind;
+        bool diskFullAgain;
+        bool posted;
+    } cases[] = {
+        { "MYYK", false, true },
+        { "MYYK", true, false },
+        { "MYYF", false, false },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.kind) + (c.diskFullAgain ? " disk still full" : ""));
+        (*boxes)->clearShown();
+        TdmLDokDesktop &m = make(c.kind, 901, 1);
+        taxedRow("LAUD", 2, 22, 100.00);
+        diskFull(true);
+        ASSERT_EQ(m.PostLDok(), TdmLDokDesktop::PostedEntryFailed);
+        diskFull(c.diskFullAgain);
+        const int dokId = headId();
+        module.reset();
+        ASSERT_EQ(openProblems(dokId).size(), 1);
+
+        const bool posted = warehouse::PostProblemDocumentAgain(*dm, *md, 2, dokId);
+        diskFull(false);
+        EXPECT_EQ(posted, c.posted);
+
+        const QVariant named = value(
+            QStringLiteral("SELECT KANDE_HEAD_ID FROM L_DOK_HEAD WHERE L_DOK_HEAD_ID = %1").arg(dokId));
+        if (!c.posted) {
+            EXPECT_TRUE(named.isNull());
+            EXPECT_EQ(openProblems(dokId).size(), 2);
+            continue;
+        }
+        ASSERT_FALSE(named.isNull());
+        EXPECT_EQ(value(QStringLiteral("SELECT STATE FROM KANDE_HEAD WHERE HEAD_ID = %1").arg(named.toInt()))
+                      .toInt(),
+            0);
+        EXPECT_EQ(value(QStringLiteral("SELECT SUM(D_SUM) FROM KANDE_READ WHERE HEAD_ID = %1").arg(named.toInt()))
+                      .toDouble(),
+            122.00);
+        EXPECT_TRUE(openProblems(dokId).isEmpty());
+        EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM KONTER_PROB WHERE DOK_ID = %1 AND IS_OK = 1")
+                            .arg(dokId))
+                      .toInt(),
+            1);
     }
     (*boxes)->clearShown();
 }
