@@ -279,6 +279,8 @@ int TdmLDokDesktop::PostLDok()
         if (beforeCard) return;
         try {
             RunOnKanne(QStringLiteral("ROLLBACK TO SAVEPOINT LDOK_KINNITAMINE"));
+            // The head shows the editing version it is again.
+            quLDokHead.Refresh();
         } catch (const std::exception &) {
             // A commit of the entry has ended the savepoint: what it
             // committed is whole.

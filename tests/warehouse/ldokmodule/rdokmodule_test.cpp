@@ -54,12 +54,13 @@ public:
                 "INSERT INTO PARTNER (PART_ID, NIMI, TYYP_KOOD, ISIKU_TYYP) VALUES (900, 'Puidukoda', 1, 0)",
                 "INSERT INTO OMA_KASSAD (KASSA_ID, KASSA_NIMI) VALUES (1, 'Peakassa')",
                 "INSERT INTO OMA_KASSAD (KASSA_ID, KASSA_NIMI) VALUES (2, 'Poekassa')",
-                // A full disk while KETAS_TAIS is positive: no entry can be
-                // made valid.
+                // A full disk while KETAS_TAIS is 1: no new or edited entry
+                // can be made valid.
                 "CREATE SEQUENCE KETAS_TAIS",
                 "CREATE EXCEPTION E_KETAS_TAIS 'Ketas on täis'",
                 "CREATE TRIGGER KETAS_TAIS FOR KANDE_HEAD BEFORE UPDATE AS BEGIN "
-                "IF (NEW.STATE = 0 AND OLD.STATE <> 0 AND GEN_ID(KETAS_TAIS, 0) > 0) THEN "
+                "IF (NEW.STATE = 0 AND OLD.STATE <> 0 AND (GEN_ID(KETAS_TAIS, 0) > 1 "
+                "OR GEN_ID(KETAS_TAIS, 0) = 1 AND OLD.STATE IN (3, 5))) THEN "
                 "EXCEPTION E_KETAS_TAIS; "
                 "END",
                 "GRANT USAGE ON EXCEPTION E_KETAS_TAIS TO TRIGGER KETAS_TAIS",

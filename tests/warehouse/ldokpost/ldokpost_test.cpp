@@ -17,6 +17,7 @@
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
 #include "platform/rtl/datetime.h"
+#include "platform/rtl/scopeguard.h"
 #include "platform/ui/scripteduiservice.h"
 #include "tests/support/installation/masterdatasuite.h"
 #include "warehouse/documents/cardterminal.h"
@@ -159,12 +160,14 @@ public:
                 "VALUES (1, '2099-12-31', 2, 'Aastalõpp', 1)",
                 "INSERT INTO MAKSE_T (MAKSE_T_ID, NIMI, AEG, MAKSE_VIIS) VALUES (1, 'Sularahas', 0, 1)",
                 "INSERT INTO MAKSE_T (MAKSE_T_ID, NIMI, AEG, MAKSE_VIIS) VALUES (2, 'Kaardiga', 0, 2)",
-                // A full disk, switched on by a positive KETAS_TAIS: no entry
-                // can be made valid, whatever else the database does.
+                // A full disk, switched on by KETAS_TAIS: at 1 no new or
+                // edited entry can be made valid, at 2 no entry at all, not
+                // even the one an edit set aside.
                 "CREATE SEQUENCE KETAS_TAIS",
                 "CREATE EXCEPTION E_KETAS_TAIS 'Ketas on täis'",
                 "CREATE TRIGGER KETAS_TAIS FOR KANDE_HEAD BEFORE UPDATE AS BEGIN "
-                "IF (NEW.STATE = 0 AND OLD.STATE <> 0 AND GEN_ID(KETAS_TAIS, 0) > 0) THEN "
+                "IF (NEW.STATE = 0 AND OLD.STATE <> 0 AND (GEN_ID(KETAS_TAIS, 0) > 1 "
+                "OR GEN_ID(KETAS_TAIS, 0) = 1 AND OLD.STATE IN (3, 5))) THEN "
                 "EXCEPTION E_KETAS_TAIS; "
                 "END",
                 "GRANT USAGE ON EXCEPTION E_KETAS_TAIS TO TRIGGER KETAS_TAIS",
@@ -306,10 +309,16 @@ protected:
             .toDouble();
     }
 
-    void diskFull(bool full)
+    void diskFull(int level)
     {
         const int now = value(QStringLiteral("SELECT GEN_ID(KETAS_TAIS, 0) FROM RDB$DATABASE")).toInt();
-        value(QStringLiteral("SELECT GEN_ID(KETAS_TAIS, %1) FROM RDB$DATABASE").arg((full ? 1 : 0) - now));
+        value(QStringLiteral("SELECT GEN_ID(KETAS_TAIS, %1) FROM RDB$DATABASE").arg(level - now));
+    }
+    // The disk is full until the end of the scope.
+    auto fullDisk(int level = 1)
+    {
+        diskFull(level);
+        return rtl::onScopeExit([this] { diskFull(0); });
     }
     // The open problems logged for the document: the entry each names and
     // its text.
@@ -440,9 +449,11 @@ TEST_F(LDokPost, AnEntryThatFailsLeavesTheDocumentValidNamingNoEntryAndLogged)
         ASSERT_GT(entryHead, 0);
         taxedRow("LAUD", 1, 22, 100.00);
 
-        diskFull(c.diskFull);
-        const int result = m.PostLDok();
-        diskFull(false);
+        int result = 0;
+        {
+            const auto full = fullDisk(c.diskFull ? 1 : 0);
+            result = m.PostLDok();
+        }
         EXPECT_EQ(result, TdmLDokDesktop::PostedEntryFailed);
         EXPECT_EQ(m.GetResultText(result), QStringLiteral("DOKUMENT ON KINNITATUD, KANNE EBAÕNNESTUS"));
 
@@ -489,15 +500,19 @@ TEST_F(LDokPost, ADocumentWhoseEntryFailedIsPostedAgainFromItsProblem)
         (*boxes)->clearShown();
         TdmLDokDesktop &m = make(c.kind, 901, 1);
         taxedRow("LAUD", 2, 22, 100.00);
-        diskFull(true);
-        ASSERT_EQ(m.PostLDok(), TdmLDokDesktop::PostedEntryFailed);
-        diskFull(c.diskFullAgain);
+        {
+            const auto full = fullDisk();
+            ASSERT_EQ(m.PostLDok(), TdmLDokDesktop::PostedEntryFailed);
+        }
         const int dokId = headId();
         module.reset();
         ASSERT_EQ(openProblems(dokId).size(), 1);
 
-        const bool posted = warehouse::PostProblemDocumentAgain(*dm, *md, 2, dokId);
-        diskFull(false);
+        bool posted = false;
+        {
+            const auto full = fullDisk(c.diskFullAgain ? 1 : 0);
+            posted = warehouse::PostProblemDocumentAgain(*dm, *md, 2, dokId);
+        }
         EXPECT_EQ(posted, c.posted);
 
         const QVariant named = value(
@@ -521,6 +536,83 @@ TEST_F(LDokPost, ADocumentWhoseEntryFailedIsPostedAgainFromItsProblem)
             1);
     }
     (*boxes)->clearShown();
+}
+
+// An edited invoice whose new entry fails keeps naming the entry it had,
+// valid as it was, rather than none, which would let posting it again make
+// a second one; posted again, that entry is made anew from the new version.
+TEST_F(LDokPost, AnEditedInvoiceWhoseEntryFailedKeepsItsEntryUntilPostedAgain)
+{
+    TdmLDokDesktop &m = make("MYYK", 901, 1);
+    taxedRow("LAUD", 1, 22, 100.00);
+    ASSERT_EQ(m.PostLDok(), 0);
+    const int entryHead = m.quLDokHead.FieldByName(QStringLiteral("KANDE_HEAD_ID"))->AsInteger();
+    const int kandeNr
+        = value(QStringLiteral("SELECT KANDE_NR FROM KANDE_HEAD WHERE HEAD_ID = %1").arg(entryHead)).toInt();
+    ASSERT_GT(m.EditLDok(false), 0);
+    m.quLDokRead.Edit();
+    row("KM_MAKSUST").setAsFloat(200.00);
+    row("KM_MAKSUST_VAL").setAsFloat(200.00);
+    m.quLDokRead.Post();
+    {
+        const auto full = fullDisk();
+        EXPECT_EQ(m.PostLDok(), TdmLDokDesktop::PostedEntryFailed);
+    }
+    (*boxes)->clearShown();
+    const int dokId = headId();
+    module.reset();
+
+    EXPECT_EQ(value(QStringLiteral("SELECT KANDE_HEAD_ID FROM L_DOK_HEAD WHERE L_DOK_HEAD_ID = %1").arg(dokId))
+                  .toInt(),
+        entryHead);
+    EXPECT_EQ(value(QStringLiteral("SELECT STATE FROM KANDE_HEAD WHERE HEAD_ID = %1").arg(entryHead)).toInt(), 0);
+    const auto logged = openProblems(dokId);
+    ASSERT_EQ(logged.size(), 1);
+    EXPECT_EQ(logged[0][0].toInt(), entryHead);
+
+    ASSERT_TRUE(warehouse::PostProblemDocumentAgain(*dm, *md, 2, dokId));
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM KANDE_HEAD WHERE KANDE_NR = %1 AND STATE = 0").arg(kandeNr))
+                  .toInt(),
+        1);
+    EXPECT_DOUBLE_EQ(value(QStringLiteral("SELECT SUM(R.D_SUM) FROM KANDE_READ R JOIN L_DOK_HEAD D ON "
+                                          "D.KANDE_HEAD_ID = R.HEAD_ID WHERE D.L_DOK_HEAD_ID = %1")
+                               .arg(dokId))
+                         .toDouble(),
+        244.00);
+    EXPECT_TRUE(openProblems(dokId).isEmpty());
+    (*boxes)->clearShown();
+}
+
+// When not even the failed entry can be taken back, nothing of the
+// confirmation stays: the edit is still an edit, the valid version and its
+// entry are as they were, and no stock moved.
+TEST_F(LDokPost, AConfirmationWhoseFailedEntryCannotBeTakenBackLeavesNothing)
+{
+    TdmLDokDesktop &m = make("MYYK", 901, 1);
+    taxedRow("LAUD", 1, 22, 100.00);
+    ASSERT_EQ(m.PostLDok(), 0);
+    const int first = headId();
+    const int entryHead = m.quLDokHead.FieldByName(QStringLiteral("KANDE_HEAD_ID"))->AsInteger();
+    const double before = stock("LAUD", 1);
+    ASSERT_GT(m.EditLDok(false), 0);
+    m.quLDokRead.Edit();
+    row("KOGUS").setAsFloat(4);
+    m.quLDokRead.Post();
+    {
+        const auto full = fullDisk(2);
+        EXPECT_ANY_THROW(m.PostLDok());
+    }
+    (*boxes)->clearShown();
+    const int edit = headId();
+    EXPECT_NE(edit, first);
+    EXPECT_EQ(m.GetLDokState(), 3);
+    m.CancelLDok();
+    module.reset();
+
+    EXPECT_EQ(value(QStringLiteral("SELECT STATE FROM L_DOK_HEAD WHERE L_DOK_HEAD_ID = %1").arg(first)).toInt(), 0);
+    EXPECT_EQ(value(QStringLiteral("SELECT STATE FROM KANDE_HEAD WHERE HEAD_ID = %1").arg(entryHead)).toInt(), 0);
+    EXPECT_DOUBLE_EQ(stock("LAUD", 1), before);
+    EXPECT_TRUE(openProblems(edit).isEmpty());
 }
 
 TEST_F(LDokPost, TheDocumentsReferencesAreRegisteredUnderThePartnersSubAccount)
