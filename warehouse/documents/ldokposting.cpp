@@ -329,7 +329,8 @@ int TdmLDokDesktop::PostLDok()
 void TdmLDokDesktop::NameEntry(int kandeHeadId)
 {
     db::SqlStatement name(&trKanne);
-    name.setSQL(QStringLiteral("update L_DOK_HEAD set KANDE_HEAD_ID = :KANDE_HEAD_ID where L_DOK_HEAD_ID = :ID"));
+    name.setSQL(
+        QStringLiteral("update L_DOK_HEAD set KANDE_HEAD_ID = :KANDE_HEAD_ID where L_DOK_HEAD_ID = :ID"));
     if (kandeHeadId > 0)
         name.ParamByName(QStringLiteral("KANDE_HEAD_ID")).setValue(kandeHeadId);
     else

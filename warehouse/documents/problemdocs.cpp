@@ -93,12 +93,13 @@ void TfmOtsiHaigedDok::BuildQuery(QStringList &sqlLines)
         // The newest open problem of each valid document, warehouse and
         // cash documents alike.
         const auto part = [](const char *table, const char *key, int klass) {
-            return QStringLiteral("select P.DOK_ID, P.DOK_KLASS, D.DOK_NR, D.DOK_KUUP, P.MADE, P.MADE_BY, "
-                                  "D.DOK_TYYP_KOOD AS DOK_TYYP, D.TEH_LIIK_KOOD AS TEH_LIIK, P.ERR_DESC "
-                                  "from KONTER_PROB P join %1 D on D.%2 = P.DOK_ID "
-                                  "where P.DOK_KLASS = %3 and P.IS_OK = 0 and D.STATE = 0 "
-                                  "and P.KP_ID = (select max(P2.KP_ID) from KONTER_PROB P2 "
-                                  "where P2.DOK_KLASS = P.DOK_KLASS and P2.DOK_ID = P.DOK_ID and P2.IS_OK = 0)")
+            return QStringLiteral(
+                "select P.DOK_ID, P.DOK_KLASS, D.DOK_NR, D.DOK_KUUP, P.MADE, P.MADE_BY, "
+                "D.DOK_TYYP_KOOD AS DOK_TYYP, D.TEH_LIIK_KOOD AS TEH_LIIK, P.ERR_DESC "
+                "from KONTER_PROB P join %1 D on D.%2 = P.DOK_ID "
+                "where P.DOK_KLASS = %3 and P.IS_OK = 0 and D.STATE = 0 "
+                "and P.KP_ID = (select max(P2.KP_ID) from KONTER_PROB P2 "
+                "where P2.DOK_KLASS = P.DOK_KLASS and P2.DOK_ID = P.DOK_ID and P2.IS_OK = 0)")
                 .arg(QLatin1String(table), QLatin1String(key))
                 .arg(klass);
         };
@@ -141,7 +142,8 @@ void TfmOtsiHaigedDok::btKonteeriClick()
     if (!dmLaduMainData) throw EAppError(_(QStringLiteral("Andmemoodul puudub")));
     const int klass = ds.FieldByName(QStringLiteral("DOK_KLASS"))->AsInteger();
     const int id = ds.FieldByName(QStringLiteral("DOK_ID"))->AsInteger();
-    const bool posted = warehouse::PostProblemDocumentAgain(*dmLaduMainData->Main, *dmLaduMainData, klass, id);
+    const bool posted
+        = warehouse::PostProblemDocumentAgain(*dmLaduMainData->Main, *dmLaduMainData, klass, id);
     RunQuery(true);
     if (posted) ui::ShowMessage(_(QStringLiteral("Dokumendi kanne on tehtud")));
 }
@@ -317,7 +319,7 @@ bool PostProblemDocumentAgain(TdmTolvarMainData &main, TdmLaduMainData &ladu, in
     db::Query source(&main.dbFirma, &read);
     source.setSQL(QStringLiteral("select %1, STATE, DOK_TYYP_KOOD, TEH_LIIK_KOOD, DOK_NR, KANDE_HEAD_ID "
                                  "from %2 where %1 = :ID")
-            .arg(key, table));
+                      .arg(key, table));
     source.ParamByName(QStringLiteral("ID")).setValue(dokId);
     read.StartTransaction();
     source.Open();
@@ -327,8 +329,9 @@ bool PostProblemDocumentAgain(TdmTolvarMainData &main, TdmLaduMainData &ladu, in
         throw EAppError(_(QStringLiteral("Dokumenti ei leitud")));
     }
 
-    QPointer<TdmKanneDesktop> module = cash ? static_cast<TdmKanneDesktop *>(new TdmRDokDesktop(main, ladu, qApp))
-                                            : new TdmLDokDesktop(main, ladu, qApp);
+    QPointer<TdmKanneDesktop> module = cash
+        ? static_cast<TdmKanneDesktop *>(new TdmRDokDesktop(main, ladu, qApp))
+        : new TdmLDokDesktop(main, ladu, qApp);
     try {
         // A document without an entry gets one; one whose entry stayed
         // behind its version gets it made anew.
@@ -351,7 +354,7 @@ bool PostProblemDocumentAgain(TdmTolvarMainData &main, TdmLaduMainData &ladu, in
     db::SqlStatement named(&settle);
     named.setSQL(QStringLiteral("select count(*) from %1 D join KANDE_HEAD K on K.HEAD_ID = D.KANDE_HEAD_ID "
                                 "where D.%2 = :ID and D.STATE = 0 and K.STATE = 0")
-            .arg(table, key));
+                     .arg(table, key));
     named.ParamByName(QStringLiteral("ID")).setValue(dokId);
     named.ExecQuery();
     const bool posted = !named.Eof() && named.AsInteger(0) > 0;

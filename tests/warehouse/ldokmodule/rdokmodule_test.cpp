@@ -223,9 +223,11 @@ TEST_F(RDokModule, AReceiptWhoseEntryFailedNamesNoEntryAndIsPostedAgainFromItsPr
     diskFull(false);
 
     EXPECT_EQ(stateOf(id), 0);
-    EXPECT_TRUE(value(QStringLiteral("SELECT KANDE_HEAD_ID FROM R_DOK WHERE R_DOK_HEAD_ID = %1").arg(id)).isNull());
+    EXPECT_TRUE(
+        value(QStringLiteral("SELECT KANDE_HEAD_ID FROM R_DOK WHERE R_DOK_HEAD_ID = %1").arg(id)).isNull());
     EXPECT_FALSE(m.KanneSeotud);
-    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM KANDE_HEAD WHERE HEAD_ID = %1").arg(kanne)).toInt(), 0);
+    EXPECT_EQ(
+        value(QStringLiteral("SELECT COUNT(*) FROM KANDE_HEAD WHERE HEAD_ID = %1").arg(kanne)).toInt(), 0);
     const QString problems = QStringLiteral(
         "SELECT KANNE_ID, TRIM(ERR_DESC) FROM KONTER_PROB WHERE DOK_KLASS = 1 AND DOK_ID = %1 AND IS_OK = 0")
                                  .arg(id);
@@ -243,7 +245,8 @@ TEST_F(RDokModule, AReceiptWhoseEntryFailedNamesNoEntryAndIsPostedAgainFromItsPr
     const int posted
         = value(QStringLiteral("SELECT KANDE_HEAD_ID FROM R_DOK WHERE R_DOK_HEAD_ID = %1").arg(id)).toInt();
     ASSERT_GT(posted, 0);
-    EXPECT_EQ(value(QStringLiteral("SELECT STATE FROM KANDE_HEAD WHERE HEAD_ID = %1").arg(posted)).toInt(), 0);
+    EXPECT_EQ(
+        value(QStringLiteral("SELECT STATE FROM KANDE_HEAD WHERE HEAD_ID = %1").arg(posted)).toInt(), 0);
     EXPECT_DOUBLE_EQ(
         value(QStringLiteral("SELECT SUM(D_SUM) FROM KANDE_READ WHERE HEAD_ID = %1").arg(posted)).toDouble(),
         12.5);

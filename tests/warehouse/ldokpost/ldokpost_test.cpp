@@ -326,7 +326,7 @@ protected:
     {
         return rows(QStringLiteral("SELECT KANNE_ID, TRIM(ERR_DESC) FROM KONTER_PROB WHERE DOK_KLASS = 2 AND "
                                    "DOK_ID = %1 AND IS_OK = 0 ORDER BY KP_ID")
-                .arg(dokId));
+                        .arg(dokId));
     }
 
     std::unique_ptr<ui::ScriptedScope> boxes;
@@ -460,8 +460,8 @@ TEST_F(LDokPost, AnEntryThatFailsLeavesTheDocumentValidNamingNoEntryAndLogged)
         EXPECT_EQ(
             committed(QStringLiteral("SELECT STATE FROM L_DOK_HEAD WHERE L_DOK_HEAD_ID = %1")).toInt(), 0);
         EXPECT_DOUBLE_EQ(stock("LAUD", 1), before - 1);
-        EXPECT_TRUE(
-            committed(QStringLiteral("SELECT KANDE_HEAD_ID FROM L_DOK_HEAD WHERE L_DOK_HEAD_ID = %1")).isNull());
+        EXPECT_TRUE(committed(QStringLiteral("SELECT KANDE_HEAD_ID FROM L_DOK_HEAD WHERE L_DOK_HEAD_ID = %1"))
+                        .isNull());
         EXPECT_TRUE(m.quLDokHead.FieldByName(QStringLiteral("KANDE_HEAD_ID"))->IsNull());
         EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM KANDE_HEAD WHERE HEAD_ID = %1").arg(entryHead))
                       .toInt(),
@@ -526,13 +526,15 @@ TEST_F(LDokPost, ADocumentWhoseEntryFailedIsPostedAgainFromItsProblem)
         EXPECT_EQ(value(QStringLiteral("SELECT STATE FROM KANDE_HEAD WHERE HEAD_ID = %1").arg(named.toInt()))
                       .toInt(),
             0);
-        EXPECT_EQ(value(QStringLiteral("SELECT SUM(D_SUM) FROM KANDE_READ WHERE HEAD_ID = %1").arg(named.toInt()))
-                      .toDouble(),
+        EXPECT_EQ(
+            value(QStringLiteral("SELECT SUM(D_SUM) FROM KANDE_READ WHERE HEAD_ID = %1").arg(named.toInt()))
+                .toDouble(),
             122.00);
         EXPECT_TRUE(openProblems(dokId).isEmpty());
-        EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM KONTER_PROB WHERE DOK_ID = %1 AND IS_OK = 1")
-                            .arg(dokId))
-                      .toInt(),
+        EXPECT_EQ(
+            value(
+                QStringLiteral("SELECT COUNT(*) FROM KONTER_PROB WHERE DOK_ID = %1 AND IS_OK = 1").arg(dokId))
+                .toInt(),
             1);
     }
     (*boxes)->clearShown();
@@ -562,17 +564,21 @@ TEST_F(LDokPost, AnEditedInvoiceWhoseEntryFailedKeepsItsEntryUntilPostedAgain)
     const int dokId = headId();
     module.reset();
 
-    EXPECT_EQ(value(QStringLiteral("SELECT KANDE_HEAD_ID FROM L_DOK_HEAD WHERE L_DOK_HEAD_ID = %1").arg(dokId))
-                  .toInt(),
+    EXPECT_EQ(
+        value(QStringLiteral("SELECT KANDE_HEAD_ID FROM L_DOK_HEAD WHERE L_DOK_HEAD_ID = %1").arg(dokId))
+            .toInt(),
         entryHead);
-    EXPECT_EQ(value(QStringLiteral("SELECT STATE FROM KANDE_HEAD WHERE HEAD_ID = %1").arg(entryHead)).toInt(), 0);
+    EXPECT_EQ(
+        value(QStringLiteral("SELECT STATE FROM KANDE_HEAD WHERE HEAD_ID = %1").arg(entryHead)).toInt(), 0);
     const auto logged = openProblems(dokId);
     ASSERT_EQ(logged.size(), 1);
     EXPECT_EQ(logged[0][0].toInt(), entryHead);
 
     ASSERT_TRUE(warehouse::PostProblemDocumentAgain(*dm, *md, 2, dokId));
-    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM KANDE_HEAD WHERE KANDE_NR = %1 AND STATE = 0").arg(kandeNr))
-                  .toInt(),
+    EXPECT_EQ(
+        value(
+            QStringLiteral("SELECT COUNT(*) FROM KANDE_HEAD WHERE KANDE_NR = %1 AND STATE = 0").arg(kandeNr))
+            .toInt(),
         1);
     EXPECT_DOUBLE_EQ(value(QStringLiteral("SELECT SUM(R.D_SUM) FROM KANDE_READ R JOIN L_DOK_HEAD D ON "
                                           "D.KANDE_HEAD_ID = R.HEAD_ID WHERE D.L_DOK_HEAD_ID = %1")
@@ -609,8 +615,10 @@ TEST_F(LDokPost, AConfirmationWhoseFailedEntryCannotBeTakenBackLeavesNothing)
     m.CancelLDok();
     module.reset();
 
-    EXPECT_EQ(value(QStringLiteral("SELECT STATE FROM L_DOK_HEAD WHERE L_DOK_HEAD_ID = %1").arg(first)).toInt(), 0);
-    EXPECT_EQ(value(QStringLiteral("SELECT STATE FROM KANDE_HEAD WHERE HEAD_ID = %1").arg(entryHead)).toInt(), 0);
+    EXPECT_EQ(
+        value(QStringLiteral("SELECT STATE FROM L_DOK_HEAD WHERE L_DOK_HEAD_ID = %1").arg(first)).toInt(), 0);
+    EXPECT_EQ(
+        value(QStringLiteral("SELECT STATE FROM KANDE_HEAD WHERE HEAD_ID = %1").arg(entryHead)).toInt(), 0);
     EXPECT_DOUBLE_EQ(stock("LAUD", 1), before);
     EXPECT_TRUE(openProblems(edit).isEmpty());
 }

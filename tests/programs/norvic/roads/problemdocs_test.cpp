@@ -5,12 +5,12 @@
 // with its posting problem and posted again from the list. The options
 // dialog of the invoice runs is tried on its own, without the program.
 
+#include "common/shell/dblookupcombo.h"
+#include "platform/rtl/scopeguard.h"
+#include "programs/tolvar-admin/admin.h"
 #include "tests/programs/norvic/roads/ldokroad.h"
 #include "tests/support/road/road.h"
 #include "tests/support/testsupport.h"
-#include "programs/tolvar-admin/admin.h"
-#include "common/shell/dblookupcombo.h"
-#include "platform/rtl/scopeguard.h"
 #include "warehouse/documents/invoiceoptions.h"
 #include "warehouse/documents/ldokwindow.h"
 #include "warehouse/documents/problemdocs.h"
@@ -184,13 +184,13 @@ public:
     {
         db::Database company;
         connect(company);
-        const int now
-            = testsupport::selectRows(company, QStringLiteral("SELECT GEN_ID(KETAS_TAIS, 0) FROM RDB$DATABASE"))
-                  .value(0)
-                  .value(0)
-                  .toInt();
-        testsupport::selectRows(
-            company, QStringLiteral("SELECT GEN_ID(KETAS_TAIS, %1) FROM RDB$DATABASE").arg((full ? 1 : 0) - now));
+        const int now = testsupport::selectRows(
+            company, QStringLiteral("SELECT GEN_ID(KETAS_TAIS, 0) FROM RDB$DATABASE"))
+                            .value(0)
+                            .value(0)
+                            .toInt();
+        testsupport::selectRows(company,
+            QStringLiteral("SELECT GEN_ID(KETAS_TAIS, %1) FROM RDB$DATABASE").arg((full ? 1 : 0) - now));
     }
 
 private:
@@ -239,21 +239,24 @@ TEST(NorvicRoad, AnInvoiceWhoseEntryFailedIsListedAndPostedAgainFromTheProblems)
     const int last = ldokroad::lastDocumentId(norvic);
     const auto forget = rtl::onScopeExit([&norvic, last] {
         try {
-            road::companySql(QStringLiteral("DELETE FROM KONTER_PROB WHERE DOK_KLASS = 2 AND DOK_ID > %1").arg(last));
+            road::companySql(
+                QStringLiteral("DELETE FROM KONTER_PROB WHERE DOK_KLASS = 2 AND DOK_ID > %1").arg(last));
             ldokroad::removeDocumentsAfter(norvic, last);
         } catch (...) {
         }
     });
     const auto stockOut = [&norvic] {
         return norvic
-            .companyRows(QStringLiteral("SELECT COALESCE(SUM(KOGUS), 0) FROM L_DOK_READ WHERE ART_ID = 'PRUSS50' "
-                                        "AND STATE = 0 AND MUUDAB_LADU = 1 AND LAHTE_LADU = 1"))
+            .companyRows(
+                QStringLiteral("SELECT COALESCE(SUM(KOGUS), 0) FROM L_DOK_READ WHERE ART_ID = 'PRUSS50' "
+                               "AND STATE = 0 AND MUUDAB_LADU = 1 AND LAHTE_LADU = 1"))
             .value(0)
             .value(0)
             .toDouble();
     };
 
-    TfmLDokMDI *window = ldokroad::newDocument(norvic, QString::fromUtf8("Müük"), QString::fromUtf8("Müügiarve"));
+    TfmLDokMDI *window
+        = ldokroad::newDocument(norvic, QString::fromUtf8("Müük"), QString::fromUtf8("Müügiarve"));
     ASSERT_TRUE(window) << norvic.boxes().seenTexts().join(QLatin1Char('\n')).toStdString();
     road::clickInto(*window, QStringLiteral("Partner"));
     road::type(QStringLiteral("1002"));
@@ -277,13 +280,15 @@ TEST(NorvicRoad, AnInvoiceWhoseEntryFailedIsListedAndPostedAgainFromTheProblems)
     disk.set(false);
     const QString told = norvic.boxes().seenTexts().join(QLatin1Char('\n'));
     ASSERT_EQ(window->DocState(), 0) << told.toStdString();
-    EXPECT_TRUE(told.contains(QStringLiteral("DOKUMENT ON KINNITATUD, KANNE EBAÕNNESTUS"))) << told.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral("DOKUMENT ON KINNITATUD, KANNE EBAÕNNESTUS")))
+        << told.toStdString();
     EXPECT_TRUE(told.contains(QStringLiteral("Ketas on täis"))) << told.toStdString();
     const int headId = window->HeadId();
     EXPECT_DOUBLE_EQ(stockOut(), before + 3);
     const auto named = [&norvic, headId] {
         return norvic
-            .companyRows(QStringLiteral("SELECT KANDE_HEAD_ID FROM L_DOK_HEAD WHERE L_DOK_HEAD_ID = %1").arg(headId))
+            .companyRows(
+                QStringLiteral("SELECT KANDE_HEAD_ID FROM L_DOK_HEAD WHERE L_DOK_HEAD_ID = %1").arg(headId))
             .value(0)
             .value(0);
     };
@@ -313,17 +318,21 @@ TEST(NorvicRoad, AnInvoiceWhoseEntryFailedIsListedAndPostedAgainFromTheProblems)
 
     ASSERT_TRUE(stood) << listed.join(QLatin1Char(' ')).toStdString();
     const int at = listed.indexOf(QString::number(headId));
-    EXPECT_TRUE(problem.value(at).contains(QStringLiteral("Ketas on täis"))) << problem.value(at).toStdString();
+    EXPECT_TRUE(problem.value(at).contains(QStringLiteral("Ketas on täis")))
+        << problem.value(at).toStdString();
     EXPECT_FALSE(after.contains(QString::number(headId)));
-    EXPECT_TRUE(norvic.boxes().seenTexts().join(QLatin1Char('\n')).contains(QStringLiteral("Dokumendi kanne on tehtud")))
+    EXPECT_TRUE(norvic.boxes()
+                    .seenTexts()
+                    .join(QLatin1Char('\n'))
+                    .contains(QStringLiteral("Dokumendi kanne on tehtud")))
         << norvic.boxes().seenTexts().join(QLatin1Char('\n')).toStdString();
     ASSERT_FALSE(named().isNull());
     // A valid, balanced entry with the invoice's 55,80 owed among its rows.
-    const auto entry = norvic.companyRows(
-        QStringLiteral("SELECT K.STATE, (SELECT SUM(R.D_SUM) - SUM(R.K_SUM) FROM KANDE_READ R WHERE R.HEAD_ID = "
-                       "K.HEAD_ID), (SELECT COUNT(*) FROM KANDE_READ R WHERE R.HEAD_ID = K.HEAD_ID AND R.D_SUM = "
-                       "55.80) FROM KANDE_HEAD K WHERE K.HEAD_ID = %1")
-            .arg(named().toInt()));
+    const auto entry = norvic.companyRows(QStringLiteral(
+        "SELECT K.STATE, (SELECT SUM(R.D_SUM) - SUM(R.K_SUM) FROM KANDE_READ R WHERE R.HEAD_ID = "
+        "K.HEAD_ID), (SELECT COUNT(*) FROM KANDE_READ R WHERE R.HEAD_ID = K.HEAD_ID AND R.D_SUM = "
+        "55.80) FROM KANDE_HEAD K WHERE K.HEAD_ID = %1")
+                                              .arg(named().toInt()));
     ASSERT_EQ(entry.size(), 1);
     EXPECT_EQ(entry[0][0].toInt(), 0);
     EXPECT_NEAR(entry[0][1].toDouble(), 0, 0.005);
@@ -331,12 +340,13 @@ TEST(NorvicRoad, AnInvoiceWhoseEntryFailedIsListedAndPostedAgainFromTheProblems)
     EXPECT_EQ(norvic
                   .companyRows(QStringLiteral(
                       "SELECT COUNT(*) FROM KONTER_PROB WHERE DOK_KLASS = 2 AND DOK_ID = %1 AND IS_OK = 0")
-                          .arg(headId))
+                                   .arg(headId))
                   .value(0)
                   .value(0)
                   .toInt(),
         0);
-    EXPECT_EQ(norvic.boxes().pending(), 0) << norvic.boxes().seenTexts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(norvic.boxes().pending(), 0)
+        << norvic.boxes().seenTexts().join(QLatin1Char('\n')).toStdString();
 }
 
 // --- the transaction kinds to choose from --------------------------------------------------
