@@ -92,7 +92,7 @@ void TfmOtsiHaigedDok::BuildQuery(QStringList &sqlLines)
     if (m_problemKind == ProblemPostingFailed) {
         // The newest open problem of each valid document, warehouse and
         // cash documents alike.
-        const auto part = [](const char *table, const char *key, int klass) {
+        const auto openProblemsOf = [](const char *table, const char *key, int klass) {
             return QStringLiteral(
                 "select P.DOK_ID, P.DOK_KLASS, D.DOK_NR, D.DOK_KUUP, P.MADE, P.MADE_BY, "
                 "D.DOK_TYYP_KOOD AS DOK_TYYP, D.TEH_LIIK_KOOD AS TEH_LIIK, P.ERR_DESC "
@@ -103,8 +103,8 @@ void TfmOtsiHaigedDok::BuildQuery(QStringList &sqlLines)
                 .arg(QLatin1String(table), QLatin1String(key))
                 .arg(klass);
         };
-        sqlLines << part("L_DOK_HEAD", "L_DOK_HEAD_ID", 2) << QStringLiteral("union all")
-                 << part("R_DOK", "R_DOK_HEAD_ID", 1) << QStringLiteral("order by 5, 1");
+        sqlLines << openProblemsOf("L_DOK_HEAD", "L_DOK_HEAD_ID", 2) << QStringLiteral("union all")
+                 << openProblemsOf("R_DOK", "R_DOK_HEAD_ID", 1) << QStringLiteral("order by 5, 1");
         return;
     }
     if (m_problemKind != ProblemManyValidVersions)
