@@ -309,26 +309,22 @@ void TdmKanneDesktop::LogPostingProblem(const QString &, bool)
 
 void TdmKanneDesktop::WritePostingProblem(const TPostingProblem &problem)
 {
-    db::SqlStatement &q = sqlLisaKonteerProbl;
     // Codes and numbers longer than their columns are cut rather than lose
     // the row.
-    const auto text = [&q](const char *name, const QString &value, int width) {
-        const QString t = value.trimmed().left(width);
-        if (t.isEmpty())
-            q.ParamByName(QLatin1String(name)).Clear();
-        else
-            q.ParamByName(QLatin1String(name)).setAsString(t);
-    };
-    const auto key = [&q](const char *name, int value) {
-        if (value > 0)
-            q.ParamByName(QLatin1String(name)).setAsInteger(value);
-        else
-            q.ParamByName(QLatin1String(name)).Clear();
-    };
-    // The log only tells about a posting: a log that cannot be written
-    // must not stop the posting or the run it belongs to.
-    try {
-        db::TransactionScope scope(trKonteerProbl);
+    const auto bind = [&problem](db::SqlStatement &q) {
+        const auto text = [&q](const char *name, const QString &value, int width) {
+            const QString t = value.trimmed().left(width);
+            if (t.isEmpty())
+                q.ParamByName(QLatin1String(name)).Clear();
+            else
+                q.ParamByName(QLatin1String(name)).setAsString(t);
+        };
+        const auto key = [&q](const char *name, int value) {
+            if (value > 0)
+                q.ParamByName(QLatin1String(name)).setAsInteger(value);
+            else
+                q.ParamByName(QLatin1String(name)).Clear();
+        };
         key("DOK_ID", problem.DokId);
         q.ParamByName(QStringLiteral("DOK_KLASS")).setAsInteger(problem.DokKlass);
         text("DOK_NR", problem.DokNr, 30);
@@ -340,7 +336,22 @@ void TdmKanneDesktop::WritePostingProblem(const TPostingProblem &problem)
         q.ParamByName(QStringLiteral("IS_OK")).setAsInteger(problem.IsOk ? 1 : 0);
         key("KANNE_ID", problem.KanneId);
         text("TEH_LIIK_KOOD", problem.TehLiik, 10);
-        q.ExecQuery();
+    };
+    if (ProblemsWithEntry) {
+        trKanne.ensureStarted();
+        db::SqlStatement withEntry(&trKanne);
+        withEntry.setSQL(sqlLisaKonteerProbl.SQL());
+        bind(withEntry);
+        withEntry.ExecQuery();
+        withEntry.Close();
+        return;
+    }
+    // The log only tells about a posting: a log that cannot be written
+    // must not stop the posting or the run it belongs to.
+    try {
+        db::TransactionScope scope(trKonteerProbl);
+        bind(sqlLisaKonteerProbl);
+        sqlLisaKonteerProbl.ExecQuery();
         scope.commit();
     } catch (...) {
         try {
@@ -348,6 +359,31 @@ void TdmKanneDesktop::WritePostingProblem(const TPostingProblem &problem)
         } catch (...) {
         }
     }
+}
+
+int TdmKanneDesktop::TakeBackFailedEntry(const QString &savepoint)
+{
+    bool undone = true;
+    try {
+        db::SqlStatement back(&trKanne);
+        back.setSQL(QStringLiteral("ROLLBACK TO SAVEPOINT ") + savepoint);
+        back.ExecQuery();
+        back.Close();
+    } catch (const std::exception &) {
+        // A commit on the way has ended the savepoint.
+        undone = false;
+    }
+    const int headId = CurrentHeadId();
+    if (!undone && headId > 0) {
+        db::SqlStatement state(&trKanne);
+        state.setSQL(QStringLiteral("select STATE from KANDE_HEAD where HEAD_ID = :HEAD_ID"));
+        state.ParamByName(QStringLiteral("HEAD_ID")).setValue(headId);
+        state.ExecQuery();
+        const bool valid = !state.Eof() && !state.IsNull(0) && state.AsInteger(0) == 0;
+        state.Close();
+        if (valid) return headId;
+    }
+    return CancelKanne(false) == 0 ? CurrentHeadId() : 0;
 }
 
 bool TdmKanneDesktop::KeepsEntryTransaction()

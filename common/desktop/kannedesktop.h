@@ -139,6 +139,18 @@ public:
     db::Transaction trKonteerProbl;
     db::SqlStatement sqlLisaKonteerProbl;
     void WritePostingProblem(const TPostingProblem &problem);
+    // While set, a problem row is written in the entry transaction instead,
+    // uncommitted, and an error writing it is raised: a confirmed document
+    // whose own entry failed keeps the row only together with the rest of
+    // that outcome (no entry, no reference to one), or none of it.
+    bool ProblemsWithEntry = false;
+    // A confirmed document's own entry failed after the savepoint was set
+    // in the entry transaction: its work is taken back and its editing
+    // version cancelled, so that nothing of it stays. The answer is the
+    // entry head the document is to name now: the version that was valid
+    // before the edit, the failed one when its own commit had made it valid
+    // after all, or 0 for none.
+    int TakeBackFailedEntry(const QString &savepoint);
 
     // --- mass posting
     // Makes an entry of each source row from its transaction kind's

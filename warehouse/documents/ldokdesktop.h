@@ -466,6 +466,9 @@ private:
     // The entry built from the kind's posting description and posted; the
     // failure's text (empty when it posted).
     QString PostOwnEntry();
+    // Writes the entry head the valid document names (0: none) in the
+    // entry transaction and reads the head again.
+    void NameEntry(int kandeHeadId);
     void RegisterReferences();
     // Made on first use; shared so that its type stays in the card file.
     std::shared_ptr<class TLDokCardPayer> FCardPayer;

@@ -7,6 +7,8 @@
 // credit differ is refused (the module answers the engine's question itself,
 // no one is asked), cancelled and logged, and the caller hears that the
 // document is valid but its entry is not, so it is counted as a failure.
+// Such a document names no entry (or the one valid before its edit), so
+// that posting it again later makes the entry the books lack.
 
 #include "common/dbcore/finance.h"
 #include "common/dbcore/maindata.h"
@@ -19,6 +21,7 @@
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
 #include "platform/rtl/datetime.h"
+#include "platform/rtl/scopeguard.h"
 #include "warehouse/documents/ldokdesktop.h"
 
 #include <optional>
@@ -269,19 +272,42 @@ int TdmLDokDesktop::PostLDok()
         throw;
     }
 
-    bool entryFailed = false;
-    if (KanneSeotud) {
-        if (KandeVersioonErineb) LogPostingProblem(_(QStringLiteral("Seotud kande versioon erines")), false);
-        const QString problem = PostOwnEntry();
-        if (!problem.isEmpty()) {
-            entryFailed = true;
-            const QString text = problem + _(QStringLiteral(" (dokumendi konteerimisel)"));
-            ShowWarning(text);
-            LogPostingProblem(text, false);
-            CancelKanne(false);
+    // From here the outcome is one: the document valid with its entry, or
+    // valid without one, naming none, and the problem logged with it; what
+    // cannot be finished so takes the confirmation back.
+    const auto takeBack = [this, &beforeCard] {
+        if (beforeCard) return;
+        try {
+            RunOnKanne(QStringLiteral("ROLLBACK TO SAVEPOINT LDOK_KINNITAMINE"));
+            // The head shows the editing version it is again.
+            quLDokHead.Refresh();
+        } catch (const std::exception &) {
+            // A commit of the entry has ended the savepoint: what it
+            // committed is whole.
         }
+    };
+    bool entryFailed = false;
+    try {
+        if (KanneSeotud) {
+            if (KandeVersioonErineb)
+                LogPostingProblem(_(QStringLiteral("Seotud kande versioon erines")), false);
+            RunOnKanne(QStringLiteral("SAVEPOINT LDOK_KANNE"));
+            const QString problem = PostOwnEntry();
+            if (!problem.isEmpty()) {
+                entryFailed = true;
+                const QString text = problem + _(QStringLiteral(" (dokumendi konteerimisel)"));
+                ShowWarning(text);
+                NameEntry(TakeBackFailedEntry(QStringLiteral("LDOK_KANNE")));
+                ProblemsWithEntry = true;
+                auto alone = rtl::onScopeExit([this] { ProblemsWithEntry = false; });
+                LogPostingProblem(text, false);
+            }
+        }
+        trKanne.CommitRetaining();
+    } catch (...) {
+        takeBack();
+        throw;
     }
-    trKanne.CommitRetaining();
 
     if (Main.UsesSubledger) {
         db::SqlStatement gen(&trKanne);
@@ -298,6 +324,23 @@ int TdmLDokDesktop::PostLDok()
     trKanne.CommitRetaining();
     DetachUpdateObjects();
     return entryFailed ? PostedEntryFailed : 0;
+}
+
+void TdmLDokDesktop::NameEntry(int kandeHeadId)
+{
+    db::SqlStatement name(&trKanne);
+    name.setSQL(
+        QStringLiteral("update L_DOK_HEAD set KANDE_HEAD_ID = :KANDE_HEAD_ID where L_DOK_HEAD_ID = :ID"));
+    if (kandeHeadId > 0)
+        name.ParamByName(QStringLiteral("KANDE_HEAD_ID")).setValue(kandeHeadId);
+    else
+        name.ParamByName(QStringLiteral("KANDE_HEAD_ID")).setValue(QVariant());
+    name.ParamByName(QStringLiteral("ID")).setValue(OpenHeadId);
+    name.ExecQuery();
+    name.Close();
+    KanneSeotud = kandeHeadId > 0;
+    if (!KanneSeotud) SetCurrentHeadId(0);
+    quLDokHead.Refresh();
 }
 
 QString TdmLDokDesktop::PostOwnEntry()

@@ -3,6 +3,7 @@
 #include "common/dbcore/maindata.h"
 #include "common/masterdata/docdescs.h"
 #include "common/masterdata/ladumaindata.h"
+#include "common/registers/choosers.h"
 #include "common/registers/gridcolumns.h"
 #include "common/registers/listparts.h"
 #include "common/shell/helperfun.h"
@@ -11,12 +12,17 @@
 #include "platform/db/field.h"
 #include "platform/db/transaction.h"
 #include "platform/ui/uiservice.h"
+#include "warehouse/documents/ldokdesktop.h"
+#include "warehouse/documents/rdokdesktop.h"
 #include "warehouse/finder/otsijaladu.h"
 #include "warehouse/mainwin/docrouter.h"
 #include "warehouse/mainwin/fmainladu.h"
 
+#include <QCoreApplication>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableView>
 
@@ -51,14 +57,26 @@ TfmOtsiHaigedDok::TfmOtsiHaigedDok(
         b->setEnabled(false);
     }
     SetDataSet(&quOtsiProbleemsedDok);
-    registers::SetGridColumns(*this,
-        { { QStringLiteral("DOK_NR"), _(QStringLiteral("Dok.nr")), 80 },
-            { QStringLiteral("DOK_TYYP"), _(QStringLiteral("Dok.tüüp")), 70 },
-            { QStringLiteral("TEH_LIIK"), _(QStringLiteral("Tehinguliik")), 80 },
-            { QStringLiteral("DOK_KUUP"), _(QStringLiteral("Kuupäev")), 80 },
-            { QStringLiteral("MADE"), _(QStringLiteral("Tehtud")), 140 },
-            { QStringLiteral("MADE_BY"), _(QStringLiteral("Tegija")), 100 },
-            { QStringLiteral("DOK_ID"), _(QStringLiteral("ID")), 60 } });
+    QList<registers::TGridColumn> columns = { { QStringLiteral("DOK_NR"), _(QStringLiteral("Dok.nr")), 80 },
+        { QStringLiteral("DOK_TYYP"), _(QStringLiteral("Dok.tüüp")), 70 },
+        { QStringLiteral("TEH_LIIK"), _(QStringLiteral("Tehinguliik")), 80 },
+        { QStringLiteral("DOK_KUUP"), _(QStringLiteral("Kuupäev")), 80 },
+        { QStringLiteral("MADE"), _(QStringLiteral("Tehtud")), 140 },
+        { QStringLiteral("MADE_BY"), _(QStringLiteral("Tegija")), 100 },
+        { QStringLiteral("DOK_ID"), _(QStringLiteral("ID")), 60 } };
+    if (m_problemKind == ProblemPostingFailed) {
+        setWindowTitle(_(QStringLiteral("Konteerimise probleemidega dokumendid")));
+        columns.append({ QStringLiteral("ERR_DESC"), _(QStringLiteral("Probleem")), 360 });
+        btKonteeri = new QPushButton(_(QStringLiteral("Konteeri uuesti")), Panel2);
+        btKonteeri->setObjectName(QStringLiteral("btKonteeri"));
+        Panel2->layout()->addWidget(btKonteeri);
+        // A reader's list shows the problems; posting is the writers' work.
+        const bool writable = readOnly == 0;
+        btKonteeri->setVisible(writable);
+        btKonteeri->setEnabled(writable);
+        connect(btKonteeri, &QPushButton::clicked, this, [this] { Guarded([this] { btKonteeriClick(); }); });
+    }
+    registers::SetGridColumns(*this, columns);
     ResultCode.clear();
     TmunLanguage::OwnerLevelLoaded(this, staticMetaObject);
 }
@@ -71,6 +89,24 @@ TfmOtsiHaigedDok::~TfmOtsiHaigedDok()
 
 void TfmOtsiHaigedDok::BuildQuery(QStringList &sqlLines)
 {
+    if (m_problemKind == ProblemPostingFailed) {
+        // The newest open problem of each valid document, warehouse and
+        // cash documents alike.
+        const auto openProblemsOf = [](const char *table, const char *key, int klass) {
+            return QStringLiteral(
+                "select P.DOK_ID, P.DOK_KLASS, D.DOK_NR, D.DOK_KUUP, P.MADE, P.MADE_BY, "
+                "D.DOK_TYYP_KOOD AS DOK_TYYP, D.TEH_LIIK_KOOD AS TEH_LIIK, P.ERR_DESC "
+                "from KONTER_PROB P join %1 D on D.%2 = P.DOK_ID "
+                "where P.DOK_KLASS = %3 and P.IS_OK = 0 and D.STATE = 0 "
+                "and P.KP_ID = (select max(P2.KP_ID) from KONTER_PROB P2 "
+                "where P2.DOK_KLASS = P.DOK_KLASS and P2.DOK_ID = P.DOK_ID and P2.IS_OK = 0)")
+                .arg(QLatin1String(table), QLatin1String(key))
+                .arg(klass);
+        };
+        sqlLines << openProblemsOf("L_DOK_HEAD", "L_DOK_HEAD_ID", 2) << QStringLiteral("union all")
+                 << openProblemsOf("R_DOK", "R_DOK_HEAD_ID", 1) << QStringLiteral("order by 5, 1");
+        return;
+    }
     if (m_problemKind != ProblemManyValidVersions)
         throw EAppError(_(QStringLiteral("Ootamatu probleemi identifikaator")));
     sqlLines << QStringLiteral(
@@ -95,6 +131,21 @@ void TfmOtsiHaigedDok::StoreSelection()
     ResultCode = ds.FieldByName(QStringLiteral("DOK_ID"))->AsString();
     m_result.DOK_TYYP_KOOD = ds.FieldByName(QStringLiteral("DOK_TYYP"))->AsString().trimmed();
     m_result.TEH_LIIK_KOOD = ds.FieldByName(QStringLiteral("TEH_LIIK"))->AsString().trimmed();
+    const db::Field *klass = ds.FindField(QStringLiteral("DOK_KLASS"));
+    m_result.DOK_KLASS = klass ? klass->AsInteger() : 2;
+}
+
+void TfmOtsiHaigedDok::btKonteeriClick()
+{
+    const db::DataSet &ds = quOtsiProbleemsedDok;
+    if (!ds.Active() || ds.IsEmpty()) return;
+    if (!dmLaduMainData) throw EAppError(_(QStringLiteral("Andmemoodul puudub")));
+    const int klass = ds.FieldByName(QStringLiteral("DOK_KLASS"))->AsInteger();
+    const int id = ds.FieldByName(QStringLiteral("DOK_ID"))->AsInteger();
+    const bool posted
+        = warehouse::PostProblemDocumentAgain(*dmLaduMainData->Main, *dmLaduMainData, klass, id);
+    RunQuery(true);
+    if (posted) ui::ShowMessage(_(QStringLiteral("Dokumendi kanne on tehtud")));
 }
 
 int TfmOtsiHaigedDok::ShowEditForm()
@@ -242,6 +293,84 @@ void OpenProblemDocument(TfmMainLadu &main)
     if (head > 0) main.DocRouter().OpenLDok(head);
 }
 
+void OpenPostingProblemDocument(TfmMainLadu &main)
+{
+    if (!dmTolvarMainData) throw EAppError(_(QStringLiteral("Andmemoodul puudub")));
+    strDokID kind;
+    const QString chosen = ChooseProblemDocument(
+        ProblemPostingFailed, kind, registers::CompanyReadOnly(), dmTolvarMainData->trBaasAndmed);
+    const int head = chosen.trimmed().toInt();
+    if (head <= 0) return;
+    if (kind.DOK_KLASS == 1)
+        main.DocRouter().OpenRDok(head);
+    else
+        main.DocRouter().OpenLDok(head);
+}
+
+bool PostProblemDocumentAgain(TdmTolvarMainData &main, TdmLaduMainData &ladu, int dokKlass, int dokId)
+{
+    const bool cash = dokKlass == 1;
+    const QString table = cash ? QStringLiteral("R_DOK") : QStringLiteral("L_DOK_HEAD");
+    const QString key = cash ? QStringLiteral("R_DOK_HEAD_ID") : QStringLiteral("L_DOK_HEAD_ID");
+
+    // The run's source: the one document, as a finder's row gives it.
+    db::Transaction read(&main.dbFirma);
+    read.Params = db::ReadCommittedWait();
+    db::Query source(&main.dbFirma, &read);
+    source.setSQL(QStringLiteral("select %1, STATE, DOK_TYYP_KOOD, TEH_LIIK_KOOD, DOK_NR, KANDE_HEAD_ID "
+                                 "from %2 where %1 = :ID")
+                      .arg(key, table));
+    source.ParamByName(QStringLiteral("ID")).setValue(dokId);
+    read.StartTransaction();
+    source.Open();
+    if (source.IsEmpty()) {
+        source.Close();
+        read.Rollback();
+        throw EAppError(_(QStringLiteral("Dokumenti ei leitud")));
+    }
+
+    QPointer<TdmKanneDesktop> module = cash
+        ? static_cast<TdmKanneDesktop *>(new TdmRDokDesktop(main, ladu, qApp))
+        : new TdmLDokDesktop(main, ladu, qApp);
+    try {
+        // A document without an entry gets one; one whose entry stayed
+        // behind its version gets it made anew.
+        module->PostUnposted = true;
+        module->RepostPosted = true;
+        module->Recalculate = false;
+        module->PostDocuments(&source, false, true);
+    } catch (...) {
+        delete module.data();
+        source.Close();
+        read.Rollback();
+        throw;
+    }
+    source.Close();
+    read.Commit();
+
+    db::Transaction settle(&main.dbFirma);
+    settle.Params = db::ReadCommittedWait();
+    db::TransactionScope scope(settle);
+    db::SqlStatement named(&settle);
+    named.setSQL(QStringLiteral("select count(*) from %1 D join KANDE_HEAD K on K.HEAD_ID = D.KANDE_HEAD_ID "
+                                "where D.%2 = :ID and D.STATE = 0 and K.STATE = 0")
+                     .arg(table, key));
+    named.ParamByName(QStringLiteral("ID")).setValue(dokId);
+    named.ExecQuery();
+    const bool posted = !named.Eof() && named.AsInteger(0) > 0;
+    named.Close();
+    if (!posted) return false;
+    db::SqlStatement settled(&settle);
+    settled.setSQL(QStringLiteral(
+        "update KONTER_PROB set IS_OK = 1 where DOK_KLASS = :DOK_KLASS and DOK_ID = :ID and IS_OK = 0"));
+    settled.ParamByName(QStringLiteral("DOK_KLASS")).setValue(dokKlass);
+    settled.ParamByName(QStringLiteral("ID")).setValue(dokId);
+    settled.ExecQuery();
+    settled.Close();
+    scope.commit();
+    return true;
+}
+
 void InstallProblemDocs()
 {
     // The cash-register settings choose among the kinds their lookup shows:
@@ -256,6 +385,8 @@ void InstallProblemDocs()
     };
     TfmMainLadu::InstallCommand(
         QStringLiteral("Mitukehtivatversioni1Click"), [](TfmMainLadu &main) { OpenProblemDocument(main); });
+    TfmMainLadu::InstallCommand(QStringLiteral("mnuKonteerimiseProbleemidClick"),
+        [](TfmMainLadu &main) { OpenPostingProblemDocument(main); });
 }
 
 } // namespace warehouse

@@ -5,6 +5,11 @@
 // and transaction kind. Such a pair is left behind when a change of a
 // document was broken off half-way; the list lets the user find and open
 // each head so that the extra one can be cancelled.
+//
+// The same list shows the valid warehouse and cash documents whose posting
+// left an open problem in the posting-problem log (a confirmed document
+// whose entry failed), and posts each of them again: the entry the books
+// lack is made, the document names it and its problems are settled.
 
 #include "common/shell/listtransbaas.h"
 #include "platform/db/query.h"
@@ -16,8 +21,14 @@ class QLabel;
 class QLineEdit;
 class TfmMainLadu;
 
-// The only problem the list knows: several valid heads of one document.
+// The problems the list knows: several valid heads of one document; a
+// valid document with an open posting problem.
 inline constexpr int ProblemManyValidVersions = 101;
+inline constexpr int ProblemPostingFailed = 102;
+
+class TdmTolvarMainData;
+class TdmLaduMainData;
+class QPushButton;
 
 class TfmOtsiHaigedDok : public TfmListTransBaas
 {
@@ -32,7 +43,7 @@ public:
 
     int ProblemKind() const { return m_problemKind; }
 
-    // "Ootamatu probleemi identifikaator" for a kind other than 101.
+    // "Ootamatu probleemi identifikaator" for a kind other than 101 or 102.
     void BuildQuery(QStringList &sqlLines) override;
     // ResultCode = DOK_ID of the current row as text; the pair from its
     // DOK_TYYP and TEH_LIIK, trimmed.
@@ -41,6 +52,9 @@ public:
     void UpdateButtons() override;
 
     db::Query quOtsiProbleemsedDok;
+    // Kind 102 only: posts the current row's document again.
+    QPushButton *btKonteeri = nullptr;
+    void btKonteeriClick();
 
 private:
     strDokID &m_result;
@@ -96,6 +110,15 @@ QString ChooseProblemDocument(int problemKind, strDokID &result, int readOnly, d
 // "Mitu kehtivat versiooni": the list, then the chosen document through the
 // main window's router.
 void OpenProblemDocument(TfmMainLadu &main);
+
+// "Konteerimise probleemid": the list of kind 102, then the chosen document.
+void OpenPostingProblemDocument(TfmMainLadu &main);
+
+// Posts the entry of a valid document again (class 2 warehouse, 1 cash),
+// making it when the document has none: true when the document names a
+// valid entry afterwards, and then its open posting problems are marked
+// settled. What went wrong is shown as the run shows it and logged again.
+bool PostProblemDocumentAgain(TdmTolvarMainData &main, TdmLaduMainData &ladu, int dokKlass, int dokId);
 
 // Installs the menu command and the kinds list as the master data's
 // transaction-kind chooser; Norvic's start calls it before its main window

@@ -483,23 +483,42 @@ int TdmRDokDesktop::PostRDok()
         throw;
     }
 
-    if (KanneSeotud) {
-        if (KandeVersioonErineb) LogPostingProblem(_(QStringLiteral("Seotud kande versioon erines")), false);
-        bool failed = false;
-        const QString text = PostOwnEntry(failed);
-        // A run collects the failure into its summary rather than stop at
-        // a box for every document.
-        if (failed) {
-            if (WarningList)
-                ShowWarning(_(QStringLiteral("Viga: ")) + text);
-            else
-                ui::ShowMessage(_(QStringLiteral("Viga: ")) + text);
+    // The document valid with its entry, or valid naming none and the
+    // problem logged with it; what cannot be finished so takes the
+    // confirmation back.
+    try {
+        if (KanneSeotud) {
+            if (KandeVersioonErineb)
+                LogPostingProblem(_(QStringLiteral("Seotud kande versioon erines")), false);
+            runOnKanne(QStringLiteral("SAVEPOINT RDOK_KANNE"));
+            bool failed = false;
+            const QString text = PostOwnEntry(failed);
+            // A run collects the failure into its summary rather than stop
+            // at a box for every document.
+            if (failed) {
+                if (WarningList)
+                    ShowWarning(_(QStringLiteral("Viga: ")) + text);
+                else
+                    ui::ShowMessage(_(QStringLiteral("Viga: ")) + text);
+                NameEntry(TakeBackFailedEntry(QStringLiteral("RDOK_KANNE")));
+            }
+            if (failed || !text.isEmpty()) {
+                ProblemsWithEntry = true;
+                auto alone = rtl::onScopeExit([this] { ProblemsWithEntry = false; });
+                LogPostingProblem(text + _(QStringLiteral("(dokumendi konteerimisel)")), false);
+            }
         }
-        if (failed || !text.isEmpty())
-            LogPostingProblem(text + _(QStringLiteral("(dokumendi konteerimisel)")), false);
-        if (failed) CancelKanne(false);
+        trKanne.CommitRetaining();
+    } catch (...) {
+        try {
+            runOnKanne(QStringLiteral("ROLLBACK TO SAVEPOINT RDOK_KINNITAMINE"));
+        } catch (const std::exception &) {
+            // A commit of the entry has ended the savepoint: what it
+            // committed is whole.
+        }
+        quRdok.Refresh();
+        throw;
     }
-    trKanne.CommitRetaining();
     quRdok.Refresh();
     DetachUpdateObjects();
     return 0;
@@ -851,6 +870,22 @@ void TdmRDokDesktop::LogPostingProblem(const QString &text, bool flag)
     p.Text = text;
     p.IsOk = flag;
     WritePostingProblem(p);
+}
+
+void TdmRDokDesktop::NameEntry(int kandeHeadId)
+{
+    db::SqlStatement name(&trKanne);
+    name.setSQL(QStringLiteral("update R_DOK set KANDE_HEAD_ID = :KANDE_HEAD_ID where R_DOK_HEAD_ID = :ID"));
+    if (kandeHeadId > 0)
+        name.ParamByName(QStringLiteral("KANDE_HEAD_ID")).setValue(kandeHeadId);
+    else
+        name.ParamByName(QStringLiteral("KANDE_HEAD_ID")).setValue(QVariant());
+    name.ParamByName(QStringLiteral("ID")).setValue(OpenHeadId);
+    name.ExecQuery();
+    name.Close();
+    KanneSeotud = kandeHeadId > 0;
+    if (!KanneSeotud) SetCurrentHeadId(0);
+    quRdok.Refresh();
 }
 
 // --- mass posting

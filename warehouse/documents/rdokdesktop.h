@@ -156,6 +156,9 @@ private:
     // The entry built from the posting description and posted; the
     // failure's text (empty when it posted).
     QString PostOwnEntry(bool &failed);
+    // Writes the entry head the valid document names (0: none) in the
+    // entry transaction and reads the head again.
+    void NameEntry(int kandeHeadId);
     QString KassaNimi(int kassaId);
 
     db::SqlStatement FKassaNimi { &trKanne };

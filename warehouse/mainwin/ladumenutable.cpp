@@ -120,6 +120,7 @@ const TLaduMenuItem kCompanyMenu[] = {
     { 1, "mSepVeebiPoeTellimusedAfter", "", "", Sep },
     { 1, "mnuProbleemsed", "Probleemsed", "", Sub },
     { 2, "Mitukehtivatversioni1", "Mitu kehtivat versiooni", "Mitukehtivatversioni1Click" },
+    { 2, "mnuKonteerimiseProbleemid", "Konteerimise probleemid", "mnuKonteerimiseProbleemidClick" },
 
     { 0, "mnuBaasandmed", "Baasandmed", "", Sub, 2 },
     { 1, "Omalaod1", "Oma laod", "Omalaod1Click" },

@@ -1,7 +1,8 @@
 // The cash document module on a small company: a cash kind that posts at
 // once (a debit of the cash desk and a credit of the sales account by the
 // amount), the versions of a document from new to deleted, the names the
-// head shows and the typing rule of its amount.
+// head shows and the typing rule of its amount; a receipt whose entry failed
+// names none and is posted again from its logged problem.
 
 #include "common/docdesc/descbuilders.h"
 #include "common/docdesc/postingdesc.h"
@@ -14,6 +15,7 @@
 #include "platform/db/transaction.h"
 #include "platform/ui/scripteduiservice.h"
 #include "tests/support/installation/masterdatasuite.h"
+#include "warehouse/documents/problemdocs.h"
 #include "warehouse/documents/rdokdesktop.h"
 #include "warehouse/mainwin/docrouter.h"
 
@@ -52,6 +54,19 @@ public:
                 "INSERT INTO PARTNER (PART_ID, NIMI, TYYP_KOOD, ISIKU_TYYP) VALUES (900, 'Puidukoda', 1, 0)",
                 "INSERT INTO OMA_KASSAD (KASSA_ID, KASSA_NIMI) VALUES (1, 'Peakassa')",
                 "INSERT INTO OMA_KASSAD (KASSA_ID, KASSA_NIMI) VALUES (2, 'Poekassa')",
+                // A full disk while KETAS_TAIS is 1: no new or edited entry
+                // can be made valid.
+                "CREATE SEQUENCE KETAS_TAIS",
+                "CREATE EXCEPTION E_KETAS_TAIS 'Ketas on täis'",
+                "CREATE TRIGGER KETAS_TAIS FOR KANDE_HEAD BEFORE UPDATE AS BEGIN "
+                "IF (NEW.STATE = 0 AND OLD.STATE <> 0 AND (GEN_ID(KETAS_TAIS, 0) > 1 "
+                "OR GEN_ID(KETAS_TAIS, 0) = 1 AND OLD.STATE IN (3, 5))) THEN "
+                "EXCEPTION E_KETAS_TAIS; "
+                "END",
+                "GRANT USAGE ON EXCEPTION E_KETAS_TAIS TO TRIGGER KETAS_TAIS",
+                "GRANT USAGE ON SEQUENCE KETAS_TAIS TO TRIGGER KETAS_TAIS",
+                "GRANT USAGE ON EXCEPTION E_KETAS_TAIS TO ROLE ADMINN, ROLE ACCOUNTANT",
+                "GRANT USAGE ON SEQUENCE KETAS_TAIS TO ROLE ADMINN, ROLE ACCOUNTANT",
             } });
     }
 
@@ -184,6 +199,58 @@ TEST_F(RDokModule, ANewDocumentIsNumberedAndLinkedAndConfirmingPostsItsEntry)
         value(QStringLiteral("SELECT SUM(K_SUM) FROM KANDE_READ WHERE HEAD_ID = %1").arg(kanne)).toDouble(),
         12.5);
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM KONTER_PROB")).toInt(), 0);
+}
+
+// The receipt stays valid on a full disk but names no entry, and the logged
+// problem names none; posted again once there is room, it gets its entry
+// and the problem is settled.
+TEST_F(RDokModule, AReceiptWhoseEntryFailedNamesNoEntryAndIsPostedAgainFromItsProblem)
+{
+    const auto diskFull = [this](bool full) {
+        const int now = value(QStringLiteral("SELECT GEN_ID(KETAS_TAIS, 0) FROM RDB$DATABASE")).toInt();
+        value(QStringLiteral("SELECT GEN_ID(KETAS_TAIS, %1) FROM RDB$DATABASE").arg((full ? 1 : 0) - now));
+    };
+    TdmRDokDesktop &m = make();
+    const int id = m.NewRDok(0);
+    ASSERT_GT(id, 0);
+    const int kanne = head("KANDE_HEAD_ID").AsInteger();
+    ASSERT_GT(kanne, 0);
+    m.SetChosenValue(QStringLiteral("PART_ID"), QStringLiteral("900"));
+    m.SetChosenValue(QStringLiteral("SIHT_KASSA"), QStringLiteral("1"));
+    head("SUMMA").setText(QStringLiteral("12,5"));
+    diskFull(true);
+    EXPECT_EQ(m.PostRDok(), 0);
+    diskFull(false);
+
+    EXPECT_EQ(stateOf(id), 0);
+    EXPECT_TRUE(
+        value(QStringLiteral("SELECT KANDE_HEAD_ID FROM R_DOK WHERE R_DOK_HEAD_ID = %1").arg(id)).isNull());
+    EXPECT_FALSE(m.KanneSeotud);
+    EXPECT_EQ(
+        value(QStringLiteral("SELECT COUNT(*) FROM KANDE_HEAD WHERE HEAD_ID = %1").arg(kanne)).toInt(), 0);
+    const QString problems = QStringLiteral(
+        "SELECT KANNE_ID, TRIM(ERR_DESC) FROM KONTER_PROB WHERE DOK_KLASS = 1 AND DOK_ID = %1 AND IS_OK = 0")
+                                 .arg(id);
+    const auto logged = rows(problems);
+    ASSERT_EQ(logged.size(), 1);
+    EXPECT_TRUE(logged[0][0].isNull());
+    EXPECT_TRUE(logged[0][1].toString().contains(QStringLiteral("Ketas on täis")))
+        << logged[0][1].toString().toStdString();
+    ASSERT_EQ((*boxes)->shown().size(), 1u);
+    EXPECT_TRUE((*boxes)->shown()[0].text.startsWith(QStringLiteral("Viga: ")));
+    (*boxes)->clearShown();
+    module.reset();
+
+    EXPECT_TRUE(warehouse::PostProblemDocumentAgain(*dm, *md, 1, id));
+    const int posted
+        = value(QStringLiteral("SELECT KANDE_HEAD_ID FROM R_DOK WHERE R_DOK_HEAD_ID = %1").arg(id)).toInt();
+    ASSERT_GT(posted, 0);
+    EXPECT_EQ(
+        value(QStringLiteral("SELECT STATE FROM KANDE_HEAD WHERE HEAD_ID = %1").arg(posted)).toInt(), 0);
+    EXPECT_DOUBLE_EQ(
+        value(QStringLiteral("SELECT SUM(D_SUM) FROM KANDE_READ WHERE HEAD_ID = %1").arg(posted)).toDouble(),
+        12.5);
+    EXPECT_TRUE(rows(problems).isEmpty());
 }
 
 TEST_F(RDokModule, AnEditIsVersionTwoItsCancelReturnsToVersionOneAndDeletingEndsIt)

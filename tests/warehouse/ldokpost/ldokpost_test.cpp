@@ -2,7 +2,8 @@
 // description and posted balanced, or refused, cancelled and logged when it
 // is not; stock and the subledger rows that follow; the domestic reverse
 // charge's refusal of mixed articles; and the card payment, charged only
-// once the database confirmed the version.
+// once the database confirmed the version. A confirmed document whose entry
+// failed names no entry and is posted again from its logged problem.
 
 #include "common/docdesc/builtinforms.h"
 #include "common/docdesc/descbuilders.h"
@@ -16,10 +17,12 @@
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
 #include "platform/rtl/datetime.h"
+#include "platform/rtl/scopeguard.h"
 #include "platform/ui/scripteduiservice.h"
 #include "tests/support/installation/masterdatasuite.h"
 #include "warehouse/documents/cardterminal.h"
 #include "warehouse/documents/ldokdesktop.h"
+#include "warehouse/documents/problemdocs.h"
 #include "warehouse/subledger/laoreskontra.h"
 
 #include <QBuffer>
@@ -157,6 +160,20 @@ public:
                 "VALUES (1, '2099-12-31', 2, 'Aastalõpp', 1)",
                 "INSERT INTO MAKSE_T (MAKSE_T_ID, NIMI, AEG, MAKSE_VIIS) VALUES (1, 'Sularahas', 0, 1)",
                 "INSERT INTO MAKSE_T (MAKSE_T_ID, NIMI, AEG, MAKSE_VIIS) VALUES (2, 'Kaardiga', 0, 2)",
+                // A full disk, switched on by KETAS_TAIS: at 1 no new or
+                // edited entry can be made valid, at 2 no entry at all, not
+                // even the one an edit set aside.
+                "CREATE SEQUENCE KETAS_TAIS",
+                "CREATE EXCEPTION E_KETAS_TAIS 'Ketas on täis'",
+                "CREATE TRIGGER KETAS_TAIS FOR KANDE_HEAD BEFORE UPDATE AS BEGIN "
+                "IF (NEW.STATE = 0 AND OLD.STATE <> 0 AND (GEN_ID(KETAS_TAIS, 0) > 1 "
+                "OR GEN_ID(KETAS_TAIS, 0) = 1 AND OLD.STATE IN (3, 5))) THEN "
+                "EXCEPTION E_KETAS_TAIS; "
+                "END",
+                "GRANT USAGE ON EXCEPTION E_KETAS_TAIS TO TRIGGER KETAS_TAIS",
+                "GRANT USAGE ON SEQUENCE KETAS_TAIS TO TRIGGER KETAS_TAIS",
+                "GRANT USAGE ON EXCEPTION E_KETAS_TAIS TO ROLE ADMINN, ROLE ACCOUNTANT",
+                "GRANT USAGE ON SEQUENCE KETAS_TAIS TO ROLE ADMINN, ROLE ACCOUNTANT",
             } });
     }
 
@@ -292,6 +309,26 @@ protected:
             .toDouble();
     }
 
+    void diskFull(int level)
+    {
+        const int now = value(QStringLiteral("SELECT GEN_ID(KETAS_TAIS, 0) FROM RDB$DATABASE")).toInt();
+        value(QStringLiteral("SELECT GEN_ID(KETAS_TAIS, %1) FROM RDB$DATABASE").arg(level - now));
+    }
+    // The disk is full until the end of the scope.
+    auto fullDisk(int level = 1)
+    {
+        diskFull(level);
+        return rtl::onScopeExit([this] { diskFull(0); });
+    }
+    // The open problems logged for the document: the entry each names and
+    // its text.
+    QList<QVariantList> openProblems(int dokId)
+    {
+        return rows(QStringLiteral("SELECT KANNE_ID, TRIM(ERR_DESC) FROM KONTER_PROB WHERE DOK_KLASS = 2 AND "
+                                   "DOK_ID = %1 AND IS_OK = 0 ORDER BY KP_ID")
+                        .arg(dokId));
+    }
+
     std::unique_ptr<ui::ScriptedScope> boxes;
     std::unique_ptr<TdmOtsija> finder;
     std::unique_ptr<TdmLDokDesktop> module;
@@ -388,48 +425,202 @@ TEST_F(LDokPost, ADocumentItsKindCannotTotalOrPostIsRefusedBeforeTheDatabaseConf
                        "arvutamata (tehinguliigi ekraanivormil puudub kokkuvõtte valem)"));
 }
 
-TEST_F(LDokPost, AnEntryThatFailsIsCancelledAndLoggedWhileTheDocumentStaysValid)
+// Whatever makes the entry fail (its balance, its description, the database
+// refusing it), the document is valid with its stock moved, and names no
+// entry: the one it was made with is gone, and the logged problem names
+// none either.
+TEST_F(LDokPost, AnEntryThatFailsLeavesTheDocumentValidNamingNoEntryAndLogged)
 {
     const struct {
         const char *kind;
-        const char *text; // how the logged text begins
+        bool diskFull;
+        const char *text; // what the logged text holds
     } cases[] = {
-        { "MYYV", "Kanne pole tasakaalus" },
-        { "MYYF", "Konteering: Müük\nRida: Tulu\n" },
+        { "MYYV", false, "Kanne pole tasakaalus" },
+        { "MYYF", false, "Konteering: Müük\nRida: Tulu\n" },
+        { "MYYK", true, "Ketas on täis" },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.kind);
         (*boxes)->clearShown();
+        const double before = stock("LAUD", 1);
         TdmLDokDesktop &m = make(c.kind, 901, 1);
         const int entryHead = m.quLDokHead.FieldByName(QStringLiteral("KANDE_HEAD_ID"))->AsInteger();
         ASSERT_GT(entryHead, 0);
         taxedRow("LAUD", 1, 22, 100.00);
 
-        EXPECT_EQ(m.PostLDok(), TdmLDokDesktop::PostedEntryFailed);
+        int result = 0;
+        {
+            const auto full = fullDisk(c.diskFull ? 1 : 0);
+            result = m.PostLDok();
+        }
+        EXPECT_EQ(result, TdmLDokDesktop::PostedEntryFailed);
+        EXPECT_EQ(m.GetResultText(result), QStringLiteral("DOKUMENT ON KINNITATUD, KANNE EBAÕNNESTUS"));
 
         EXPECT_EQ(
             committed(QStringLiteral("SELECT STATE FROM L_DOK_HEAD WHERE L_DOK_HEAD_ID = %1")).toInt(), 0);
-        EXPECT_EQ(committed(QStringLiteral("SELECT KANDE_HEAD_ID FROM L_DOK_HEAD WHERE L_DOK_HEAD_ID = %1"))
-                      .toInt(),
-            entryHead);
-        // No valid version of the entry exists.
-        EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM KANDE_HEAD WHERE HEAD_ID = %1 AND STATE = 0")
-                            .arg(entryHead))
+        EXPECT_DOUBLE_EQ(stock("LAUD", 1), before - 1);
+        EXPECT_TRUE(committed(QStringLiteral("SELECT KANDE_HEAD_ID FROM L_DOK_HEAD WHERE L_DOK_HEAD_ID = %1"))
+                        .isNull());
+        EXPECT_TRUE(m.quLDokHead.FieldByName(QStringLiteral("KANDE_HEAD_ID"))->IsNull());
+        EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM KANDE_HEAD WHERE HEAD_ID = %1").arg(entryHead))
                       .toInt(),
             0);
-        const auto logged
-            = rows(QStringLiteral("SELECT DOK_KLASS, ERR_DESC, IS_OK FROM KONTER_PROB WHERE DOK_ID = %1")
-                       .arg(headId()));
+        EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM KANDE_READ WHERE HEAD_ID = %1").arg(entryHead))
+                      .toInt(),
+            0);
+        const auto logged = openProblems(headId());
         ASSERT_EQ(logged.size(), 1);
-        EXPECT_EQ(logged[0][0].toInt(), 2);
-        const QString text = logged[0][1].toString().trimmed();
-        EXPECT_TRUE(text.startsWith(QString::fromUtf8(c.text))) << text.toStdString();
+        EXPECT_TRUE(logged[0][0].isNull());
+        const QString text = logged[0][1].toString();
+        EXPECT_TRUE(text.contains(QString::fromUtf8(c.text))) << text.toStdString();
         EXPECT_TRUE(text.endsWith(QStringLiteral(" (dokumendi konteerimisel)"))) << text.toStdString();
-        EXPECT_EQ(logged[0][2].toInt(), 0);
         // The user was told the same.
         EXPECT_EQ((*boxes)->texts(), QStringList { text });
     }
     (*boxes)->clearShown();
+}
+
+// Posted again once its cause is gone, the document gets its entry, names
+// it and its problem is settled; while the cause stays, it names nothing
+// and the problem stays open with another row telling why.
+TEST_F(LDokPost, ADocumentWhoseEntryFailedIsPostedAgainFromItsProblem)
+{
+    const struct {
+        const char *kind;
+        bool diskFullAgain;
+        bool posted;
+    } cases[] = {
+        { "MYYK", false, true },
+        { "MYYK", true, false },
+        { "MYYF", false, false },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.kind) + (c.diskFullAgain ? " disk still full" : ""));
+        (*boxes)->clearShown();
+        TdmLDokDesktop &m = make(c.kind, 901, 1);
+        taxedRow("LAUD", 2, 22, 100.00);
+        {
+            const auto full = fullDisk();
+            ASSERT_EQ(m.PostLDok(), TdmLDokDesktop::PostedEntryFailed);
+        }
+        const int dokId = headId();
+        module.reset();
+        ASSERT_EQ(openProblems(dokId).size(), 1);
+
+        bool posted = false;
+        {
+            const auto full = fullDisk(c.diskFullAgain ? 1 : 0);
+            posted = warehouse::PostProblemDocumentAgain(*dm, *md, 2, dokId);
+        }
+        EXPECT_EQ(posted, c.posted);
+
+        const QVariant named = value(
+            QStringLiteral("SELECT KANDE_HEAD_ID FROM L_DOK_HEAD WHERE L_DOK_HEAD_ID = %1").arg(dokId));
+        if (!c.posted) {
+            EXPECT_TRUE(named.isNull());
+            EXPECT_EQ(openProblems(dokId).size(), 2);
+            continue;
+        }
+        ASSERT_FALSE(named.isNull());
+        EXPECT_EQ(value(QStringLiteral("SELECT STATE FROM KANDE_HEAD WHERE HEAD_ID = %1").arg(named.toInt()))
+                      .toInt(),
+            0);
+        EXPECT_EQ(
+            value(QStringLiteral("SELECT SUM(D_SUM) FROM KANDE_READ WHERE HEAD_ID = %1").arg(named.toInt()))
+                .toDouble(),
+            122.00);
+        EXPECT_TRUE(openProblems(dokId).isEmpty());
+        EXPECT_EQ(
+            value(
+                QStringLiteral("SELECT COUNT(*) FROM KONTER_PROB WHERE DOK_ID = %1 AND IS_OK = 1").arg(dokId))
+                .toInt(),
+            1);
+    }
+    (*boxes)->clearShown();
+}
+
+// An edited invoice whose new entry fails keeps naming the entry it had,
+// valid as it was, rather than none, which would let posting it again make
+// a second one; posted again, that entry is made anew from the new version.
+TEST_F(LDokPost, AnEditedInvoiceWhoseEntryFailedKeepsItsEntryUntilPostedAgain)
+{
+    TdmLDokDesktop &m = make("MYYK", 901, 1);
+    taxedRow("LAUD", 1, 22, 100.00);
+    ASSERT_EQ(m.PostLDok(), 0);
+    const int entryHead = m.quLDokHead.FieldByName(QStringLiteral("KANDE_HEAD_ID"))->AsInteger();
+    const int kandeNr
+        = value(QStringLiteral("SELECT KANDE_NR FROM KANDE_HEAD WHERE HEAD_ID = %1").arg(entryHead)).toInt();
+    ASSERT_GT(m.EditLDok(false), 0);
+    m.quLDokRead.Edit();
+    row("KM_MAKSUST").setAsFloat(200.00);
+    row("KM_MAKSUST_VAL").setAsFloat(200.00);
+    m.quLDokRead.Post();
+    {
+        const auto full = fullDisk();
+        EXPECT_EQ(m.PostLDok(), TdmLDokDesktop::PostedEntryFailed);
+    }
+    (*boxes)->clearShown();
+    const int dokId = headId();
+    module.reset();
+
+    EXPECT_EQ(
+        value(QStringLiteral("SELECT KANDE_HEAD_ID FROM L_DOK_HEAD WHERE L_DOK_HEAD_ID = %1").arg(dokId))
+            .toInt(),
+        entryHead);
+    EXPECT_EQ(
+        value(QStringLiteral("SELECT STATE FROM KANDE_HEAD WHERE HEAD_ID = %1").arg(entryHead)).toInt(), 0);
+    const auto logged = openProblems(dokId);
+    ASSERT_EQ(logged.size(), 1);
+    EXPECT_EQ(logged[0][0].toInt(), entryHead);
+
+    ASSERT_TRUE(warehouse::PostProblemDocumentAgain(*dm, *md, 2, dokId));
+    EXPECT_EQ(
+        value(
+            QStringLiteral("SELECT COUNT(*) FROM KANDE_HEAD WHERE KANDE_NR = %1 AND STATE = 0").arg(kandeNr))
+            .toInt(),
+        1);
+    EXPECT_DOUBLE_EQ(value(QStringLiteral("SELECT SUM(R.D_SUM) FROM KANDE_READ R JOIN L_DOK_HEAD D ON "
+                                          "D.KANDE_HEAD_ID = R.HEAD_ID WHERE D.L_DOK_HEAD_ID = %1")
+                               .arg(dokId))
+                         .toDouble(),
+        244.00);
+    EXPECT_TRUE(openProblems(dokId).isEmpty());
+    (*boxes)->clearShown();
+}
+
+// When not even the failed entry can be taken back, nothing of the
+// confirmation stays: the edit is still an edit, the valid version and its
+// entry are as they were, and no stock moved.
+TEST_F(LDokPost, AConfirmationWhoseFailedEntryCannotBeTakenBackLeavesNothing)
+{
+    TdmLDokDesktop &m = make("MYYK", 901, 1);
+    taxedRow("LAUD", 1, 22, 100.00);
+    ASSERT_EQ(m.PostLDok(), 0);
+    const int first = headId();
+    const int entryHead = m.quLDokHead.FieldByName(QStringLiteral("KANDE_HEAD_ID"))->AsInteger();
+    const double before = stock("LAUD", 1);
+    ASSERT_GT(m.EditLDok(false), 0);
+    m.quLDokRead.Edit();
+    row("KOGUS").setAsFloat(4);
+    m.quLDokRead.Post();
+    {
+        const auto full = fullDisk(2);
+        EXPECT_ANY_THROW(m.PostLDok());
+    }
+    (*boxes)->clearShown();
+    const int edit = headId();
+    EXPECT_NE(edit, first);
+    EXPECT_EQ(m.GetLDokState(), 3);
+    m.CancelLDok();
+    module.reset();
+
+    EXPECT_EQ(
+        value(QStringLiteral("SELECT STATE FROM L_DOK_HEAD WHERE L_DOK_HEAD_ID = %1").arg(first)).toInt(), 0);
+    EXPECT_EQ(
+        value(QStringLiteral("SELECT STATE FROM KANDE_HEAD WHERE HEAD_ID = %1").arg(entryHead)).toInt(), 0);
+    EXPECT_DOUBLE_EQ(stock("LAUD", 1), before);
+    EXPECT_TRUE(openProblems(edit).isEmpty());
 }
 
 TEST_F(LDokPost, TheDocumentsReferencesAreRegisteredUnderThePartnersSubAccount)

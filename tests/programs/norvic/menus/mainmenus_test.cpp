@@ -161,6 +161,7 @@ Dokumendid
   -
   Probleemsed
     Mitu kehtivat versiooni
+    Konteerimise probleemid
 Baasandmed
   Oma laod
   Oma kassad

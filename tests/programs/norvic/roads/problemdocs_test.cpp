@@ -1,10 +1,16 @@
 // The list of problem documents from Norvic's "Dokumendid" menu: a document
 // number of one transaction kind left with three valid heads shows each head
 // once for every other valid head, and the chosen head opens in the
-// document window. The options dialog of the invoice runs is tried on its
-// own, without the program.
+// document window; an invoice confirmed while the disk was full is listed
+// with its posting problem and posted again from the list. The options
+// dialog of the invoice runs is tried on its own, without the program.
 
+#include "common/shell/dblookupcombo.h"
+#include "platform/rtl/scopeguard.h"
+#include "programs/tolvar-admin/admin.h"
+#include "tests/programs/norvic/roads/ldokroad.h"
 #include "tests/support/road/road.h"
+#include "tests/support/testsupport.h"
 #include "warehouse/documents/invoiceoptions.h"
 #include "warehouse/documents/ldokwindow.h"
 #include "warehouse/documents/problemdocs.h"
@@ -136,6 +142,209 @@ TEST(NorvicRoad, AProblemDocumentShowsOnceForEachOtherValidVersionAndOpens)
     auto *window = qobject_cast<TfmLDokMDI *>(norvic.activeWindow());
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->HeadId(), chosen);
+    EXPECT_EQ(norvic.boxes().pending(), 0)
+        << norvic.boxes().seenTexts().join(QLatin1Char('\n')).toStdString();
+}
+
+// --- an entry that failed ------------------------------------------------------------------
+
+namespace
+{
+
+// A full disk for the entries of the demo company: while it is on, no new
+// entry can be made valid. Put in by the database's administrator before
+// the program signs in, and taken out after it ended.
+class TFullDisk
+{
+public:
+    TFullDisk()
+    {
+        for (const char *sql : {
+                 "CREATE SEQUENCE KETAS_TAIS",
+                 "CREATE EXCEPTION E_KETAS_TAIS 'Ketas on täis'",
+                 "CREATE TRIGGER KETAS_TAIS FOR KANDE_HEAD BEFORE UPDATE AS BEGIN "
+                 "IF (NEW.STATE = 0 AND OLD.STATE = 5 AND GEN_ID(KETAS_TAIS, 0) > 0) THEN "
+                 "EXCEPTION E_KETAS_TAIS; END",
+                 "GRANT USAGE ON EXCEPTION E_KETAS_TAIS TO TRIGGER KETAS_TAIS",
+                 "GRANT USAGE ON SEQUENCE KETAS_TAIS TO TRIGGER KETAS_TAIS",
+             })
+            run(QString::fromUtf8(sql));
+    }
+    ~TFullDisk()
+    {
+        for (const char *sql :
+            { "DROP TRIGGER KETAS_TAIS", "DROP EXCEPTION E_KETAS_TAIS", "DROP SEQUENCE KETAS_TAIS" }) {
+            try {
+                run(QLatin1String(sql));
+            } catch (...) {
+            }
+        }
+    }
+    void set(bool full)
+    {
+        db::Database company;
+        connect(company);
+        const int now = testsupport::selectRows(
+            company, QStringLiteral("SELECT GEN_ID(KETAS_TAIS, 0) FROM RDB$DATABASE"))
+                            .value(0)
+                            .value(0)
+                            .toInt();
+        testsupport::selectRows(company,
+            QStringLiteral("SELECT GEN_ID(KETAS_TAIS, %1) FROM RDB$DATABASE").arg((full ? 1 : 0) - now));
+    }
+
+private:
+    static void connect(db::Database &company)
+    {
+        admin::setupConnection(company, road::Demo::get().dir() + QStringLiteral("/DEMO1.fdb"),
+            admin::Login { QStringLiteral("SYSDBA"), QString(), QString() });
+        company.Connect();
+    }
+    static void run(const QString &sql)
+    {
+        db::Database company;
+        connect(company);
+        testsupport::executeSql(company, sql);
+    }
+};
+
+void chooseSourceWarehouse(TfmLDokMDI &window)
+{
+    road::clickInto(window, QStringLiteral("Lähteladu"));
+    road::press(Qt::Key_Escape);
+    TDBFieldLookupComboBox &combo = *window.dbluLahteLadu;
+    combo.showPopup();
+    combo.hidePopup();
+    const int at = combo.findText(QStringLiteral("Põhiladu"), Qt::MatchStartsWith);
+    ASSERT_GE(at, 0);
+    while (combo.currentIndex() < at)
+        road::press(Qt::Key_Down);
+    while (combo.currentIndex() > at)
+        road::press(Qt::Key_Up);
+    road::press(Qt::Key_Tab);
+    road::settle(20);
+}
+
+} // namespace
+
+// An invoice confirmed on a full disk is valid, its stock moved, and names
+// no entry; "Konteerimise probleemid" lists it with its problem, and
+// "Konteeri uuesti" there, once the disk has room, makes its entry, links it
+// and takes the invoice off the list.
+TEST(NorvicRoad, AnInvoiceWhoseEntryFailedIsListedAndPostedAgainFromTheProblems)
+{
+    TFullDisk disk;
+    road::Norvic norvic;
+    norvic.start(QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("DEMO1"));
+    const int last = ldokroad::lastDocumentId(norvic);
+    const auto forget = rtl::onScopeExit([&norvic, last] {
+        try {
+            road::companySql(
+                QStringLiteral("DELETE FROM KONTER_PROB WHERE DOK_KLASS = 2 AND DOK_ID > %1").arg(last));
+            ldokroad::removeDocumentsAfter(norvic, last);
+        } catch (...) {
+        }
+    });
+    const auto stockOut = [&norvic] {
+        return norvic
+            .companyRows(
+                QStringLiteral("SELECT COALESCE(SUM(KOGUS), 0) FROM L_DOK_READ WHERE ART_ID = 'PRUSS50' "
+                               "AND STATE = 0 AND MUUDAB_LADU = 1 AND LAHTE_LADU = 1"))
+            .value(0)
+            .value(0)
+            .toDouble();
+    };
+
+    TfmLDokMDI *window
+        = ldokroad::newDocument(norvic, QString::fromUtf8("Müük"), QString::fromUtf8("Müügiarve"));
+    ASSERT_TRUE(window) << norvic.boxes().seenTexts().join(QLatin1Char('\n')).toStdString();
+    road::clickInto(*window, QStringLiteral("Partner"));
+    road::type(QStringLiteral("1002"));
+    road::press(Qt::Key_Tab);
+    road::settle(20);
+    chooseSourceWarehouse(*window);
+    QTableView &rows = *window->grRead;
+    road::windowMenu(*window, { QStringLiteral("Dokument"), QStringLiteral("Lisa rida") });
+    road::typeCell(rows, 0, ldokroad::columnCaption(rows, "ART_ID"), QStringLiteral("PRUSS50"), Qt::Key_Tab);
+    road::typeCell(rows, 0, ldokroad::columnCaption(rows, "KOGUS"), QStringLiteral("3"), Qt::Key_Tab);
+    road::typeCell(rows, 0, ldokroad::columnCaption(rows, "HIND_VAL"), QStringLiteral("15"), Qt::Key_Return);
+    road::settle(20);
+    const double before = stockOut();
+
+    norvic.boxes().clearSeen();
+    norvic.boxes().answer(QStringLiteral("OK"));
+    norvic.boxes().answer(QStringLiteral("OK"));
+    disk.set(true);
+    road::click(*window, QStringLiteral("Sobib"));
+    road::settle(20);
+    disk.set(false);
+    const QString told = norvic.boxes().seenTexts().join(QLatin1Char('\n'));
+    ASSERT_EQ(window->DocState(), 0) << told.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral("DOKUMENT ON KINNITATUD, KANNE EBAÕNNESTUS")))
+        << told.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral("Ketas on täis"))) << told.toStdString();
+    const int headId = window->HeadId();
+    EXPECT_DOUBLE_EQ(stockOut(), before + 3);
+    const auto named = [&norvic, headId] {
+        return norvic
+            .companyRows(
+                QStringLiteral("SELECT KANDE_HEAD_ID FROM L_DOK_HEAD WHERE L_DOK_HEAD_ID = %1").arg(headId))
+            .value(0)
+            .value(0);
+    };
+    EXPECT_TRUE(named().isNull());
+    EXPECT_EQ(ldokroad::headInt(*window, "KANDE_HEAD_ID"), 0);
+
+    QStringList listed, problem, after;
+    bool stood = false;
+    norvic.boxes().handle([&](QWidget &list) {
+        road::settle(20);
+        QAbstractItemView *grid = road::firstView(list);
+        if (!grid) return;
+        listed = road::column(*grid, QStringLiteral("ID"));
+        problem = road::column(*grid, QStringLiteral("Probleem"));
+        stood = road::standOn(*grid, QStringLiteral("ID"), QString::number(headId));
+        if (stood) {
+            road::click(list, QStringLiteral("Konteeri uuesti"));
+            road::settle(20);
+        }
+        after = road::column(*grid, QStringLiteral("ID"));
+        road::click(list, QStringLiteral("Loobu"));
+    });
+    norvic.boxes().answer(QStringLiteral("OK"));
+    norvic.menu({ QStringLiteral("Dokumendid"), QStringLiteral("Probleemsed"),
+        QStringLiteral("Konteerimise probleemid") });
+    road::settle(50);
+
+    ASSERT_TRUE(stood) << listed.join(QLatin1Char(' ')).toStdString();
+    const int at = listed.indexOf(QString::number(headId));
+    EXPECT_TRUE(problem.value(at).contains(QStringLiteral("Ketas on täis")))
+        << problem.value(at).toStdString();
+    EXPECT_FALSE(after.contains(QString::number(headId)));
+    EXPECT_TRUE(norvic.boxes()
+                    .seenTexts()
+                    .join(QLatin1Char('\n'))
+                    .contains(QStringLiteral("Dokumendi kanne on tehtud")))
+        << norvic.boxes().seenTexts().join(QLatin1Char('\n')).toStdString();
+    ASSERT_FALSE(named().isNull());
+    // A valid, balanced entry with the invoice's 55,80 owed among its rows.
+    const auto entry = norvic.companyRows(QStringLiteral(
+        "SELECT K.STATE, (SELECT SUM(R.D_SUM) - SUM(R.K_SUM) FROM KANDE_READ R WHERE R.HEAD_ID = "
+        "K.HEAD_ID), (SELECT COUNT(*) FROM KANDE_READ R WHERE R.HEAD_ID = K.HEAD_ID AND R.D_SUM = "
+        "55.80) FROM KANDE_HEAD K WHERE K.HEAD_ID = %1")
+                                              .arg(named().toInt()));
+    ASSERT_EQ(entry.size(), 1);
+    EXPECT_EQ(entry[0][0].toInt(), 0);
+    EXPECT_NEAR(entry[0][1].toDouble(), 0, 0.005);
+    EXPECT_EQ(entry[0][2].toInt(), 1);
+    EXPECT_EQ(norvic
+                  .companyRows(QStringLiteral(
+                      "SELECT COUNT(*) FROM KONTER_PROB WHERE DOK_KLASS = 2 AND DOK_ID = %1 AND IS_OK = 0")
+                                   .arg(headId))
+                  .value(0)
+                  .value(0)
+                  .toInt(),
+        0);
     EXPECT_EQ(norvic.boxes().pending(), 0)
         << norvic.boxes().seenTexts().join(QLatin1Char('\n')).toStdString();
 }
