@@ -92,19 +92,15 @@ private:
             });
     }
 
-    // A shown window widens with its columns, as far as its room goes.
+    // A shown window widens with its columns at once, as far as its room
+    // goes: the user never sees the columns run past a window that could
+    // have made room for them.
     void widenColumns()
     {
-        if (!WidenColumnsToCaptions(*this, m_madeWidths) || !View::isVisible() || m_widening) return;
-        m_widening = true;
-        QTimer::singleShot(0, this, [this] {
-            m_widening = false;
-            ui::widenToContents(*this);
-        });
+        if (WidenColumnsToCaptions(*this, m_madeWidths) && View::isVisible()) ui::widenToContents(*this);
     }
 
     bool m_askedRoom = false;
-    bool m_widening = false;
     QPointer<QAbstractItemModel> m_watched;
     QVector<int> m_madeWidths;
 };
