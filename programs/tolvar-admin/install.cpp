@@ -12,8 +12,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMultiMap>
-#include <QRegularExpression>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QSettings>
 
 namespace admin
@@ -466,14 +466,17 @@ private:
                 QStringLiteral("^\\s*CREATE\\s+VIEW\\s+KASUTAJA_FIRMAD_VIEW\\b"),
                 QRegularExpression::CaseInsensitiveOption);
             QString alter;
-            for (const QString &statement : db::splitScript(schemaText(QStringLiteral("common/010_dbcore.sql")))) {
+            for (const QString &statement :
+                db::splitScript(schemaText(QStringLiteral("common/010_dbcore.sql")))) {
                 QString text = statement;
-                text.remove(QRegularExpression(QStringLiteral("/\\*.*?\\*/"),
-                    QRegularExpression::DotMatchesEverythingOption));
-                if (create.match(text).hasMatch()) alter = text.trimmed().replace(0, 6, QStringLiteral("ALTER"));
+                text.remove(QRegularExpression(
+                    QStringLiteral("/\\*.*?\\*/"), QRegularExpression::DotMatchesEverythingOption));
+                if (create.match(text).hasMatch())
+                    alter = text.trimmed().replace(0, 6, QStringLiteral("ALTER"));
             }
             if (alter.isEmpty())
-                throw AdminError(QStringLiteral("The schema has no KASUTAJA_FIRMAD_VIEW in common/010_dbcore.sql"));
+                throw AdminError(
+                    QStringLiteral("The schema has no KASUTAJA_FIRMAD_VIEW in common/010_dbcore.sql"));
             inOwnWords(m_common, m_sysdba.user, [&] { detail::execute(*d, alter); });
             made(QStringLiteral("Made KASUTAJA_FIRMAD_VIEW of %1 name the role READER for readers")
                      .arg(m_common));
@@ -527,7 +530,8 @@ private:
                                            "AND RDB$PRIVILEGE = 'M'"),
                             { { QStringLiteral("U"), user } }))
                         continue;
-                    detail::execute(c, QStringLiteral("GRANT READER TO USER %1").arg(detail::identifier(user)));
+                    detail::execute(
+                        c, QStringLiteral("GRANT READER TO USER %1").arg(detail::identifier(user)));
                     made(QStringLiteral("Granted READER to %1 in %2").arg(user, name));
                 }
             });
