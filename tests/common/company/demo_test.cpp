@@ -19,7 +19,7 @@ TEST(DemoInstallation, DemoCompaniesOpen)
 
     const struct {
         const char *user;
-        const char *role;
+        const char *role; // in the company database; sign-in takes ACCOUNTANT for READER
         const char *company;
         bool warehouse;
         bool payroll;
@@ -29,7 +29,7 @@ TEST(DemoInstallation, DemoCompaniesOpen)
         { "ADMIN", "ADMINN", "DEMO2", false, true, QDate() },
         { "RAAMATUPIDAJA", "ACCOUNTANT", "DEMO1", true, false, QDate(2022, 12, 31) },
         { "RAAMATUPIDAJA", "ACCOUNTANT", "DEMO2", false, true, QDate() },
-        { "LUGEJA", "ACCOUNTANT", "DEMO1", true, false, QDate(2022, 12, 31) },
+        { "LUGEJA", "READER", "DEMO1", true, false, QDate(2022, 12, 31) },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string(c.user) + " " + c.company);
@@ -40,7 +40,8 @@ TEST(DemoInstallation, DemoCompaniesOpen)
         dm.DataDir = ini.ReadString(QStringLiteral("Main"), QStringLiteral("DataDir"), QString());
         dm.dbMainData.DatabaseName = dm.MainDatabase;
         dm.dbMainData.Params = QStringList { QStringLiteral("user_name=") + QLatin1String(c.user),
-            QStringLiteral("sql_role_name=") + QLatin1String(c.role),
+            QStringLiteral("sql_role_name=")
+                + (qstrcmp(c.role, "READER") == 0 ? QStringLiteral("ACCOUNTANT") : QLatin1String(c.role)),
             QStringLiteral("lc_ctype=") + dm.MainCS };
         dm.dbMainData.Connect();
         dm.UserName = QString::fromLatin1(c.user);

@@ -160,7 +160,8 @@ TEST_F(CommonDb, CompanyViewListsTheUsersCompaniesOnly)
     rows = selectRows(*juri, QStringLiteral("SELECT FIR_KOOD, ROLE_NAME, LUGEJA FROM KASUTAJA_FIRMAD_VIEW"));
     ASSERT_EQ(rows.size(), 1);
     EXPECT_EQ(rows[0][0].toString().trimmed(), QStringLiteral("BBB"));
-    EXPECT_EQ(rows[0][1].toString(), QStringLiteral("ACCOUNTANT"));
+    // A reader's company connection runs under the reader's role.
+    EXPECT_EQ(rows[0][1].toString(), QStringLiteral("READER"));
     EXPECT_EQ(rows[0][2].toInt(), 1);
 }
 
