@@ -81,9 +81,11 @@ BEGIN
       INTO :V_NAME DO
     EXECUTE STATEMENT 'GRANT EXECUTE ON FUNCTION "' || V_NAME || '" TO ROLE READER';
 
-  /* The session numbers of the temporary rows the reports fill. */
+  /* The session numbers of the temporary rows the reports fill, and the
+     change counters the programs read (a step of 0) to learn whether their
+     cached registers and settings still hold. */
   FOR SELECT TRIM(RDB$GENERATOR_NAME) FROM RDB$GENERATORS
-      WHERE RDB$GENERATOR_NAME IN ('GEN_D_K_VOLG_REF_SID')
+      WHERE RDB$GENERATOR_NAME IN ('GEN_D_K_VOLG_REF_SID', 'BASEDATA_GEN', 'SETUP_PARAMS_CHANGE_VER')
       INTO :V_NAME DO
     EXECUTE STATEMENT 'GRANT USAGE ON SEQUENCE "' || V_NAME || '" TO ROLE READER';
 END^
