@@ -22,6 +22,8 @@
 #include <QUuid>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using testsupport::CliRun;
 using testsupport::runCli;
 using testsupport::selectColumn;
@@ -267,36 +269,80 @@ TEST_F(ReaderRights, TheServerRefusesAReaderEveryWriteAndLetsAnAccountantDoThem)
 }
 
 // The program's own way in: signed in and the company opened as the
-// company chooser opens it, a new entry from the entry engine.
-TEST_F(ReaderRights, TheEntryEngineCannotStartAReadersEntry)
+// company chooser opens it. The accountant's entry engine starts an entry;
+// the reader's can neither start one nor post the accountant's, and the
+// refusal comes in the server's words in Estonian.
+TEST_F(ReaderRights, TheEntryEngineCannotStartOrPostAReadersEntry)
 {
     SetExeDir(QFileInfo(s_ini).absolutePath());
-    for (const QString &user : { s_reader, s_accountant }) {
-        SCOPED_TRACE(user.toStdString());
-        TdmTolvarMainData dm;
+    const auto open = [](TdmTolvarMainData &dm, const QString &user) {
         ASSERT_EQ(dm.DoLogin(user, kPassword, QString()), 0);
         dm.OpenCompany(s_company, dm.UserName, dm.UserPassword, companyRole(user), 0);
         EXPECT_EQ(dm.dbFirma.currentRole(), companyRole(user));
+    };
+    const auto ownerSql = [](const QString &sql) {
+        db::Database d;
+        admin::setupConnection(d, companyDb(), sysdba());
+        d.Connect();
+        const QStringList v = selectColumn(d, sql);
+        d.Disconnect();
+        return v;
+    };
+
+    int head = 0;
+    {
+        TdmTolvarMainData dm;
+        open(dm, s_accountant);
         const int heads = headCount();
         TdmKanne k(dm);
-        QString refused;
-        int head = 0;
-        try {
-            head = k.NewKanne();
-        } catch (const db::DbError &e) {
-            refused = e.userText();
-            EXPECT_EQ(e.gdsCode(), db::gds::no_priv);
-        }
-        if (user == s_reader) {
-            EXPECT_LE(head, 0);
-            EXPECT_EQ(headCount(), heads);
-            if (!refused.isEmpty())
-                EXPECT_TRUE(refused.startsWith(QStringLiteral("Teil ei ole selleks õigust.")));
-        } else {
-            EXPECT_GT(head, 0) << refused.toStdString();
-            EXPECT_EQ(headCount(), heads + 1);
-        }
+        head = k.NewKanne();
+        ASSERT_GT(head, 0);
+        EXPECT_EQ(headCount(), heads + 1);
     }
+    // The accountant's rows in it, balanced and ready to post.
+    {
+        db::Database d;
+        admin::setupConnection(d, companyDb(), sysdba());
+        d.Connect();
+        testsupport::executeSql(d,
+            QStringLiteral(
+                "UPDATE KANDE_HEAD SET KANDE_KUUP = DATE '2026-03-02', VAL_KOOD = 'EUR', PVAL_KOOD = "
+                "'EUR' WHERE HEAD_ID = %1")
+                .arg(head));
+        for (const char *row :
+            { "'1000', 'EUR', 'EUR', 5, NULL, 5, NULL", "'4000', 'EUR', 'EUR', NULL, 5, NULL, 5" })
+            testsupport::executeSql(d,
+                QStringLiteral(
+                    "INSERT INTO KANDE_READ (REA_ID, HEAD_ID, KONTO_NR, VAL_KOOD, PVAL_KOOD, D_SUM_VAL, "
+                    "K_SUM_VAL, D_SUM, K_SUM) VALUES (GEN_ID(REA_ID_GEN, 1), %1, %2)")
+                    .arg(head)
+                    .arg(QLatin1String(row)));
+        d.Disconnect();
+    }
+    const QString stateOf = QStringLiteral("SELECT STATE FROM KANDE_HEAD WHERE HEAD_ID = %1").arg(head);
+    const QStringList before = ownerSql(stateOf);
+
+    TdmTolvarMainData dm;
+    open(dm, s_reader);
+    const int heads = headCount();
+    TdmKanne k(dm);
+    QStringList refusals;
+    const auto refused = [&](const std::function<void()> &work) {
+        try {
+            work();
+        } catch (const db::DbError &e) {
+            EXPECT_EQ(e.gdsCode(), db::gds::no_priv) << e.what();
+            refusals << e.userText().section(QLatin1Char('\n'), 0, 0);
+            return;
+        }
+        refusals << QStringLiteral("went through");
+    };
+    refused([&] { k.NewKanne(); });
+    ASSERT_EQ(k.LoadKanne(head), 0);
+    refused([&] { k.PostKanne(true); });
+    EXPECT_EQ(refusals, QStringList(2, QString::fromUtf8("Teil ei ole selleks õigust.")));
+    EXPECT_EQ(headCount(), heads);
+    EXPECT_EQ(ownerSql(stateOf), before);
     SetExeDir(QString());
 }
 
