@@ -160,12 +160,13 @@ WHERE UPPER(TRIM(K.SYSNIMI)) = CURRENT_USER;
 
 /* One row per company the connected user may open: the company row with the
    user's role and access kind in it. ROLE_NAME is the role the company
-   database is opened under: a reader or client manager works there as
-   READER, whose rights the company database keeps to reading, whatever the
-   role ROLE_ID names. */
+   database is opened under: a reader works there as READER, whose rights
+   the company database keeps to reading, whatever the role ROLE_ID names.
+   A client manager is no such reader: he edits the partners he manages, so
+   his connection keeps the role of his registration. */
 CREATE VIEW KASUTAJA_FIRMAD_VIEW AS
 SELECT F.FIR_KOOD, KF.ROLE_ID,
-       CAST(IIF(KF.LUGEJA <> 0 OR KF.KLIENDIHALDUR > 0, 'READER', R.ROLE_NAME) AS VARCHAR(31)) AS ROLE_NAME,
+       CAST(IIF(KF.LUGEJA <> 0 AND KF.KLIENDIHALDUR <= 0, 'READER', R.ROLE_NAME) AS VARCHAR(31)) AS ROLE_NAME,
        F.FIR_KOGUNIMI, KF.LUGEJA, KF.KLIENDIHALDUR,
        F.FILE_NAME, F.KPLAAN_ID, T.KPLAAN_LIIK_R, F.USE_ISIK, F.VIITE_NR_PIKKUS,
        F.KASUTA_RESK, F.KASUTAB_ARVEL_SALDOSID, F.KASUTA_TEIST_KEELT, F.FIR_KEEL_3_ID,

@@ -497,7 +497,7 @@ private:
             s.Close();
             s.setSQL(QStringLiteral("SELECT KF.FIR_KOOD, UPPER(TRIM(K.SYSNIMI)) FROM KAS_FIRMAD KF "
                                     "JOIN KASUTAJAD K ON K.KAS_KOOD = KF.KAS_KOOD "
-                                    "WHERE (KF.LUGEJA <> 0 OR KF.KLIENDIHALDUR > 0) "
+                                    "WHERE KF.LUGEJA <> 0 AND KF.KLIENDIHALDUR <= 0 "
                                     "AND COALESCE(TRIM(K.SYSNIMI), '') <> ''"));
             for (s.ExecQuery(); !s.Eof(); s.Next())
                 readersOf.insert(s.AsString(0).trimmed(), s.AsString(1));

@@ -79,9 +79,9 @@ TEST_F(ValiFirma, APreselectedCodeInAnyCaseChoosesWithoutTheWindow)
         QString code;
         QString firKood;
         int lugeja, kliendihaldur;
-        const char *roleName; // a reader opens the company under the reader's role
+        const char *roleName; // a client manager keeps the registered role
     };
-    const Case cases[] = { { "bc", "BC   ", 1, 2, "READER" }, { "Ab", "AB   ", 0, 0, "ADMINN" },
+    const Case cases[] = { { "bc", "BC   ", 1, 2, "ADMINN" }, { "Ab", "AB   ", 0, 0, "ADMINN" },
         { "OB", "OB   ", 0, 0, "ADMINN" } };
     for (const Case &c : cases) {
         TfmValiFirma chooser;
