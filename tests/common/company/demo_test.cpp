@@ -1,6 +1,7 @@
 #include "common/dbcore/firlink.h"
 #include "common/dbcore/maindata.h"
 #include "common/shell/inifiles.h"
+#include "platform/db/dberror.h"
 #include "programs/tolvar-admin/admin.h"
 
 #include "tests/support/testsupport.h"
@@ -61,6 +62,18 @@ TEST(DemoInstallation, DemoCompaniesOpen)
         EXPECT_EQ(dm.ModuleLockDates[0], c.financeLock);
         ASSERT_TRUE(dm.FirLink);
         EXPECT_FALSE(dm.FirLink->IsLoaded());
+        // The embedded engine keeps the grants as a server does: the reader
+        // reads the chart and may change none of it.
+        EXPECT_FALSE(testsupport::selectColumn(dm.dbFirma, QStringLiteral("SELECT COUNT(*) FROM KONTOPLAAN"))
+                         .isEmpty());
+        bool refused = false;
+        try {
+            testsupport::executeSql(
+                dm.dbFirma, QStringLiteral("UPDATE KONTOPLAAN SET KONTO_NIMI = KONTO_NIMI"));
+        } catch (const db::DbError &e) {
+            refused = e.gdsCode() == db::gds::no_priv;
+        }
+        EXPECT_EQ(refused, qstrcmp(c.role, "READER") == 0);
         dm.CloseCompany();
     }
     SetExeDir(QString());
