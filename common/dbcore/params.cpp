@@ -121,13 +121,13 @@ void TParamsModule::Build()
     quFindParam.Name = QStringLiteral("quFindParam");
     quFindParam.setSQL(
         QStringLiteral("SELECT PARAM_INT_VALUE, PARAM_NUM_VALUE, PARAM_STR_VALUE, PARAM_DATE_VALUE\n"
-                       "FROM SETUP_PARAMS WHERE PARAM_NAME = :PARAM_NAME"));
+                       "FROM SETUP_PARAMS_VIEW WHERE PARAM_NAME = :PARAM_NAME"));
 
     quSetupParams.Name = QStringLiteral("quSetupParams");
     quSetupParams.setSQL(QStringLiteral(
         "select KAS_KOOD, PARAM_ID, PARAM_INT_VALUE, PARAM_NAME, PARAM_NUM_VALUE, PARAM_STR_VALUE, "
         "PARAM_DATE_VALUE, PARAM_COMMENT\n"
-        "from SETUP_PARAMS\n"
+        "from SETUP_PARAMS_VIEW\n"
         "order by PARAM_NAME"));
     const db::UpdateSql update = db::TableUpdateSql(QStringLiteral("SETUP_PARAMS"),
         db::ColumnList("PARAM_ID,PARAM_NAME,PARAM_INT_VALUE,PARAM_NUM_VALUE,PARAM_STR_VALUE,"

@@ -95,7 +95,7 @@ TfrAruParamsMem::TfrAruParamsMem(QWidget *owner)
     // them in the main data module's transaction of the parameters.
     quSetupParams.Name = QStringLiteral("quSetupParams");
     quSetupParams.setSQL(
-        QStringLiteral("select PARAM_NAME, PARAM_STR_VALUE from SETUP_PARAMS order by PARAM_NAME"));
+        QStringLiteral("select PARAM_NAME, PARAM_STR_VALUE from SETUP_PARAMS_VIEW order by PARAM_NAME"));
     quSetupParams.ReadOnly = true;
 
     ToolBar1 = new QToolBar(this);

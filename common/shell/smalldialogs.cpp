@@ -381,7 +381,7 @@ TfmSetupParams::TfmSetupParams(QWidget *owner, db::Database *company, bool readO
     // The grid's columns come in the order of the select.
     q.setSQL(QStringLiteral("select PARAM_NAME, PARAM_INT_VALUE, PARAM_NUM_VALUE, PARAM_STR_VALUE, "
                             "PARAM_DATE_VALUE, PARAM_COMMENT, PARAM_ID, KAS_KOOD\n"
-                            "from SETUP_PARAMS\n"
+                            "from SETUP_PARAMS_VIEW\n"
                             "order by PARAM_NAME"));
     const db::UpdateSql u = db::TableUpdateSql(QStringLiteral("SETUP_PARAMS"),
         { QStringLiteral("PARAM_ID"), QStringLiteral("PARAM_NAME"), QStringLiteral("PARAM_INT_VALUE"),

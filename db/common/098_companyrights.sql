@@ -23,9 +23,15 @@ CREATE OR ALTER EXCEPTION E_FIRMA_OIGUS
 
 /* One row per company the connected user may open: the company row with the
    user's role and access kind in it. A reader gets no secrets; VEEBIPOOD_ON
-   tells everyone whether the company has its web shop. */
+   tells everyone whether the company has its web shop. ROLE_NAME is the role
+   the company database is opened under: a reader works there as READER,
+   whose rights the company database keeps to reading, whatever the role
+   ROLE_ID names. A client manager is no such reader: he edits the partners
+   he manages, so his connection keeps the role of his registration. */
 CREATE OR ALTER VIEW KASUTAJA_FIRMAD_VIEW AS
-SELECT F.FIR_KOOD, KF.ROLE_ID, R.ROLE_NAME, F.FIR_KOGUNIMI, KF.LUGEJA, KF.KLIENDIHALDUR,
+SELECT F.FIR_KOOD, KF.ROLE_ID,
+       CAST(IIF(KF.LUGEJA <> 0 AND KF.KLIENDIHALDUR <= 0, 'READER', R.ROLE_NAME) AS VARCHAR(31)) AS ROLE_NAME,
+       F.FIR_KOGUNIMI, KF.LUGEJA, KF.KLIENDIHALDUR,
        F.FILE_NAME, F.KPLAAN_ID, T.KPLAAN_LIIK_R, F.USE_ISIK, F.VIITE_NR_PIKKUS,
        F.KASUTA_RESK, F.KASUTAB_ARVEL_SALDOSID, F.KASUTA_TEIST_KEELT, F.FIR_KEEL_3_ID,
        F.PDF_EMAIL_LUBATUD, F.OTSEKORR_LUBATUD, F.KASUTA_FINANTS, F.KASUTA_LADU,

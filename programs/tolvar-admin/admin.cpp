@@ -594,6 +594,22 @@ void registerCompany(db::Database &commonDatabase, const Company &company, const
         [&](db::Database &database) { registerCompanyRows(database, company, code, sysName, role, reader); });
 }
 
+QString companyDatabaseRole(const QString &roleName, bool reader)
+{
+    return reader ? QStringLiteral("READER") : roleName;
+}
+
+void grantReaderRights(db::Database &companyDatabase)
+{
+    db::Transaction t(&companyDatabase);
+    db::TransactionScope scope(t);
+    db::SqlStatement s(&t);
+    s.setSQL(QStringLiteral("EXECUTE PROCEDURE GRANT_READER_RIGHTS"));
+    s.ExecQuery();
+    s.Close();
+    scope.commit();
+}
+
 namespace
 {
 

@@ -170,6 +170,12 @@ void registerCompany(const QString &commonDatabase, const Login &login, const Co
     const QString &userName, const QString &roleName, bool reader);
 void registerCompany(db::Database &commonDatabase, const Company &company, const QString &userName,
     const QString &roleName, bool reader);
+// The role a user registered under `roleName` opens the company database
+// with: READER for a reader, whose rights there are reading only.
+QString companyDatabaseRole(const QString &roleName, bool reader);
+// Grants READER what a reader may use of everything the company database
+// holds now; for objects added after the schema scripts (the optional parts).
+void grantReaderRights(db::Database &companyDatabase);
 
 // --- chart of accounts
 

@@ -47,7 +47,8 @@ const char kUsage[]
       "  register-company DATABASE CODE USER [--name N] [--legal-form F] [--file F]\n"
       "           [--chart ID] [--role ADMINN|ACCOUNTANT] [--reader] [--company-database DB]\n"
       "                                   register a company for a user in the common DATABASE\n"
-      "                                   (and grant the role in the company database DB); a\n"
+      "                                   (and grant the role in the company database DB, or\n"
+      "                                   READER for a reader, who may only read there); a\n"
       "                                   new company is linked to its server's row\n"
       "  demo --dir DIR --ini INIFILE     make the demo installation in DIR and write INIFILE\n"
       "\n"
@@ -377,9 +378,11 @@ int runCommandLine(const QStringList &args, const std::function<void(const QStri
                     .arg(c.code, pos[2].toUpper(), role.toUpper(),
                         reader ? QStringLiteral(" as a reader") : QString()));
             if (p.isSet(QStringLiteral("company-database"))) {
-                grantRoles(p.value(QStringLiteral("company-database")), login, pos[2], { role });
+                const QString companyRole = companyDatabaseRole(role, reader);
+                grantRoles(p.value(QStringLiteral("company-database")), login, pos[2], { companyRole });
                 out(QStringLiteral("Granted %1 to %2 in %3")
-                        .arg(role.toUpper(), pos[2].toUpper(), p.value(QStringLiteral("company-database"))));
+                        .arg(companyRole.toUpper(), pos[2].toUpper(),
+                            p.value(QStringLiteral("company-database"))));
                 // The company's own bank-statement import, as the installation's base database has it;
                 // a second registration finds it there and changes nothing.
                 for (const QString &line :

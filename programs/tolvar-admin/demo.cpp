@@ -2160,6 +2160,7 @@ void addOptionalScripts(const QString &path, const DemoCompany &company, const Q
             throw AdminError(QStringLiteral("Cannot read %1: %2").arg(file, script.errorString()));
         db::executeScript(database, QString::fromUtf8(script.readAll()), name + QStringLiteral(".sql"));
     }
+    grantReaderRights(database);
 }
 
 // The cash orders of the trading company: a receipt into the shop's till
@@ -2346,7 +2347,8 @@ void fillCompany(const QString &path, const DemoCompany &company)
     // The company connection runs under the role that the common database
     // names for the user, so the same role is granted here.
     for (const DemoAccess &a : demoAccess()) {
-        if (a.company == company.company.code) grantRoles(path, owner, a.user, { a.role });
+        if (a.company == company.company.code)
+            grantRoles(path, owner, a.user, { companyDatabaseRole(a.role, a.reader) });
     }
     for (const DemoAccess &a : demoAccess()) {
         if (a.company == company.company.code && a.role == QLatin1String("ACCOUNTANT") && !a.reader) {

@@ -3,12 +3,17 @@
 #include "programs/tolvar-admin/importlibs.h"
 
 #include "platform/db/connection.h"
+#include "platform/db/dberror.h"
 #include "platform/db/query.h"
+#include "platform/db/script.h"
 #include "platform/db/transaction.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
+#include <QMultiMap>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QSettings>
 
 namespace admin
@@ -76,6 +81,7 @@ public:
         server();
         base();
         administrator();
+        readers();
         for (const QString &line : registerImportLibraries(m_common, { m_base }, m_sysdba))
             made(line);
         ini();
@@ -200,11 +206,16 @@ private:
                       QStringLiteral("SELECT 1 FROM RDB$TRIGGERS WHERE RDB$TRIGGER_NAME = 'FIRMAD_OIGUS'"))
                 && !hasRow(*d,
                     QStringLiteral("SELECT 1 FROM RDB$USER_PRIVILEGES WHERE RDB$RELATION_NAME = 'FIRMAD' "
-                                   "AND RDB$USER = 'ACCOUNTANT'"));
+                                   "AND RDB$USER = 'ACCOUNTANT'"))
+                && hasRow(*d,
+                    QStringLiteral(
+                        "SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'KASUTAJA_FIRMAD_VIEW' "
+                        "AND RDB$VIEW_SOURCE CONTAINING 'READER'"));
             if (current) return;
             applySchemaScript(*d, DatabaseKind::Common, m_schemaDir, QStringLiteral("098_companyrights.sql"));
             made(QStringLiteral("Gave %1 the rights on the company rows: an accountant changes only her own "
-                                "companies' rows and reads no secrets of another company")
+                                "companies' rows and reads no secrets of another company, and a reader "
+                                "opens a company under the role READER")
                      .arg(m_common));
         });
         d->Disconnect();
@@ -456,6 +467,81 @@ private:
             u.ownEmployee = true;
             addUser(m_common, m_sysdba, u);
             made(QStringLiteral("Added %1 to the users (code %2) as the administrator").arg(m_admin, code));
+        }
+    }
+
+    QString schemaText(const QString &relativePath)
+    {
+        const QString path = m_schemaDir + QLatin1Char('/') + relativePath;
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly))
+            throw AdminError(QStringLiteral("Cannot read %1: %2").arg(path, f.errorString()));
+        return QString::fromUtf8(f.readAll());
+    }
+
+    // Readers came to work under a role of their own after the first
+    // installations: the common database names it for them (the company
+    // rights above), every company database of this server holds it with its
+    // grants, and every reader registered for a company is granted it there.
+    // Each is done only where it is missing.
+    void readers()
+    {
+        auto d = connect(m_common);
+
+        // The company files of this server and who reads each.
+        QList<QPair<QString, QString>> companies;
+        QMultiMap<QString, QString> readersOf;
+        inOwnWords(m_common, m_sysdba.user, [&] {
+            db::Transaction t(d.get());
+            db::TransactionScope scope(t);
+            db::SqlStatement s(&t);
+            s.setSQL(QStringLiteral("SELECT FIR_KOOD, TRIM(FILE_NAME) FROM FIRMAD WHERE SERVER_ID = :ID "
+                                    "AND COALESCE(TRIM(FILE_NAME), '') <> '' ORDER BY FIR_KOOD"));
+            s.ParamByName(QStringLiteral("ID")).setAsInteger(m_serverId.toInt());
+            for (s.ExecQuery(); !s.Eof(); s.Next())
+                companies.append({ s.AsString(0).trimmed(), s.AsString(1) });
+            s.Close();
+            s.setSQL(QStringLiteral("SELECT KF.FIR_KOOD, UPPER(TRIM(K.SYSNIMI)) FROM KAS_FIRMAD KF "
+                                    "JOIN KASUTAJAD K ON K.KAS_KOOD = KF.KAS_KOOD "
+                                    "WHERE KF.LUGEJA <> 0 AND KF.KLIENDIHALDUR <= 0 "
+                                    "AND COALESCE(TRIM(K.SYSNIMI), '') <> ''"));
+            for (s.ExecQuery(); !s.Eof(); s.Next())
+                readersOf.insert(s.AsString(0).trimmed(), s.AsString(1));
+            s.Close();
+            scope.commit();
+        });
+        d->Disconnect();
+
+        for (const auto &[code, file] : companies) {
+            const QString name = m_o.server.trimmed() + QLatin1Char(':') + m_dir + QLatin1Char('/') + file;
+            db::Database c;
+            setupConnection(c, name, m_sysdba);
+            try {
+                c.Connect();
+            } catch (const db::DbError &e) {
+                // A company whose file is not there has nobody working in it.
+                if (e.gdsCode() == db::gds::io_error) continue;
+                detail::throwInOwnWords(e, name, m_sysdba.user);
+            }
+            inOwnWords(name, m_sysdba.user, [&] {
+                if (!hasRow(c, QStringLiteral("SELECT 1 FROM RDB$ROLES WHERE RDB$ROLE_NAME = 'READER'"))) {
+                    db::executeScript(c, schemaText(QStringLiteral("company/990_readerrights.sql")),
+                        QStringLiteral("990_readerrights.sql"));
+                    made(QStringLiteral("Made the role READER with a reader's rights in %1").arg(name));
+                }
+                for (const QString &user : readersOf.values(code)) {
+                    if (hasRow(c,
+                            QStringLiteral("SELECT 1 FROM RDB$USER_PRIVILEGES WHERE RDB$USER = :U "
+                                           "AND RDB$USER_TYPE = 8 AND RDB$RELATION_NAME = 'READER' "
+                                           "AND RDB$PRIVILEGE = 'M'"),
+                            { { QStringLiteral("U"), user } }))
+                        continue;
+                    detail::execute(
+                        c, QStringLiteral("GRANT READER TO USER %1").arg(detail::identifier(user)));
+                    made(QStringLiteral("Granted READER to %1 in %2").arg(user, name));
+                }
+            });
+            c.Disconnect();
         }
     }
 

@@ -1,6 +1,7 @@
 #include "common/dbcore/firlink.h"
 #include "common/dbcore/maindata.h"
 #include "common/shell/inifiles.h"
+#include "platform/db/dberror.h"
 #include "programs/tolvar-admin/admin.h"
 
 #include "tests/support/testsupport.h"
@@ -19,7 +20,7 @@ TEST(DemoInstallation, DemoCompaniesOpen)
 
     const struct {
         const char *user;
-        const char *role;
+        const char *role; // in the company database; sign-in takes ACCOUNTANT for READER
         const char *company;
         bool warehouse;
         bool payroll;
@@ -29,7 +30,7 @@ TEST(DemoInstallation, DemoCompaniesOpen)
         { "ADMIN", "ADMINN", "DEMO2", false, true, QDate() },
         { "RAAMATUPIDAJA", "ACCOUNTANT", "DEMO1", true, false, QDate(2022, 12, 31) },
         { "RAAMATUPIDAJA", "ACCOUNTANT", "DEMO2", false, true, QDate() },
-        { "LUGEJA", "ACCOUNTANT", "DEMO1", true, false, QDate(2022, 12, 31) },
+        { "LUGEJA", "READER", "DEMO1", true, false, QDate(2022, 12, 31) },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string(c.user) + " " + c.company);
@@ -40,7 +41,8 @@ TEST(DemoInstallation, DemoCompaniesOpen)
         dm.DataDir = ini.ReadString(QStringLiteral("Main"), QStringLiteral("DataDir"), QString());
         dm.dbMainData.DatabaseName = dm.MainDatabase;
         dm.dbMainData.Params = QStringList { QStringLiteral("user_name=") + QLatin1String(c.user),
-            QStringLiteral("sql_role_name=") + QLatin1String(c.role),
+            QStringLiteral("sql_role_name=")
+                + (qstrcmp(c.role, "READER") == 0 ? QStringLiteral("ACCOUNTANT") : QLatin1String(c.role)),
             QStringLiteral("lc_ctype=") + dm.MainCS };
         dm.dbMainData.Connect();
         dm.UserName = QString::fromLatin1(c.user);
@@ -60,6 +62,18 @@ TEST(DemoInstallation, DemoCompaniesOpen)
         EXPECT_EQ(dm.ModuleLockDates[0], c.financeLock);
         ASSERT_TRUE(dm.FirLink);
         EXPECT_FALSE(dm.FirLink->IsLoaded());
+        // The embedded engine keeps the grants as a server does: the reader
+        // reads the chart and may change none of it.
+        EXPECT_FALSE(testsupport::selectColumn(dm.dbFirma, QStringLiteral("SELECT COUNT(*) FROM KONTOPLAAN"))
+                         .isEmpty());
+        bool refused = false;
+        try {
+            testsupport::executeSql(
+                dm.dbFirma, QStringLiteral("UPDATE KONTOPLAAN SET KONTO_NIMI = KONTO_NIMI"));
+        } catch (const db::DbError &e) {
+            refused = e.gdsCode() == db::gds::no_priv;
+        }
+        EXPECT_EQ(refused, qstrcmp(c.role, "READER") == 0);
         dm.CloseCompany();
     }
     SetExeDir(QString());

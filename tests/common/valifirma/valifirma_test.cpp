@@ -79,13 +79,15 @@ TEST_F(ValiFirma, APreselectedCodeInAnyCaseChoosesWithoutTheWindow)
         QString code;
         QString firKood;
         int lugeja, kliendihaldur;
+        const char *roleName; // a client manager keeps the registered role
     };
-    const Case cases[] = { { "bc", "BC   ", 1, 2 }, { "Ab", "AB   ", 0, 0 }, { "OB", "OB   ", 0, 0 } };
+    const Case cases[] = { { "bc", "BC   ", 1, 2, "ADMINN" }, { "Ab", "AB   ", 0, 0, "ADMINN" },
+        { "OB", "OB   ", 0, 0, "ADMINN" } };
     for (const Case &c : cases) {
         TfmValiFirma chooser;
         ASSERT_TRUE(chooser.SelectCompany(c.code, false)) << qPrintable(c.code);
         EXPECT_EQ(chooser.ResultFirKood, c.firKood);
-        EXPECT_EQ(chooser.ResultRoleName, "ADMINN");
+        EXPECT_EQ(chooser.ResultRoleName, QLatin1String(c.roleName));
         EXPECT_EQ(chooser.ResultRoleId, "2");
         EXPECT_EQ(chooser.ResultLugeja, c.lugeja);
         EXPECT_EQ(chooser.ResultKliendihaldur, c.kliendihaldur);

@@ -160,8 +160,35 @@ TEST_F(CommonDb, CompanyViewListsTheUsersCompaniesOnly)
     rows = selectRows(*juri, QStringLiteral("SELECT FIR_KOOD, ROLE_NAME, LUGEJA FROM KASUTAJA_FIRMAD_VIEW"));
     ASSERT_EQ(rows.size(), 1);
     EXPECT_EQ(rows[0][0].toString().trimmed(), QStringLiteral("BBB"));
-    EXPECT_EQ(rows[0][1].toString(), QStringLiteral("ACCOUNTANT"));
+    // A reader's company connection runs under the reader's role.
+    EXPECT_EQ(rows[0][1].toString(), QStringLiteral("READER"));
     EXPECT_EQ(rows[0][2].toInt(), 1);
+}
+
+// The company connection of a reader runs under READER; a client manager,
+// who edits partners, keeps the role of his registration.
+TEST_F(CommonDb, CompanyViewNamesTheReadersRoleForReadersOnly)
+{
+    struct Case {
+        int reader, clientManager;
+        const char *role;
+    };
+    auto owner = dbs->connect(DatabaseKind::Common);
+    auto juri = as(QStringLiteral("JURI"), QStringLiteral("ACCOUNTANT"));
+    for (const Case &c : { Case { 1, 0, "READER" }, Case { 2, 0, "READER" }, Case { 1, 1, "ACCOUNTANT" },
+             Case { 0, 1, "ACCOUNTANT" }, Case { 0, 0, "ACCOUNTANT" } }) {
+        SCOPED_TRACE(std::to_string(c.reader) + " " + std::to_string(c.clientManager));
+        testsupport::executeSql(*owner,
+            QStringLiteral("UPDATE KAS_FIRMAD SET LUGEJA = %1, KLIENDIHALDUR = %2 WHERE FIR_KOOD = 'BBB' "
+                           "AND KAS_KOOD = 'J1'")
+                .arg(c.reader)
+                .arg(c.clientManager));
+        EXPECT_EQ(selectRows(*juri, QStringLiteral("SELECT ROLE_NAME, ROLE_ID FROM KASUTAJA_FIRMAD_VIEW")),
+            (QList<QVariantList> { { QString::fromLatin1(c.role), QStringLiteral("1    ") } }));
+    }
+    testsupport::executeSql(*owner,
+        QStringLiteral("UPDATE KAS_FIRMAD SET LUGEJA = 1, KLIENDIHALDUR = 0 WHERE FIR_KOOD = 'BBB' AND "
+                       "KAS_KOOD = 'J1'"));
 }
 
 TEST_F(CommonDb, ChooserSearchesWorkOnTheView)

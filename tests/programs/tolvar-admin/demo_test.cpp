@@ -1682,10 +1682,13 @@ TEST(Cli, CreatesGrantsAndRegisters)
         = selectRows(*tiit, QStringLiteral("SELECT FIR_KOOD, ROLE_NAME, LUGEJA FROM KASUTAJA_FIRMAD_VIEW"));
     ASSERT_EQ(rows.size(), 1);
     EXPECT_EQ(rows[0][0].toString().trimmed(), QStringLiteral("UUS"));
-    EXPECT_EQ(rows[0][1].toString(), QStringLiteral("ACCOUNTANT"));
+    EXPECT_EQ(rows[0][1].toString(), QStringLiteral("READER"));
     EXPECT_EQ(rows[0][2].toInt(), 1);
-    auto inCompany = connect(company, QStringLiteral("TIIT"), QStringLiteral("ACCOUNTANT"));
-    EXPECT_EQ(inCompany->currentRole(), QStringLiteral("ACCOUNTANT"));
+    // The reader was granted the reader's role there, not the accountant's.
+    auto inCompany = connect(company, QStringLiteral("TIIT"), QStringLiteral("READER"));
+    EXPECT_EQ(inCompany->currentRole(), QStringLiteral("READER"));
+    auto asAccountant = connect(company, QStringLiteral("TIIT"), QStringLiteral("ACCOUNTANT"));
+    EXPECT_EQ(asAccountant->currentRole(), QStringLiteral("NONE"));
 
     // Making it again is refused and leaves the database alone.
     r = runCli({ QStringLiteral("create"), QStringLiteral("common"), common, schema });

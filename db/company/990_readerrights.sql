@@ -1,0 +1,95 @@
+/* Company database: the rights of a reader. Runs last, so that it sees
+   every table, view, procedure and function the scripts before it made.
+
+   A reader connects under READER. The role may read everything but the
+   parameter table (the parameters come through SETUP_PARAMS_VIEW, which
+   keeps the passwords and phrases of the outside services empty for it),
+   and may run every procedure and function that cannot write the books
+   with rights of its own. One that writes only with its caller's rights is
+   refused by the server for a reader anyway; one that was granted
+   INSERT, UPDATE or DELETE on a table (or EXECUTE on one that was) would
+   write whatever its caller may do, so a reader may not run it. Global
+   temporary tables hold a connection's own rows only: a reader fills them
+   as the reports ask. */
+
+CREATE ROLE READER;
+
+/* What the parameter readers of the programs select from. */
+CREATE VIEW SETUP_PARAMS_VIEW (PARAM_ID, PARAM_NAME, PARAM_INT_VALUE, PARAM_NUM_VALUE,
+  PARAM_STR_VALUE, PARAM_DATE_VALUE, KAS_KOOD, PARAM_COMMENT) AS
+SELECT PARAM_ID, PARAM_NAME, PARAM_INT_VALUE, PARAM_NUM_VALUE,
+       IIF(CURRENT_ROLE = 'READER'
+           AND PARAM_NAME IN ('ARIREG_PAROOL', 'EAK_ERP_AUTH', 'EAK_ERP_OPERATOR_AUTH'),
+           NULL, PARAM_STR_VALUE),
+       PARAM_DATE_VALUE, KAS_KOOD, PARAM_COMMENT
+FROM SETUP_PARAMS;
+
+GRANT SELECT ON SETUP_PARAMS TO VIEW SETUP_PARAMS_VIEW;
+GRANT SELECT ON SETUP_PARAMS_VIEW TO ROLE ADMINN, ROLE ACCOUNTANT;
+
+SET TERM ^ ;
+
+/* Grants the reader's rights on whatever the database holds; run again by
+   whoever adds objects after the scripts (the optional parts). Granting a
+   right the role has changes nothing. */
+CREATE PROCEDURE GRANT_READER_RIGHTS
+AS
+DECLARE VARIABLE V_NAME VARCHAR(63);
+DECLARE VARIABLE V_TYPE SMALLINT;
+DECLARE VARIABLE V_WRITERS VARCHAR(32000) CHARACTER SET NONE = ',';
+DECLARE VARIABLE V_MORE SMALLINT = 1;
+BEGIN
+  FOR SELECT TRIM(RDB$RELATION_NAME), COALESCE(RDB$RELATION_TYPE, 0) FROM RDB$RELATIONS
+      WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 AND RDB$RELATION_NAME <> 'SETUP_PARAMS'
+      INTO :V_NAME, :V_TYPE DO
+  BEGIN
+    EXECUTE STATEMENT 'GRANT SELECT ON "' || V_NAME || '" TO ROLE READER';
+    IF (V_TYPE IN (4, 5)) THEN
+      EXECUTE STATEMENT 'GRANT INSERT, UPDATE, DELETE ON "' || V_NAME || '" TO ROLE READER';
+  END
+
+  /* The routines that write with rights of their own, and those that may
+     run one of them with theirs, until no new one turns up. */
+  WHILE (V_MORE = 1) DO
+  BEGIN
+    V_MORE = 0;
+    FOR SELECT DISTINCT TRIM(P.RDB$USER) FROM RDB$USER_PRIVILEGES P
+        LEFT JOIN RDB$RELATIONS R ON R.RDB$RELATION_NAME = P.RDB$RELATION_NAME AND P.RDB$OBJECT_TYPE = 0
+        WHERE P.RDB$USER_TYPE IN (5, 15)
+          AND ((P.RDB$OBJECT_TYPE = 0 AND P.RDB$PRIVILEGE IN ('I', 'U', 'D')
+                AND COALESCE(R.RDB$RELATION_TYPE, 0) NOT IN (4, 5))
+            OR (P.RDB$OBJECT_TYPE IN (5, 15) AND P.RDB$PRIVILEGE = 'X'
+                AND POSITION(',' || TRIM(P.RDB$RELATION_NAME) || ',' IN :V_WRITERS) > 0))
+          AND POSITION(',' || TRIM(P.RDB$USER) || ',' IN :V_WRITERS) = 0
+        INTO :V_NAME DO
+    BEGIN
+      V_WRITERS = V_WRITERS || V_NAME || ',';
+      V_MORE = 1;
+    END
+  END
+
+  FOR SELECT TRIM(RDB$PROCEDURE_NAME) FROM RDB$PROCEDURES
+      WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 AND RDB$PACKAGE_NAME IS NULL
+        AND RDB$PROCEDURE_NAME <> 'GRANT_READER_RIGHTS'
+        AND POSITION(',' || TRIM(RDB$PROCEDURE_NAME) || ',' IN :V_WRITERS) = 0
+      INTO :V_NAME DO
+    EXECUTE STATEMENT 'GRANT EXECUTE ON PROCEDURE "' || V_NAME || '" TO ROLE READER';
+  FOR SELECT TRIM(RDB$FUNCTION_NAME) FROM RDB$FUNCTIONS
+      WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 AND RDB$PACKAGE_NAME IS NULL
+        AND COALESCE(RDB$LEGACY_FLAG, 0) = 0
+        AND POSITION(',' || TRIM(RDB$FUNCTION_NAME) || ',' IN :V_WRITERS) = 0
+      INTO :V_NAME DO
+    EXECUTE STATEMENT 'GRANT EXECUTE ON FUNCTION "' || V_NAME || '" TO ROLE READER';
+
+  /* The session numbers of the temporary rows the reports fill, and the
+     change counters the programs read (a step of 0) to learn whether their
+     cached registers and settings still hold. */
+  FOR SELECT TRIM(RDB$GENERATOR_NAME) FROM RDB$GENERATORS
+      WHERE RDB$GENERATOR_NAME IN ('GEN_D_K_VOLG_REF_SID', 'BASEDATA_GEN', 'SETUP_PARAMS_CHANGE_VER')
+      INTO :V_NAME DO
+    EXECUTE STATEMENT 'GRANT USAGE ON SEQUENCE "' || V_NAME || '" TO ROLE READER';
+END^
+
+SET TERM ; ^
+
+EXECUTE PROCEDURE GRANT_READER_RIGHTS;

@@ -1,0 +1,431 @@
+// A reader of a company works under the role the common database names for
+// him, and the server refuses him every write, whatever the client sends:
+// the entry engine, the journal's procedures called by hand, plain rows.
+// The company's passwords for outside services never reach his connection.
+// An accountant of the same company does all of it. An installation made
+// before readers had their role gets it by running install again.
+
+#include "common/dbcore/maindata.h"
+#include "common/dbcore/params.h"
+#include "common/journal/kanne.h"
+#include "platform/db/connection.h"
+#include "platform/db/dberror.h"
+#include "platform/db/query.h"
+#include "platform/db/script.h"
+#include "platform/db/transaction.h"
+#include "programs/tolvar-admin/admin.h"
+#include "tests/support/testsupport.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QUuid>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using testsupport::CliRun;
+using testsupport::runCli;
+using testsupport::selectColumn;
+using testsupport::TestServer;
+using testsupport::writeAll;
+
+namespace readerrights
+{
+
+admin::Login sysdba()
+{
+    return admin::Login { QStringLiteral("SYSDBA"), TestServer::sysdbaPassword(), QString() };
+}
+
+const QString kPassword = QStringLiteral("Salas1na");
+
+class ReaderRights : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        if (!TestServer::available()) return;
+        s_tag = QUuid::createUuid().toString(QUuid::Id128).left(6).toUpper();
+        s_home = new testsupport::TempDir;
+        s_dir = TestServer::dataDir() + QStringLiteral("/readers_") + s_tag;
+        QDir().mkpath(s_dir);
+        s_admin = QStringLiteral("ANNE_") + s_tag;
+        s_accountant = QStringLiteral("MARI_") + s_tag;
+        s_reader = QStringLiteral("LIIS_") + s_tag;
+        s_company = QStringLiteral("R%1").arg(s_tag.left(4));
+        s_ini = s_home->filePath(QStringLiteral("bin/tolvarini.ini"));
+        QDir().mkpath(QFileInfo(s_ini).absolutePath());
+        s_sysdbaFile = s_home->filePath(QStringLiteral("SYSDBA.password"));
+        writeAll(s_sysdbaFile,
+            "ISC_USER=sysdba\nISC_PASSWORD=\"" + TestServer::sysdbaPassword().toUtf8() + "\"\n");
+
+        qputenv("TOLVAR_ADMIN_PASSWORD", kPassword.toUtf8());
+        s_setup = new QStringList;
+        const auto step = [](const QStringList &args) {
+            const CliRun r = runCli(args);
+            if (r.code != 0) *s_setup << args.join(QLatin1Char(' ')) + QStringLiteral(": ") + r.err;
+        };
+        step(installArgs());
+        const QString file = QStringLiteral("--sysdba-password-file=") + s_sysdbaFile;
+        step({ QStringLiteral("create"), QStringLiteral("company"), companyDb(), file,
+            QStringLiteral("--schema"), testsupport::schemaDir() });
+        step({ QStringLiteral("register-company"), common(), s_company, s_admin, QStringLiteral("--name"),
+            QStringLiteral("Lugemine"), QStringLiteral("--file"), companyFile(), QStringLiteral("--chart"),
+            QStringLiteral("EE"), QStringLiteral("--role"), QStringLiteral("ADMINN"),
+            QStringLiteral("--company-database"), companyDb(), file });
+        for (const QString &user : { s_accountant, s_reader }) {
+            step({ QStringLiteral("create-user"), common(), user, QStringLiteral("--roles"),
+                QStringLiteral("ACCOUNTANT"), file });
+            step({ QStringLiteral("add-user"), common(), user, QStringLiteral("--code"), user.left(10),
+                QStringLiteral("--first-name"), user.left(4), QStringLiteral("--last-name"),
+                QStringLiteral("X"), file });
+            QStringList reg { QStringLiteral("register-company"), common(), s_company, user,
+                QStringLiteral("--role"), QStringLiteral("ACCOUNTANT"), QStringLiteral("--company-database"),
+                companyDb(), file };
+            if (user == s_reader) reg << QStringLiteral("--reader");
+            step(reg);
+        }
+        qunsetenv("TOLVAR_ADMIN_PASSWORD");
+
+        // What the books and the settings hold before anyone works.
+        try {
+            db::Database d;
+            admin::setupConnection(d, companyDb(), sysdba());
+            d.Connect();
+            for (const char *sql : { "INSERT INTO KONTOPLAAN (KONTO_NR, KONTO_NIMI) VALUES ('1000', 'Kassa')",
+                     "INSERT INTO KONTOPLAAN (KONTO_NR, KONTO_NIMI) VALUES ('4000', 'Kulu')",
+                     "INSERT INTO SETUP_PARAMS (PARAM_NAME, PARAM_STR_VALUE) VALUES ('ARIREG_PAROOL', "
+                     "'reg-salajane')",
+                     "INSERT INTO SETUP_PARAMS (PARAM_NAME, PARAM_STR_VALUE) VALUES ('EAK_ERP_AUTH', "
+                     "'eak-salajane')",
+                     "INSERT INTO SETUP_PARAMS (PARAM_NAME, PARAM_STR_VALUE) "
+                     "VALUES ('EAK_ERP_OPERATOR_AUTH', 'op-salajane')",
+                     "INSERT INTO SETUP_PARAMS (PARAM_NAME, PARAM_STR_VALUE) VALUES ('ARIREG_KASUTAJA', "
+                     "'kasutaja')" })
+                testsupport::executeSql(d, QString::fromLatin1(sql));
+            d.Disconnect();
+        } catch (const db::DbError &e) {
+            *s_setup << e.what();
+        }
+    }
+
+    static void TearDownTestSuite()
+    {
+        if (!s_home) return;
+        try {
+            db::Database d;
+            admin::setupConnection(d, common(), sysdba());
+            d.Connect();
+            for (const QString &u : { s_admin, s_accountant, s_reader }) {
+                try {
+                    testsupport::executeSql(d, QStringLiteral("DROP USER \"%1\"").arg(u));
+                } catch (const db::DbError &) {
+                }
+            }
+            d.Disconnect();
+        } catch (const db::DbError &) {
+        }
+        for (const QString &file :
+            { admin::commonFileName(), admin::updatesFileName(), admin::baseFileName(), companyFile() }) {
+            try {
+                db::Database d;
+                admin::setupConnection(d, onServer(file), sysdba());
+                d.Connect();
+                d.DropDatabase();
+            } catch (const db::DbError &) {
+            }
+        }
+        QDir(s_dir).removeRecursively();
+        delete s_setup;
+        delete s_home;
+        s_setup = nullptr;
+        s_home = nullptr;
+    }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(TestServer::available()) << "the test Firebird server is not running";
+        ASSERT_NE(s_setup, nullptr);
+        ASSERT_TRUE(s_setup->isEmpty()) << s_setup->join(QLatin1Char('\n')).toStdString();
+    }
+
+    static QStringList installArgs()
+    {
+        return { QStringLiteral("install"), QStringLiteral("--server"), TestServer::address(),
+            QStringLiteral("--dir"), s_dir, QStringLiteral("--admin"), s_admin, QStringLiteral("--ini"),
+            s_ini, QStringLiteral("--update-user"), QStringLiteral("UPD_") + s_tag,
+            QStringLiteral("--sysdba-password-file"), s_sysdbaFile, QStringLiteral("--schema"),
+            testsupport::schemaDir() };
+    }
+    static QString onServer(const QString &file)
+    {
+        return TestServer::address() + QLatin1Char(':') + s_dir + QLatin1Char('/') + file;
+    }
+    static QString common() { return onServer(admin::commonFileName()); }
+    static QString companyFile() { return s_company + QStringLiteral(".fdb"); }
+    static QString companyDb() { return onServer(companyFile()); }
+
+    // The role the common database names for the user's work in the
+    // company, read as sign-in reads it.
+    static QString companyRole(const QString &user)
+    {
+        db::Database d;
+        admin::setupConnection(d, common(), admin::Login { user, kPassword, QStringLiteral("ACCOUNTANT") });
+        d.Connect();
+        const QStringList roles
+            = selectColumn(d, QStringLiteral("SELECT ROLE_NAME FROM KASUTAJA_FIRMAD_VIEW"));
+        d.Disconnect();
+        return roles.value(0);
+    }
+
+    // The user's connection to the company, under that role.
+    static std::unique_ptr<db::Database> connectCompany(const QString &user)
+    {
+        auto d = std::make_unique<db::Database>();
+        admin::setupConnection(*d, companyDb(), admin::Login { user, kPassword, companyRole(user) });
+        d->Connect();
+        return d;
+    }
+
+    static int headCount()
+    {
+        db::Database d;
+        admin::setupConnection(d, companyDb(), sysdba());
+        d.Connect();
+        const int n = selectColumn(d, QStringLiteral("SELECT COUNT(*) FROM KANDE_HEAD")).value(0).toInt();
+        d.Disconnect();
+        return n;
+    }
+
+    static inline QString s_tag, s_dir, s_admin, s_accountant, s_reader, s_company, s_ini, s_sysdbaFile;
+    static inline QStringList *s_setup = nullptr;
+    static inline testsupport::TempDir *s_home = nullptr;
+};
+
+// Runs the statement; empty when it went through, else the server's code.
+QString refusal(db::Database &d, const QString &sql)
+{
+    try {
+        db::Transaction t(&d);
+        db::TransactionScope scope(t);
+        db::SqlStatement s(&t);
+        s.ParamCheck = false; // PSQL variables are no parameters
+        s.setSQL(sql);
+        s.ExecQuery();
+        s.Close();
+        scope.commit();
+        return QString();
+    } catch (const db::DbError &e) {
+        return e.gdsCode() == db::gds::no_priv ? QStringLiteral("no_priv") : QString::fromUtf8(e.what());
+    }
+}
+
+const QString kDirectPost = QStringLiteral(
+    "EXECUTE BLOCK AS DECLARE H INTEGER; BEGIN\n"
+    "  SELECT HEAD_ID FROM UUS_KANNE(0) INTO :H;\n"
+    "  UPDATE KANDE_HEAD SET KANDE_KUUP = DATE '2026-03-01', VAL_KOOD = 'EUR', PVAL_KOOD = 'EUR' "
+    "WHERE HEAD_ID = :H;\n"
+    "  INSERT INTO KANDE_READ (REA_ID, HEAD_ID, KONTO_NR, VAL_KOOD, PVAL_KOOD, D_SUM_VAL, D_SUM) "
+    "VALUES (GEN_ID(REA_ID_GEN, 1), :H, '1000', 'EUR', 'EUR', 10, 10);\n"
+    "  INSERT INTO KANDE_READ (REA_ID, HEAD_ID, KONTO_NR, VAL_KOOD, PVAL_KOOD, K_SUM_VAL, K_SUM) "
+    "VALUES (GEN_ID(REA_ID_GEN, 1), :H, '4000', 'EUR', 'EUR', 10, 10);\n"
+    "  EXECUTE PROCEDURE POST_KANNE(:H);\n"
+    "END");
+
+TEST_F(ReaderRights, TheServerRefusesAReaderEveryWriteAndLetsAnAccountantDoThem)
+{
+    EXPECT_EQ(companyRole(s_accountant), QStringLiteral("ACCOUNTANT"));
+    EXPECT_EQ(companyRole(s_reader), QStringLiteral("READER"));
+
+    struct Case {
+        const char *what;
+        QString sql;
+    };
+    const Case cases[] = {
+        { "journal procedures called by hand", kDirectPost },
+        { "a new row", QStringLiteral("INSERT INTO KONTOPLAAN (KONTO_NR, KONTO_NIMI) VALUES ('%1', 'Uus')") },
+        { "a changed row",
+            QStringLiteral("UPDATE KONTOPLAAN SET KONTO_NIMI = 'Muudetud' WHERE KONTO_NR = '%1'") },
+        { "a deleted row", QStringLiteral("DELETE FROM KONTOPLAAN WHERE KONTO_NR = '%1'") },
+        { "a parameter",
+            QStringLiteral(
+                "UPDATE SETUP_PARAMS SET PARAM_STR_VALUE = 'x' WHERE PARAM_NAME = 'EAK_ERP_URL'") },
+    };
+    for (const QString &user : { s_reader, s_accountant }) {
+        const bool reader = user == s_reader;
+        auto d = connectCompany(user);
+        const QString account = reader ? QStringLiteral("2001") : QStringLiteral("2002");
+        for (const Case &c : cases) {
+            SCOPED_TRACE(user.toStdString() + ": " + c.what);
+            const int heads = headCount();
+            const QString sql = c.sql.contains(QLatin1String("%1")) ? c.sql.arg(account) : c.sql;
+            EXPECT_EQ(refusal(*d, sql), reader ? QStringLiteral("no_priv") : QString());
+            if (c.sql == kDirectPost) EXPECT_EQ(headCount(), heads + (reader ? 0 : 1));
+        }
+        // The reader still reads the books.
+        EXPECT_FALSE(selectColumn(*d, QStringLiteral("SELECT COUNT(*) FROM KANDE_READ")).isEmpty());
+    }
+}
+
+// The program's own way in: signed in and the company opened as the
+// company chooser opens it. The accountant's entry engine starts an entry;
+// the reader's can neither start one nor post the accountant's, and the
+// refusal comes in the server's words in Estonian.
+TEST_F(ReaderRights, TheEntryEngineCannotStartOrPostAReadersEntry)
+{
+    SetExeDir(QFileInfo(s_ini).absolutePath());
+    const auto open = [](TdmTolvarMainData &dm, const QString &user) {
+        ASSERT_EQ(dm.DoLogin(user, kPassword, QString()), 0);
+        dm.OpenCompany(s_company, dm.UserName, dm.UserPassword, companyRole(user), 0);
+        EXPECT_EQ(dm.dbFirma.currentRole(), companyRole(user));
+    };
+    const auto ownerSql = [](const QString &sql) {
+        db::Database d;
+        admin::setupConnection(d, companyDb(), sysdba());
+        d.Connect();
+        const QStringList v = selectColumn(d, sql);
+        d.Disconnect();
+        return v;
+    };
+
+    int head = 0;
+    {
+        TdmTolvarMainData dm;
+        open(dm, s_accountant);
+        const int heads = headCount();
+        TdmKanne k(dm);
+        head = k.NewKanne();
+        ASSERT_GT(head, 0);
+        EXPECT_EQ(headCount(), heads + 1);
+    }
+    // The accountant's rows in it, balanced and ready to post.
+    {
+        db::Database d;
+        admin::setupConnection(d, companyDb(), sysdba());
+        d.Connect();
+        testsupport::executeSql(d,
+            QStringLiteral(
+                "UPDATE KANDE_HEAD SET KANDE_KUUP = DATE '2026-03-02', VAL_KOOD = 'EUR', PVAL_KOOD = "
+                "'EUR' WHERE HEAD_ID = %1")
+                .arg(head));
+        for (const char *row :
+            { "'1000', 'EUR', 'EUR', 5, NULL, 5, NULL", "'4000', 'EUR', 'EUR', NULL, 5, NULL, 5" })
+            testsupport::executeSql(d,
+                QStringLiteral(
+                    "INSERT INTO KANDE_READ (REA_ID, HEAD_ID, KONTO_NR, VAL_KOOD, PVAL_KOOD, D_SUM_VAL, "
+                    "K_SUM_VAL, D_SUM, K_SUM) VALUES (GEN_ID(REA_ID_GEN, 1), %1, %2)")
+                    .arg(head)
+                    .arg(QLatin1String(row)));
+        d.Disconnect();
+    }
+    const QString stateOf = QStringLiteral("SELECT STATE FROM KANDE_HEAD WHERE HEAD_ID = %1").arg(head);
+    const QStringList before = ownerSql(stateOf);
+
+    TdmTolvarMainData dm;
+    open(dm, s_reader);
+    const int heads = headCount();
+    TdmKanne k(dm);
+    QStringList refusals;
+    const auto refused = [&](const std::function<void()> &work) {
+        try {
+            work();
+        } catch (const db::DbError &e) {
+            EXPECT_EQ(e.gdsCode(), db::gds::no_priv) << e.what();
+            refusals << e.userText().section(QLatin1Char('\n'), 0, 0);
+            return;
+        }
+        refusals << QStringLiteral("went through");
+    };
+    refused([&] { k.NewKanne(); });
+    ASSERT_EQ(k.LoadKanne(head), 0);
+    refused([&] { k.PostKanne(true); });
+    EXPECT_EQ(refusals, QStringList(2, QString::fromUtf8("Teil ei ole selleks õigust.")));
+    EXPECT_EQ(headCount(), heads);
+    EXPECT_EQ(ownerSql(stateOf), before);
+    SetExeDir(QString());
+}
+
+TEST_F(ReaderRights, AReadersConnectionNeverGetsTheServicePasswords)
+{
+    const QString values = QStringLiteral(
+        "SELECT TRIM(PARAM_NAME) || '=' || COALESCE(PARAM_STR_VALUE, '') FROM %1 WHERE PARAM_NAME IN "
+        "('ARIREG_PAROOL', 'EAK_ERP_AUTH', 'EAK_ERP_OPERATOR_AUTH', 'ARIREG_KASUTAJA') ORDER BY 1");
+    const QStringList all { QStringLiteral("ARIREG_KASUTAJA=kasutaja"),
+        QStringLiteral("ARIREG_PAROOL=reg-salajane"), QStringLiteral("EAK_ERP_AUTH=eak-salajane"),
+        QStringLiteral("EAK_ERP_OPERATOR_AUTH=op-salajane") };
+    const QStringList hidden { QStringLiteral("ARIREG_KASUTAJA=kasutaja"), QStringLiteral("ARIREG_PAROOL="),
+        QStringLiteral("EAK_ERP_AUTH="), QStringLiteral("EAK_ERP_OPERATOR_AUTH=") };
+
+    auto reader = connectCompany(s_reader);
+    EXPECT_EQ(refusal(*reader, values.arg(QStringLiteral("SETUP_PARAMS"))), QStringLiteral("no_priv"));
+    EXPECT_EQ(selectColumn(*reader, values.arg(QStringLiteral("SETUP_PARAMS_VIEW"))), hidden);
+    auto accountant = connectCompany(s_accountant);
+    EXPECT_EQ(selectColumn(*accountant, values.arg(QStringLiteral("SETUP_PARAMS"))), all);
+    EXPECT_EQ(selectColumn(*accountant, values.arg(QStringLiteral("SETUP_PARAMS_VIEW"))), all);
+
+    // What the programs read through their parameter module.
+    SetExeDir(QFileInfo(s_ini).absolutePath());
+    for (const QString &user : { s_reader, s_accountant }) {
+        SCOPED_TRACE(user.toStdString());
+        TdmTolvarMainData dm;
+        ASSERT_EQ(dm.DoLogin(user, kPassword, QString()), 0);
+        dm.OpenCompany(s_company, dm.UserName, dm.UserPassword, companyRole(user), 0);
+        QString value;
+        EXPECT_TRUE(dm.Params->GetParamStr(QStringLiteral("EAK_ERP_AUTH"), value, QString()));
+        EXPECT_EQ(value, user == s_reader ? QString() : QStringLiteral("eak-salajane"));
+        EXPECT_TRUE(dm.Params->GetParamStr(QStringLiteral("ARIREG_KASUTAJA"), value, QString()));
+        EXPECT_EQ(value, QStringLiteral("kasutaja"));
+    }
+    SetExeDir(QString());
+}
+
+// Last: it takes the reader's role away to stand for an installation made
+// before it, and install brings it back.
+TEST_F(ReaderRights, InstallAgainGivesAnOlderInstallationTheReadersRole)
+{
+    {
+        db::Database c;
+        admin::setupConnection(c, companyDb(), sysdba());
+        c.Connect();
+        for (const char *sql :
+            { "DROP PROCEDURE GRANT_READER_RIGHTS", "DROP VIEW SETUP_PARAMS_VIEW", "DROP ROLE READER" })
+            testsupport::executeSql(c, QString::fromLatin1(sql));
+        c.Disconnect();
+
+        // The view as it was: the role of the registration, also for readers.
+        QString old;
+        for (const QString &s : db::splitScript(QString::fromUtf8(testsupport::readAll(
+                 testsupport::schemaDir() + QStringLiteral("/common/098_companyrights.sql"))))) {
+            if (s.contains(QLatin1String("CREATE OR ALTER VIEW KASUTAJA_FIRMAD_VIEW"))) old = s;
+        }
+        old = old.mid(old.indexOf(QLatin1String("CREATE OR ALTER VIEW")));
+        old.replace(
+            QRegularExpression(QStringLiteral("CAST\\(IIF\\(.*?\\) AS VARCHAR\\(31\\)\\) AS ROLE_NAME"),
+                QRegularExpression::DotMatchesEverythingOption),
+            QStringLiteral("R.ROLE_NAME"));
+        db::Database d;
+        admin::setupConnection(d, common(), sysdba());
+        d.Connect();
+        testsupport::executeSql(d, old);
+        d.Disconnect();
+    }
+    ASSERT_EQ(companyRole(s_reader), QStringLiteral("ACCOUNTANT"));
+
+    const CliRun again = runCli(installArgs());
+    ASSERT_EQ(again.code, 0) << again.err.toStdString();
+    for (const QString &line : { QStringLiteral("a reader opens a company under the role READER"),
+             QStringLiteral("Made the role READER with a reader's rights in %1").arg(companyDb()),
+             QStringLiteral("Granted READER to %1 in %2").arg(s_reader, companyDb()) })
+        EXPECT_TRUE(again.out.contains(line)) << line.toStdString() << "\n" << again.out.toStdString();
+    EXPECT_EQ(companyRole(s_reader), QStringLiteral("READER"));
+    auto reader = connectCompany(s_reader);
+    EXPECT_EQ(refusal(*reader, kDirectPost), QStringLiteral("no_priv"));
+    EXPECT_EQ(refusal(*reader, QStringLiteral("SELECT COUNT(*) FROM SETUP_PARAMS_VIEW")), QString());
+
+    const CliRun third = runCli(installArgs());
+    ASSERT_EQ(third.code, 0) << third.err.toStdString();
+    EXPECT_TRUE(third.out.contains(QStringLiteral("nothing was changed"))) << third.out.toStdString();
+}
+
+} // namespace readerrights
