@@ -457,6 +457,11 @@ QString TdmRDokDesktop::PostOwnEntry(bool &failed)
         return FormulaErrorText(e);
     } catch (const EAppError &e) {
         return e.message().isEmpty() ? _(QStringLiteral("Tundmatu viga")) : e.message();
+    } catch (const db::DbError &e) {
+        // Without the connection nothing of the confirmation stays either:
+        // it is no problem of the entry to show and log.
+        if (e.isConnectionLost()) throw;
+        return e.message().isEmpty() ? _(QStringLiteral("Tundmatu viga")) : e.message();
     } catch (const std::exception &e) {
         const QString text = QString::fromUtf8(e.what());
         return text.isEmpty() ? _(QStringLiteral("Tundmatu viga")) : text;
