@@ -278,7 +278,8 @@ void Database::checkConnected() const
 {
     if (d->att) return;
     if (d->lost)
-        throw DbError(QStringLiteral("Connection to database %1 was lost").arg(DatabaseName), 0, gds::conn_lost);
+        throw DbError(
+            QStringLiteral("Connection to database %1 was lost").arg(DatabaseName), 0, gds::conn_lost);
     throw DbError(QStringLiteral("Database %1 is not connected").arg(DatabaseName));
 }
 

@@ -737,8 +737,8 @@ TEST_F(KanneLost, ALostConnectionIsTheServersAndNeverSomeoneElsesEdit)
         EXPECT_TRUE(e.isConnectionLost()) << e.message().toStdString();
         EXPECT_FALSE(e.isLockConflict());
         const QString text = e.userText();
-        EXPECT_TRUE(text.startsWith(QString::fromUtf8(c.doing ? c.doing : "")
-            + QStringLiteral("Ühendus andmebaasiga katkes.")))
+        EXPECT_TRUE(text.startsWith(
+            QString::fromUtf8(c.doing ? c.doing : "") + QStringLiteral("Ühendus andmebaasiga katkes.")))
             << text.toStdString();
         EXPECT_FALSE(text.contains(QStringLiteral("KELLEGI TEISE"))) << text.toStdString();
         // What comes after on the dead connection is the same loss, not a
@@ -754,13 +754,14 @@ TEST_F(KanneLost, ALostConnectionIsTheServersAndNeverSomeoneElsesEdit)
 TEST_F(KanneLost, ARowAnotherUserHoldsIsStillTheirEdit)
 {
     // Not the ten seconds the module waits for a lock in the program.
-    k->trKanne.Params = { QStringLiteral("read_committed"), QStringLiteral("rec_version"), QStringLiteral("wait"),
-        QStringLiteral("lock_timeout=1") };
+    k->trKanne.Params = { QStringLiteral("read_committed"), QStringLiteral("rec_version"),
+        QStringLiteral("wait"), QStringLiteral("lock_timeout=1") };
     const int headId = k->NewKanne(0); // its head committed
     ASSERT_GT(headId, 0);
     auto dm2 = site->openCompany(companyCode());
     db::Transaction other(&dm2->dbFirma);
-    inTr(other, QStringLiteral("UPDATE KANDE_HEAD SET KANDE_SELGITUS = 'teine' WHERE HEAD_ID = %1").arg(headId));
+    inTr(other,
+        QStringLiteral("UPDATE KANDE_HEAD SET KANDE_SELGITUS = 'teine' WHERE HEAD_ID = %1").arg(headId));
 
     k->quKandeHead.Edit();
     k->quKandeHead.FieldByName(QStringLiteral("KANDE_SELGITUS"))->setAsString(QStringLiteral("minu"));

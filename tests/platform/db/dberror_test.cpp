@@ -97,11 +97,13 @@ TEST(DbErrorText, LostConnectionsAndHeldRowsAreTold)
         { "Transaction is not active", 0, false, false },
     };
     for (const auto &c : cases) {
-        const DbError e = DbError(QString::fromUtf8(c.message), -902, c.gds).withContext(QStringLiteral("Töö"));
+        const DbError e
+            = DbError(QString::fromUtf8(c.message), -902, c.gds).withContext(QStringLiteral("Töö"));
         EXPECT_EQ(e.isConnectionLost(), c.lost) << c.message;
         EXPECT_EQ(e.isLockConflict(), c.held) << c.message;
         if (c.lost) {
-            EXPECT_EQ(e.userText(), QStringLiteral("Töö: Ühendus andmebaasiga katkes.\n") + QString::fromUtf8(c.message));
+            EXPECT_EQ(e.userText(),
+                QStringLiteral("Töö: Ühendus andmebaasiga katkes.\n") + QString::fromUtf8(c.message));
         }
     }
 }

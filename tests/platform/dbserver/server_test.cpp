@@ -176,7 +176,8 @@ TEST_F(ServerTest, KilledAttachmentRaisesAndCountsAsDisconnected)
     s.setSQL(QStringLiteral("select NAME from SECRET"));
     // Every later try on the gone attachment is the same loss (still an
     // error, not a crash), so that no caller mistakes it for another fault.
-    for (const char *attempt : { "the statement that finds it gone", "the statement again", "a transaction" }) {
+    for (const char *attempt :
+        { "the statement that finds it gone", "the statement again", "a transaction" }) {
         SCOPED_TRACE(attempt);
         try {
             if (QLatin1String(attempt) == QLatin1String("a transaction"))

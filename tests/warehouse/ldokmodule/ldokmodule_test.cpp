@@ -22,8 +22,8 @@
 #include "warehouse/mainwin/docrouter.h"
 
 #include <QBuffer>
-#include <gtest/gtest.h>
 #include <functional>
+#include <gtest/gtest.h>
 #include <memory>
 
 namespace ldokmoduletest
@@ -870,8 +870,8 @@ TEST_F(LDokLost, ALostConnectionIsTheServersAndNeverSomeoneElsesEdit)
             EXPECT_TRUE(e.isConnectionLost()) << e.message().toStdString();
             text = e.userText();
         }
-        EXPECT_TRUE(text.startsWith(QString::fromUtf8(c.doing ? c.doing : "")
-            + QStringLiteral("Ühendus andmebaasiga katkes.")))
+        EXPECT_TRUE(text.startsWith(
+            QString::fromUtf8(c.doing ? c.doing : "") + QStringLiteral("Ühendus andmebaasiga katkes.")))
             << text.toStdString();
         EXPECT_FALSE(text.contains(QStringLiteral("KELLEGI TEISE"))) << text.toStdString();
         module.reset();
@@ -890,8 +890,8 @@ TEST_F(LDokLost, ARowAnotherUserHoldsIsStillTheirEdit)
 {
     TdmLDokDesktop &m = make();
     // Not the ten seconds the module waits for a lock in the program.
-    m.trKanne.Params = { QStringLiteral("read_committed"), QStringLiteral("rec_version"), QStringLiteral("wait"),
-        QStringLiteral("lock_timeout=1") };
+    m.trKanne.Params = { QStringLiteral("read_committed"), QStringLiteral("rec_version"),
+        QStringLiteral("wait"), QStringLiteral("lock_timeout=1") };
     const int id = m.CreateLDok(QStringLiteral("OST"));
     ASSERT_GT(id, 0);
     m.quLDokHead.Post();
@@ -901,7 +901,9 @@ TEST_F(LDokLost, ARowAnotherUserHoldsIsStillTheirEdit)
     other.Params = db::ReadCommittedNoWait();
     other.StartTransaction();
     db::SqlStatement hold(&other);
-    hold.setSQL(QStringLiteral("UPDATE L_DOK_HEAD SET DOK_KUUP_2 = DATE '2026-01-01' WHERE L_DOK_HEAD_ID = %1").arg(id));
+    hold.setSQL(
+        QStringLiteral("UPDATE L_DOK_HEAD SET DOK_KUUP_2 = DATE '2026-01-01' WHERE L_DOK_HEAD_ID = %1")
+            .arg(id));
     hold.ExecQuery();
     hold.Close();
 

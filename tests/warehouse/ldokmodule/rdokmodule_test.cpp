@@ -19,8 +19,8 @@
 #include "warehouse/mainwin/docrouter.h"
 
 #include <QBuffer>
-#include <gtest/gtest.h>
 #include <functional>
+#include <gtest/gtest.h>
 #include <memory>
 
 namespace rdokmoduletest
@@ -382,14 +382,15 @@ TEST_F(RDokLost, ALostConnectionIsTheServersAndNeverSomeoneElsesEdit)
             EXPECT_TRUE(e.isConnectionLost()) << e.message().toStdString();
             text = e.userText();
         }
-        EXPECT_TRUE(text.startsWith(QString::fromUtf8(c.doing ? c.doing : "")
-            + QStringLiteral("Ühendus andmebaasiga katkes.")))
+        EXPECT_TRUE(text.startsWith(
+            QString::fromUtf8(c.doing ? c.doing : "") + QStringLiteral("Ühendus andmebaasiga katkes.")))
             << text.toStdString();
         EXPECT_FALSE(text.contains(QStringLiteral("KELLEGI TEISE"))) << text.toStdString();
         module.reset();
     }
     reopen();
-    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM R_DOK WHERE SUMMA = 7.25 AND STATE = 0")).toInt(), 0);
+    EXPECT_EQ(
+        value(QStringLiteral("SELECT COUNT(*) FROM R_DOK WHERE SUMMA = 7.25 AND STATE = 0")).toInt(), 0);
 }
 
 } // namespace
