@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace
 {
@@ -65,9 +66,13 @@ QString filterKindText(int kind)
 }
 
 // A whole number as typed, its blanks, apostrophes and thousand separators
-// dropped: the plain ASCII digits of a value that BIGINT holds. A digit of
-// another script or a number past BIGINT is no whole number of a filter, so
-// that the literal and the bound value read the same number or none.
+// dropped: the plain ASCII digits of a value that INTEGER holds. Every
+// column a whole-number filter compares is an INTEGER, and a quoted number
+// past it fails in the server as an overflow the user cannot place; so a
+// longer number is refused here, in the filter's words, before any
+// statement runs. A digit of another script is no whole number of a filter
+// either, so that the literal and the bound value read the same number or
+// none.
 bool filterIntegerDigits(const QString &typed, QString &digits)
 {
     const QString cleaned = CleanNumberText(typed);
@@ -75,8 +80,8 @@ bool filterIntegerDigits(const QString &typed, QString &digits)
     for (const QChar c : cleaned)
         if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
     bool ok = false;
-    cleaned.toLongLong(&ok);
-    if (!ok) return false;
+    const qlonglong number = cleaned.toLongLong(&ok);
+    if (!ok || number > std::numeric_limits<qint32>::max()) return false;
     digits = cleaned;
     return true;
 }

@@ -25,7 +25,8 @@ enum TFilterValueKind {
 // refused, so the text cannot change the statement around it.
 // A whole number is written as its ASCII digits, its blanks, apostrophes and
 // thousand separators dropped (1'000 is 1000); digits of other scripts and
-// numbers past BIGINT are not whole numbers here.
+// numbers past INTEGER (the type of every column such a filter compares) are
+// not whole numbers here.
 // Values of the wrong kind raise one EAppError listing them all, a broken
 // expression raises EAppError "vigane avaldis".
 QString FilterTextToSQL(

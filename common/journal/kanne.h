@@ -21,6 +21,7 @@
 #include <QPointer>
 #include <QString>
 
+#include <exception>
 #include <functional>
 #include <map>
 #include <memory>
@@ -141,6 +142,9 @@ public:
     QString KuupEraldaja;
     int LubatudPaevadeErinevus = 0;
     QString LastLoadError;
+    // What made the last close or load fail, for the caller that turns the
+    // failure into a code (FailedStep).
+    std::exception_ptr LastStepError;
     std::function<void(TdmKanne *)> OnSummadChanged;
 
     // Source handlers of plain modules that build entries from descriptions.
@@ -252,7 +256,8 @@ public:
 
     // --- life cycle and posting
     // Loads the version: 0, -1 no such head, -2 loading failed (LastLoadError
-    // says why). Versions in states 3 and 5 get the update statements.
+    // says why). Versions in states 3 and 5 get the update statements. A
+    // lost connection is raised, not answered.
     int LoadKanne(int headId);
     // Saves pending edits and closes the entry, committing when asked: 0, or
     // -3 with the entry still open.
@@ -264,6 +269,12 @@ public:
     int EditKanne();
     int EditKanneEmpty();
     int OpenEditVersion(db::Query &editQuery);
+    // The code for a step that failed with LastStepError, which it clears. A
+    // lost connection is never answered with a code, and where the code says
+    // that someone else is editing (lockAnswer) only a row another
+    // transaction holds is: anything else is raised again, with what was
+    // being done in front, so that the user reads what really happened.
+    int FailedStep(int code, bool lockAnswer, const QString &doing);
     // Drops the editing version or new entry and loads the version that is
     // current again read-only: 0, or -11 with no entry open.
     int CancelKanne(bool commit);

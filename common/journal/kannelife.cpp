@@ -116,6 +116,7 @@ void TdmKanne::LifeAssertPeriodOpen()
 
 int TdmKanne::LoadKanne(int headId)
 {
+    LastStepError = nullptr;
     if (!trKanne.Active()) trKanne.StartTransaction();
     quKandeRead.Close();
     quKandeHead.Close();
@@ -156,17 +157,23 @@ int TdmKanne::LoadKanne(int headId)
         return 0;
     } catch (const std::exception &e) {
         LastLoadError = LifeErrorClass(e) + QStringLiteral(": ") + LifeErrorMessage(e);
+        LastStepError = std::current_exception();
         quKandeHead.Close();
         quKandeRead.Close();
         quDokTyyp.Close();
         FHeadId = 0;
         if (trKanne.Active()) trKanne.Rollback();
+        if (const auto *dbe = dynamic_cast<const db::DbError *>(&e); dbe && dbe->isConnectionLost()) {
+            LastStepError = nullptr;
+            throw dbe->withContext(_(QStringLiteral("Kande avamine")));
+        }
         return -2;
     }
 }
 
 int TdmKanne::CloseKanne(bool commit)
 {
+    LastStepError = nullptr;
     if (FHeadId == 0 && !quKandeHead.Active()) return 0;
     try {
         UusKanne = false;
@@ -178,6 +185,7 @@ int TdmKanne::CloseKanne(bool commit)
         quValuuta.Close();
         if (commit && trKanne.Active()) trKanne.Commit();
     } catch (const std::exception &) {
+        LastStepError = std::current_exception();
         return -3;
     }
     FHeadId = 0;
@@ -186,9 +194,26 @@ int TdmKanne::CloseKanne(bool commit)
 
 // --- new entries and editing versions
 
+int TdmKanne::FailedStep(int code, bool lockAnswer, const QString &doing)
+{
+    const std::exception_ptr error = std::exchange(LastStepError, nullptr);
+    if (!error) return code;
+    try {
+        std::rethrow_exception(error);
+    } catch (const db::DbError &e) {
+        if (e.isLockConflict()) return code;
+        if (lockAnswer || e.isConnectionLost()) throw e.withContext(doing);
+        return code;
+    } catch (...) {
+        if (lockAnswer) throw;
+        return code;
+    }
+}
+
 int TdmKanne::NewKanne(int kandeNr)
 {
-    if (CloseKanne(true) != 0) return -4;
+    const QString doing = _(QStringLiteral("Uue kande alustamine"));
+    if (CloseKanne(true) != 0) return FailedStep(-4, true, doing);
     const bool started = !trKanne.Active();
     if (started) trKanne.StartTransaction();
     quUusKanneID.ParamByName(QStringLiteral("KANDE_NR")).setValue(kandeNr);
@@ -198,15 +223,16 @@ int TdmKanne::NewKanne(int kandeNr)
         return -4;
     }
     if (started) trKanne.Commit();
-    if (LoadKanne(headId) != 0) return -4;
+    if (LoadKanne(headId) != 0) return FailedStep(-4, true, doing);
     BindUpdateObjects(true);
     return headId;
 }
 
 int TdmKanne::OpenEditVersion(db::Query &editQuery)
 {
+    const QString doing = _(QStringLiteral("Kande muutmine"));
     const int oldHeadId = FHeadId;
-    if (CloseKanne(true) != 0) return -100;
+    if (CloseKanne(true) != 0) return FailedStep(-100, false, doing);
     UusKanne = false;
     if (!trKanne.Active()) trKanne.StartTransaction();
     editQuery.ParamByName(LifeHeadIdParam()).setValue(oldHeadId);
@@ -217,7 +243,7 @@ int TdmKanne::OpenEditVersion(db::Query &editQuery)
         LoadKanne(oldHeadId);
         return newHeadId;
     }
-    if (LoadKanne(newHeadId) != 0) return -100;
+    if (LoadKanne(newHeadId) != 0) return FailedStep(-100, false, doing);
     BindUpdateObjects(true);
     return newHeadId;
 }
@@ -271,7 +297,10 @@ int TdmKanne::CopyKanne(int headId, bool storno)
     PrepareUusKoopia(headId, storno);
     const int newHeadId = LifeFirstInt(quUusKoopiaID, "NEW_HEAD_ID");
     if (newHeadId <= 0) throw EAppError(GetResultText(newHeadId < 0 ? newHeadId : -1));
-    if (CloseKanne(true) != 0) throw EAppError(GetResultText(-3));
+    if (CloseKanne(true) != 0) {
+        FailedStep(-3, false, _(QStringLiteral("Kande kopeerimine")));
+        throw EAppError(GetResultText(-3));
+    }
     if (LoadKanne(newHeadId) != 0) throw EAppError(LastLoadError);
     BindUpdateObjects(true);
     UusKanne = true;
@@ -312,8 +341,11 @@ int TdmKanne::GotoNextPrev(bool next)
     try {
         const int headId = quNextPrev.FieldByName(LifeHeadIdParam())->AsInteger();
         quNextPrev.Close();
-        CloseKanne(true);
+        if (CloseKanne(true) != 0) FailedStep(0, false, _(QStringLiteral("Kande sulgemine")));
         LoadKanne(headId);
+    } catch (const db::DbError &e) {
+        quNextPrev.Close();
+        if (e.isConnectionLost()) throw;
     } catch (const std::exception &) {
         quNextPrev.Close();
     }
@@ -359,7 +391,7 @@ int TdmKanne::RestoreKanne()
     quTaastaKanne.ParamByName(LifeHeadIdParam()).setValue(headId);
     const int result = LifeFirstInt(quTaastaKanne, "TAASTA_RESULT");
     if (result != 0) return result;
-    if (CloseKanne(true) != 0) return -1;
+    if (CloseKanne(true) != 0) return FailedStep(-1, false, _(QStringLiteral("Kande taastamine")));
     UusKanne = false;
     LoadKanne(headId);
     return 0;

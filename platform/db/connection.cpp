@@ -82,6 +82,9 @@ bool fb::connectionAlive(quint64 id)
 struct Database::Impl {
     Firebird::IAttachment *att = nullptr;
     quint64 connectionId = 0;
+    // The last attachment ended by the server or the network, not by us:
+    // what is tried on it afterwards fails as a lost connection too.
+    bool lost = false;
     fb::TextCodec codec;
     std::vector<Transaction *> transactions;
 
@@ -195,6 +198,7 @@ void Database::Connect()
             reinterpret_cast<const unsigned char *>(dpb.constData()));
     });
     d->connectionId = newConnectionId();
+    d->lost = false;
     d->codec.setCharSet(param(QStringLiteral("lc_ctype")));
     if (AfterConnect) AfterConnect(*this);
 }
@@ -211,13 +215,17 @@ void Database::CreateDatabase(const QString &charSet, int pageSize)
             reinterpret_cast<const unsigned char *>(dpb.constData()));
     });
     d->connectionId = newConnectionId();
+    d->lost = false;
     d->codec.setCharSet(param(QStringLiteral("lc_ctype")));
     if (AfterConnect) AfterConnect(*this);
 }
 
 void Database::Disconnect()
 {
-    if (!d->att) return;
+    if (!d->att) {
+        d->lost = false;
+        return;
+    }
     if (BeforeDisconnect) BeforeDisconnect(*this);
     d->rollbackActiveTransactions();
     connectionEnded(d->connectionId);
@@ -248,6 +256,7 @@ void Database::connectionLost()
     connectionEnded(d->connectionId);
     d->att->release();
     d->att = nullptr;
+    d->lost = true;
 }
 
 void Database::DropDatabase()
@@ -267,7 +276,11 @@ bool Database::Connected() const
 
 void Database::checkConnected() const
 {
-    if (!d->att) throw DbError(QStringLiteral("Database %1 is not connected").arg(DatabaseName));
+    if (d->att) return;
+    if (d->lost)
+        throw DbError(
+            QStringLiteral("Connection to database %1 was lost").arg(DatabaseName), 0, gds::conn_lost);
+    throw DbError(QStringLiteral("Database %1 is not connected").arg(DatabaseName));
 }
 
 QString Database::charSet() const

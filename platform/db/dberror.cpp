@@ -259,8 +259,12 @@ QString EstonianServerText(long gdsCode, const QString &message)
     case gds::login:
         return QStringLiteral("Vale kasutajanimi või parool.");
     case gds::network_error:
+    case gds::net_read_err:
+    case gds::net_write_err:
     case gds::conn_lost:
+    case gds::pipe_lost:
     case gds::shutdown:
+    case gds::att_shutdown:
         return QStringLiteral("Ühendus andmebaasiga katkes.\n%1").arg(message);
     case gds::io_error:
         return QStringLiteral("Andmebaasi faili ei saa lugeda ega kirjutada.\n%1").arg(message);
@@ -268,6 +272,45 @@ QString EstonianServerText(long gdsCode, const QString &message)
         break;
     }
     return QStringLiteral("Andmebaasi viga:\n%1").arg(message);
+}
+
+bool gds::isConnectionLostCode(long gdsCode)
+{
+    switch (gdsCode) {
+    case network_error:
+    case net_read_err:
+    case net_write_err:
+    case conn_lost:
+    case pipe_lost:
+    case shutdown:
+    case att_shutdown:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool gds::isLockConflictCode(long gdsCode)
+{
+    switch (gdsCode) {
+    case lock_conflict:
+    case lock_timeout:
+    case update_conflict:
+    case deadlock:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool DbError::isConnectionLost() const
+{
+    return gds::isConnectionLostCode(m_gdsCode);
+}
+
+bool DbError::isLockConflict() const
+{
+    return gds::isLockConflictCode(m_gdsCode);
 }
 
 QString DbError::raisedText() const

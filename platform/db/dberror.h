@@ -42,6 +42,14 @@ public:
     // does not know stays as it is.
     QString userText() const;
 
+    // The attachment is gone (the server stopped, the network broke, an
+    // administrator ended the connection): nothing more can be done on it,
+    // and no answer of the program's own may stand in for this error.
+    bool isConnectionLost() const;
+    // Another transaction holds the row (or the wait for it ran out): the
+    // one error the modules may answer as "someone else is editing".
+    bool isLockConflict() const;
+
 private:
     QString m_message;
     QStringList m_contexts; // outermost first
@@ -67,11 +75,20 @@ constexpr long no_priv = 335544352; // no permission for an operation
 constexpr long io_error = 335544344; // I/O error on a database file
 constexpr long network_error = 335544721; // unable to complete network request to host
 constexpr long exception = 335544517; // a PSQL exception was raised
+constexpr long net_read_err = 335544726; // error reading data from the connection
+constexpr long net_write_err = 335544727; // error writing data to the connection
 constexpr long conn_lost = 335544741; // connection lost to database
+constexpr long pipe_lost = 335544648; // connection lost to pipe server
 constexpr long shutdown = 335544528; // database shutdown
+constexpr long att_shutdown = 335544856; // connection shutdown (also: killed by an administrator)
 constexpr long not_valid = 335544347; // validation error for column (a null in a NOT NULL one)
 constexpr long check_constraint = 335544558; // operation violates CHECK constraint
 constexpr long arith_except = 335544321; // numeric overflow or string truncation
+
+// The codes of a connection that is gone, and of a row another transaction
+// holds; DbError::isConnectionLost and isLockConflict ask these.
+bool isConnectionLostCode(long gdsCode);
+bool isLockConflictCode(long gdsCode);
 } // namespace gds
 
 // The Estonian text of a message of this layer, the way userText() words a

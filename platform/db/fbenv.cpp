@@ -314,18 +314,7 @@ long firstGdsCode(const intptr_t *v)
 
 bool isConnectionLost(long code)
 {
-    switch (code) {
-    case isc_network_error:
-    case isc_net_read_err:
-    case isc_net_write_err:
-    case isc_conn_lost:
-    case isc_lost_db_connection:
-    case isc_shutdown:
-    case isc_att_shutdown:
-        return true;
-    default:
-        return false;
-    }
+    return gds::isConnectionLostCode(code);
 }
 
 DbError toDbError(const Firebird::IStatus *status, const QString &context)

@@ -13,6 +13,7 @@
 #include "common/masterdata/ladumaindata.h"
 #include "common/shell/helperfun.h"
 #include "common/shell/language.h"
+#include "platform/db/dberror.h"
 #include "platform/db/field.h"
 #include "platform/rtl/scopeguard.h"
 #include "platform/ui/uiservice.h"
@@ -200,9 +201,13 @@ int TdmLDokDesktop::OpenLDok(int headId)
         if (!avamisel && GetDocDep()) RecalcDocDep();
     } catch (const std::exception &e) {
         LastError = QString::fromUtf8(e.what());
-        ui::showException(e);
         CloseAll();
         if (trKanne.Active()) trKanne.Rollback();
+        // A lost connection is for the caller to stop on, not a box here
+        // that the caller would then follow with an answer of its own.
+        if (const auto *dbe = dynamic_cast<const db::DbError *>(&e); dbe && dbe->isConnectionLost())
+            throw dbe->withContext(_(QStringLiteral("Dokumendi avamine")));
+        ui::showException(e);
         return -2;
     }
     return 0;
@@ -219,6 +224,7 @@ int TdmLDokDesktop::CloseLDok()
             if (trKanne.Active()) trKanne.Commit();
         } catch (const std::exception &e) {
             LastError = QString::fromUtf8(e.what());
+            LastStepError = std::current_exception();
             return -3;
         }
     }
@@ -230,7 +236,7 @@ int TdmLDokDesktop::CloseLDok()
 
 int TdmLDokDesktop::NewLDok(int familyId, const QString &viitenumber)
 {
-    if (CloseLDok() != 0) return -4;
+    if (CloseLDok() != 0) return FailedStep(-4, true, _(QStringLiteral("Uue dokumendi alustamine")));
     LoadedDokTyyp.clear();
     LoadedDokNr = -1;
     Avamisel = true;
@@ -250,8 +256,14 @@ int TdmLDokDesktop::NewLDok(int familyId, const QString &viitenumber)
         throw;
     }
     if (started) trKanne.Commit();
-    if (headId <= 0 || OpenLDok(headId) != 0) {
+    if (headId <= 0) {
         Avamisel = false;
+        return -4;
+    }
+    if (const int opened = OpenLDok(headId); opened != 0) {
+        Avamisel = false;
+        // Opening has shown why it failed; that is no one else's edit.
+        if (opened == -2) throw db::Abort();
         return -4;
     }
 
@@ -337,7 +349,7 @@ int TdmLDokDesktop::EditLDok(bool refresh)
         = entryOpen ? quKandeHead.FieldByName(QStringLiteral("DOK_TYYP"))->AsString().trimmed() : QString();
     const int entryDokNr = entryOpen ? quKandeHead.FieldByName(QStringLiteral("DOK_NR"))->AsInteger() : -1;
 
-    if (CloseLDok() != 0) return -100;
+    if (CloseLDok() != 0) return FailedStep(-100, false, _(QStringLiteral("Dokumendi muutmine")));
     Avamisel = false;
 
     if (!trKanne.Active()) trKanne.StartTransaction();

@@ -17,6 +17,7 @@
 #include "common/shell/evaluator.h"
 #include "common/shell/helperfun.h"
 #include "common/shell/language.h"
+#include "platform/db/dberror.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
@@ -352,6 +353,11 @@ QString TdmLDokDesktop::PostOwnEntry()
     } catch (const TEvalExpError &e) {
         return FormulaErrorText(e);
     } catch (const EAppError &e) {
+        return e.message().isEmpty() ? _(QStringLiteral("Tundmatu viga")) : e.message();
+    } catch (const db::DbError &e) {
+        // Without the connection nothing of the confirmation stays either:
+        // it is no problem of the entry to log and list.
+        if (e.isConnectionLost()) throw;
         return e.message().isEmpty() ? _(QStringLiteral("Tundmatu viga")) : e.message();
     } catch (const std::exception &e) {
         const QString text = QString::fromUtf8(e.what());

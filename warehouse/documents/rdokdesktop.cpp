@@ -17,6 +17,7 @@
 #include "common/shell/evaluator.h"
 #include "common/shell/helperfun.h"
 #include "common/shell/language.h"
+#include "platform/db/dberror.h"
 #include "platform/db/field.h"
 #include "platform/db/tablesql.h"
 #include "platform/rtl/datetime.h"
@@ -297,9 +298,14 @@ int TdmRDokDesktop::OpenRDok(int headId)
         }
 
         if (GetDocDep()) RecalcDocDep();
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
+        LastStepError = std::current_exception();
         CloseHead();
         if (trKanne.Active()) trKanne.Rollback();
+        if (const auto *dbe = dynamic_cast<const db::DbError *>(&e); dbe && dbe->isConnectionLost()) {
+            LastStepError = nullptr;
+            throw dbe->withContext(_(QStringLiteral("Dokumendi avamine")));
+        }
         return -2;
     }
     return 0;
@@ -312,6 +318,7 @@ int TdmRDokDesktop::CloseRDok()
             CloseDataSetSaving(quRdok);
             if (trKanne.Active()) trKanne.Commit();
         } catch (const std::exception &) {
+            LastStepError = std::current_exception();
             return -3;
         }
     }
@@ -323,7 +330,8 @@ int TdmRDokDesktop::CloseRDok()
 
 int TdmRDokDesktop::NewRDok(int familyId)
 {
-    if (CloseRDok() != 0) return -4;
+    const QString doing = _(QStringLiteral("Uue dokumendi alustamine"));
+    if (CloseRDok() != 0) return FailedStep(-4, true, doing);
     LoadedDokTyyp.clear();
     LoadedDokNr = -1;
 
@@ -341,7 +349,8 @@ int TdmRDokDesktop::NewRDok(int familyId)
         throw;
     }
     if (started) trKanne.Commit();
-    if (headId <= 0 || OpenRDok(headId) != 0) return -4;
+    if (headId <= 0) return -4;
+    if (OpenRDok(headId) != 0) return FailedStep(-4, true, doing);
 
     AttachUpdateObjects();
     quRdok.Edit();
@@ -384,7 +393,8 @@ int TdmRDokDesktop::EditRDok(bool refresh)
         = entryOpen ? quKandeHead.FieldByName(QStringLiteral("DOK_TYYP"))->AsString().trimmed() : QString();
     const int entryDokNr = entryOpen ? quKandeHead.FieldByName(QStringLiteral("DOK_NR"))->AsInteger() : -1;
 
-    if (CloseRDok() != 0) return -100;
+    const QString doing = _(QStringLiteral("Dokumendi muutmine"));
+    if (CloseRDok() != 0) return FailedStep(-100, false, doing);
 
     if (!trKanne.Active()) trKanne.StartTransaction();
     quEditRDok.ParamByName(QStringLiteral("R_DOK_HEAD_ID")).setValue(oldHeadId);
@@ -402,7 +412,7 @@ int TdmRDokDesktop::EditRDok(bool refresh)
         OpenRDok(oldHeadId);
         return newHeadId;
     }
-    if (OpenRDok(newHeadId) != 0) return -100;
+    if (OpenRDok(newHeadId) != 0) return FailedStep(-100, false, doing);
     AttachUpdateObjects();
 
     if (entryVersion > 0) {
@@ -446,6 +456,11 @@ QString TdmRDokDesktop::PostOwnEntry(bool &failed)
     } catch (const TEvalExpError &e) {
         return FormulaErrorText(e);
     } catch (const EAppError &e) {
+        return e.message().isEmpty() ? _(QStringLiteral("Tundmatu viga")) : e.message();
+    } catch (const db::DbError &e) {
+        // Without the connection nothing of the confirmation stays either:
+        // it is no problem of the entry to show and log.
+        if (e.isConnectionLost()) throw;
         return e.message().isEmpty() ? _(QStringLiteral("Tundmatu viga")) : e.message();
     } catch (const std::exception &e) {
         const QString text = QString::fromUtf8(e.what());

@@ -2,6 +2,8 @@
 
 #include "common/shell/conversions.h"
 #include "platform/db/params.h"
+#include "platform/db/query.h"
+#include "platform/db/transaction.h"
 #include "platform/rtl/formatsettings.h"
 #include "tests/support/apperror.h"
 #include "tests/support/installation/companysuite.h"
@@ -163,7 +165,7 @@ TEST_F(FilterText, BoundAndLiteralConditionsAcceptTheSameValues)
         { "1 2", false, 1, true, "ID = 12", "12" },
         { "1\u00a0000;2\t5", false, 1, true, "ID = 1000 OR ID = 25", "1000,25" },
         { "5..7;<>6", false, 1, false, "(ID BETWEEN 5 AND 7) AND ID <> 6", "5,7,6" },
-        { "9223372036854775807", false, 1, false, "ID = 9223372036854775807", "9223372036854775807" },
+        { "2147483647", false, 1, false, "ID = 2147483647", "2147483647" },
         { "9223372036854775808", true, 1, false, "VIGA: '9223372036854775808' ei ole sobiv täisarvu formaat",
             "" },
         { "12345678901234567890", true, 1, false,
@@ -346,6 +348,69 @@ TEST_F(FilterConditions, ConditionsSelectTheRowsTheyDescribe)
             FilterTextToSQL(QStringLiteral("12,5;3"), QStringLiteral("S"), true, 5, false),
             QStringLiteral("1")),
         QStringList({ "3", "12.5" }));
+}
+
+// A whole number that no INTEGER column holds is the filter's to refuse: in
+// the statement it would fail as the server's overflow. Every form of the
+// condition runs where the filter accepts, against an INTEGER column.
+TEST_F(FilterConditions, AWholeNumberPastTheColumnIsRefusedBeforeTheStatement)
+{
+    const struct {
+        const char *text;
+        bool keepBlanks;
+        const char *refused; // the value the filter names, or none: accepted
+        QStringList rows;
+    } cases[] = {
+        { "1234567890123456789", false, "1234567890123456789", {} }, // 19 digits
+        { "12345678901234567890", false, "12345678901234567890", {} }, // 20 digits
+        { "2147483647", false, nullptr, {} }, // the column's largest
+        { "2147483648", false, "2147483648", {} },
+        { "0", false, nullptr, {} },
+        { "-2147483648", false, "-2147483648", {} }, // the column's smallest: no sign in a filter
+        { "-5", false, "-5", {} },
+        { "+5", false, "+5", {} },
+        { "2 147 483 647", false, nullptr, {} },
+        { "2 147 483 648", true, "2147483648", {} },
+        { "5..1234567890123456789", false, "1234567890123456789", {} },
+        { "<>2147483648;7", false, "2147483648", {} },
+        { " 5 ; 00009 ", false, nullptr, { "5", "9" } },
+    };
+    const QString select = QStringLiteral("SELECT KANDE_NR FROM KANDE_HEAD");
+    for (const auto &c : cases) {
+        const QString text = QString::fromUtf8(c.text);
+        for (const bool quote : { true, false }) {
+            SCOPED_TRACE(std::string(c.text) + (quote ? " quoted" : " plain"));
+            const auto literal = [&] {
+                return FilterTextToSQL(text, QStringLiteral("KANDE_NR"), quote, fvkInteger, c.keepBlanks);
+            };
+            QList<TFilterParam> params;
+            const auto bound = [&] {
+                return FilterTextToParamSQL(text, QStringLiteral("KANDE_NR"), quote, fvkInteger, c.keepBlanks,
+                    QStringLiteral("NR"), params);
+            };
+            if (c.refused) {
+                const QString line = QStringLiteral("VIGA: '%1' ei ole sobiv täisarvu formaat")
+                                         .arg(QString::fromUtf8(c.refused));
+                EXPECT_EQ(testsupport::appErrorOf([&] { literal(); }), line);
+                EXPECT_EQ(testsupport::appErrorOf([&] { bound(); }), line);
+                continue;
+            }
+            EXPECT_EQ(keys(select, literal(), QStringLiteral("1")), c.rows);
+            const QString condition = bound();
+            db::Transaction t(&dm->dbFirma);
+            db::TransactionScope scope(t);
+            db::SqlStatement q(&t);
+            q.setSQL(select + QStringLiteral(" WHERE ") + condition + QStringLiteral(" ORDER BY 1"));
+            for (const TFilterParam &p : params)
+                q.ParamByName(p.name).setValue(p.value);
+            q.ExecQuery();
+            QStringList found;
+            for (; !q.Eof(); q.Next())
+                found << q.Value(0).toString();
+            q.Close();
+            EXPECT_EQ(found, c.rows);
+        }
+    }
 }
 
 TEST_F(FilterConditions, HostileNamesAreLookedForAsTheyStand)

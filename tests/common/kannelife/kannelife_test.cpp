@@ -10,6 +10,7 @@
 #include <QProcess>
 
 #include <csignal>
+#include <functional>
 #include <iostream>
 
 namespace
@@ -672,3 +673,99 @@ TEST_F(KanneLife, KilledPostingLeavesOnlyWholeEntries)
 }
 
 } // namespace
+
+// The server ending the module's connection (as a dead server or an
+// administrator does) is said as the server's loss of the connection: no
+// step answers it with a code of its own, least of all the one that says
+// someone else is editing. A row another transaction holds still is that.
+class KanneLost : public KanneLife
+{
+protected:
+    // Ends the module's attachment from another one, as the owner.
+    void killModuleConnection()
+    {
+        const int id = inK(QStringLiteral("SELECT CURRENT_CONNECTION FROM RDB$DATABASE")).toInt();
+        ASSERT_GT(id, 0);
+        companySql(QStringLiteral("DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = %1").arg(id));
+    }
+    // The error the step raised; a step that answered instead fails.
+    static db::DbError raised(const std::function<int()> &step)
+    {
+        try {
+            const int answer = step();
+            ADD_FAILURE() << "answered " << answer;
+        } catch (const db::DbError &e) {
+            return e;
+        } catch (const std::exception &e) {
+            ADD_FAILURE() << "raised " << e.what();
+        }
+        return db::DbError(QString());
+    }
+};
+
+TEST_F(KanneLost, ALostConnectionIsTheServersAndNeverSomeoneElsesEdit)
+{
+    const struct {
+        const char *name;
+        bool editing; // an editing version with its rows is open, else a valid entry
+        std::function<int(TdmKanne &)> step;
+        const char *doing; // what the user reads in front, or none
+    } cases[] = {
+        { "a new entry after one in editing", true, [](TdmKanne &m) { return m.NewKanne(0); },
+            "Uue kande alustamine: " },
+        { "a new entry after a valid one", false, [](TdmKanne &m) { return m.NewKanne(0); },
+            "Uue kande alustamine: " },
+        { "editing a valid entry", false, [](TdmKanne &m) { return m.EditKanne(); }, "Kande muutmine: " },
+        { "posting", true, [](TdmKanne &m) { return m.PostKanne(false); }, nullptr },
+        { "loading another", false, [](TdmKanne &m) { return m.LoadKanne(1012); }, "Kande avamine: " },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        open(); // a fresh connection
+        if (c.editing) {
+            const int headId = k->NewKanne(0);
+            ASSERT_GT(headId, 0);
+            addRows(headId, 15);
+            k->quKandeRead.Close();
+            k->quKandeRead.Open();
+            k->CalcKandeSummad();
+        } else {
+            ASSERT_EQ(k->LoadKanne(1001), 0);
+        }
+        ASSERT_NO_FATAL_FAILURE(killModuleConnection());
+        const db::DbError e = raised([&] { return c.step(*k); });
+        EXPECT_TRUE(e.isConnectionLost()) << e.message().toStdString();
+        EXPECT_FALSE(e.isLockConflict());
+        const QString text = e.userText();
+        EXPECT_TRUE(text.startsWith(
+            QString::fromUtf8(c.doing ? c.doing : "") + QStringLiteral("Ühendus andmebaasiga katkes.")))
+            << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("KELLEGI TEISE"))) << text.toStdString();
+        // What comes after on the dead connection is the same loss, not a
+        // fault of the program's own.
+        const db::DbError after = raised([&] { return k->NewKanne(0); });
+        EXPECT_TRUE(after.isConnectionLost()) << after.message().toStdString();
+    }
+    // Nothing of the version in editing was kept.
+    open();
+    EXPECT_EQ(committedInt(QStringLiteral("SELECT COUNT(*) FROM KANDE_READ WHERE D_SUM = 15")), 0);
+}
+
+TEST_F(KanneLost, ARowAnotherUserHoldsIsStillTheirEdit)
+{
+    // Not the ten seconds the module waits for a lock in the program.
+    k->trKanne.Params = { QStringLiteral("read_committed"), QStringLiteral("rec_version"),
+        QStringLiteral("wait"), QStringLiteral("lock_timeout=1") };
+    const int headId = k->NewKanne(0); // its head committed
+    ASSERT_GT(headId, 0);
+    auto dm2 = site->openCompany(companyCode());
+    db::Transaction other(&dm2->dbFirma);
+    inTr(other,
+        QStringLiteral("UPDATE KANDE_HEAD SET KANDE_SELGITUS = 'teine' WHERE HEAD_ID = %1").arg(headId));
+
+    k->quKandeHead.Edit();
+    k->quKandeHead.FieldByName(QStringLiteral("KANDE_SELGITUS"))->setAsString(QStringLiteral("minu"));
+    EXPECT_EQ(k->NewKanne(0), -4);
+    EXPECT_EQ(k->GetResultText(-4), QStringLiteral("KANNE ON REDIGEERIMISE SEISUS KELLEGI TEISE POOLT?"));
+    other.Rollback();
+}

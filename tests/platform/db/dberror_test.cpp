@@ -71,6 +71,43 @@ TEST(DbErrorText, MessagesReadEstonian)
     }
 }
 
+// Which errors say the connection is gone and which that another transaction
+// holds the row: the modules answer the one with the server's text and only
+// the other as someone else's edit.
+TEST(DbErrorText, LostConnectionsAndHeldRowsAreTold)
+{
+    const struct {
+        const char *message;
+        long gds;
+        bool lost, held;
+    } cases[] = {
+        { "connection shutdown\n-Killed by database administrator.", gds::att_shutdown, true, false },
+        { "Error reading data from the connection.", gds::net_read_err, true, false },
+        { "Error writing data to the connection.", gds::net_write_err, true, false },
+        { "Unable to complete network request to host \"x\".", gds::network_error, true, false },
+        { "connection lost to database", gds::conn_lost, true, false },
+        { "Connection lost to pipe server", gds::pipe_lost, true, false },
+        { "database x shutdown", gds::shutdown, true, false },
+        { "lock conflict on no wait transaction", gds::lock_conflict, false, true },
+        { "lock time-out on wait transaction", gds::lock_timeout, false, true },
+        { "update conflicts with concurrent update", gds::update_conflict, false, true },
+        { "deadlock\n-update conflicts with concurrent update", gds::deadlock, false, true },
+        { "I/O error during \"write\" operation", gds::io_error, false, false },
+        { "arithmetic exception, numeric overflow, or string truncation", gds::arith_except, false, false },
+        { "Transaction is not active", 0, false, false },
+    };
+    for (const auto &c : cases) {
+        const DbError e
+            = DbError(QString::fromUtf8(c.message), -902, c.gds).withContext(QStringLiteral("Töö"));
+        EXPECT_EQ(e.isConnectionLost(), c.lost) << c.message;
+        EXPECT_EQ(e.isLockConflict(), c.held) << c.message;
+        if (c.lost) {
+            EXPECT_EQ(e.userText(),
+                QStringLiteral("Töö: Ühendus andmebaasiga katkes.\n") + QString::fromUtf8(c.message));
+        }
+    }
+}
+
 TEST(DbErrorText, ContextsStayInFrontAndAFieldReadsByItsCaption)
 {
     DbError e(QStringLiteral("mtRiik: Field 'NIMI': 'x' is not a valid integer"));

@@ -174,12 +174,28 @@ TEST_F(ServerTest, KilledAttachmentRaisesAndCountsAsDisconnected)
 
     SqlStatement s(&t);
     s.setSQL(QStringLiteral("select NAME from SECRET"));
-    EXPECT_THROW(s.ExecQuery(), DbError);
-    EXPECT_FALSE(victim->Connected());
-    EXPECT_FALSE(t.InTransaction());
+    // Every later try on the gone attachment is the same loss (still an
+    // error, not a crash), so that no caller mistakes it for another fault.
+    for (const char *attempt :
+        { "the statement that finds it gone", "the statement again", "a transaction" }) {
+        SCOPED_TRACE(attempt);
+        try {
+            if (QLatin1String(attempt) == QLatin1String("a transaction"))
+                t.StartTransaction();
+            else
+                s.ExecQuery();
+            ADD_FAILURE() << "ran";
+        } catch (const DbError &e) {
+            EXPECT_TRUE(e.isConnectionLost()) << e.gdsCode() << " " << e.message().toStdString();
+            EXPECT_FALSE(e.isLockConflict());
+            EXPECT_TRUE(e.userText().startsWith(QStringLiteral("Ühendus andmebaasiga katkes.")))
+                << e.userText().toStdString();
+        }
+        EXPECT_FALSE(victim->Connected());
+        EXPECT_FALSE(t.InTransaction());
+    }
     EXPECT_FALSE(q.Active());
     EXPECT_EQ(lost, 1);
-    EXPECT_THROW(s.ExecQuery(), DbError); // still an error, not a crash
     victim->Disconnect();
     victim->Connect(); // and the object can attach again
     EXPECT_EQ(readSecret(*victim), QStringLiteral("salajane"));

@@ -11,6 +11,7 @@
 #include "common/journal/kanneprogram.h"
 #include "common/masterdata/docdescs.h"
 #include "common/printdata/descprovider.h"
+#include "platform/db/dberror.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
@@ -21,6 +22,7 @@
 #include "warehouse/mainwin/docrouter.h"
 
 #include <QBuffer>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -791,6 +793,126 @@ TEST_F(LDokModule, OpeningAHeadThatIsNoneGivesMinusOne)
     EXPECT_EQ(m.OpenLDok(987654), -1);
     EXPECT_EQ(m.OpenHeadId, 0);
     EXPECT_EQ(m.GetLDokState(), -1);
+}
+
+} // namespace
+} // namespace ldokmoduletest
+
+namespace ldokmoduletest
+{
+namespace
+{
+
+// The server ending the module's connection is said as the server's loss
+// of it, never as a refusal code of the module: above all not as someone
+// else editing, which only a row another transaction holds is.
+class LDokLost : public LDokModule
+{
+protected:
+    // A fresh connection with the descriptions read again.
+    void reopen()
+    {
+        module.reset();
+        open();
+        warehouse::LoadDocDescSets(*md, false, StoredDescProvider(*dm));
+    }
+    void killModuleConnection()
+    {
+        const int id = inModule(QStringLiteral("SELECT CURRENT_CONNECTION FROM RDB$DATABASE")).toInt();
+        ASSERT_GT(id, 0);
+        companySql(QStringLiteral("DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = %1").arg(id));
+    }
+    // A sale in editing with a row of LAUD; its head id.
+    int saleInEditing()
+    {
+        TdmLDokDesktop &m = make();
+        const int id = m.CreateLDok(QStringLiteral("MYYK"));
+        head("PART_ID").setAsInteger(900);
+        head("LAHTE_LADU").setAsInteger(1);
+        appendRow("LAUD", 2);
+        return id;
+    }
+};
+
+TEST_F(LDokLost, ALostConnectionIsTheServersAndNeverSomeoneElsesEdit)
+{
+    const struct {
+        const char *name;
+        bool editing; // a sale in editing is open, else a valid purchase
+        std::function<int(TdmLDokDesktop &)> step;
+        const char *doing; // what the user reads in front, or none
+    } cases[] = {
+        { "a new document after one in editing", true, [](TdmLDokDesktop &m) { return m.NewLDok(0); },
+            "Uue dokumendi alustamine: " },
+        { "a new document after a valid one", false, [](TdmLDokDesktop &m) { return m.NewLDok(0); },
+            "Uue dokumendi alustamine: " },
+        { "editing a valid document", false, [](TdmLDokDesktop &m) { return m.EditLDok(false); },
+            "Dokumendi muutmine: " },
+        { "confirming", true, [](TdmLDokDesktop &m) { return m.PostLDok(); }, nullptr },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        reopen();
+        if (c.editing) {
+            ASSERT_GT(saleInEditing(), 0);
+        } else {
+            const int valid = validPurchase();
+            TdmLDokDesktop &m = make();
+            m.SetTehLiik(QStringLiteral("OST"));
+            ASSERT_EQ(m.OpenLDok(valid), 0);
+        }
+        ASSERT_NO_FATAL_FAILURE(killModuleConnection());
+        QString text;
+        try {
+            const int answer = c.step(*module);
+            ADD_FAILURE() << "answered " << answer << ": " << module->GetResultText(answer).toStdString();
+        } catch (const db::DbError &e) {
+            EXPECT_TRUE(e.isConnectionLost()) << e.message().toStdString();
+            text = e.userText();
+        }
+        EXPECT_TRUE(text.startsWith(
+            QString::fromUtf8(c.doing ? c.doing : "") + QStringLiteral("Ühendus andmebaasiga katkes.")))
+            << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("KELLEGI TEISE"))) << text.toStdString();
+        module.reset();
+    }
+    // No sale of the dead connections was kept, and none was logged as a
+    // confirmed document whose entry failed.
+    reopen();
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM L_DOK_HEAD H JOIN L_DOK_READ R ON R.L_DOK_HEAD_ID = "
+                                   "H.L_DOK_HEAD_ID WHERE H.TEH_LIIK_KOOD = 'MYYK' AND R.KOGUS = 2 AND "
+                                   "H.STATE = 0"))
+                  .toInt(),
+        0);
+}
+
+TEST_F(LDokLost, ARowAnotherUserHoldsIsStillTheirEdit)
+{
+    TdmLDokDesktop &m = make();
+    // Not the ten seconds the module waits for a lock in the program.
+    m.trKanne.Params = { QStringLiteral("read_committed"), QStringLiteral("rec_version"),
+        QStringLiteral("wait"), QStringLiteral("lock_timeout=1") };
+    const int id = m.CreateLDok(QStringLiteral("OST"));
+    ASSERT_GT(id, 0);
+    m.quLDokHead.Post();
+    m.trKanne.CommitRetaining();
+    auto dm2 = site->openCompany(companyCode());
+    db::Transaction other(&dm2->dbFirma);
+    other.Params = db::ReadCommittedNoWait();
+    other.StartTransaction();
+    db::SqlStatement hold(&other);
+    hold.setSQL(
+        QStringLiteral("UPDATE L_DOK_HEAD SET DOK_KUUP_2 = DATE '2026-01-01' WHERE L_DOK_HEAD_ID = %1")
+            .arg(id));
+    hold.ExecQuery();
+    hold.Close();
+
+    m.quLDokHead.Edit();
+    head("PART_ID").setAsInteger(900);
+    EXPECT_EQ(m.NewLDok(0), -4);
+    EXPECT_TRUE(m.LastError.contains(QStringLiteral("conflict"))) << m.LastError.toStdString();
+    EXPECT_EQ(m.GetResultText(-4), QStringLiteral("DOKUMENT ON REDIGEERIMISE SEISUS KELLEGI TEISE POOLT?"));
+    other.Rollback();
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "common/finders/otsija.h"
 #include "common/masterdata/docdescs.h"
 #include "common/printdata/descprovider.h"
+#include "platform/db/dberror.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
@@ -20,6 +21,7 @@
 #include "warehouse/mainwin/docrouter.h"
 
 #include <QBuffer>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -375,6 +377,87 @@ TEST_F(RDokModule, VariablesAreTheHeadsByExactName)
     } catch (const EAppError &e) {
         EXPECT_EQ(e.message(), "Tundmatu muutuja: summa funktsioonis TdmRDokDesktop::GetContVar");
     }
+}
+
+} // namespace
+} // namespace rdokmoduletest
+
+namespace rdokmoduletest
+{
+namespace
+{
+
+// The server ending the module's connection is said as the server's loss
+// of it, never as a refusal code of the module: least of all as someone
+// else editing.
+class RDokLost : public RDokModule
+{
+protected:
+    void reopen()
+    {
+        module.reset();
+        open();
+        warehouse::LoadDocDescSets(*md, false, StoredDescProvider(*dm));
+    }
+    void killModuleConnection()
+    {
+        db::SqlStatement q(&module->trKanne);
+        module->trKanne.ensureStarted();
+        q.setSQL(QStringLiteral("SELECT CURRENT_CONNECTION FROM RDB$DATABASE"));
+        q.ExecQuery();
+        const int id = q.AsInteger(0);
+        q.Close();
+        ASSERT_GT(id, 0);
+        companySql(QStringLiteral("DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = %1").arg(id));
+    }
+};
+
+TEST_F(RDokLost, ALostConnectionIsTheServersAndNeverSomeoneElsesEdit)
+{
+    const struct {
+        const char *name;
+        bool editing; // a receipt in editing is open, else a valid one
+        std::function<int(TdmRDokDesktop &)> step;
+        const char *doing; // what the user reads in front, or none
+    } cases[] = {
+        { "a new document after one in editing", true, [](TdmRDokDesktop &m) { return m.NewRDok(0); },
+            "Uue dokumendi alustamine: " },
+        { "a new document after a valid one", false, [](TdmRDokDesktop &m) { return m.NewRDok(0); },
+            "Uue dokumendi alustamine: " },
+        // Finding the entry's version meets the loss before the edit does.
+        { "editing a valid document", false, [](TdmRDokDesktop &m) { return m.EditRDok(false); }, nullptr },
+        { "confirming", true, [](TdmRDokDesktop &m) { return m.PostRDok(); }, nullptr },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        reopen();
+        if (c.editing) {
+            TdmRDokDesktop &m = make();
+            ASSERT_GT(m.NewRDok(0), 0);
+            m.SetChosenValue(QStringLiteral("PART_ID"), QStringLiteral("900"));
+            m.SetChosenValue(QStringLiteral("SIHT_KASSA"), QStringLiteral("1"));
+            head("SUMMA").setText(QStringLiteral("7,25"));
+        } else {
+            ASSERT_GT(validReceipt(), 0);
+        }
+        ASSERT_NO_FATAL_FAILURE(killModuleConnection());
+        QString text;
+        try {
+            const int answer = c.step(*module);
+            ADD_FAILURE() << "answered " << answer << ": " << module->GetResultText(answer).toStdString();
+        } catch (const db::DbError &e) {
+            EXPECT_TRUE(e.isConnectionLost()) << e.message().toStdString();
+            text = e.userText();
+        }
+        EXPECT_TRUE(text.startsWith(
+            QString::fromUtf8(c.doing ? c.doing : "") + QStringLiteral("Ühendus andmebaasiga katkes.")))
+            << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("KELLEGI TEISE"))) << text.toStdString();
+        module.reset();
+    }
+    reopen();
+    EXPECT_EQ(
+        value(QStringLiteral("SELECT COUNT(*) FROM R_DOK WHERE SUMMA = 7.25 AND STATE = 0")).toInt(), 0);
 }
 
 } // namespace

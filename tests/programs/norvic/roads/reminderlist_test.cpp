@@ -2,6 +2,7 @@
 // company: the demo's letter is found in the list and opened, saved as PDF
 // and previewed from its window, and e-mailed from the list to its debtor
 // through the user's SMTP server; what the debtor received is read back.
+// A partner id too long for its column is refused by the list's filter.
 // The demo is left as it was: the log rows go and the user's mail settings
 // are put back.
 
@@ -191,6 +192,66 @@ TEST(NorvicRoad, TheDemoLetterIsOpenedSavedAsPdfAndMailedFromTheList)
     EXPECT_EQ(log[1][0].toInt(), 4);
     EXPECT_EQ(log[2], (QVariantList { 1, address }));
     road::companySql(QStringLiteral("DELETE FROM RES_MK_LOG WHERE RES_MK_HEAD_ID = %1").arg(letterId));
+}
+
+// A partner id past what the column holds is refused by the filter in its
+// own words, before any statement: the letters shown stay, and the server
+// is never asked (its overflow error is no help to the user).
+TEST(NorvicRoad, APartnerIdTooLongForTheColumnIsRefusedByTheFilter)
+{
+    road::Norvic norvic;
+    norvic.start(QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("DEMO1"));
+    const auto seen = [&] { return norvic.boxes().seenTexts().join(QLatin1Char('\n')).toStdString(); };
+    const auto letter = norvic.companyRows(QStringLiteral(
+        "SELECT H.PART_ID, TRIM(P.FULL_NAME) FROM RES_MK_HEAD H JOIN PARTNER P ON P.PART_ID = H.PART_ID "
+        "ORDER BY H.RES_MK_HEAD_ID"));
+    ASSERT_FALSE(letter.isEmpty()) << "the demo has no reminder letter";
+    const QString partner = letter[0][1].toString();
+
+    norvic.menu(
+        { QStringLiteral("Dokumendid"), QStringLiteral("Reskontrad"), QStringLiteral("Meenutuskirjad") });
+    auto *list = qobject_cast<TfmLResProblMemod *>(norvic.activeWindow());
+    ASSERT_TRUE(list) << seen();
+    QAbstractItemView *grid = road::firstView(*list);
+    ASSERT_TRUE(grid);
+    const auto typeFilter = [&](const QString &text) {
+        road::clickInto(*list, QStringLiteral("Partner"));
+        road::press(Qt::Key_A, Qt::ControlModifier);
+        road::press(Qt::Key_Delete);
+        road::type(text);
+        road::press(Qt::Key_Return);
+        road::settle(50);
+    };
+
+    typeFilter(letter[0][0].toString());
+    EXPECT_TRUE(road::showsText(*grid, partner)) << seen();
+
+    const struct {
+        const char *typed;
+        const char *named; // the value the box names
+    } refused[] = {
+        { "1234567890123456789", "1234567890123456789" }, // 19 digits
+        { "12345678901234567890", "12345678901234567890" }, // 20 digits
+        { "2 147 483 648", "2147483648" }, // one past the column's largest
+    };
+    for (const auto &c : refused) {
+        SCOPED_TRACE(c.typed);
+        norvic.boxes().answer(QStringLiteral("OK"));
+        typeFilter(QString::fromUtf8(c.typed));
+        EXPECT_EQ(norvic.boxes().pending(), 0) << seen();
+        const QString last = norvic.boxes().seenTexts().value(norvic.boxes().seenTexts().size() - 1);
+        EXPECT_TRUE(last.endsWith(
+            QStringLiteral("VIGA: '%1' ei ole sobiv täisarvu formaat").arg(QString::fromUtf8(c.named))))
+            << last.toStdString();
+        EXPECT_FALSE(last.contains(QStringLiteral("Arvutusviga"))) << last.toStdString();
+        EXPECT_TRUE(road::showsText(*grid, partner)) << seen();
+    }
+
+    // The column's largest is a number the server compares: no letter, no box.
+    const qsizetype boxes = norvic.boxes().seenTexts().size();
+    typeFilter(QStringLiteral("2147483647"));
+    EXPECT_EQ(norvic.boxes().seenTexts().size(), boxes) << seen();
+    EXPECT_FALSE(road::showsText(*grid, partner));
 }
 
 } // namespace
