@@ -556,7 +556,12 @@ void TdmKanneDesktop::quKandeHeadDOK_TYYPChange(db::Field &field)
 {
     const QString tyyp = TrimmedText(&field);
     db::Field *dokNr = quKandeHead.FieldByName(QStringLiteral("DOK_NR"));
-    if (tyyp != LoadedDokTyyp.trimmed() || LoadedDokNr < 1) {
+    // A document's entry is the document's in the journal: one number for
+    // both, or the series of invoices would miss every number its entries
+    // took.
+    if (const int own = tyyp.isEmpty() ? 0 : OwnDokNr(tyyp); own > 0) {
+        dokNr->setAsInteger(own);
+    } else if (tyyp != LoadedDokTyyp.trimmed() || LoadedDokNr < 1) {
         trKanne.ensureStarted();
         const auto close = rtl::onScopeExit([this] { quDokNr.Close(); });
         quDokNr.ParamByName(QStringLiteral("DOK_TYYP")).setAsString(tyyp);
