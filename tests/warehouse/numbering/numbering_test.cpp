@@ -72,7 +72,8 @@ struct ServerCompany {
     void make(const QStringList &seed) const
     {
         admin::createDatabase(admin::DatabaseKind::Common, commonName(), sysdba(), testsupport::schemaDir());
-        admin::createDatabase(admin::DatabaseKind::Company, companyName(), sysdba(), testsupport::schemaDir());
+        admin::createDatabase(
+            admin::DatabaseKind::Company, companyName(), sysdba(), testsupport::schemaDir());
         admin::createUser(commonName(), sysdba(), user(), password());
         admin::grantRoles(commonName(), sysdba(), user(), { QStringLiteral("ADMINN") });
         admin::grantRoles(companyName(), sysdba(), user(), { QStringLiteral("ADMINN") });
@@ -93,8 +94,11 @@ struct ServerCompany {
             QStringLiteral("UPDATE FIRMAD SET KASUTA_LADU = 1, RIIGI_KOOD = 'EE' WHERE FIR_KOOD = '%1'")
                 .arg(code()));
         common.Disconnect();
+        // Not written through at each commit: the runs below commit some
+        // ten thousand times, and what they test is not the disk.
         db::Database company;
         admin::setupConnection(company, companyName(), sysdba());
+        company.setParam(QStringLiteral("force_write"), QStringLiteral("0"));
         company.Connect();
         for (const QString &sql : seed)
             testsupport::executeSql(company, sql);
@@ -125,8 +129,9 @@ struct ServerCompany {
     {
         auto d = std::make_unique<db::Database>();
         d->DatabaseName = companyName();
-        d->Params = QStringList { QStringLiteral("user_name=") + user(), QStringLiteral("password=") + password(),
-            QStringLiteral("sql_role_name=ADMINN"), QStringLiteral("lc_ctype=UTF8") };
+        d->Params
+            = QStringList { QStringLiteral("user_name=") + user(), QStringLiteral("password=") + password(),
+                  QStringLiteral("sql_role_name=ADMINN"), QStringLiteral("lc_ctype=UTF8") };
         d->Connect();
         return d;
     }
@@ -140,9 +145,9 @@ struct ServerCompany {
         ini.close();
         auto dm = std::make_unique<TdmTolvarMainData>();
         dm->dbMainData.DatabaseName = commonName();
-        dm->dbMainData.Params = QStringList { QStringLiteral("user_name=") + user(),
-            QStringLiteral("password=") + password(), QStringLiteral("sql_role_name=ADMINN"),
-            QStringLiteral("lc_ctype=UTF8") };
+        dm->dbMainData.Params
+            = QStringList { QStringLiteral("user_name=") + user(), QStringLiteral("password=") + password(),
+                  QStringLiteral("sql_role_name=ADMINN"), QStringLiteral("lc_ctype=UTF8") };
         dm->dbMainData.Connect();
         dm->UserName = user();
         dm->UserCode = user().left(10);
@@ -183,8 +188,8 @@ QByteArray salesForm()
     LDokForm builtIn;
     builtIn.MakeDefault(kWarehouseFormSales);
     km->SQL = builtIn.FindGrid(QStringLiteral("L_DOK_KM"))->SQL;
-    f.DefineControl(QStringLiteral("L_DOK_HEAD_ID"), QStringLiteral("Id"), QStringLiteral("L_DOK_HEAD_ID"), false,
-        false, false, QString(), false);
+    f.DefineControl(QStringLiteral("L_DOK_HEAD_ID"), QStringLiteral("Id"), QStringLiteral("L_DOK_HEAD_ID"),
+        false, false, false, QString(), false);
     QBuffer buffer;
     buffer.open(QIODevice::ReadWrite);
     f.SaveToStream(buffer);
@@ -201,7 +206,8 @@ QByteArray salesPosting()
     desc.Header.KandeSelgitus = QStringLiteral("Müük");
     ContVarGroup *head = AddGroup(desc, HeaderGroupName);
     AddVar(*head, QStringLiteral("DOK_KUUP"), vtDate);
-    AddRow(*head, QStringLiteral("Nõue"), QStringLiteral("1200"))->Dsumma = QStringLiteral("SUM_KM_MAKSUST + SUM_KM");
+    AddRow(*head, QStringLiteral("Nõue"), QStringLiteral("1200"))->Dsumma
+        = QStringLiteral("SUM_KM_MAKSUST + SUM_KM");
     AddRow(*head, QStringLiteral("Tulu"), QStringLiteral("4000"))->Ksumma = QStringLiteral("SUM_KM_MAKSUST");
     AddRow(*head, QStringLiteral("Käibemaks"), QStringLiteral("2410"))->Ksumma = QStringLiteral("SUM_KM");
     return desc.SaveToBytes();
@@ -239,12 +245,14 @@ public:
         auto d = s_company->connect();
         db::Transaction t(d.get());
         t.StartTransaction();
-        for (const auto &[sql, content] : { std::pair { "INSERT INTO EKRAANIVORMID (VORM_ID, DOK_KLASS, VORM_NIMI, "
-                                                        "VORM_SISU) VALUES (700, 2, 'V', :SISU)",
-                                                salesForm() },
-                 std::pair { "INSERT INTO KONTEERINGUD (KONT_ID, KONTO_NIMI, KONT_SISU, LAST_MOD) VALUES (800, "
-                             "'Müük', :SISU, CURRENT_TIMESTAMP)",
-                     salesPosting() } }) {
+        for (const auto &[sql, content] :
+            { std::pair { "INSERT INTO EKRAANIVORMID (VORM_ID, DOK_KLASS, VORM_NIMI, "
+                          "VORM_SISU) VALUES (700, 2, 'V', :SISU)",
+                  salesForm() },
+                std::pair {
+                    "INSERT INTO KONTEERINGUD (KONT_ID, KONTO_NIMI, KONT_SISU, LAST_MOD) VALUES (800, "
+                    "'Müük', :SISU, CURRENT_TIMESTAMP)",
+                    salesPosting() } }) {
             db::SqlStatement s(&t);
             s.setSQL(QString::fromUtf8(sql));
             s.ParamByName(QStringLiteral("SISU")).setAsBytes(content);
@@ -351,7 +359,8 @@ TEST_F(Numbering, FourTransactionsAskingTheFirstNumberOfAFreshTypeAtOnceAllGetOn
         EXPECT_TRUE(errors[i].isEmpty()) << errors[i].toStdString();
         EXPECT_EQ(sorted[i], i + 1);
     }
-    EXPECT_EQ(value(QStringLiteral("SELECT VIIMANE_NR FROM DOK_NUMERDAJA WHERE DOK_TYYP = 'UUS'")).toInt(), n);
+    EXPECT_EQ(
+        value(QStringLiteral("SELECT VIIMANE_NR FROM DOK_NUMERDAJA WHERE DOK_TYYP = 'UUS'")).toInt(), n);
 }
 
 // A snapshot cannot claim a row committed after it began: it is refused in
@@ -375,8 +384,9 @@ TEST_F(Numbering, ASnapshotThatCannotSeeTheNewNumeratorRowIsRefusedPlainly)
 
     QString error;
     EXPECT_EQ(drawNumber(s, QStringLiteral("HILINE"), &error), 0);
-    EXPECT_TRUE(error.contains(QStringLiteral("Dokumendi tüübi HILINE numbrit andis samal ajal teine kasutaja, "
-                                              "proovi uuesti")))
+    EXPECT_TRUE(
+        error.contains(QStringLiteral("Dokumendi tüübi HILINE numbrit andis samal ajal teine kasutaja, "
+                                      "proovi uuesti")))
         << error.toStdString();
     s.Rollback();
     s.StartTransaction();
@@ -385,10 +395,12 @@ TEST_F(Numbering, ASnapshotThatCannotSeeTheNewNumeratorRowIsRefusedPlainly)
 
     other.StartTransaction();
     db::SqlStatement add(&other);
-    add.setSQL(QStringLiteral("INSERT INTO DOK_TYYP (DOK_TYYP_KOOD, DOK_TYYP_NIMI) VALUES ('KASSA', 'Kassa')"));
+    add.setSQL(
+        QStringLiteral("INSERT INTO DOK_TYYP (DOK_TYYP_KOOD, DOK_TYYP_NIMI) VALUES ('KASSA', 'Kassa')"));
     add.ExecQuery();
     other.Commit();
-    EXPECT_EQ(value(QStringLiteral("SELECT VIIMANE_NR FROM DOK_NUMERDAJA WHERE DOK_TYYP = 'KASSA'")).toInt(), 0);
+    EXPECT_EQ(
+        value(QStringLiteral("SELECT VIIMANE_NR FROM DOK_NUMERDAJA WHERE DOK_TYYP = 'KASSA'")).toInt(), 0);
     s.StartTransaction();
     EXPECT_EQ(drawNumber(s, QStringLiteral("KASSA")), 1);
     s.Commit();
@@ -400,29 +412,32 @@ TEST_F(Numbering, EightWorkersPostingEntriesAtOnceKeepEveryEntryWholeAndNumbered
 {
     ASSERT_NO_FATAL_FAILURE(runWorkers("entries", kEntryWorkers, kEntriesEach));
     const int total = kEntryWorkers * kEntriesEach;
-    const auto numbers = rows(QStringLiteral("SELECT COUNT(*), COUNT(DISTINCT DOK_NR), MIN(DOK_NR), MAX(DOK_NR) "
-                                             "FROM KANDE_HEAD WHERE DOK_TYYP = 'MEM' AND STATE = 0"));
+    const auto numbers
+        = rows(QStringLiteral("SELECT COUNT(*), COUNT(DISTINCT DOK_NR), MIN(DOK_NR), MAX(DOK_NR) "
+                              "FROM KANDE_HEAD WHERE DOK_TYYP = 'MEM' AND STATE = 0"));
     ASSERT_EQ(numbers.size(), 1);
     EXPECT_EQ(numbers[0][0].toInt(), total);
     EXPECT_EQ(numbers[0][1].toInt(), total);
     EXPECT_EQ(numbers[0][2].toInt(), 1);
     EXPECT_EQ(numbers[0][3].toInt(), total);
     // The journal's own numbers of every valid entry, whoever posted it.
-    const auto kandeNr = rows(QStringLiteral(
-        "SELECT COUNT(*), COUNT(DISTINCT KANDE_NR), MIN(KANDE_NR), MAX(KANDE_NR) FROM KANDE_HEAD WHERE STATE = 0"));
+    const auto kandeNr = rows(QStringLiteral("SELECT COUNT(*), COUNT(DISTINCT KANDE_NR), MIN(KANDE_NR), "
+                                             "MAX(KANDE_NR) FROM KANDE_HEAD WHERE STATE = 0"));
     EXPECT_EQ(kandeNr[0][0].toInt(), kandeNr[0][1].toInt());
     EXPECT_EQ(kandeNr[0][2].toInt(), 1);
     EXPECT_EQ(kandeNr[0][3].toInt(), kandeNr[0][0].toInt());
     // Whole and balanced: two rows each, debit equal to credit.
-    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM KANDE_HEAD H WHERE H.DOK_TYYP = 'MEM' AND H.STATE = 0 "
-                                   "AND (SELECT COUNT(*) FROM KANDE_READ R WHERE R.HEAD_ID = H.HEAD_ID "
-                                   "AND R.STATE = 0) <> 2"))
-                  .toInt(),
+    EXPECT_EQ(
+        value(QStringLiteral("SELECT COUNT(*) FROM KANDE_HEAD H WHERE H.DOK_TYYP = 'MEM' AND H.STATE = 0 "
+                             "AND (SELECT COUNT(*) FROM KANDE_READ R WHERE R.HEAD_ID = H.HEAD_ID "
+                             "AND R.STATE = 0) <> 2"))
+            .toInt(),
         0);
-    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM KANDE_HEAD H WHERE H.DOK_TYYP = 'MEM' AND H.STATE = 0 "
-                                   "AND (SELECT SUM(COALESCE(R.D_SUM, 0) - COALESCE(R.K_SUM, 0)) FROM KANDE_READ "
-                                   "R WHERE R.HEAD_ID = H.HEAD_ID) <> 0"))
-                  .toInt(),
+    EXPECT_EQ(
+        value(QStringLiteral("SELECT COUNT(*) FROM KANDE_HEAD H WHERE H.DOK_TYYP = 'MEM' AND H.STATE = 0 "
+                             "AND (SELECT SUM(COALESCE(R.D_SUM, 0) - COALESCE(R.K_SUM, 0)) FROM KANDE_READ "
+                             "R WHERE R.HEAD_ID = H.HEAD_ID) <> 0"))
+            .toInt(),
         0);
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM KANDE_HEAD WHERE STATE <> 0")).toInt(), 0)
         << "no version left half made";
@@ -439,20 +454,23 @@ TEST_F(Numbering, FourWorkersConfirmingInvoicesOfOneArticleAtOnceNumberThemWitho
     EXPECT_EQ(docs[0][1].toInt(), total);
     EXPECT_EQ(docs[0][2].toInt(), 1);
     EXPECT_EQ(docs[0][3].toInt(), total);
-    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM L_DOK_HEAD WHERE DOK_TYYP_KOOD = 'MYA' AND STATE <> 0"))
-                  .toInt(),
+    EXPECT_EQ(
+        value(QStringLiteral("SELECT COUNT(*) FROM L_DOK_HEAD WHERE DOK_TYYP_KOOD = 'MYA' AND STATE <> 0"))
+            .toInt(),
         0);
     EXPECT_DOUBLE_EQ(value(QStringLiteral("SELECT SUM(KOGUS) FROM L_DOK_READ WHERE ART_ID = 'LAUD' AND "
                                           "LAHTE_LADU = 1 AND STATE = 0 AND MUUDAB_LADU = 1"))
                          .toDouble(),
         total * kInvoiceQty);
     // Every invoice has its valid entry, under the invoice's own number.
-    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM L_DOK_HEAD D JOIN KANDE_HEAD K ON K.HEAD_ID = "
-                                   "D.KANDE_HEAD_ID WHERE D.DOK_TYYP_KOOD = 'MYA' AND D.STATE = 0 AND K.STATE = 0 "
-                                   "AND K.DOK_TYYP = 'MYA' AND K.DOK_NR = D.DOK_NR"))
-                  .toInt(),
+    EXPECT_EQ(
+        value(QStringLiteral("SELECT COUNT(*) FROM L_DOK_HEAD D JOIN KANDE_HEAD K ON K.HEAD_ID = "
+                             "D.KANDE_HEAD_ID WHERE D.DOK_TYYP_KOOD = 'MYA' AND D.STATE = 0 AND K.STATE = 0 "
+                             "AND K.DOK_TYYP = 'MYA' AND K.DOK_NR = D.DOK_NR"))
+            .toInt(),
         total);
-    EXPECT_EQ(value(QStringLiteral("SELECT VIIMANE_NR FROM DOK_NUMERDAJA WHERE DOK_TYYP = 'MYA'")).toInt(), total);
+    EXPECT_EQ(
+        value(QStringLiteral("SELECT VIIMANE_NR FROM DOK_NUMERDAJA WHERE DOK_TYYP = 'MYA'")).toInt(), total);
 }
 
 // --- the workers
@@ -504,15 +522,19 @@ TEST_F(DISABLED_NumberingWorker, Posts)
             if (!k.quKandeHead.Editing()) k.quKandeHead.Edit();
             k.quKandeHead.FieldByName(QStringLiteral("KANDE_KUUP"))->setAsDate(QDate::currentDate());
             k.quKandeHead.FieldByName(QStringLiteral("VAL_KOOD"))->setAsString(QStringLiteral("EUR"));
-            k.quKandeHead.FieldByName(QStringLiteral("DOK_TYYP"))->setAsString(QStringLiteral("MEM"));
             const double sum = worker * 1000 + i + 1;
             for (const char *konto : { "1000", "3000" }) {
                 k.quKandeRead.Append();
                 k.quKandeRead.FieldByName(QStringLiteral("KONTO_NR"))->setAsString(QLatin1String(konto));
                 k.quKandeRead.FieldByName(QStringLiteral("VAL_KOOD"))->setAsString(QStringLiteral("EUR"));
-                k.quKandeRead.FieldByName(QLatin1String(*konto == '1' ? "D_SUM_VAL" : "K_SUM_VAL"))->setAsFloat(sum);
+                k.quKandeRead.FieldByName(QLatin1String(*konto == '1' ? "D_SUM_VAL" : "K_SUM_VAL"))
+                    ->setAsFloat(sum);
                 k.quKandeRead.Post();
             }
+            // The type last: it claims the type's numerator until the
+            // entry is posted.
+            if (!k.quKandeHead.Editing()) k.quKandeHead.Edit();
+            k.quKandeHead.FieldByName(QStringLiteral("DOK_TYYP"))->setAsString(QStringLiteral("MEM"));
             ASSERT_EQ(k.PostKanne(true), 0);
         }
         EXPECT_EQ(k.CloseKanne(true), 0);
