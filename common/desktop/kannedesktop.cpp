@@ -556,9 +556,9 @@ void TdmKanneDesktop::quKandeHeadDOK_TYYPChange(db::Field &field)
 {
     const QString tyyp = TrimmedText(&field);
     db::Field *dokNr = quKandeHead.FieldByName(QStringLiteral("DOK_NR"));
-    // A document's entry is the document's in the journal: one number for
-    // both, or the series of invoices would miss every number its entries
-    // took.
+    // A document's own entry carries the document's number: another drawn
+    // from the same numerator would leave every second number of the
+    // document series unused.
     if (const int own = tyyp.isEmpty() ? 0 : OwnDokNr(tyyp); own > 0) {
         dokNr->setAsInteger(own);
     } else if (tyyp != LoadedDokTyyp.trimmed() || LoadedDokNr < 1) {

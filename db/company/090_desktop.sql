@@ -59,7 +59,7 @@ BEGIN
       BEGIN
         IF (LOETUD_KINNITATUD = 0 OR KATSE >= 100) THEN
           EXCEPTION E_DOK_NUMBER 'Dokumendi tüübi ' || TRIM(:DOK_TYYP)
-            || ' numbrit andis samal ajal teine kasutaja, proovi uuesti';
+            || ' numbrit võttis samal ajal teine kasutaja, proovi uuesti';
       END
     END
   END

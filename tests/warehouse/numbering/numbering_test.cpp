@@ -385,7 +385,7 @@ TEST_F(Numbering, ASnapshotThatCannotSeeTheNewNumeratorRowIsRefusedPlainly)
     QString error;
     EXPECT_EQ(drawNumber(s, QStringLiteral("HILINE"), &error), 0);
     EXPECT_TRUE(
-        error.contains(QStringLiteral("Dokumendi tüübi HILINE numbrit andis samal ajal teine kasutaja, "
+        error.contains(QStringLiteral("Dokumendi tüübi HILINE numbrit võttis samal ajal teine kasutaja, "
                                       "proovi uuesti")))
         << error.toStdString();
     s.Rollback();
@@ -482,12 +482,12 @@ class DISABLED_NumberingWorker : public ::testing::Test
 protected:
     void SetUp() override
     {
-        const QStringList spec = qEnvironmentVariable(kWorkerEnv).split(QLatin1Char(' '));
-        ASSERT_EQ(spec.size(), 4) << "only as a worker of Numbering";
-        company.tag = spec[0];
-        kind = spec[1];
-        worker = spec[2].toInt();
-        count = spec[3].toInt();
+        const QStringList given = qEnvironmentVariable(kWorkerEnv).split(QLatin1Char(' '));
+        ASSERT_EQ(given.size(), 4) << "only as a worker of Numbering";
+        company.tag = given[0];
+        kind = given[1];
+        worker = given[2].toInt();
+        count = given[3].toInt();
         ASSERT_NO_THROW(dm = company.open(programDir.path()));
         ASSERT_TRUE(dm->CompanyOpen);
     }
