@@ -286,7 +286,7 @@ protected:
         module->quLDokRead.Post();
     }
     int headId() const { return module->OpenHeadId; }
-    int HeadIntOf(const char *name) const
+    int headInt(const char *name) const
     {
         return module->quLDokHead.FieldByName(QLatin1String(name))->AsInteger();
     }
@@ -359,7 +359,7 @@ TEST_F(LDokPost, InvoicesAreNumberedOneByOneAndEachEntryCarriesItsInvoicesNumber
         taxedRow("LAUD", 1, 22, 10.00 * (i + 1));
         ASSERT_EQ(m.PostLDok(), 0);
         heads.push_back(headId());
-        entries.push_back(HeadIntOf("KANDE_HEAD_ID"));
+        entries.push_back(headInt("KANDE_HEAD_ID"));
     }
     // The second invoice corrected: its new versions keep the number.
     ASSERT_EQ(module->OpenLDok(heads[1]), 0);
@@ -370,7 +370,7 @@ TEST_F(LDokPost, InvoicesAreNumberedOneByOneAndEachEntryCarriesItsInvoicesNumber
     row("KM_MAKSUST_VAL").setAsFloat(25.00);
     module->quLDokRead.Post();
     ASSERT_EQ(module->PostLDok(), 0);
-    const int correctedEntry = HeadIntOf("KANDE_HEAD_ID");
+    const int correctedEntry = headInt("KANDE_HEAD_ID");
 
     const auto docs
         = rows(QStringLiteral("SELECT DOK_NR, KANDE_HEAD_ID FROM L_DOK_HEAD WHERE DOK_TYYP_KOOD = "
