@@ -592,7 +592,12 @@ void TdmKanneDesktop::quKandeHeadDOK_TYYPChange(db::Field &field)
 {
     const QString tyyp = TrimmedText(&field);
     db::Field *dokNr = quKandeHead.FieldByName(QStringLiteral("DOK_NR"));
-    if (tyyp != LoadedDokTyyp.trimmed() || LoadedDokNr < 1) {
+    // A document's own entry carries the document's number: another drawn
+    // from the same numerator would leave every second number of the
+    // document series unused.
+    if (const int own = tyyp.isEmpty() ? 0 : OwnDokNr(tyyp); own > 0) {
+        dokNr->setAsInteger(own);
+    } else if (tyyp != LoadedDokTyyp.trimmed() || LoadedDokNr < 1) {
         trKanne.ensureStarted();
         const auto close = rtl::onScopeExit([this] { quDokNr.Close(); });
         quDokNr.ParamByName(QStringLiteral("DOK_TYYP")).setAsString(tyyp);

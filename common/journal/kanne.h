@@ -175,6 +175,11 @@ public:
     virtual int GetResOpt(int flag);
     virtual int GetAlusDokInt2();
     virtual QString GetDokNr();
+    // The number that a document gives its own entry of the document's type,
+    // so that the entry carries the document's number rather than drawing a
+    // second one from the numerator the document drew its own from; 0 when
+    // the module has no document or the type is another.
+    virtual int OwnDokNr(const QString &dokTyyp);
     virtual QString GetDokTegNimi();
     virtual QString GetSelgitus();
     virtual QString GetViitenumber();

@@ -169,6 +169,10 @@ QString TdmKanne::GetDokNr()
 {
     return QString();
 }
+int TdmKanne::OwnDokNr(const QString &)
+{
+    return 0;
+}
 QString TdmKanne::GetDokTegNimi()
 {
     return QString();

@@ -356,6 +356,7 @@ public:
     double GetDokSumma() override;
     double GetDokKokkuSumma() override;
     QString GetDokNr() override;
+    int OwnDokNr(const QString &dokTyyp) override;
     QString GetDokTegNimi() override;
     int GetLepingID() override;
     int GetMakseTID() override;

@@ -85,6 +85,13 @@ QString TdmLDokDesktop::GetDokNr()
     return GetDokVarStr(QStringLiteral("DOK_TEG_NR"));
 }
 
+int TdmLDokDesktop::OwnDokNr(const QString &dokTyyp)
+{
+    if (!quLDokHead.Active() || quLDokHead.IsEmpty() || HeadText("DOK_TYYP_KOOD") != dokTyyp.trimmed())
+        return 0;
+    return HeadInt("DOK_NR");
+}
+
 QString TdmLDokDesktop::GetDokTegNimi()
 {
     return GetDokVarStr(QStringLiteral("DOK_TEG_NIMI"));

@@ -771,6 +771,12 @@ QString TdmRDokDesktop::GetDokNr()
     return GetDokVarStr(QStringLiteral("DOK_NR"));
 }
 
+int TdmRDokDesktop::OwnDokNr(const QString &dokTyyp)
+{
+    if (HeadText("DOK_TYYP_KOOD") != dokTyyp.trimmed()) return 0;
+    return HeadInt("DOK_NR");
+}
+
 void TdmRDokDesktop::SetDokResIDs(int resVId, int resLaekId)
 {
     const bool opened = !quRdok.Editing();

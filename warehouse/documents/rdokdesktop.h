@@ -117,6 +117,7 @@ public:
     // or removes; 0 for a first version, so nothing of another is touched.
     int GetAlusDokInt1() override { return HeadInt("VERSIOON") > 1 ? GetPrevVersionId() : 0; }
     QString GetDokNr() override;
+    int OwnDokNr(const QString &dokTyyp) override;
     QString GetDokTegNimi() override { return TehLiikKood; }
     int GetLepingID() override { return 0; }
     QString GetTehLiikKood() override { return TehLiikKood; }

@@ -201,6 +201,17 @@ TEST_F(RDokModule, ANewDocumentIsNumberedAndLinkedAndConfirmingPostsItsEntry)
         value(QStringLiteral("SELECT SUM(K_SUM) FROM KANDE_READ WHERE HEAD_ID = %1").arg(kanne)).toDouble(),
         12.5);
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM KONTER_PROB")).toInt(), 0);
+    // The entry carries the receipt's own number, and the next receipt
+    // takes the number after it.
+    const int nr = head("DOK_NR").AsInteger();
+    const auto entry
+        = rows(QStringLiteral("SELECT TRIM(DOK_TYYP), DOK_NR FROM KANDE_HEAD WHERE HEAD_ID = %1").arg(kanne));
+    ASSERT_EQ(entry.size(), 1);
+    EXPECT_EQ(entry[0][0].toString(), QStringLiteral("KSO"));
+    EXPECT_EQ(entry[0][1].toInt(), nr);
+    const int next = validReceipt();
+    EXPECT_EQ(
+        value(QStringLiteral("SELECT DOK_NR FROM R_DOK WHERE R_DOK_HEAD_ID = %1").arg(next)).toInt(), nr + 1);
 }
 
 // The receipt stays valid on a full disk but names no entry, and the logged

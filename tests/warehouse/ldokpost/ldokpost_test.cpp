@@ -138,6 +138,12 @@ public:
                 "EKR_OMA, KONTEERI_KOHE, RES_OPT) VALUES ('MYYP', 'Müügiarve', 'ARVE', 1, 700, 2, 1, 2)",
                 "INSERT INTO TEH_LIIK (TEH_LIIK_KOOD, TEH_LIIK_NIMI, DOK_TYYP_KOOD, AKTIIVNE, EKR_VORMI_ID, "
                 "EKR_OMA) VALUES ('MYYL', 'Müügiarve', 'ARVE', 1, 700, 2)",
+                // A type of its own, so that its series starts at 1.
+                "INSERT INTO DOK_TYYP (DOK_TYYP_KOOD, DOK_TYYP_NIMI, DOK_KLASS) VALUES ('MYA', 'Müügiarve', "
+                "2)",
+                "INSERT INTO TEH_LIIK (TEH_LIIK_KOOD, TEH_LIIK_NIMI, DOK_TYYP_KOOD, AKTIIVNE, EKR_VORMI_ID, "
+                "EKR_OMA, KONT_ID, KONT_OMA, KONTEERI_KOHE, RES_OPT) "
+                "VALUES ('MYYA', 'Müügiarve', 'MYA', 1, 700, 2, 800, 2, 1, 2)",
                 "INSERT INTO KM_MAARAD (KM_ID, MAAR, NIMI, KOOD) VALUES (22, 22, 'Käibemaks 22%', '22')",
                 "INSERT INTO KM_MAARAD (KM_ID, MAAR, NIMI, KOOD) VALUES (9, 9, 'Käibemaks 9%', '9')",
                 "INSERT INTO KM_MAARAD (KM_ID, MAAR, NIMI, KOOD) VALUES (1, 0, 'Käibemaksuta', '0')",
@@ -297,6 +303,10 @@ protected:
         module->quLDokRead.Post();
     }
     int headId() const { return module->OpenHeadId; }
+    int headInt(const char *name) const
+    {
+        return module->quLDokHead.FieldByName(QLatin1String(name))->AsInteger();
+    }
     QVariant committed(const QString &sql) { return value(sql.arg(headId())); }
     double stock(const char *art, int ladu)
     {
@@ -374,6 +384,53 @@ TEST_F(LDokPost, ASalesInvoiceIsConfirmedIntoTheBalancedEntryItsDescriptionMakes
     EXPECT_EQ(
         committed(QStringLiteral("SELECT RES_V_ID FROM L_DOK_HEAD WHERE L_DOK_HEAD_ID = %1")).toInt(), 501);
     EXPECT_EQ(committed(QStringLiteral("SELECT COUNT(*) FROM KONTER_PROB WHERE DOK_ID = %1")).toInt(), 0);
+}
+
+// The invoice and its entry share one number: the series of invoices has
+// no gaps, and a new version of either takes no number of its own.
+TEST_F(LDokPost, InvoicesAreNumberedOneByOneAndEachEntryCarriesItsInvoicesNumber)
+{
+    std::vector<int> heads, entries;
+    for (int i = 0; i < 3; ++i) {
+        TdmLDokDesktop &m = make("MYYA", 900, 1);
+        taxedRow("LAUD", 1, 22, 10.00 * (i + 1));
+        ASSERT_EQ(m.PostLDok(), 0);
+        heads.push_back(headId());
+        entries.push_back(headInt("KANDE_HEAD_ID"));
+    }
+    // The second invoice corrected: its new versions keep the number.
+    ASSERT_EQ(module->OpenLDok(heads[1]), 0);
+    ASSERT_GT(module->EditLDok(false), 0);
+    module->quLDokRead.First();
+    module->quLDokRead.Edit();
+    row("KM_MAKSUST").setAsFloat(25.00);
+    row("KM_MAKSUST_VAL").setAsFloat(25.00);
+    module->quLDokRead.Post();
+    ASSERT_EQ(module->PostLDok(), 0);
+    const int correctedEntry = headInt("KANDE_HEAD_ID");
+
+    const auto docs
+        = rows(QStringLiteral("SELECT DOK_NR, KANDE_HEAD_ID FROM L_DOK_HEAD WHERE DOK_TYYP_KOOD = "
+                              "'MYA' AND STATE = 0 ORDER BY DOK_NR"));
+    ASSERT_EQ(docs.size(), 3);
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i + 1);
+        EXPECT_EQ(docs[i][0].toInt(), i + 1);
+        const int entry = docs[i][1].toInt();
+        EXPECT_EQ(entry, i == 1 ? correctedEntry : entries[i]);
+        const auto head
+            = rows(QStringLiteral("SELECT TRIM(DOK_TYYP), DOK_NR, STATE FROM KANDE_HEAD WHERE HEAD_ID = %1")
+                       .arg(entry));
+        ASSERT_EQ(head.size(), 1);
+        EXPECT_EQ(head[0][0].toString(), QStringLiteral("MYA"));
+        EXPECT_EQ(head[0][1].toInt(), i + 1);
+        EXPECT_EQ(head[0][2].toInt(), 0);
+    }
+    EXPECT_EQ(
+        value(QStringLiteral("SELECT VIIMANE_NR FROM DOK_NUMERDAJA WHERE DOK_TYYP = 'MYA'")).toInt(), 3);
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM KANDE_HEAD WHERE DOK_TYYP = 'MYA' AND DOK_NR > 3"))
+                  .toInt(),
+        0);
 }
 
 // The sales form works out no grand total: a document whose rows sell
