@@ -217,8 +217,8 @@ TEST_F(PeriodLockWindow, OnlyTheAdministratorsMoveALock)
         bool admin, allowed;
     } cases[] = {
         { "ADMINN", "RAAMAT", "", false, true },
-        { "ACCOUNTANT", "RAAMAT    ", "RAAMAT", false, true }, // the company's administrator
-        { "ACCOUNTANT", "RAAMAT", "", true, true },
+        { "ACCOUNTANT", "RAAMAT    ", "RAAMAT", false, false }, // the company's manager
+        { "ACCOUNTANT", "RAAMAT", "", true, false }, // an administrator user
         { "ACCOUNTANT", "RAAMAT", "JUHT", false, false },
     };
     int day = 1;
@@ -241,7 +241,7 @@ TEST_F(PeriodLockWindow, OnlyTheAdministratorsMoveALock)
         form->btOk->click();
         EXPECT_EQ(form->result(), ui::mrOk);
     }
-    EXPECT_EQ(stored(0), QStringLiteral("2020-12-03|"));
+    EXPECT_EQ(stored(0), QStringLiteral("2020-12-01|"));
 }
 
 TEST_F(PeriodLockWindow, AnUnreadableStoredLockStopsTheEdit)
