@@ -350,8 +350,8 @@ void TfmFirPerLukust::quFirLukkAfterPost()
     } catch (const std::exception &e) {
         const QString reason = ui::exceptionText(e).text;
         undo();
-        throw EAppError(_(QStringLiteral("Lukustuskuupäeva salvestamine ebaõnnestus:")) + QLatin1Char('\n')
-            + reason);
+        throw EAppError(
+            _(QStringLiteral("Lukustuskuupäeva salvestamine ebaõnnestus:")) + QLatin1Char('\n') + reason);
     }
     bool saved = false;
     if (m_dm->RecalcStockBalanceAfterLock(module, lockDate)) {
@@ -362,8 +362,8 @@ void TfmFirPerLukust::quFirLukkAfterPost()
             restoreCompanyLockCopy(module);
             const QString reason = ui::exceptionText(e).text;
             undo();
-            throw EAppError(_(QStringLiteral("Lukustuskuupäeva salvestamine ebaõnnestus:"))
-                + QLatin1Char('\n') + reason);
+            throw EAppError(
+                _(QStringLiteral("Lukustuskuupäeva salvestamine ebaõnnestus:")) + QLatin1Char('\n') + reason);
         }
     }
     if (!saved) {

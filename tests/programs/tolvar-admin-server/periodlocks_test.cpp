@@ -129,8 +129,8 @@ protected:
         run(d,
             QStringLiteral("UPDATE KANDE_HEAD SET KANDE_KUUP = '%1', DOK_KUUP = %2 WHERE HEAD_ID = %3")
                 .arg(date,
-                    documentDate.isEmpty() ? QStringLiteral("NULL") : QLatin1Char('\'') + documentDate
-                            + QLatin1Char('\''),
+                    documentDate.isEmpty() ? QStringLiteral("NULL")
+                                           : QLatin1Char('\'') + documentDate + QLatin1Char('\''),
                     head));
         for (const char *row : { "'1000', 10, 0", "'3000', 0, 10" })
             run(d,
@@ -276,8 +276,9 @@ private:
 TEST_F(ServerPeriodLocks, OpeningTheCompanyAsAdministratorBroughtItsCopyUp)
 {
     auto d = mari();
-    EXPECT_EQ(selectColumn(*d, QStringLiteral("SELECT MOODULI_ID || ' ' || LUKUS_KUNI FROM PERIOODI_LUKK "
-                                              "WHERE MOODULI_ID IN (0, 1) ORDER BY 1")),
+    EXPECT_EQ(selectColumn(*d,
+                  QStringLiteral("SELECT MOODULI_ID || ' ' || LUKUS_KUNI FROM PERIOODI_LUKK "
+                                 "WHERE MOODULI_ID IN (0, 1) ORDER BY 1")),
         (QStringList { QStringLiteral("0 2026-12-31"), QStringLiteral("1 2026-12-31") }));
 }
 
@@ -301,13 +302,20 @@ TEST_F(ServerPeriodLocks, DirectWritesIntoTheLockedPeriodAreRefusedWithTheLockTe
                     .arg(draftEntry(*d, QStringLiteral("2027-01-05"), QStringLiteral("2026-12-20")));
             } },
         { "deleting a posted entry",
-            [&] { return QStringLiteral("SELECT DELETE_RESULT FROM KUSTUTA_KANNE(%1)").arg(s_lockedEntry); } },
+            [&] {
+                return QStringLiteral("SELECT DELETE_RESULT FROM KUSTUTA_KANNE(%1)").arg(s_lockedEntry);
+            } },
         { "restoring a deleted entry",
-            [&] { return QStringLiteral("SELECT TAASTA_RESULT FROM TAASTA_KANNE(%1)").arg(s_deletedEntry); } },
+            [&] {
+                return QStringLiteral("SELECT TAASTA_RESULT FROM TAASTA_KANNE(%1)").arg(s_deletedEntry);
+            } },
         { "editing a posted entry",
             [&] { return QStringLiteral("SELECT NEW_HEAD_ID FROM EDIT_KANNE(%1)").arg(s_lockedEntry); } },
         { "changing a posted row's amount",
-            [&] { return QStringLiteral("UPDATE KANDE_READ SET D_SUM = 99 WHERE HEAD_ID = %1").arg(s_lockedEntry); } },
+            [&] {
+                return QStringLiteral("UPDATE KANDE_READ SET D_SUM = 99 WHERE HEAD_ID = %1")
+                    .arg(s_lockedEntry);
+            } },
         { "adding a row to a posted entry",
             [&] {
                 return QStringLiteral("INSERT INTO KANDE_READ (REA_ID, HEAD_ID, KONTO_NR, D_SUM, K_SUM) "
@@ -328,17 +336,22 @@ TEST_F(ServerPeriodLocks, DirectWritesIntoTheLockedPeriodAreRefusedWithTheLockTe
             } },
         { "deleting a confirmed warehouse document",
             [&] {
-                return QStringLiteral("SELECT DELETE_RESULT FROM KUSTUTA_L_DOK(%1)").arg(s_lockedWarehouseDoc);
+                return QStringLiteral("SELECT DELETE_RESULT FROM KUSTUTA_L_DOK(%1)")
+                    .arg(s_lockedWarehouseDoc);
             } },
         { "editing a confirmed warehouse document",
-            [&] { return QStringLiteral("SELECT NEW_HEAD_ID FROM EDIT_L_DOK(%1)").arg(s_lockedWarehouseDoc); } },
+            [&] {
+                return QStringLiteral("SELECT NEW_HEAD_ID FROM EDIT_L_DOK(%1)").arg(s_lockedWarehouseDoc);
+            } },
         { "confirming a cash document",
             [&] {
                 return QStringLiteral("EXECUTE PROCEDURE POST_R_DOK(%1)")
                     .arg(draftDocument(*d, 'R', QStringLiteral("2026-12-20")));
             } },
         { "deleting a confirmed cash document",
-            [&] { return QStringLiteral("SELECT DELETE_RESULT FROM KUSTUTA_R_DOK(%1)").arg(s_lockedCashDoc); } },
+            [&] {
+                return QStringLiteral("SELECT DELETE_RESULT FROM KUSTUTA_R_DOK(%1)").arg(s_lockedCashDoc);
+            } },
         { "editing a confirmed cash document",
             [&] { return QStringLiteral("SELECT NEW_ID FROM EDIT_R_DOK(%1)").arg(s_lockedCashDoc); } },
     };
@@ -346,15 +359,20 @@ TEST_F(ServerPeriodLocks, DirectWritesIntoTheLockedPeriodAreRefusedWithTheLockTe
         SCOPED_TRACE(c.what);
         EXPECT_EQ(refusal(*d, c.statement()), Locked);
     }
-    EXPECT_EQ(selectColumn(*d,
-                  QStringLiteral("SELECT STATE || ' ' || (SELECT CAST(SUM(D_SUM) AS INTEGER) FROM KANDE_READ R WHERE R.HEAD_ID = "
-                                 "H.HEAD_ID AND R.STATE = H.STATE) FROM KANDE_HEAD H WHERE HEAD_ID IN (%1, %2) "
-                                 "ORDER BY HEAD_ID")
-                      .arg(s_lockedEntry, s_deletedEntry)),
+    EXPECT_EQ(
+        selectColumn(*d,
+            QStringLiteral("SELECT STATE || ' ' || (SELECT CAST(SUM(D_SUM) AS INTEGER) FROM KANDE_READ R "
+                           "WHERE R.HEAD_ID = "
+                           "H.HEAD_ID AND R.STATE = H.STATE) FROM KANDE_HEAD H WHERE HEAD_ID IN (%1, %2) "
+                           "ORDER BY HEAD_ID")
+                .arg(s_lockedEntry, s_deletedEntry)),
         (QStringList { QStringLiteral("0 10"), QStringLiteral("2 10") }));
-    EXPECT_EQ(one(*d, QStringLiteral("SELECT STATE FROM L_DOK_HEAD WHERE L_DOK_HEAD_ID = %1").arg(s_lockedWarehouseDoc)),
+    EXPECT_EQ(one(*d,
+                  QStringLiteral("SELECT STATE FROM L_DOK_HEAD WHERE L_DOK_HEAD_ID = %1")
+                      .arg(s_lockedWarehouseDoc)),
         QStringLiteral("0"));
-    EXPECT_EQ(one(*d, QStringLiteral("SELECT STATE FROM R_DOK WHERE R_DOK_HEAD_ID = %1").arg(s_lockedCashDoc)),
+    EXPECT_EQ(
+        one(*d, QStringLiteral("SELECT STATE FROM R_DOK WHERE R_DOK_HEAD_ID = %1").arg(s_lockedCashDoc)),
         QStringLiteral("0"));
 }
 
@@ -371,9 +389,10 @@ TEST_F(ServerPeriodLocks, OpenDatesPostAndDraftsStayFree)
         EXPECT_NO_THROW(confirmedDocument(*d, kind, QStringLiteral("2027-01-05")));
     }
     const QString draft = draftEntry(*d, QStringLiteral("2026-06-30"));
-    EXPECT_EQ(refusal(*d, QStringLiteral("UPDATE KANDE_READ SET D_SUM = 12, K_SUM = 0 WHERE HEAD_ID = %1 "
-                                         "AND KONTO_NR = '1000'")
-                              .arg(draft)),
+    EXPECT_EQ(refusal(*d,
+                  QStringLiteral("UPDATE KANDE_READ SET D_SUM = 12, K_SUM = 0 WHERE HEAD_ID = %1 "
+                                 "AND KONTO_NR = '1000'")
+                      .arg(draft)),
         QString());
     EXPECT_EQ(refusal(*d, QStringLiteral("SELECT PREV_HEAD_ID FROM CANCEL_KANNE(%1)").arg(draft)), QString());
 }
@@ -387,7 +406,8 @@ TEST_F(ServerPeriodLocks, OnlyTheAdministratorMovesALock)
         NoRights);
     for (const QString &sql : { QStringLiteral("DELETE FROM FIR_LUKK WHERE FIR_KOOD = '%1'"),
              QStringLiteral("UPDATE FIR_LUKK SET LUKUS_KUNI = NULL WHERE FIR_KOOD = '%1'"),
-             QStringLiteral("INSERT INTO FIR_LUKK (FIR_KOOD, MOODULI_ID, LUKUS_KUNI) VALUES ('%1', 2, NULL)") }) {
+             QStringLiteral(
+                 "INSERT INTO FIR_LUKK (FIR_KOOD, MOODULI_ID, LUKUS_KUNI) VALUES ('%1', 2, NULL)") }) {
         SCOPED_TRACE(sql.toStdString());
         try {
             testsupport::executeSql(*common, sql.arg(code));
@@ -398,9 +418,8 @@ TEST_F(ServerPeriodLocks, OnlyTheAdministratorMovesALock)
     }
     auto books = mari();
     EXPECT_EQ(refusal(*books, QStringLiteral("EXECUTE PROCEDURE PERIOODI_LUKK_INS_UPD(0, NULL)")), NoRights);
-    for (const char *sql :
-        { "DELETE FROM PERIOODI_LUKK", "UPDATE PERIOODI_LUKK SET LUKUS_KUNI = NULL",
-            "INSERT INTO PERIOODI_LUKK (MOODULI_ID, LUKUS_KUNI) VALUES (2, NULL)" }) {
+    for (const char *sql : { "DELETE FROM PERIOODI_LUKK", "UPDATE PERIOODI_LUKK SET LUKUS_KUNI = NULL",
+             "INSERT INTO PERIOODI_LUKK (MOODULI_ID, LUKUS_KUNI) VALUES (2, NULL)" }) {
         SCOPED_TRACE(sql);
         try {
             testsupport::executeSql(*books, QString::fromLatin1(sql));
@@ -417,16 +436,18 @@ TEST_F(ServerPeriodLocks, OnlyTheAdministratorMovesALock)
         EXPECT_EQ(dm->ModuleLockDates[0], QDate(2026, 12, 31));
         EXPECT_TRUE(boxes->texts().isEmpty()) << boxes->texts().join(u'|').toStdString();
     }
-    EXPECT_EQ(one(*common, QStringLiteral("SELECT LUKUS_KUNI FROM FIR_LUKK WHERE FIR_KOOD = '%1' AND "
-                                          "MOODULI_ID = 0")
-                               .arg(code)),
+    EXPECT_EQ(one(*common,
+                  QStringLiteral("SELECT LUKUS_KUNI FROM FIR_LUKK WHERE FIR_KOOD = '%1' AND "
+                                 "MOODULI_ID = 0")
+                      .arg(code)),
         QStringLiteral("2026-12-31"));
 
     // The administrator moves one, and the company's copy follows when she
     // opens the company.
     auto anne = as(s_anne, QStringLiteral("ADMINN"), true);
-    EXPECT_EQ(refusal(*anne,
-                  QStringLiteral("EXECUTE PROCEDURE FIR_LUKK_INS_UPD('%1', 3, '2026-06-30', NULL)").arg(code)),
+    EXPECT_EQ(
+        refusal(*anne,
+            QStringLiteral("EXECUTE PROCEDURE FIR_LUKK_INS_UPD('%1', 3, '2026-06-30', NULL)").arg(code)),
         QString());
     ui::ScriptedScope boxes;
     auto dm = openCompany(s_anne, QStringLiteral("ADMINN"));
