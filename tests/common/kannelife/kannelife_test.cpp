@@ -1,4 +1,5 @@
 #include "common/journal/kanne.h"
+#include "common/shell/errortexts.h"
 #include "common/shell/helperfun.h"
 #include "platform/db/dberror.h"
 #include "platform/rtl/scopeguard.h"
@@ -581,6 +582,7 @@ TEST_F(KanneLife, ALockTheProgramHasNotReadIsKeptByTheDatabase)
     k->quKandeRead.Close();
     k->quKandeRead.Open();
     k->CalcKandeSummad();
+    InstallErrorTexts(); // as every program does at start
     try {
         k->PostKanne(false);
         ADD_FAILURE() << "posted into a locked period";
