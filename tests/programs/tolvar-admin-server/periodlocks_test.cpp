@@ -156,6 +156,10 @@ protected:
             QStringLiteral("UPDATE %1 SET DOK_KUUP = '%2' WHERE %3 = %4")
                 .arg(cash ? QStringLiteral("R_DOK") : QStringLiteral("L_DOK_HEAD"), date,
                     cash ? QStringLiteral("R_DOK_HEAD_ID") : QStringLiteral("L_DOK_HEAD_ID"), head));
+        if (!cash)
+            run(d,
+                QStringLiteral("INSERT INTO L_DOK_READ (L_DOK_HEAD_ID, ART_ID, KOGUS) VALUES (%1, 'A', 2)")
+                    .arg(head));
         return head;
     }
     static QString confirmedDocument(db::Database &d, char kind, const QString &date)
@@ -339,6 +343,17 @@ TEST_F(ServerPeriodLocks, DirectWritesIntoTheLockedPeriodAreRefusedWithTheLockTe
                 return QStringLiteral("SELECT DELETE_RESULT FROM KUSTUTA_L_DOK(%1)")
                     .arg(s_lockedWarehouseDoc);
             } },
+        { "changing a confirmed warehouse document's quantity",
+            [&] {
+                return QStringLiteral("UPDATE L_DOK_READ SET KOGUS = 7 WHERE L_DOK_HEAD_ID = %1")
+                    .arg(s_lockedWarehouseDoc);
+            } },
+        { "adding a row to a confirmed warehouse document",
+            [&] {
+                return QStringLiteral(
+                    "INSERT INTO L_DOK_READ (L_DOK_HEAD_ID, ART_ID, KOGUS) VALUES (%1, 'A', 1)")
+                    .arg(s_lockedWarehouseDoc);
+            } },
         { "editing a confirmed warehouse document",
             [&] {
                 return QStringLiteral("SELECT NEW_HEAD_ID FROM EDIT_L_DOK(%1)").arg(s_lockedWarehouseDoc);
@@ -371,6 +386,11 @@ TEST_F(ServerPeriodLocks, DirectWritesIntoTheLockedPeriodAreRefusedWithTheLockTe
                   QStringLiteral("SELECT STATE FROM L_DOK_HEAD WHERE L_DOK_HEAD_ID = %1")
                       .arg(s_lockedWarehouseDoc)),
         QStringLiteral("0"));
+    EXPECT_EQ(selectColumn(*d,
+                  QStringLiteral("SELECT STATE || ' ' || CAST(KOGUS AS INTEGER) FROM L_DOK_READ "
+                                 "WHERE L_DOK_HEAD_ID = %1")
+                      .arg(s_lockedWarehouseDoc)),
+        QStringList { QStringLiteral("0 2") });
     EXPECT_EQ(
         one(*d, QStringLiteral("SELECT STATE FROM R_DOK WHERE R_DOK_HEAD_ID = %1").arg(s_lockedCashDoc)),
         QStringLiteral("0"));
