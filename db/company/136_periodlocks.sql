@@ -14,7 +14,9 @@
    count the versions in STATE 0 and 4 (an empty STATE of a warehouse
    document is 0): inserting or deleting such a version, moving a version
    into or out of those states, or changing its date is refused when the
-   date before or after the change is locked. Two changes stay free:
+   date before or after the change is locked. Corrected (1) and deleted
+   (2) versions no longer count, so the history cleaning removes them
+   whatever their date. Two changes stay free:
    - drafts (3 and 5) are typed and saved whatever their date: the lock
      is met when they are posted or confirmed;
    - an edit begun before the lock was set may still be cancelled (4 back

@@ -189,6 +189,8 @@ protected:
     // Made before the lock: a posted and a deleted entry, a confirmed
     // warehouse and cash document, all inside the period that closes.
     static inline QString s_lockedEntry, s_deletedEntry, s_lockedWarehouseDoc, s_lockedCashDoc;
+    // And an entry put into its edit then, with its editing version.
+    static inline QString s_editedEntry, s_editCopy;
 
 private:
     static void makeInstallation()
@@ -239,6 +241,8 @@ private:
         s_lockedEntry = postedEntry(*books, QStringLiteral("2026-11-15"));
         s_deletedEntry = postedEntry(*books, QStringLiteral("2026-10-01"));
         run(*books, QStringLiteral("SELECT DELETE_RESULT FROM KUSTUTA_KANNE(%1)").arg(s_deletedEntry));
+        s_editedEntry = postedEntry(*books, QStringLiteral("2026-11-20"));
+        s_editCopy = one(*books, QStringLiteral("SELECT NEW_HEAD_ID FROM EDIT_KANNE(%1)").arg(s_editedEntry));
         s_lockedWarehouseDoc = confirmedDocument(*books, 'L', QStringLiteral("2026-12-10"));
         s_lockedCashDoc = confirmedDocument(*books, 'R', QStringLiteral("2026-12-10"));
         books->Disconnect();
@@ -415,6 +419,18 @@ TEST_F(ServerPeriodLocks, OpenDatesPostAndDraftsStayFree)
                       .arg(draft)),
         QString());
     EXPECT_EQ(refusal(*d, QStringLiteral("SELECT PREV_HEAD_ID FROM CANCEL_KANNE(%1)").arg(draft)), QString());
+}
+
+// An edit begun before the period closed cannot be posted into it, but it
+// can be given up: the entry is valid again as it was.
+TEST_F(ServerPeriodLocks, AnEditBegunBeforeTheLockIsCancelledButNotPosted)
+{
+    auto d = mari();
+    EXPECT_EQ(refusal(*d, QStringLiteral("EXECUTE PROCEDURE POST_KANNE(%1)").arg(s_editCopy)), Locked);
+    EXPECT_EQ(
+        one(*d, QStringLiteral("SELECT PREV_HEAD_ID FROM CANCEL_KANNE(%1)").arg(s_editCopy)), s_editedEntry);
+    EXPECT_EQ(one(*d, QStringLiteral("SELECT STATE FROM KANDE_HEAD WHERE HEAD_ID = %1").arg(s_editedEntry)),
+        QStringLiteral("0"));
 }
 
 TEST_F(ServerPeriodLocks, OnlyTheAdministratorMovesALock)
