@@ -305,6 +305,7 @@ void TdmMainData::OpenCompany(const QString &companyCode, const QString &userNam
     static_cast<TOpenCompany &>(*this) = c;
     CompanyOpen = true;
     LoadModuleLockDates();
+    SyncCompanyLockCopy();
 }
 
 void TdmMainData::CloseCompany()

@@ -236,6 +236,14 @@ public:
     // the company has no payroll table; any other read error is shown and
     // answers false.
     bool ArePayPeriodsConfirmed(const QDate &date);
+    // Writes the company database's own copy of one module's lock date
+    // (PERIOODI_LUKK), committed at once; the server refuses any role but
+    // ADMINN. Errors reach the caller.
+    void StoreCompanyLockCopy(int module, const QDate &date);
+    // For ADMINN: brings the company database's copy up to the lock dates
+    // just read from FIR_LUKK where they differ (locks set by the
+    // administration tool or by an older program); a failure is shown.
+    void SyncCompanyLockCopy();
     // LUKUS_KUNI of FIR_LUKK for the open company; a null date when there is
     // no row. A read error reaches the caller: an unreadable lock is not an
     // open period.

@@ -131,12 +131,10 @@ void TdmMainData::AssertPeriodsOpen(const QDate &documentDate, const QDate &entr
 
 bool TdmMainData::CheckLockRights(int module, bool showMessage, const QDate &newLockDate)
 {
-    // The user code comes padded from its CHAR column and the manager's code
-    // trimmed; an empty code is nobody's.
-    const QString user = UserCode.trimmed();
-    const bool rights = CompanyRole == QLatin1String("ADMINN")
-        || (!user.isEmpty() && user == CompanyManager.trimmed()) || UserIsAdmin;
-    if (!rights) {
+    // The databases let only ADMINN move a lock; offering it to anyone
+    // else (the company's manager, an administrator user signed in under
+    // another role) would only end in the server's refusal.
+    if (CompanyRole != QLatin1String("ADMINN")) {
         if (showMessage) ui::ShowMessage(_(QStringLiteral("Kasutajaõigused puuduvad!")));
         return false;
     }
@@ -156,6 +154,47 @@ bool TdmMainData::CheckLockRights(int module, bool showMessage, const QDate &new
 bool TdmMainData::ArePayPeriodsConfirmed(const QDate &date)
 {
     return readPayPeriods(*this, date) == PayPeriods::Confirmed;
+}
+
+void TdmMainData::StoreCompanyLockCopy(int module, const QDate &date)
+{
+    RunInOwnTransaction(QStringLiteral("EXECUTE PROCEDURE PERIOODI_LUKK_INS_UPD(:MOODULI_ID, :LUKUS_KUNI)"),
+        dbFirma, nullptr, nullptr, [module, &date](db::SqlStatement &sql) {
+            sql.ParamByName(QStringLiteral("MOODULI_ID")).setAsInteger(module);
+            if (date.isValid())
+                sql.ParamByName(QStringLiteral("LUKUS_KUNI")).setAsDate(date);
+            else
+                sql.ParamByName(QStringLiteral("LUKUS_KUNI")).Clear();
+        });
+}
+
+void TdmMainData::SyncCompanyLockCopy()
+{
+    if (CompanyRole != QLatin1String("ADMINN")) return;
+    std::array<QDate, LockModuleCount> copy {};
+    try {
+        db::TransactionScope transaction(trBuild, db::TransactionScope::Join);
+        db::SqlStatement sql(&trBuild);
+        sql.setSQL(QStringLiteral("select MOODULI_ID, LUKUS_KUNI from PERIOODI_LUKK"));
+        sql.ExecQuery();
+        while (!sql.Eof()) {
+            const int module = sql.AsInteger(0);
+            if (isHeldModule(module) && !sql.IsNull(1)) copy[module] = sql.AsDate(1);
+            sql.Next();
+        }
+        sql.Close();
+        transaction.commit();
+        for (int module = 0; module < LockModuleCount; ++module)
+            if (!ModuleLockUnknown[module] && copy[module] != ModuleLockDates[module])
+                StoreCompanyLockCopy(module, ModuleLockDates[module]);
+    } catch (const std::exception &e) {
+        // A company database made before it kept its own copy has none to
+        // bring up, and no trigger that would read one.
+        const auto *dbError = dynamic_cast<const db::DbError *>(&e);
+        if (dbError && dbError->sqlCode() == SqlCodeUnknownName) return;
+        ui::ShowError(_(QStringLiteral("Firma andmebaasi perioodilukke ei õnnestunud uuendada:"))
+            + QLatin1Char('\n') + ui::exceptionText(e).text);
+    }
 }
 
 QDate TdmMainData::GetCompanyLockDate(int module)

@@ -339,8 +339,8 @@ private:
     void LifeCloseKorrLog(const QString &kirjeldus);
     // Raises the lock message when the loaded entry's dates lie in the locked
     // finance period: deleting or restoring a posted entry changes the books
-    // of its dates. The company database cannot check this itself, for the
-    // locks are kept in the common database.
+    // of its dates. Said in the program's words before the company
+    // database's triggers refuse the same.
     void LifeAssertPeriodOpen();
     const db::Field *FLifeStateField = nullptr; // STATE_STR, once its text is bound
 

@@ -198,8 +198,8 @@ int TdmKanne::PostKanne(bool commit)
     }
 
     // Whoever posts (a window, a document module, an import), nothing enters
-    // a locked period: the lock is kept where the company database cannot
-    // read it, so the module checks it here rather than the procedure.
+    // a locked period: said here in the program's words before the company
+    // database's triggers would refuse it with the same text.
     AssertPeriodOpen();
     trKanne.ensureStarted();
     sqlPostKanne.ParamByName(QStringLiteral("HEAD_ID")).setValue(headId);

@@ -337,13 +337,51 @@ void TfmFirPerLukust::quFirLukkAfterPost()
     // A lock without a date hands on no date at all, so that the balances
     // kept for an old lock date go with it.
     const QDate lockDate = lock->IsNull() ? QDate() : lock->AsDate();
-    if (m_dm->RecalcStockBalanceAfterLock(module, lockDate)) {
-        trFirLukk.CommitRetaining();
-    } else {
+    const auto undo = [this] {
         trFirLukk.RollbackRetaining();
         quFirLukk.Refresh();
+        noteLockDates();
+    };
+    // The company database keeps the lock against every writer: its copy
+    // goes first, so that a save that breaks off never leaves it looser
+    // than the common database. A failure keeps both as they were.
+    try {
+        m_dm->StoreCompanyLockCopy(module, lockDate);
+    } catch (const std::exception &e) {
+        const QString reason = ui::exceptionText(e).text;
+        undo();
+        throw EAppError(
+            _(QStringLiteral("Lukustuskuupäeva salvestamine ebaõnnestus:")) + QLatin1Char('\n') + reason);
+    }
+    bool saved = false;
+    if (m_dm->RecalcStockBalanceAfterLock(module, lockDate)) {
+        try {
+            trFirLukk.CommitRetaining();
+            saved = true;
+        } catch (const std::exception &e) {
+            restoreCompanyLockCopy(module);
+            const QString reason = ui::exceptionText(e).text;
+            undo();
+            throw EAppError(
+                _(QStringLiteral("Lukustuskuupäeva salvestamine ebaõnnestus:")) + QLatin1Char('\n') + reason);
+        }
+    }
+    if (!saved) {
+        restoreCompanyLockCopy(module);
+        undo();
+        return;
     }
     noteLockDates();
+}
+
+void TfmFirPerLukust::restoreCompanyLockCopy(int module)
+{
+    // Back to what the common database still holds; when even that fails
+    // the next opening by an administrator brings the copy up.
+    try {
+        m_dm->StoreCompanyLockCopy(module, PreviousLockDate);
+    } catch (const std::exception &) {
+    }
 }
 
 QString TfmFirPerLukust::quFirLukkMOODULI_IDGetText(const TdmMainData &mainData, int module)

@@ -22,7 +22,9 @@ class DataSetModel;
 // lock moved back needs an explanation, and the finance lock never passes
 // the lock of an add-on module the company uses. Every saved row is
 // committed at once in the window's own transaction, which does not wait
-// for locks; OK reloads the main data module's cached lock dates.
+// for locks, after the company database's own copy of the lock (which its
+// triggers keep against every writer); OK reloads the main data module's
+// cached lock dates.
 class TfmFirPerLukust : public QDialog
 {
     Q_OBJECT
@@ -88,6 +90,9 @@ private:
     void postPending();
     void endTransaction();
     void followGridRow(int row);
+    // The company database's copy of the module's lock put back to the
+    // date the edit began with, after a save that did not go through.
+    void restoreCompanyLockCopy(int module);
 
     TdmMainData *m_dm = nullptr;
     int m_onlyModule = -1;

@@ -37,6 +37,7 @@ SET TERM ; ^
 
 GRANT SELECT ON FIR_LUKK TO PROCEDURE FIR_MOODUL_LUKUS_KUNI;
 GRANT EXECUTE ON PROCEDURE FIR_MOODUL_LUKUS_KUNI TO ROLE ADMINN, ROLE ACCOUNTANT;
-/* Everyone who works in a company reads its locks; the lock window decides
-   who may change them. */
-GRANT ALL ON FIR_LUKK TO ROLE ADMINN, ROLE ACCOUNTANT;
+/* Everyone who works in a company reads its locks; only an administrator
+   moves them (FIR_LUKK_INS_UPD refuses the other roles). */
+GRANT ALL ON FIR_LUKK TO ROLE ADMINN;
+GRANT SELECT ON FIR_LUKK TO ROLE ACCOUNTANT;

@@ -50,10 +50,11 @@
      rows too), and the head's values are copied into its rows in one
      statement. A posted reversal marks every live version of its original
      with PARANDATUD_KANDEGA; an original already reversed by another
-     entry is an exception. The period lock is not checked here: it is
-     kept in the common database (FIR_LUKK), which a company database
-     cannot read, so the entry module checks it before it posts, deletes
-     or restores a posted entry.
+     entry is an exception. The period lock is set in the common database
+     (FIR_LUKK); the entry module checks it before it posts, deletes or
+     restores a posted entry, and the triggers of 136_periodlocks.sql
+     refuse the same against the company's own copy of the lock, so that
+     a direct call of these procedures is refused too.
    - UUS_KOOPIA: a new entry (5, no number) with the head and rows of any
      version; links to documents, imports and reversals are not copied.
    - STORNO_KOOPIA: the same, debit and credit swapped, PARANDUS_KANDELE

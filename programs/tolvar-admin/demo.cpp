@@ -2409,6 +2409,17 @@ void fillCompany(const QString &path, const DemoCompany &company)
         fillDemoReminderForm(t);
         // A letter of that kind with its print form, for the letter list.
         fillDemoReminderLetters(t);
+        // The company's own copy of its locks, last: the books above were
+        // written before the periods were closed.
+        db::SqlStatement s(&t);
+        s.setSQL(QStringLiteral(
+            "INSERT INTO PERIOODI_LUKK (MOODULI_ID, LUKUS_KUNI) VALUES (:MOODULI_ID, :LUKUS_KUNI)"));
+        for (const auto &[module, date] : company.locks) {
+            s.ParamByName(QStringLiteral("MOODULI_ID")).setAsInteger(module);
+            s.ParamByName(QStringLiteral("LUKUS_KUNI")).setAsDate(date);
+            s.ExecQuery();
+            s.Close();
+        }
         scope.commit();
         database.Disconnect();
     }

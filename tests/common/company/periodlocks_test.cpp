@@ -85,10 +85,12 @@ TEST(PeriodLock, WhoMaySetALockDate)
         bool rights;
     } cases[] = {
         { "ADMINN", "RAAMAT    ", "ADMIN", false, true },
-        { "ACCOUNTANT", "ADMIN     ", "ADMIN", false, true }, // the company's manager
-        { "ACCOUNTANT", "RAAMAT    ", "ADMIN", true, true },
+        // The databases let only ADMINN move a lock: neither the company's
+        // manager nor an administrator user under another role is offered it.
+        { "ACCOUNTANT", "ADMIN     ", "ADMIN", false, false },
+        { "ACCOUNTANT", "RAAMAT    ", "ADMIN", true, false },
         { "ACCOUNTANT", "RAAMAT    ", "ADMIN", false, false },
-        { "ACCOUNTANT", "", "", false, false }, // nobody is no manager
+        { "ACCOUNTANT", "", "", false, false },
         { "adminn", "RAAMAT    ", "ADMIN", false, false },
     };
     for (const auto &c : cases) {
@@ -298,8 +300,9 @@ TEST_F(LockDates, PayrollLockWaitsForConfirmedPayPeriods)
         QStringLiteral("INSERT INTO PALGA_PERIOODID (P_PER_ID, P_PER_ALGUS, P_PER_LOPP, P_PER_LOPETATUD) "
                        "VALUES (2, '2021-02-01', '2021-02-28', 0)"));
 
-    // Not the administrator, but the company's manager.
-    dm->UserCode = QStringLiteral("ADMIN     ");
+    // The pay periods are read over a bookkeeper's connection; the lock
+    // window's rights are an administrator's.
+    dm->CompanyRole = QStringLiteral("ADMINN");
     EXPECT_TRUE(dm->ArePayPeriodsConfirmed(QDate(2021, 1, 31)));
     EXPECT_FALSE(dm->ArePayPeriodsConfirmed(QDate(2021, 2, 1)));
     EXPECT_FALSE(dm->trBuild.InTransaction());
@@ -315,12 +318,13 @@ TEST_F(LockDates, PayrollLockWaitsForConfirmedPayPeriods)
 namespace
 {
 
-// RAAMAT in the company under ACCOUNTANT, allowed to set lock dates.
+// RAAMAT in the company under ACCOUNTANT, the lock window's rights given
+// as an administrator's: the pay periods are read with a bookkeeper's rights.
 std::unique_ptr<TdmTolvarMainData> accountantIn(Installation &site, const QString &company)
 {
     auto dm = site.signIn(QStringLiteral("RAAMAT"), QStringLiteral("ACCOUNTANT"));
     dm->OpenCompany(company, dm->UserName, QString(), QStringLiteral("ACCOUNTANT"), 0);
-    dm->UserIsAdmin = true;
+    dm->CompanyRole = QStringLiteral("ADMINN");
     return dm;
 }
 

@@ -1,6 +1,9 @@
 #include "common/journal/kanne.h"
+#include "common/shell/errortexts.h"
 #include "common/shell/helperfun.h"
 #include "platform/db/dberror.h"
+#include "platform/rtl/scopeguard.h"
+#include "platform/ui/uiservice.h"
 #include "programs/tolvar-admin/admin.h"
 #include "tests/support/installation/companysuite.h"
 
@@ -559,6 +562,37 @@ TEST_F(KanneLife, LockedPeriodKeepsItsEntries)
     EXPECT_EQ(k->RestoreKanne(), 0);
     EXPECT_EQ(k->DeleteKanne(), 0);
     EXPECT_EQ(stateOf(1006), ksKustutatud);
+}
+
+// A lock set after the program read its locks (by another user, or by the
+// administration tool) is kept by the company database: the post is
+// refused with the lock's own text, as a window shows it, and the entry
+// stays new.
+TEST_F(KanneLife, ALockTheProgramHasNotReadIsKeptByTheDatabase)
+{
+    companySql(QStringLiteral(
+        "UPDATE OR INSERT INTO PERIOODI_LUKK (MOODULI_ID, LUKUS_KUNI) VALUES (0, '2024-12-31')"));
+    const auto open = rtl::onScopeExit([] { companySql(QStringLiteral("DELETE FROM PERIOODI_LUKK")); });
+    ASSERT_FALSE(dm->ModuleLockDates[0].isValid());
+    const int headId = k->NewKanne(0);
+    ASSERT_GT(headId, 0);
+    k->quKandeHead.Edit();
+    k->quKandeHead.FieldByName(QStringLiteral("KANDE_KUUP"))->setAsDate(QDate(2024, 6, 1));
+    k->quKandeHead.Post();
+    addRows(headId, 15);
+    k->quKandeRead.Close();
+    k->quKandeRead.Open();
+    k->CalcKandeSummad();
+    InstallErrorTexts(); // as every program does at start
+    try {
+        k->PostKanne(false);
+        ADD_FAILURE() << "posted into a locked period";
+    } catch (const std::exception &e) {
+        EXPECT_EQ(ui::exceptionText(e).text, QStringLiteral("Periood kuni 31.12.2024 on lukustatud!"));
+    }
+    EXPECT_EQ(
+        inK(QStringLiteral("SELECT STATE FROM KANDE_HEAD WHERE HEAD_ID = %1").arg(headId)).toInt(), ksUus);
+    k->CancelKanne(true);
 }
 
 const char kDbVariable[] = "TOLVAR_KANNELIFE_CRASH_DB";

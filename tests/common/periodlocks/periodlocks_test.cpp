@@ -6,6 +6,7 @@
 #include "platform/db/datasetmodel.h"
 #include "platform/db/field.h"
 #include "platform/rtl/formatsettings.h"
+#include "platform/rtl/scopeguard.h"
 #include "platform/ui/scripteduiservice.h"
 #include "tests/support/installation/companysuite.h"
 #include "tests/support/testsupport.h"
@@ -77,6 +78,16 @@ protected:
                 .arg(module));
         if (found.isEmpty()) return QStringLiteral("none");
         return found[0][0].toDate().toString(Qt::ISODate) + QLatin1Char('|') + found[0][1].toString();
+    }
+    // The company database's own copy of the module's lock: its date, empty
+    // for none.
+    QString copy(int module) const
+    {
+        return companytest::firstValue(
+            companytest::committedRows(*dm,
+                QStringLiteral("select LUKUS_KUNI from PERIOODI_LUKK where MOODULI_ID = %1").arg(module)))
+            .toDate()
+            .toString(Qt::ISODate);
     }
     static int column(TfmFirPerLukust &form, const char *field)
     {
@@ -207,6 +218,31 @@ TEST_F(PeriodLockWindow, MovingALockBackNeedsAnExplanation)
     EXPECT_EQ(form->result(), ui::mrOk);
     EXPECT_EQ(stored(0), QStringLiteral("2020-11-30|parandus"));
     EXPECT_EQ(dm->ModuleLockDates[0], QDate(2020, 11, 30));
+    // The company database's triggers hold the same date.
+    EXPECT_EQ(copy(0), QStringLiteral("2020-11-30"));
+}
+
+TEST_F(PeriodLockWindow, ALockTheCompanyDatabaseRefusesIsSavedNowhere)
+{
+    // Opened once with its rights, so that the copy is brought up to no lock.
+    open(QStringLiteral("PLB"));
+    companySql(QStringLiteral("REVOKE EXECUTE ON PROCEDURE PERIOODI_LUKK_INS_UPD FROM ROLE ADMINN"),
+        QStringLiteral("plb.fdb"));
+    const auto regrant = rtl::onScopeExit([] {
+        companySql(QStringLiteral("GRANT EXECUTE ON PROCEDURE PERIOODI_LUKK_INS_UPD TO ROLE ADMINN"),
+            QStringLiteral("plb.fdb"));
+    });
+    open(QStringLiteral("PLB"));
+    auto form = window();
+    EXPECT_TRUE(type(*form, 0, "LUKUS_KUNI", "30.11.2020"));
+    boxes->answer(ui::mrOk);
+    form->btOk->click();
+    EXPECT_NE(form->result(), ui::mrOk);
+    EXPECT_TRUE(boxes->last().text.startsWith(QStringLiteral("Lukustuskuupäeva salvestamine ebaõnnestus:\n")))
+        << boxes->last().text.toStdString();
+    EXPECT_EQ(stored(0), QStringLiteral("none"));
+    EXPECT_EQ(copy(0), QString());
+    EXPECT_EQ(texts(*form, "LUKUS_KUNI")[0], QString());
 }
 
 TEST_F(PeriodLockWindow, OnlyTheAdministratorsMoveALock)
@@ -217,8 +253,8 @@ TEST_F(PeriodLockWindow, OnlyTheAdministratorsMoveALock)
         bool admin, allowed;
     } cases[] = {
         { "ADMINN", "RAAMAT", "", false, true },
-        { "ACCOUNTANT", "RAAMAT    ", "RAAMAT", false, true }, // the company's administrator
-        { "ACCOUNTANT", "RAAMAT", "", true, true },
+        { "ACCOUNTANT", "RAAMAT    ", "RAAMAT", false, false }, // the company's manager
+        { "ACCOUNTANT", "RAAMAT", "", true, false }, // an administrator user
         { "ACCOUNTANT", "RAAMAT", "JUHT", false, false },
     };
     int day = 1;
@@ -241,7 +277,7 @@ TEST_F(PeriodLockWindow, OnlyTheAdministratorsMoveALock)
         form->btOk->click();
         EXPECT_EQ(form->result(), ui::mrOk);
     }
-    EXPECT_EQ(stored(0), QStringLiteral("2020-12-03|"));
+    EXPECT_EQ(stored(0), QStringLiteral("2020-12-01|"));
 }
 
 TEST_F(PeriodLockWindow, AnUnreadableStoredLockStopsTheEdit)
@@ -340,4 +376,5 @@ TEST_F(PeriodLockWindow, WarehouseLockOfAWebShopRecalculatesTheBalances)
     EXPECT_EQ(stored(1), QStringLiteral("|laoseis"));
     EXPECT_EQ(texts(*form, "LUKUS_KUNI")[1], QString());
     EXPECT_FALSE(form->quFirLukk.Editing());
+    EXPECT_EQ(copy(1), QString());
 }

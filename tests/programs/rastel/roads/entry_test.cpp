@@ -4,6 +4,7 @@
 #include "common/shell/dbcontrols.h"
 #include "common/shell/dblookupcombo.h"
 #include "common/shell/owncontrols.h"
+#include "platform/rtl/scopeguard.h"
 #include "programs/rastel/mainwin/fmain.h"
 #include "tests/support/road/road.h"
 
@@ -388,6 +389,57 @@ TEST(RastelRoad, ClosingTheProgramWithAnUnsavedEntryAsksFirst)
     EXPECT_TRUE(rastel.main().isVisible());
     ASSERT_EQ(rastel.boxes().seen().size(), 3);
     EXPECT_EQ(rastel.active<TfmKanne>(), entry);
+}
+
+// A statement on the demo company's database as its administrator (ADMIN
+// under ADMINN), from a program of his own beside the bookkeeper's.
+void asAdministrator(const QString &sql)
+{
+    db::Database d;
+    d.DatabaseName = road::Demo::get().dir() + QStringLiteral("/DEMO1.fdb");
+    d.Params = { QStringLiteral("user_name=ADMIN"), QStringLiteral("sql_role_name=ADMINN"),
+        QStringLiteral("lc_ctype=UTF8") };
+    d.Connect();
+    testsupport::executeSql(d, sql);
+    d.Disconnect();
+}
+
+// Another administrator closes the period while the bookkeeper types: her
+// program has not read the new lock, and the company database refuses the
+// entry with the lock's own text; nothing reaches the books and the entry
+// stays in its window to be dated anew.
+TEST(RastelRoad, APeriodClosedMeanwhileRefusesTheEntryInTheLocksOwnWords)
+{
+    road::Rastel rastel;
+    rastel.start(QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("DEMO1"));
+    TfmKanne *entry = typeUnsavedEntry(rastel, QStringLiteral("Kirjatarbed, lukus"));
+    ASSERT_TRUE(entry);
+
+    const QVariant before = rastel
+                                .companyRows(QStringLiteral("SELECT LUKUS_KUNI FROM PERIOODI_LUKK WHERE "
+                                                            "MOODULI_ID = 0"))
+                                .value(0)
+                                .value(0);
+    const QDate lock = QDate::currentDate().addYears(1);
+    asAdministrator(
+        QStringLiteral("EXECUTE PROCEDURE PERIOODI_LUKK_INS_UPD(0, '%1')").arg(lock.toString(Qt::ISODate)));
+    const auto reopen = rtl::onScopeExit([&] {
+        asAdministrator(QStringLiteral("EXECUTE PROCEDURE PERIOODI_LUKK_INS_UPD(0, %1)")
+                            .arg(before.isNull() ? QStringLiteral("NULL")
+                                                 : QLatin1Char('\'') + before.toDate().toString(Qt::ISODate)
+                                        + QLatin1Char('\'')));
+    });
+    // The cash-flow classes are left for later, as in any saved entry.
+    rastel.boxes().answer(QStringLiteral("Ei"));
+    rastel.boxes().answer(QStringLiteral("OK"));
+    road::click(*entry, QStringLiteral("Sobib"));
+    EXPECT_EQ(rastel.boxes().seen().last().text,
+        QStringLiteral("Periood kuni %1 on lukustatud!").arg(lock.toString(QStringLiteral("dd.MM.yyyy"))));
+    EXPECT_EQ(rastel.active<TfmKanne>(), entry);
+    EXPECT_TRUE(rastel
+                    .companyRows(QStringLiteral("SELECT HEAD_ID FROM KANDE_HEAD WHERE KANDE_SELGITUS = "
+                                                "'Kirjatarbed, lukus' AND STATE = 0"))
+                    .isEmpty());
 }
 
 } // namespace
