@@ -11,10 +11,13 @@
 
 bool QueryParamAccepts(db::Query &query, const QString &paramName, const QString &value)
 {
+    // Learning the parameter's type asks the server; its refusal (no right,
+    // a lost connection) is no fault of the typed value and goes up as it is.
+    const db::ParamType type = query.ParamTypeOf(paramName);
     db::Param probe(paramName);
     probe.setAsString(value);
     try {
-        switch (query.ParamTypeOf(paramName)) {
+        switch (type) {
         case db::ParamType::Integer:
             probe.AsLargeInt();
             break;

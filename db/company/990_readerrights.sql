@@ -81,6 +81,13 @@ BEGIN
       INTO :V_NAME DO
     EXECUTE STATEMENT 'GRANT EXECUTE ON FUNCTION "' || V_NAME || '" TO ROLE READER';
 
+  /* The reports' procedures and functions raise the exceptions of their
+     checks (a missing rate) under their caller's rights. */
+  FOR SELECT TRIM(RDB$EXCEPTION_NAME) FROM RDB$EXCEPTIONS
+      WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0
+      INTO :V_NAME DO
+    EXECUTE STATEMENT 'GRANT USAGE ON EXCEPTION "' || V_NAME || '" TO ROLE READER';
+
   /* The session numbers of the temporary rows the reports fill, and the
      change counters the programs read (a step of 0) to learn whether their
      cached registers and settings still hold. */

@@ -62,10 +62,18 @@ TEST(RastelRoad, AReaderOpensTheCompanyItsListsAndAReportWithNoErrorBox)
     const QStringList reports[] = {
         { QStringLiteral("Aruanded"), QStringLiteral("Muud aruanded"), QString::fromUtf8("Päevaraamat") },
         { QStringLiteral("Aruanded"), QString::fromUtf8("Klientide võlad ja ettemaksud") },
+        // Its amounts go through the rate function, which raises its own
+        // exception for a missing rate.
+        { QStringLiteral("Aruanded"), QString::fromUtf8("Käibeandmik") },
     };
     for (const QStringList &report : reports) {
         SCOPED_TRACE(report.last().toStdString());
-        rastel.boxes().answer(QStringLiteral("OK"));
+        // The turnover sheet asks for the start of its period.
+        rastel.boxes().answer(QStringLiteral("OK"), [&](QWidget &conditions) {
+            if (!conditions.findChild<QWidget *>(QStringLiteral("edP_KUUP_ALG"))) return;
+            road::clickInto(conditions, QStringLiteral("Kuupäev"));
+            road::type(QStringLiteral("01.01.2025"));
+        });
         rastel.menu(report);
         EXPECT_EQ(rastel.boxes().pending(), 0) << seen(rastel).toStdString();
         QWidget *window = rastel.activeWindow();
