@@ -3,7 +3,8 @@
 // the entry engine, the journal's procedures called by hand, plain rows.
 // The company's passwords for outside services never reach his connection.
 // An accountant of the same company does all of it. An installation made
-// before readers had their role gets it by running install again.
+// before readers had their role, or before the databases kept the period
+// locks, gets them by running install again.
 
 #include "common/dbcore/maindata.h"
 #include "common/dbcore/params.h"
