@@ -8,6 +8,8 @@
 #include "platform/db/script.h"
 #include "platform/db/transaction.h"
 
+#include <QDate>
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -59,6 +61,14 @@ QString seconds(const QElapsedTimer &t)
     return QStringLiteral("%1 s").arg(double(t.elapsed()) / 1000.0, 0, 'f', 1);
 }
 
+// A company's lock of one module as the common database keeps it.
+struct Lock {
+    int module = 0;
+    QDate until; // null: the module is open
+    QString madeBy;
+    QDateTime made;
+};
+
 class Installer
 {
 public:
@@ -76,6 +86,7 @@ public:
         check();
         common();
         companyRights();
+        lockRights();
         chart();
         updates();
         server();
@@ -216,6 +227,54 @@ private:
             made(QStringLiteral("Gave %1 the rights on the company rows: an accountant changes only her own "
                                 "companies' rows and reads no secrets of another company, and a reader "
                                 "opens a company under the role READER")
+                     .arg(m_common));
+        });
+        d->Disconnect();
+    }
+
+    // A common database made before only an administrator moved a period
+    // lock lets an accountant write FIR_LUKK and call a FIR_LUKK_INS_UPD
+    // that asks nobody's role, so she could open a closed period and post
+    // into it. Her write rights go (she keeps reading the locks), and the
+    // procedure gets the schema's body with its refusal.
+    void lockRights()
+    {
+        if (m_commonMade) return;
+        auto d = connect(m_common);
+        inOwnWords(m_common, m_sysdba.user, [&] {
+            const bool accountantWrites = hasRow(*d,
+                QStringLiteral(
+                    "SELECT 1 FROM RDB$USER_PRIVILEGES WHERE RDB$RELATION_NAME = 'FIR_LUKK' "
+                    "AND RDB$USER = 'ACCOUNTANT' AND RDB$USER_TYPE = 13 AND RDB$PRIVILEGE <> 'S'"));
+            const bool checksRole = hasRow(*d,
+                QStringLiteral("SELECT 1 FROM RDB$PROCEDURES WHERE RDB$PROCEDURE_NAME = 'FIR_LUKK_INS_UPD' "
+                               "AND RDB$PROCEDURE_SOURCE CONTAINING 'CURRENT_ROLE'"));
+            if (!accountantWrites && checksRole) return;
+            if (accountantWrites)
+                detail::execute(*d,
+                    QStringLiteral(
+                        "REVOKE INSERT, UPDATE, DELETE, REFERENCES ON FIR_LUKK FROM ROLE ACCOUNTANT"));
+            const bool hasException = hasRow(*d,
+                QStringLiteral("SELECT 1 FROM RDB$EXCEPTIONS WHERE RDB$EXCEPTION_NAME = 'E_FIR_LUKK_OIGUS'"));
+            // The script's statements of the procedure and its exception, in
+            // its order; the rest of it (a column of FIRMAD) is there already.
+            QStringList statements;
+            for (QString statement :
+                db::splitScript(schemaText(QStringLiteral("common/080_companyform.sql")))) {
+                if (!statement.contains(QLatin1String("FIR_LUKK_INS_UPD"))
+                    && !statement.contains(QLatin1String("E_FIR_LUKK_OIGUS")))
+                    continue;
+                if (statement.contains(QLatin1String("CREATE EXCEPTION")) && hasException) continue;
+                statement.replace(QRegularExpression(QStringLiteral("\\bCREATE\\s+PROCEDURE\\b")),
+                    QStringLiteral("CREATE OR ALTER PROCEDURE"));
+                statements << statement;
+            }
+            db::executeScript(*d,
+                QStringLiteral("SET TERM ^ ;\n") + statements.join(QStringLiteral("^\n"))
+                    + QStringLiteral("^\nSET TERM ; ^\n"),
+                QStringLiteral("080_companyform.sql"));
+            made(QStringLiteral("Made the period locks in %1 the administrator's: an accountant only reads "
+                                "FIR_LUKK, and FIR_LUKK_INS_UPD refuses every role but ADMINN")
                      .arg(m_common));
         });
         d->Disconnect();
@@ -491,6 +550,7 @@ private:
         // The company files of this server and who reads each.
         QList<QPair<QString, QString>> companies;
         QMultiMap<QString, QString> readersOf;
+        QMultiMap<QString, Lock> locksOf;
         inOwnWords(m_common, m_sysdba.user, [&] {
             db::Transaction t(d.get());
             db::TransactionScope scope(t);
@@ -508,6 +568,12 @@ private:
             for (s.ExecQuery(); !s.Eof(); s.Next())
                 readersOf.insert(s.AsString(0).trimmed(), s.AsString(1));
             s.Close();
+            s.setSQL(QStringLiteral("SELECT FIR_KOOD, MOODULI_ID, LUKUS_KUNI, MADE_BY, MADE FROM FIR_LUKK"));
+            for (s.ExecQuery(); !s.Eof(); s.Next())
+                locksOf.insert(s.AsString(0).trimmed(),
+                    Lock { s.AsInteger(1), s.IsNull(2) ? QDate() : s.AsDate(2), s.AsString(3).trimmed(),
+                        s.IsNull(4) ? QDateTime() : s.AsDateTime(4) });
+            s.Close();
             scope.commit();
         });
         d->Disconnect();
@@ -524,6 +590,9 @@ private:
                 detail::throwInOwnWords(e, name, m_sysdba.user);
             }
             inOwnWords(name, m_sysdba.user, [&] {
+                // First, so that a database that also lacks the reader's
+                // role gets its grants on the new objects with it below.
+                lockCopy(c, name, locksOf.values(code));
                 if (!hasRow(c, QStringLiteral("SELECT 1 FROM RDB$ROLES WHERE RDB$ROLE_NAME = 'READER'"))) {
                     db::executeScript(c, schemaText(QStringLiteral("company/990_readerrights.sql")),
                         QStringLiteral("990_readerrights.sql"));
@@ -543,6 +612,51 @@ private:
             });
             c.Disconnect();
         }
+    }
+
+    // A company database made before it kept its own copy of the period
+    // locks lets anything be posted into a closed period by whoever calls
+    // the journal's procedures: it gets the copy with its triggers, and the
+    // copy starts from the company's locks in the common database, as the
+    // administrator's program would bring it up.
+    void lockCopy(db::Database &c, const QString &name, const QList<Lock> &locks)
+    {
+        if (hasRow(
+                c, QStringLiteral("SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'PERIOODI_LUKK'")))
+            return;
+        db::executeScript(c, schemaText(QStringLiteral("company/136_periodlocks.sql")),
+            QStringLiteral("136_periodlocks.sql"));
+        if (hasRow(c, QStringLiteral("SELECT 1 FROM RDB$ROLES WHERE RDB$ROLE_NAME = 'READER'")))
+            detail::execute(c, QStringLiteral("EXECUTE PROCEDURE GRANT_READER_RIGHTS"));
+        // Who set each lock and when, as the common database keeps it.
+        QStringList dates;
+        {
+            db::Transaction t(&c);
+            db::TransactionScope scope(t);
+            db::SqlStatement s(&t);
+            s.setSQL(QStringLiteral("INSERT INTO PERIOODI_LUKK (MOODULI_ID, LUKUS_KUNI, MADE_BY, MADE) "
+                                    "VALUES (:MOODULI_ID, :LUKUS_KUNI, :MADE_BY, :MADE)"));
+            for (const Lock &lock : locks) {
+                s.ParamByName(QStringLiteral("MOODULI_ID")).setAsInteger(lock.module);
+                s.ParamByName(QStringLiteral("LUKUS_KUNI")).setAsDate(lock.until);
+                s.ParamByName(QStringLiteral("MADE_BY"))
+                    .setAsString(lock.madeBy.isEmpty() ? m_sysdba.user : lock.madeBy);
+                s.ParamByName(QStringLiteral("MADE"))
+                    .setAsDateTime(lock.made.isValid() ? lock.made : QDateTime::currentDateTime());
+                s.ExecQuery();
+                s.Close();
+                if (lock.until.isValid())
+                    dates << QStringLiteral("module %1 until %2")
+                                 .arg(lock.module)
+                                 .arg(lock.until.toString(QStringLiteral("dd.MM.yyyy")));
+            }
+            scope.commit();
+        }
+        made(QStringLiteral("Made the company's own copy of its period locks in %1, which refuses writes "
+                            "into a locked period (%2)")
+                 .arg(name,
+                     dates.isEmpty() ? QStringLiteral("no module is locked")
+                                     : QStringLiteral("locked: ") + dates.join(QStringLiteral(", "))));
     }
 
     void ini()

@@ -3,7 +3,8 @@
 // the entry engine, the journal's procedures called by hand, plain rows.
 // The company's passwords for outside services never reach his connection.
 // An accountant of the same company does all of it. An installation made
-// before readers had their role gets it by running install again.
+// before readers had their role, or before the databases kept the period
+// locks, gets them by running install again.
 
 #include "common/dbcore/maindata.h"
 #include "common/dbcore/params.h"
@@ -422,6 +423,154 @@ TEST_F(ReaderRights, InstallAgainGivesAnOlderInstallationTheReadersRole)
     auto reader = connectCompany(s_reader);
     EXPECT_EQ(refusal(*reader, kDirectPost), QStringLiteral("no_priv"));
     EXPECT_EQ(refusal(*reader, QStringLiteral("SELECT COUNT(*) FROM SETUP_PARAMS_VIEW")), QString());
+
+    const CliRun third = runCli(installArgs());
+    ASSERT_EQ(third.code, 0) << third.err.toStdString();
+    EXPECT_TRUE(third.out.contains(QStringLiteral("nothing was changed"))) << third.out.toStdString();
+}
+
+// Last too: an installation made before the databases kept the period locks
+// themselves. Its accountants write FIR_LUKK and call a FIR_LUKK_INS_UPD that
+// asks nobody's role, and its company databases have no copy of the locks
+// to refuse a post into a closed period; the base database of the server
+// lacks the reader's role as well. Install brings both, and the copy starts
+// from the lock the administrator set in the common database.
+TEST_F(ReaderRights, InstallAgainGivesAnOlderInstallationThePeriodLocks)
+{
+    const QString base = onServer(admin::baseFileName());
+    {
+        db::Database d;
+        admin::setupConnection(d, common(), sysdba());
+        d.Connect();
+        QString old;
+        for (const QString &s : db::splitScript(QString::fromUtf8(testsupport::readAll(
+                 testsupport::schemaDir() + QStringLiteral("/common/080_companyform.sql")))))
+            if (s.contains(QLatin1String("CREATE PROCEDURE FIR_LUKK_INS_UPD"))) old = s;
+        old = old.mid(old.indexOf(QLatin1String("CREATE PROCEDURE")))
+                  .replace(QLatin1String("CREATE"), QLatin1String("ALTER"));
+        old.remove(QRegularExpression(QStringLiteral("IF \\(CURRENT_ROLE[^;]*;")));
+        ASSERT_FALSE(old.contains(QLatin1String("CURRENT_ROLE"))) << old.toStdString();
+        db::executeScript(d, QStringLiteral("SET TERM ^ ;\n") + old + QStringLiteral("^\nSET TERM ; ^\n"));
+        for (const QString &sql : { QStringLiteral("GRANT ALL ON FIR_LUKK TO ROLE ACCOUNTANT"),
+                 QStringLiteral("REVOKE USAGE ON EXCEPTION E_FIR_LUKK_OIGUS FROM PROCEDURE FIR_LUKK_INS_UPD"),
+                 QStringLiteral("DROP EXCEPTION E_FIR_LUKK_OIGUS"),
+                 QStringLiteral("INSERT INTO FIR_LUKK (FIR_KOOD, MOODULI_ID, LUKUS_KUNI, MADE_BY) "
+                                "VALUES ('%1', 0, '2026-06-30', '%2')")
+                     .arg(s_company, s_admin) })
+            testsupport::executeSql(d, sql);
+        d.Disconnect();
+
+        for (const QString &name : { companyDb(), base }) {
+            db::Database c;
+            admin::setupConnection(c, name, sysdba());
+            c.Connect();
+            QStringList drops;
+            for (const char *trigger :
+                { "KANDE_HEAD_LUKK", "KANDE_READ_LUKK", "L_DOK_HEAD_LUKK", "L_DOK_READ_LUKK", "R_DOK_LUKK" })
+                drops << QStringLiteral("DROP TRIGGER %1").arg(QLatin1String(trigger));
+            for (const char *procedure : { "KANDE_REA_LUKK", "L_DOK_REA_LUKK", "PERIOODI_MUUTUS",
+                     "PERIOOD_LAHTI", "PERIOODI_LUKK_INS_UPD" })
+                drops << QStringLiteral("DROP PROCEDURE %1").arg(QLatin1String(procedure));
+            drops << QStringLiteral("DROP TABLE PERIOODI_LUKK")
+                  << QStringLiteral("DROP EXCEPTION E_PERIOOD_LUKUS")
+                  << QStringLiteral("DROP EXCEPTION E_PERIOODI_LUKK_OIGUS");
+            if (name == base)
+                drops << QStringLiteral("DROP PROCEDURE GRANT_READER_RIGHTS")
+                      << QStringLiteral("DROP VIEW SETUP_PARAMS_VIEW") << QStringLiteral("DROP ROLE READER");
+            for (const QString &sql : drops)
+                testsupport::executeSql(c, sql);
+            c.Disconnect();
+        }
+    }
+    // What it let through before.
+    {
+        auto mari = connectCompany(s_accountant);
+        const int heads = headCount();
+        ASSERT_EQ(refusal(*mari, kDirectPost), QString());
+        ASSERT_EQ(headCount(), heads + 1);
+    }
+
+    const CliRun again = runCli(installArgs());
+    ASSERT_EQ(again.code, 0) << again.err.toStdString();
+    for (const QString &line :
+        { QStringLiteral("Made the period locks in %1 the administrator's").arg(common()),
+            QStringLiteral("Made the company's own copy of its period locks in %1, which refuses writes into "
+                           "a locked period (locked: module 0 until 30.06.2026)")
+                .arg(companyDb()),
+            QStringLiteral("Made the company's own copy of its period locks in %1").arg(base),
+            QStringLiteral("Made the role READER with a reader's rights in %1").arg(base) })
+        EXPECT_TRUE(again.out.contains(line)) << line.toStdString() << "\n" << again.out.toStdString();
+
+    // The server's answer as the user reads it; empty when it went through.
+    const auto answer = [](db::Database &d, const QString &sql) {
+        try {
+            db::Transaction t(&d);
+            db::TransactionScope scope(t);
+            db::SqlStatement s(&t);
+            s.ParamCheck = false;
+            s.setSQL(sql);
+            s.ExecQuery();
+            s.Close();
+            scope.commit();
+        } catch (const db::DbError &e) {
+            return e.gdsCode() == db::gds::no_priv ? QStringLiteral("no_priv") : e.userText();
+        }
+        return QString();
+    };
+    const QString noRights = QString::fromUtf8("Kasutajaõigused puuduvad!");
+    const QString locked = QStringLiteral("Periood kuni 30.06.2026 on lukustatud!");
+    const QString move
+        = QStringLiteral("EXECUTE PROCEDURE FIR_LUKK_INS_UPD('%1', %2, NULL, 'lahti')").arg(s_company);
+    const struct {
+        QString user, role;
+        bool inCommon;
+        QString sql, expected;
+    } cases[] = {
+        { s_accountant, QStringLiteral("ACCOUNTANT"), true,
+            QStringLiteral("DELETE FROM FIR_LUKK WHERE FIR_KOOD = '%1'").arg(s_company),
+            QStringLiteral("no_priv") },
+        { s_accountant, QStringLiteral("ACCOUNTANT"), true,
+            QStringLiteral("UPDATE FIR_LUKK SET LUKUS_KUNI = NULL WHERE FIR_KOOD = '%1'").arg(s_company),
+            QStringLiteral("no_priv") },
+        { s_accountant, QStringLiteral("ACCOUNTANT"), true, move.arg(0), noRights },
+        { s_accountant, QStringLiteral("ACCOUNTANT"), true, QStringLiteral("SELECT COUNT(*) FROM FIR_LUKK"),
+            QString() },
+        { s_admin, QStringLiteral("ADMINN"), true, move.arg(3), QString() },
+        { s_accountant, QStringLiteral("ACCOUNTANT"), false, kDirectPost, locked },
+        { s_accountant, QStringLiteral("ACCOUNTANT"), false, QStringLiteral("DELETE FROM PERIOODI_LUKK"),
+            QStringLiteral("no_priv") },
+        { s_reader, QStringLiteral("READER"), false, QStringLiteral("SELECT COUNT(*) FROM PERIOODI_LUKK"),
+            QString() },
+    };
+    const int heads = headCount();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.user.toStdString() + ": " + c.sql.toStdString());
+        db::Database d;
+        admin::setupConnection(
+            d, c.inCommon ? common() : companyDb(), admin::Login { c.user, kPassword, c.role });
+        d.Connect();
+        EXPECT_EQ(d.currentRole(), c.role);
+        EXPECT_EQ(answer(d, c.sql), c.expected);
+        d.Disconnect();
+    }
+    EXPECT_EQ(headCount(), heads);
+
+    auto reader = connectCompany(s_reader);
+    EXPECT_EQ(selectColumn(*reader,
+                  QStringLiteral("SELECT MOODULI_ID || ' ' || LUKUS_KUNI || ' ' || TRIM(MADE_BY) "
+                                 "FROM PERIOODI_LUKK")),
+        QStringList { QStringLiteral("0 2026-06-30 %1").arg(s_admin) });
+    {
+        db::Database b;
+        admin::setupConnection(b, base, sysdba());
+        b.Connect();
+        EXPECT_EQ(selectColumn(b,
+                      QStringLiteral(
+                          "SELECT TRIM(RDB$PRIVILEGE) FROM RDB$USER_PRIVILEGES WHERE RDB$USER = 'READER' "
+                          "AND RDB$RELATION_NAME = 'PERIOODI_LUKK'")),
+            QStringList { QStringLiteral("S") });
+        b.Disconnect();
+    }
 
     const CliRun third = runCli(installArgs());
     ASSERT_EQ(third.code, 0) << third.err.toStdString();
