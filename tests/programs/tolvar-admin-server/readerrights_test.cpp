@@ -468,8 +468,8 @@ TEST_F(ReaderRights, InstallAgainGivesAnOlderInstallationThePeriodLocks)
             for (const char *trigger :
                 { "KANDE_HEAD_LUKK", "KANDE_READ_LUKK", "L_DOK_HEAD_LUKK", "L_DOK_READ_LUKK", "R_DOK_LUKK" })
                 drops << QStringLiteral("DROP TRIGGER %1").arg(QLatin1String(trigger));
-            for (const char *procedure : { "KANDE_REA_LUKK", "L_DOK_REA_LUKK", "PERIOODI_MUUTUS",
-                     "PERIOOD_LAHTI", "PERIOODI_LUKK_INS_UPD" })
+            for (const char *procedure : { "KANDE_REA_LUKK", "L_DOK_REA_LUKK", "DOKUMENDI_PEA_LUKK",
+                     "PERIOODI_MUUTUS", "PERIOOD_LAHTI", "PERIOODI_LUKK_INS_UPD" })
                 drops << QStringLiteral("DROP PROCEDURE %1").arg(QLatin1String(procedure));
             drops << QStringLiteral("DROP TABLE PERIOODI_LUKK")
                   << QStringLiteral("DROP EXCEPTION E_PERIOOD_LUKUS")
