@@ -112,6 +112,13 @@ void drq_addFixedColumns(AruColumnCatalog &catalog, std::span<const AruGruppAlus
     }
 }
 
+QString drq_dateLiteral(const QString &text)
+{
+    const QDate day = QDate::fromString(text, QStringLiteral("dd.MM.yyyy"));
+    if (!day.isValid()) return QStringLiteral("CAST('") + text + QStringLiteral("' AS DATE)");
+    return QStringLiteral("DATE '") + day.toString(Qt::ISODate) + QLatin1Char('\'');
+}
+
 // What one row moves into or out of the store in one part of time, written
 // out instead of calling PER_P_K_SV: a function call per row and column was
 // most of a report's time. The value is taken as the function's parameter
@@ -121,9 +128,11 @@ QString drq_movement(const QString &target, const QString &source, const QString
     const QString &missing)
 {
     const QString column = suffix.Direction == 1 ? target : suffix.Direction == 2 ? source : QString();
-    const QString day = QStringLiteral("CAST(") + date + QStringLiteral(" AS DATE)");
-    const QString start = QStringLiteral("CAST('") + startText + QStringLiteral("' AS DATE)");
-    const QString end = QStringLiteral("CAST('") + endText + QStringLiteral("' AS DATE)");
+    // Both row tables keep their date as a DATE. A bound goes in as a date
+    // literal: a CAST of a text is parsed again for every row it meets.
+    const QString &day = date;
+    const QString start = drq_dateLiteral(startText);
+    const QString end = drq_dateLiteral(endText);
     QString when;
     switch (suffix.PeriodKind) {
     case 1:
