@@ -6,6 +6,28 @@
 // the warehouses of the first group, the articles of its first warehouse)
 // and the whole report as printing walks it (every row of every level).
 // Each pair's second bench says both times and their ratio.
+//
+// Measured (RelWithDebInfo, a shared machine under the load of other builds,
+// so a bare time moves by a third between runs; report against bare, ratio):
+//   with the per-row PSQL calls (PER_P_K_SV and ESITUS_SUM4 in every sum)
+//     200,000 rows: opening 18.5 s / 3.7 s = 5.0, whole 54.6 s / 12.8 s = 4.3
+//     20,000 rows:  opening 1.40 s / 0.34 s = 4.1, whole 5.00 s / 1.45 s = 3.4
+//   with the movement and the currency test written inline
+//     200,000 rows: opening 7.15 s / 2.89 s = 2.5, whole 31.6 s / 8.79 s = 3.6
+//     20,000 rows:  opening 0.57 s / 0.25 s = 2.3, whole 2.90 s / 0.88 s = 3.3
+// The aim of twice the bare GROUP BY is not reached yet. The changed
+// statements are the three level selects; their plans did not change:
+//   groups, warehouses: PLAN SORT (JOIN (JOIN (JOIN (L_DOK_READ NATURAL,
+//     OMA_LADU INDEX (PK_OMA_LADU, PK_OMA_LADU)), ARTIKKEL INDEX
+//     (PK_ARTIKKEL)), ART_GRUPP INDEX (PK_ART_GRUPP)))
+//   articles: PLAN SORT (JOIN (JOIN (JOIN (L_DOK_READ NATURAL, ARTIKKEL INDEX
+//     (PK_ARTIKKEL)), OMA_LADU INDEX (PK_OMA_LADU, PK_OMA_LADU)), ART_GRUPP
+//     INDEX (PK_ART_GRUPP)))
+// against the bare statement's PLAN SORT (JOIN (D RDB$DATABASE NATURAL, D
+// RDB$DATABASE NATURAL, JOIN (A NATURAL, R INDEX (L_DOK_READ_ART)))). What is
+// left is each level reading every row up to the period's end through outer
+// joins, which fix the rows as the outer stream, and sorting them by the
+// code and the name columns together.
 
 #include "bench/benchrun.h"
 #include "common/dbcore/maindata.h"

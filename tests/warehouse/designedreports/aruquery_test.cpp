@@ -111,7 +111,7 @@ TEST(DesignedReportQuery, UsedSuffixesDecideTheSumColumnsAndTheDateBounds)
         SCOPED_TRACE(std::string(c.formula) + " from " + c.start);
         auto report = aqReport<LaoAruanne>({ 2 }, QLatin1String(c.formula));
         const QStringList sql = aqBuild(*report, 0, QLatin1String(c.start));
-        const QStringList sums = aqWith(sql, QStringLiteral("PER_P_K_SV"));
+        const QStringList sums = aqWith(sql, QStringLiteral(",CAST(SUM("));
         ASSERT_EQ(sums.size(), c.columns.size());
         for (qsizetype i = 0; i < sums.size(); ++i)
             EXPECT_TRUE(sums[i].endsWith(QStringLiteral("AS NUMERIC(18,4))AS ") + c.columns[i]))
@@ -127,14 +127,20 @@ TEST(DesignedReportQuery, ASumColumnCountsTheRowsStoreInThePeriodInTheCurrency)
     auto report = aqReport<LaoAruanne>({ 2 }, QStringLiteral("kokku_valja_perioodil"));
     report->Currency = QStringLiteral("E'R");
     const QStringList noStart = aqBuild(*report, 0, QString());
-    ASSERT_EQ(aqWith(noStart, QStringLiteral("PER_P_K_SV")).size(), 1);
-    EXPECT_EQ(aqWith(noStart, QStringLiteral("PER_P_K_SV")).front(),
-        QStringLiteral(",CAST(SUM(ESITUS_SUM4(L_DOK_READ.DOK_KUUP, L_DOK_READ.PVAL_KOOD, 'E''R', "
-                       "PER_P_K_SV(CASE WHEN L_DOK_READ.SIHT_LADU=0 THEN -1 ELSE L_DOK_READ.SIHT_LADU END, "
-                       "CASE WHEN L_DOK_READ.LAHTE_LADU=0 THEN -1 ELSE L_DOK_READ.LAHTE_LADU END,"
-                       "L_DOK_READ.KOKKU,L_DOK_READ.DOK_KUUP, CAST('01.01.1700' AS DATE), "
-                       "CAST('31.01.2026' AS DATE), 2, 2, COALESCE(OMA_LADU.OMA_LADU_ID, -1)))) AS "
-                       "NUMERIC(18,4))AS KOKKU_VALJA_PERIOODIL"));
+    const QStringList sums = aqWith(noStart, QStringLiteral(",CAST(SUM("));
+    ASSERT_EQ(sums.size(), 1);
+    const QString moved = QStringLiteral(
+        "CASE WHEN CASE WHEN L_DOK_READ.LAHTE_LADU=0 THEN -1 ELSE L_DOK_READ.LAHTE_LADU END = "
+        "COALESCE(OMA_LADU.OMA_LADU_ID, -1) AND L_DOK_READ.DOK_KUUP >= DATE '1700-01-01' "
+        "AND L_DOK_READ.DOK_KUUP <= DATE '2026-01-31' THEN "
+        "COALESCE(CAST(L_DOK_READ.KOKKU AS NUMERIC(18,4)), 0) ELSE CAST(0 AS NUMERIC(18,4)) END");
+    EXPECT_EQ(sums.front(),
+        QStringLiteral(",CAST(SUM(CASE WHEN COALESCE(L_DOK_READ.PVAL_KOOD, '') = COALESCE('E''R', '') THEN "
+                       "CAST(CAST(")
+            + moved
+            + QStringLiteral(" AS DOUBLE PRECISION) AS NUMERIC(18,4)) ELSE ESITUS_SUM4(L_DOK_READ.DOK_KUUP, "
+                             "L_DOK_READ.PVAL_KOOD, 'E''R', ")
+            + moved + QStringLiteral(") END) AS NUMERIC(18,4))AS KOKKU_VALJA_PERIOODIL"));
 }
 
 TEST(DesignedReportQuery, SingleRowsSelectEveryRowFieldWithBothBoundsAndNoGrouping)
@@ -227,9 +233,10 @@ TEST(DesignedReportQuery, TheStoreParameterRestrictsTheStoreJoinDownToTheStoreLe
     EXPECT_TRUE(top[join + 1].startsWith(QStringLiteral("AND ")));
     EXPECT_TRUE(top[join + 1].contains(QStringLiteral("OMA_LADU.OMA_LADU_ID")))
         << top[join + 1].toStdString();
-    EXPECT_TRUE(aqWith(top, QStringLiteral("PER_P_K_SV"))
+    ASSERT_EQ(aqWith(top, QStringLiteral(",CAST(SUM(")).size(), 1);
+    EXPECT_TRUE(aqWith(top, QStringLiteral(",CAST(SUM("))
                     .front()
-                    .contains(QStringLiteral(", 2, COALESCE(OMA_LADU.OMA_LADU_ID, -1)))")));
+                    .contains(QStringLiteral(" END = COALESCE(OMA_LADU.OMA_LADU_ID, -1) AND ")));
 
     // Below it the warehouse comes from the upper level's join, unrestricted:
     // the upper level's code picks the row's own warehouse.
@@ -238,8 +245,10 @@ TEST(DesignedReportQuery, TheStoreParameterRestrictsTheStoreJoinDownToTheStoreLe
         = below.indexOf(QRegularExpression(QStringLiteral("LEFT OUTER JOIN OMA_LADU .*")));
     ASSERT_GE(upperJoin, 0);
     EXPECT_FALSE(below[upperJoin + 1].contains(QStringLiteral("OMA_LADU.OMA_LADU_ID")));
-    EXPECT_TRUE(
-        aqWith(below, QStringLiteral("PER_P_K_SV")).front().contains(QStringLiteral(", :PARAMETER0)")));
+    ASSERT_EQ(aqWith(below, QStringLiteral(",CAST(SUM(")).size(), 1);
+    EXPECT_TRUE(aqWith(below, QStringLiteral(",CAST(SUM("))
+                    .front()
+                    .contains(QStringLiteral(" END = CAST(:PARAMETER0 AS INTEGER) AND ")));
     EXPECT_TRUE(below.contains(QStringLiteral("AND ( COALESCE(OMA_LADU.OMA_LADU_ID, -1) = :PARAMETER0)")))
         << below.join(QLatin1Char('\n')).toStdString();
     for (const QStringList *sql : { &top, &below }) {

@@ -368,6 +368,9 @@ public:
     // What the sort and extra columns may name; read from the run's database
     // on the first build when not given.
     std::shared_ptr<const AruColumnCatalog> KnownColumns;
+    // The sums as the per-row PSQL calls wrote them before they were written
+    // out inline; kept only so that the inline text can be compared with it.
+    bool PerRowSumCalls = false;
 
     // --- the levels of a run
     void OpenLevels(int from, int to);

@@ -112,6 +112,74 @@ void drq_addFixedColumns(AruColumnCatalog &catalog, std::span<const AruGruppAlus
     }
 }
 
+QString drq_dateLiteral(const QString &text)
+{
+    const QDate day = QDate::fromString(text, QStringLiteral("dd.MM.yyyy"));
+    if (!day.isValid()) return QStringLiteral("CAST('") + text + QStringLiteral("' AS DATE)");
+    return QStringLiteral("DATE '") + day.toString(Qt::ISODate) + QLatin1Char('\'');
+}
+
+// What one row moves into or out of the store in one part of time, written
+// out instead of calling PER_P_K_SV: a function call per row and column was
+// most of a report's time. The value is taken as the function's parameter
+// took it, and a row of another store or without a date moves nothing.
+QString drq_movement(const QString &target, const QString &source, const QString &value, const QString &date,
+    const QString &startText, const QString &endText, const AruSumSuffix &suffix, const QString &store,
+    const QString &missing)
+{
+    const QString column = suffix.Direction == 1 ? target : suffix.Direction == 2 ? source : QString();
+    // Both row tables keep their date as a DATE. A bound goes in as a date
+    // literal: a CAST of a text is parsed again for every row it meets.
+    const QString &day = date;
+    const QString start = drq_dateLiteral(startText);
+    const QString end = drq_dateLiteral(endText);
+    QString when;
+    switch (suffix.PeriodKind) {
+    case 1:
+        when = day + QStringLiteral(" < ") + start;
+        break;
+    case 2:
+        when = day + QStringLiteral(" >= ") + start + QStringLiteral(" AND ") + day + QStringLiteral(" <= ")
+            + end;
+        break;
+    case 3:
+        when = day + QStringLiteral(" <= ") + end;
+        break;
+    case 4:
+        when = day + QStringLiteral(" > ") + end;
+        break;
+    case 5:
+        when = day + QStringLiteral(" >= ") + start;
+        break;
+    default:
+        break;
+    }
+    if (column.isEmpty() || when.isEmpty()) return QStringLiteral("CAST(0 AS NUMERIC(18,4))");
+    // The store goes in as the function's INTEGER parameter did, so that an
+    // upper level's code compares as a number.
+    const QString storeValue = store.startsWith(QLatin1Char(':'))
+        ? QStringLiteral("CAST(") + store + QStringLiteral(" AS INTEGER)")
+        : store;
+    return QStringLiteral("CASE WHEN CASE WHEN ") + column + QStringLiteral("=0 THEN ") + missing
+        + QStringLiteral(" ELSE ") + column + QStringLiteral(" END = ") + storeValue + QStringLiteral(" AND ")
+        + when + QStringLiteral(" THEN COALESCE(CAST(") + value
+        + QStringLiteral(" AS NUMERIC(18,4)), 0) ELSE CAST(0 AS NUMERIC(18,4)) END");
+}
+
+// An amount in the shown currency, written out instead of calling
+// ESITUS_SUM4 for every row: a row already in that currency (nearly all)
+// is rounded as the function rounds it, only the others go through it.
+QString drq_inCurrency(
+    const QString &table, const QString &date, const QString &currency, const QString &amount)
+{
+    const QString pval = table + QStringLiteral(".PVAL_KOOD");
+    return QStringLiteral("CASE WHEN COALESCE(") + pval + QStringLiteral(", '') = COALESCE(") + currency
+        + QStringLiteral(", '') THEN CAST(CAST(") + amount
+        + QStringLiteral(" AS DOUBLE PRECISION) AS NUMERIC(18,4)) ELSE ESITUS_SUM4(") + date
+        + QStringLiteral(", ") + pval + QStringLiteral(", ") + currency + QStringLiteral(", ") + amount
+        + QStringLiteral(") END");
+}
+
 [[noreturn]] void drq_unknownColumn(const QString &text)
 {
     throw EAppError(QStringLiteral("Aruande kirjelduses on tundmatu veerg: %1").arg(text.trimmed()));
@@ -293,10 +361,14 @@ void Aruanne<H, G>::BuildAruSumColumns(QStringList &sql, const QString &table, c
         : table + QLatin1Char('.') + name;
     if (singleRows) {
         group.QueryColumns.append(name);
-        if (isMoney)
+        if (isMoney && PerRowSumCalls)
             sql << QStringLiteral(", ESITUS_SUM4(") + table + QStringLiteral(".DOK_KUUP, ") + table
                     + QStringLiteral(".PVAL_KOOD, ") + currency + QStringLiteral(", ") + value
                     + QStringLiteral(") AS ") + name;
+        else if (isMoney)
+            sql << QStringLiteral(", ")
+                    + drq_inCurrency(table, table + QStringLiteral(".DOK_KUUP"), currency, value)
+                    + QStringLiteral(" AS ") + name;
         else
             sql << QStringLiteral(", CAST(") + value + QStringLiteral(" AS NUMERIC(18,4)) AS ") + name;
         return;
@@ -322,6 +394,14 @@ void Aruanne<H, G>::BuildAruSumColumns(QStringList &sql, const QString &table, c
                     .arg(variable)
                     .arg(kAruMaxColumnName));
         group.QueryColumns.append(variable);
+        if (!PerRowSumCalls) {
+            const QString moved
+                = drq_movement(target, source, value, date, startText, endText, s, store, MissingKey);
+            sql << QStringLiteral(",CAST(SUM(")
+                    + (isMoney ? drq_inCurrency(table, date, currency, moved) : moved)
+                    + QStringLiteral(") AS NUMERIC(18,4))AS ") + variable;
+            continue;
+        }
         QString line = QStringLiteral(",CAST(SUM(");
         if (isMoney)
             line += QStringLiteral("ESITUS_SUM4(") + date + QStringLiteral(", ") + table
