@@ -7,7 +7,7 @@
 // lines read by one bare statement (BM_GeneralLedgerBareLines: the rows with
 // their heads joined, in the ledger's order), same run, RelWithDebInfo, on a
 // machine shared with other builds (times vary by a fifth between runs):
-//   second quarter (32,236 lines, 32,000 rows before it in the opening):
+//   second quarter (32,236 lines, the first quarter's rows in the opening):
 //     module 1,024 ms, bare lines 311 ms: 3.3 times;
 //   the year (129,288 lines): module 3,084 ms, bare lines 1,074 ms: 2.9 times.
 // The module runs PEARAAMAT_L; its rows come from one FOR SELECT whose plan
