@@ -2,6 +2,28 @@
 // bare aggregate over the same rows in the same run: one GROUP BY statement
 // in its best plan. The report is opened through its data module with the
 // parameters Rastel's filter gives it, and every row is fetched.
+//
+// The general ledger of the busy account at two sizes, against the same
+// lines read by one bare statement (BM_GeneralLedgerBareLines: the rows with
+// their heads joined, in the ledger's order), same run, RelWithDebInfo, on a
+// machine shared with other builds (times vary by a fifth between runs):
+//   second quarter (32,236 lines, the first quarter's rows in the opening):
+//     module 1,024 ms, bare lines 311 ms: 3.3 times;
+//   the year (129,288 lines): module 3,084 ms, bare lines 1,074 ms: 2.9 times.
+// The module runs PEARAAMAT_L; its rows come from one FOR SELECT whose plan
+// on this company is
+//   PLAN JOIN (R ORDER KANDE_READ_KONTO_SALDO_IDX INDEX (KONTO_NR_CON),
+//     H INDEX (PK_KANDE_HEAD))
+// and the bare lines' plan is the same. The cost is the procedure's: a
+// procedure that does nothing but SUSPEND the bare lines' columns takes
+// 1.9 s where the bare select takes 1.0 s (isql, the year), so no
+// selectable procedure reaches 1.5 times. Tried and left: the running
+// balance and the per-account lines as window sums in one select (the
+// server's window sums alone cost 3.5 s on the year), and one plain select
+// with the balance and the opening and closing lines added in the client
+// (year 2.3 s against 1.0 s, the quarter 1.55 s against 0.27 s, with the
+// opening's rows grouped by the server; the joined row texts alone cost the
+// server 0.6 s in its string functions).
 
 #include "bench/benchcompany.h"
 #include "bench/benchrun.h"
@@ -85,13 +107,24 @@ void BM_TurnoverBareSql(benchmark::State &state)
         { benchcompany::YearEnd() });
 }
 
-// The general ledger's conditions: the busy account over the year, in the euro.
-QList<QPair<QString, QVariant>> LedgerParams()
+// The general ledger's two sizes: the busy account over the second quarter,
+// with the first quarter in its opening balance, and over the whole year.
+QDate LedgerStart(const benchmark::State &state)
+{
+    return state.range(0) == 0 ? QDate(benchcompany::kYear, 4, 1) : benchcompany::YearStart();
+}
+QDate LedgerEnd(const benchmark::State &state)
+{
+    return state.range(0) == 0 ? QDate(benchcompany::kYear, 6, 30) : benchcompany::YearEnd();
+}
+
+// The general ledger's conditions: the busy account over the period, in the euro.
+QList<QPair<QString, QVariant>> LedgerParams(const benchmark::State &state)
 {
     const QString account = QString::fromLatin1(benchcompany::kBusyAccount);
-    return { { QStringLiteral("P_KUUP_ALG"), benchcompany::YearStart() },
-        { QStringLiteral("P_KUUP_LOPP"), benchcompany::YearEnd() },
-        { QStringLiteral("P_KONTO_ALG"), account }, { QStringLiteral("P_KONTO_LOPP"), account },
+    return { { QStringLiteral("P_KUUP_ALG"), LedgerStart(state) },
+        { QStringLiteral("P_KUUP_LOPP"), LedgerEnd(state) }, { QStringLiteral("P_KONTO_ALG"), account },
+        { QStringLiteral("P_KONTO_LOPP"), account },
         { QStringLiteral("P_ESITUS_VAL"), QStringLiteral("EUR") }, { QStringLiteral("P_LEP_NULL"), 0 },
         { QStringLiteral("P_PROJ_NULL"), 0 } };
 }
@@ -99,7 +132,7 @@ QList<QPair<QString, QVariant>> LedgerParams()
 void BM_GeneralLedger(benchmark::State &state)
 {
     TdmPearaamat m(nullptr);
-    for (const auto &[name, value] : LedgerParams())
+    for (const auto &[name, value] : LedgerParams(state))
         m.SetParam(name, value);
     m.trAruTrans->StartTransaction();
     qint64 rows = 0;
@@ -122,7 +155,7 @@ void BM_GeneralLedgerStatement(benchmark::State &state)
     for (auto _ : state) {
         for (const QString &name : s.params().names())
             s.ParamByName(name).setValue(QVariant());
-        for (const auto &[name, value] : LedgerParams())
+        for (const auto &[name, value] : LedgerParams(state))
             s.ParamByName(name).setValue(value);
         for (s.ExecQuery(); !s.Eof(); s.Next())
             ++rows;
@@ -130,6 +163,22 @@ void BM_GeneralLedgerStatement(benchmark::State &state)
     }
     t.Commit();
     state.counters["rows"] = benchmark::Counter(double(rows), benchmark::Counter::kAvgIterations);
+}
+
+// The ledger's lines of the same account and period as one bare statement:
+// the rows with their heads' texts in the ledger's order, with none of the
+// ledger's sums.
+void BM_GeneralLedgerBareLines(benchmark::State &state)
+{
+    RunBare(state,
+        QStringLiteral(
+            "SELECT R.KANDE_KUUP, R.KANDE_NR, H.DOK_TYYP, H.DOK_TEG_NR, R.REA_SELGITUS, H.KANDE_SELGITUS,\n"
+            "  R.KONTO_NR, R.ALLKONTO_NR, R.D_SUM, R.K_SUM, R.D_SUM_VAL, R.K_SUM_VAL, R.VAL_KOOD,\n"
+            "  R.HEAD_ID, H.DOK_NR, H.DOK_TEG_NIMI\n"
+            "FROM KANDE_READ R JOIN KANDE_HEAD H ON H.HEAD_ID = R.HEAD_ID\n"
+            "WHERE R.KONTO_NR = :P0 AND R.STATE = 0 AND R.KANDE_KUUP BETWEEN :P1 AND :P2\n"
+            "ORDER BY R.KONTO_NR, R.STATE, R.KANDE_KUUP, R.KANDE_NR, R.REA_ID"),
+        { QString::fromLatin1(benchcompany::kBusyAccount), LedgerStart(state), LedgerEnd(state) });
 }
 
 // One account's rows are best found through the account index and sorted;
@@ -197,8 +246,19 @@ void BM_DayBookBareSql(benchmark::State &state)
 
 BENCHMARK(BM_TurnoverSheet)->Unit(benchmark::kMillisecond)->MinTime(3)->UseRealTime();
 BENCHMARK(BM_TurnoverBareSql)->Unit(benchmark::kMillisecond)->MinTime(3)->UseRealTime();
-BENCHMARK(BM_GeneralLedger)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();
-BENCHMARK(BM_GeneralLedgerStatement)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();
+BENCHMARK(BM_GeneralLedger)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();
+BENCHMARK(BM_GeneralLedgerStatement)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2)
+    ->UseRealTime();
+BENCHMARK(BM_GeneralLedgerBareLines)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2)
+    ->UseRealTime();
 BENCHMARK(BM_GeneralLedgerBareSql)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();
 BENCHMARK(BM_GeneralLedgerBareSqlLines)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();
 BENCHMARK(BM_GeneralLedgerBareSqlNatural)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();
