@@ -121,7 +121,8 @@ TRiikInfo *TReferenceCaches::FindCountryInfo(const QString &code)
         found = lookup(key, *info);
     } else {
         dm->trDefault.ensureStarted();
-        db::SqlStatement q(&dm->trDefault);
+        db::SqlStatement &q = quRiik;
+        // Setting the same text again keeps the statement prepared.
         q.setSQL(QStringLiteral("SELECT RIIGI_NIMI, RIIGI_NIMI_ENG, RIIGI_ISO_KOOD_3, RIIGI_ISO_NUMBER_3,\n"
                                 "ON_EU, ON_SEPA, ON_IBAN FROM RIIGID WHERE RIIGI_KOOD = :RIIGI_KOOD"));
         q.ParamByName(QStringLiteral("RIIGI_KOOD")).setAsString(key);

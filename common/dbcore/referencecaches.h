@@ -28,6 +28,10 @@ public:
     // Company database, shared base-data transaction, prepared once.
     db::SqlStatement quValNimi { &dm->trBaasAndmed };
     db::SqlStatement quDebKre { &dm->trBaasAndmed };
+    // One country by its code, on the common database. A list paints a
+    // country's name per row, and preparing the lookup for every new code
+    // cost more than reading it.
+    db::SqlStatement quRiik { &dm->trDefault };
     // The problem accounts of the open company's chart, ordered by
     // ALGNE_KONTO, read once into the cache.
     db::Query quProbleemiKontodCache { &dm->dbMainData, &dm->trDefault };
