@@ -36,9 +36,9 @@
 //   (FK_INV_PAIS_LADU)): the warehouse's stock counts.
 // The rise left between the sizes (19 %, mostly in new and post) reads no
 // more records; most likely the engine's pages: the file ends at 63 MB,
-// past the page cache the engine keeps by default. The rest of the module's cost is flat: commits
-// (each invoice commits several times, the raw side once) and the article's
-// finder statement, prepared again for every row.
+// past the page cache the engine keeps by default. The rest of the module's
+// cost is flat: commits (each invoice commits several times, the raw side
+// once) and the article's finder statement, prepared again for every row.
 
 #include "bench/benchrun.h"
 #include "common/dbcore/maindata.h"
