@@ -4,6 +4,41 @@
 // into the journal entry of the kind's posting description), against the
 // same heads, rows and entries written with raw prepared inserts, in one
 // company database made for the run.
+//
+// Measured (RelWithDebInfo, embedded engine, forced writes, four other
+// builds and test runs on the machine at the same time), 1,000 invoices
+// and then 10,000 more in the same database:
+//   module  1,000: 41.6 ms an invoice (new 10.5, rows 18.7, post 12.4)
+//   module 10,000: 49.5 ms an invoice (new 13.7, rows 18.6, post 17.1)
+//   raw     1,000: 11.0 ms an invoice, module 3.8 times
+//   raw    10,000: 11.1 ms an invoice, module 4.5 times
+// Before, the invoice cost 146 ms at 10,000 (68 times the raw one), and what
+// it read grew with the heads already there:
+// - the new document's number read every head of its type:
+//   SELECT MAX(H.DOK_NR) FROM L_DOK_HEAD H WHERE H.DOK_TYYP_KOOD = :T
+//   PLAN (H INDEX (L_DOK_HEAD_DOK_NR)); now
+//   SELECT FIRST 1 H.DOK_NR ... ORDER BY H.DOK_TYYP_KOOD DESC, H.DOK_NR DESC
+//   PLAN (H ORDER L_DOK_HEAD_DOK_NR_DESC), one key;
+// - confirming freed the documents the version had merged by reading all heads:
+//   UPDATE L_DOK_HEAD S SET S.KOONDAV_DOK = NULL WHERE S.KOONDAV_DOK = :HEAD_ID
+//   AND NOT EXISTS (...) PLAN (S NATURAL); now PLAN (S INDEX (L_DOK_HEAD_KOONDAV)).
+// Per invoice the module now reads the same records at the 30th and the
+// 3,000th (MON$RECORD_STATS by table). The statements of the path that read
+// more than the document's own rows and lookups by key, none of which grows
+// with the documents:
+// - the journal number, SELECT FIRST 1 H.DOK_NR FROM KANDE_HEAD H WHERE
+//   H.DOK_TYYP = :T ... ORDER BY H.DOK_TYYP DESC, H.DOK_NR DESC
+//   PLAN (H ORDER KANDE_HEAD_DOK_NR_DESC);
+// - the article's VAT rate (GET_ART_KM_MAAR, once a row) PLAN SORT (JOIN
+//   (KM NATURAL, AKM INDEX (ART_KM_MAARAD_KOOD, FK_ART_KM_MAARAD_ART))): all
+//   the rates, and the index keys of the articles taxed at the rate;
+// - the stock-count check of confirming (L_DOK_INVENTUURIS) PLAN (I INDEX
+//   (FK_INV_PAIS_LADU)): the warehouse's stock counts.
+// The rise left between the sizes (19 %, mostly in new and post) reads no
+// more records; most likely the engine's pages: the file ends at 63 MB,
+// past the page cache the engine keeps by default. The rest of the module's
+// cost is flat: commits (each invoice commits several times, the raw side
+// once) and the article's finder statement, prepared again for every row.
 
 #include "bench/benchrun.h"
 #include "common/dbcore/maindata.h"
@@ -29,9 +64,11 @@
 #include <array>
 #include <cmath>
 #include <exception>
+#include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -191,19 +228,35 @@ struct Env {
 };
 
 Env *g_env = nullptr;
-// Invoices the module side confirmed in this run, for the comparison.
-qint64 g_moduleMade = 0;
+// Invoices each side has made in this run, for the comparison of their sums.
+qint64 g_moduleMade = 0, g_rawMade = 0;
+// The module's time per invoice at each size, for the raw side's ratio.
+std::map<int, double> g_moduleMs;
 
 // Numbers of the raw side's invoices, apart from the module's.
 constexpr int kNumberBase = 1000000;
 
-// The count of invoices is the argument: --benchmark_filter picks one side,
-// and a shorter run passes another count through TOLVAR_BENCH_LDOK_INVOICES.
-int Invoices()
+// The count of invoices is the argument, and each side runs at two sizes in
+// the same database, the larger after the smaller: a cost that grows with
+// the invoices already there shows as a dearer invoice at the larger size.
+// --benchmark_filter picks one side, and a shorter run passes other counts
+// through TOLVAR_BENCH_LDOK_INVOICES ("300,3000").
+std::vector<int> Sizes()
 {
-    bool ok = false;
-    const int n = qEnvironmentVariableIntValue("TOLVAR_BENCH_LDOK_INVOICES", &ok);
-    return ok && n > 0 ? n : 10000;
+    std::vector<int> sizes;
+    for (const QString &part : qEnvironmentVariable("TOLVAR_BENCH_LDOK_INVOICES").split(QLatin1Char(','))) {
+        bool ok = false;
+        const int n = part.trimmed().toInt(&ok);
+        if (ok && n > 0) sizes.push_back(n);
+    }
+    if (sizes.empty()) sizes = { 1000, 10000 };
+    return sizes;
+}
+
+void WithSizes(benchmark::internal::Benchmark *b)
+{
+    for (const int n : Sizes())
+        b->Arg(n);
 }
 
 // What the posting-problem log says of the document, for a refused run.
@@ -284,9 +337,12 @@ void BM_ModulePost(benchmark::State &state)
             return;
         }
     }
-    g_moduleMade = made;
+    g_moduleMade += made;
     state.SetItemsProcessed(made);
     if (made > 0) {
+        const double ms = double(newNs + rowsNs + postNs) / 1e6 / double(made);
+        g_moduleMs[invoices] = ms;
+        state.counters["ms_per_invoice"] = ms;
         state.counters["new_ms"] = double(newNs) / 1e6 / double(made);
         state.counters["rows_ms"] = double(rowsNs) / 1e6 / double(made);
         state.counters["post_ms"] = double(postNs) / 1e6 / double(made);
@@ -367,6 +423,8 @@ void BM_RawInsert(benchmark::State &state)
     const QDate kuup(2026, 5, 4);
     const int invoices = int(state.range(0));
     qint64 made = 0;
+    QElapsedTimer clock;
+    clock.start();
     for (auto _ : state) {
         t.StartTransaction();
         for (int i = 0; i < invoices; ++i) {
@@ -430,8 +488,16 @@ void BM_RawInsert(benchmark::State &state)
         }
         t.Commit();
     }
+    const double ms = made > 0 ? double(clock.nsecsElapsed()) / 1e6 / double(made) : 0;
+    g_rawMade += made;
     state.SetItemsProcessed(made);
-    if (g_moduleMade == made) {
+    if (made > 0) {
+        state.counters["ms_per_invoice"] = ms;
+        // The module's invoice against the raw one of the same size.
+        if (const auto it = g_moduleMs.find(invoices); it != g_moduleMs.end())
+            state.counters["module_x"] = it->second / ms;
+    }
+    if (g_moduleMade == g_rawMade) {
         static std::string why;
         why = Differences().toStdString();
         if (!why.empty()) state.SkipWithError(why.c_str());
@@ -440,8 +506,8 @@ void BM_RawInsert(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_ModulePost)->Arg(Invoices())->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
-BENCHMARK(BM_RawInsert)->Arg(Invoices())->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(BM_ModulePost)->Apply(WithSizes)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(BM_RawInsert)->Apply(WithSizes)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 int main(int argc, char **argv)
 {

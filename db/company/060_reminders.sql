@@ -249,6 +249,12 @@ CREATE TABLE L_DOK_HEAD (
 CREATE INDEX L_DOK_HEAD_DOK_NR ON L_DOK_HEAD (DOK_TYYP_KOOD, DOK_NR);
 /* The document finder's usual search: a partner's documents of a period. */
 CREATE INDEX L_DOK_HEAD_PARTNER ON L_DOK_HEAD (PART_ID, DOK_KUUP);
+/* A new document's number reads the highest of its type from the top of
+   this index, instead of walking every number the type has given. */
+CREATE DESCENDING INDEX L_DOK_HEAD_DOK_NR_DESC ON L_DOK_HEAD (DOK_TYYP_KOOD, DOK_NR);
+/* Confirming a version frees the documents it merged; without this index
+   every confirmation read all heads. */
+CREATE INDEX L_DOK_HEAD_KOONDAV ON L_DOK_HEAD (KOONDAV_DOK);
 
 GRANT ALL ON L_DOK_HEAD TO ROLE ADMINN, ROLE ACCOUNTANT;
 

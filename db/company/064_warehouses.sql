@@ -234,6 +234,9 @@ CREATE TABLE R_DOK (
 );
 
 CREATE INDEX R_DOK_DOK_NR ON R_DOK (DOK_NR, DOK_TYYP_KOOD);
+/* A new cash document's number reads the highest of its type from the top
+   of this index, instead of reading every cash document. */
+CREATE DESCENDING INDEX R_DOK_DOK_NR_DESC ON R_DOK (DOK_TYYP_KOOD, DOK_NR);
 
 GRANT ALL ON R_DOK TO ROLE ADMINN, ROLE ACCOUNTANT;
 
