@@ -26,6 +26,7 @@
 // then spread by 28 %). Before a read document reserved its binding tables
 // for its elements, growing them as a long list was read made it 1.3 to 1.7.
 
+#include "bench/benchrun.h"
 #include "common/businessregister/ariregapi.h"
 #include "common/einvoice/einvoice.h"
 #include "common/einvoiceimport/earveimp.h"
@@ -274,11 +275,5 @@ BENCHMARK(BM_TextRowColumns)->Arg(kSmall)->Arg(Large())->Unit(benchmark::kMillis
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchenv::runOffscreen(argc, argv);
 }

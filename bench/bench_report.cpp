@@ -1,6 +1,7 @@
 // A grid report of 1,000 rows as the list windows print it: laid out on
 // pages, then written as PDF into memory.
 
+#include "bench/benchrun.h"
 #include "common/shell/pdfexport.h"
 #include "common/shell/simpledynreport.h"
 #include "platform/db/memtable.h"
@@ -101,11 +102,5 @@ BENCHMARK(BM_LoadChainedForm)->Arg(1000)->Arg(2000)->Arg(20000)->Unit(benchmark:
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchenv::runOffscreen(argc, argv);
 }

@@ -9,6 +9,19 @@
 namespace benchenv
 {
 
+// The whole run of a bench that needs no database: offscreen, as every
+// bench runs.
+inline int runOffscreen(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
+
 // The whole run of a bench over a made surrounding, which its benchmarks
 // reach through global while they run. Offscreen, and boxes are answered by
 // script: a bench shows nothing, and a box would be a fault of the run.

@@ -139,6 +139,22 @@ protected:
                     .arg(d)
                     .arg(kr));
     }
+    // A new entry of the date with two balancing rows, loaded and totalled
+    // as a window has it before posting; its head id, 0 or less when none
+    // was made.
+    int newBalancedEntry(const QDate &date, int amount)
+    {
+        const int headId = k->NewKanne(0);
+        if (headId <= 0) return headId;
+        k->quKandeHead.Edit();
+        k->quKandeHead.FieldByName(QStringLiteral("KANDE_KUUP"))->setAsDate(date);
+        k->quKandeHead.Post();
+        addRows(headId, amount);
+        k->quKandeRead.Close();
+        k->quKandeRead.Open();
+        k->CalcKandeSummad();
+        return headId;
+    }
     // Posts the loaded version through the module, with the rows written
     // beside the datasets read again first.
     void post()
@@ -541,15 +557,8 @@ TEST_F(KanneLife, LockedPeriodKeepsItsEntries)
     EXPECT_EQ(stateOf(1006), ksKustutatud);
 
     // Nor does a new entry dated inside it get posted.
-    const int headId = k->NewKanne(0);
+    const int headId = newBalancedEntry(QDate(2024, 6, 1), 15);
     ASSERT_GT(headId, 0);
-    k->quKandeHead.Edit();
-    k->quKandeHead.FieldByName(QStringLiteral("KANDE_KUUP"))->setAsDate(QDate(2024, 6, 1));
-    k->quKandeHead.Post();
-    addRows(headId, 15);
-    k->quKandeRead.Close();
-    k->quKandeRead.Open();
-    k->CalcKandeSummad();
     EXPECT_THROW(k->PostKanne(false), EAppError);
     EXPECT_EQ(headInt("STATE"), ksUus);
     EXPECT_EQ(
@@ -574,15 +583,8 @@ TEST_F(KanneLife, ALockTheProgramHasNotReadIsKeptByTheDatabase)
         "UPDATE OR INSERT INTO PERIOODI_LUKK (MOODULI_ID, LUKUS_KUNI) VALUES (0, '2024-12-31')"));
     const auto open = rtl::onScopeExit([] { companySql(QStringLiteral("DELETE FROM PERIOODI_LUKK")); });
     ASSERT_FALSE(dm->ModuleLockDates[0].isValid());
-    const int headId = k->NewKanne(0);
+    const int headId = newBalancedEntry(QDate(2024, 6, 1), 15);
     ASSERT_GT(headId, 0);
-    k->quKandeHead.Edit();
-    k->quKandeHead.FieldByName(QStringLiteral("KANDE_KUUP"))->setAsDate(QDate(2024, 6, 1));
-    k->quKandeHead.Post();
-    addRows(headId, 15);
-    k->quKandeRead.Close();
-    k->quKandeRead.Open();
-    k->CalcKandeSummad();
     InstallErrorTexts(); // as every program does at start
     try {
         k->PostKanne(false);
