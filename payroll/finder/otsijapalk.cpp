@@ -298,6 +298,9 @@ int TdmOtsijaPalk::GetIsikuDimensioonid(
 void TdmOtsijaPalk::GetPuhkuseLiigiAndmed(
     const QString &code, db::Transaction &transaction, bool *paid, bool *regular, QString *suspensionKind)
 {
+    // No code of the register is longer than its column; the server would
+    // refuse such a text instead of finding nothing.
+    if (code.size() > 10) return;
     readRow(QStringLiteral("select ON_TASUSTATUD, ON_KORRALINE, TL_PEAT_LIIK_KOOD from PUHKUSE_LIIGID "
                            "where PUHKUSE_LIIK_KOOD = :KOOD"),
         transaction, [&code](db::SqlStatement &s) { s.ParamByName(QStringLiteral("KOOD")).setAsString(code); },
