@@ -25,16 +25,19 @@ class PayWindows : public companytest::CompanySuite<PayWindows>
 public:
     static void makeCompanies()
     {
-        addCompany({ .code = QStringLiteral("PWIN"), .file = QStringLiteral("pwin.fdb"),
+        addCompany({ .code = QStringLiteral("PWIN"),
+            .file = QStringLiteral("pwin.fdb"),
             .seed = {
                 QStringLiteral("INSERT INTO TOO_YHIKUD (TOO_YHIK_KOOD, TOO_YHIK_NIMI, ON_AKTIIVNE) "
                                "VALUES ('AB', 'Vana ühik', 0)"),
-                QStringLiteral("INSERT INTO TOO_YHIKUD (TOO_YHIK_KOOD, TOO_YHIK_NIMI) VALUES ('ABC', 'Ühik')"),
+                QStringLiteral(
+                    "INSERT INTO TOO_YHIKUD (TOO_YHIK_KOOD, TOO_YHIK_NIMI) VALUES ('ABC', 'Ühik')"),
             } });
         for (const char *sql : {
                  "INSERT INTO TOOTASU_LIIGID_SISE (TOOTASU_LIIGID_KOOD, TOOTASU_LIIGID_NIMI) "
                  "VALUES ('AB1', 'Esimene tasu')",
-                 "INSERT INTO TOOTASU_LIIGID_SISE (TOOTASU_LIIGID_KOOD, TOOTASU_LIIGID_NIMI, PUHKUSE_TASULIIK) "
+                 "INSERT INTO TOOTASU_LIIGID_SISE (TOOTASU_LIIGID_KOOD, TOOTASU_LIIGID_NIMI, "
+                 "PUHKUSE_TASULIIK) "
                  "VALUES ('ab2', 'Teine tasu', 'O''B')",
                  "INSERT INTO TOOTASU_LIIGID_SISE (TOOTASU_LIIGID_KOOD, TOOTASU_LIIGID_NIMI) "
                  "VALUES ('AB', 'Kolmas')",
@@ -130,8 +133,8 @@ TEST_F(PayWindows, TypedTextsOpenTheListAsTheyShould)
         EXPECT_EQ(list.edNimi->text(), QStringLiteral("12"));
         dialog.reject();
     });
-    EXPECT_EQ(finder->FindByKind(TdmOtsijaPalk::TooTasuLiik, QStringLiteral("12"), tr.get(), intKey, name, true,
-                  false, extra1, extra2, extra3, nullptr, QString()),
+    EXPECT_EQ(finder->FindByKind(TdmOtsijaPalk::TooTasuLiik, QStringLiteral("12"), tr.get(), intKey, name,
+                  true, false, extra1, extra2, extra3, nullptr, QString()),
         QString());
 
     // A work unit typed by its code is found among the inactive ones too.
@@ -209,8 +212,9 @@ TEST_F(PayWindows, SettingsAskBeforeSavingEmptyValuesAndNeedAPayDay)
             QStringLiteral("Osad parameetrid on väärtustamata, kas ikka soovite jätkata?"),
             QStringLiteral("Palga makseaeg (päeva number) peab olema määratud ja suurem nullist") }));
     EXPECT_EQ(script().titles().last(), QStringLiteral("Viga"));
-    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM SETUP_PARAMS WHERE PARAM_NAME = 'PALGA_MAKSEAEG_PAEVI'"))
-                  .toInt(),
+    EXPECT_EQ(
+        value(QStringLiteral("SELECT COUNT(*) FROM SETUP_PARAMS WHERE PARAM_NAME = 'PALGA_MAKSEAEG_PAEVI'"))
+            .toInt(),
         0);
 
     dialog->_edPALGA_MAKSEAEG_PAEV->setText(QStringLiteral("40"));
