@@ -631,7 +631,12 @@ bool TdmTooPalkFirma::KinnitaPeriood(int periodId, bool confirm)
     if (!quPalgaPerioodid.Active()) quPalgaPerioodid.Open();
     if (quPalgaPerioodid.IsEmpty()
         || quPalgaPerioodid.FieldByName(QStringLiteral("P_PER_ID"))->AsInteger() != periodId) {
-        if (!quPalgaPerioodid.Locate(QStringLiteral("P_PER_ID"), periodId)) return false;
+        // A period someone else made since the list was read is found once
+        // the list is read again.
+        if (!quPalgaPerioodid.Locate(QStringLiteral("P_PER_ID"), periodId)) {
+            quPalgaPerioodid.Refresh();
+            if (!quPalgaPerioodid.Locate(QStringLiteral("P_PER_ID"), periodId)) return false;
+        }
     }
     const QDate start = quPalgaPerioodid.FieldByName(QStringLiteral("P_PER_ALGUS"))->AsDate();
     const QDate end = quPalgaPerioodid.FieldByName(QStringLiteral("P_PER_LOPP"))->AsDate();
@@ -736,8 +741,8 @@ bool TdmTooPalkFirma::dateChangeAllowed(const QDate &newDate, const QDate &oldDa
     const int oldDay = LockDayNumber(oldDate);
     if (newLocked && oldLocked) return false;
     if (newLocked) return start ? newFirst && newDay > oldDay : newLast && newDay < oldDay;
-    // A cleared end (0) leaves the range open, so it reaches later days.
-    if (oldLocked) return start ? oldFirst && newDay < oldDay : oldLast && (newDay == 0 || newDay > oldDay);
+    // A cleared date counts as day 0: an earlier start, never a later end.
+    if (oldLocked) return start ? oldFirst && newDay < oldDay : oldLast && newDay > oldDay;
     return true;
 }
 
