@@ -692,7 +692,10 @@ bool TdmTooPalkFirma::KinnitaPeriood(int periodId, bool confirm)
             return false;
         }
     }
-    if (confirm && PalkMain().HasRights(LockModulePayroll, false, end))
+    // The lock only moves forward: confirming an older period late must not
+    // open the newer ones that the lock already closes.
+    const QDate lock = Main().ModuleLockDates[LockModulePayroll];
+    if (confirm && (!lock.isValid() || lock < end) && PalkMain().HasRights(LockModulePayroll, false, end))
         PalkMain().SetFirmaLukk(LockModulePayroll, QString(), end);
     return true;
 }

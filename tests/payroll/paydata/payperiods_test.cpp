@@ -13,6 +13,8 @@
 #include "tests/support/installation/companysuite.h"
 #include "tests/support/testsupport.h"
 
+#include <QTime>
+
 #include <memory>
 
 namespace payperiodstest
@@ -220,22 +222,29 @@ TEST_F(PayPeriods, ConfirmingCountsTheCardsAndOrders)
 
 TEST_F(PayPeriods, UnconfirmingMovesThePayrollLockBackWithAReason)
 {
-    const int april = period(d(2031, 4, 1), d(2031, 4, 30));
+    const int older = period(d(2038, 2, 1), d(2038, 2, 28));
+    const int april = period(d(2038, 4, 1), d(2038, 4, 30));
     EXPECT_TRUE(palk->KinnitaPeriood(april, true)) << "no cards, no orders: nothing to ask";
-    EXPECT_EQ(payrollLock(), QStringLiteral("2031-04-30|"));
+    EXPECT_EQ(payrollLock(), QStringLiteral("2038-04-30|"));
 
     // The payroll lock covers the start: a reason is asked until one is given.
     script().answerInput(QStringLiteral("  ")).answerInput(QStringLiteral("Parandus 'ülesande' järgi"));
     EXPECT_TRUE(palk->KinnitaPeriood(april, false));
     EXPECT_EQ(confirmedFlag(april), 0);
-    EXPECT_EQ(payrollLock(), QStringLiteral("2031-03-31|Parandus 'ülesande' järgi"));
-    EXPECT_EQ(dm->ModuleLockDates[LockModulePayroll], d(2031, 3, 31));
+    EXPECT_EQ(payrollLock(), QStringLiteral("2038-03-31|Parandus 'ülesande' järgi"));
+    EXPECT_EQ(dm->ModuleLockDates[LockModulePayroll], d(2038, 3, 31));
 
     // Cancelling the reason leaves the period confirmed.
     EXPECT_TRUE(palk->KinnitaPeriood(april, true));
     script().cancelInput();
     EXPECT_FALSE(palk->KinnitaPeriood(april, false));
     EXPECT_EQ(confirmedFlag(april), 1);
+    EXPECT_EQ(palk->quPalgaPerioodid.FieldByName(QStringLiteral("P_PER_ID"))->AsInteger(), april)
+        << "the list keeps its place";
+
+    // An older period confirmed late leaves the lock where it is.
+    EXPECT_TRUE(palk->KinnitaPeriood(older, true));
+    EXPECT_EQ(payrollLock(), QStringLiteral("2038-04-30|"));
 }
 
 TEST_F(PayPeriods, DeletingAPeriodWithDocumentsIsRefusedWithItsName)
@@ -338,6 +347,14 @@ TEST_F(PayPeriods, DateChangesAroundAConfirmedPeriod)
     EXPECT_FALSE(palk->PerioodOnLukus(d(2040, 6, 1), d(2040, 6, 3)));
     EXPECT_TRUE(palk->PerioodOnLukus(d(2040, 3, 1), QDate())) << "an open end reaches later periods";
     EXPECT_FALSE(palk->PerioodOnLukus(d(2040, 6, 1), QDate()));
+    // The same answer for the triggers of dated rows.
+    EXPECT_EQ(value(QStringLiteral("select ON_LUKUS from KONTROLLI_P_PER_LUKUS('2040-05-31', '2040-06-03')"))
+                  .toInt(),
+        1);
+    EXPECT_EQ(
+        value(QStringLiteral("select ON_LUKUS from KONTROLLI_P_PER_LUKUS('2040-03-01', NULL)")).toInt(), 1);
+    EXPECT_EQ(
+        value(QStringLiteral("select ON_LUKUS from KONTROLLI_P_PER_LUKUS('2040-06-01', NULL)")).toInt(), 0);
 }
 
 TEST_F(PayPeriods, CheckedDateFieldsKeepTheirValueWhenRefused)
@@ -490,6 +507,215 @@ TEST_F(PayPeriods, CurrencyRatios)
     EXPECT_EQ(palk->GetKursiSuhe(QStringLiteral("XTA"), QStringLiteral("XTB"), false, day), 0);
     EXPECT_EQ(testsupport::ErrorText([&] { palk->GetValuutaKurss(QStringLiteral("XTB"), true, day); }),
         QStringLiteral("Ei leia valuutakurssi 'XTB' 05.01.2026!"));
+}
+
+TEST_F(PayPeriods, ListsShowTheirStatesCurrenciesAndAccounts)
+{
+    const int june = period(d(2036, 6, 1), d(2036, 6, 30));
+    card(3601, june, true, false);
+    companySql(QStringLiteral("insert into PALGA_AK_KOOND (PALGA_AK_KOOND_ID, PALGA_AK_HEAD_ID, VAL_KOOD) "
+                              "values (36011, 3601, 'EUR')"));
+    companySql(QStringLiteral("insert into PALGA_AK_KOOND (PALGA_AK_KOOND_ID, PALGA_AK_HEAD_ID, VAL_KOOD) "
+                              "values (36012, 3601, 'USD')"));
+    card(3602, june, false, true);
+    companySql(QStringLiteral("update PALGA_AK_HEAD set STATE = 5 where PALGA_AK_HEAD_ID = 3602"));
+    companySql(
+        QStringLiteral("insert into PALGAORDERI_HEAD (PALGAORDERI_HEAD_ID, PALGAORDERI_NR, STATE, I_K_ID, "
+                       "P_PER_ID, MAKSE_KUUP, MAKSE_SEISUND, MAKSE_YLEK_SULAS) "
+                       "values (3601, 3601, 0, 1, %1, '2036-07-10', 1, 1)")
+            .arg(june));
+
+    const struct {
+        int id;
+        const char *state, *currency;
+    } cards[] = { { 3601, "KINNITATUD", "(mitu)" }, { 3602, "UUS", "EUR" } };
+    palk->quPalgaArvestKaardid.Open();
+    for (const auto &c : cards) {
+        SCOPED_TRACE(c.id);
+        ASSERT_TRUE(palk->quPalgaArvestKaardid.Locate(QStringLiteral("PALGA_AK_HEAD_ID"), c.id));
+        EXPECT_EQ(palk->quPalgaArvestKaardid.FieldByName(QStringLiteral("STATE"))->Text(),
+            QString::fromUtf8(c.state));
+        EXPECT_EQ(palk->quPalgaArvestKaardid.FieldByName(QStringLiteral("VAL_KOOD_MAX"))->Text(),
+            QString::fromUtf8(c.currency));
+    }
+    palk->quPalgaAkAjalugu.ParamByName(QStringLiteral("PALGA_AK_NR")).setAsInteger(3601);
+    palk->quPalgaAkAjalugu.Open();
+    EXPECT_EQ(palk->quPalgaAkAjalugu.RecordCount(), 1);
+
+    palk->quPalgaOrderid.Open();
+    ASSERT_TRUE(palk->quPalgaOrderid.Locate(QStringLiteral("PALGAORDERI_HEAD_ID"), 3601));
+    EXPECT_EQ(palk->quPalgaOrderid.FieldByName(QStringLiteral("MAKSE_SEISUND"))->Text(),
+        QStringLiteral("Makse töös"));
+    EXPECT_EQ(palk->quPalgaOrderid.FieldByName(QStringLiteral("MAKSE_YLEK_SULAS"))->Text(),
+        QStringLiteral("Sularahas"));
+    palk->quPalgaOrderiAjalugu.ParamByName(QStringLiteral("PALGAORDERI_NR")).setAsInteger(3601);
+    palk->quPalgaOrderiAjalugu.Open();
+    EXPECT_EQ(palk->quPalgaOrderiAjalugu.RecordCount(), 1);
+    EXPECT_EQ(palk->tamMakseSeisundLU.RecordCount(), 3);
+
+    bool confirmed = false;
+    EXPECT_EQ(palk->LeiaPerioodiKaart(1, june, 0, confirmed), 3601);
+    EXPECT_TRUE(confirmed);
+    EXPECT_EQ(palk->LeiaPerioodiKaart(1, june, 3601, confirmed), 3602) << "the skipped number is passed over";
+    EXPECT_EQ(palk->LeiaPerioodiKaart(0, june, 0, confirmed), 0);
+    int empty = -1;
+    EXPECT_EQ(palk->CountKinnitamataKaardid(june, &empty), 1);
+    EXPECT_EQ(empty, 0);
+    EXPECT_EQ(palk->CountKinnitamataKaardid(june, nullptr, QStringLiteral(" AND IP.I_K_ID = 2")), 0);
+    EXPECT_EQ(palk->CountKinnitamataOrderid(QString(), d(2036, 7, 10), d(2036, 7, 10)), 1);
+    EXPECT_EQ(palk->CountKinnitamataOrderid(QString(), d(2036, 7, 11), QDate()), 0);
+
+    // Only the kinds of account that may stand on an invoice; a number-less
+    // account is shown by its IBAN.
+    companySql(QStringLiteral(
+        "insert into PANGAD (PANK_ID, PANGA_NIMI, RIIGI_KOOD) values (3601, 'Proovipank', 'EE')"));
+    companySql(QStringLiteral("insert into PANGAKONTO_LIIK (PK_LIIK_KOOD, PK_LIIK_NIMI, LUBATUD_ARVEL) "
+                              "values ('P36A', 'Arvelduskonto', 1)"));
+    companySql(QStringLiteral("insert into PANGAKONTO_LIIK (PK_LIIK_KOOD, PK_LIIK_NIMI, LUBATUD_ARVEL) "
+                              "values ('P36H', 'Hoius', 0)"));
+    companySql(QStringLiteral("insert into PANGAKONTOD (PKONTO_ID, IBAN, PANK_ID, PK_LIIK_KOOD) "
+                              "values (3601, 'EE382200221020145685', 3601, 'P36A')"));
+    companySql(QStringLiteral("insert into PANGAKONTOD (PKONTO_ID, PKONTO_NR, PANK_ID, PK_LIIK_KOOD) "
+                              "values (3602, '221020145686', 3601, 'P36H')"));
+    db::DataSet &accounts = palk->GetFirPangaKontodSource();
+    EXPECT_FALSE(accounts.Locate(QStringLiteral("PKONTO_ID"), 3602));
+    ASSERT_TRUE(accounts.Locate(QStringLiteral("PKONTO_ID"), 3601));
+    EXPECT_EQ(
+        accounts.FieldByName(QStringLiteral("PKONTO_NR"))->Text(), QStringLiteral("EE382200221020145685"));
+    EXPECT_EQ(accounts.FieldByName(QStringLiteral("PKONTO_NIMI"))->AsString(),
+        QStringLiteral("EE382200221020145685, Proovipank"));
+    companySql(QStringLiteral("update PANGAKONTOD set PK_LIIK_KOOD = 'P36A' where PKONTO_ID = 3602"));
+    palk->OnFirPangaKontoChange();
+    EXPECT_TRUE(accounts.Locate(QStringLiteral("PKONTO_ID"), 3602)) << "a changed register is read again";
+}
+
+TEST_F(PayPeriods, PersonClassesTakeTheirKeysAndCommit)
+{
+    palk->quIsiku_K_Klassid.Open();
+    palk->quIsiku_K_Klassid.Append();
+    palk->quIsiku_K_Klassid.FieldByName(QStringLiteral("I_K_KLASS_NIMI"))
+        ->setAsString(QStringLiteral("Juhatus"));
+    palk->quIsiku_K_Klassid.Post();
+    const int id = palk->quIsiku_K_Klassid.FieldByName(QStringLiteral("I_K_KLASS_ID"))->AsInteger();
+    EXPECT_GT(id, 0);
+    EXPECT_EQ(value(QStringLiteral("select I_K_KLASS_NIMI from I_K_KLASSID where I_K_KLASS_ID = %1").arg(id)),
+        QVariant(QStringLiteral("Juhatus")));
+}
+
+TEST_F(PayPeriods, LockRightsAndTheLockMove)
+{
+    TPalkMainData &main = palk->PalkMain();
+    commonSql(QStringLiteral(
+        "insert into FIR_LUKK (FIR_KOOD, MOODULI_ID, LUKUS_KUNI) values ('PALK', 0, '2026-03-31')"));
+    const struct {
+        const char *who;
+        QString role, user, manager;
+        bool admin;
+        int module;
+        QDate date;
+        bool rights;
+    } cases[] = {
+        { "ADMINN", QStringLiteral("ADMINN"), QStringLiteral("U1"), QStringLiteral("U2"), false, 2,
+            d(2026, 3, 31), true },
+        { "before the finance lock", QStringLiteral("ADMINN"), QStringLiteral("U1"), QStringLiteral("U2"),
+            false, 2, d(2026, 3, 30), false },
+        { "finance module, any day", QStringLiteral("ADMINN"), QStringLiteral("U1"), QStringLiteral("U2"),
+            false, 0, d(2026, 1, 1), true },
+        { "no date", QStringLiteral("ADMINN"), QStringLiteral("U1"), QStringLiteral("U2"), false, 2, QDate(),
+            true },
+        { "the company's manager", QStringLiteral("ACCOUNTANT"), QStringLiteral("U1"), QStringLiteral("U1"),
+            false, 2, d(2026, 4, 1), true },
+        { "an administrator", QStringLiteral("ACCOUNTANT"), QStringLiteral("U1"), QStringLiteral("U2"), true,
+            2, d(2026, 4, 1), true },
+        { "a bookkeeper", QStringLiteral("ACCOUNTANT"), QStringLiteral("U1"), QStringLiteral("U2"), false, 2,
+            d(2026, 4, 1), false },
+    };
+    const QString role = dm->CompanyRole, user = dm->UserCode, manager = dm->CompanyManager;
+    const bool admin = dm->UserIsAdmin;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.who);
+        dm->CompanyRole = c.role;
+        dm->UserCode = c.user;
+        dm->CompanyManager = c.manager;
+        dm->UserIsAdmin = c.admin;
+        script().clearShown();
+        EXPECT_EQ(main.HasRights(c.module, false, c.date), c.rights);
+        EXPECT_TRUE(script().messages().empty());
+    }
+    EXPECT_FALSE(main.HasRights(2, true, d(2026, 4, 1)));
+    EXPECT_EQ(script().last().text, QStringLiteral("Kasutajaõigused puuduvad!"));
+    dm->CompanyRole = role;
+    dm->UserCode = user;
+    dm->CompanyManager = manager;
+    dm->UserIsAdmin = admin;
+
+    EXPECT_FALSE(main.SetFirmaLukk(0, QStringLiteral("x"), d(2026, 4, 30)));
+    EXPECT_EQ(value(QStringLiteral("select count(*) from PERIOODI_LUKK where MOODULI_ID = 0")).toInt(), 0);
+    EXPECT_TRUE(main.SetFirmaLukk(2, QString(), d(2026, 4, 30)));
+    EXPECT_EQ(payrollLock(), QStringLiteral("2026-04-30|")) << "an empty reason is stored as none";
+    EXPECT_EQ(value(QStringLiteral("select LUKUS_KUNI from PERIOODI_LUKK where MOODULI_ID = 2")).toDate(),
+        d(2026, 4, 30))
+        << "the company database's copy follows";
+    EXPECT_TRUE(
+        testsupport::selectRows(dm->dbMainData,
+            QStringLiteral(
+                "select 1 from FIR_LUKK where FIR_KOOD = 'PALK' and MOODULI_ID = 2 and SELGITUS is null"))
+            .size()
+        == 1);
+    EXPECT_FALSE(main.SetFirmaLukk(2, QString(), d(2026, 3, 1))) << "not before the finance lock";
+}
+
+TEST_F(PayPeriods, HolidaysAndWorkBoundsOfTheRegulationCountry)
+{
+    commonSql(
+        QStringLiteral("update or insert into PYHAD (RIIGI_KOOD, KUUPAEV) values ('EE', '2037-02-24')"));
+    commonSql(
+        QStringLiteral("update or insert into PYHAD (RIIGI_KOOD, KUUPAEV) values ('EE', '2037-05-01')"));
+    commonSql(
+        QStringLiteral("update or insert into PYHAD (RIIGI_KOOD, KUUPAEV) values ('FI', '2037-03-01')"));
+    TPalkMainData &main = palk->PalkMain();
+    EXPECT_EQ(main.CountPyhad(d(2037, 2, 24), d(2037, 5, 1)), 2) << "both ends count";
+    EXPECT_EQ(main.CountPyhad(d(2037, 2, 25), d(2037, 4, 30)), 0) << "another country's day does not";
+    dm->Company.REGUL_RIIGI_KOOD = QStringLiteral("FI");
+    EXPECT_EQ(main.CountPyhad(d(2037, 1, 1), d(2037, 12, 31)), 1);
+    EXPECT_EQ(main.RegCountryMode(), 1);
+
+    const struct {
+        const char *country;
+        int mode;
+        QTime evening, night;
+    } modes[] = {
+        { "EE", 0, QTime(18, 0), QTime(22, 0) },
+        { "", 0, QTime(18, 0), QTime(22, 0) },
+        { "FI", 1, QTime(16, 0), QTime(23, 0) },
+        { "LV", -1, QTime(18, 0), QTime(22, 0) },
+    };
+    for (const auto &m : modes) {
+        SCOPED_TRACE(m.country);
+        const int mode = TPalkMainData::RegCountryMode(QString::fromLatin1(m.country));
+        EXPECT_EQ(mode, m.mode);
+        EXPECT_EQ(TPalkMainData::GetOhtuAlgus(mode), m.evening);
+        EXPECT_EQ(TPalkMainData::GetOoAlgus(mode), m.night);
+        EXPECT_EQ(TPalkMainData::IsNotOne(mode), mode != 1);
+    }
+    EXPECT_EQ(TPalkMainData::GetPaevaAlgus(), QTime(6, 0));
+}
+
+TEST_F(PayPeriods, TextSettingsAreStoredOnceByTheirExactName)
+{
+    TPalkMainData &main = palk->PalkMain();
+    auto stored = [this](const char *name) {
+        return rows(QStringLiteral("select PARAM_STR_VALUE from SETUP_PARAMS where PARAM_NAME = '%1'")
+                        .arg(QLatin1String(name)));
+    };
+    EXPECT_TRUE(main.SetSetupParamStr(QStringLiteral("MAKSEKORR_YLD_SELGITUS"), QStringLiteral("Töötasu")));
+    EXPECT_EQ(stored("MAKSEKORR_YLD_SELGITUS"), (QList<QVariantList> { { QStringLiteral("Töötasu") } }));
+    EXPECT_TRUE(main.SetSetupParamStr(QStringLiteral("MAKSEKORR_YLD_SELGITUS"), QStringLiteral("Töötasu")));
+    EXPECT_TRUE(main.SetSetupParamStr(QStringLiteral("MAKSEKORR_YLD_SELGITUS"), QStringLiteral("Palk")));
+    EXPECT_EQ(stored("MAKSEKORR_YLD_SELGITUS"), (QList<QVariantList> { { QStringLiteral("Palk") } }));
+    EXPECT_TRUE(main.SetSetupParamStr(QStringLiteral("maksekorr_yld_selgitus"), QStringLiteral("x")));
+    EXPECT_EQ(stored("MAKSEKORR_YLD_SELGITUS"), (QList<QVariantList> { { QStringLiteral("Palk") } }));
+    EXPECT_EQ(stored("maksekorr_yld_selgitus"), (QList<QVariantList> { { QStringLiteral("x") } }));
 }
 
 } // namespace
