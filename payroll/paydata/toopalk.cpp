@@ -7,6 +7,4 @@ TdmTooPalk::TdmTooPalk(QObject *owner)
 
 TdmTooPalk::~TdmTooPalk() = default;
 
-void TdmTooPalk::OpenRegisters()
-{
-}
+void TdmTooPalk::OpenRegisters() { }
