@@ -651,7 +651,13 @@ bool TdmTooPalkFirma::KinnitaPeriood(int periodId, bool confirm)
             return false;
         }
     } else {
-        Main().AssertPeriodOpen(LockModuleFinance, start);
+        // A closed finance period ends the operation with the lock text.
+        try {
+            Main().AssertPeriodOpen(LockModuleFinance, start);
+        } catch (const EAppError &e) {
+            ui::ShowError(e.message());
+            return false;
+        }
         const QString refusal = PeriodBindingText(periodId, false);
         if (!refusal.isEmpty()) {
             ui::ShowError(refusal);

@@ -234,8 +234,18 @@ TEST_F(PayPeriods, UnconfirmingMovesThePayrollLockBackWithAReason)
     EXPECT_EQ(payrollLock(), QStringLiteral("2038-03-31|Parandus 'ülesande' järgi"));
     EXPECT_EQ(dm->ModuleLockDates[LockModulePayroll], d(2038, 3, 31));
 
-    // Cancelling the reason leaves the period confirmed.
+    // Not inside a closed finance period.
     EXPECT_TRUE(palk->KinnitaPeriood(april, true));
+    commonSql(QStringLiteral(
+        "insert into FIR_LUKK (FIR_KOOD, MOODULI_ID, LUKUS_KUNI) values ('PALK', 0, '2038-04-01')"));
+    dm->LoadModuleLockDates();
+    EXPECT_FALSE(palk->KinnitaPeriood(april, false));
+    EXPECT_EQ(script().last().text, QStringLiteral("Periood kuni 01.04.2038 on lukustatud!"));
+    EXPECT_EQ(confirmedFlag(april), 1);
+    commonSql(QStringLiteral("delete from FIR_LUKK where FIR_KOOD = 'PALK' and MOODULI_ID = 0"));
+    dm->LoadModuleLockDates();
+
+    // Cancelling the reason leaves the period confirmed.
     script().cancelInput();
     EXPECT_FALSE(palk->KinnitaPeriood(april, false));
     EXPECT_EQ(confirmedFlag(april), 1);
