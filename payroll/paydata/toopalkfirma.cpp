@@ -641,6 +641,9 @@ bool TdmTooPalkFirma::KinnitaPeriood(int periodId, bool confirm)
     const QDate start = quPalgaPerioodid.FieldByName(QStringLiteral("P_PER_ALGUS"))->AsDate();
     const QDate end = quPalgaPerioodid.FieldByName(QStringLiteral("P_PER_LOPP"))->AsDate();
 
+    // The payroll lock as it was before taking a confirmation off moved it;
+    // null while it has not moved.
+    QDate movedLockFrom;
     if (confirm) {
         if (CountKinnitamataOrderid(QString(), start, end) > 0) {
             ui::messageBox(ui::mtWarning, title,
@@ -672,6 +675,7 @@ bool TdmTooPalkFirma::KinnitaPeriood(int periodId, bool confirm)
                         _(QStringLiteral("Kirjutage põhjendus:")), reason))
                     return false;
             } while (reason.trimmed().isEmpty());
+            movedLockFrom = Main().ModuleLockDates[LockModulePayroll];
             if (!PalkMain().SetFirmaLukk(LockModulePayroll, reason, start.addDays(-1))) {
                 ui::ShowError(_(QStringLiteral("Palgamooduli lukustuskuupäeva ei õnnestunud muuta!")));
                 return false;
@@ -694,6 +698,8 @@ bool TdmTooPalkFirma::KinnitaPeriood(int periodId, bool confirm)
         } catch (const db::DbError &error) {
             if (quPalgaPerioodid.Editing()) quPalgaPerioodid.Cancel();
             quPalgaPerioodid.Refresh();
+            // The period stays confirmed, so the lock goes back over it.
+            if (movedLockFrom.isValid()) PalkMain().SetFirmaLukk(LockModulePayroll, QString(), movedLockFrom);
             ui::ShowError(error.sqlCode() == SchemaExceptionSqlCode ? error.raisedText() : error.userText());
             return false;
         }
