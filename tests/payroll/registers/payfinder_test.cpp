@@ -9,16 +9,6 @@
 namespace
 {
 
-// A pay card table of the company's own until the pay cards have theirs.
-const char kPayCardsSql[]
-    = "EXECUTE BLOCK AS BEGIN\n"
-      "  IF (NOT EXISTS (SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'PALGA_AK_HEAD')) THEN BEGIN\n"
-      "    EXECUTE STATEMENT 'CREATE TABLE PALGA_AK_HEAD (PALGA_AK_HEAD_ID INTEGER NOT NULL PRIMARY KEY, "
-      "PALGA_AK_NR INTEGER, VERSIOON INTEGER)';\n"
-      "    EXECUTE STATEMENT 'GRANT ALL ON PALGA_AK_HEAD TO ROLE ADMINN';\n"
-      "  END\n"
-      "END";
-
 class PayFinder : public companytest::CompanySuite<PayFinder>
 {
 public:
@@ -26,11 +16,19 @@ public:
     {
         addCompany({ .code = QStringLiteral("PFND"),
             .file = QStringLiteral("pfnd.fdb"),
-            .schema = { QString::fromLatin1(kPayCardsSql) },
             .seed = {
-                QStringLiteral("INSERT INTO PALGA_AK_HEAD VALUES (11, 7, 1)"),
-                QStringLiteral("INSERT INTO PALGA_AK_HEAD VALUES (12, 7, 3)"),
-                QStringLiteral("INSERT INTO PALGA_AK_HEAD VALUES (13, 7, 2)"),
+                QStringLiteral(
+                    "INSERT INTO PALGA_PERIOODID (P_PER_ID, P_PER_ALGUS, P_PER_LOPP, P_PER_LOPETATUD) "
+                    "VALUES (1, '2026-01-01', '2026-01-31', 0)"),
+                QStringLiteral(
+                    "INSERT INTO PALGA_AK_HEAD (PALGA_AK_HEAD_ID, PALGA_AK_NR, VERSIOON, P_PER_ID, I_K_ID) "
+                    "VALUES (11, 7, 1, 1, 1)"),
+                QStringLiteral(
+                    "INSERT INTO PALGA_AK_HEAD (PALGA_AK_HEAD_ID, PALGA_AK_NR, VERSIOON, P_PER_ID, I_K_ID) "
+                    "VALUES (12, 7, 3, 1, 1)"),
+                QStringLiteral(
+                    "INSERT INTO PALGA_AK_HEAD (PALGA_AK_HEAD_ID, PALGA_AK_NR, VERSIOON, P_PER_ID, I_K_ID) "
+                    "VALUES (13, 7, 2, 1, 1)"),
                 QStringLiteral(
                     "INSERT INTO PUHKUSE_LIIGID (PUHKUSE_LIIK_KOOD, PUHKUSE_LIIK_NIMI, ON_TASUSTATUD, "
                     "ON_KORRALINE, TL_PEAT_LIIK_KOOD) VALUES ('O''K', 'Jutumärgiga', 1, 1, 'PUHK')"),

@@ -2,7 +2,9 @@
 #include "common/shell/owncontrols.h"
 #include "payroll/finder/otsijapalk.h"
 #include "payroll/paydata/payregisters.h"
+#include "payroll/paydata/payregistersfirma.h"
 #include "payroll/paydata/toopalk.h"
+#include "payroll/paydata/toopalkfirma.h"
 #include "payroll/registers/palkregistrid.h"
 #include "payroll/registers/palkvalijad.h"
 #include "payroll/registers/paysettingsdlg.h"
@@ -233,6 +235,29 @@ TEST_F(PayWindows, SettingsAskBeforeSavingEmptyValuesAndNeedAPayDay)
     EXPECT_FALSE(reading->btOk->isEnabled());
     EXPECT_TRUE(reading->_edPALGA_AK_TEH_LIIK->isReadOnly());
     EXPECT_FALSE(reading->cbKASUTA_MAKSEKORR_YLD_SELGITUS->isEnabled());
+}
+
+// The company module carries the registers: its lists read the rule set
+// and the company's own registers over the open company's connections.
+TEST_F(PayWindows, CompanyModuleOpensTheRegisters)
+{
+    rules.reset();
+    TdmTooPalkFirma firma(*dm);
+    TPalgaRegistrid &registers = OpenPalgaRegistrid(firma);
+    EXPECT_EQ(dmPalgaRegistrid, &registers);
+    EXPECT_EQ(&registers.GetTransaction(), &firma.trTooPalkFirma);
+    EXPECT_TRUE(firma.quTooYhikud.Active());
+    std::unique_ptr<TfmTooTasuLiigid> kinds(
+        TfmListBaas::NewList<TfmTooTasuLiigid>(nullptr, &firma.GetTransaction(), 0));
+    kinds->edKood->setText(QStringLiteral("ab1"));
+    kinds->RunQuery(true);
+    EXPECT_EQ(codes(*kinds, "TOOTASU_LIIGID_KOOD").first, QStringList { QStringLiteral("AB1") });
+    kinds.reset();
+    // Opening again replaces them.
+    EXPECT_EQ(&OpenPalgaRegistrid(firma), dmPalgaRegistrid);
+    ClosePalgaRegistrid(firma);
+    EXPECT_FALSE(firma.quTooYhikud.Active());
+    EXPECT_FALSE(firma.trTooPalkYld.InTransaction());
 }
 
 } // namespace
