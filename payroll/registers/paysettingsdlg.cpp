@@ -22,7 +22,6 @@ TdlgPalkSetupParams::TdlgPalkSetupParams(QWidget *owner, bool readOnly)
 {
     setObjectName(QStringLiteral("dlgPalkSetupParams"));
     setWindowTitle(_(QStringLiteral("Palgamooduli seadistused")));
-    setAttribute(Qt::WA_DeleteOnClose);
     const auto edit = [this](const char *name) {
         auto *e = new TEditBtn(this);
         e->setObjectName(QLatin1String(name));

@@ -202,7 +202,7 @@ TEST_F(PayWindows, NewValidityOfAConstantKeepsItsCode)
 
 TEST_F(PayWindows, SettingsAskBeforeSavingEmptyValuesAndNeedAPayDay)
 {
-    auto *dialog = new TdlgPalkSetupParams(nullptr, false);
+    auto dialog = std::make_unique<TdlgPalkSetupParams>(nullptr, false);
     EXPECT_TRUE(dialog->_edPALGA_MAKSEAEG_PAEV->text().isEmpty());
     EXPECT_FALSE(dialog->cbKASUTA_MAKSEKORR_YLD_SELGITUS->isChecked());
     script().answer(ui::mrCancel);
@@ -226,11 +226,10 @@ TEST_F(PayWindows, SettingsAskBeforeSavingEmptyValuesAndNeedAPayDay)
                                    "'PALGA_MAKSEAEG_PAEVI'"))
                   .toInt(),
         40);
-    delete dialog;
+    dialog.reset();
 
     // A reader sees the values and saves nothing.
     std::unique_ptr<TdlgPalkSetupParams> reading(new TdlgPalkSetupParams(nullptr, true));
-    reading->setAttribute(Qt::WA_DeleteOnClose, false);
     EXPECT_EQ(reading->_edPALGA_MAKSEAEG_PAEV->text(), QStringLiteral("40"));
     EXPECT_FALSE(reading->btOk->isEnabled());
     EXPECT_TRUE(reading->_edPALGA_AK_TEH_LIIK->isReadOnly());
