@@ -236,6 +236,48 @@ TEST_F(PayWindows, SettingsAskBeforeSavingEmptyValuesAndNeedAPayDay)
     EXPECT_FALSE(reading->cbKASUTA_MAKSEKORR_YLD_SELGITUS->isEnabled());
 }
 
+// The formula's menu puts a chosen constant in place of the selected one,
+// and a chosen work unit after the ones listed.
+TEST_F(PayWindows, FormulaFieldsTakeWhatIsChosen)
+{
+    for (const char *code : { "A", "B" })
+        companySql(
+            QStringLiteral("INSERT INTO PALGA_KONST (PALGA_KONST_ID, KONST_SYSNIMI, KEHTIV_ALATES, VAARTUS, "
+                           "VAL_KOOD) VALUES (GEN_ID(PALGA_KONST_ID_GEN, 1), '%1', '2026-01-01', 1, 'EUR')")
+                .arg(QLatin1String(code)));
+    rules->quPalgaPaketid.Open();
+    rules->quPalgaPaketid.Append();
+    rules->quPalgaPaketid.FieldByName(QStringLiteral("PALGA_PAKETID_NIMI"))
+        ->setAsString(QStringLiteral("Valemid"));
+    rules->quPalgaPaketid.Post();
+    db::Query &formulas = rules->quPalgaValemid;
+    formulas.Append();
+    formulas.FieldByName(QStringLiteral("VALEM"))->setAsString(QStringLiteral("2*PALGA_MAAR_A"));
+    formulas.FieldByName(QStringLiteral("SOBIVAD_TOOYHIKUD"))->setAsString(QStringLiteral("AB;X"));
+    TfmPalgaPValem form(nullptr, &formulas);
+
+    form.edValem->setSelection(2, 12);
+    form.ShowMenuFor(form.edValem);
+    script().answerModal([](QDialog &dialog) {
+        auto &list = dynamic_cast<TfmPalgaKonstandid &>(dialog);
+        EXPECT_EQ(list.edKood->text(), QStringLiteral("A"));
+        list.edKood->setText(QStringLiteral("B"));
+        list.RunQuery(true);
+        dialog.accept();
+    });
+    form.InsertPalgaMaar();
+    EXPECT_EQ(formulas.FieldByName(QStringLiteral("VALEM"))->AsString(), QStringLiteral("2*PALGA_MAAR_B"));
+
+    form.edSobivadTooyhikud->setCursorPosition(form.edSobivadTooyhikud->text().size());
+    script().answerModal([](QDialog &dialog) { dialog.accept(); });
+    form.ChooseTooYhik();
+    EXPECT_EQ(
+        formulas.FieldByName(QStringLiteral("SOBIVAD_TOOYHIKUD"))->AsString(), QStringLiteral("AB;X;ABC"));
+    EXPECT_EQ(script().pendingAnswers(), 0u);
+    formulas.Cancel();
+    rules->quPalgaPaketid.Close();
+}
+
 // The company module carries the registers: its lists read the rule set
 // and the company's own registers over the open company's connections.
 TEST_F(PayWindows, CompanyModuleOpensTheRegisters)
