@@ -7,4 +7,6 @@ TdmTooPalk::TdmTooPalk(QObject *owner)
 
 TdmTooPalk::~TdmTooPalk() = default;
 
-void TdmTooPalk::OpenRegisters() { }
+void TdmTooPalk::OpenRegisters()
+{
+}
