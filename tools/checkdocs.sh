@@ -5,9 +5,10 @@
 #    or a program) has its README.md;
 #  - ARCHITECTURE.md, the map, links every library folder's README.md;
 #  - the map names no folder that is gone: every relative link of the map and
-#    of the folders' READMEs leads to a file or folder of the tree, and every
-#    path in backticks that starts at a top folder of the tree and names a
-#    folder (its last part has no extension) is a folder of the tree.
+#    of the folders' READMEs leads to a file or folder of the tree (and to a
+#    heading of it where the link names one), and every path in backticks in
+#    the map that starts at a top folder of the tree and names a folder (its
+#    last part has no extension) is a folder of the tree.
 # Prints every fault with what to do about it and fails when there is one.
 # Usage: tools/checkdocs.sh, from anywhere in the tree.
 set -euo pipefail
@@ -39,7 +40,13 @@ done
 # Relative link targets of a markdown file, one per line as "line:target".
 links() {
   grep -n -o -E '\]\([^)[:space:]]+\)' "$1" | sed -E 's/^([0-9]+):\]\(([^)]*)\)$/\1:\2/' \
-    | grep -v -E '^[0-9]+:([a-z]+:|#)' || true
+    | grep -v -E '^[0-9]+:[a-z]+:' || true
+}
+
+# The anchors of a markdown file's headings, as the renderers make them.
+anchors() {
+  sed -n 's/^#\{1,6\}[[:space:]]\{1,\}//p' "$1" | tr '[:upper:]' '[:lower:]' \
+    | sed -e 's/[^a-z0-9_ -]//g' -e 's/ /-/g'
 }
 
 for doc in "$map" $(for f in $libraries; do [ -f "$f/README.md" ] && echo "$f/README.md"; done); do
@@ -47,7 +54,13 @@ for doc in "$map" $(for f in $libraries; do [ -f "$f/README.md" ] && echo "$f/RE
   while IFS=: read -r line target; do
     [ -n "$target" ] || continue
     path=${target%%#*}
-    [ -e "$base/$path" ] || fault "$doc:$line: links $target, which is not in the tree"
+    file=$base/$path
+    [ -n "$path" ] || file=$doc
+    if [ ! -e "$file" ]; then
+      fault "$doc:$line: links $target, which is not in the tree"
+    elif [ "$path" != "$target" ] && [ -f "$file" ] && ! anchors "$file" | grep -q -x -F "${target#*#}"; then
+      fault "$doc:$line: links $target, but ${path:-$doc} has no such heading"
+    fi
   done < <(links "$doc")
 done
 
