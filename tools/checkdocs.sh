@@ -23,7 +23,9 @@ fault() {
 
 [ -f "$map" ] || { echo "No $map at the root of the tree" >&2; exit 1; }
 
-libraries=$(find platform common warehouse payroll fixedassets programs -name CMakeLists.txt -print 2>/dev/null \
+libraries=$(for top in platform common warehouse payroll fixedassets programs; do
+              [ -d "$top" ] && find "$top" -name CMakeLists.txt -print
+            done \
             | while read -r cm; do
                 if grep -q -E '^[[:space:]]*(tolvar_library|add_library|add_executable)[[:space:]]*\(' "$cm"; then
                   dirname "$cm"
