@@ -203,14 +203,17 @@ TEST(DesignedReportQuery, EachTableIsJoinedOnceAndWhatABasisNeedsFirst)
             { { "PARTGR", "A" }, { "PART_KOHT", "7" }, { "PAGENT", "3" }, { "ARTIKKEL", "  " } });
         const QStringList sql = aqBuild(*report, 0, kStart, params.get());
         const QStringList joins = aqWith(sql, QStringLiteral("JOIN "));
-        ASSERT_GE(joins.size(), 4);
-        EXPECT_EQ(joins[0],
+        ASSERT_GE(joins.size(), 5);
+        // Only stocked articles are read, so every row has its article: an
+        // inner join, ahead of the outer ones.
+        EXPECT_EQ(joins[0], QStringLiteral("JOIN ARTIKKEL ON ARTIKKEL.ART_ID = L_DOK_READ.ART_ID"));
+        EXPECT_EQ(joins[1],
             QStringLiteral("LEFT OUTER JOIN OMA_LADU  ON (OMA_LADU.OMA_LADU_ID = "
                            "L_DOK_READ.LAHTE_LADU OR OMA_LADU.OMA_LADU_ID = L_DOK_READ.SIHT_LADU)"));
-        EXPECT_EQ(joins[1],
+        EXPECT_EQ(joins[2],
             QStringLiteral(
                 "LEFT OUTER JOIN L_DOK_HEAD  ON (L_DOK_HEAD.L_DOK_HEAD_ID = L_DOK_READ.L_DOK_HEAD_ID)"));
-        EXPECT_EQ(joins[2],
+        EXPECT_EQ(joins[3],
             QStringLiteral("LEFT OUTER JOIN PARTNER_KOHT DOK_PART_KOHT ON "
                            "DOK_PART_KOHT.PART_KOHT_ID = L_DOK_HEAD.PART_KOHT_ID"));
         for (const char *table : { " L_DOK_HEAD ", " DOK_PARTNER ", " DOK_PART_KOHT ", " ARTIKKEL " })
