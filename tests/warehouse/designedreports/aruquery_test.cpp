@@ -226,6 +226,33 @@ TEST(DesignedReportQuery, EachTableIsJoinedOnceAndWhatABasisNeedsFirst)
     }
 }
 
+// Only where every row read must have a stocked article may the article be
+// joined inner and the group above be looked up through it; reading all
+// articles or the unstocked ones keeps the rows without one.
+TEST(DesignedReportQuery, TheArticleIsJoinedInnerOnlyWhereEveryRowNeedsOne)
+{
+    const struct {
+        int articles;
+        bool inner;
+    } cases[] = { { 2, true }, { 1, false }, { 0, false } };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.articles);
+        auto report = aqReport<LaoAruanne>({ 3, 6 }, QStringLiteral("KOGUS_SISSE_PERIOODIL"));
+        for (auto &group : report->Groups)
+            group->Articles = c.articles;
+        const QStringList sql = aqBuild(*report, 1);
+        const QStringList joins = aqWith(sql, QStringLiteral(" ARTIKKEL "));
+        ASSERT_EQ(joins.size(), 1) << sql.join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(joins.front().startsWith(QLatin1String("JOIN ")), c.inner) << joins.front().toStdString();
+        EXPECT_EQ(
+            sql.indexOf(joins.front()), sql.indexOf(QStringLiteral("FROM L_DOK_READ")) + (c.inner ? 1 : 2));
+        const QStringList lookups = aqWith(sql, QStringLiteral("= ARTIKKEL.ART_G_ID), -1) = :PARAMETER0)"));
+        EXPECT_EQ(lookups.size(), c.inner ? 1 : 0) << sql.join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(
+            aqWith(sql, QStringLiteral("AND ( COALESCE(ART_GRUPP.ART_G_ID, -1) = :PARAMETER0)")).size(), 1);
+    }
+}
+
 TEST(DesignedReportQuery, TheStoreParameterRestrictsTheStoreJoinDownToTheStoreLevel)
 {
     auto report = aqReport<LaoAruanne>({ 6, 2 }, QStringLiteral("KOGUS_SISSE_PERIOODIL"));
