@@ -31,8 +31,7 @@ QString dateText(const QDate &date)
     return db::formatDateTime(rtl::formatSettings().ShortDateFormat, QDateTime(date, QTime(0, 0)));
 }
 
-// One value of a statement in the module's transaction, as part of the
-// caller's unit of work when one runs.
+// A row of PALGA_PERIOODID as the listing operations read it.
 struct TPeriodRow {
     int id = 0;
     QDate start, end;
@@ -317,6 +316,8 @@ void TdmTooPalkFirma::CompanyClosing()
 namespace
 {
 
+// The first period the select gives, read in the module's transaction as
+// part of the caller's unit of work when one runs.
 bool readPeriod(db::Transaction &t, const QString &sql, TPeriodRow &row,
     const std::function<void(db::SqlStatement &)> &bind = {})
 {
