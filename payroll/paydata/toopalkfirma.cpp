@@ -1,5 +1,6 @@
 #include "payroll/paydata/toopalkfirma.h"
 
+#include "common/dbcore/companies.h"
 #include "common/dbcore/maindata.h"
 #include "common/dbcore/params.h"
 #include "common/dbcore/periodlocks.h"
@@ -79,12 +80,16 @@ TdmTooPalkFirma::TdmTooPalkFirma(TdmTolvarMainData &main, QObject *owner)
 {
     trTooPalkFirma.Params = db::ReadCommittedNoWait();
     build();
+    // The bank-account lookup follows the company card's register.
+    main.Companies->FirPangaKontoChangeEvent = [this](db::DataSet &) { OnFirPangaKontoChange(); };
     dmTooPalkFirma = this;
 }
 
 TdmTooPalkFirma::~TdmTooPalkFirma()
 {
     if (dmTooPalkFirma == this) dmTooPalkFirma = nullptr;
+    // The main data module may have gone first at the program's end.
+    if (dmMainData == m_main && m_main->Companies) m_main->Companies->FirPangaKontoChangeEvent = nullptr;
     delete m_palkMain;
 }
 

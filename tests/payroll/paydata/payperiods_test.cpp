@@ -1,3 +1,4 @@
+#include "common/dbcore/companies.h"
 #include "common/dbcore/maindata.h"
 #include "common/dbcore/periodlocks.h"
 #include "common/shell/conversions.h"
@@ -595,7 +596,7 @@ TEST_F(PayPeriods, ListsShowTheirStatesCurrenciesAndAccounts)
     EXPECT_EQ(accounts.FieldByName(QStringLiteral("PKONTO_NIMI"))->AsString(),
         QStringLiteral("EE382200221020145685, Proovipank"));
     companySql(QStringLiteral("update PANGAKONTOD set PK_LIIK_KOOD = 'P36A' where PKONTO_ID = 3602"));
-    palk->OnFirPangaKontoChange();
+    dm->Companies->FirPangaKontoChangeEvent(dm->Companies->quFirPangaKontod);
     EXPECT_TRUE(accounts.Locate(QStringLiteral("PKONTO_ID"), 3602)) << "a changed register is read again";
 }
 
