@@ -1,6 +1,7 @@
 #include "payroll/paydata/toopalkfirma.h"
 
 #include "common/dbcore/companies.h"
+#include "common/dbcore/fieldhandlers.h"
 #include "common/dbcore/maindata.h"
 #include "common/dbcore/params.h"
 #include "common/dbcore/periodlocks.h"
@@ -116,10 +117,7 @@ void TdmTooPalkFirma::build()
             { { "P_PER_ALGUS", _(QStringLiteral("Algus")) }, { "P_PER_LOPP", _(QStringLiteral("Lõpp")) },
                 { "P_PER_LOPETATUD", _(QStringLiteral("Kinnitatud")) },
                 { "P_PER_NIMI", _(QStringLiteral("Periood")) } });
-        ds.FieldByName(QStringLiteral("P_PER_LOPETATUD"))->OnGetText = [](const db::Field &f, bool) {
-            if (f.IsNull()) return QString();
-            return f.AsInteger() > 0 ? JahText : EiText;
-        };
+        TFieldHandlers::BindJahEiField(ds, QStringLiteral("P_PER_LOPETATUD"), true);
     };
     quPalgaPerioodid.OnNewRecord
         = [](db::DataSet &ds) { ds.FieldByName(QStringLiteral("P_PER_LOPETATUD"))->setAsInteger(0); };

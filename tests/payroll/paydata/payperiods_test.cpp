@@ -308,6 +308,8 @@ TEST_F(PayPeriods, PeriodFilterFlags)
     ASSERT_TRUE(palk->quPalgaPerioodid.Locate(QStringLiteral("P_PER_ID"), closed));
     EXPECT_EQ(palk->quPalgaPerioodid.FieldByName(QStringLiteral("P_PER_NIMI"))->AsString(),
         QStringLiteral("01.10.2032-31.10.2032"));
+    EXPECT_EQ(
+        palk->quPalgaPerioodid.FieldByName(QStringLiteral("P_PER_LOPETATUD"))->Text(), QStringLiteral("Jah"));
 }
 
 // A confirmed May between open April and June, in the last year any test
