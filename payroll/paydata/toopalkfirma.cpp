@@ -126,15 +126,17 @@ void TdmTooPalkFirma::build()
     };
     quPalgaPerioodid.BeforeDelete = [this](db::DataSet &ds) { quPalgaPerioodidBeforeDelete(ds); };
     quPalgaPerioodid.AfterDelete = [this](db::DataSet &ds) { SaveChangesAfterPost(ds); };
-    quPalgaPerioodid.OnDeleteError = [](db::DataSet &ds, const db::DbError &error) {
-        // The database names the period and says why; the user reads that
-        // rather than a bare database error.
-        if (error.sqlCode() == SchemaExceptionSqlCode) {
-            if (HandlePostDeleteError(ds, error) == TPalkErrorAction::Abort) throw db::Abort();
-            ui::ShowError(error.raisedText());
-            throw db::Abort();
-        }
+    // The database names the period and says why (an overlap, a lock, the
+    // documents of the period); the user reads that rather than a bare
+    // database error, and the row stays as it was.
+    const auto periodRefusal = [](db::DataSet &ds, const db::DbError &error) {
+        if (error.sqlCode() != SchemaExceptionSqlCode) return;
+        if (HandlePostDeleteError(ds, error) == TPalkErrorAction::Abort) throw db::Abort();
+        ui::ShowError(error.raisedText());
+        throw db::Abort();
     };
+    quPalgaPerioodid.OnPostError = periodRefusal;
+    quPalgaPerioodid.OnDeleteError = periodRefusal;
     quPalgaPerioodid.Filtered = true;
 
     // --- pay cards

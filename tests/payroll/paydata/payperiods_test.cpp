@@ -273,6 +273,14 @@ TEST_F(PayPeriods, DeletingAPeriodWithDocumentsIsRefusedWithItsName)
     EXPECT_FALSE(
         refusal(QStringLiteral("delete from PALGA_PERIOODID where P_PER_ID = %1").arg(may)).isEmpty());
 
+    // A date typed into the list that the database refuses keeps the edit.
+    palk->quPalgaPerioodid.Edit();
+    palk->quPalgaPerioodid.FieldByName(QStringLiteral("P_PER_LOPP"))->setAsDate(d(2031, 4, 30));
+    EXPECT_THROW(palk->quPalgaPerioodid.Post(), db::Abort);
+    EXPECT_EQ(
+        script().last().text, QStringLiteral("Perioodi alguskuupäev ei saa olla lõpukuupäevast suurem!"));
+    palk->quPalgaPerioodid.Cancel();
+
     // An empty open period goes, and the delete is committed.
     const int june = period(d(2031, 6, 1), d(2031, 6, 30));
     palk->quPalgaPerioodid.Refresh();
