@@ -322,6 +322,9 @@ private:
     bool m_own = false;
     std::unique_ptr<db::SqlStatement> m_lines;
     QString m_lineAccount; // of the line the statement stands on, without its padding
+    // The account when only one is asked for: every line is of it, equal to
+    // it as the server compares (trailing blanks aside).
+    QString m_oneAccount;
     std::vector<Opening> m_openings;
     size_t m_nextOpening = 0;
     Step m_step = Step::Account;
@@ -330,6 +333,7 @@ private:
     QString m_account;
     QVariant m_accountCell;
     QVariant m_lastValKood;
+    QVariant m_lastDokTyyp;
     QString m_lastValText;
     qint64 m_opening = 0, m_openingVal = 0;
     qint64 m_saldo = 0, m_saldoVal = 0;
@@ -369,11 +373,19 @@ bool TGeneralLedgerQuery::booksNeedConversion(db::Transaction *t, const QString 
         empty += QStringLiteral(" AND R.KANDE_KUUP < DATE '2011-01-01'");
     else if (currency == QLatin1String("EEK"))
         empty += QStringLiteral(" AND R.KANDE_KUUP >= DATE '2011-01-01'");
+    // The column holds three characters: a code of another length is no
+    // row's, and above a code of three lies what starts from the code with
+    // its last character the next one. A range starting at the code itself
+    // would walk every row of it.
+    if (currency.size() != 3 || currency.at(2) == QChar(0xFFFF)) return true;
+    QString after = currency;
+    after[2] = QChar(after.at(2).unicode() + 1);
     db::SqlStatement s(t);
     s.setSQL(QStringLiteral("SELECT FIRST 1 1 FROM KANDE_READ R\n"
-                            "WHERE R.PVAL_KOOD < :E OR R.PVAL_KOOD > :E OR ")
+                            "WHERE R.PVAL_KOOD < :E OR R.PVAL_KOOD >= :AFTER OR ")
         + empty);
     s.ParamByName(QStringLiteral("E")).setValue(currency);
+    s.ParamByName(QStringLiteral("AFTER")).setValue(after);
     s.ExecQuery();
     const bool found = !s.Eof();
     s.Close();
@@ -387,19 +399,25 @@ void TGeneralLedgerQuery::readOpenings(db::Transaction *t, const QString &accoun
     // currency: ROUND of the column is ROUNDCENT of its double.
     const QString debit = m_cents ? QStringLiteral("ROUND(R.D_SUM, 2)") : QStringLiteral("R.D_SUM");
     const QString credit = m_cents ? QStringLiteral("ROUND(R.K_SUM, 2)") : QStringLiteral("R.K_SUM");
+    // One account needs no grouping, and its rows are then found through
+    // the index's bitmap instead of walked in its order: half the time.
+    const bool one = to.isNull();
     db::SqlStatement s(t);
-    s.setSQL(QStringLiteral("SELECT R.KONTO_NR, SUM(%1), SUM(%2), SUM(R.D_SUM_VAL), SUM(R.K_SUM_VAL)\n"
+    s.setSQL(QStringLiteral("SELECT %1, SUM(%2), SUM(%3), SUM(R.D_SUM_VAL), SUM(R.K_SUM_VAL)\n"
                             "FROM KANDE_READ R\n"
-                            "WHERE %3 AND R.STATE = 0 AND R.KANDE_KUUP < :S\n"
-                            "GROUP BY R.KONTO_NR\n"
-                            "ORDER BY R.KONTO_NR")
-                 .arg(debit, credit, accountCondition));
+                            "WHERE %4 AND R.STATE = 0 AND R.KANDE_KUUP < :S%5")
+                 .arg(one ? QStringLiteral("COUNT(*)") : QStringLiteral("R.KONTO_NR"), debit, credit,
+                     accountCondition,
+                     one ? QString() : QStringLiteral("\nGROUP BY R.KONTO_NR\nORDER BY R.KONTO_NR")));
     s.ParamByName(QStringLiteral("A")).setValue(from);
-    if (db::Param *b = s.params().FindParam(QStringLiteral("B"))) b->setValue(to);
+    if (!one) s.ParamByName(QStringLiteral("B")).setValue(to);
     s.ParamByName(QStringLiteral("S")).setValue(before);
     const auto units = [&s](int i) { return s.IsNull(i) ? 0 : glUnits(s.AsFloat(i)); };
-    for (s.ExecQuery(); !s.Eof(); s.Next())
-        m_openings.push_back({ glTrimTrailingBlanks(s.AsString(0)), units(1), units(2), units(3), units(4) });
+    for (s.ExecQuery(); !s.Eof(); s.Next()) {
+        if (one && s.AsInteger(0) == 0) break;
+        m_openings.push_back(
+            { one ? from : glTrimTrailingBlanks(s.AsString(0)), units(1), units(2), units(3), units(4) });
+    }
     s.Close();
 }
 
@@ -452,7 +470,7 @@ void TGeneralLedgerQuery::internalOpen(std::vector<db::FieldDef> &defs)
         // The opening holds the rows before the start that the period's end
         // still takes.
         const QDate before = end.isValid() && end < start ? end.addDays(1) : start;
-        readOpenings(t, accounts, from, to, before);
+        readOpenings(t, accounts, from, one ? QString() : to, before);
     }
 
     m_lines = std::make_unique<db::SqlStatement>(t);
@@ -468,11 +486,13 @@ void TGeneralLedgerQuery::internalOpen(std::vector<db::FieldDef> &defs)
     if (!one) m_lines->ParamByName(QStringLiteral("B")).setValue(to);
     m_lines->ParamByName(QStringLiteral("S")).setValue(start.isValid() ? start : QDate(1, 1, 1));
     m_lines->ParamByName(QStringLiteral("E")).setValue(end.isValid() ? end : QDate(9999, 12, 31));
+    m_oneAccount = one ? from : QString();
     if (anyAccount) {
         m_lines->ExecQuery();
         readLineAccount();
     }
     m_lastValKood = QVariant();
+    m_lastDokTyyp = QVariant();
     m_lastValText.clear();
     m_step = Step::Account;
     m_own = true;
@@ -481,8 +501,12 @@ void TGeneralLedgerQuery::internalOpen(std::vector<db::FieldDef> &defs)
 
 void TGeneralLedgerQuery::readLineAccount()
 {
-    m_lineAccount
-        = m_lines->Open() && !m_lines->Eof() ? glTrimTrailingBlanks(m_lines->AsString(6)) : QString();
+    if (!m_lines->Open() || m_lines->Eof())
+        m_lineAccount.clear();
+    else if (m_oneAccount.isNull())
+        m_lineAccount = glTrimTrailingBlanks(m_lines->AsString(6));
+    else
+        m_lineAccount = m_oneAccount;
 }
 
 // The next account is the lower of the next opening's and the next line's.
@@ -518,7 +542,11 @@ void TGeneralLedgerQuery::writeLine(db::Row &row)
     row.assign(glColumnCount, QVariant());
     row[glKandeKuup] = s.Value(0);
     row[glKandeNr] = s.Value(1);
-    row[glDokTyyp] = s.Value(2);
+    // A few document types run through the whole ledger: the rows share
+    // one text of each instead of keeping a copy apiece.
+    QVariant type = s.Value(2);
+    if (type != m_lastDokTyyp) m_lastDokTyyp = std::move(type);
+    row[glDokTyyp] = m_lastDokTyyp;
     row[glDokTegNr] = s.Value(3);
     // The row's text and its head's, joined where both are given.
     const QString own = s.IsNull(4) ? QString() : glTrimBlanks(s.AsString(4));
