@@ -265,6 +265,13 @@ QVariant glAmount(qint64 units)
     return double(units) / kGlUnits;
 }
 
+// The rows of a range of accounts, each account found in the chart (every
+// row's account is there) and its rows through KANDE_READ_KONTO_SALDO_IDX.
+QString glChartRows()
+{
+    return QStringLiteral("KONTOPLAAN P JOIN KANDE_READ R ON R.KONTO_NR = P.KONTO_NR");
+}
+
 // Firebird's NULLIF(TRIM(x), '') IS NULL.
 bool glBlank(const db::Param &param)
 {
@@ -404,11 +411,11 @@ void TGeneralLedgerQuery::readOpenings(db::Transaction *t, const QString &accoun
     const bool one = to.isNull();
     db::SqlStatement s(t);
     s.setSQL(QStringLiteral("SELECT %1, SUM(%2), SUM(%3), SUM(R.D_SUM_VAL), SUM(R.K_SUM_VAL)\n"
-                            "FROM KANDE_READ R\n"
-                            "WHERE %4 AND R.STATE = 0 AND R.KANDE_KUUP < :S%5")
-                 .arg(one ? QStringLiteral("COUNT(*)") : QStringLiteral("R.KONTO_NR"), debit, credit,
-                     accountCondition,
-                     one ? QString() : QStringLiteral("\nGROUP BY R.KONTO_NR\nORDER BY R.KONTO_NR")));
+                            "FROM %4\n"
+                            "WHERE %5 AND R.STATE = 0 AND R.KANDE_KUUP < :S%6")
+                 .arg(one ? QStringLiteral("COUNT(*)") : QStringLiteral("P.KONTO_NR"), debit, credit,
+                     one ? QStringLiteral("KANDE_READ R") : glChartRows(), accountCondition,
+                     one ? QString() : QStringLiteral("\nGROUP BY P.KONTO_NR\nORDER BY P.KONTO_NR")));
     s.ParamByName(QStringLiteral("A")).setValue(from);
     if (!one) s.ParamByName(QStringLiteral("B")).setValue(to);
     s.ParamByName(QStringLiteral("S")).setValue(before);
@@ -457,10 +464,13 @@ void TGeneralLedgerQuery::internalOpen(std::vector<db::FieldDef> &defs)
         chart.Close();
     }
     // One account is bounded by the whole of the index's first three
-    // columns; a range by its accounts only.
+    // columns. A range bounded by its accounts alone would read every row
+    // of them, of any day, in the index's order: it goes through the chart
+    // instead, each account bounded as one is, and the period's rows are
+    // sorted.
     const bool one = from == to;
     const QString accounts
-        = one ? QStringLiteral("R.KONTO_NR = :A") : QStringLiteral("R.KONTO_NR >= :A AND R.KONTO_NR <= :B");
+        = one ? QStringLiteral("R.KONTO_NR = :A") : QStringLiteral("P.KONTO_NR >= :A AND P.KONTO_NR <= :B");
 
     m_openings.clear();
     m_nextOpening = 0;
@@ -478,10 +488,10 @@ void TGeneralLedgerQuery::internalOpen(std::vector<db::FieldDef> &defs)
         "SELECT R.KANDE_KUUP, R.KANDE_NR, H.DOK_TYYP, H.DOK_TEG_NR, R.REA_SELGITUS, H.KANDE_SELGITUS,\n"
         "  R.KONTO_NR, R.ALLKONTO_NR, R.D_SUM, R.K_SUM, R.D_SUM_VAL, R.K_SUM_VAL, R.VAL_KOOD,\n"
         "  R.HEAD_ID, H.DOK_NR, H.DOK_TEG_NIMI\n"
-        "FROM KANDE_READ R LEFT JOIN KANDE_HEAD H ON H.HEAD_ID = R.HEAD_ID\n"
-        "WHERE %1 AND R.STATE = 0 AND R.KANDE_KUUP BETWEEN :S AND :E\n"
+        "FROM %1 LEFT JOIN KANDE_HEAD H ON H.HEAD_ID = R.HEAD_ID\n"
+        "WHERE %2 AND R.STATE = 0 AND R.KANDE_KUUP BETWEEN :S AND :E\n"
         "ORDER BY R.KONTO_NR, R.STATE, R.KANDE_KUUP, R.KANDE_NR, R.REA_ID")
-                        .arg(accounts));
+                        .arg(one ? QStringLiteral("KANDE_READ R") : glChartRows(), accounts));
     m_lines->ParamByName(QStringLiteral("A")).setValue(from);
     if (!one) m_lines->ParamByName(QStringLiteral("B")).setValue(to);
     m_lines->ParamByName(QStringLiteral("S")).setValue(start.isValid() ? start : QDate(1, 1, 1));
