@@ -549,7 +549,8 @@ qint64 TGeneralLedgerQuery::lineAmount(int column) const
 void TGeneralLedgerQuery::writeLine(db::Row &row)
 {
     const db::SqlStatement &s = *m_lines;
-    row.assign(glColumnCount, QVariant());
+    // Every cell is set below.
+    if (row.size() != glColumnCount) row.assign(glColumnCount, QVariant());
     row[glKandeKuup] = s.Value(0);
     row[glKandeNr] = s.Value(1);
     // A few document types run through the whole ledger: the rows share
@@ -558,11 +559,18 @@ void TGeneralLedgerQuery::writeLine(db::Row &row)
     if (type != m_lastDokTyyp) m_lastDokTyyp = std::move(type);
     row[glDokTyyp] = m_lastDokTyyp;
     row[glDokTegNr] = s.Value(3);
-    // The row's text and its head's, joined where both are given.
+    // The row's text and its head's, joined where both are given, into one
+    // text made once.
     const QString own = s.IsNull(4) ? QString() : glTrimBlanks(s.AsString(4));
     const QString head = s.IsNull(5) ? QString() : glTrimBlanks(s.AsString(5));
-    row[glReaSelgitus] = glLeftChars(
-        own.isEmpty() ? head : (head.isEmpty() ? own : own + QStringLiteral(" / ") + head), 250);
+    if (own.isEmpty() || head.isEmpty()) {
+        row[glReaSelgitus] = glLeftChars(own.isEmpty() ? head : own, 250);
+    } else {
+        QString joined;
+        joined.reserve(own.size() + 3 + head.size());
+        joined.append(own).append(QLatin1String(" / ")).append(head);
+        row[glReaSelgitus] = glLeftChars(joined, 250);
+    }
     row[glKontoNr] = m_accountCell;
     row[glAllkontoNr] = s.Value(7);
     const qint64 debit = lineAmount(8), credit = lineAmount(9);
@@ -587,6 +595,8 @@ void TGeneralLedgerQuery::writeLine(db::Row &row)
             m_lastValKood = glPadded(glTrimTrailingBlanks(code), 3);
         }
         row[glValKood] = m_lastValKood;
+    } else {
+        row[glValKood] = QVariant();
     }
     row[glHeadId] = s.Value(13);
     row[glDokNr] = s.Value(14);
