@@ -554,7 +554,7 @@ void TGeneralLedgerQuery::writeLine(db::Row &row)
     row[glKandeKuup] = s.Value(0);
     row[glKandeNr] = s.Value(1);
     // A few document types run through the whole ledger: the rows share
-    // one text of each instead of keeping a copy apiece.
+    // one text of each instead of keeping a copy each.
     QVariant type = s.Value(2);
     if (type != m_lastDokTyyp) m_lastDokTyyp = std::move(type);
     row[glDokTyyp] = m_lastDokTyyp;
