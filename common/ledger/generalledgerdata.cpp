@@ -272,6 +272,18 @@ QString glChartRows()
     return QStringLiteral("KONTOPLAAN P JOIN KANDE_READ R ON R.KONTO_NR = P.KONTO_NR");
 }
 
+// The statement of a slot on the transaction with the text, made once;
+// given its own text again it stays prepared.
+db::SqlStatement &glStatement(std::unique_ptr<db::SqlStatement> &slot, db::Transaction *t, const QString &sql)
+{
+    if (!slot)
+        slot = std::make_unique<db::SqlStatement>(t);
+    else
+        slot->setTransaction(t);
+    slot->setSQL(sql);
+    return *slot;
+}
+
 // Firebird's NULLIF(TRIM(x), '') IS NULL.
 bool glBlank(const db::Param &param)
 {
@@ -327,7 +339,9 @@ private:
     };
 
     bool m_own = false;
-    std::unique_ptr<db::SqlStatement> m_lines;
+    // Kept prepared from one opening to the next: a refresh, or a ledger
+    // opened again with other dates, only binds and runs them.
+    std::unique_ptr<db::SqlStatement> m_check, m_openingSums, m_chart, m_lines;
     QString m_lineAccount; // of the line the statement stands on, without its padding
     // The account when only one is asked for: every line is of it, equal to
     // it as the server compares (trailing blanks aside).
@@ -387,10 +401,10 @@ bool TGeneralLedgerQuery::booksNeedConversion(db::Transaction *t, const QString 
     if (currency.size() != 3 || currency.at(2) == QChar(0xFFFF)) return true;
     QString after = currency;
     after[2] = QChar(after.at(2).unicode() + 1);
-    db::SqlStatement s(t);
-    s.setSQL(QStringLiteral("SELECT FIRST 1 1 FROM KANDE_READ R\n"
-                            "WHERE R.PVAL_KOOD < :E OR R.PVAL_KOOD >= :AFTER OR ")
-        + empty);
+    db::SqlStatement &s = glStatement(m_check, t,
+        QStringLiteral("SELECT FIRST 1 1 FROM KANDE_READ R\n"
+                       "WHERE R.PVAL_KOOD < :E OR R.PVAL_KOOD >= :AFTER OR ")
+            + empty);
     s.ParamByName(QStringLiteral("E")).setValue(currency);
     s.ParamByName(QStringLiteral("AFTER")).setValue(after);
     s.ExecQuery();
@@ -409,13 +423,13 @@ void TGeneralLedgerQuery::readOpenings(db::Transaction *t, const QString &accoun
     // One account needs no grouping, and its rows are then found through
     // the index's bitmap instead of walked in its order: half the time.
     const bool one = to.isNull();
-    db::SqlStatement s(t);
-    s.setSQL(QStringLiteral("SELECT %1, SUM(%2), SUM(%3), SUM(R.D_SUM_VAL), SUM(R.K_SUM_VAL)\n"
-                            "FROM %4\n"
-                            "WHERE %5 AND R.STATE = 0 AND R.KANDE_KUUP < :S%6")
-                 .arg(one ? QStringLiteral("COUNT(*)") : QStringLiteral("P.KONTO_NR"), debit, credit,
-                     one ? QStringLiteral("KANDE_READ R") : glChartRows(), accountCondition,
-                     one ? QString() : QStringLiteral("\nGROUP BY P.KONTO_NR\nORDER BY P.KONTO_NR")));
+    db::SqlStatement &s = glStatement(m_openingSums, t,
+        QStringLiteral("SELECT %1, SUM(%2), SUM(%3), SUM(R.D_SUM_VAL), SUM(R.K_SUM_VAL)\n"
+                       "FROM %4\n"
+                       "WHERE %5 AND R.STATE = 0 AND R.KANDE_KUUP < :S%6")
+            .arg(one ? QStringLiteral("COUNT(*)") : QStringLiteral("P.KONTO_NR"), debit, credit,
+                one ? QStringLiteral("KANDE_READ R") : glChartRows(), accountCondition,
+                one ? QString() : QStringLiteral("\nGROUP BY P.KONTO_NR\nORDER BY P.KONTO_NR")));
     s.ParamByName(QStringLiteral("A")).setValue(from);
     if (!one) s.ParamByName(QStringLiteral("B")).setValue(to);
     s.ParamByName(QStringLiteral("S")).setValue(before);
@@ -455,8 +469,8 @@ void TGeneralLedgerQuery::internalOpen(std::vector<db::FieldDef> &defs)
     bool anyAccount = true;
     if (ParamByName(QStringLiteral("P_KONTO_ALG")).IsNull() || from.isEmpty()
         || ParamByName(QStringLiteral("P_KONTO_LOPP")).IsNull() || to.isEmpty()) {
-        db::SqlStatement chart(t);
-        chart.setSQL(QStringLiteral("SELECT MIN(P.KONTO_NR), MAX(P.KONTO_NR) FROM KONTOPLAAN P"));
+        db::SqlStatement &chart = glStatement(
+            m_chart, t, QStringLiteral("SELECT MIN(P.KONTO_NR), MAX(P.KONTO_NR) FROM KONTOPLAAN P"));
         chart.ExecQuery();
         anyAccount = !chart.IsNull(0);
         if (from.isEmpty()) from = chart.AsString(0);
@@ -483,15 +497,15 @@ void TGeneralLedgerQuery::internalOpen(std::vector<db::FieldDef> &defs)
         readOpenings(t, accounts, from, one ? QString() : to, before);
     }
 
-    m_lines = std::make_unique<db::SqlStatement>(t);
-    m_lines->setSQL(QStringLiteral(
-        "SELECT R.KANDE_KUUP, R.KANDE_NR, H.DOK_TYYP, H.DOK_TEG_NR, R.REA_SELGITUS, H.KANDE_SELGITUS,\n"
-        "  R.KONTO_NR, R.ALLKONTO_NR, R.D_SUM, R.K_SUM, R.D_SUM_VAL, R.K_SUM_VAL, R.VAL_KOOD,\n"
-        "  R.HEAD_ID, H.DOK_NR, H.DOK_TEG_NIMI\n"
-        "FROM %1 LEFT JOIN KANDE_HEAD H ON H.HEAD_ID = R.HEAD_ID\n"
-        "WHERE %2 AND R.STATE = 0 AND R.KANDE_KUUP BETWEEN :S AND :E\n"
-        "ORDER BY R.KONTO_NR, R.STATE, R.KANDE_KUUP, R.KANDE_NR, R.REA_ID")
-                        .arg(one ? QStringLiteral("KANDE_READ R") : glChartRows(), accounts));
+    glStatement(m_lines, t,
+        QStringLiteral(
+            "SELECT R.KANDE_KUUP, R.KANDE_NR, H.DOK_TYYP, H.DOK_TEG_NR, R.REA_SELGITUS, H.KANDE_SELGITUS,\n"
+            "  R.KONTO_NR, R.ALLKONTO_NR, R.D_SUM, R.K_SUM, R.D_SUM_VAL, R.K_SUM_VAL, R.VAL_KOOD,\n"
+            "  R.HEAD_ID, H.DOK_NR, H.DOK_TEG_NIMI\n"
+            "FROM %1 LEFT JOIN KANDE_HEAD H ON H.HEAD_ID = R.HEAD_ID\n"
+            "WHERE %2 AND R.STATE = 0 AND R.KANDE_KUUP BETWEEN :S AND :E\n"
+            "ORDER BY R.KONTO_NR, R.STATE, R.KANDE_KUUP, R.KANDE_NR, R.REA_ID")
+            .arg(one ? QStringLiteral("KANDE_READ R") : glChartRows(), accounts));
     m_lines->ParamByName(QStringLiteral("A")).setValue(from);
     if (!one) m_lines->ParamByName(QStringLiteral("B")).setValue(to);
     m_lines->ParamByName(QStringLiteral("S")).setValue(start.isValid() ? start : QDate(1, 1, 1));
@@ -656,7 +670,7 @@ bool TGeneralLedgerQuery::internalFetch(db::Row &row)
 
 void TGeneralLedgerQuery::internalClose()
 {
-    m_lines.reset();
+    if (m_lines) m_lines->Close();
     m_openings.clear();
     m_own = false;
     db::Query::internalClose();
