@@ -5,21 +5,22 @@
 //
 // The general ledger of the busy account at two sizes, against the same
 // lines read by one bare statement (BM_GeneralLedgerBareLines: the rows with
-// their heads joined, in the ledger's order, nothing fetched from the
-// buffers), same run, RelWithDebInfo, on a machine shared with four other
-// builds and benches (load 7 to 9 on 15 cores; single runs vary by a third,
-// so each figure is the best of five repetitions, and the median is given
-// beside it):
+// their heads joined, in the ledger's order, nothing taken out of the fetch
+// buffer), same run, RelWithDebInfo, on a machine shared with four other
+// builds and benches (load 6 to 9 on 15 cores: single runs of one bench
+// vary by a third and more, so each figure is the best of five or seven
+// repetitions, the median beside it). Three runs, the last two with the
+// statements kept prepared:
 //   second quarter (32,236 lines, the first quarter's rows in the opening):
-//     module 441 ms (median 506), bare lines 301 ms (313): 1.47 times
-//     (1.62 by the medians);
-//   the year (129,288 lines): module 1,499 ms (1,624), bare lines 1,128 ms
-//     (1,235): 1.33 times (1.31).
-// On a quieter moment of the same machine: quarter 418 ms against 229 ms
-// before the opening lost its grouping (1.8), the year 1,404 ms against
-// 938 ms (1.50). PEARAAMAT_L, which the module read before, takes 2.5 to
-// 3.7 s for the year and 0.9 to 1.6 s for the quarter in the same runs
-// (BM_GeneralLedgerProcedure): 2.3 to 3.3 times the module.
+//     module 441 / 411 / 394 ms (medians 506 / 471 / 523), bare lines
+//     301 / 250 / 260 ms (313 / 287 / 304): 1.47 / 1.64 / 1.52 times;
+//   the year (129,288 lines): module 1,499 / 1,298 / 2,018 ms (1,624 /
+//     1,683 / 2,339), bare lines 1,128 / 1,137 / 1,025 ms (1,235 / 1,415 /
+//     1,285): 1.33 / 1.14 / 1.97 times.
+// A single run at a quieter moment gave the year 1,404 ms against 938 ms
+// (1.50). PEARAAMAT_L, which the module read before, takes 2.3 to 3.8 s
+// for the year and 0.9 to 1.3 s for the quarter in the same runs
+// (BM_GeneralLedgerProcedure): two to three times the module.
 //
 // What the module runs for a ledger filtered by accounts and dates only,
 // with no presentation currency or one that every row is in already:
@@ -59,9 +60,12 @@
 // currency, a range of accounts and the busy account alone.
 //
 // What is left: the bare lines leave every value in the fetch buffer, the
-// module keeps 18 cells a line in its dataset (about a kilobyte a line,
-// 130 MB for the year), which is most of the difference and grows with the
-// load of the machine; the quarter also pays its opening's 32,000 rows.
+// module keeps 18 cells a line in its dataset (about 800 bytes a line,
+// 100 MB for the year, made and freed again by every opening), which is
+// most of the difference and what grows with the load of the machine; the
+// quarter also pays its opening's 32,000 rows (53 ms, a fifth of its bare
+// lines). With the cells left unfilled but for two the quarter took 349 to
+// 375 ms against bare lines of 256 to 258 ms.
 // Tried and left before: a selectable procedure that only SUSPENDs the bare
 // lines' columns costs 1.9 times the bare select by itself; the running
 // balance and the per-account lines as window sums cost the server 3.5 s on
