@@ -355,7 +355,8 @@ void TdmPvAkt::readAfterOpen(db::DataSet &rows)
             { "OBJKL_KOOD", QStringLiteral("Obkl") }, { "AMORT_ALATES", QStringLiteral("AmortAlatesKuup") },
             { "DELETED", QStringLiteral("RidaKustutatud") } });
     db::HideFields(rows, { "PV_AKT_HEAD_ID", "LEPING_ID_A", "PROJEKT_ID_A" });
-    db::RequireFields(rows, { "PVK_NIMI" });
+    // Only an acquisition names a new component; the other kinds read its name.
+    if (AktiLiik == 1) db::RequireFields(rows, { "PVK_NIMI" });
     for (const char *name : RowDecimals)
         if (db::Field *field = rows.FindField(f(name)))
             field->OnSetText = &TFieldHandlers::OnNumericFieldSetText;
@@ -924,7 +925,7 @@ void TdmPvAkt::readNewRecord()
     r.FieldByName(f("PV_AKT_HEAD_ID"))->setAsInteger(headInt("PV_AKT_HEAD_ID"));
     if (AktiLiik != 1) return;
     db::DataSet &h = quPvAktiHead;
-    if (r.IsEmpty()) {
+    if (r.RecordCount() == 0) {
         r.FieldByName(f("PVK_NIMI"))->setAsString(h.FieldByName(f("PV_NIMI"))->AsString());
         if (!isEmpty(h.FieldByName(f("PV_NIMI_2"))))
             r.FieldByName(f("PVK_NIMI_2"))->setAsString(h.FieldByName(f("PV_NIMI_2"))->AsString());
@@ -997,6 +998,7 @@ TdmPvAktYmberH::TdmPvAktYmberH(
 void TdmPvAktYmberH::readAfterOpen(db::DataSet &rows)
 {
     TdmPvAkt::readAfterOpen(rows);
+    rows.FieldByName(f("PV_KOMP_ID"))->OnChange = [this](db::Field &field) { lueJooksvad(*field.dataSet()); };
     for (const char *v : Vaartused) {
         db::Field *field = rows.FieldByName(f(v));
         field->OnGetText = [](const db::Field &fl, bool display) {
@@ -1008,9 +1010,34 @@ void TdmPvAktYmberH::readAfterOpen(db::DataSet &rows)
     }
 }
 
+// A row given its component reads the component's values before the act
+// at once, so that it shows them and compares the typed ones with them.
+void TdmPvAktYmberH::lueJooksvad(db::DataSet &rows)
+{
+    const db::Field *komp = rows.FieldByName(f("PV_KOMP_ID"));
+    if (komp->IsNull()) return;
+    db::SqlStatement q(&trTrans);
+    trTrans.ensureStarted();
+    q.setSQL(
+        QStringLiteral("select JAAKVAARTUS, JAAKVAARTUS_RESURSIS, TURUVAARTUS, KOGURESURSS, "
+                       "EELDATAV_JAAK_VAARTUS, AMORDI_MAAR, KASULIK_ELUIGA, SOETUSMAKSUMUS, ARV_AMORT_RAHA\n"
+                       "from PV_KOMP_SUMMAD(:PV_KOMP_ID, NULL, :PV_AKT_HEAD_ID, NULL)"));
+    q.ParamByName(f("PV_KOMP_ID")).setAsInteger(komp->AsInteger());
+    q.ParamByName(f("PV_AKT_HEAD_ID")).setAsInteger(headInt("PV_AKT_HEAD_ID"));
+    q.ExecQuery();
+    if (!q.Eof()) {
+        for (int i = 0; i < 7; ++i)
+            rows.FieldByName(f(Vaartused[i]) + QStringLiteral("_A"))->setValue(q.Value(i));
+        rows.FieldByName(f("SOETUSMAKSUMUS"))->setValue(q.Value(7));
+        rows.FieldByName(f("AMORT"))->setValue(q.Value(8));
+    }
+    q.Close();
+}
+
 void TdmPvAktYmberH::readBeforePost(db::DataSet &rows)
 {
     TdmPvAkt::readBeforePost(rows);
+    if (rows.FieldByName(f("JAAKVAARTUS_A"))->IsNull()) lueJooksvad(rows);
     for (const char *v : Vaartused) {
         db::Field *own = rows.FieldByName(f(v));
         const db::Field *current = rows.FindField(f(v) + QStringLiteral("_A"));

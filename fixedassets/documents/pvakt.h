@@ -105,6 +105,7 @@ public:
     bool FindFieldText(ContInpVar &variable);
 
 protected:
+    int headInt(const char *field) const;
     // The rows' extra fields and checks of a derived kind.
     virtual void readAfterOpen(db::DataSet &rows);
     virtual void readBeforePost(db::DataSet &rows);
@@ -131,7 +132,6 @@ private:
     void ressursiMuutus();
     void looPohivara();
     void looKomponendid();
-    int headInt(const char *field) const;
     bool rowIsDeleted() const;
 
     class TSisemine; // SisemineMuutus for one scope
@@ -154,4 +154,7 @@ public:
 protected:
     void readAfterOpen(db::DataSet &rows) override;
     void readBeforePost(db::DataSet &rows) override;
+
+private:
+    void lueJooksvad(db::DataSet &rows);
 };
