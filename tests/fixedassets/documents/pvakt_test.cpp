@@ -281,24 +281,40 @@ TEST_F(PvAkt, PostingAgainMakesANewVersionOfTheSameEntry)
         (QStringList { QStringLiteral("1210 3500.00 0.00"), QStringLiteral("2110 0.00 3500.00") }));
 }
 
-// 1 234,56 is what the amount shows in the Estonian format; the entry gets
-// the amount itself whatever the user's separators.
+// 1 234,56 is what the amount shows in the Estonian format, 1.234,56 where
+// the thousands are grouped with points; the entry gets the amount itself
+// whatever the user's separators.
 TEST_F(PvAkt, AmountsPostAsTheirValueInAnyFormat)
 {
     const struct {
         QChar decimal;
         QChar thousand;
-    } formats[] = { { QLatin1Char(','), QChar(0x00A0) }, { QLatin1Char('.'), QLatin1Char(',') },
-        { QLatin1Char(','), QLatin1Char(' ') } };
+        double amount;
+        const char *posted; // as the database writes it
+    } formats[] = { { QLatin1Char(','), QChar(0x00A0), 1234.56, "1234.5600" },
+        { QLatin1Char('.'), QLatin1Char(','), 1234.56, "1234.5600" },
+        { QLatin1Char(','), QLatin1Char('.'), 1234.56, "1234.5600" },
+        { QLatin1Char(','), QLatin1Char(' '), 1234.56, "1234.5600" } };
     for (const auto &format : formats) {
         rtl::FormatSettingsGuard restore;
         rtl::formatSettings().DecimalSeparator = format.decimal;
         rtl::formatSettings().ThousandSeparator = format.thousand;
-        const int akt = soeta(QStringLiteral("Arvuti"), QDate(2025, 5, 5), { { "Arvuti", 1234.56 } });
-        EXPECT_EQ(kanne(akt),
-            (QStringList { QStringLiteral("1210 1234.56 0.00"), QStringLiteral("2110 0.00 1234.56") }))
+        const int akt = soeta(QStringLiteral("Arvuti"), QDate(2025, 5, 5), { { "Arvuti", format.amount } });
+        EXPECT_EQ(value(QStringLiteral(
+                            "SELECT CAST(R.D_SUM AS VARCHAR(30)) FROM KANDE_READ R JOIN PV_AKT_HEAD A ON "
+                            "A.KANDE_HEAD_ID = R.HEAD_ID WHERE A.PV_AKT_HEAD_ID = %1 AND R.KONTO_NR = '1210'")
+                            .arg(akt))
+                      .toString(),
+            QLatin1String(format.posted))
             << "decimal " << QString(format.decimal).toStdString();
     }
+    // Formulas read the stored amount, not the cents it shows.
+    const int akt = soeta(QStringLiteral("Server"), QDate(2025, 5, 6), { { "Server", 1234.5678 } });
+    auto a = openAkt(akt);
+    a->quPvAktiRead.First();
+    bool found = false;
+    EXPECT_DOUBLE_EQ(a->OnGetNumVar(QStringLiteral("AKTI_READ_SOETUSMAKSUMUS"), found), 1234.5678);
+    EXPECT_TRUE(found);
 }
 
 TEST_F(PvAkt, ARevaluationStoresOnlyWhatItChangesAndAWriteOffEndsTheAssetsTime)
