@@ -5,6 +5,7 @@
 #include "fixedassets/documents/pohivarakaart.h"
 #include "fixedassets/documents/pvakt.h"
 #include "fixedassets/pvdata/pohivarad.h"
+#include "platform/db/dberror.h"
 #include "platform/db/field.h"
 #include "platform/rtl/formatsettings.h"
 #include "platform/ui/scripteduiservice.h"
@@ -614,6 +615,99 @@ TEST_F(PvAkt, TheDataModuleNamesTheMissingTransactionKindAndKeepsItsStartDay)
     EXPECT_TRUE(found);
     pv->GetGrupiAmordiPohimote(QStringLiteral("POLE"), found);
     EXPECT_FALSE(found);
+}
+
+// Rows that were there before a change are marked deleted, and restored,
+// rather than removed; a row added during the change goes at once; the
+// acquisition row of a component is never removed.
+TEST_F(PvAkt, RemovingARowOfASavedActMarksItAndAskingAgainRestoresIt)
+{
+    const int soetus = soeta(QStringLiteral("Pink"), QDate(2025, 3, 5), { { "Pink", 900 }, { "Alus", 100 } });
+    const int pvId = pvOf(soetus);
+    const QList<int> k = komponendid(pvId);
+    auto s = openAkt(soetus);
+    ASSERT_TRUE(s->BeginChange());
+    s->quPvAktiRead.First();
+    EXPECT_THROW(s->quPvAktiRead.Delete(), db::Abort);
+    EXPECT_EQ(
+        shown().value(0), QStringLiteral("Olemasoleva põhivarakomponendi soetuse rida ei saa kustutada!"));
+    EXPECT_EQ(s->quPvAktiRead.RecordCount(), 2);
+    s->Cancel();
+
+    auto yh = newAkt(2);
+    yh->quPvAktiHead.FieldByName(QStringLiteral("DOK_KUUP"))->setAsDate(QDate(2025, 7, 1));
+    yh->quPvAktiHead.FieldByName(QStringLiteral("PV_ID"))->setAsInteger(pvId);
+    head(*yh, "TEH_LIIK_KOOD", QStringLiteral("PVYH"));
+    for (int id : k) {
+        yh->quPvAktiRead.Append();
+        yh->quPvAktiRead.FieldByName(QStringLiteral("PV_KOMP_ID"))->setAsInteger(id);
+        set(yh->quPvAktiRead, "TURUVAARTUS", QStringLiteral("50"));
+        yh->quPvAktiRead.Post();
+    }
+    ASSERT_TRUE(yh->Save());
+    ASSERT_TRUE(yh->BeginChange());
+    (*boxes)->clearShown();
+    db::DataSet &r = yh->quPvAktiRead;
+    r.First();
+    (*boxes)->answer(ui::mrYes);
+    EXPECT_THROW(r.Delete(), db::Abort);
+    EXPECT_FALSE(r.FieldByName(QStringLiteral("DELETED"))->IsNull());
+    // A marked row is not changed until it is restored.
+    std::cerr << "STATE " << int(r.State()) << " DEL "
+              << r.FieldByName(QStringLiteral("DELETED"))->AsString().toStdString() << " SEIS "
+              << yh->AktiSeisund << std::endl;
+    EXPECT_THROW(r.Edit(), db::Abort);
+    EXPECT_EQ(r.State(), db::DataSetState::Browse);
+    (*boxes)->answer(ui::mrYes);
+    EXPECT_THROW(r.Delete(), db::Abort);
+    EXPECT_TRUE(r.FieldByName(QStringLiteral("DELETED"))->IsNull());
+    EXPECT_EQ(shown(),
+        (QStringList { QStringLiteral("Märgime akti rea kustutatuks?"),
+            QStringLiteral("Akti rida on märgitud kustutatuks, enne muutmist tuleb rea kehtivus taastada!"),
+            QStringLiteral("Taastame akti rea kehtivuse?") }));
+    r.Append();
+    r.FieldByName(QStringLiteral("PV_KOMP_ID"))->setAsInteger(k[0]);
+    r.Post();
+    EXPECT_EQ(r.RecordCount(), 3);
+    (*boxes)->answer(ui::mrYes);
+    r.Last();
+    r.Delete();
+    EXPECT_EQ(r.RecordCount(), 2);
+    EXPECT_EQ(shown().last(), QStringLiteral("Kustutame akti rea?"));
+}
+
+// What a window's act must have: rows on an acquisition, and a whole-set
+// write-off only of components already off the register.
+TEST_F(PvAkt, AWindowsActNeedsRowsAndWritesOffAWholeSetOnlyWhenNothingIsLeft)
+{
+    QObject window;
+    auto tyhi = newAkt(1);
+    tyhi->AktiAken = &window;
+    tyhi->quPvAktiHead.FieldByName(QStringLiteral("DOK_KUUP"))->setAsDate(QDate(2025, 3, 1));
+    head(*tyhi, "PV_NIMI", QStringLiteral("Tühi"));
+    head(*tyhi, "PV_GR_KOOD", QStringLiteral("MASIN"));
+    head(*tyhi, "TEH_LIIK_KOOD", QStringLiteral("PVSOET"));
+    EXPECT_FALSE(tyhi->Save());
+    EXPECT_EQ(shown(), QStringList { QStringLiteral("VIGA: Aktil puuduvad read!") });
+
+    const int soetus
+        = soeta(QStringLiteral("Kompressor"), QDate(2025, 3, 5), { { "Kompressor", 900 }, { "Paak", 100 } });
+    const int pvId = pvOf(soetus);
+    const QList<int> k = komponendid(pvId);
+    (*boxes)->clearShown();
+    auto maha = newAkt(3);
+    maha->AktiAken = &window;
+    maha->quPvAktiHead.FieldByName(QStringLiteral("DOK_KUUP"))->setAsDate(QDate(2025, 9, 1));
+    maha->quPvAktiHead.FieldByName(QStringLiteral("PV_ID"))->setAsInteger(pvId);
+    maha->quPvAktiHead.FieldByName(QStringLiteral("PV_ARVELE_MAHA"))->setAsInteger(1);
+    head(*maha, "TEH_LIIK_KOOD", QStringLiteral("PVYH"));
+    maha->quPvAktiRead.Append();
+    maha->quPvAktiRead.FieldByName(QStringLiteral("PV_KOMP_ID"))->setAsInteger(k[0]);
+    maha->quPvAktiRead.Post();
+    EXPECT_FALSE(maha->Save());
+    EXPECT_EQ(shown(),
+        QStringList {
+            QStringLiteral("Osad põhivarakomponendid on arvel, ei saa komplekti arvelt maha võtta!") });
 }
 
 } // namespace
