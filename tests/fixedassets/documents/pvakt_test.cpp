@@ -519,8 +519,8 @@ TEST_F(PvAkt, SavingRefusesAnActWithoutGroupOrBeforeTheModuleStart)
 }
 
 // The server keeps the rules of the data whoever writes: a row of any act
-// but an acquisition names its component, and no act is dated before the
-// module start day.
+// but an acquisition names its component, no act is dated before the
+// module start day, and none is written into a locked fixed-asset period.
 TEST_F(PvAkt, TheServerRefusesARowWithoutComponentAndAnActBeforeTheModuleStart)
 {
     const int akt = soeta(QStringLiteral("Saag"), QDate(2025, 3, 3), { { "Saag", 400 } });
@@ -541,6 +541,24 @@ TEST_F(PvAkt, TheServerRefusesARowWithoutComponentAndAnActBeforeTheModuleStart)
         EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QStringLiteral("mooduli kasutuselevõtu")))
             << e.what();
     }
+    pendingSql(QStringLiteral("EXECUTE PROCEDURE PERIOODI_LUKK_INS_UPD 3, '2025-03-31'"));
+    for (const QString &sql :
+        { QStringLiteral("INSERT INTO PV_AKT_HEAD (PV_AKT_HEAD_ID, DOK_KUUP, PV_AKTI_LIIK, "
+                         "PV_ID, TEH_LIIK_KOOD) VALUES (-6, '2025-03-31', 2, %1, 'PVYH')")
+                .arg(pvId),
+            QStringLiteral("UPDATE PV_AKT_HEAD SET DELETED = CURRENT_TIMESTAMP WHERE PV_AKT_HEAD_ID = %1")
+                .arg(akt) }) {
+        try {
+            pendingSql(sql);
+            ADD_FAILURE() << "written into a locked period: " << sql.toStdString();
+        } catch (const std::exception &e) {
+            EXPECT_TRUE(QString::fromUtf8(e.what()).contains(
+                QStringLiteral("Periood kuni 31.03.2025 on lukustatud!")))
+                << e.what();
+        }
+    }
+    // After the lock the act moves freely.
+    pendingSql(QStringLiteral("UPDATE PV_AKT_HEAD SET DOK_KUUP = '2025-04-01' WHERE PV_AKT_HEAD_ID = -5"));
 }
 
 TEST_F(PvAkt, RenamingTheAssetOfAnAcquisitionRenamesItsExplanationAndItsSingleRow)
