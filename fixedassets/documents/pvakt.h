@@ -14,6 +14,19 @@ class TdmOtsija;
 class ContInpVar;
 class ContVarGroup;
 
+namespace db
+{
+class Field;
+class Transaction;
+}
+
+// The set-text handler of a coded field: the typed code or name is resolved
+// through the finder when it knows the field, an empty text clears the
+// field and what hangs on it; a field the finder does not know takes the
+// text as it is.
+std::function<void(db::Field &, const QString &)> PvLookupSetText(
+    TdmOtsija *otsija, db::Transaction *transaction);
+
 // What the main window hears after an act was saved (deleted false) or
 // deleted or restored (deleted true): it refreshes the act list and the
 // asset's card. Set by the main window; none in batch use.

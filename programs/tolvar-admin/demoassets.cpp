@@ -74,7 +74,7 @@ void acquire(TdmPvAkt &akt, const Asset &asset)
     h.FieldByName(QStringLiteral("DOK_KUUP"))->setAsDate(asset.acquired);
     h.FieldByName(QStringLiteral("TEH_LIIK_KOOD"))->setAsString(QStringLiteral("PVSOET"));
     h.FieldByName(QStringLiteral("PV_NIMI"))->setText(QString::fromUtf8(asset.name));
-    h.FieldByName(QStringLiteral("PV_GR_KOOD"))->setText(QString::fromLatin1(asset.group));
+    h.FieldByName(QStringLiteral("PV_GR_KOOD"))->setAsString(QString::fromLatin1(asset.group));
     h.FieldByName(QStringLiteral("SELGITUS"))
         ->setAsString(QString::fromUtf8(asset.name) + QStringLiteral(" soetus"));
     if (*asset.unit)

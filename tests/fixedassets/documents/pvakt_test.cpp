@@ -144,9 +144,15 @@ protected:
     {
         ds.FieldByName(QLatin1String(field))->setText(text);
     }
+    // A head field as the window leaves it: a name as typed, a code as the
+    // finder resolved it.
     static void head(TdmPvAkt &akt, const char *field, const QString &text)
     {
-        set(akt.quPvAktiHead, field, text);
+        db::Field *f = akt.quPvAktiHead.FieldByName(QLatin1String(field));
+        if (QLatin1String(field).startsWith(QLatin1String("PV_NIMI")))
+            f->setText(text);
+        else
+            f->setAsString(text);
     }
 
     struct Komp {
