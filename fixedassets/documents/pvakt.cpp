@@ -623,6 +623,9 @@ int TdmPvAkt::LooAllkonto(const QString &nimi, QString konto)
     if (konto.isEmpty()) return 0;
     int number = 0;
     if (dm.Accounts->GetNextSubAccountNumber(number, konto, nimi, &pv.trPohiVarad) != 0) return 0;
+    // The sub-account is the register's, whatever becomes of the act: its
+    // number was taken for good already.
+    pv.trPohiVarad.CommitRetaining();
     return number;
 }
 
