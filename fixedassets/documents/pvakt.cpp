@@ -610,8 +610,19 @@ void TdmPvAkt::SeoAllkonto(db::Field &allkonto, const QString &nimi)
     if (EelmaaratudAllkonto != 0) allkonto.setAsInteger(EelmaaratudAllkonto);
     if (!allkonto.IsNull()) return;
     if (AllkontoKasutajalt) {
-        if (AllkontoOtsing) AllkontoOtsing(allkonto, nimi);
-        return;
+        if (!AllkontoOtsing) return;
+        // The user links the component or says on purpose that it stays
+        // without a sub-account.
+        const QString question = _(QStringLiteral("Põhivarakomponent '"))
+            + quPvAktiHead.FieldByName(f("PV_NIMI"))->AsString()
+            + _(QStringLiteral("' on allkontoga sidumata.\r\nKas ikka soovite selliste andmetega jätkata?"));
+        for (;;) {
+            AllkontoOtsing(allkonto, nimi);
+            if (!allkonto.IsNull()) return;
+            if (ui::messageBox(ui::mtWarning, ui::titleWarning(), question, ui::mbYes | ui::mbNo, ui::mbNo)
+                == ui::mrYes)
+                return;
+        }
     }
     const int nr = LooAllkonto(nimi, QString());
     if (nr != 0) allkonto.setAsInteger(nr);

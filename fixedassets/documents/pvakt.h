@@ -81,7 +81,9 @@ public:
     QObject *AktiAken = nullptr;
     bool AinultPais = false;
     // Links a new component's sub-account from its name when the user is
-    // asked (the finder's sub-account lookup); none leaves it empty.
+    // asked (the finder's sub-account lookup, set by the act's window); a
+    // component left without one is asked about until the user lets it be.
+    // None leaves it empty without a word (batch use).
     std::function<void(db::Field &allkonto, const QString &nimi)> AllkontoOtsing;
 
     // --- the document operations

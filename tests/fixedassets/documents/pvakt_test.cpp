@@ -809,5 +809,38 @@ TEST_F(PvAkt, TheHistoryShowsDepreciationWhenAskedAndTheListTakesTodaysCurrency)
     list.Close();
 }
 
+// A component that the lookup leaves without a sub-account is asked about:
+// No looks again, Yes lets it be.
+TEST_F(PvAkt, AComponentLeftWithoutSubAccountIsAskedAboutUntilTheUserLetsItBe)
+{
+    for (const bool found : { true, false }) {
+        (*boxes)->clearShown();
+        auto akt = newAkt(1);
+        int lookups = 0;
+        akt->AllkontoOtsing = [&lookups, found](db::Field &field, const QString &nimi) {
+            EXPECT_EQ(nimi, QStringLiteral("Treipink"));
+            if (++lookups == 2 && found) field.setAsInteger(77);
+        };
+        akt->quPvAktiHead.FieldByName(QStringLiteral("DOK_KUUP"))->setAsDate(QDate(2025, 3, 9));
+        head(*akt, "PV_NIMI", QStringLiteral("Treipink"));
+        head(*akt, "PV_GR_KOOD", QStringLiteral("MASIN"));
+        head(*akt, "TEH_LIIK_KOOD", QStringLiteral("PVYH"));
+        akt->quPvAktiRead.Append();
+        akt->quPvAktiRead.Post();
+        (*boxes)->answer(ui::mrNo);
+        if (!found) (*boxes)->answer(ui::mrYes);
+        ASSERT_TRUE(akt->Save());
+        EXPECT_EQ(lookups, 2);
+        EXPECT_EQ(shown().size(), found ? 1 : 2);
+        EXPECT_TRUE(shown().value(0).startsWith(
+            QStringLiteral("Põhivarakomponent 'Treipink' on allkontoga sidumata.")));
+        const QVariant stored
+            = value(QStringLiteral("SELECT ALLKONTO_NUMBER FROM POHIVARA_KOMPONENT WHERE PV_ID = %1")
+                        .arg(pvOf(akt->AktiID)));
+        EXPECT_EQ(stored.isNull(), !found);
+        if (found) EXPECT_EQ(stored.toInt(), 77);
+    }
+}
+
 } // namespace
 } // namespace pvakttest
