@@ -15,6 +15,7 @@
 #include "programs/tolvar-admin/demoldocs.h"
 #include "programs/tolvar-admin/demonotes.h"
 #include "programs/tolvar-admin/demopartnerprices.h"
+#include "programs/tolvar-admin/demopayroll.h"
 #include "programs/tolvar-admin/demopricelists.h"
 #include "programs/tolvar-admin/demoreminderform.h"
 #include "programs/tolvar-admin/demoreminderletters.h"
@@ -1884,6 +1885,7 @@ QList<DemoCompany> demoCompanies()
              {QStringLiteral("RAAMV_NIMI"), QStringLiteral("Rein")},
              {QStringLiteral("RAAMV_PERE"), QStringLiteral("Raamatupidaja")},
              {QStringLiteral("KASUTA_LADU"), 1},
+             {QStringLiteral("KASUTA_PALK"), 1},
              {QStringLiteral("OTSEKORR_LUBATUD"), 1},
              // Its administrator sees "Hooldustoimingud" / "Puhasta".
              {QStringLiteral("PUHASTA_DOK_LUBATUD"), 1},
@@ -2381,6 +2383,7 @@ void fillCompany(const QString &path, const DemoCompany &company)
         fillDemoPartnerPrices(t);
         fillDemoLDocs(t);
         fillDemoPaymentTerms(t);
+        fillDemoPayroll(t);
         // The e-invoiced sales invoice copies the sales kind's form and
         // posting description.
         fillDemoEInvoiceOut(t);
