@@ -19,7 +19,10 @@
 #include "common/shell/mdilistbaas.h"
 #include "common/shell/savecomplist.h"
 #include "common/shell/smallwindows.h"
+#include "payroll/finder/otsijapalk.h"
 #include "payroll/mainwin/palkmenus.h"
+#include "payroll/paydata/toopalkfirma.h"
+#include "payroll/periodwin/newperiod.h"
 #include "platform/db/dataset.h"
 #include "platform/ui/uiservice.h"
 
@@ -60,6 +63,10 @@ const QHash<QString, TMethod> &Commands()
         { QStringLiteral("Hunnikusse1Click"), &TfmMainPalk::Hunnikusse1Click },
         { QStringLiteral("Sulgekik1Click"), &TfmMainPalk::Sulgekik1Click },
         { QStringLiteral("mnuImpordiPPerAndmedClick"), &TfmMainPalk::mnuImpordiPPerAndmedClick },
+        { QStringLiteral("Uuspalgaperiood1Click"), &TfmMainPalk::Uuspalgaperiood1Click },
+        { QStringLiteral("Kinnitapalgaperiood1Click"), &TfmMainPalk::Kinnitapalgaperiood1Click },
+        { QStringLiteral("Vtapalgaperioodikinnitusmaha1Click"),
+            &TfmMainPalk::Vtapalgaperioodikinnitusmaha1Click },
     };
     return commands;
 }
@@ -434,6 +441,7 @@ void TfmMainPalk::ShowMdiChild(QWidget *form)
 
 void TfmMainPalk::CloseCompanyState()
 {
+    if (dmTooPalkFirma) dmTooPalkFirma->CompanyClosing();
     if (dmIsikuKaardid) dmIsikuKaardid->CompanyClosing();
     dmTolvarMainData->CloseCompany();
     if (m_messenger) m_messenger->SetCompany(QString());
@@ -508,12 +516,23 @@ void TfmMainPalk::ExecuteLink(const QString &command, const QStringList &params)
         if (command != QLatin1String(link.command)) continue;
         const int number = LinkNumber(params, QLatin1String(link.param));
         if (number <= 0) return;
-        // The finder's lookups of the card, order and person come with
-        // their windows; until then nothing is found.
-        const auto kind = DocWindowKinds().constFind(int(link.kind));
         int id = 0, version = 0;
-        if (kind == DocWindowKinds().constEnd() || !kind->FindByNumber
-            || !kind->FindByNumber(number, id, version) || id <= 0) {
+        if (dmOtsijaPalk && dmTooPalkFirma) {
+            db::Transaction &t = dmTooPalkFirma->GetTransaction();
+            switch (link.kind) {
+            case TPalkDocKind::PalgaArvestKaart:
+                id = dmOtsijaPalk->FindPalgaAkByNr(number, t, &version);
+                break;
+            case TPalkDocKind::PalgaOrder:
+                id = dmOtsijaPalk->FindPalgaOrderByNr(number, t, &version);
+                break;
+            case TPalkDocKind::IsikuKaart:
+                version = dmOtsijaPalk->GetIsikuKaardiVersioon(number, t);
+                id = version > 0 ? number : 0;
+                break;
+            }
+        }
+        if (id <= 0) {
             ui::ShowMessage(QStringLiteral("Viga:") + QLatin1Char(' ')
                 + QString::fromUtf8(link.missing).replace(QLatin1String("%s"), QString::number(number)));
             return;
@@ -609,7 +628,8 @@ void TfmMainPalk::RefreshDocList(TPalkDocKind kind, int id, QObject *caller)
     db::DataSet *list = found != DocListKinds().constEnd() && found->DataSet ? found->DataSet() : nullptr;
     if (list && list->Active()) {
         TMyHourGlass wait;
-        const auto current = [&] { return !list->IsEmpty() && list->FieldByName(found->KeyField)->AsInteger() == id; };
+        const auto current
+            = [&] { return !list->IsEmpty() && list->FieldByName(found->KeyField)->AsInteger() == id; };
         TfmMDIListBaas *window = found->Window ? found->Window() : nullptr;
         if (id != 0 && (current() || list->Locate(found->KeyField, id))) {
             list->Refresh();
@@ -655,11 +675,89 @@ bool TfmMainPalk::PickDateControl(QWidget *control)
 QString TfmMainPalk::ChoosePalgaPeriood(
     const QString &initialKey, bool listUnconfirmed, bool listConfirmed, TChosenPeriod *chosen)
 {
-    Q_UNUSED(initialKey);
-    Q_UNUSED(listUnconfirmed);
-    Q_UNUSED(listConfirmed);
-    Q_UNUSED(chosen);
-    return QString();
+    TdmTooPalkFirma *payroll = dmTooPalkFirma;
+    if (!payroll) return QString();
+    db::DataSet &periods = payroll->quPalgaPerioodid;
+    QString caption = QStringLiteral("Palgaperioodid");
+    if (listUnconfirmed != listConfirmed)
+        caption += QStringLiteral(": ")
+            + (listUnconfirmed ? QStringLiteral("kinnitamata") : QStringLiteral("kinnitatud"));
+    // The filter judges rows as they are read: an open list reads them
+    // again under the new flags, and again under none afterwards.
+    const auto filter = [&](bool unconfirmed, bool confirmed) {
+        payroll->ShowOpenPeriods = unconfirmed;
+        payroll->ShowConfirmedPeriods = confirmed;
+        if (periods.Active()) periods.Refresh();
+    };
+    QString result;
+    filter(listUnconfirmed, listConfirmed);
+    try {
+        TfmLihtValikuList list(nullptr, &periods, caption, QStringLiteral("P_PER_ID"),
+            QStringLiteral("P_PER_NIMI"), initialKey, !initialKey.isEmpty(),
+            QStringLiteral("PALGAPERIOODID_VALIK"));
+        if (ui::execModal(&list) == QDialog::Accepted && !list.ResultCode.isEmpty()) {
+            result = list.ResultCode;
+            if (chosen && periods.Active() && !periods.IsEmpty()) {
+                chosen->Name = periods.FieldByName(QStringLiteral("P_PER_NIMI"))->AsString();
+                chosen->Start = periods.FieldByName(QStringLiteral("P_PER_ALGUS"))->AsDate();
+                chosen->End = periods.FieldByName(QStringLiteral("P_PER_LOPP"))->AsDate();
+                chosen->Confirmed = periods.FieldByName(QStringLiteral("P_PER_LOPETATUD"))->AsInteger() != 0;
+            }
+        }
+    } catch (...) {
+        filter(false, false);
+        throw;
+    }
+    filter(false, false);
+    // The chosen period stays the current row for the command that asked.
+    if (!result.isEmpty() && periods.Active()) periods.Locate(QStringLiteral("P_PER_ID"), result.toInt());
+    return result;
+}
+
+void TfmMainPalk::Uuspalgaperiood1Click()
+{
+    TdmTooPalkFirma *payroll = dmTooPalkFirma;
+    if (Lugeja || !payroll) return;
+    QDate lastStart, lastEnd;
+    const int lastId = payroll->GetViimanePeriood(lastStart, lastEnd);
+    QDate start, end;
+    payroll->ProposeNewPeriod(start, end);
+    if (!AskNewPayPeriod(this, start, end)) return;
+    TMyHourGlassSQL wait;
+    payroll->UusPalgaPeriood(lastId, start, end);
+}
+
+namespace
+{
+
+// Confirms or un-confirms a period chosen among those that can take the
+// change, after the user's OK.
+void ChangePeriodConfirmation(TfmMainPalk &main, bool confirm)
+{
+    TdmTooPalkFirma *payroll = dmTooPalkFirma;
+    if (!payroll) return;
+    TfmMainPalk::TChosenPeriod period;
+    const QString id = main.ChoosePalgaPeriood(QString(), confirm, !confirm, &period);
+    if (id.isEmpty()) return;
+    const QString question = confirm ? QStringLiteral("Kinnitame palgaperioodi %1?")
+                                     : QStringLiteral("Võtame palgaperioodi %1 kinnitatuse maha?");
+    if (ui::messageBox(ui::mtConfirmation, main.windowTitle(), question.arg(period.Name), ui::mbOKCancel)
+        != ui::mrOk)
+        return;
+    TMyHourGlassSQL wait;
+    payroll->KinnitaPeriood(id.toInt(), confirm);
+}
+
+} // namespace
+
+void TfmMainPalk::Kinnitapalgaperiood1Click()
+{
+    ChangePeriodConfirmation(*this, true);
+}
+
+void TfmMainPalk::Vtapalgaperioodikinnitusmaha1Click()
+{
+    ChangePeriodConfirmation(*this, false);
 }
 
 // --- commands -------------------------------------------------------------------------------
@@ -692,7 +790,8 @@ void TfmMainPalk::Eelistused1Click()
         fmEelistused->BackgroundChanged = false;
         MdiArea->LoadBackground();
     }
-    if (fmEelistused->cbUseDesktopFont && fmEelistused->cbUseDesktopFont->isChecked() != DesktopFontSetting()) {
+    if (fmEelistused->cbUseDesktopFont
+        && fmEelistused->cbUseDesktopFont->isChecked() != DesktopFontSetting()) {
         SetDesktopFontSetting(true);
         SetDesktopFont(this);
     }

@@ -42,9 +42,6 @@ struct TPalkDocWindowKind {
     std::function<bool(QWidget &window, int id)> Holds;
     // Reloads an open window.
     std::function<void(QWidget &window)> Reload;
-    // The document a link names by its number (the person card by its
-    // person id): its id and newest version; false when there is none.
-    std::function<bool(int number, int &id, int &version)> FindByNumber;
 };
 
 // The shared list of one document kind after a save, a confirmation or a
@@ -135,8 +132,8 @@ public:
         QDate Start, End;
         bool Confirmed = false;
     };
-    QString ChoosePalgaPeriood(const QString &initialKey, bool listUnconfirmed, bool listConfirmed,
-        TChosenPeriod *chosen = nullptr);
+    QString ChoosePalgaPeriood(
+        const QString &initialKey, bool listUnconfirmed, bool listConfirmed, TChosenPeriod *chosen = nullptr);
 
     // --- commands
     void Valifirma1Click();
@@ -153,6 +150,9 @@ public:
     void Hunnikusse1Click();
     void Sulgekik1Click();
     void mnuImpordiPPerAndmedClick();
+    void Uuspalgaperiood1Click();
+    void Kinnitapalgaperiood1Click();
+    void Vtapalgaperioodikinnitusmaha1Click();
 
 protected:
     void closeEvent(QCloseEvent *event) override;

@@ -7,7 +7,6 @@
 #include "common/dbcore/updatecheck.h"
 #include "common/dbcore/versionhistory.h"
 #include "common/exchange/exportmodules.h"
-#include "common/finders/otsija.h"
 #include "common/infolinks/tsdata.h"
 #include "common/masterdata/ladumaindata.h"
 #include "common/registers/choosers.h"
@@ -17,7 +16,9 @@
 #include "common/shell/errortexts.h"
 #include "common/shell/linkmessenger.h"
 #include "common/shell/smallwindows.h"
+#include "payroll/finder/otsijapalk.h"
 #include "payroll/mainwin/fmainpalk.h"
+#include "payroll/paydata/toopalkfirma.h"
 #include "platform/ui/estoniantexts.h"
 #include "platform/ui/quitsignals.h"
 #include "platform/ui/textlines.h"
@@ -50,10 +51,11 @@ class TSindorModules : public QObject
 {
 public:
     explicit TSindorModules(TdmTolvarMainData &mainData)
-        : m_finder(std::make_unique<TdmOtsija>(mainData))
+        : m_finder(std::make_unique<TdmOtsijaPalk>(mainData))
         , m_masterData(std::make_unique<TdmLaduMainData>(mainData))
         , m_cards(std::make_unique<TdmIsikuKaardid>(mainData))
         , m_infoLinks(std::make_unique<TdmTsData>(mainData))
+        , m_payroll(std::make_unique<TdmTooPalkFirma>(mainData))
     {
         services::MakePensionAware(*m_cards);
         registers::InstallRegisterWindows();
@@ -61,6 +63,7 @@ public:
     }
     ~TSindorModules() override
     {
+        m_payroll.reset();
         m_infoLinks.reset();
         m_cards.reset();
         m_masterData.reset();
@@ -68,10 +71,11 @@ public:
     }
 
 private:
-    std::unique_ptr<TdmOtsija> m_finder;
+    std::unique_ptr<TdmOtsijaPalk> m_finder;
     std::unique_ptr<TdmLaduMainData> m_masterData;
     std::unique_ptr<TdmIsikuKaardid> m_cards;
     std::unique_ptr<TdmTsData> m_infoLinks;
+    std::unique_ptr<TdmTooPalkFirma> m_payroll;
 };
 
 } // namespace
