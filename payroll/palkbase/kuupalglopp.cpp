@@ -2,8 +2,8 @@
 
 #include "common/shell/datekeywords.h"
 #include "common/shell/kuupvahe.h"
-#include "common/shell/owncontrols.h"
 #include "common/shell/language.h"
+#include "common/shell/owncontrols.h"
 
 #include <QAction>
 #include <QHBoxLayout>

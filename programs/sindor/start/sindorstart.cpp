@@ -10,10 +10,12 @@
 #include "common/infolinks/tsdata.h"
 #include "common/masterdata/ladumaindata.h"
 #include "common/registers/choosers.h"
+#include "common/registers/partneredit.h"
 #include "common/registers/personcards.h"
 #include "common/registers/programmodules.h"
 #include "common/services/lookupservices.h"
 #include "common/shell/errortexts.h"
+#include "common/shell/kuupvahe.h"
 #include "common/shell/linkmessenger.h"
 #include "common/shell/smallwindows.h"
 #include "payroll/finder/otsijapalk.h"
@@ -25,6 +27,7 @@
 #include "platform/ui/uiservice.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QTimer>
 
 TSindorProgram::TSindorProgram() = default;
@@ -34,6 +37,7 @@ TSindorProgram::~TSindorProgram()
     // The later modules use the main data module and the window; the main
     // data module goes before the window, as after a failed sign-in.
     registers::SetCompanyReadOnlySource({});
+    SetDatePicker({});
     Modules.reset();
     Preferences.reset();
     MainData.reset();
@@ -58,6 +62,7 @@ public:
         , m_payroll(std::make_unique<TdmTooPalkFirma>(mainData))
     {
         services::MakePensionAware(*m_cards);
+        registers::SetPayrollPartnerForms(true);
         registers::InstallRegisterWindows();
         InstallTxtExportModules();
     }
@@ -106,6 +111,9 @@ std::unique_ptr<TSindorProgram> StartSindor()
     program->Preferences->hide();
     program->Modules = std::make_unique<TSindorModules>(dm);
     registers::SetCompanyReadOnlySource([main = program->Main.get()] { return main->Lugeja; });
+    // The calendar of every date edit reads typed dates as the main data
+    // module does.
+    SetDatePicker([main = program->Main.get()](QLineEdit *edit) { return main->PickDateControl(edit); });
     // A user of one company gets it on the first idle moment.
     QTimer::singleShot(0, program->Main.get(), [main = program->Main.get()] { main->OnAppIdle(); });
     return program;
