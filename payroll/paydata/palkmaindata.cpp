@@ -40,8 +40,9 @@ bool TPalkMainData::SetSetupParamStr(const QString &name, const QString &value)
 {
     db::Query &params = dm->Params->quSetupParams;
     try {
-        if (!params.Active()) params.Open();
-        params.First();
+        // Read afresh: another user may have stored the row since.
+        params.Close();
+        params.Open();
         bool found = false;
         while (!params.Eof()) {
             if (params.FieldByName(QStringLiteral("PARAM_NAME"))->AsString().trimmed() == name) {

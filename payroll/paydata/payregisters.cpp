@@ -11,6 +11,8 @@
 
 #include <QDate>
 
+TPalgaRegistrid *dmPalgaRegistrid = nullptr;
+
 namespace
 {
 
@@ -97,9 +99,13 @@ TPalgaRegistrid::TPalgaRegistrid(
     registers.quTLPeatumLiigid.BeforeDelete = registers.quTLPeatumLiigid.BeforeEdit;
 
     sqlGetAlusTasuLiikArv.setTransaction(&registers.trTooPalkYld);
+    dmPalgaRegistrid = this;
 }
 
-TPalgaRegistrid::~TPalgaRegistrid() = default;
+TPalgaRegistrid::~TPalgaRegistrid()
+{
+    if (dmPalgaRegistrid == this) dmPalgaRegistrid = nullptr;
+}
 
 void TPalgaRegistrid::KontrolliYldCopy(db::DataSet &dataSet, const QString &flagField)
 {

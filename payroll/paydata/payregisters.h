@@ -69,3 +69,7 @@ private:
     db::Transaction *m_transaction;
     db::SqlStatement sqlGetAlusTasuLiikArv;
 };
+
+// The program's payroll registers while they are made (the newest one);
+// the register windows work on them.
+extern TPalgaRegistrid *dmPalgaRegistrid;

@@ -50,6 +50,10 @@ TdmTooPalk::TdmTooPalk(QObject *owner)
     quPalgaMaksuLiigidLU.setSQL(QStringLiteral("select ML_KOOD, ML_NIMI, RIIGI_KOOD, MAKSU_VALEM, ARVUTUSE_JRK "
                                                "from MAKSU_LIIGID order by ML_KOOD"));
 
+    quMaksuKonst.Name = QStringLiteral("quMaksuKonst");
+    quMaksuKonst.setSQL(QStringLiteral("select MAKSU_KONST_KOOD, max(NIMETUS) as KIRJELDUS from MAKSU_KONSTANDID "
+                                       "group by MAKSU_KONST_KOOD order by MAKSU_KONST_KOOD"));
+
     quTooYhikud.Name = QStringLiteral("quTooYhikud");
     quTooYhikud.setSQL(QStringLiteral("select * from TOO_YHIKUD order by TOO_YHIK_KOOD"));
     editable(quTooYhikud, "TOO_YHIKUD", "TOO_YHIK_KOOD");
@@ -79,7 +83,7 @@ void TdmTooPalk::BindRegisters(db::Database &common, db::Database &company, db::
     CloseRegisters();
     trTooPalkYld.setDefaultDatabase(&common);
     for (db::Query *q : { &quTTLSise, &quTTLPSead, &quTTLTsd, &quTTLTsdML, &quTTLSisePuhkLU,
-             &quTTLSiseHaigusHyvitLU, &quPalgaMaksuLiigidLU }) {
+             &quTTLSiseHaigusHyvitLU, &quPalgaMaksuLiigidLU, &quMaksuKonst }) {
         q->setDatabase(&common);
         q->setTransaction(&trTooPalkYld);
     }
@@ -101,7 +105,7 @@ void TdmTooPalk::OpenRegisters()
 void TdmTooPalk::CloseRegisters()
 {
     for (db::Query *q : { &quTTLTsdML, &quTTLSise, &quTTLPSead, &quTTLTsd, &quTTLSisePuhkLU,
-             &quTTLSiseHaigusHyvitLU, &quPalgaMaksuLiigidLU, &quTooYhikud, &quTooteYhikud, &quPuhkuseLiigid,
-             &quTLPeatumLiigid })
+             &quTTLSiseHaigusHyvitLU, &quPalgaMaksuLiigidLU, &quMaksuKonst, &quTooYhikud, &quTooteYhikud,
+             &quPuhkuseLiigid, &quTLPeatumLiigid })
         q->Close();
 }

@@ -52,6 +52,9 @@ public:
     db::Query quTTLSiseHaigusHyvitLU;
     // The tax kinds of pay (MAKSU_LIIGID), by code.
     db::Query quPalgaMaksuLiigidLU;
+    // The tax constants a formula reads as MAKSU_MAAR_ and the code, one row
+    // a code: MAKSU_KONST_KOOD, KIRJELDUS.
+    db::Query quMaksuKonst;
 
     // Company database.
     db::Query quTooYhikud;

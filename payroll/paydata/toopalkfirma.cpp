@@ -631,7 +631,12 @@ bool TdmTooPalkFirma::KinnitaPeriood(int periodId, bool confirm)
     if (!quPalgaPerioodid.Active()) quPalgaPerioodid.Open();
     if (quPalgaPerioodid.IsEmpty()
         || quPalgaPerioodid.FieldByName(QStringLiteral("P_PER_ID"))->AsInteger() != periodId) {
-        if (!quPalgaPerioodid.Locate(QStringLiteral("P_PER_ID"), periodId)) return false;
+        // A period someone else made since the list was read is found once
+        // the list is read again.
+        if (!quPalgaPerioodid.Locate(QStringLiteral("P_PER_ID"), periodId)) {
+            quPalgaPerioodid.Refresh();
+            if (!quPalgaPerioodid.Locate(QStringLiteral("P_PER_ID"), periodId)) return false;
+        }
     }
     const QDate start = quPalgaPerioodid.FieldByName(QStringLiteral("P_PER_ALGUS"))->AsDate();
     const QDate end = quPalgaPerioodid.FieldByName(QStringLiteral("P_PER_LOPP"))->AsDate();
@@ -646,7 +651,13 @@ bool TdmTooPalkFirma::KinnitaPeriood(int periodId, bool confirm)
             return false;
         }
     } else {
-        Main().AssertPeriodOpen(LockModuleFinance, start);
+        // A closed finance period ends the operation with the lock text.
+        try {
+            Main().AssertPeriodOpen(LockModuleFinance, start);
+        } catch (const EAppError &e) {
+            ui::ShowError(e.message());
+            return false;
+        }
         const QString refusal = PeriodBindingText(periodId, false);
         if (!refusal.isEmpty()) {
             ui::ShowError(refusal);
@@ -687,7 +698,10 @@ bool TdmTooPalkFirma::KinnitaPeriood(int periodId, bool confirm)
             return false;
         }
     }
-    if (confirm && PalkMain().HasRights(LockModulePayroll, false, end))
+    // The lock only moves forward: confirming an older period late must not
+    // open the newer ones that the lock already closes.
+    const QDate lock = Main().ModuleLockDates[LockModulePayroll];
+    if (confirm && (!lock.isValid() || lock < end) && PalkMain().HasRights(LockModulePayroll, false, end))
         PalkMain().SetFirmaLukk(LockModulePayroll, QString(), end);
     return true;
 }
@@ -736,8 +750,8 @@ bool TdmTooPalkFirma::dateChangeAllowed(const QDate &newDate, const QDate &oldDa
     const int oldDay = LockDayNumber(oldDate);
     if (newLocked && oldLocked) return false;
     if (newLocked) return start ? newFirst && newDay > oldDay : newLast && newDay < oldDay;
-    // A cleared end (0) leaves the range open, so it reaches later days.
-    if (oldLocked) return start ? oldFirst && newDay < oldDay : oldLast && (newDay == 0 || newDay > oldDay);
+    // A cleared date counts as day 0: an earlier start, never a later end.
+    if (oldLocked) return start ? oldFirst && newDay < oldDay : oldLast && newDay > oldDay;
     return true;
 }
 

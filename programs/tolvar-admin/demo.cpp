@@ -14,6 +14,7 @@
 #include "programs/tolvar-admin/demointrastatform.h"
 #include "programs/tolvar-admin/demoldocs.h"
 #include "programs/tolvar-admin/demonotes.h"
+#include "programs/tolvar-admin/demopayregisters.h"
 #include "programs/tolvar-admin/demopartnerprices.h"
 #include "programs/tolvar-admin/demopayroll.h"
 #include "programs/tolvar-admin/demopricelists.h"
@@ -2028,6 +2029,7 @@ void fillCommon(const QString &path)
         fillDemoStatements(t, startingChartId());
         fillDemoDeclarations(t, startingChartId());
         fillDemoNotesCommon(t, startingChartId());
+        fillDemoPayRegistersCommon(t);
         fillDemoIntrastatRegisters(t);
         scope.commit();
         database.Disconnect();
@@ -2335,6 +2337,7 @@ void fillCompany(const QString &path, const DemoCompany &company)
             }
             fillDemoPersons(t, personAccounts);
             fillDemoNotesCompany(t);
+            fillDemoPayRegisters(t);
             fillDemoWarehouse(t);
             fillDemoArticleGroups(t);
             if (company.optionalScripts.contains(QStringLiteral("cashregisters"))) fillDemoTills(t);
