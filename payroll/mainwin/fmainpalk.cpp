@@ -23,6 +23,9 @@
 #include "payroll/mainwin/palkmenus.h"
 #include "payroll/paydata/toopalkfirma.h"
 #include "payroll/periodwin/newperiod.h"
+#include "payroll/registers/palkregistrid.h"
+#include "payroll/registers/palkregistrilist.h"
+#include "payroll/registers/paysettingsdlg.h"
 #include "platform/db/dataset.h"
 #include "platform/ui/uiservice.h"
 
@@ -63,6 +66,14 @@ const QHash<QString, TMethod> &Commands()
         { QStringLiteral("Hunnikusse1Click"), &TfmMainPalk::Hunnikusse1Click },
         { QStringLiteral("Sulgekik1Click"), &TfmMainPalk::Sulgekik1Click },
         { QStringLiteral("mnuImpordiPPerAndmedClick"), &TfmMainPalk::mnuImpordiPPerAndmedClick },
+        { QStringLiteral("Seaded1Click"), &TfmMainPalk::Seaded1Click },
+        { QStringLiteral("Puhkuseliigid1Click"), &TfmMainPalk::Puhkuseliigid1Click },
+        { QStringLiteral("Tlepingupeatumiseliigid1Click"), &TfmMainPalk::Tlepingupeatumiseliigid1Click },
+        { QStringLiteral("Ttasuliigid1Click"), &TfmMainPalk::Ttasuliigid1Click },
+        { QStringLiteral("Thikud1Click"), &TfmMainPalk::Thikud1Click },
+        { QStringLiteral("Tootehikud1Click"), &TfmMainPalk::Tootehikud1Click },
+        { QStringLiteral("Palgapaketid1Click"), &TfmMainPalk::Palgapaketid1Click },
+        { QStringLiteral("palgakonstandid1Click"), &TfmMainPalk::palgakonstandid1Click },
         { QStringLiteral("Uuspalgaperiood1Click"), &TfmMainPalk::Uuspalgaperiood1Click },
         { QStringLiteral("Kinnitapalgaperiood1Click"), &TfmMainPalk::Kinnitapalgaperiood1Click },
         { QStringLiteral("Vtapalgaperioodikinnitusmaha1Click"),
@@ -712,6 +723,66 @@ QString TfmMainPalk::ChoosePalgaPeriood(
     // The chosen period stays the current row for the command that asked.
     if (!result.isEmpty() && periods.Active()) periods.Locate(QStringLiteral("P_PER_ID"), result.toInt());
     return result;
+}
+
+void TfmMainPalk::Seaded1Click()
+{
+    if (!dmTolvarMainData || !dmTolvarMainData->dbFirma.Connected()) return;
+    // The dialog frees itself when it closes.
+    ui::execModal(new TdlgPalkSetupParams(this, CompanyRole != kAdminRole));
+}
+
+namespace
+{
+
+// A payroll register list in register mode over the company module's
+// transaction, searched at once, shown modally and freed; read-only for a
+// reader.
+void ShowPalkRegister(int readOnly, const std::function<TfmListTransBaas *()> &make, bool commonRules = false)
+{
+    if (!dmTooPalkFirma || !dmTolvarMainData || !dmTolvarMainData->dbFirma.Connected()) return;
+    // The pay kinds are the common rule set's, in the common database.
+    db::Transaction &transaction
+        = commonRules ? dmTooPalkFirma->trTooPalkYld : dmTooPalkFirma->trTooPalkFirma;
+    ShowListForm(make, &transaction, true, readOnly, true, true);
+}
+
+} // namespace
+
+void TfmMainPalk::Puhkuseliigid1Click()
+{
+    ShowPalkRegister(Lugeja, [] { return new TfmPuhkuseLiigid(nullptr); });
+}
+
+void TfmMainPalk::Tlepingupeatumiseliigid1Click()
+{
+    ShowPalkRegister(Lugeja, [] { return new TfmTLPeatumLiigid(nullptr); });
+}
+
+void TfmMainPalk::Ttasuliigid1Click()
+{
+    ShowPalkRegister(
+        Lugeja, [] { return new TfmTooTasuLiigid(nullptr); }, true);
+}
+
+void TfmMainPalk::Thikud1Click()
+{
+    ShowPalkRegister(Lugeja, [] { return new TfmTooYhikud(nullptr); });
+}
+
+void TfmMainPalk::Tootehikud1Click()
+{
+    ShowPalkRegister(Lugeja, [] { return new TfmTooteYhikud(nullptr); });
+}
+
+void TfmMainPalk::Palgapaketid1Click()
+{
+    ShowPalkRegister(Lugeja, [] { return new TfmPalgaPaketid(nullptr); });
+}
+
+void TfmMainPalk::palgakonstandid1Click()
+{
+    ShowPalkRegister(Lugeja, [] { return new TfmPalgaKonstandid(nullptr); });
 }
 
 void TfmMainPalk::Uuspalgaperiood1Click()

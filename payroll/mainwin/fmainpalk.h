@@ -150,6 +150,14 @@ public:
     void Hunnikusse1Click();
     void Sulgekik1Click();
     void mnuImpordiPPerAndmedClick();
+    void Seaded1Click();
+    void Puhkuseliigid1Click();
+    void Tlepingupeatumiseliigid1Click();
+    void Ttasuliigid1Click();
+    void Thikud1Click();
+    void Tootehikud1Click();
+    void Palgapaketid1Click();
+    void palgakonstandid1Click();
     void Uuspalgaperiood1Click();
     void Kinnitapalgaperiood1Click();
     void Vtapalgaperioodikinnitusmaha1Click();

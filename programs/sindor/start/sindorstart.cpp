@@ -20,7 +20,9 @@
 #include "common/shell/smallwindows.h"
 #include "payroll/finder/otsijapalk.h"
 #include "payroll/mainwin/fmainpalk.h"
+#include "payroll/paydata/payregisters.h"
 #include "payroll/paydata/toopalkfirma.h"
+#include "payroll/registers/palkvalijad.h"
 #include "platform/ui/estoniantexts.h"
 #include "platform/ui/quitsignals.h"
 #include "platform/ui/textlines.h"
@@ -61,6 +63,10 @@ public:
         , m_infoLinks(std::make_unique<TdmTsData>(mainData))
         , m_payroll(std::make_unique<TdmTooPalkFirma>(mainData))
     {
+        // The payroll registers read the common rule set and write the
+        // company's rows in the company module's transaction.
+        m_payroll->BindRegisters(mainData.dbMainData, mainData.dbFirma, m_payroll->trTooPalkFirma);
+        m_registers = std::make_unique<TPalgaRegistrid>(mainData, *m_payroll, m_payroll->trTooPalkFirma);
         services::MakePensionAware(*m_cards);
         registers::SetPayrollPartnerForms(true);
         registers::InstallRegisterWindows();
@@ -68,6 +74,7 @@ public:
     }
     ~TSindorModules() override
     {
+        m_registers.reset();
         m_payroll.reset();
         m_infoLinks.reset();
         m_cards.reset();
@@ -81,6 +88,7 @@ private:
     std::unique_ptr<TdmIsikuKaardid> m_cards;
     std::unique_ptr<TdmTsData> m_infoLinks;
     std::unique_ptr<TdmTooPalkFirma> m_payroll;
+    std::unique_ptr<TPalgaRegistrid> m_registers;
 };
 
 } // namespace
@@ -111,6 +119,7 @@ std::unique_ptr<TSindorProgram> StartSindor()
     program->Preferences->hide();
     program->Modules = std::make_unique<TSindorModules>(dm);
     registers::SetCompanyReadOnlySource([main = program->Main.get()] { return main->Lugeja; });
+    InstallPalgaValijad([main = program->Main.get()] { return main->Lugeja; });
     // The calendar of every date edit reads typed dates as the main data
     // module does.
     SetDatePicker([main = program->Main.get()](QLineEdit *edit) { return main->PickDateControl(edit); });
