@@ -94,10 +94,10 @@ QHash<int, TPalkDocWindowKind> &DocWindowKinds()
     return kinds;
 }
 
-QHash<int, TPalkDocListKind> &DocListKinds()
+QHash<int, TPalkDocListWindow> &DocListWindows()
 {
-    static QHash<int, TPalkDocListKind> kinds;
-    return kinds;
+    static QHash<int, TPalkDocListWindow> windows;
+    return windows;
 }
 
 // Marks the window's own entries of the window list, below its commands.
@@ -270,9 +270,9 @@ void TfmMainPalk::InstallDocWindowKind(TPalkDocKind kind, TPalkDocWindowKind win
     DocWindowKinds().insert(int(kind), std::move(windows));
 }
 
-void TfmMainPalk::InstallDocListKind(TPalkDocKind kind, TPalkDocListKind list)
+void TfmMainPalk::InstallDocListWindow(TPalkDocKind kind, TPalkDocListWindow window)
 {
-    DocListKinds().insert(int(kind), std::move(list));
+    DocListWindows().insert(int(kind), std::move(window));
 }
 
 void TfmMainPalk::BuildMenu(TPalkMainMenu &menu, const QString &name, const TPalkMenuItem *rows, size_t count)
@@ -635,21 +635,36 @@ void TfmMainPalk::NotifyPalgaOrderWindow(int headId, QObject *caller)
 
 void TfmMainPalk::RefreshDocList(TPalkDocKind kind, int id, QObject *caller)
 {
-    const auto found = DocListKinds().constFind(int(kind));
-    db::DataSet *list = found != DocListKinds().constEnd() && found->DataSet ? found->DataSet() : nullptr;
+    // The list dataset every window of the kind shares, and its key.
+    db::DataSet *list = nullptr;
+    QString key;
+    switch (kind) {
+    case TPalkDocKind::PalgaArvestKaart:
+        if (dmTooPalkFirma) list = &dmTooPalkFirma->quPalgaArvestKaardid;
+        key = QStringLiteral("PALGA_AK_HEAD_ID");
+        break;
+    case TPalkDocKind::PalgaOrder:
+        if (dmTooPalkFirma) list = &dmTooPalkFirma->quPalgaOrderid;
+        key = QStringLiteral("PALGAORDERI_HEAD_ID");
+        break;
+    case TPalkDocKind::IsikuKaart:
+        if (dmIsikuKaardid) list = &dmIsikuKaardid->quIsikuKaardid;
+        key = QStringLiteral("I_K_ID");
+        break;
+    }
     if (list && list->Active()) {
         TMyHourGlass wait;
-        const auto current
-            = [&] { return !list->IsEmpty() && list->FieldByName(found->KeyField)->AsInteger() == id; };
-        TfmMDIListBaas *window = found->Window ? found->Window() : nullptr;
-        if (id != 0 && (current() || list->Locate(found->KeyField, id))) {
+        const auto current = [&] { return !list->IsEmpty() && list->FieldByName(key)->AsInteger() == id; };
+        const TPalkDocListWindow &windowOf = DocListWindows()[int(kind)];
+        TfmMDIListBaas *window = windowOf ? windowOf() : nullptr;
+        if (id != 0 && (current() || list->Locate(key, id))) {
             list->Refresh();
         } else if (window && window != caller) {
             // The list reads its rows again and stays where the user was.
             list->DisableControls();
             try {
                 window->RunQuery();
-                if (id != 0 && !current()) list->Locate(found->KeyField, id);
+                if (id != 0 && !current()) list->Locate(key, id);
             } catch (...) {
                 list->EnableControls();
                 throw;

@@ -44,13 +44,9 @@ struct TPalkDocWindowKind {
     std::function<void(QWidget &window)> Reload;
 };
 
-// The shared list of one document kind after a save, a confirmation or a
-// deletion: its dataset, key and single list window.
-struct TPalkDocListKind {
-    std::function<db::DataSet *()> DataSet;
-    QString KeyField;
-    std::function<TfmMDIListBaas *()> Window;
-};
+// The single list window of one document kind, installed by the library of
+// the window: none while it is not open.
+using TPalkDocListWindow = std::function<TfmMDIListBaas *()>;
 
 // The main window of the payroll program: an MDI frame with the menu before
 // a company is open and the full payroll menu after it. It chooses and
@@ -83,7 +79,7 @@ public:
     static void InstallCommand(const QString &handler, TCommand command);
     static bool RunsHandler(const QString &handler);
     static void InstallDocWindowKind(TPalkDocKind kind, TPalkDocWindowKind windows);
-    static void InstallDocListKind(TPalkDocKind kind, TPalkDocListKind list);
+    static void InstallDocListWindow(TPalkDocKind kind, TPalkDocListWindow window);
 
     // 1 when the user may only read the open company: every payroll window
     // and register list takes it as its read-only flag.

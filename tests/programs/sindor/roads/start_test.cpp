@@ -175,3 +175,53 @@ TEST(SindorRoad, AReaderKeepsTheFullMenuWithoutPersonsAndTheWorkProcess)
 }
 
 } // namespace sindorroad
+
+namespace sindorroad
+{
+
+TEST(SindorRoad, ALinkNamingNoDocumentSaysSoAndOneWithoutANumberDoesNothing)
+{
+    road::Sindor sindor;
+    sindor.start(QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("DEMO1"));
+    TfmMainPalk &main = sindor.main();
+    const int noPerson
+        = sindor.companyRows(QStringLiteral("SELECT COALESCE(MAX(I_K_ID), 0) + 1 FROM ISIKUTE_POHI"))
+              .value(0)
+              .value(0)
+              .toInt();
+
+    struct Case {
+        const char *command;
+        QStringList params;
+        QString shown; // empty: no box
+    };
+    const Case cases[] = {
+        { "ISIKU_KAART", { QStringLiteral("I_K_ID=%1").arg(noPerson) },
+            QStringLiteral("Viga: Ei leia isikukaarti nr %1").arg(noPerson) },
+        { "PALGA_AK", { QStringLiteral("PALGA_AK_NR=987654") },
+            QStringLiteral("Viga: Ei leia palga arvestuskaarti nr 987654") },
+        { "PALGAORDER", { QStringLiteral("PALGAORDERI_NR=987654") },
+            QStringLiteral("Viga: Ei leia palgaorderit nr 987654") },
+        { "PALGA_AK", { QStringLiteral("PALGA_AK_NR=0") }, QString() },
+        { "PALGAORDER", { QStringLiteral("PALGAORDERI_NR=x") }, QString() },
+        { "", { QStringLiteral("A=1") }, QString() },
+        { "MUU", { QStringLiteral("A=1"), QStringLiteral("B=2") },
+            QStringLiteral("TS: Message: MUU?A=1\nB=2\n") },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.command);
+        sindor.boxes().clearSeen();
+        if (!c.shown.isEmpty()) sindor.boxes().answer(QStringLiteral("OK"));
+        main.ExecuteLink(QString::fromLatin1(c.command), c.params);
+        road::settle();
+        EXPECT_EQ(sindor.boxes().pending(), 0);
+        const QStringList seen = sindor.boxes().seenTexts();
+        if (c.shown.isEmpty())
+            EXPECT_EQ(seen, QStringList());
+        else
+            EXPECT_TRUE(seen.size() == 1 && seen[0].endsWith(c.shown)) << seen.join('\n').toStdString();
+    }
+    EXPECT_EQ(road::views(*main.MdiArea).size(), 0);
+}
+
+} // namespace sindorroad
