@@ -7,12 +7,11 @@
    - a period starts on or before its end and overlaps no other period;
      UUS_PALGA_PER answers an overlap with -1 rather than an error, a
      direct insert or a change of the dates is refused;
-   - a new period may not start on or before the payroll lock
-     (PERIOODI_LUKK, module 2);
    - the dates of a confirmed period (P_PER_LOPETATUD = 1) stay as they are;
    - a period that confirmed pay cards or pay orders belong to keeps its
-     confirmation, and a period goes only while no card or order belongs
-     to it; both refusals name the period (E_PALGAPERIOOD_SEOTUD).
+     confirmation, and a period goes only while it is open and no card or
+     order belongs to it; the refusals name the period
+     (E_PALGAPERIOOD_SEOTUD).
 
    A confirmed period is locked: a card may not be added to it, moved into
    or out of it, or deleted from it; such a change is refused with
@@ -224,8 +223,6 @@ BEGIN
     END
     IF (NEW.P_PER_ALGUS = OLD.P_PER_ALGUS AND NEW.P_PER_LOPP = OLD.P_PER_LOPP) THEN EXIT;
   END
-  IF (INSERTING) THEN
-    EXECUTE PROCEDURE PERIOOD_LAHTI 2, NEW.P_PER_ALGUS;
   IF (EXISTS (SELECT 1 FROM PALGA_PERIOODID P
               WHERE P.P_PER_ID <> NEW.P_PER_ID
                 AND P.P_PER_ALGUS <= NEW.P_PER_LOPP AND P.P_PER_LOPP >= NEW.P_PER_ALGUS)) THEN
@@ -256,7 +253,6 @@ GRANT USAGE ON EXCEPTION E_PALGAPERIOOD_LUKUS TO PROCEDURE PALGAPERIOOD_LAHTI;
 GRANT SELECT ON PALGA_PERIOODID TO TRIGGER PALGA_PERIOODID_REEGLID;
 GRANT SELECT ON PALGA_AK_HEAD TO TRIGGER PALGA_PERIOODID_REEGLID;
 GRANT SELECT ON PALGAORDERI_HEAD TO TRIGGER PALGA_PERIOODID_REEGLID;
-GRANT EXECUTE ON PROCEDURE PERIOOD_LAHTI TO TRIGGER PALGA_PERIOODID_REEGLID;
 GRANT EXECUTE ON FUNCTION PALGAPERIOODI_NIMI TO TRIGGER PALGA_PERIOODID_REEGLID;
 GRANT USAGE ON EXCEPTION E_PALGAPERIOOD TO TRIGGER PALGA_PERIOODID_REEGLID;
 GRANT USAGE ON EXCEPTION E_PALGAPERIOOD_LUKUS TO TRIGGER PALGA_PERIOODID_REEGLID;

@@ -42,7 +42,8 @@ const PalkKindRow kPalkKinds[] = {
     { "PUHKUSE_LIIK_KOOD/PUHKUSE_LIIK_NIMI", 43, "PUHKUSE_LIIK_KOOD", "PUHKUSE_LIIK_NIMI" },
     { "TOOTE_YHIK_KOOD/TOOTE_YHIK_NIMI", 45, "TOOTE_YHIK_KOOD", "TOOTE_YHIK_NIMI" },
     { "TOO_YHIK_KOOD/TOO_YHIK_NIMI", 44, "TOO_YHIK_KOOD", "TOO_YHIK_NIMI" },
-    { "P_PER_ID/P_PER_NIMI/P_PER_ALGUS/P_PER_LOPP", 49, "P_PER_ID", "P_PER_NIMI", "P_PER_LOPP", "P_PER_ALGUS" },
+    { "P_PER_ID/P_PER_NIMI/P_PER_ALGUS/P_PER_LOPP", 49, "P_PER_ID", "P_PER_NIMI", "P_PER_LOPP",
+        "P_PER_ALGUS" },
     { "KP_SAAJA_I_K_ID/KP_SAAJA_KOGUNIMI", 48, "KP_SAAJA_I_K_ID", "KP_SAAJA_KOGUNIMI", nullptr, nullptr,
         "KP_SAAJA_I_K_VERSIOON" },
     { "KP_SAAJA_PART_ID/KP_SAAJA_PART_NIMI", 14, "KP_SAAJA_PART_ID", "KP_SAAJA_PART_NIMI" },
@@ -219,7 +220,8 @@ QString TdmOtsijaPalk::SelectPalgaPeriood(
     return key;
 }
 
-QString TdmOtsijaPalk::SelectMaksuKonst(const QString &text, db::Transaction *transaction, QString *description)
+QString TdmOtsijaPalk::SelectMaksuKonst(
+    const QString &text, db::Transaction *transaction, QString *description)
 {
     if (!MaksuKonstChooser) finders::RaiseChooserNotAvailable(QStringLiteral("Maksumäärad"));
     QString chosenDescription;
@@ -261,8 +263,9 @@ auto bindId(int id)
 int TdmOtsijaPalk::FindPalgaAkByNr(int number, db::Transaction &transaction, int *version)
 {
     int head = 0;
-    readRow(QStringLiteral("select first 1 PALGA_AK_HEAD_ID, VERSIOON from PALGA_AK_HEAD where PALGA_AK_NR = :ID "
-                           "order by VERSIOON desc"),
+    readRow(
+        QStringLiteral("select first 1 PALGA_AK_HEAD_ID, VERSIOON from PALGA_AK_HEAD where PALGA_AK_NR = :ID "
+                       "order by VERSIOON desc"),
         transaction, bindId(number), [&](db::SqlStatement &s) {
             head = s.AsInteger(0);
             if (version) *version = s.AsInteger(1);
@@ -285,13 +288,14 @@ int TdmOtsijaPalk::FindPalgaOrderByNr(int number, db::Transaction &transaction, 
 int TdmOtsijaPalk::GetIsikuDimensioonid(
     int personId, db::Transaction &transaction, QString &objectClass, int &project, int &contract)
 {
-    const bool found = readRow(QStringLiteral("select first 1 OBJKL_KOOD, PROJEKT_ID, LEPING_ID from ISIKU_KAARDID "
-                                              "where I_K_ID = :ID order by VERSIOON desc"),
-        transaction, bindId(personId), [&](db::SqlStatement &s) {
-            objectClass = s.AsString(0).trimmed();
-            project = s.AsInteger(1);
-            contract = s.AsInteger(2);
-        });
+    const bool found
+        = readRow(QStringLiteral("select first 1 OBJKL_KOOD, PROJEKT_ID, LEPING_ID from ISIKU_KAARDID "
+                                 "where I_K_ID = :ID order by VERSIOON desc"),
+            transaction, bindId(personId), [&](db::SqlStatement &s) {
+                objectClass = s.AsString(0).trimmed();
+                project = s.AsInteger(1);
+                contract = s.AsInteger(2);
+            });
     return found ? 1 : 0;
 }
 
@@ -301,9 +305,11 @@ void TdmOtsijaPalk::GetPuhkuseLiigiAndmed(
     // No code of the register is longer than its column; the server would
     // refuse such a text instead of finding nothing.
     if (code.size() > 10) return;
-    readRow(QStringLiteral("select ON_TASUSTATUD, ON_KORRALINE, TL_PEAT_LIIK_KOOD from PUHKUSE_LIIGID "
-                           "where PUHKUSE_LIIK_KOOD = :KOOD"),
-        transaction, [&code](db::SqlStatement &s) { s.ParamByName(QStringLiteral("KOOD")).setAsString(code); },
+    readRow(
+        QStringLiteral("select ON_TASUSTATUD, ON_KORRALINE, TL_PEAT_LIIK_KOOD from PUHKUSE_LIIGID "
+                       "where PUHKUSE_LIIK_KOOD = :KOOD"),
+        transaction,
+        [&code](db::SqlStatement &s) { s.ParamByName(QStringLiteral("KOOD")).setAsString(code); },
         [&](db::SqlStatement &s) {
             if (paid) *paid = s.AsInteger(0) > 0;
             if (regular) *regular = s.AsInteger(1) > 0;

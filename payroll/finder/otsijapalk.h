@@ -66,8 +66,10 @@ public:
     static bool IsPayrollKind(int kind);
 
     // --- choices payroll windows call by name (empty when cancelled)
-    QString SelectPalgaKonst(const QString &text, db::Transaction *transaction, bool byCode, QString *name = nullptr);
-    QString SelectTooYhik(const QString &text, db::Transaction *transaction, bool byCode, QString *name = nullptr);
+    QString SelectPalgaKonst(
+        const QString &text, db::Transaction *transaction, bool byCode, QString *name = nullptr);
+    QString SelectTooYhik(
+        const QString &text, db::Transaction *transaction, bool byCode, QString *name = nullptr);
     QString SelectTLLopetamLiik(
         const QString &text, db::Transaction *transaction, bool byCode, QString *name = nullptr);
     // P_PER_ID as text; the start and end when asked.
@@ -75,7 +77,8 @@ public:
         QDate *start = nullptr, QDate *end = nullptr);
     // The tax constants of the main data module ("Maksumäärad"): the chosen
     // code, its description when asked.
-    QString SelectMaksuKonst(const QString &text, db::Transaction *transaction, QString *description = nullptr);
+    QString SelectMaksuKonst(
+        const QString &text, db::Transaction *transaction, QString *description = nullptr);
     // The list of the tax constants, installed by the window library with
     // the other lists: the chosen code (empty on cancel) and its description.
     std::function<QString(const QString &text, db::Transaction *transaction, QString &description)>
@@ -101,7 +104,8 @@ private:
     QString choose(int kind, finders::TChooserCall &call);
     // Runs the scratch statement with the integer bound as :ID; the reader
     // reads the row, when there is one, before the statement is closed.
-    bool readRow(const QString &sql, db::Transaction &transaction, const std::function<void(db::SqlStatement &)> &bind,
+    bool readRow(const QString &sql, db::Transaction &transaction,
+        const std::function<void(db::SqlStatement &)> &bind,
         const std::function<void(db::SqlStatement &)> &read);
 };
 

@@ -56,8 +56,9 @@ TPalgaRegistrid::TPalgaRegistrid(
     }
 
     quPalgaKonst.Name = QStringLiteral("quPalgaKonst");
-    quPalgaKonst.setSQL(QStringLiteral("select PALGA_KONST_ID, KONST_SYSNIMI, KEHTIV_ALATES, VAARTUS, VAL_KOOD, "
-                                       "KIRJELDUS from PALGA_KONST order by KONST_SYSNIMI, KEHTIV_ALATES"));
+    quPalgaKonst.setSQL(
+        QStringLiteral("select PALGA_KONST_ID, KONST_SYSNIMI, KEHTIV_ALATES, VAARTUS, VAL_KOOD, "
+                       "KIRJELDUS from PALGA_KONST order by KONST_SYSNIMI, KEHTIV_ALATES"));
     editableTable(quPalgaKonst, "PALGA_KONST", "PALGA_KONST_ID", "PALGA_KONST_ID_GEN");
     quPalgaKonst.OnNewRecord = [this](db::DataSet &ds) { quPalgaKonstNewRecord(ds); };
 
@@ -84,7 +85,8 @@ TPalgaRegistrid::TPalgaRegistrid(
         keyValem(ds);
     };
 
-    registers.quTTLSise.BeforeEdit = [](db::DataSet &ds) { KontrolliYldCopy(ds, QStringLiteral("TTLS_YLD_COPY")); };
+    registers.quTTLSise.BeforeEdit
+        = [](db::DataSet &ds) { KontrolliYldCopy(ds, QStringLiteral("TTLS_YLD_COPY")); };
     registers.quTTLSise.BeforeDelete = registers.quTTLSise.BeforeEdit;
     registers.quTTLSise.BeforePost = [this](db::DataSet &ds) { quTTLSiseBeforePost(ds); };
     registers.quTTLSise.OnNewRecord = [this](db::DataSet &ds) { quTTLSiseNewRecord(ds); };
@@ -140,9 +142,9 @@ bool TPalgaRegistrid::FormulaUnitsOk(const QString &formula, const QString &unit
 
 void TPalgaRegistrid::quTTLSiseBeforePost(db::DataSet &ds)
 {
-    const QString error = PayKindError(!isBlank(ds, "TOOTASU_LIIGID_PSEAD_KOOD"), flagOf(ds, "SISALDUB_PUHKUSES"),
-        flagOf(ds, "SISALDUB_KESKMISES"), !isBlank(ds, "PUHKUSE_TASULIIK"), !isBlank(ds, "PUHKUSEKOMP_TASULIIK"),
-        !isBlank(ds, "HAIGUSHYV_TASULIIK"));
+    const QString error = PayKindError(!isBlank(ds, "TOOTASU_LIIGID_PSEAD_KOOD"),
+        flagOf(ds, "SISALDUB_PUHKUSES"), flagOf(ds, "SISALDUB_KESKMISES"), !isBlank(ds, "PUHKUSE_TASULIIK"),
+        !isBlank(ds, "PUHKUSEKOMP_TASULIIK"), !isBlank(ds, "HAIGUSHYV_TASULIIK"));
     if (!error.isEmpty()) throw EAppError(error);
 }
 
@@ -162,7 +164,8 @@ void TPalgaRegistrid::quPalgaValemidBeforePost(db::DataSet &ds)
     if (FormulaUnitsOk(ds.FieldByName(QStringLiteral("VALEM"))->AsString(),
             ds.FieldByName(QStringLiteral("SOBIVAD_TOOYHIKUD"))->AsString()))
         return;
-    ui::ShowMessage(_(QStringLiteral("Valemis tööühikute koguse kasutamisel tuleb määrata ka sobiv(ad) tööühik(ud)!")));
+    ui::ShowMessage(
+        _(QStringLiteral("Valemis tööühikute koguse kasutamisel tuleb määrata ka sobiv(ad) tööühik(ud)!")));
     throw db::Abort();
 }
 

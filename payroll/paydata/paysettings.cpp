@@ -17,7 +17,8 @@ TPalgaSeaded Read(TdmMainData &main)
     params.GetParamStr(QLatin1String(PalgaordTehLiik), values.palgaordTehLiik, QString());
     params.GetParamStr(QLatin1String(PuhkTasuEraldTehLiik), values.puhkTasuEraldTehLiik, QString());
     int day = 0;
-    if (params.GetParamInt(QLatin1String(PalgaMakseaegPaevi), day, 0)) values.makseaegPaev = QString::number(day);
+    if (params.GetParamInt(QLatin1String(PalgaMakseaegPaevi), day, 0))
+        values.makseaegPaev = QString::number(day);
     params.GetParamStr(QLatin1String(MaksekorrYldSelgitus), values.maksekorrYldSelgitus, QString());
     int use = 0;
     params.GetParamInt(QLatin1String(KasutaMaksekorrYldSelgitus), use, 0);
@@ -34,8 +35,8 @@ int PayDayOf(const QString &typed)
 
 bool HasMissingValues(const TPalgaSeaded &values)
 {
-    for (const QString *text : { &values.tlPeatLiikHaigusleht, &values.palgaAkTehLiik, &values.palgaordTehLiik,
-             &values.puhkTasuEraldTehLiik, &values.makseaegPaev })
+    for (const QString *text : { &values.tlPeatLiikHaigusleht, &values.palgaAkTehLiik,
+             &values.palgaordTehLiik, &values.puhkTasuEraldTehLiik, &values.makseaegPaev })
         if (text->trimmed().isEmpty()) return true;
     return false;
 }

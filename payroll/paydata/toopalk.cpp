@@ -25,10 +25,12 @@ TdmTooPalk::TdmTooPalk(QObject *owner)
     quTTLSise.Name = QStringLiteral("quTTLSise");
     quTTLSise.setSQL(TTLSiseSelect() + QStringLiteral("\norder by TTLS.TOOTASU_LIIGID_KOOD"));
     editable(quTTLSise, "TOOTASU_LIIGID_SISE", "TOOTASU_LIIGID_KOOD",
-        { QStringLiteral("SISALDUB_PUHKUSES"), QStringLiteral("SISALDUB_KESKMISES"), QStringLiteral("TTLPS_NIMI") });
+        { QStringLiteral("SISALDUB_PUHKUSES"), QStringLiteral("SISALDUB_KESKMISES"),
+            QStringLiteral("TTLPS_NIMI") });
 
     quTTLPSead.Name = QStringLiteral("quTTLPSead");
-    quTTLPSead.setSQL(QStringLiteral("select * from TOOTASU_LIIGID_PSEAD order by TOOTASU_LIIGID_PSEAD_KOOD"));
+    quTTLPSead.setSQL(
+        QStringLiteral("select * from TOOTASU_LIIGID_PSEAD order by TOOTASU_LIIGID_PSEAD_KOOD"));
     quTTLTsd.Name = QStringLiteral("quTTLTsd");
     quTTLTsd.setSQL(QStringLiteral("select * from TOOTASU_LIIGID_TSD order by TOOTASU_LIIGID_TSD_KOOD"));
     quTTLTsdML.Name = QStringLiteral("quTTLTsdML");
@@ -44,15 +46,18 @@ TdmTooPalk::TdmTooPalk(QObject *owner)
                          "\norder by TTLS.TOOTASU_LIIGID_KOOD"));
     quTTLSiseHaigusHyvitLU.Name = QStringLiteral("quTTLSiseHaigusHyvitLU");
     quTTLSiseHaigusHyvitLU.setSQL(TTLSiseSelect()
-        + QStringLiteral("\nwhere coalesce(TTLPS.SISALDUB_KESKMISES, 0) = 0 and coalesce(TTLS.POTENTSIAALNE, 0) = 0"
-                         "\norder by TTLS.TOOTASU_LIIGID_KOOD"));
+        + QStringLiteral(
+            "\nwhere coalesce(TTLPS.SISALDUB_KESKMISES, 0) = 0 and coalesce(TTLS.POTENTSIAALNE, 0) = 0"
+            "\norder by TTLS.TOOTASU_LIIGID_KOOD"));
     quPalgaMaksuLiigidLU.Name = QStringLiteral("quPalgaMaksuLiigidLU");
-    quPalgaMaksuLiigidLU.setSQL(QStringLiteral("select ML_KOOD, ML_NIMI, RIIGI_KOOD, MAKSU_VALEM, ARVUTUSE_JRK "
-                                               "from MAKSU_LIIGID order by ML_KOOD"));
+    quPalgaMaksuLiigidLU.setSQL(
+        QStringLiteral("select ML_KOOD, ML_NIMI, RIIGI_KOOD, MAKSU_VALEM, ARVUTUSE_JRK "
+                       "from MAKSU_LIIGID order by ML_KOOD"));
 
     quMaksuKonst.Name = QStringLiteral("quMaksuKonst");
-    quMaksuKonst.setSQL(QStringLiteral("select MAKSU_KONST_KOOD, max(NIMETUS) as KIRJELDUS from MAKSU_KONSTANDID "
-                                       "group by MAKSU_KONST_KOOD order by MAKSU_KONST_KOOD"));
+    quMaksuKonst.setSQL(
+        QStringLiteral("select MAKSU_KONST_KOOD, max(NIMETUS) as KIRJELDUS from MAKSU_KONSTANDID "
+                       "group by MAKSU_KONST_KOOD order by MAKSU_KONST_KOOD"));
 
     quTooYhikud.Name = QStringLiteral("quTooYhikud");
     quTooYhikud.setSQL(QStringLiteral("select * from TOO_YHIKUD order by TOO_YHIK_KOOD"));
@@ -72,22 +77,24 @@ TdmTooPalk::~TdmTooPalk() = default;
 
 QString TdmTooPalk::TTLSiseSelect()
 {
-    return QStringLiteral("select TTLS.*, TTLPS.TTLPS_NIMI, TTLPS.SISALDUB_PUHKUSES, TTLPS.SISALDUB_KESKMISES\n"
-                          "from TOOTASU_LIIGID_SISE TTLS\n"
-                          "left join TOOTASU_LIIGID_PSEAD TTLPS on "
-                          "TTLPS.TOOTASU_LIIGID_PSEAD_KOOD = TTLS.TOOTASU_LIIGID_PSEAD_KOOD");
+    return QStringLiteral(
+        "select TTLS.*, TTLPS.TTLPS_NIMI, TTLPS.SISALDUB_PUHKUSES, TTLPS.SISALDUB_KESKMISES\n"
+        "from TOOTASU_LIIGID_SISE TTLS\n"
+        "left join TOOTASU_LIIGID_PSEAD TTLPS on "
+        "TTLPS.TOOTASU_LIIGID_PSEAD_KOOD = TTLS.TOOTASU_LIIGID_PSEAD_KOOD");
 }
 
-void TdmTooPalk::BindRegisters(db::Database &common, db::Database &company, db::Transaction &companyTransaction)
+void TdmTooPalk::BindRegisters(
+    db::Database &common, db::Database &company, db::Transaction &companyTransaction)
 {
     CloseRegisters();
     trTooPalkYld.setDefaultDatabase(&common);
     for (db::Query *q : { &quTTLSise, &quTTLPSead, &quTTLTsd, &quTTLTsdML, &quTTLSisePuhkLU,
-             &quTTLSiseHaigusHyvitLU, &quPalgaMaksuLiigidLU, &quMaksuKonst }) {
+             &quTTLSiseHaigusHyvitLU, &quPalgaMaksuLiigidLU, &quMaksuKonst, &quTLPeatumLiigid }) {
         q->setDatabase(&common);
         q->setTransaction(&trTooPalkYld);
     }
-    for (db::Query *q : { &quTooYhikud, &quTooteYhikud, &quPuhkuseLiigid, &quTLPeatumLiigid }) {
+    for (db::Query *q : { &quTooYhikud, &quTooteYhikud, &quPuhkuseLiigid }) {
         q->setDatabase(&company);
         q->setTransaction(&companyTransaction);
     }

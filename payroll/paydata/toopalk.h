@@ -16,10 +16,11 @@ class Database;
 // own: the derived company module binds them (BindRegisters) to its
 // connections.
 //
-// The pay kinds, their statutory and TSD kinds and the tax kinds are one
-// rule set of the installation and live in the common database; they are
-// read and kept in trTooPalkYld. The company's own registers (work units,
-// vacation and suspension kinds) go with the company's transaction.
+// The pay kinds, their statutory and TSD kinds, the tax kinds and the
+// contract suspension kinds are one rule set of the installation and live
+// in the common database; they are read and kept in trTooPalkYld. The
+// company's own registers (work and product units, vacation kinds) go with
+// the company's transaction.
 class TdmTooPalk : public QObject
 {
     Q_OBJECT
@@ -56,11 +57,13 @@ public:
     // a code: MAKSU_KONST_KOOD, KIRJELDUS.
     db::Query quMaksuKonst;
 
+    // The contract suspension kinds (common database).
+    db::Query quTLPeatumLiigid;
+
     // Company database.
     db::Query quTooYhikud;
     db::Query quTooteYhikud;
     db::Query quPuhkuseLiigid;
-    db::Query quTLPeatumLiigid;
 
     // The select of quTTLSise without its order, for the lists that add
     // their own conditions.

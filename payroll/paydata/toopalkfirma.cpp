@@ -31,8 +31,7 @@ QString dateText(const QDate &date)
     return db::formatDateTime(rtl::formatSettings().ShortDateFormat, QDateTime(date, QTime(0, 0)));
 }
 
-// One value of a statement in the module's transaction, as part of the
-// caller's unit of work when one runs.
+// A row of PALGA_PERIOODID as the listing operations read it.
 struct TPeriodRow {
     int id = 0;
     QDate start, end;
@@ -317,6 +316,8 @@ void TdmTooPalkFirma::CompanyClosing()
 namespace
 {
 
+// The first period the select gives, read in the module's transaction as
+// part of the caller's unit of work when one runs.
 bool readPeriod(db::Transaction &t, const QString &sql, TPeriodRow &row,
     const std::function<void(db::SqlStatement &)> &bind = {})
 {
@@ -641,6 +642,9 @@ bool TdmTooPalkFirma::KinnitaPeriood(int periodId, bool confirm)
     const QDate start = quPalgaPerioodid.FieldByName(QStringLiteral("P_PER_ALGUS"))->AsDate();
     const QDate end = quPalgaPerioodid.FieldByName(QStringLiteral("P_PER_LOPP"))->AsDate();
 
+    // The payroll lock as it was before taking a confirmation off moved it;
+    // null while it has not moved.
+    QDate movedLockFrom;
     if (confirm) {
         if (CountKinnitamataOrderid(QString(), start, end) > 0) {
             ui::messageBox(ui::mtWarning, title,
@@ -672,6 +676,7 @@ bool TdmTooPalkFirma::KinnitaPeriood(int periodId, bool confirm)
                         _(QStringLiteral("Kirjutage põhjendus:")), reason))
                     return false;
             } while (reason.trimmed().isEmpty());
+            movedLockFrom = Main().ModuleLockDates[LockModulePayroll];
             if (!PalkMain().SetFirmaLukk(LockModulePayroll, reason, start.addDays(-1))) {
                 ui::ShowError(_(QStringLiteral("Palgamooduli lukustuskuupäeva ei õnnestunud muuta!")));
                 return false;
@@ -694,6 +699,8 @@ bool TdmTooPalkFirma::KinnitaPeriood(int periodId, bool confirm)
         } catch (const db::DbError &error) {
             if (quPalgaPerioodid.Editing()) quPalgaPerioodid.Cancel();
             quPalgaPerioodid.Refresh();
+            // The period stays confirmed, so the lock goes back over it.
+            if (movedLockFrom.isValid()) PalkMain().SetFirmaLukk(LockModulePayroll, QString(), movedLockFrom);
             ui::ShowError(error.sqlCode() == SchemaExceptionSqlCode ? error.raisedText() : error.userText());
             return false;
         }

@@ -140,7 +140,8 @@ TPalkRegistriKirjeldus constants()
 // --- pay kinds ----------------------------------------------------------------------------
 
 TfmTooTasuLiigid::TfmTooTasuLiigid(QWidget *owner, db::Transaction *transaction, int readOnly)
-    : TfmPalkRegistriList(owner, payKindTransaction(transaction), readOnly, Registrid().Registrid.quTTLSise, payKinds())
+    : TfmPalkRegistriList(
+        owner, payKindTransaction(transaction), readOnly, Registrid().Registrid.quTTLSise, payKinds())
 {
 }
 
@@ -189,7 +190,8 @@ TfmTooTasuLiik::TfmTooTasuLiik(QWidget *owner, db::DataSet *dataSet)
     edPSeadKood = fieldEdit<TDBEditBtn>(Panel1, ds, "edPSeadKood", "TOOTASU_LIIGID_PSEAD_KOOD");
     edTsdKood = fieldEdit<TDBEditBtn>(Panel1, ds, "edTsdKood", "TOOTASU_LIIGID_TSD_KOOD");
     edPuhkuseTasuliik = fieldEdit<TDBEditBtn>(Panel1, ds, "edPuhkuseTasuliik", "PUHKUSE_TASULIIK");
-    edPuhkusekompTasuliik = fieldEdit<TDBEditBtn>(Panel1, ds, "edPuhkusekompTasuliik", "PUHKUSEKOMP_TASULIIK");
+    edPuhkusekompTasuliik
+        = fieldEdit<TDBEditBtn>(Panel1, ds, "edPuhkusekompTasuliik", "PUHKUSEKOMP_TASULIIK");
     edHaigushyvTasuliik = fieldEdit<TDBEditBtn>(Panel1, ds, "edHaigushyvTasuliik", "HAIGUSHYV_TASULIIK");
     cbPotentsiaalne = new TDBCheckBox(QString(), Panel1);
     cbPotentsiaalne->setObjectName(QStringLiteral("cbPotentsiaalne"));
@@ -208,8 +210,10 @@ TfmTooTasuLiik::TfmTooTasuLiik(QWidget *owner, db::DataSet *dataSet)
     layout->addRow(_(QStringLiteral("Haigushüvitise.tasuliik:")), edHaigushyvTasuliik);
     layout->addRow(QString(), cbPotentsiaalne);
     layout->addRow(_(QStringLiteral("Aruandegrupp:")), edAruandegrupp);
-    for (TDBEditBtn *edit : { edPSeadKood, edTsdKood, edPuhkuseTasuliik, edPuhkusekompTasuliik, edHaigushyvTasuliik })
-        edit->OnBtnClick = [this, edit](QObject *) { registers::Guarded([this, edit] { LookupClick(edit); }); };
+    for (TDBEditBtn *edit :
+        { edPSeadKood, edTsdKood, edPuhkuseTasuliik, edPuhkusekompTasuliik, edHaigushyvTasuliik })
+        edit->OnBtnClick
+            = [this, edit](QObject *) { registers::Guarded([this, edit] { LookupClick(edit); }); };
 }
 
 void TfmTooTasuLiik::LookupClick(TDBEditBtn *edit)
@@ -346,8 +350,9 @@ void TfmPalgaPValem::buildMenu()
         [this] { registers::Guarded([this] { InsertMaksuMaar(); }); });
     const auto variable = [this](QMenu *menu, const QString &caption, const QString &prefix) {
         QAction *action = menu->addAction(caption);
-        connect(action, &QAction::triggered, this,
-            [this, caption, prefix] { InsertIntoServed(prefix + QString(caption).remove(QLatin1Char('&'))); });
+        connect(action, &QAction::triggered, this, [this, caption, prefix] {
+            InsertIntoServed(prefix + QString(caption).remove(QLatin1Char('&')));
+        });
         return action;
     };
     variable(popValemiKonst, QStringLiteral("TOOYHIKUTE_KOGUS"), QString());
@@ -360,9 +365,9 @@ void TfmPalgaPValem::buildMenu()
     QMenu *person = popValemiKonst->addMenu(_(QStringLiteral("Isiku omadused")));
     for (const char *name : { "ISIKUL_KOGUM_PENSION", "ISIKUL_KOGUM_PENS_AVALD_2010",
              "ISIKUL_KOGUM_PENS_AVALD_2014_2017", "ISIK_ON_PENSIONAR", "ISIK_ON_TOOVOIMETUSPENSIONAR",
-             "ISIKU_TOOVOIMET_PENS_P_PER_PROP", "ISIK_SEOS_LIIK", "ISIK_ON_RESIDENT", "ISIK_ON_TOOKOHT_RIIGIS",
-             "ISIK_ON_JUHATUSE_LIIGE", "ISIK_ON_NOUKOGU_LIIGE", "ISIKU_OSALUSE_MAAR", "ISIKU_VANUS_A",
-             "ISIKU_PALGA_ASTE", "ISIKU_TOOAJA_MAAR" })
+             "ISIKU_TOOVOIMET_PENS_P_PER_PROP", "ISIK_SEOS_LIIK", "ISIK_ON_RESIDENT",
+             "ISIK_ON_TOOKOHT_RIIGIS", "ISIK_ON_JUHATUSE_LIIGE", "ISIK_ON_NOUKOGU_LIIGE",
+             "ISIKU_OSALUSE_MAAR", "ISIKU_VANUS_A", "ISIKU_PALGA_ASTE", "ISIKU_TOOAJA_MAAR" })
         variable(person, QLatin1String(name), QString());
     QMenu *sums = popValemiKonst->addMenu(_(QStringLiteral("Summad")));
     variable(sums, QStringLiteral("PER_KESKM_TASU_ALUSTASUD_KOKKU"), QString());
@@ -406,8 +411,8 @@ void TfmPalgaPValem::InsertPalgaMaar()
 {
     if (!dmOtsijaPalk) return;
     const QString prefix = QStringLiteral("PALGA_MAAR_");
-    const QString code
-        = dmOtsijaPalk->SelectPalgaKonst(selectionWithout(edValem, prefix), transactionOf(MainDataSource), true);
+    const QString code = dmOtsijaPalk->SelectPalgaKonst(
+        selectionWithout(edValem, prefix), transactionOf(MainDataSource), true);
     if (!code.isEmpty()) InsertIntoServed(prefix + code);
 }
 
@@ -415,7 +420,8 @@ void TfmPalgaPValem::InsertMaksuMaar()
 {
     if (!dmOtsijaPalk) return;
     const QString prefix = QStringLiteral("MAKSU_MAAR_");
-    const QString code = dmOtsijaPalk->SelectMaksuKonst(selectionWithout(edValem, prefix), transactionOf(MainDataSource));
+    const QString code
+        = dmOtsijaPalk->SelectMaksuKonst(selectionWithout(edValem, prefix), transactionOf(MainDataSource));
     if (!code.isEmpty()) InsertIntoServed(prefix + code);
 }
 
@@ -435,7 +441,8 @@ TfmPalgaKonstandid::TfmPalgaKonstandid(QWidget *owner, db::Transaction *transact
     btKehtestaUus = new QPushButton(_(QStringLiteral("Kehtesta &uus")), Panel2);
     btKehtestaUus->setObjectName(QStringLiteral("btKehtestaUus"));
     if (Panel2->layout()) Panel2->layout()->addWidget(btKehtestaUus);
-    connect(btKehtestaUus, &QPushButton::clicked, this, [this] { Guarded([this] { btKehtestaUusClick(); }); });
+    connect(
+        btKehtestaUus, &QPushButton::clicked, this, [this] { Guarded([this] { btKehtestaUusClick(); }); });
     btKehtestaUus->setVisible(readOnly <= 0);
     btKehtestaUus->setEnabled(readOnly <= 0);
 }

@@ -23,7 +23,8 @@ class TfmTooTasuLiigid : public TfmPalkRegistriList
 {
     Q_OBJECT
 public:
-    explicit TfmTooTasuLiigid(QWidget *owner = nullptr, db::Transaction *transaction = nullptr, int readOnly = 0);
+    explicit TfmTooTasuLiigid(
+        QWidget *owner = nullptr, db::Transaction *transaction = nullptr, int readOnly = 0);
 
     // Set by program code before the query runs, never typed: either a
     // condition "TTLPS.SISALDUB_PUHKUSES=..." or a pay kind code, which
@@ -70,7 +71,8 @@ class TfmPalgaPaketid : public TfmPalkRegistriList
 {
     Q_OBJECT
 public:
-    explicit TfmPalgaPaketid(QWidget *owner = nullptr, db::Transaction *transaction = nullptr, int readOnly = 0);
+    explicit TfmPalgaPaketid(
+        QWidget *owner = nullptr, db::Transaction *transaction = nullptr, int readOnly = 0);
 
     QTableView *dgrValemid = nullptr;
     db::DataSetModel *dsPalgaValemid = nullptr;

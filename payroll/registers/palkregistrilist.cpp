@@ -29,9 +29,11 @@ TfmPalkRegistriList::TfmPalkRegistriList(QWidget *owner, db::Transaction *transa
 {
     setObjectName(QLatin1String(description.objectName));
     setWindowTitle(_(QString::fromUtf8(description.caption)));
-    edKood = registers::AddSearchEdit(*this, SearchArea(), Label1, _(QStringLiteral("Kood:")), "Label1", "edKood");
+    edKood = registers::AddSearchEdit(
+        *this, SearchArea(), Label1, _(QStringLiteral("Kood:")), "Label1", "edKood");
     edKood->setMaximumWidth(100);
-    edNimi = registers::AddSearchEdit(*this, SearchArea(), Label2, _(QStringLiteral("Nimi:")), "Label2", "edNimi");
+    edNimi = registers::AddSearchEdit(
+        *this, SearchArea(), Label2, _(QStringLiteral("Nimi:")), "Label2", "edNimi");
     SetDataSet(&dataSet);
     QList<registers::TGridColumn> columns;
     for (const auto &[field, caption] : description.columns)
@@ -74,10 +76,11 @@ void TfmPalkRegistriList::BuildQuery(QStringList &sqlLines)
         if (Kirjeldus.byId) {
             m_code.toInt(&m_codeIsId);
             // A text that is no number is no key of the list.
-            conditions << (m_codeIsId ? Kirjeldus.codeColumn + QStringLiteral(" = :KOOD") : QStringLiteral("1 = 0"));
+            conditions << (m_codeIsId ? Kirjeldus.codeColumn + QStringLiteral(" = :KOOD")
+                                      : QStringLiteral("1 = 0"));
         } else {
-            conditions << QStringLiteral("UPPER(") + Kirjeldus.codeColumn + gap + QStringLiteral(") STARTING WITH ")
-                    + SqlTextParam(QStringLiteral("KOOD"), m_code);
+            conditions << QStringLiteral("UPPER(") + Kirjeldus.codeColumn + gap
+                    + QStringLiteral(") STARTING WITH ") + SqlTextParam(QStringLiteral("KOOD"), m_code);
         }
     }
     if (!m_name.isEmpty())
@@ -87,7 +90,7 @@ void TfmPalkRegistriList::BuildQuery(QStringList &sqlLines)
     sqlLines << Kirjeldus.select;
     for (const QString &condition : conditions)
         sqlLines << ((Kirjeldus.conditionsFollow || sqlLines.size() > 1) ? QStringLiteral("AND ")
-                                                                          : QStringLiteral("WHERE "))
+                                                                         : QStringLiteral("WHERE "))
                 + condition;
     sqlLines << Kirjeldus.orderLine;
 }
@@ -110,8 +113,14 @@ void TfmPalkRegistriList::AfterRunQuery()
     if (Kirjeldus.locateColumn.isEmpty() || m_code.isEmpty() || !ds || !ds->Active()) return;
     ds->FetchAll();
     if (ds->RecordCount() < 2) return;
-    const int first = ds->RecNo();
-    if (!ds->Locate(Kirjeldus.locateColumn, QVariantList { m_code }, true, false)) ds->setRecNo(first);
+    // Some registers keep their codes as fixed-length texts: compared
+    // trimmed, in any case, whole.
+    const db::Field *code = ds->FieldByName(Kirjeldus.locateColumn);
+    for (int row = 0; row < ds->RecordCount(); ++row) {
+        ds->setRecNo(row);
+        if (code->AsString().trimmed().compare(m_code, Qt::CaseInsensitive) == 0) return;
+    }
+    ds->First();
 }
 
 // --- the small registers ------------------------------------------------------------------
@@ -134,8 +143,8 @@ TPalkRegistriKirjeldus tooYhikud()
     return d;
 }
 
-TPalkRegistriKirjeldus codeName(const char *objectName, const char *caption, const char *table, const char *code,
-    const char *name)
+TPalkRegistriKirjeldus codeName(
+    const char *objectName, const char *caption, const char *table, const char *code, const char *name)
 {
     TPalkRegistriKirjeldus d;
     d.objectName = objectName;
@@ -144,7 +153,8 @@ TPalkRegistriKirjeldus codeName(const char *objectName, const char *caption, con
     d.codeColumn = d.locateColumn = d.resultCode = QLatin1String(code);
     d.nameColumn = d.resultName = QLatin1String(name);
     d.orderLine = QStringLiteral("order by ") + QLatin1String(code);
-    d.columns = { { QLatin1String(code), QStringLiteral("Kood") }, { QLatin1String(name), QStringLiteral("Nimi") } };
+    d.columns = { { QLatin1String(code), QStringLiteral("Kood") },
+        { QLatin1String(name), QStringLiteral("Nimi") } };
     return d;
 }
 
@@ -195,7 +205,7 @@ TfmListTransBaas::EditFormClass TfmTooYhikud::GetEditFormClass()
 
 TfmTooteYhikud::TfmTooteYhikud(QWidget *owner, db::Transaction *transaction, int readOnly)
     : TfmPalkRegistriList(owner, transaction, readOnly, Registrid().Registrid.quTooteYhikud,
-          codeName("fmTooteYhikud", "Toote ühikud", "TOOTE_YHIKUD", "TOOTE_YHIK_KOOD", "TOOTE_YHIK_NIMI"))
+        codeName("fmTooteYhikud", "Toote ühikud", "TOOTE_YHIKUD", "TOOTE_YHIK_KOOD", "TOOTE_YHIK_NIMI"))
 {
 }
 
@@ -210,7 +220,8 @@ TfmListTransBaas::EditFormClass TfmTooteYhikud::GetEditFormClass()
 
 TfmPuhkuseLiigid::TfmPuhkuseLiigid(QWidget *owner, db::Transaction *transaction, int readOnly)
     : TfmPalkRegistriList(owner, transaction, readOnly, Registrid().Registrid.quPuhkuseLiigid,
-          codeName("fmPuhkuseLiigid", "Puhkuseliigid", "PUHKUSE_LIIGID", "PUHKUSE_LIIK_KOOD", "PUHKUSE_LIIK_NIMI"))
+        codeName(
+            "fmPuhkuseLiigid", "Puhkuseliigid", "PUHKUSE_LIIGID", "PUHKUSE_LIIK_KOOD", "PUHKUSE_LIIK_NIMI"))
 {
 }
 
@@ -229,8 +240,8 @@ TfmListTransBaas::EditFormClass TfmPuhkuseLiigid::GetEditFormClass()
 
 TfmTLPeatumLiigid::TfmTLPeatumLiigid(QWidget *owner, db::Transaction *transaction, int readOnly)
     : TfmPalkRegistriList(owner, transaction, readOnly, Registrid().Registrid.quTLPeatumLiigid,
-          codeName("fmTLPeatumLiigid", "Töölepingu peatumise liigid", "TL_PEATUM_LIIGID", "TL_PEAT_LIIK_KOOD",
-              "TL_PEAT_LIIK_NIMI"))
+        codeName("fmTLPeatumLiigid", "Töölepingu peatumise liigid", "TL_PEATUM_LIIGID", "TL_PEAT_LIIK_KOOD",
+            "TL_PEAT_LIIK_NIMI"))
 {
 }
 

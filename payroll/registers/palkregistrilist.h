@@ -106,7 +106,8 @@ class TfmTooteYhikud : public TfmPalkRegistriList
 {
     Q_OBJECT
 public:
-    explicit TfmTooteYhikud(QWidget *owner = nullptr, db::Transaction *transaction = nullptr, int readOnly = 0);
+    explicit TfmTooteYhikud(
+        QWidget *owner = nullptr, db::Transaction *transaction = nullptr, int readOnly = 0);
     EditFormClass GetEditFormClass() override;
 };
 
@@ -114,7 +115,8 @@ class TfmPuhkuseLiigid : public TfmPalkRegistriList
 {
     Q_OBJECT
 public:
-    explicit TfmPuhkuseLiigid(QWidget *owner = nullptr, db::Transaction *transaction = nullptr, int readOnly = 0);
+    explicit TfmPuhkuseLiigid(
+        QWidget *owner = nullptr, db::Transaction *transaction = nullptr, int readOnly = 0);
     EditFormClass GetEditFormClass() override;
 };
 
@@ -122,7 +124,8 @@ class TfmTLPeatumLiigid : public TfmPalkRegistriList
 {
     Q_OBJECT
 public:
-    explicit TfmTLPeatumLiigid(QWidget *owner = nullptr, db::Transaction *transaction = nullptr, int readOnly = 0);
+    explicit TfmTLPeatumLiigid(
+        QWidget *owner = nullptr, db::Transaction *transaction = nullptr, int readOnly = 0);
     EditFormClass GetEditFormClass() override;
 };
 

@@ -87,12 +87,12 @@ QString chooseFromList(finders::TChooserCall &call, const std::function<void(Lis
     return list->ResultCode;
 }
 
-QString chooseSimple(finders::TChooserCall &call, db::DataSet &dataSet, const QString &caption, const char *key,
-    const char *name, const QString &section = QString(), db::DataSet *detail = nullptr,
+QString chooseSimple(finders::TChooserCall &call, db::DataSet &dataSet, const QString &caption,
+    const char *key, const char *name, const QString &section = QString(), db::DataSet *detail = nullptr,
     const QString &detailCaption = QString(), const char *extra2 = nullptr)
 {
-    TfmLihtValikuList list(nullptr, &dataSet, caption, QLatin1String(key), QLatin1String(name), call.text.trimmed(),
-        true, section, detail, detailCaption);
+    TfmLihtValikuList list(nullptr, &dataSet, caption, QLatin1String(key), QLatin1String(name),
+        call.text.trimmed(), true, section, detail, detailCaption);
     list.AfterConstruction();
     if (ui::execModal(&list) != ui::mrOk) return QString();
     call.name = list.ResultName;
@@ -120,25 +120,20 @@ void InstallPalgaValijad(std::function<int()> readOnly)
                 call.extraOut2 = QString::number(list.ChosenSisaldubPuhkuses);
             });
     });
-    finders::InstallChooser(K::TLPeatumLiik, [](finders::TChooserCall &call) {
-        return chooseFromList<TfmTLPeatumLiigid>(call);
-    });
-    finders::InstallChooser(K::PuhkuseLiik, [](finders::TChooserCall &call) {
-        return chooseFromList<TfmPuhkuseLiigid>(call);
-    });
+    finders::InstallChooser(
+        K::TLPeatumLiik, [](finders::TChooserCall &call) { return chooseFromList<TfmTLPeatumLiigid>(call); });
+    finders::InstallChooser(
+        K::PuhkuseLiik, [](finders::TChooserCall &call) { return chooseFromList<TfmPuhkuseLiigid>(call); });
     finders::InstallChooser(K::TooYhik, [](finders::TChooserCall &call) {
         call.byCode = true;
         return chooseFromList<TfmTooYhikud>(call);
     });
-    finders::InstallChooser(K::TooteYhik, [](finders::TChooserCall &call) {
-        return chooseFromList<TfmTooteYhikud>(call);
-    });
-    finders::InstallChooser(K::PalgaKonst, [](finders::TChooserCall &call) {
-        return chooseFromList<TfmPalgaKonstandid>(call);
-    });
-    finders::InstallChooser(K::PalgaPakett, [](finders::TChooserCall &call) {
-        return chooseFromList<TfmPalgaPaketid>(call);
-    });
+    finders::InstallChooser(
+        K::TooteYhik, [](finders::TChooserCall &call) { return chooseFromList<TfmTooteYhikud>(call); });
+    finders::InstallChooser(
+        K::PalgaKonst, [](finders::TChooserCall &call) { return chooseFromList<TfmPalgaKonstandid>(call); });
+    finders::InstallChooser(
+        K::PalgaPakett, [](finders::TChooserCall &call) { return chooseFromList<TfmPalgaPaketid>(call); });
     finders::InstallChooser(K::TooTasuLiikPSead, [](finders::TChooserCall &call) {
         return chooseSimple(call, base().quTTLPSead, _(QStringLiteral("Töötasu liigid palgaseaduse järgi")),
             "TOOTASU_LIIGID_PSEAD_KOOD", "TTLPS_NIMI", QString(), nullptr, QString(), "SISALDUB_PUHKUSES");
@@ -158,8 +153,8 @@ void InstallPalgaValijad(std::function<int()> readOnly)
             "TOOTASU_LIIGID_KOOD", "TOOTASU_LIIGID_NIMI");
     });
     finders::InstallChooser(K::HaigusHyvitTasuLiik, [](finders::TChooserCall &call) {
-        return chooseSimple(call, base().quTTLSiseHaigusHyvitLU, _(QStringLiteral("Haigushüvitise tasuliigid")),
-            "TOOTASU_LIIGID_KOOD", "TOOTASU_LIIGID_NIMI");
+        return chooseSimple(call, base().quTTLSiseHaigusHyvitLU,
+            _(QStringLiteral("Haigushüvitise tasuliigid")), "TOOTASU_LIIGID_KOOD", "TOOTASU_LIIGID_NIMI");
     });
     if (dmOtsijaPalk)
         dmOtsijaPalk->MaksuKonstChooser = [](const QString &text, db::Transaction *, QString &description) {

@@ -22,7 +22,6 @@ TdlgPalkSetupParams::TdlgPalkSetupParams(QWidget *owner, bool readOnly)
 {
     setObjectName(QStringLiteral("dlgPalkSetupParams"));
     setWindowTitle(_(QStringLiteral("Palgamooduli seadistused")));
-    setAttribute(Qt::WA_DeleteOnClose);
     const auto edit = [this](const char *name) {
         auto *e = new TEditBtn(this);
         e->setObjectName(QLatin1String(name));
@@ -44,9 +43,12 @@ TdlgPalkSetupParams::TdlgPalkSetupParams(QWidget *owner, bool readOnly)
 
     auto *form = new QFormLayout;
     form->addRow(_(QStringLiteral("Haiguslehe töölepingu peatumise liik:")), _edTL_PEAT_LIIK_HAIGUSLEHT);
-    form->addRow(_(QStringLiteral("Palga arvestuskaardi tehinguliik (konteering / trükivorm):")), _edPALGA_AK_TEH_LIIK);
-    form->addRow(_(QStringLiteral("Palgaorderi tehinguliik (konteering / trükivorm):")), _edPALGAORD_TEH_LIIK);
-    form->addRow(_(QStringLiteral("Puhkusetasu eraldise tehinguliik (konteering):")), _edPUHK_TASU_ERALD_TEH_LIIK);
+    form->addRow(_(QStringLiteral("Palga arvestuskaardi tehinguliik (konteering / trükivorm):")),
+        _edPALGA_AK_TEH_LIIK);
+    form->addRow(
+        _(QStringLiteral("Palgaorderi tehinguliik (konteering / trükivorm):")), _edPALGAORD_TEH_LIIK);
+    form->addRow(
+        _(QStringLiteral("Puhkusetasu eraldise tehinguliik (konteering):")), _edPUHK_TASU_ERALD_TEH_LIIK);
     form->addRow(_(QStringLiteral("Palga makseaeg (päeva number):")), _edPALGA_MAKSEAEG_PAEV);
     auto *explanation = new QHBoxLayout;
     explanation->addWidget(_edMAKSEKORR_YLD_SELGITUS, 1);
@@ -89,7 +91,8 @@ TdlgPalkSetupParams::TdlgPalkSetupParams(QWidget *owner, bool readOnly)
         return;
     }
     const auto chooser = [this](TEditBtn *e, int kind) {
-        e->OnBtnClick = [this, e, kind](QObject *) { registers::Guarded([this, e, kind] { DoOpenSelection(e, kind); }); };
+        e->OnBtnClick = [this, e, kind](
+                            QObject *) { registers::Guarded([this, e, kind] { DoOpenSelection(e, kind); }); };
     };
     chooser(_edTL_PEAT_LIIK_HAIGUSLEHT, TdmOtsijaPalk::TLPeatumLiik);
     for (TEditBtn *e : { _edPALGA_AK_TEH_LIIK, _edPALGAORD_TEH_LIIK, _edPUHK_TASU_ERALD_TEH_LIIK })
@@ -102,8 +105,8 @@ void TdlgPalkSetupParams::DoOpenSelection(TEditBtn *edit, int kind)
     db::Transaction *transaction = dmPalgaRegistrid ? &dmPalgaRegistrid->GetTransaction() : nullptr;
     int intKey = 0;
     QString name, extra1, extra2, extra3;
-    const QString code = dmOtsija->FindByKind(
-        kind, edit->text(), transaction, intKey, name, true, true, extra1, extra2, extra3, nullptr, QString());
+    const QString code = dmOtsija->FindByKind(kind, edit->text(), transaction, intKey, name, true, true,
+        extra1, extra2, extra3, nullptr, QString());
     if (code.isEmpty()) return;
     edit->setText(code);
     edit->setToolTip(name);
@@ -127,7 +130,8 @@ void TdlgPalkSetupParams::btOkClick()
         return;
     if (paysettings::PayDayOf(values.makseaegPaev) < 1) {
         ui::messageBox(ui::mtWarning, _(QStringLiteral("Viga")),
-            _(QStringLiteral("Palga makseaeg (päeva number) peab olema määratud ja suurem nullist")), ui::mbOK);
+            _(QStringLiteral("Palga makseaeg (päeva number) peab olema määratud ja suurem nullist")),
+            ui::mbOK);
         return;
     }
     if (!dmMainData) return;

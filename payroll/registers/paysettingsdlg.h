@@ -10,7 +10,8 @@ class QLineEdit;
 
 // "Palgamooduli seadistused": the seven payroll settings of the company.
 // Read-only for anybody but an administrator; the database refuses the
-// others' writes too.
+// others' writes too. Its opener owns it (it is shown modally, often from
+// the stack), so it does not delete itself on closing.
 class TdlgPalkSetupParams : public QDialog
 {
     Q_OBJECT

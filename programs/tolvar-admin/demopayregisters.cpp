@@ -35,10 +35,18 @@ QVariant none()
 void fillDemoPayRegistersCommon(db::Transaction &t)
 {
     using namespace payregisterrows;
+    insertDemoRows(t, QStringLiteral("TL_PEATUM_LIIGID"),
+        { QStringLiteral("TL_PEAT_LIIK_KOOD"), QStringLiteral("TL_PEAT_LIIK_NIMI") },
+        {
+            { QStringLiteral("HAIGUS"), QStringLiteral("Ajutine töövõimetus") },
+            { QStringLiteral("PUHKUS"), QStringLiteral("Puhkus") },
+            { QStringLiteral("LAPSEHOOLD"), QStringLiteral("Lapsehoolduspuhkus") },
+        });
     // Which pay enters the average pay and the vacation-pay base.
     insertDemoRows(t, QStringLiteral("TOOTASU_LIIGID_PSEAD"),
         { QStringLiteral("TOOTASU_LIIGID_PSEAD_KOOD"), QStringLiteral("TTLPS_NIMI"),
-            QStringLiteral("SISALDUB_KESKMISES"), QStringLiteral("SISALDUB_PUHKUSES"), QStringLiteral("RIIGI_KOOD") },
+            QStringLiteral("SISALDUB_KESKMISES"), QStringLiteral("SISALDUB_PUHKUSES"),
+            QStringLiteral("RIIGI_KOOD") },
         {
             { QStringLiteral("TOOTASU"), QStringLiteral("Töötasu"), 1, 1, QStringLiteral("EE") },
             { QStringLiteral("LISATASU"), QStringLiteral("Lisatasu ja preemia"), 1, 1, QStringLiteral("EE") },
@@ -49,7 +57,8 @@ void fillDemoPayRegistersCommon(db::Transaction &t)
 
     insertDemoRows(t, QStringLiteral("TOOTASU_LIIGID_TSD"),
         { QStringLiteral("TOOTASU_LIIGID_TSD_KOOD"), QStringLiteral("TOOTASU_LIIGID_TSD_NIMI"),
-            QStringLiteral("TMV_MIN_VALEM"), QStringLiteral("RIIGI_KOOD"), QStringLiteral("TAIENDAV_TMV_MIN_LIIK") },
+            QStringLiteral("TMV_MIN_VALEM"), QStringLiteral("RIIGI_KOOD"),
+            QStringLiteral("TAIENDAV_TMV_MIN_LIIK") },
         {
             { QStringLiteral("10"), QStringLiteral("Töötasu töölepingu alusel"),
                 QStringLiteral("PALGA_MAAR_MVT_KUU"), QStringLiteral("EE"), 0 },
@@ -87,15 +96,17 @@ void fillDemoPayRegistersCommon(db::Transaction &t)
             "BRUTO_SUMMA*PALGA_MAAR_TOOTUSKINDL_TOOTAJA" },
         { IncomeTax, "Tulumaks", 3, 1, 0,
             "(BRUTO_SUMMA-KINNIPEETUD_MAKSUD-MAKSUVABA_TULU)*PALGA_MAAR_TULUMAKS" },
-        { SocialTax, "Sotsiaalmaks", 4, 0, 0, "MAX(BRUTO_SUMMA;PALGA_MAAR_SOTSM_KUUMAAR)*PALGA_MAAR_SOTSMAKS" },
+        { SocialTax, "Sotsiaalmaks", 4, 0, 0,
+            "MAX(BRUTO_SUMMA;PALGA_MAAR_SOTSM_KUUMAAR)*PALGA_MAAR_SOTSMAKS" },
         { UnemploymentEmployer, "Töötuskindlustusmakse (tööandja)", 5, 0, 0,
             "BRUTO_SUMMA*PALGA_MAAR_TOOTUSKINDL_TOOANDJA" },
     };
     for (const auto &k : kinds)
         execDemo(t,
-            QStringLiteral("UPDATE OR INSERT INTO MAKSU_LIIGID (ML_KOOD, RIIGI_KOOD, ML_NIMI, ON_PALGAORDERI_MAKS, "
-                           "MAKSU_VALEM, ARVUTUSE_JRK, PEETAKSE_KINNI, ENNE_MAKSUVABA_TULU, YMARDA) "
-                           "VALUES (:P0, 'EE', :P1, 1, :P2, :P3, :P4, :P5, 1) MATCHING (ML_KOOD)"),
+            QStringLiteral(
+                "UPDATE OR INSERT INTO MAKSU_LIIGID (ML_KOOD, RIIGI_KOOD, ML_NIMI, ON_PALGAORDERI_MAKS, "
+                "MAKSU_VALEM, ARVUTUSE_JRK, PEETAKSE_KINNI, ENNE_MAKSUVABA_TULU, YMARDA) "
+                "VALUES (:P0, 'EE', :P1, 1, :P2, :P3, :P4, :P5, 1) MATCHING (ML_KOOD)"),
             { QLatin1String(k.code), QString::fromUtf8(k.name), QLatin1String(k.formula), k.order, k.withheld,
                 k.beforeTaxFree });
 
@@ -111,8 +122,8 @@ void fillDemoPayRegistersCommon(db::Transaction &t)
                           const char *compensation, const char *sick, const char *group) {
         const auto text = [](const char *v) { return v ? QVariant(QString::fromUtf8(v)) : none(); };
         return QVariantList { text(code), text(name), text(statutory), QStringLiteral("10"), text(vacation),
-            text(compensation), text(sick), 0, QStringLiteral("EE"), QLatin1String(Wages), QLatin1String(WagesDue),
-            text(group), 1 };
+            text(compensation), text(sick), 0, QStringLiteral("EE"), QLatin1String(Wages),
+            QLatin1String(WagesDue), text(group), 1 };
     };
     insertDemoRows(t, QStringLiteral("TOOTASU_LIIGID_SISE"), columns,
         {
@@ -135,23 +146,21 @@ void fillDemoPayRegisters(db::Transaction &t)
             { QStringLiteral("KOMPLEKT"), QStringLiteral("Komplekteeritud tellimus"), 1 },
             { QStringLiteral("INVENT"), QStringLiteral("Inventuuri rida"), 0 },
         });
-    insertDemoRows(t, QStringLiteral("TOOTE_YHIKUD"), { QStringLiteral("TOOTE_YHIK_KOOD"), QStringLiteral("TOOTE_YHIK_NIMI") },
-        { { QStringLiteral("TK"), QStringLiteral("Tükk") }, { QStringLiteral("PAKK"), QStringLiteral("Pakk") } });
-    insertDemoRows(t, QStringLiteral("TL_PEATUM_LIIGID"),
-        { QStringLiteral("TL_PEAT_LIIK_KOOD"), QStringLiteral("TL_PEAT_LIIK_NIMI") },
-        {
-            { QStringLiteral("HAIGUS"), QStringLiteral("Ajutine töövõimetus") },
-            { QStringLiteral("PUHKUS"), QStringLiteral("Puhkus") },
-            { QStringLiteral("LAPSEHOOLD"), QStringLiteral("Lapsehoolduspuhkus") },
-        });
+    insertDemoRows(t, QStringLiteral("TOOTE_YHIKUD"),
+        { QStringLiteral("TOOTE_YHIK_KOOD"), QStringLiteral("TOOTE_YHIK_NIMI") },
+        { { QStringLiteral("TK"), QStringLiteral("Tükk") },
+            { QStringLiteral("PAKK"), QStringLiteral("Pakk") } });
     insertDemoRows(t, QStringLiteral("PUHKUSE_LIIGID"),
-        { QStringLiteral("PUHKUSE_LIIK_KOOD"), QStringLiteral("PUHKUSE_LIIK_NIMI"), QStringLiteral("ON_TASUSTATUD"),
-            QStringLiteral("ON_KORRALINE"), QStringLiteral("TL_PEAT_LIIK_KOOD") },
+        { QStringLiteral("PUHKUSE_LIIK_KOOD"), QStringLiteral("PUHKUSE_LIIK_NIMI"),
+            QStringLiteral("ON_TASUSTATUD"), QStringLiteral("ON_KORRALINE"),
+            QStringLiteral("TL_PEAT_LIIK_KOOD") },
         {
             { QStringLiteral("POHI"), QStringLiteral("Põhipuhkus"), 1, 1, QStringLiteral("PUHKUS") },
             { QStringLiteral("OPPE"), QStringLiteral("Õppepuhkus"), 1, 0, QStringLiteral("PUHKUS") },
-            { QStringLiteral("TASUTA"), QStringLiteral("Tasustamata puhkus"), 0, 0, QStringLiteral("PUHKUS") },
-            { QStringLiteral("LAPSEHOOLD"), QStringLiteral("Lapsehoolduspuhkus"), 0, 0, QStringLiteral("LAPSEHOOLD") },
+            { QStringLiteral("TASUTA"), QStringLiteral("Tasustamata puhkus"), 0, 0,
+                QStringLiteral("PUHKUS") },
+            { QStringLiteral("LAPSEHOOLD"), QStringLiteral("Lapsehoolduspuhkus"), 0, 0,
+                QStringLiteral("LAPSEHOOLD") },
         });
 
     // The published rates, each from the first day of its year: income tax
@@ -190,42 +199,49 @@ void fillDemoPayRegisters(db::Transaction &t)
     QList<QVariantList> rows;
     int id = 0;
     for (const Rate &r : rates)
-        rows.append({ ++id, QLatin1String(r.code), r.from, r.value, QStringLiteral("EUR"), QString::fromUtf8(r.name) });
+        rows.append({ ++id, QLatin1String(r.code), r.from, r.value, QStringLiteral("EUR"),
+            QString::fromUtf8(r.name) });
     insertDemoRows(t, QStringLiteral("PALGA_KONST"),
         { QStringLiteral("PALGA_KONST_ID"), QStringLiteral("KONST_SYSNIMI"), QStringLiteral("KEHTIV_ALATES"),
             QStringLiteral("VAARTUS"), QStringLiteral("VAL_KOOD"), QStringLiteral("KIRJELDUS") },
         rows);
     passDemoSequence(t, "PALGA_KONST_ID_GEN", id);
 
-    insertDemoRows(t, QStringLiteral("PALGA_PAKETID"), { QStringLiteral("PALGA_PAKETID_ID"), QStringLiteral("PALGA_PAKETID_NIMI") },
+    insertDemoRows(t, QStringLiteral("PALGA_PAKETID"),
+        { QStringLiteral("PALGA_PAKETID_ID"), QStringLiteral("PALGA_PAKETID_NIMI") },
         { { 1, QStringLiteral("Kuupalgaline") }, { 2, QStringLiteral("Tunnipalgaline laotöötaja") } });
     passDemoSequence(t, "PALGA_PAKETID_ID_GEN", 2);
     const QStringList formulaColumns { QStringLiteral("PALGA_VALEMID_ID"), QStringLiteral("PALGA_PAKETID_ID"),
         QStringLiteral("PALGA_VALEMID_NIMI"), QStringLiteral("VALEM"), QStringLiteral("TOOTASU_LIIGID_KOOD"),
         QStringLiteral("VAL_KOOD"), QStringLiteral("KEHTIV_ALATES"), QStringLiteral("SOBIVAD_TOOYHIKUD"),
-        QStringLiteral("SELGITUS_AK_REAL"), QStringLiteral("VALEMI_RAKEND_TING"), QStringLiteral("KOGUSE_VALEM"),
-        QStringLiteral("TOOYHIKUD_AK_REALE") };
+        QStringLiteral("SELGITUS_AK_REAL"), QStringLiteral("VALEMI_RAKEND_TING"),
+        QStringLiteral("KOGUSE_VALEM"), QStringLiteral("TOOYHIKUD_AK_REALE") };
     insertDemoRows(t, QStringLiteral("PALGA_VALEMID"), formulaColumns,
         {
-            { 1, 1, QStringLiteral("Kuupalk"), QStringLiteral("PALGA_MAAR_KUUPALK*ISIKU_TOOAJA_MAAR*TOOAEG_KOKKU_TA_KOKKU_TUNDE/TOOAEG_KOKKU_TG_NORM_TUNDE"),
+            { 1, 1, QStringLiteral("Kuupalk"),
+                QStringLiteral("PALGA_MAAR_KUUPALK*ISIKU_TOOAJA_MAAR*TOOAEG_KOKKU_TA_KOKKU_TUNDE/"
+                               "TOOAEG_KOKKU_TG_NORM_TUNDE"),
                 QStringLiteral("KUUPALK"), QStringLiteral("EUR"), y2025, none(), QStringLiteral("Kuupalk"),
                 QStringLiteral("TOOAEG_KOKKU_TG_NORM_TUNDE>0"), none(), 0 },
-            { 2, 1, QStringLiteral("Kvartalipreemia"), QStringLiteral("PALGA_MAAR_PREEMIA"), QStringLiteral("PREEMIA"),
-                QStringLiteral("EUR"), y2025, none(), QStringLiteral("Kvartalipreemia"),
-                none(), none(), 0 },
+            { 2, 1, QStringLiteral("Kvartalipreemia"), QStringLiteral("PALGA_MAAR_PREEMIA"),
+                QStringLiteral("PREEMIA"), QStringLiteral("EUR"), y2025, none(),
+                QStringLiteral("Kvartalipreemia"), none(), none(), 0 },
             { 3, 2, QStringLiteral("Tunnipalk"), QStringLiteral("KOGUS*PALGA_MAAR_TUNNITASU"),
-                QStringLiteral("TUNNIPALK"), QStringLiteral("EUR"), y2025, none(), QStringLiteral("Tunnipalk"), none(),
-                QStringLiteral("TOOAEG_KOKKU_TA_KOKKU_TUNDE"), 0 },
-            { 4, 2, QStringLiteral("Komplekteerimine"), QStringLiteral("TOOYHIKUTE_KOGUS*PALGA_MAAR_KOMPLEKT_TASU"),
-                QStringLiteral("TUNNIPALK"), QStringLiteral("EUR"), y2025, QStringLiteral("KOMPLEKT"),
+                QStringLiteral("TUNNIPALK"), QStringLiteral("EUR"), y2025, none(),
+                QStringLiteral("Tunnipalk"), none(), QStringLiteral("TOOAEG_KOKKU_TA_KOKKU_TUNDE"), 0 },
+            { 4, 2, QStringLiteral("Komplekteerimine"),
+                QStringLiteral("TOOYHIKUTE_KOGUS*PALGA_MAAR_KOMPLEKT_TASU"), QStringLiteral("TUNNIPALK"),
+                QStringLiteral("EUR"), y2025, QStringLiteral("KOMPLEKT"),
                 QStringLiteral("Komplekteeritud tellimused"), none(), none(), 1 },
         });
     passDemoSequence(t, "PALGA_VALEMID_ID_GEN", 4);
 
     // The payroll documents' transaction kinds; their postings and print
     // forms come with the documents.
-    execDemo(t, QStringLiteral("UPDATE OR INSERT INTO DOK_TYYP (DOK_TYYP_KOOD, DOK_TYYP_NIMI, TEKITAB_TASU, DOK_KLASS) "
-                               "VALUES ('PALK', 'Palgadokument', 0, 0) MATCHING (DOK_TYYP_KOOD)"));
+    execDemo(t,
+        QStringLiteral(
+            "UPDATE OR INSERT INTO DOK_TYYP (DOK_TYYP_KOOD, DOK_TYYP_NIMI, TEKITAB_TASU, DOK_KLASS) "
+            "VALUES ('PALK', 'Palgadokument', 0, 0) MATCHING (DOK_TYYP_KOOD)"));
     const struct {
         const char *code;
         const char *name;
@@ -255,8 +271,9 @@ void fillDemoPayRegisters(db::Transaction &t)
     };
     for (const auto &s : settings)
         execDemo(t,
-            QStringLiteral("UPDATE OR INSERT INTO SETUP_PARAMS (PARAM_NAME, PARAM_STR_VALUE, PARAM_INT_VALUE) "
-                           "VALUES (:P0, :P1, :P2) MATCHING (PARAM_NAME)"),
+            QStringLiteral(
+                "UPDATE OR INSERT INTO SETUP_PARAMS (PARAM_NAME, PARAM_STR_VALUE, PARAM_INT_VALUE) "
+                "VALUES (:P0, :P1, :P2) MATCHING (PARAM_NAME)"),
             { QLatin1String(s.name), s.text, s.number });
 }
 

@@ -9,33 +9,32 @@
 namespace
 {
 
-// A pay card table of the company's own until the pay cards have theirs.
-const char kPayCardsSql[]
-    = "EXECUTE BLOCK AS BEGIN\n"
-      "  IF (NOT EXISTS (SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'PALGA_AK_HEAD')) THEN BEGIN\n"
-      "    EXECUTE STATEMENT 'CREATE TABLE PALGA_AK_HEAD (PALGA_AK_HEAD_ID INTEGER NOT NULL PRIMARY KEY, "
-      "PALGA_AK_NR INTEGER, VERSIOON INTEGER)';\n"
-      "    EXECUTE STATEMENT 'GRANT ALL ON PALGA_AK_HEAD TO ROLE ADMINN';\n"
-      "  END\n"
-      "END";
-
 class PayFinder : public companytest::CompanySuite<PayFinder>
 {
 public:
     static void makeCompanies()
     {
-        addCompany({ .code = QStringLiteral("PFND"), .file = QStringLiteral("pfnd.fdb"),
-            .schema = { QString::fromLatin1(kPayCardsSql) },
+        addCompany({ .code = QStringLiteral("PFND"),
+            .file = QStringLiteral("pfnd.fdb"),
             .seed = {
-                QStringLiteral("INSERT INTO PALGA_AK_HEAD VALUES (11, 7, 1)"),
-                QStringLiteral("INSERT INTO PALGA_AK_HEAD VALUES (12, 7, 3)"),
-                QStringLiteral("INSERT INTO PALGA_AK_HEAD VALUES (13, 7, 2)"),
-                QStringLiteral("INSERT INTO TL_PEATUM_LIIGID (TL_PEAT_LIIK_KOOD, TL_PEAT_LIIK_NIMI) "
-                               "VALUES ('PUHK', 'Puhkus')"),
-                QStringLiteral("INSERT INTO PUHKUSE_LIIGID (PUHKUSE_LIIK_KOOD, PUHKUSE_LIIK_NIMI, ON_TASUSTATUD, "
-                               "ON_KORRALINE, TL_PEAT_LIIK_KOOD) VALUES ('O''K', 'Jutumärgiga', 1, 1, 'PUHK')"),
-                QStringLiteral("INSERT INTO PUHKUSE_LIIGID (PUHKUSE_LIIK_KOOD, PUHKUSE_LIIK_NIMI, ON_TASUSTATUD, "
-                               "ON_KORRALINE) VALUES ('O', 'Tasustamata', 0, 0)"),
+                QStringLiteral(
+                    "INSERT INTO PALGA_PERIOODID (P_PER_ID, P_PER_ALGUS, P_PER_LOPP, P_PER_LOPETATUD) "
+                    "VALUES (1, '2026-01-01', '2026-01-31', 0)"),
+                QStringLiteral(
+                    "INSERT INTO PALGA_AK_HEAD (PALGA_AK_HEAD_ID, PALGA_AK_NR, VERSIOON, P_PER_ID, I_K_ID) "
+                    "VALUES (11, 7, 1, 1, 1)"),
+                QStringLiteral(
+                    "INSERT INTO PALGA_AK_HEAD (PALGA_AK_HEAD_ID, PALGA_AK_NR, VERSIOON, P_PER_ID, I_K_ID) "
+                    "VALUES (12, 7, 3, 1, 1)"),
+                QStringLiteral(
+                    "INSERT INTO PALGA_AK_HEAD (PALGA_AK_HEAD_ID, PALGA_AK_NR, VERSIOON, P_PER_ID, I_K_ID) "
+                    "VALUES (13, 7, 2, 1, 1)"),
+                QStringLiteral(
+                    "INSERT INTO PUHKUSE_LIIGID (PUHKUSE_LIIK_KOOD, PUHKUSE_LIIK_NIMI, ON_TASUSTATUD, "
+                    "ON_KORRALINE, TL_PEAT_LIIK_KOOD) VALUES ('O''K', 'Jutumärgiga', 1, 1, 'PUHK')"),
+                QStringLiteral(
+                    "INSERT INTO PUHKUSE_LIIGID (PUHKUSE_LIIK_KOOD, PUHKUSE_LIIK_NIMI, ON_TASUSTATUD, "
+                    "ON_KORRALINE) VALUES ('O', 'Tasustamata', 0, 0)"),
             } });
     }
 
@@ -77,14 +76,15 @@ TEST_F(PayFinder, PayrollFieldNamesComeFirst)
         const char *key, *name, *extra1, *extra2, *context, *contextDefault;
         bool isName;
     } cases[] = {
-        { "TOOTASU_LIIGID_NIMI", 25, "TOOTASU_LIIGID_KOOD", "TOOTASU_LIIGID_NIMI", "TOOTASU_LIIGID_PSEAD_KOOD",
-            "SISALDUB_PUHKUSES", "", "", true },
-        { "EELM_PER_TASULIIK_3", 25, "EELM_PER_TASULIIK_3", "", "", "", "", "TTLPS.SISALDUB_PUHKUSES=1", false },
+        { "TOOTASU_LIIGID_NIMI", 25, "TOOTASU_LIIGID_KOOD", "TOOTASU_LIIGID_NIMI",
+            "TOOTASU_LIIGID_PSEAD_KOOD", "SISALDUB_PUHKUSES", "", "", true },
+        { "EELM_PER_TASULIIK_3", 25, "EELM_PER_TASULIIK_3", "", "", "", "", "TTLPS.SISALDUB_PUHKUSES=1",
+            false },
         { "EP_TASUD_VAL_KOOD_2", 4, "EP_TASUD_VAL_KOOD_2", "", "", "", "", "", false },
         { "TOOTASU_LIIK_ALUS", 25, "TOOTASU_LIIK_ALUS", "", "", "", "TOOTASU_LIIGID_KOOD", "", false },
         { "PUHKUSEKOMP_TASULIIK", 76, "PUHKUSEKOMP_TASULIIK", "", "", "", "", "", false },
-        { "TOOTASU_LIIGID_PSEAD_KOOD", 41, "TOOTASU_LIIGID_PSEAD_KOOD", "TTLPS_NIMI", "", "SISALDUB_PUHKUSES", "",
-            "", false },
+        { "TOOTASU_LIIGID_PSEAD_KOOD", 41, "TOOTASU_LIIGID_PSEAD_KOOD", "TTLPS_NIMI", "", "SISALDUB_PUHKUSES",
+            "", "", false },
         { "P_PER_ALGUS", 49, "P_PER_ID", "P_PER_NIMI", "P_PER_LOPP", "P_PER_ALGUS", "", "", false },
         { "KP_SAAJA_I_K_ID", 48, "KP_SAAJA_I_K_ID", "KP_SAAJA_KOGUNIMI", "", "", "KP_SAAJA_I_K_VERSIOON", "",
             false },
@@ -120,8 +120,8 @@ TEST_F(PayFinder, KindsReachTheirListsWithTheSearchTheyNeed)
 
     // Digits are searched as a code, letters as a name; the restriction
     // reaches the pay-kind list and its row's statutory kind comes back.
-    EXPECT_EQ(finder->FindByKind(25, QStringLiteral(" 12 "), tr.get(), intKey, name, false, false, extra1, extra2,
-                  extra3, &restriction, QString()),
+    EXPECT_EQ(finder->FindByKind(25, QStringLiteral(" 12 "), tr.get(), intKey, name, false, false, extra1,
+                  extra2, extra3, &restriction, QString()),
         QStringLiteral("KUU"));
     EXPECT_EQ(name, QStringLiteral("Nimi KUU"));
     EXPECT_EQ(extra1, QStringLiteral("PSEAD"));
@@ -130,8 +130,8 @@ TEST_F(PayFinder, KindsReachTheirListsWithTheSearchTheyNeed)
     finder->FindByKind(25, QStringLiteral("ab"), tr.get(), intKey, name, false, false, extra1, extra2, extra3,
         nullptr, QString());
     // Work units are always searched by code; a cancelled choice gives nothing.
-    EXPECT_EQ(finder->FindByKind(44, QStringLiteral("ab"), tr.get(), intKey, name, false, false, extra1, extra2,
-                  extra3, nullptr, QString()),
+    EXPECT_EQ(finder->FindByKind(44, QStringLiteral("ab"), tr.get(), intKey, name, false, false, extra1,
+                  extra2, extra3, nullptr, QString()),
         QString());
     EXPECT_EQ(name, QString());
     ASSERT_EQ(calls.size(), 3u);

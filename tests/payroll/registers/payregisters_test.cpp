@@ -13,44 +13,56 @@
 namespace
 {
 
+// Moves to the row whose code, trimmed, is the code: the suspension kinds
+// keep theirs as fixed-length texts.
+bool locate(db::DataSet &ds, const char *field, const QString &code)
+{
+    for (ds.First(); !ds.Eof(); ds.Next())
+        if (ds.FieldByName(QLatin1String(field))->AsString().trimmed() == code) return true;
+    return false;
+}
+
 // Statutory kinds with each combination of the two flags, a general pay
-// kind of the rule set and the company's general work unit, vacation kind
-// and suspension kind beside one of its own each.
+// kind and suspension kind of the rule set, and the company's general work
+// unit and vacation kind, each beside one of its own.
 class PayRegisters : public companytest::CompanySuite<PayRegisters>
 {
 public:
     static void makeCompanies()
     {
-        addCompany({ .code = QStringLiteral("PREG"), .file = QStringLiteral("preg.fdb"),
+        addCompany({ .code = QStringLiteral("PREG"),
+            .file = QStringLiteral("preg.fdb"),
             .seed = {
                 QStringLiteral("INSERT INTO TOO_YHIKUD (TOO_YHIK_KOOD, TOO_YHIK_NIMI, TOO_YHIK_YLD_COPY) "
                                "VALUES ('YLD', 'Üldine', 1)"),
                 QStringLiteral("INSERT INTO TOO_YHIKUD (TOO_YHIK_KOOD, TOO_YHIK_NIMI) VALUES ('OMA', 'Oma')"),
-                QStringLiteral("INSERT INTO TL_PEATUM_LIIGID (TL_PEAT_LIIK_KOOD, TL_PEAT_LIIK_NIMI, "
-                               "TL_PEAT_YLD_COPY) VALUES ('YLD', 'Üldine', 1)"),
-                QStringLiteral("INSERT INTO TL_PEATUM_LIIGID (TL_PEAT_LIIK_KOOD, TL_PEAT_LIIK_NIMI) "
-                               "VALUES ('OMA', 'Oma')"),
                 QStringLiteral("INSERT INTO PUHKUSE_LIIGID (PUHKUSE_LIIK_KOOD, PUHKUSE_LIIK_NIMI, "
                                "PUHKUSE_LIIK_YLD_COPY) VALUES ('YLD', 'Üldine', 1)"),
                 QStringLiteral("INSERT INTO PUHKUSE_LIIGID (PUHKUSE_LIIK_KOOD, PUHKUSE_LIIK_NIMI) "
                                "VALUES ('OMA', 'Oma')"),
             } });
-        for (const char *sql : {
-                 "INSERT INTO TOOTASU_LIIGID_PSEAD (TOOTASU_LIIGID_PSEAD_KOOD, TTLPS_NIMI, SISALDUB_PUHKUSES, "
-                 "SISALDUB_KESKMISES) VALUES ('PK', 'Puhkusel ja keskmises', 1, 1)",
-                 "INSERT INTO TOOTASU_LIIGID_PSEAD (TOOTASU_LIIGID_PSEAD_KOOD, TTLPS_NIMI, SISALDUB_PUHKUSES, "
-                 "SISALDUB_KESKMISES) VALUES ('P', 'Ainult puhkusel', 1, 0)",
-                 "INSERT INTO TOOTASU_LIIGID_PSEAD (TOOTASU_LIIGID_PSEAD_KOOD, TTLPS_NIMI, SISALDUB_PUHKUSES, "
-                 "SISALDUB_KESKMISES) VALUES ('K', 'Ainult keskmises', 0, 1)",
-                 "INSERT INTO TOOTASU_LIIGID_PSEAD (TOOTASU_LIIGID_PSEAD_KOOD, TTLPS_NIMI, SISALDUB_PUHKUSES, "
-                 "SISALDUB_KESKMISES) VALUES ('0', 'Ei kusagil', 0, 0)",
-                 "INSERT INTO TOOTASU_LIIGID_SISE (TOOTASU_LIIGID_KOOD, TOOTASU_LIIGID_NIMI, TTLS_YLD_COPY) "
-                 "VALUES ('YLD', 'Üldine tasu', 1)",
-                 "INSERT INTO TOOTASU_LIIGID_SISE (TOOTASU_LIIGID_KOOD, TOOTASU_LIIGID_NIMI, PUHKUSE_TASULIIK, "
-                 "PUHKUSEKOMP_TASULIIK) VALUES ('KUU', 'Kuupalk', 'VP', 'VK')",
-                 "INSERT INTO TOOTASU_LIIGID_SISE (TOOTASU_LIIGID_KOOD, TOOTASU_LIIGID_NIMI, PUHKUSE_TASULIIK) "
-                 "VALUES ('TUNNI', 'Tunnipalk', 'VP')",
-             })
+        for (const char *sql :
+            {
+                "INSERT INTO TL_PEATUM_LIIGID (TL_PEAT_LIIK_KOOD, TL_PEAT_LIIK_NIMI, TL_PEAT_YLD_COPY) "
+                "VALUES ('YLD', 'Üldine', 1)",
+                "INSERT INTO TL_PEATUM_LIIGID (TL_PEAT_LIIK_KOOD, TL_PEAT_LIIK_NIMI) VALUES ('OMA', 'Oma')",
+                "INSERT INTO TOOTASU_LIIGID_PSEAD (TOOTASU_LIIGID_PSEAD_KOOD, TTLPS_NIMI, SISALDUB_PUHKUSES, "
+                "SISALDUB_KESKMISES) VALUES ('PK', 'Puhkusel ja keskmises', 1, 1)",
+                "INSERT INTO TOOTASU_LIIGID_PSEAD (TOOTASU_LIIGID_PSEAD_KOOD, TTLPS_NIMI, SISALDUB_PUHKUSES, "
+                "SISALDUB_KESKMISES) VALUES ('P', 'Ainult puhkusel', 1, 0)",
+                "INSERT INTO TOOTASU_LIIGID_PSEAD (TOOTASU_LIIGID_PSEAD_KOOD, TTLPS_NIMI, SISALDUB_PUHKUSES, "
+                "SISALDUB_KESKMISES) VALUES ('K', 'Ainult keskmises', 0, 1)",
+                "INSERT INTO TOOTASU_LIIGID_PSEAD (TOOTASU_LIIGID_PSEAD_KOOD, TTLPS_NIMI, SISALDUB_PUHKUSES, "
+                "SISALDUB_KESKMISES) VALUES ('0', 'Ei kusagil', 0, 0)",
+                "INSERT INTO TOOTASU_LIIGID_SISE (TOOTASU_LIIGID_KOOD, TOOTASU_LIIGID_NIMI, TTLS_YLD_COPY) "
+                "VALUES ('YLD', 'Üldine tasu', 1)",
+                "INSERT INTO TOOTASU_LIIGID_SISE (TOOTASU_LIIGID_KOOD, TOOTASU_LIIGID_NIMI, "
+                "PUHKUSE_TASULIIK, "
+                "PUHKUSEKOMP_TASULIIK) VALUES ('KUU', 'Kuupalk', 'VP', 'VK')",
+                "INSERT INTO TOOTASU_LIIGID_SISE (TOOTASU_LIIGID_KOOD, TOOTASU_LIIGID_NIMI, "
+                "PUHKUSE_TASULIIK) "
+                "VALUES ('TUNNI', 'Tunnipalk', 'VP')",
+            })
             commonSql(QString::fromUtf8(sql));
     }
 
@@ -93,12 +105,12 @@ TEST_F(PayRegisters, GeneralRowsCannotBeChangedOrDeletedInACompany)
         SCOPED_TRACE(r.keyField);
         db::Query &ds = (*base).*r.dataSet;
         (*boxes)->clearShown();
-        ASSERT_TRUE(ds.Locate(QLatin1String(r.keyField), QStringLiteral("YLD")));
+        ASSERT_TRUE(locate(ds, r.keyField, QStringLiteral("YLD")));
         EXPECT_THROW(ds.Edit(), db::Abort);
         EXPECT_EQ(ds.State(), db::DataSetState::Browse);
         EXPECT_THROW(ds.Delete(), db::Abort);
         EXPECT_EQ((*boxes)->texts(), QStringList(2, QStringLiteral("Üldine omadus: ei saa siin muuta!")));
-        EXPECT_TRUE(ds.Locate(QLatin1String(r.keyField), QStringLiteral("YLD")));
+        EXPECT_TRUE(locate(ds, r.keyField, QStringLiteral("YLD")));
     }
     // The company's own rows stay its to change.
     ASSERT_TRUE(base->quTooYhikud.Locate(QStringLiteral("TOO_YHIK_KOOD"), QStringLiteral("OMA")));
@@ -141,14 +153,16 @@ TEST_F(PayRegisters, PayKindAgreesWithItsStatutoryKind)
         // after its code is stored, as the chooser leaves it.
         commonSql(QStringLiteral("INSERT INTO TOOTASU_LIIGID_SISE (TOOTASU_LIIGID_KOOD, TOOTASU_LIIGID_NIMI, "
                                  "TOOTASU_LIIGID_PSEAD_KOOD) VALUES ('%1', 'Tasu', %2)")
-                .arg(code,
-                    *c.statutory ? QStringLiteral("'%1'").arg(QLatin1String(c.statutory)) : QStringLiteral("NULL")));
+                      .arg(code,
+                          *c.statutory ? QStringLiteral("'%1'").arg(QLatin1String(c.statutory))
+                                       : QStringLiteral("NULL")));
         base->trTooPalkYld.CommitRetaining();
         kinds.Refresh();
         ASSERT_TRUE(kinds.Locate(QStringLiteral("TOOTASU_LIIGID_KOOD"), code));
         kinds.Edit();
         for (const auto &[field, text] : { std::pair { "PUHKUSE_TASULIIK", c.vacation },
-                 std::pair { "PUHKUSEKOMP_TASULIIK", c.compensation }, std::pair { "HAIGUSHYV_TASULIIK", c.sickBenefit } })
+                 std::pair { "PUHKUSEKOMP_TASULIIK", c.compensation },
+                 std::pair { "HAIGUSHYV_TASULIIK", c.sickBenefit } })
             kinds.FieldByName(QLatin1String(field))->setAsString(QString::fromUtf8(text));
         if (*c.refusal) {
             try {
@@ -185,7 +199,8 @@ TEST_F(PayRegisters, FormulasOfAPackage)
 {
     rules->quPalgaPaketid.Open();
     rules->quPalgaPaketid.Append();
-    rules->quPalgaPaketid.FieldByName(QStringLiteral("PALGA_PAKETID_NIMI"))->setAsString(QStringLiteral("Tükitöö"));
+    rules->quPalgaPaketid.FieldByName(QStringLiteral("PALGA_PAKETID_NIMI"))
+        ->setAsString(QStringLiteral("Tükitöö"));
     rules->quPalgaPaketid.Post();
     EXPECT_TRUE(rules->quPalgaValemid.Active());
     const int package = rules->quPalgaPaketid.FieldByName(QStringLiteral("PALGA_PAKETID_ID"))->AsInteger();
@@ -231,8 +246,9 @@ TEST_F(PayRegisters, FormulasOfAPackage)
         }
     }
     companyTr->CommitRetaining();
-    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM PALGA_VALEMID WHERE PALGA_PAKETID_ID = %1").arg(package))
-                  .toInt(),
+    EXPECT_EQ(
+        value(QStringLiteral("SELECT COUNT(*) FROM PALGA_VALEMID WHERE PALGA_PAKETID_ID = %1").arg(package))
+            .toInt(),
         saved);
     rules->quPalgaPaketid.Close();
     EXPECT_FALSE(rules->quPalgaValemid.Active());

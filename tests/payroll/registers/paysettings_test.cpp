@@ -12,7 +12,10 @@ namespace
 class PaySettings : public companytest::CompanySuite<PaySettings>
 {
 public:
-    static void makeCompanies() { addCompany({ .code = QStringLiteral("PSET"), .file = QStringLiteral("pset.fdb") }); }
+    static void makeCompanies()
+    {
+        addCompany({ .code = QStringLiteral("PSET"), .file = QStringLiteral("pset.fdb") });
+    }
 };
 
 TEST_F(PaySettings, PayDayIsTheTypedNumber)
@@ -71,8 +74,8 @@ TEST_F(PaySettings, BookkeeperIsRefusedByTheDatabase)
 {
     companySql(QStringLiteral("UPDATE OR INSERT INTO SETUP_PARAMS (PARAM_NAME, PARAM_STR_VALUE) "
                               "VALUES ('PALGA_AK_TEH_LIIK', 'ENNE') MATCHING (PARAM_NAME)"));
-    const QList<QVariantList> before = rows(
-        QStringLiteral("SELECT PARAM_NAME, PARAM_STR_VALUE, PARAM_INT_VALUE FROM SETUP_PARAMS ORDER BY PARAM_NAME"));
+    const QList<QVariantList> before = rows(QStringLiteral(
+        "SELECT PARAM_NAME, PARAM_STR_VALUE, PARAM_INT_VALUE FROM SETUP_PARAMS ORDER BY PARAM_NAME"));
     auto bookkeeper = site->signIn(QStringLiteral("RAAMAT"), QStringLiteral("ACCOUNTANT"));
     bookkeeper->OpenCompany(companyCode(), bookkeeper->UserName, QString(), QStringLiteral("ACCOUNTANT"), 0);
     ASSERT_TRUE(bookkeeper->CompanyOpen);

@@ -2,7 +2,9 @@
 #include "common/shell/owncontrols.h"
 #include "payroll/finder/otsijapalk.h"
 #include "payroll/paydata/payregisters.h"
+#include "payroll/paydata/payregistersfirma.h"
 #include "payroll/paydata/toopalk.h"
+#include "payroll/paydata/toopalkfirma.h"
 #include "payroll/registers/palkregistrid.h"
 #include "payroll/registers/palkvalijad.h"
 #include "payroll/registers/paysettingsdlg.h"
@@ -25,16 +27,19 @@ class PayWindows : public companytest::CompanySuite<PayWindows>
 public:
     static void makeCompanies()
     {
-        addCompany({ .code = QStringLiteral("PWIN"), .file = QStringLiteral("pwin.fdb"),
+        addCompany({ .code = QStringLiteral("PWIN"),
+            .file = QStringLiteral("pwin.fdb"),
             .seed = {
                 QStringLiteral("INSERT INTO TOO_YHIKUD (TOO_YHIK_KOOD, TOO_YHIK_NIMI, ON_AKTIIVNE) "
                                "VALUES ('AB', 'Vana ühik', 0)"),
-                QStringLiteral("INSERT INTO TOO_YHIKUD (TOO_YHIK_KOOD, TOO_YHIK_NIMI) VALUES ('ABC', 'Ühik')"),
+                QStringLiteral(
+                    "INSERT INTO TOO_YHIKUD (TOO_YHIK_KOOD, TOO_YHIK_NIMI) VALUES ('ABC', 'Ühik')"),
             } });
         for (const char *sql : {
                  "INSERT INTO TOOTASU_LIIGID_SISE (TOOTASU_LIIGID_KOOD, TOOTASU_LIIGID_NIMI) "
                  "VALUES ('AB1', 'Esimene tasu')",
-                 "INSERT INTO TOOTASU_LIIGID_SISE (TOOTASU_LIIGID_KOOD, TOOTASU_LIIGID_NIMI, PUHKUSE_TASULIIK) "
+                 "INSERT INTO TOOTASU_LIIGID_SISE (TOOTASU_LIIGID_KOOD, TOOTASU_LIIGID_NIMI, "
+                 "PUHKUSE_TASULIIK) "
                  "VALUES ('ab2', 'Teine tasu', 'O''B')",
                  "INSERT INTO TOOTASU_LIIGID_SISE (TOOTASU_LIIGID_KOOD, TOOTASU_LIIGID_NIMI) "
                  "VALUES ('AB', 'Kolmas')",
@@ -130,8 +135,8 @@ TEST_F(PayWindows, TypedTextsOpenTheListAsTheyShould)
         EXPECT_EQ(list.edNimi->text(), QStringLiteral("12"));
         dialog.reject();
     });
-    EXPECT_EQ(finder->FindByKind(TdmOtsijaPalk::TooTasuLiik, QStringLiteral("12"), tr.get(), intKey, name, true,
-                  false, extra1, extra2, extra3, nullptr, QString()),
+    EXPECT_EQ(finder->FindByKind(TdmOtsijaPalk::TooTasuLiik, QStringLiteral("12"), tr.get(), intKey, name,
+                  true, false, extra1, extra2, extra3, nullptr, QString()),
         QString());
 
     // A work unit typed by its code is found among the inactive ones too.
@@ -197,7 +202,7 @@ TEST_F(PayWindows, NewValidityOfAConstantKeepsItsCode)
 
 TEST_F(PayWindows, SettingsAskBeforeSavingEmptyValuesAndNeedAPayDay)
 {
-    auto *dialog = new TdlgPalkSetupParams(nullptr, false);
+    auto dialog = std::make_unique<TdlgPalkSetupParams>(nullptr, false);
     EXPECT_TRUE(dialog->_edPALGA_MAKSEAEG_PAEV->text().isEmpty());
     EXPECT_FALSE(dialog->cbKASUTA_MAKSEKORR_YLD_SELGITUS->isChecked());
     script().answer(ui::mrCancel);
@@ -209,8 +214,9 @@ TEST_F(PayWindows, SettingsAskBeforeSavingEmptyValuesAndNeedAPayDay)
             QStringLiteral("Osad parameetrid on väärtustamata, kas ikka soovite jätkata?"),
             QStringLiteral("Palga makseaeg (päeva number) peab olema määratud ja suurem nullist") }));
     EXPECT_EQ(script().titles().last(), QStringLiteral("Viga"));
-    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM SETUP_PARAMS WHERE PARAM_NAME = 'PALGA_MAKSEAEG_PAEVI'"))
-                  .toInt(),
+    EXPECT_EQ(
+        value(QStringLiteral("SELECT COUNT(*) FROM SETUP_PARAMS WHERE PARAM_NAME = 'PALGA_MAKSEAEG_PAEVI'"))
+            .toInt(),
         0);
 
     dialog->_edPALGA_MAKSEAEG_PAEV->setText(QStringLiteral("40"));
@@ -220,15 +226,79 @@ TEST_F(PayWindows, SettingsAskBeforeSavingEmptyValuesAndNeedAPayDay)
                                    "'PALGA_MAKSEAEG_PAEVI'"))
                   .toInt(),
         40);
-    delete dialog;
+    dialog.reset();
 
     // A reader sees the values and saves nothing.
     std::unique_ptr<TdlgPalkSetupParams> reading(new TdlgPalkSetupParams(nullptr, true));
-    reading->setAttribute(Qt::WA_DeleteOnClose, false);
     EXPECT_EQ(reading->_edPALGA_MAKSEAEG_PAEV->text(), QStringLiteral("40"));
     EXPECT_FALSE(reading->btOk->isEnabled());
     EXPECT_TRUE(reading->_edPALGA_AK_TEH_LIIK->isReadOnly());
     EXPECT_FALSE(reading->cbKASUTA_MAKSEKORR_YLD_SELGITUS->isEnabled());
+}
+
+// The formula's menu puts a chosen constant in place of the selected one,
+// and a chosen work unit after the ones listed.
+TEST_F(PayWindows, FormulaFieldsTakeWhatIsChosen)
+{
+    for (const char *code : { "A", "B" })
+        companySql(
+            QStringLiteral("INSERT INTO PALGA_KONST (PALGA_KONST_ID, KONST_SYSNIMI, KEHTIV_ALATES, VAARTUS, "
+                           "VAL_KOOD) VALUES (GEN_ID(PALGA_KONST_ID_GEN, 1), '%1', '2026-01-01', 1, 'EUR')")
+                .arg(QLatin1String(code)));
+    rules->quPalgaPaketid.Open();
+    rules->quPalgaPaketid.Append();
+    rules->quPalgaPaketid.FieldByName(QStringLiteral("PALGA_PAKETID_NIMI"))
+        ->setAsString(QStringLiteral("Valemid"));
+    rules->quPalgaPaketid.Post();
+    db::Query &formulas = rules->quPalgaValemid;
+    formulas.Append();
+    formulas.FieldByName(QStringLiteral("VALEM"))->setAsString(QStringLiteral("2*PALGA_MAAR_A"));
+    formulas.FieldByName(QStringLiteral("SOBIVAD_TOOYHIKUD"))->setAsString(QStringLiteral("AB;X"));
+    TfmPalgaPValem form(nullptr, &formulas);
+
+    form.edValem->setSelection(2, 12);
+    form.ShowMenuFor(form.edValem);
+    script().answerModal([](QDialog &dialog) {
+        auto &list = dynamic_cast<TfmPalgaKonstandid &>(dialog);
+        EXPECT_EQ(list.edKood->text(), QStringLiteral("A"));
+        list.edKood->setText(QStringLiteral("B"));
+        list.RunQuery(true);
+        dialog.accept();
+    });
+    form.InsertPalgaMaar();
+    EXPECT_EQ(formulas.FieldByName(QStringLiteral("VALEM"))->AsString(), QStringLiteral("2*PALGA_MAAR_B"));
+
+    form.edSobivadTooyhikud->setCursorPosition(form.edSobivadTooyhikud->text().size());
+    script().answerModal([](QDialog &dialog) { dialog.accept(); });
+    form.ChooseTooYhik();
+    EXPECT_EQ(
+        formulas.FieldByName(QStringLiteral("SOBIVAD_TOOYHIKUD"))->AsString(), QStringLiteral("AB;X;ABC"));
+    EXPECT_EQ(script().pendingAnswers(), 0u);
+    formulas.Cancel();
+    rules->quPalgaPaketid.Close();
+}
+
+// The company module carries the registers: its lists read the rule set
+// and the company's own registers over the open company's connections.
+TEST_F(PayWindows, CompanyModuleOpensTheRegisters)
+{
+    rules.reset();
+    TdmTooPalkFirma firma(*dm);
+    TPalgaRegistrid &registers = OpenPalgaRegistrid(firma);
+    EXPECT_EQ(dmPalgaRegistrid, &registers);
+    EXPECT_EQ(&registers.GetTransaction(), &firma.trTooPalkFirma);
+    EXPECT_TRUE(firma.quTooYhikud.Active());
+    std::unique_ptr<TfmTooTasuLiigid> kinds(
+        TfmListBaas::NewList<TfmTooTasuLiigid>(nullptr, &firma.GetTransaction(), 0));
+    kinds->edKood->setText(QStringLiteral("ab1"));
+    kinds->RunQuery(true);
+    EXPECT_EQ(codes(*kinds, "TOOTASU_LIIGID_KOOD").first, QStringList { QStringLiteral("AB1") });
+    kinds.reset();
+    // Opening again replaces them.
+    EXPECT_EQ(&OpenPalgaRegistrid(firma), dmPalgaRegistrid);
+    ClosePalgaRegistrid(firma);
+    EXPECT_FALSE(firma.quTooYhikud.Active());
+    EXPECT_FALSE(firma.trTooPalkYld.InTransaction());
 }
 
 } // namespace
