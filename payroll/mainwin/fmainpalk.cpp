@@ -21,6 +21,8 @@
 #include "common/shell/smallwindows.h"
 #include "payroll/finder/otsijapalk.h"
 #include "payroll/mainwin/palkmenus.h"
+#include "payroll/paydata/payregisters.h"
+#include "payroll/paydata/payregistersfirma.h"
 #include "payroll/paydata/toopalkfirma.h"
 #include "payroll/periodwin/newperiod.h"
 #include "payroll/registers/palkregistrid.h"
@@ -385,6 +387,8 @@ bool TfmMainPalk::SelectCompany(const QString &code, bool automatic)
         item->setEnabled(Lugeja == 0 && item->data().toBool());
     }
 
+    // The payroll registers follow the company.
+    if (dmTooPalkFirma) OpenPalgaRegistrid(*dmTooPalkFirma);
     if (m_messenger) m_messenger->SetCompany(companyCode);
     if (fmEelistused) fmEelistused->LoadSettings();
     Item(QStringLiteral("mnuTeabeSysteem1"))->setVisible(dmTsData && dmTsData->LinksEnabled());
@@ -452,7 +456,10 @@ void TfmMainPalk::ShowMdiChild(QWidget *form)
 
 void TfmMainPalk::CloseCompanyState()
 {
-    if (dmTooPalkFirma) dmTooPalkFirma->CompanyClosing();
+    if (dmTooPalkFirma) {
+        ClosePalgaRegistrid(*dmTooPalkFirma);
+        dmTooPalkFirma->CompanyClosing();
+    }
     if (dmIsikuKaardid) dmIsikuKaardid->CompanyClosing();
     dmTolvarMainData->CloseCompany();
     if (m_messenger) m_messenger->SetCompany(QString());
@@ -743,61 +750,78 @@ QString TfmMainPalk::ChoosePalgaPeriood(
 void TfmMainPalk::Seaded1Click()
 {
     if (!dmTolvarMainData || !dmTolvarMainData->dbFirma.Connected()) return;
-    // The dialog frees itself when it closes.
-    ui::execModal(new TdlgPalkSetupParams(this, CompanyRole != kAdminRole));
+    TdlgPalkSetupParams dialog(this, CompanyRole != kAdminRole);
+    ui::execModal(&dialog);
 }
 
 namespace
 {
 
-// A payroll register list in register mode over the company module's
-// transaction, searched at once, shown modally and freed; read-only for a
-// reader.
-void ShowPalkRegister(int readOnly, const std::function<TfmListTransBaas *()> &make, bool commonRules = false)
+// A payroll register list in register mode, searched at once, shown
+// modally and freed; read-only for a reader. It works in the transaction of
+// its dataset: the company's registers in the company module's, the rule
+// set of the common database in its own.
+void ShowPalkRegister(int readOnly, db::Query &(*dataSet)(), const std::function<TfmListTransBaas *()> &make)
 {
-    if (!dmTooPalkFirma || !dmTolvarMainData || !dmTolvarMainData->dbFirma.Connected()) return;
-    // The pay kinds are the common rule set's, in the common database.
-    db::Transaction &transaction
-        = commonRules ? dmTooPalkFirma->trTooPalkYld : dmTooPalkFirma->trTooPalkFirma;
-    ShowListForm(make, &transaction, true, readOnly, true, true);
+    if (!dmTooPalkFirma || !dmPalgaRegistrid || !dmTolvarMainData || !dmTolvarMainData->dbFirma.Connected())
+        return;
+    ShowListForm(make, dataSet().transaction(), true, readOnly, true, true);
+}
+
+TdmTooPalk &Registers()
+{
+    return *dmTooPalkFirma;
 }
 
 } // namespace
 
 void TfmMainPalk::Puhkuseliigid1Click()
 {
-    ShowPalkRegister(Lugeja, [] { return new TfmPuhkuseLiigid(nullptr); });
+    ShowPalkRegister(
+        Lugeja, []() -> db::Query & { return Registers().quPuhkuseLiigid; },
+        [] { return new TfmPuhkuseLiigid(nullptr); });
 }
 
 void TfmMainPalk::Tlepingupeatumiseliigid1Click()
 {
-    ShowPalkRegister(Lugeja, [] { return new TfmTLPeatumLiigid(nullptr); });
+    ShowPalkRegister(
+        Lugeja, []() -> db::Query & { return Registers().quTLPeatumLiigid; },
+        [] { return new TfmTLPeatumLiigid(nullptr); });
 }
 
 void TfmMainPalk::Ttasuliigid1Click()
 {
     ShowPalkRegister(
-        Lugeja, [] { return new TfmTooTasuLiigid(nullptr); }, true);
+        Lugeja, []() -> db::Query & { return Registers().quTTLSise; },
+        [] { return new TfmTooTasuLiigid(nullptr); });
 }
 
 void TfmMainPalk::Thikud1Click()
 {
-    ShowPalkRegister(Lugeja, [] { return new TfmTooYhikud(nullptr); });
+    ShowPalkRegister(
+        Lugeja, []() -> db::Query & { return Registers().quTooYhikud; },
+        [] { return new TfmTooYhikud(nullptr); });
 }
 
 void TfmMainPalk::Tootehikud1Click()
 {
-    ShowPalkRegister(Lugeja, [] { return new TfmTooteYhikud(nullptr); });
+    ShowPalkRegister(
+        Lugeja, []() -> db::Query & { return Registers().quTooteYhikud; },
+        [] { return new TfmTooteYhikud(nullptr); });
 }
 
 void TfmMainPalk::Palgapaketid1Click()
 {
-    ShowPalkRegister(Lugeja, [] { return new TfmPalgaPaketid(nullptr); });
+    ShowPalkRegister(
+        Lugeja, []() -> db::Query & { return dmPalgaRegistrid->quPalgaPaketid; },
+        [] { return new TfmPalgaPaketid(nullptr); });
 }
 
 void TfmMainPalk::palgakonstandid1Click()
 {
-    ShowPalkRegister(Lugeja, [] { return new TfmPalgaKonstandid(nullptr); });
+    ShowPalkRegister(
+        Lugeja, []() -> db::Query & { return dmPalgaRegistrid->quPalgaKonst; },
+        [] { return new TfmPalgaKonstandid(nullptr); });
 }
 
 void TfmMainPalk::Uuspalgaperiood1Click()

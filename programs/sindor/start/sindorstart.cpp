@@ -20,7 +20,6 @@
 #include "common/shell/smallwindows.h"
 #include "payroll/finder/otsijapalk.h"
 #include "payroll/mainwin/fmainpalk.h"
-#include "payroll/paydata/payregisters.h"
 #include "payroll/paydata/toopalkfirma.h"
 #include "payroll/registers/palkvalijad.h"
 #include "platform/ui/estoniantexts.h"
@@ -63,10 +62,6 @@ public:
         , m_infoLinks(std::make_unique<TdmTsData>(mainData))
         , m_payroll(std::make_unique<TdmTooPalkFirma>(mainData))
     {
-        // The payroll registers read the common rule set and write the
-        // company's rows in the company module's transaction.
-        m_payroll->BindRegisters(mainData.dbMainData, mainData.dbFirma, m_payroll->trTooPalkFirma);
-        m_registers = std::make_unique<TPalgaRegistrid>(mainData, *m_payroll, m_payroll->trTooPalkFirma);
         services::MakePensionAware(*m_cards);
         registers::SetPayrollPartnerForms(true);
         registers::InstallRegisterWindows();
@@ -74,7 +69,6 @@ public:
     }
     ~TSindorModules() override
     {
-        m_registers.reset();
         m_payroll.reset();
         m_infoLinks.reset();
         m_cards.reset();
@@ -88,7 +82,6 @@ private:
     std::unique_ptr<TdmIsikuKaardid> m_cards;
     std::unique_ptr<TdmTsData> m_infoLinks;
     std::unique_ptr<TdmTooPalkFirma> m_payroll;
-    std::unique_ptr<TPalgaRegistrid> m_registers;
 };
 
 } // namespace
