@@ -73,7 +73,7 @@ TEST(SindorRoad, TheRegistersAndSettingsOpenFromTheMenuWithTheDemosData)
     EXPECT_TRUE(editable);
 }
 
-TEST(SindorRoad, AReadersRegisterListsAreReadOnly)
+TEST(SindorRoad, AReadersRegisterListsAndSettingsAreReadOnly)
 {
     road::Sindor sindor;
     sindor.start(QStringLiteral("LUGEJA"), QString());
@@ -84,6 +84,14 @@ TEST(SindorRoad, AReadersRegisterListsAreReadOnly)
         EXPECT_GT(seen.rows, 0);
         EXPECT_FALSE(seen.canAdd);
     }
+    bool editable = true;
+    sindor.boxes().handle([&](QWidget &dialog) {
+        if (auto *edit = dialog.findChild<QLineEdit *>(QStringLiteral("_edPALGA_MAKSEAEG_PAEV")))
+            editable = !edit->isReadOnly() && edit->isEnabled();
+        road::click(dialog, QStringLiteral("Jäta"));
+    });
+    sindor.menu({ QStringLiteral("Süsteem"), QStringLiteral("Seaded") });
+    EXPECT_FALSE(editable);
 }
 
 } // namespace sindorroad::registerroad
