@@ -14,7 +14,6 @@
 #include "programs/tolvar-admin/demointrastatform.h"
 #include "programs/tolvar-admin/demoldocs.h"
 #include "programs/tolvar-admin/demonotes.h"
-#include "programs/tolvar-admin/demopayregisters.h"
 #include "programs/tolvar-admin/demopartnerprices.h"
 #include "programs/tolvar-admin/demopayregisters.h"
 #include "programs/tolvar-admin/demopayroll.h"
