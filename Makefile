@@ -11,7 +11,7 @@ PACKAGES := cmake ninja-build g++ pkg-config ccache \
             libgtest-dev libgmock-dev libbenchmark-dev clang-format mold hledger \
             qt6-serialport-dev libcups2-dev
 
-.PHONY: all deps configure build test run demo bench clean format format-check
+.PHONY: all deps configure build test run demo bench clean format format-check docs-check
 
 all: build
 
@@ -67,3 +67,9 @@ format: deps
 format-check: deps
 	@git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror \
 	  || { echo "Not formatted: run 'make format'" >&2; exit 1; }
+
+# Every library folder keeps its notes in a README.md that ARCHITECTURE.md
+# links, and the map names no folder that is gone; CI refuses a tree that
+# breaks either.
+docs-check:
+	@tools/checkdocs.sh

@@ -1,5 +1,7 @@
 #include "payroll/paydata/toopalkfirma.h"
 
+#include "common/dbcore/companies.h"
+#include "common/dbcore/fieldhandlers.h"
 #include "common/dbcore/maindata.h"
 #include "common/dbcore/params.h"
 #include "common/dbcore/periodlocks.h"
@@ -79,12 +81,16 @@ TdmTooPalkFirma::TdmTooPalkFirma(TdmTolvarMainData &main, QObject *owner)
 {
     trTooPalkFirma.Params = db::ReadCommittedNoWait();
     build();
+    // The bank-account lookup follows the company card's register.
+    main.Companies->FirPangaKontoChangeEvent = [this](db::DataSet &) { OnFirPangaKontoChange(); };
     dmTooPalkFirma = this;
 }
 
 TdmTooPalkFirma::~TdmTooPalkFirma()
 {
     if (dmTooPalkFirma == this) dmTooPalkFirma = nullptr;
+    // The main data module may have gone first at the program's end.
+    if (dmMainData == m_main && m_main->Companies) m_main->Companies->FirPangaKontoChangeEvent = nullptr;
     delete m_palkMain;
 }
 
@@ -111,10 +117,7 @@ void TdmTooPalkFirma::build()
             { { "P_PER_ALGUS", _(QStringLiteral("Algus")) }, { "P_PER_LOPP", _(QStringLiteral("Lõpp")) },
                 { "P_PER_LOPETATUD", _(QStringLiteral("Kinnitatud")) },
                 { "P_PER_NIMI", _(QStringLiteral("Periood")) } });
-        ds.FieldByName(QStringLiteral("P_PER_LOPETATUD"))->OnGetText = [](const db::Field &f, bool) {
-            if (f.IsNull()) return QString();
-            return f.AsInteger() > 0 ? JahText : EiText;
-        };
+        TFieldHandlers::BindJahEiField(ds, QStringLiteral("P_PER_LOPETATUD"), true);
     };
     quPalgaPerioodid.OnNewRecord
         = [](db::DataSet &ds) { ds.FieldByName(QStringLiteral("P_PER_LOPETATUD"))->setAsInteger(0); };
@@ -123,15 +126,17 @@ void TdmTooPalkFirma::build()
     };
     quPalgaPerioodid.BeforeDelete = [this](db::DataSet &ds) { quPalgaPerioodidBeforeDelete(ds); };
     quPalgaPerioodid.AfterDelete = [this](db::DataSet &ds) { SaveChangesAfterPost(ds); };
-    quPalgaPerioodid.OnDeleteError = [](db::DataSet &ds, const db::DbError &error) {
-        // The database names the period and says why; the user reads that
-        // rather than a bare database error.
-        if (error.sqlCode() == SchemaExceptionSqlCode) {
-            if (HandlePostDeleteError(ds, error) == TPalkErrorAction::Abort) throw db::Abort();
-            ui::ShowError(error.raisedText());
-            throw db::Abort();
-        }
+    // The database names the period and says why (an overlap, a lock, the
+    // documents of the period); the user reads that rather than a bare
+    // database error, and the row stays as it was.
+    const auto periodRefusal = [](db::DataSet &ds, const db::DbError &error) {
+        if (error.sqlCode() != SchemaExceptionSqlCode) return;
+        if (HandlePostDeleteError(ds, error) == TPalkErrorAction::Abort) throw db::Abort();
+        ui::ShowError(error.raisedText());
+        throw db::Abort();
     };
+    quPalgaPerioodid.OnPostError = periodRefusal;
+    quPalgaPerioodid.OnDeleteError = periodRefusal;
     quPalgaPerioodid.Filtered = true;
 
     // --- pay cards

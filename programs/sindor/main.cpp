@@ -1,4 +1,4 @@
-#include "programs/sindor/start/sindorstart.h"
+#include "programs/sindor/sindorstart.h"
 
 int main(int argc, char *argv[])
 {

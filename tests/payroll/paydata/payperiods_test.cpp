@@ -1,3 +1,4 @@
+#include "common/dbcore/companies.h"
 #include "common/dbcore/maindata.h"
 #include "common/dbcore/periodlocks.h"
 #include "common/shell/conversions.h"
@@ -272,6 +273,14 @@ TEST_F(PayPeriods, DeletingAPeriodWithDocumentsIsRefusedWithItsName)
     EXPECT_FALSE(
         refusal(QStringLiteral("delete from PALGA_PERIOODID where P_PER_ID = %1").arg(may)).isEmpty());
 
+    // A date typed into the list that the database refuses keeps the edit.
+    palk->quPalgaPerioodid.Edit();
+    palk->quPalgaPerioodid.FieldByName(QStringLiteral("P_PER_LOPP"))->setAsDate(d(2031, 4, 30));
+    EXPECT_THROW(palk->quPalgaPerioodid.Post(), db::Abort);
+    EXPECT_EQ(
+        script().last().text, QStringLiteral("Perioodi alguskuupäev ei saa olla lõpukuupäevast suurem!"));
+    palk->quPalgaPerioodid.Cancel();
+
     // An empty open period goes, and the delete is committed.
     const int june = period(d(2031, 6, 1), d(2031, 6, 30));
     palk->quPalgaPerioodid.Refresh();
@@ -307,6 +316,8 @@ TEST_F(PayPeriods, PeriodFilterFlags)
     ASSERT_TRUE(palk->quPalgaPerioodid.Locate(QStringLiteral("P_PER_ID"), closed));
     EXPECT_EQ(palk->quPalgaPerioodid.FieldByName(QStringLiteral("P_PER_NIMI"))->AsString(),
         QStringLiteral("01.10.2032-31.10.2032"));
+    EXPECT_EQ(
+        palk->quPalgaPerioodid.FieldByName(QStringLiteral("P_PER_LOPETATUD"))->Text(), QStringLiteral("Jah"));
 }
 
 // A confirmed May between open April and June, in the last year any test
@@ -595,7 +606,7 @@ TEST_F(PayPeriods, ListsShowTheirStatesCurrenciesAndAccounts)
     EXPECT_EQ(accounts.FieldByName(QStringLiteral("PKONTO_NIMI"))->AsString(),
         QStringLiteral("EE382200221020145685, Proovipank"));
     companySql(QStringLiteral("update PANGAKONTOD set PK_LIIK_KOOD = 'P36A' where PKONTO_ID = 3602"));
-    palk->OnFirPangaKontoChange();
+    dm->Companies->FirPangaKontoChangeEvent(dm->Companies->quFirPangaKontod);
     EXPECT_TRUE(accounts.Locate(QStringLiteral("PKONTO_ID"), 3602)) << "a changed register is read again";
 }
 

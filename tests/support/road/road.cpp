@@ -13,7 +13,7 @@
 #include "programs/rastel/mainwin/finstart.h"
 #include "programs/rastel/mainwin/fmain.h"
 #include "programs/rastel/mainwin/rastelstart.h"
-#include "programs/sindor/start/sindorstart.h"
+#include "programs/sindor/sindorstart.h"
 #include "programs/tolvar-admin/admin.h"
 #include "tests/support/installation/companysuite.h"
 #include "tests/support/testsupport.h"

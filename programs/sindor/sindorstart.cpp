@@ -1,4 +1,4 @@
-#include "programs/sindor/start/sindorstart.h"
+#include "programs/sindor/sindorstart.h"
 
 #include "common/dbcore/eelistused.h"
 #include "common/dbcore/maindata.h"
