@@ -700,6 +700,16 @@ void TfmMainPalk::RefreshIsikuKaardid(int personId, QObject *caller)
     RefreshDocList(TPalkDocKind::IsikuKaart, personId, caller);
 }
 
+bool TfmMainPalk::PickDateDbEdit(TDBEdit *edit)
+{
+    return dmMainData && dmMainData->DatePickers && dmMainData->DatePickers->PickDateForDBEdit(edit);
+}
+
+bool TfmMainPalk::PickDateField(db::Field *field)
+{
+    return dmMainData && dmMainData->DatePickers && dmMainData->DatePickers->PickDateForField(field);
+}
+
 bool TfmMainPalk::PickDateControl(QWidget *control)
 {
     return dmMainData && dmMainData->DatePickers && dmMainData->DatePickers->PickDateForControl(control);

@@ -13,12 +13,14 @@
 
 class QAction;
 class QLabel;
+class TDBEdit;
 class TMessageSenderKelTs;
 class TfmMDIListBaas;
 namespace db
 {
 class DataSet;
-}
+class Field;
+} // namespace db
 
 // One of the payroll main window's two main menus: its top-level entries in
 // menu order. The entries belong to the window, so switching menus never
@@ -118,6 +120,10 @@ public:
     void RefreshPalgaArvestKaardid(int headId, QObject *caller);
     void RefreshPalgaOrderid(int headId, QObject *caller);
     void RefreshIsikuKaardid(int personId, QObject *caller);
+    // The calendar of a payroll window's date edit, as the main data module
+    // reads and writes dates.
+    bool PickDateDbEdit(TDBEdit *edit);
+    bool PickDateField(db::Field *field);
     bool PickDateControl(QWidget *control);
 
     // The pay period chosen from the company's period list: the period id
