@@ -256,6 +256,8 @@ void fillDemoPayRegisters(db::Transaction &t)
                            "VALUES (:P0, :P1, 'PALK', 1)"),
             { QLatin1String(k.code), QString::fromUtf8(k.name) });
 
+    // The explanation is offered but not used: "Kasuta" stays at its default
+    // (no row), as a company that never ticked it has it.
     const struct {
         const char *name;
         QVariant text;
@@ -267,7 +269,6 @@ void fillDemoPayRegisters(db::Transaction &t)
         { "PUHK_TASU_ERALD_TEH_LIIK", QStringLiteral("PUHKERALD"), none() },
         { "PALGA_MAKSEAEG_PAEVI", none(), 10 },
         { "MAKSEKORR_YLD_SELGITUS", QStringLiteral("Töötasu"), none() },
-        { "KASUTA_MAKSEKORR_YLD_SELGITUS", none(), 1 },
     };
     for (const auto &s : settings)
         execDemo(t,
