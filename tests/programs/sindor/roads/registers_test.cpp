@@ -95,3 +95,25 @@ TEST(SindorRoad, AReadersRegisterListsAndSettingsAreReadOnly)
 }
 
 } // namespace sindorroad::registerroad
+
+namespace sindorroad::registerroad
+{
+
+TEST(SindorRoad, TheSystemMenusWindowsOpenAndClose)
+{
+    road::Sindor sindor;
+    sindor.start(QStringLiteral("ADMIN"), QStringLiteral("DEMO1"));
+    for (const char *caption : { "Eelistused", "Oma firma andmed", "Pangad", "Oma pangakontod", "Info" }) {
+        SCOPED_TRACE(caption);
+        QString title;
+        sindor.boxes().handle([&](QWidget &window) {
+            title = window.windowTitle();
+            window.close();
+        });
+        sindor.menu({ QStringLiteral("Süsteem"), QString::fromUtf8(caption) });
+        EXPECT_EQ(sindor.boxes().pending(), 0) << sindor.boxes().seenTexts().join('\n').toStdString();
+        EXPECT_FALSE(title.isEmpty());
+    }
+}
+
+} // namespace sindorroad::registerroad
