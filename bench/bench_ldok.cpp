@@ -5,13 +5,21 @@
 // same heads, rows and entries written with raw prepared inserts, in one
 // company database made for the run.
 //
-// Measured (RelWithDebInfo, embedded engine, forced writes, four other
-// builds and test runs on the machine at the same time, load 5 to 9),
-// 1,000 invoices and then 10,000 more in the same database:
+// Measured (RelWithDebInfo, embedded engine), 1,000 invoices and then
+// 10,000 more in the same database, on a quiet machine (two other builds):
+//   module  1,000: 22.0 ms an invoice (new 5.8, rows 12.3, post 3.9)
+//   module 10,000: 24.3 ms an invoice (new 7.9, rows 12.2, post 4.2)
+//   raw     1,000:  2.0 ms an invoice, module 11.2 times
+//   raw    10,000:  1.5 ms an invoice, module 16.2 times
+// and under the load of eight other builds and test runs (load 5 to 9),
+// where each commit waits on the disk:
 //   module  1,000: 35.2 ms an invoice (new 9.9, rows 12.7, post 12.6)
 //   module 10,000: 45.1 ms an invoice (new 13.5, rows 13.7, post 17.9)
 //   raw     1,000: 12.3 ms an invoice, module 2.9 times
 //   raw    10,000: 10.3 ms an invoice, module 4.4 times
+// The module's time is processor time (real and CPU agree): the cost of an
+// invoice is flat (10 % apart), but what the module works out beyond the
+// inserts is many times what the inserts cost once the disk is quick.
 // The round before measured 41.6 and 49.5 ms (3.8 and 4.5 times); the rows
 // went from 18.7 to 12.7 ms because every row's statements are now
 // executed, not prepared again:
