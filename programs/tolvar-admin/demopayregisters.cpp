@@ -35,6 +35,48 @@ QVariant none()
 void fillDemoPayRegistersCommon(db::Transaction &t)
 {
     using namespace payregisterrows;
+    // Estonia's public holidays of the demo's two years. The working day
+    // before New Year, Independence Day, Victory Day and Christmas Eve is
+    // three hours shorter; no exchange rates are published on any of them.
+    struct Holiday {
+        int year, month, day;
+        const char *name;
+        int shorter;
+    };
+    static const Holiday holidays[] = {
+        { 2025, 1, 1, "Uusaasta", 3 },
+        { 2025, 2, 24, "Iseseisvuspäev", 3 },
+        { 2025, 4, 18, "Suur reede", 0 },
+        { 2025, 4, 20, "Ülestõusmispühade 1. püha", 0 },
+        { 2025, 5, 1, "Kevadpüha", 0 },
+        { 2025, 6, 8, "Nelipühade 1. püha", 0 },
+        { 2025, 6, 23, "Võidupüha", 3 },
+        { 2025, 6, 24, "Jaanipäev", 0 },
+        { 2025, 8, 20, "Taasiseseisvumispäev", 0 },
+        { 2025, 12, 24, "Jõululaupäev", 3 },
+        { 2025, 12, 25, "Esimene jõulupüha", 0 },
+        { 2025, 12, 26, "Teine jõulupüha", 0 },
+        { 2026, 1, 1, "Uusaasta", 3 },
+        { 2026, 2, 24, "Iseseisvuspäev", 3 },
+        { 2026, 4, 3, "Suur reede", 0 },
+        { 2026, 4, 5, "Ülestõusmispühade 1. püha", 0 },
+        { 2026, 5, 1, "Kevadpüha", 0 },
+        { 2026, 5, 24, "Nelipühade 1. püha", 0 },
+        { 2026, 6, 23, "Võidupüha", 3 },
+        { 2026, 6, 24, "Jaanipäev", 0 },
+        { 2026, 8, 20, "Taasiseseisvumispäev", 0 },
+        { 2026, 12, 24, "Jõululaupäev", 3 },
+        { 2026, 12, 25, "Esimene jõulupüha", 0 },
+        { 2026, 12, 26, "Teine jõulupüha", 0 },
+    };
+    QList<QVariantList> holidayRows;
+    for (const Holiday &h : holidays)
+        holidayRows.append({ QStringLiteral("EE"), QDate(h.year, h.month, h.day), QString::fromUtf8(h.name),
+            h.shorter ? QVariant(h.shorter) : none(), 1 });
+    insertDemoRows(t, QStringLiteral("PYHAD"),
+        { QStringLiteral("RIIGI_KOOD"), QStringLiteral("KUUPAEV"), QStringLiteral("PYHA_NIMI"),
+            QStringLiteral("EELN_TOOP_LYHEM_H"), QStringLiteral("ON_KURSIPYHA") },
+        holidayRows);
     insertDemoRows(t, QStringLiteral("TL_PEATUM_LIIGID"),
         { QStringLiteral("TL_PEAT_LIIK_KOOD"), QStringLiteral("TL_PEAT_LIIK_NIMI") },
         {
