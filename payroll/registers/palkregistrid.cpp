@@ -3,6 +3,7 @@
 #include "common/dbcore/datepickers.h"
 #include "common/dbcore/maindata.h"
 #include "common/registers/registerdata.h"
+#include "common/shell/datasetgrid.h"
 #include "common/shell/dateinput.h"
 #include "common/shell/dbcontrols.h"
 #include "common/shell/helperfun.h"
@@ -228,7 +229,9 @@ TfmPalgaPaketid::TfmPalgaPaketid(QWidget *owner, db::Transaction *transaction, i
     : TfmPalkRegistriList(owner, transaction, readOnly, Registrid().quPalgaPaketid, packages())
 {
     auto *caption = new QLabel(_(QStringLiteral("  Palga valemid:")), this);
-    dgrValemid = new QTableView(this);
+    // The house grid asks room for its columns, so the window opens wide
+    // enough to show the formulas beside their packages.
+    dgrValemid = new TDataSetGrid(this);
     dgrValemid->setObjectName(QStringLiteral("dgrValemid"));
     dgrValemid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     dsPalgaValemid = new db::DataSetModel(&Registrid().quPalgaValemid, this);

@@ -41,7 +41,7 @@ SeenList OpenList(road::Sindor &sindor, const QString &caption)
 }
 
 const char *const kRegisters[] = { "Puhkuse liigid", "Töölepingu peatumise liigid", "Töötasu liigid",
-    "Tööühikute liigid", "Tooteühikud", "Palgamäärad" };
+    "Tööühikute liigid", "Tooteühikud", "Palgamäärad", "Palgapaketid" };
 
 TEST(SindorRoad, TheRegistersAndSettingsOpenFromTheMenuWithTheDemosData)
 {
