@@ -6,6 +6,7 @@
 #include "payroll/finder/otsijapalk.h"
 #include "payroll/paydata/payregisters.h"
 #include "payroll/paydata/toopalk.h"
+#include "payroll/paydata/toopalkfirma.h"
 #include "payroll/registers/palkregistrid.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
@@ -134,6 +135,22 @@ void InstallPalgaValijad(std::function<int()> readOnly)
         K::PalgaKonst, [](finders::TChooserCall &call) { return chooseFromList<TfmPalgaKonstandid>(call); });
     finders::InstallChooser(
         K::PalgaPakett, [](finders::TChooserCall &call) { return chooseFromList<TfmPalgaPaketid>(call); });
+    // The periods as the company module lists them, newest first; the
+    // chosen period's dates go back for the callers that ask for them.
+    finders::InstallChooser(K::PalgaPeriood, [](finders::TChooserCall &call) {
+        db::DataSet &periods = dmTooPalkFirma->quPalgaPerioodid;
+        const QString code
+            = chooseSimple(call, periods, _(QStringLiteral("Palgaperioodid")), "P_PER_ID", "P_PER_NIMI");
+        if (!code.isEmpty() && periods.Active() && !periods.IsEmpty()) {
+            call.extraOut1 = periods.FieldByName(QStringLiteral("P_PER_ALGUS"))
+                                 ->AsDate()
+                                 .toString(QStringLiteral("dd.MM.yyyy"));
+            call.extraOut2 = periods.FieldByName(QStringLiteral("P_PER_LOPP"))
+                                 ->AsDate()
+                                 .toString(QStringLiteral("dd.MM.yyyy"));
+        }
+        return code;
+    });
     finders::InstallChooser(K::TooTasuLiikPSead, [](finders::TChooserCall &call) {
         return chooseSimple(call, base().quTTLPSead, _(QStringLiteral("Töötasu liigid palgaseaduse järgi")),
             "TOOTASU_LIIGID_PSEAD_KOOD", "TTLPS_NIMI", QString(), nullptr, QString(), "SISALDUB_PUHKUSES");

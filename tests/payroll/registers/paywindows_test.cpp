@@ -301,4 +301,28 @@ TEST_F(PayWindows, CompanyModuleOpensTheRegisters)
     EXPECT_FALSE(firma.trTooPalkYld.InTransaction());
 }
 
+TEST_F(PayWindows, APeriodChosenByTheFinderGivesItsDates)
+{
+    rules.reset();
+    TdmTooPalkFirma firma(*dm);
+    ASSERT_GT(firma.UusPalgaPeriood(0, QDate(2026, 3, 1), QDate(2026, 3, 31)), 0);
+    const int april = firma.UusPalgaPeriood(0, QDate(2026, 4, 1), QDate(2026, 4, 30));
+    ASSERT_GT(april, 0);
+    QString caption;
+    script().answerModal([&](QDialog &dialog) {
+        caption = dialog.windowTitle();
+        dialog.accept();
+    });
+    QString name;
+    QDate start, end;
+    // The list stands on the newest period first.
+    const QString chosen
+        = finder->SelectPalgaPeriood(QString(), &firma.GetTransaction(), &name, &start, &end);
+    EXPECT_EQ(caption, QStringLiteral("Palgaperioodid"));
+    EXPECT_EQ(chosen, QString::number(april));
+    EXPECT_EQ(name, QStringLiteral("01.04.2026-30.04.2026"));
+    EXPECT_EQ(start, QDate(2026, 4, 1));
+    EXPECT_EQ(end, QDate(2026, 4, 30));
+}
+
 } // namespace
