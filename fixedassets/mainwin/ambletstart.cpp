@@ -16,6 +16,7 @@
 #include "common/shell/smallwindows.h"
 #include "fixedassets/finder/otsijapv.h"
 #include "fixedassets/mainwin/fmainpv.h"
+#include "fixedassets/pvdata/pohivarad.h"
 #include "fixedassets/registers/pvregistrid.h"
 #include "platform/ui/estoniantexts.h"
 #include "platform/ui/quitsignals.h"
@@ -44,14 +45,15 @@ namespace
 {
 
 // Amblet's modules above the main data module: its finder in the shared
-// finder's place, the master data module, the information links; they go
-// in the opposite order.
+// finder's place, the master data module, the asset data module, the
+// information links; they go in the opposite order.
 class TAmbletModules : public QObject
 {
 public:
     explicit TAmbletModules(TdmTolvarMainData &mainData)
         : m_finder(std::make_unique<TdmOtsijaPV>(mainData))
         , m_masterData(std::make_unique<TdmLaduMainData>(mainData))
+        , m_assets(std::make_unique<TdmPohiVarad>(mainData))
         , m_infoLinks(std::make_unique<TdmTsData>(mainData))
     {
         registers::InstallRegisterWindows();
@@ -62,6 +64,7 @@ public:
     ~TAmbletModules() override
     {
         m_infoLinks.reset();
+        m_assets.reset();
         m_masterData.reset();
         m_finder.reset();
     }
@@ -69,6 +72,7 @@ public:
 private:
     std::unique_ptr<TdmOtsijaPV> m_finder;
     std::unique_ptr<TdmLaduMainData> m_masterData;
+    std::unique_ptr<TdmPohiVarad> m_assets;
     std::unique_ptr<TdmTsData> m_infoLinks;
 };
 

@@ -1,7 +1,6 @@
 #include "fixedassets/registers/pvgrupid.h"
 
 #include "common/dbcore/fieldhandlers.h"
-#include "common/dbcore/finance.h"
 #include "common/dbcore/maindata.h"
 #include "common/dbcore/params.h"
 #include "common/finders/otsija.h"
@@ -114,8 +113,26 @@ void TfmPohivaraGrupid::build()
     quPohivaraGr.Name = QStringLiteral("quPohivaraGr");
     quPohivaraGr.setDatabase(&dm.dbFirma);
     quPohivaraGr.setTransaction(&dm.trBuild);
-    finance::MakeEditable(quPohivaraGr, QStringLiteral("POHIVARA_GRUPP"), kPvGrupiVeerud,
-        { QStringLiteral("PV_GR_KOOD") });
+    // The group's own code and name are the table's PV_GRUPP_KOOD and
+    // PV_GRUPP_NIMI, which the finance program's tax registers share; the
+    // list reads them under the fixed-asset names and writes them back.
+    QStringList written = kPvGrupiVeerud.mid(2);
+    QStringList values, assignments;
+    for (const QString &column : std::as_const(written)) {
+        values << QLatin1Char(':') + column;
+        assignments << column + QStringLiteral(" = :") + column;
+    }
+    quPohivaraGr.Update.InsertSQL
+        = QStringLiteral("insert into POHIVARA_GRUPP (PV_GRUPP_KOOD, PV_GRUPP_NIMI, %1) values (:PV_GR_KOOD, "
+                         ":PV_GR_NIMI, %2)")
+              .arg(written.join(QStringLiteral(", ")), values.join(QStringLiteral(", ")));
+    quPohivaraGr.Update.ModifySQL
+        = QStringLiteral("update POHIVARA_GRUPP set PV_GRUPP_KOOD = :PV_GR_KOOD, PV_GRUPP_NIMI = :PV_GR_NIMI, %1 "
+                         "where PV_GRUPP_KOOD = :OLD_PV_GR_KOOD")
+              .arg(assignments.join(QStringLiteral(", ")));
+    quPohivaraGr.Update.DeleteSQL = QStringLiteral("delete from POHIVARA_GRUPP where PV_GRUPP_KOOD = :OLD_PV_GR_KOOD");
+    quPohivaraGr.Update.RefreshSQL = QStringLiteral("select ") + kPvGrupiVeerud.join(QStringLiteral(", "))
+        + QStringLiteral(" from POHIVARA_GRUPP where PV_GRUPP_KOOD = :PV_GR_KOOD");
     quPohivaraGr.AfterOpen = &groupFields;
     edKood = registers::AddSearchEdit(*this, SearchArea(), lbKood, _(QStringLiteral("Kood:")), "lbKood", "edKood");
     edNimi = registers::AddSearchEdit(*this, SearchArea(), lbNimi, _(QStringLiteral("Nimi:")), "lbNimi", "edNimi");
@@ -150,12 +167,12 @@ void TfmPohivaraGrupid::BuildQuery(QStringList &sqlLines)
     QStringList conditions;
     const QString code = edKood->text().trimmed();
     if (!code.isEmpty())
-        conditions << QStringLiteral("PV_GR_KOOD=") + SqlTextParam(QStringLiteral("PV_GR_KOOD"), code);
+        conditions << QStringLiteral("PV_GRUPP_KOOD=") + SqlTextParam(QStringLiteral("PV_GR_KOOD"), code);
     if (!edNimi->text().isEmpty())
-        conditions << registers::ContainingCondition(QStringLiteral("PV_GR_NIMI"), &quPohivaraGr,
+        conditions << registers::ContainingCondition(QStringLiteral("PV_GRUPP_NIMI"), &quPohivaraGr,
             SqlTextParam(QStringLiteral("PV_GR_NIMI"), edNimi->text().trimmed()));
     registers::AppendConditions(sqlLines, conditions);
-    sqlLines << QStringLiteral("order by PV_GR_KOOD");
+    sqlLines << QStringLiteral("order by PV_GRUPP_KOOD");
 }
 
 void TfmPohivaraGrupid::SetQueryParams(db::Query &query)

@@ -9,6 +9,7 @@
 #include "common/shell/kuupvahe.h"
 #include "common/shell/language.h"
 #include "common/shell/owncontrols.h"
+#include "fixedassets/pvdata/pohivarad.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
@@ -22,8 +23,6 @@
 #include <QPushButton>
 #include <QPalette>
 #include <QVBoxLayout>
-
-std::function<void(const QDate &)> TdlgPvSetupParams::ModuleStartChanged;
 
 namespace
 {
@@ -232,6 +231,7 @@ void TdlgPvSetupParams::btOkClick()
         return;
     pvregisters::SetSetupParamStr(*dm.Params, pvregisters::kRevaluationKind, kind);
     pvregisters::SetSetupParamDate(*dm.Params, pvregisters::kModuleStart, start);
-    if (ModuleStartChanged) ModuleStartChanged(start);
+    // The asset data module keeps its own copy, which acts and runs use.
+    if (dmPohiVarad) dmPohiVarad->SetMooduliAlgus(start.isValid() ? start : rtl::baseDate());
     accept();
 }

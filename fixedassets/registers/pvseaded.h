@@ -8,7 +8,6 @@
 #include <QDate>
 #include <QDialog>
 #include <QString>
-#include <functional>
 
 class QLabel;
 class QLineEdit;
@@ -42,10 +41,6 @@ public:
     // Read-only for every role but the company's administrator: the server
     // refuses the others' writes as well.
     TdlgPvSetupParams(QWidget *owner, bool readOnly);
-
-    // Where a confirmed start day goes at once besides the setting: the asset
-    // data module, which keeps its own copy. The program's start sets it.
-    static std::function<void(const QDate &)> ModuleStartChanged;
 
     QLabel *Label2 = nullptr;
     TEditBtn *edPV_MOODUL_KASUTUSEL_ALATES = nullptr;
