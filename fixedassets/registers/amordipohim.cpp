@@ -91,6 +91,9 @@ void TfmAmordiPohimList::build()
     finance::MakeEditable(
         quAmordiPohim, QStringLiteral("AMORDI_POHIMOTE"), kPohimoteVeerud, { QStringLiteral("AP_KOOD") });
     quAmordiPohim.AfterOpen = &principleFields;
+    // A principle needs recorded usage only when it says so.
+    quAmordiPohim.OnNewRecord
+        = [](db::DataSet &ds) { ds.FieldByName(QStringLiteral("RES_KULU_SISEST"))->setAsInteger(0); };
     edKood = registers::AddSearchEdit(*this, SearchArea(), lbKood, _(QStringLiteral("Kood:")), "lbKood", "edKood");
     edNimi = registers::AddSearchEdit(*this, SearchArea(), lbNimi, _(QStringLiteral("Nimi:")), "lbNimi", "edNimi");
     SetDataSet(&quAmordiPohim);
@@ -192,7 +195,9 @@ TfmAmordiPohimote::TfmAmordiPohimote(QWidget *owner, db::DataSet *principles)
     btValemiOsaValik->setToolTip(_(QStringLiteral("Valemis kasutatavad nimed")));
     btValemiOsaValik->setFixedWidth(30);
     formulaRow->addWidget(btValemiOsaValik, 0, Qt::AlignTop);
-    row(_(QStringLiteral("Valem:")), formula);
+    auto *formulaLabel = new QLabel(_(QStringLiteral("Valem:")), Panel1);
+    formulaLabel->setBuddy(dbedVALEM);
+    layout->addRow(formulaLabel, formula);
 
     popValemiKonst = new QMenu(this);
     popValemiKonst->setObjectName(QStringLiteral("popValemiKonst"));

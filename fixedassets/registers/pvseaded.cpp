@@ -151,7 +151,7 @@ TdlgPvSetupParams::TdlgPvSetupParams(QWidget *owner, bool readOnly)
     btOk = buttons->addButton(_(QStringLiteral("&OK")), QDialogButtonBox::AcceptRole);
     btOk->setObjectName(QStringLiteral("btOk"));
     btOk->setDefault(true);
-    btCancel = buttons->addButton(_(QStringLiteral("&Cancel")), QDialogButtonBox::RejectRole);
+    btCancel = buttons->addButton(_(QStringLiteral("&Loobu")), QDialogButtonBox::RejectRole);
     btCancel->setObjectName(QStringLiteral("btCancel"));
     outer->addWidget(buttons);
     connect(btOk, &QPushButton::clicked, this, [this] {
