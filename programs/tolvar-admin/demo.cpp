@@ -4,6 +4,7 @@
 #include "programs/tolvar-admin/demoarticlereports.h"
 #include "programs/tolvar-admin/demoarticles.h"
 #include "programs/tolvar-admin/demoassetregisters.h"
+#include "programs/tolvar-admin/demoassets.h"
 #include "programs/tolvar-admin/demodeclarations.h"
 #include "programs/tolvar-admin/demodesignedreports.h"
 #include "programs/tolvar-admin/demodocwriter.h"
@@ -2661,6 +2662,9 @@ DemoResult makeDemo(const QString &dir, const QString &iniFile, const QString &s
         for (const DemoCompany &c : demoCompanies()) {
             if (c.trades) linkStatementKinds(d.filePath(c.company.fileName));
         }
+        // The trading company's fixed assets, through the act module on the finished books.
+        for (const DemoCompany &c : demoCompanies())
+            if (c.trades) result.lines << fillDemoAssets(common, folder, c.company.code);
     }
     if (!QFileInfo::exists(statement)) {
         // Parsed back as every XML file written is, before it is saved.

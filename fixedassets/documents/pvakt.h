@@ -1,0 +1,160 @@
+#pragma once
+
+#include "common/masterdata/lbaasdata.h"
+#include "platform/db/query.h"
+#include "platform/db/transaction.h"
+
+#include <QDate>
+#include <QString>
+#include <functional>
+
+class TdmTolvarMainData;
+class TdmPohiVarad;
+class TdmOtsija;
+class ContInpVar;
+class ContVarGroup;
+
+// What the main window hears after an act was saved (deleted false) or
+// deleted or restored (deleted true): it refreshes the act list and the
+// asset's card. Set by the main window; none in batch use.
+extern std::function<void(int aktiId, int aktiLiik, bool deleted, int pvId)> PvAktMuudetud;
+
+// One asset act: its head (asset, date, kind, transaction kind) and one row
+// per component. The act stores exactly the values it sets; everything else
+// on its rows is what PV_KOMP_SUMMAD gives for the act. Acts are changed in
+// place within the module's own transaction: Save commits it, Cancel rolls
+// it back, and a deleted act or row keeps its row with DELETED set.
+//
+// Saving an acquisition without an asset creates the asset, and every row
+// without a component becomes a new component of it. After a save the act
+// is posted when its transaction kind asks for it.
+class TdmPvAkt : public TdmLBaasData
+{
+    Q_OBJECT
+public:
+    TdmPvAkt(TdmTolvarMainData &mainData, TdmPohiVarad &pohiVarad, TdmOtsija *otsija = nullptr,
+        QObject *owner = nullptr);
+    ~TdmPvAkt() override;
+
+    TdmTolvarMainData &dm;
+    TdmPohiVarad &pv;
+    // The entry lookups; dmOtsija when none is given.
+    TdmOtsija *otsija = nullptr;
+
+    db::Transaction trTrans;
+    db::Query quPvAktiHead;
+    db::Query quPvAktiRead;
+    // The components of the act's asset that are on the register on its day.
+    db::Query quValiLisaPvKomp;
+    // The asset and its components, while an acquisition creates them.
+    db::Query quPohiVara;
+    db::Query quPohiVaraKomp;
+    // The defaults of the group typed on the head.
+    db::Query quPvGrupp;
+    db::SqlStatement sqlSetPvkMuudetud;
+    db::SqlStatement sqlSP;
+
+    // --- the state callers set and read
+    int AktiID = -1; // -1: a new act
+    int AktiLiik = 0; // set before opening a new act
+    int AktiSeisund = 0; // 0 saved, 3 being changed, 5 new
+    QDate MuutmiseAlgKuup;
+    int MuutmiseMaxReaID = 0;
+    int KonteeritudKandeID = 0;
+    int KonteeritudKandeNr = 0;
+    bool SisemineMuutus = false;
+    bool AllkontoKasutajalt = true;
+    int EelmaaratudAllkonto = 0;
+    QObject *AktiAken = nullptr;
+    bool AinultPais = false;
+    // Links a new component's sub-account from its name when the user is
+    // asked (the finder's sub-account lookup); none leaves it empty.
+    std::function<void(db::Field &allkonto, const QString &nimi)> AllkontoOtsing;
+
+    // --- the document operations
+    db::DataSet *GetMainDataSet() override;
+    int GetState() override;
+    bool Open(bool startAnew, const QVariant &reserved = QVariant()) override;
+    bool BeginChange() override;
+    bool Save() override;
+    bool Cancel() override;
+    bool Delete(bool restore) override;
+
+    void LisaAmortRida(
+        int kompId, int projektId, int lepingId, double amort, double amortResursis, double amortResursisTeg);
+    void KontrolliPerioodi();
+    int LooAllkonto(const QString &nimi, QString konto);
+    void SeoAllkonto(db::Field &allkonto, const QString &nimi);
+    void MargiRidaKustutatuks(bool restore);
+    void KoostaReaSQL();
+    int KaivitaSQL(const QString &sql);
+
+    // --- posting
+    bool Konteeri(QString *error = nullptr);
+    bool AutoKonteeri();
+    // True when there was nothing to delete or the journal deleted it;
+    // otherwise reason, when given, gets the journal's words.
+    bool KustutaKanne(QString *reason = nullptr);
+    void SalvestaKandeID();
+    bool OnFirstInGroup(ContVarGroup *group);
+    bool OnNextInGroup(ContVarGroup *group);
+    void OnGetContVar(ContInpVar *variable);
+    double OnGetNumVar(const QString &name, bool &found);
+    void KanneKonteeritud(int headId, int kandeNr);
+    db::DataSet *GetGrupiDataSet(const QString &name, QString *rest = nullptr);
+    bool FindFieldText(ContInpVar &variable);
+
+protected:
+    int headInt(const char *field) const;
+    // The rows' extra fields and checks of a derived kind.
+    virtual void readAfterOpen(db::DataSet &rows);
+    virtual void readBeforePost(db::DataSet &rows);
+
+    // Inherited display: an empty field shows its "_A", else its "_GR" value.
+    static QString DoGetTextOrAlg(const db::Field &field, bool display);
+
+private:
+    void buildHead();
+    void buildRows();
+    void buildHelpers();
+    void openRows();
+    void checkStateBeforeChange();
+    void headBeforePost();
+    void headCalcFields();
+    void grupiMuutus();
+    void nimeMuutus(db::Field &field, const QString &text, bool teineKeel);
+    void seaPvalKood();
+    void readBeforeInsert();
+    void readBeforeEdit();
+    void readBeforeDelete();
+    void readNewRecord();
+    void soetuseMuutus();
+    void ressursiMuutus();
+    void looPohivara();
+    void looKomponendid();
+    bool rowIsDeleted() const;
+
+    class TSisemine; // SisemineMuutus for one scope
+    QString FRowRefresh; // the rows' re-read of one row
+};
+
+// The revaluation act: each of its seven values is stored only when it
+// differs from the component's value before the act, and shows that value
+// while it is empty, with "!" beside a value the act changes.
+class TdmPvAktYmberH : public TdmPvAkt
+{
+    Q_OBJECT
+public:
+    TdmPvAktYmberH(TdmTolvarMainData &mainData, TdmPohiVarad &pohiVarad, TdmOtsija *otsija = nullptr,
+        QObject *owner = nullptr);
+
+    // The seven values a revaluation may change.
+    static const char *const Vaartused[7];
+
+protected:
+    void readAfterOpen(db::DataSet &rows) override;
+    void readBeforePost(db::DataSet &rows) override;
+
+private:
+    void lueJooksvad(db::DataSet &rows);
+};

@@ -1,0 +1,253 @@
+// Posting an act through its transaction kind's posting description, and
+// the variables through which descriptions and formulas read an act.
+
+#include "common/dbcore/maindata.h"
+#include "common/docdesc/inputvars.h"
+#include "common/docdesc/postingdesc.h"
+#include "common/finders/entryversions.h"
+#include "common/finders/otsija.h"
+#include "common/kanneextvar/kanneextvar.h"
+#include "common/shell/language.h"
+#include "fixedassets/documents/pvakt.h"
+#include "fixedassets/pvdata/pohivarad.h"
+#include "platform/db/field.h"
+#include "platform/rtl/datetime.h"
+#include "platform/ui/uiservice.h"
+
+#include <QSet>
+
+namespace
+{
+
+const QString HeaderGroup = QStringLiteral("HEADER_GROUP");
+const QString ReadGroup = QStringLiteral("AKTI_READ");
+
+QString exceptionText(std::exception_ptr e)
+{
+    try {
+        std::rethrow_exception(e);
+    } catch (const std::exception &ex) {
+        return QString::fromUtf8(ex.what());
+    } catch (...) {
+        return _(QStringLiteral("Tundmatu viga"));
+    }
+}
+
+// The variable takes the field's value as the value it is, never as text
+// shown in the user's format: an amount of 1 234,56 posts as 1234.56
+// whatever the locale. An empty field whose value is inherited (the act's
+// own principle, say) gives what it shows, as the user sees it.
+void setFromField(ContInpVar &variable, const db::Field &field)
+{
+    const db::Field *source = &field;
+    if (field.IsNull()) {
+        const db::DataSet *ds = field.dataSet();
+        for (const QString &suffix : { QStringLiteral("_A"), QStringLiteral("_GR") }) {
+            const db::Field *alt = ds->FindField(field.FieldName() + suffix);
+            if (alt && !alt->IsNull()) {
+                source = alt;
+                break;
+            }
+        }
+    }
+    if (source->IsNull()) {
+        const QString shown = field.Text(false).trimmed();
+        if (shown.isEmpty())
+            variable.Clear();
+        else
+            variable.SetText(shown);
+        return;
+    }
+    switch (source->DataType()) {
+    case db::FieldType::SmallInt:
+    case db::FieldType::Integer:
+    case db::FieldType::BigInt:
+        variable.SetInt(source->AsInteger());
+        break;
+    case db::FieldType::Float:
+        variable.SetFloat(source->AsFloat());
+        break;
+    case db::FieldType::Date:
+    case db::FieldType::DateTime:
+        variable.SetDateTime(rtl::toDateTime(source->AsDateTime()));
+        break;
+    default: {
+        const QString text = source == &field ? field.Text(false).trimmed() : source->AsString().trimmed();
+        if (text.isEmpty())
+            variable.Clear();
+        else
+            variable.SetText(text);
+    }
+    }
+}
+
+} // namespace
+
+bool TdmPvAkt::Konteeri(QString *error)
+{
+    const auto report = [error](const QString &text) {
+        if (error)
+            *error = text;
+        else
+            ui::ShowMessage(text);
+    };
+    if (GetState() != 0) {
+        report(_(QStringLiteral("Sobimatu akti seisund!")));
+        return false;
+    }
+    try {
+        finders::TKandeVersion version;
+        const int kanne = headInt("KANDE_HEAD_ID");
+        TdmOtsija *finder = otsija ? otsija : dmOtsija;
+        const int versionHead = kanne > 0 && finder
+            ? finder->FindLastKandeVersionByHeadID(kanne, true, &version, finders::KandeDetail::FullVersion)
+            : 0;
+        if (versionHead > 0) dm.AssertPeriodsOpen(version.docDate, version.entryDate);
+
+        TdmKanneExtVar k(dm);
+        k.OnFirstInGroup = [this](ContVarGroup *g) { return OnFirstInGroup(g); };
+        k.OnNextInGroup = [this](ContVarGroup *g) { return OnNextInGroup(g); };
+        k.OnGetContVar = [this](ContInpVar *v) { OnGetContVar(v); };
+        k.OnGetSystemVar = [this](const QString &name, bool &found) { return OnGetNumVar(name, found); };
+        k.OnKannePosted = [this](int headId, int kandeNr) { KanneKonteeritud(headId, kandeNr); };
+        k.ReadTehLiik(quPvAktiHead.FieldByName(QStringLiteral("TEH_LIIK_KOOD"))->AsString().trimmed());
+        k.Paritolu = 71;
+        KonteeritudKandeID = 0;
+        bool posted = false;
+        if (versionHead > 0)
+            posted = k.EditKanneHead(versionHead, version.docType, version.docNumber, version.entryNumber);
+        else {
+            k.PrepareKonteering();
+            posted = k.NewKanneHead();
+        }
+        if (posted) SalvestaKandeID();
+        return posted;
+    } catch (...) {
+        report(_(QStringLiteral("Viga: ")) + exceptionText(std::current_exception()));
+        return false;
+    }
+}
+
+bool TdmPvAkt::AutoKonteeri()
+{
+    const QString kind = quPvAktiHead.FieldByName(QStringLiteral("TEH_LIIK_KOOD"))->AsString().trimmed();
+    db::SqlStatement q(&pv.trPohiVarad);
+    pv.trPohiVarad.ensureStarted();
+    q.setSQL(
+        QStringLiteral("select KONT_ID, KONT_OMA, KONTEERI_KOHE from TEH_LIIK where TEH_LIIK_KOOD = :KOOD"));
+    q.ParamByName(QStringLiteral("KOOD")).setAsString(kind);
+    q.ExecQuery();
+    const bool found = !q.Eof();
+    const int kontId = found ? q.AsInteger(0) : 0;
+    const bool kohe = found && q.AsInteger(2) != 0;
+    q.Close();
+    if (!found || kontId == 0) return false;
+    if (headInt("KANDE_HEAD_ID") == 0 && !kohe) return false;
+    return Konteeri();
+}
+
+bool TdmPvAkt::KustutaKanne(QString *reason)
+{
+    const int kanne = headInt("KANDE_HEAD_ID");
+    if (kanne == 0) return true;
+    TdmOtsija *finder = otsija ? otsija : dmOtsija;
+    finders::TKandeVersion version;
+    const int newest = finder ? finder->FindLastKandeVersionByHeadID(kanne, false, &version) : 0;
+    if (newest <= 0 || version.state != 0) return true;
+    const int result = KaivitaSQL(QStringLiteral("SELECT DELETE_RESULT FROM KUSTUTA_KANNE(%1)").arg(newest));
+    if (result == 0) return true;
+    if (reason) {
+        TdmKanneExtVar k(dm);
+        *reason = k.GetResultText(result);
+    }
+    return false;
+}
+
+void TdmPvAkt::SalvestaKandeID()
+{
+    if (KonteeritudKandeID == 0 || headInt("KANDE_HEAD_ID") == KonteeritudKandeID) return;
+    TSisemine s(*this);
+    quPvAktiHead.Edit();
+    quPvAktiHead.FieldByName(QStringLiteral("KANDE_HEAD_ID"))->setAsInteger(KonteeritudKandeID);
+    quPvAktiHead.Post();
+    trTrans.CommitRetaining();
+}
+
+void TdmPvAkt::KanneKonteeritud(int headId, int kandeNr)
+{
+    KonteeritudKandeID = headId;
+    KonteeritudKandeNr = kandeNr;
+}
+
+db::DataSet *TdmPvAkt::GetGrupiDataSet(const QString &name, QString *rest)
+{
+    if (name.isEmpty() || name == HeaderGroup) return &quPvAktiHead;
+    db::DataSet *rows = AinultPais ? nullptr : &quPvAktiRead;
+    const std::pair<QString, db::DataSet *> groups[]
+        = { { QString(), &quPvAktiHead }, { ReadGroup, rows }, { QString(), nullptr } };
+    for (const auto &[group, ds] : groups) {
+        if (name == group) return ds;
+        if (rest && name.startsWith(group + QLatin1Char('_'))) {
+            *rest = name.mid(group.size() + 1);
+            return ds;
+        }
+    }
+    return nullptr;
+}
+
+bool TdmPvAkt::OnFirstInGroup(ContVarGroup *group)
+{
+    db::DataSet *ds = group ? GetGrupiDataSet(group->Name) : nullptr;
+    if (!ds || group->Name.isEmpty() || group->Name == HeaderGroup) {
+        if (ds) ds->First();
+        return ds && !ds->Eof();
+    }
+    ds->First();
+    while (!ds->Eof() && !ds->FieldByName(QStringLiteral("DELETED"))->IsNull())
+        ds->Next();
+    return !ds->Eof();
+}
+
+bool TdmPvAkt::OnNextInGroup(ContVarGroup *group)
+{
+    db::DataSet *ds = group ? GetGrupiDataSet(group->Name) : nullptr;
+    if (!ds) return false;
+    ds->Next();
+    if (ds == &quPvAktiRead)
+        while (!ds->Eof() && !ds->FieldByName(QStringLiteral("DELETED"))->IsNull())
+            ds->Next();
+    return !ds->Eof();
+}
+
+void TdmPvAkt::OnGetContVar(ContInpVar *variable)
+{
+    if (variable) FindFieldText(*variable);
+}
+
+bool TdmPvAkt::FindFieldText(ContInpVar &variable)
+{
+    QString name = variable.GetName();
+    db::DataSet *ds = &quPvAktiHead;
+    QSet<db::DataSet *> searched;
+    while (ds && !searched.contains(ds)) {
+        searched.insert(ds);
+        if (!ds->Active()) ds->Open();
+        if (const db::Field *field = ds->FindField(name)) {
+            setFromField(variable, *field);
+            return true;
+        }
+        QString rest;
+        db::DataSet *next = GetGrupiDataSet(name, &rest);
+        if (!next || rest.isEmpty()) return false;
+        name = rest;
+        ds = next;
+    }
+    return false;
+}
+
+double TdmPvAkt::OnGetNumVar(const QString &name, bool &found)
+{
+    ContInpVar variable(name, vtFloat);
+    found = FindFieldText(variable);
+    return found ? variable.AsFloat() : 0.0;
+}
