@@ -118,28 +118,28 @@ QByteArray actPosting(const Kind &kind)
     case 1:
         // Bought from a supplier: the cost onto the asset account.
         amount = QStringLiteral("AKTI_READ_SOETUSMAKSUMUS");
-        debit = QStringLiteral("PV_AKTIVAKONTO");
-        credit = QStringLiteral("'2010'");
+        debit = QStringLiteral("<#PV_AKTIVAKONTO#>");
+        credit = QStringLiteral("2010");
         text = QStringLiteral("Põhivara soetus");
         break;
     case 2:
         // The new market value over the income of revaluation.
         amount = QStringLiteral("AKTI_READ_TURUVAARTUS");
-        debit = QStringLiteral("PV_AKTIVAKONTO");
-        credit = QStringLiteral("YH_TULUKONTO");
+        debit = QStringLiteral("<#PV_AKTIVAKONTO#>");
+        credit = QStringLiteral("<#YH_TULUKONTO#>");
         text = QStringLiteral("Põhivara ümberhindlus");
         break;
     case 3:
         // What was left of the asset goes to the expense of writing it off.
         amount = QStringLiteral("AKTI_READ_JAAKVAARTUS");
-        debit = QStringLiteral("'6860'");
-        credit = QStringLiteral("PV_AKTIVAKONTO");
+        debit = QStringLiteral("6860");
+        credit = QStringLiteral("<#PV_AKTIVAKONTO#>");
         text = QStringLiteral("Põhivara mahakandmine");
         break;
     default:
         amount = QStringLiteral("AKTI_READ_AMORT");
-        debit = QStringLiteral("AMORDI_KULUKONTO");
-        credit = QStringLiteral("PV_KONTRAAKTIVAKONTO");
+        debit = QStringLiteral("<#AMORDI_KULUKONTO#>");
+        credit = QStringLiteral("<#PV_KONTRAAKTIVAKONTO#>");
         text = QStringLiteral("Põhivara kulum");
         break;
     }
@@ -150,6 +150,9 @@ QByteArray actPosting(const Kind &kind)
     TRowDesc *c = AddRow(*rows, QStringLiteral("Kreedit"), credit);
     c->Ksumma = c->UseCond = amount;
     c->ReaString = text;
+    // The asset's own sub-account on the asset account, when it has one.
+    for (TRowDesc *row : { d, c })
+        if (row->Konto == QLatin1String("<#PV_AKTIVAKONTO#>")) row->Allkonto = QStringLiteral("<#ALLKONTO_NUMBER#>");
     return desc.SaveToBytes();
 }
 
