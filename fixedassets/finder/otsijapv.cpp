@@ -35,8 +35,8 @@ struct TPvField {
 const TPvField kPvFields[] = {
     { { "AP_KOOD", "AP_NIMI" }, pvfinder::kAmordiPohimote, "AP_KOOD", "AP_NIMI", "RES_KULU_SISEST", "" },
     { { "PV_GR_KOOD", "PV_GR_NIMI" }, pvfinder::kPvGrupp, "PV_GR_KOOD", "PV_GR_NIMI", "", "" },
-    { { "RESURSI_YHIK", "RESURSI_YHIK_NIMI" }, pvfinder::kResursiYhik, "RESURSI_YHIK", "RESURSI_YHIK_NIMI", "",
-        "" },
+    { { "RESURSI_YHIK", "RESURSI_YHIK_NIMI" }, pvfinder::kResursiYhik, "RESURSI_YHIK", "RESURSI_YHIK_NIMI",
+        "", "" },
     { { "PV_ID", "PV_NIMI" }, pvfinder::kPohiVara, "PV_ID", "PV_NIMI", "", "" },
     { { "AMORT_TEH_LIIK", nullptr }, 56, "", "", "", "4" },
     { { "YH_TEH_LIIK", nullptr }, 56, "", "", "", "2" },
@@ -140,8 +140,8 @@ QString TdmOtsijaPV::FindByKind(int kind, const QString &text, db::Transaction *
         key = ValiPohiVara(text, transaction, byKey, nullptr, &name);
         break;
     default:
-        return TdmOtsija::FindByKind(kind, text, transaction, intKey, name, choose, byKey, extraOut1, extraOut2,
-            extraOut3, extraKey, secondKey);
+        return TdmOtsija::FindByKind(kind, text, transaction, intKey, name, choose, byKey, extraOut1,
+            extraOut2, extraOut3, extraKey, secondKey);
     }
     key = key.trimmed();
     if (name.isEmpty()) name = key;
@@ -174,11 +174,12 @@ QString TdmOtsijaPV::ValiAmordiPohimote(
 QString TdmOtsijaPV::ValiPvGrupp(
     const QString &text, db::Transaction *transaction, bool byCode, QString *extra, QString *name)
 {
-    return choose(
-        pvfinder::kPvGrupp, listName(pvfinder::kPvGrupp), text, transaction, byCode, Reader() != 0, extra, name);
+    return choose(pvfinder::kPvGrupp, listName(pvfinder::kPvGrupp), text, transaction, byCode, Reader() != 0,
+        extra, name);
 }
 
-QString TdmOtsijaPV::ValiResursiYhik(const QString &text, db::Transaction *transaction, bool byCode, QString *name)
+QString TdmOtsijaPV::ValiResursiYhik(
+    const QString &text, db::Transaction *transaction, bool byCode, QString *name)
 {
     return choose(pvfinder::kResursiYhik, listName(pvfinder::kResursiYhik), text, transaction, byCode,
         Reader() != 0, nullptr, name);
@@ -195,8 +196,8 @@ QString TdmOtsijaPV::ValiPohiVara(
 QString TdmOtsijaPV::ValiPvAllkonto(
     const QString &text, db::Transaction *transaction, const QString &proposedName, QString *name)
 {
-    const QString account = Main->GeneralChart->FindAccountBySubAccountGroup(pvfinder::kPvAllkontoGrupp,
-        transaction ? transaction : &Main->trBaasAndmed);
+    const QString account = Main->GeneralChart->FindAccountBySubAccountGroup(
+        pvfinder::kPvAllkontoGrupp, transaction ? transaction : &Main->trBaasAndmed);
     if (account.isEmpty()) return QString();
     finders::TChooserCall call;
     call.text = text;

@@ -58,8 +58,8 @@ public:
     // then.
     QString ValiAmordiPohimote(const QString &text, db::Transaction *transaction, bool byCode,
         QString *extra = nullptr, QString *name = nullptr);
-    QString ValiPvGrupp(const QString &text, db::Transaction *transaction, bool byCode, QString *extra = nullptr,
-        QString *name = nullptr);
+    QString ValiPvGrupp(const QString &text, db::Transaction *transaction, bool byCode,
+        QString *extra = nullptr, QString *name = nullptr);
     QString ValiResursiYhik(
         const QString &text, db::Transaction *transaction, bool byCode, QString *name = nullptr);
     QString ValiPohiVara(const QString &text, db::Transaction *transaction, bool byCode,

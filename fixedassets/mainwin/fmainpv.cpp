@@ -57,8 +57,8 @@ const TPvMenuItem kCompanyMenu[] = {
     { 1, "Eelistused1", "Eelistused", "Eelistused1Click", 0, 0, "Igasugu seadistused" },
     { 1, "Seaded1", "Seaded", "Seaded1Click", 0, 0, "" },
     { 1, "N2", "-", "", 0, 0, "" },
-    { 1, "PhivaradeimportTXTfailist1", "Põhivarade import TXT-failist ", "PhivaradeimportTXTfailist1Click", 0, 0,
-        "" },
+    { 1, "PhivaradeimportTXTfailist1", "Põhivarade import TXT-failist ", "PhivaradeimportTXTfailist1Click", 0,
+        0, "" },
     { 1, "N3", "-", "", 0, 0, "" },
     { 1, "Firmaandmed1", "Oma firma andmed", "Firmaandmed1Click", 0, 0, "" },
     { 1, "Pangad1", "Pangad", "Pangad1Click", pmHidden, 0, "" },
@@ -221,9 +221,10 @@ TfmMainPV::TfmMainPV(QWidget *owner)
     m_messenger = TMessageSenderKelTs::Instance();
     if (m_messenger) {
         QPointer<TfmMainPV> self(this);
-        m_messenger->SetReceiveHandler([self](const QString &program, const QString &company, const QString &text) {
-            if (self) self->OnLinkReceived(program, company, text);
-        });
+        m_messenger->SetReceiveHandler(
+            [self](const QString &program, const QString &company, const QString &text) {
+                if (self) self->OnLinkReceived(program, company, text);
+            });
     }
 
     FBaseTitle = ui::applicationTitle();
@@ -435,8 +436,8 @@ bool TfmMainPV::SelectCompany(const QString &code, bool autoChoose)
     Lugeja = reader;
     FCompanyRole = role;
     SetStatusText(1, dm->Company.FIR_KOGUNIMI);
-    const QString title
-        = dm->CompanyCode.trimmed() + QLatin1Char('-') + dm->Company.FIR_KOGUNIMI + QStringLiteral(" :: ") + FBaseTitle;
+    const QString title = dm->CompanyCode.trimmed() + QLatin1Char('-') + dm->Company.FIR_KOGUNIMI
+        + QStringLiteral(" :: ") + FBaseTitle;
     ui::setApplicationTitle(title);
     setWindowTitle(title);
     ShowMenu(mnFirManu);
@@ -467,7 +468,8 @@ void TfmMainPV::Valifirma1Click()
     SelectCompany(QString(), false);
 }
 
-void TfmMainPV::OnLinkReceived(const QString &senderProgram, const QString &senderCompany, const QString &link)
+void TfmMainPV::OnLinkReceived(
+    const QString &senderProgram, const QString &senderCompany, const QString &link)
 {
     FLinkSenderProgram = senderProgram;
     FLinkSenderCompany = senderCompany;
@@ -629,8 +631,8 @@ void TfmMainPV::Vlju1Click()
 
 void TfmMainPV::closeEvent(QCloseEvent *event)
 {
-    if (ui::messageBox(ui::mtConfirmation, QStringLiteral("Kinnita"), QStringLiteral("Kas soovid töö lõpetada?"),
-            ui::mbYesNo)
+    if (ui::messageBox(ui::mtConfirmation, QStringLiteral("Kinnita"),
+            QStringLiteral("Kas soovid töö lõpetada?"), ui::mbYesNo)
         != ui::mrYes) {
         event->ignore();
         return;
@@ -646,7 +648,8 @@ void TfmMainPV::Eelistused1Click()
         fmEelistused->BackgroundChanged = false;
         MdiArea->LoadBackground();
     }
-    if (fmEelistused->cbUseDesktopFont && fmEelistused->cbUseDesktopFont->isChecked() != DesktopFontSetting()) {
+    if (fmEelistused->cbUseDesktopFont
+        && fmEelistused->cbUseDesktopFont->isChecked() != DesktopFontSetting()) {
         SetDesktopFontSetting(true);
         SetDesktopFont(this);
     }

@@ -58,11 +58,13 @@ void principleFields(db::DataSet &ds)
 const QStringList &pvregisters::FormulaNames()
 {
     static const QStringList names = { QStringLiteral("AMORDI_MAAR"), QStringLiteral("SOETUSMAKSUMUS"),
-        QStringLiteral("AMORT_SOETUSEKS"), QStringLiteral("AMORT_SOETUS_RESURSS"), QStringLiteral("ARV_AMORT_RAHA"),
-        QStringLiteral("ARV_AMORT_RESURSS"), QStringLiteral("ARV_AMORT_RESURSS_TEG"), QStringLiteral("JAAKVAARTUS"),
-        QStringLiteral("JAAKVAARTUS_RESURSIS"), QStringLiteral("KOGURESURSS"), QStringLiteral("KASULIK_ELUIGA"),
-        QStringLiteral("EELDATAV_JAAK_VAARTUS"), QString(), QStringLiteral("RESURSI_KOGUS_PER"),
-        QStringLiteral("PAEVI_AMORDI_PER"), QStringLiteral("PAEVI_ARVUTUSES"), QStringLiteral("PAEVI_AASTAS") };
+        QStringLiteral("AMORT_SOETUSEKS"), QStringLiteral("AMORT_SOETUS_RESURSS"),
+        QStringLiteral("ARV_AMORT_RAHA"), QStringLiteral("ARV_AMORT_RESURSS"),
+        QStringLiteral("ARV_AMORT_RESURSS_TEG"), QStringLiteral("JAAKVAARTUS"),
+        QStringLiteral("JAAKVAARTUS_RESURSIS"), QStringLiteral("KOGURESURSS"),
+        QStringLiteral("KASULIK_ELUIGA"), QStringLiteral("EELDATAV_JAAK_VAARTUS"), QString(),
+        QStringLiteral("RESURSI_KOGUS_PER"), QStringLiteral("PAEVI_AMORDI_PER"),
+        QStringLiteral("PAEVI_ARVUTUSES"), QStringLiteral("PAEVI_AASTAS") };
     return names;
 }
 
@@ -74,7 +76,8 @@ TfmAmordiPohimList::TfmAmordiPohimList(QWidget *owner)
     build();
 }
 
-TfmAmordiPohimList::TfmAmordiPohimList(QWidget *owner, db::Transaction *transaction, bool registerMode, int readOnly)
+TfmAmordiPohimList::TfmAmordiPohimList(
+    QWidget *owner, db::Transaction *transaction, bool registerMode, int readOnly)
     : TfmListTransBaas(owner, transaction, registerMode, readOnly)
 {
     build();
@@ -94,8 +97,10 @@ void TfmAmordiPohimList::build()
     // A principle needs recorded usage only when it says so.
     quAmordiPohim.OnNewRecord
         = [](db::DataSet &ds) { ds.FieldByName(QStringLiteral("RES_KULU_SISEST"))->setAsInteger(0); };
-    edKood = registers::AddSearchEdit(*this, SearchArea(), lbKood, _(QStringLiteral("Kood:")), "lbKood", "edKood");
-    edNimi = registers::AddSearchEdit(*this, SearchArea(), lbNimi, _(QStringLiteral("Nimi:")), "lbNimi", "edNimi");
+    edKood = registers::AddSearchEdit(
+        *this, SearchArea(), lbKood, _(QStringLiteral("Kood:")), "lbKood", "edKood");
+    edNimi = registers::AddSearchEdit(
+        *this, SearchArea(), lbNimi, _(QStringLiteral("Nimi:")), "lbNimi", "edNimi");
     SetDataSet(&quAmordiPohim);
     TmunLanguage::OwnerLevelLoaded(this, staticMetaObject);
 }
@@ -127,7 +132,8 @@ void TfmAmordiPohimList::BuildQuery(QStringList &sqlLines)
             + QStringLiteral(" from AMORDI_POHIMOTE");
     QStringList conditions;
     const QString code = edKood->text().trimmed();
-    if (!code.isEmpty()) conditions << QStringLiteral("AP_KOOD=") + SqlTextParam(QStringLiteral("AP_KOOD"), code);
+    if (!code.isEmpty())
+        conditions << QStringLiteral("AP_KOOD=") + SqlTextParam(QStringLiteral("AP_KOOD"), code);
     if (!edNimi->text().isEmpty())
         conditions << registers::ContainingCondition(QStringLiteral("AP_NIMI"), &quAmordiPohim,
             SqlTextParam(QStringLiteral("AP_NIMI"), edNimi->text().trimmed()));

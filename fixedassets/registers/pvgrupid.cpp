@@ -17,11 +17,12 @@
 #include <QLabel>
 #include <QLineEdit>
 
-const QStringList kPvGrupiVeerud = { QStringLiteral("PV_GR_KOOD"), QStringLiteral("PV_GR_NIMI"),
-    QStringLiteral("AMORDI_KULUKONTO"), QStringLiteral("YH_KULUKONTO"), QStringLiteral("YH_TULUKONTO"),
-    QStringLiteral("PV_AKTIVAKONTO"), QStringLiteral("PV_KONTRAAKTIVAKONTO"), QStringLiteral("AMORT_TEH_LIIK"),
-    QStringLiteral("YH_TEH_LIIK"), QStringLiteral("AP_KOOD"), QStringLiteral("YLDINE_KASULIK_ELUIGA"),
-    QStringLiteral("EELD_JAAK_VAART_PROTS"), QStringLiteral("HINDAMISE_MEETOD") };
+const QStringList kPvGrupiVeerud
+    = { QStringLiteral("PV_GR_KOOD"), QStringLiteral("PV_GR_NIMI"), QStringLiteral("AMORDI_KULUKONTO"),
+          QStringLiteral("YH_KULUKONTO"), QStringLiteral("YH_TULUKONTO"), QStringLiteral("PV_AKTIVAKONTO"),
+          QStringLiteral("PV_KONTRAAKTIVAKONTO"), QStringLiteral("AMORT_TEH_LIIK"),
+          QStringLiteral("YH_TEH_LIIK"), QStringLiteral("AP_KOOD"), QStringLiteral("YLDINE_KASULIK_ELUIGA"),
+          QStringLiteral("EELD_JAAK_VAART_PROTS"), QStringLiteral("HINDAMISE_MEETOD") };
 
 namespace
 {
@@ -64,7 +65,8 @@ void groupFields(db::DataSet &ds)
                 dm.FieldHandlers->OnSetInputTextCheck(field, text);
             };
     for (const char *name : { "YLDINE_KASULIK_ELUIGA", "EELD_JAAK_VAART_PROTS" })
-        if (db::Field *f = ds.FindField(QLatin1String(name))) f->OnSetText = &TFieldHandlers::OnNumericFieldSetText;
+        if (db::Field *f = ds.FindField(QLatin1String(name)))
+            f->OnSetText = &TFieldHandlers::OnNumericFieldSetText;
     if (db::Field *f = ds.FindField(QStringLiteral("HINDAMISE_MEETOD")))
         f->OnGetText = &pvregisters::HindamiseMeetodText;
 }
@@ -99,7 +101,8 @@ TfmPohivaraGrupid::TfmPohivaraGrupid(QWidget *owner)
     build();
 }
 
-TfmPohivaraGrupid::TfmPohivaraGrupid(QWidget *owner, db::Transaction *transaction, bool registerMode, int readOnly)
+TfmPohivaraGrupid::TfmPohivaraGrupid(
+    QWidget *owner, db::Transaction *transaction, bool registerMode, int readOnly)
     : TfmListTransBaas(owner, transaction, registerMode, readOnly)
 {
     build();
@@ -126,16 +129,19 @@ void TfmPohivaraGrupid::build()
         = QStringLiteral("insert into POHIVARA_GRUPP (PV_GRUPP_KOOD, PV_GRUPP_NIMI, %1) values (:PV_GR_KOOD, "
                          ":PV_GR_NIMI, %2)")
               .arg(written.join(QStringLiteral(", ")), values.join(QStringLiteral(", ")));
-    quPohivaraGr.Update.ModifySQL
-        = QStringLiteral("update POHIVARA_GRUPP set PV_GRUPP_KOOD = :PV_GR_KOOD, PV_GRUPP_NIMI = :PV_GR_NIMI, %1 "
-                         "where PV_GRUPP_KOOD = :OLD_PV_GR_KOOD")
-              .arg(assignments.join(QStringLiteral(", ")));
-    quPohivaraGr.Update.DeleteSQL = QStringLiteral("delete from POHIVARA_GRUPP where PV_GRUPP_KOOD = :OLD_PV_GR_KOOD");
+    quPohivaraGr.Update.ModifySQL = QStringLiteral(
+        "update POHIVARA_GRUPP set PV_GRUPP_KOOD = :PV_GR_KOOD, PV_GRUPP_NIMI = :PV_GR_NIMI, %1 "
+        "where PV_GRUPP_KOOD = :OLD_PV_GR_KOOD")
+                                        .arg(assignments.join(QStringLiteral(", ")));
+    quPohivaraGr.Update.DeleteSQL
+        = QStringLiteral("delete from POHIVARA_GRUPP where PV_GRUPP_KOOD = :OLD_PV_GR_KOOD");
     quPohivaraGr.Update.RefreshSQL = QStringLiteral("select ") + kPvGrupiVeerud.join(QStringLiteral(", "))
         + QStringLiteral(" from POHIVARA_GRUPP where PV_GRUPP_KOOD = :PV_GR_KOOD");
     quPohivaraGr.AfterOpen = &groupFields;
-    edKood = registers::AddSearchEdit(*this, SearchArea(), lbKood, _(QStringLiteral("Kood:")), "lbKood", "edKood");
-    edNimi = registers::AddSearchEdit(*this, SearchArea(), lbNimi, _(QStringLiteral("Nimi:")), "lbNimi", "edNimi");
+    edKood = registers::AddSearchEdit(
+        *this, SearchArea(), lbKood, _(QStringLiteral("Kood:")), "lbKood", "edKood");
+    edNimi = registers::AddSearchEdit(
+        *this, SearchArea(), lbNimi, _(QStringLiteral("Nimi:")), "lbNimi", "edNimi");
     SetDataSet(&quPohivaraGr);
     TmunLanguage::OwnerLevelLoaded(this, staticMetaObject);
 }
@@ -213,14 +219,17 @@ TfmPohivaraGrupp::TfmPohivaraGrupp(QWidget *owner, db::DataSet *groups)
         edit->setObjectName(QStringLiteral("ed") + field);
         edit->setDataSource(MainDataSource);
         edit->setDataField(field);
-        edit->OnBtnClick = [this, field](QObject *) { registers::Guarded([this, field] { LookupButton(field); }); };
+        edit->OnBtnClick
+            = [this, field](QObject *) { registers::Guarded([this, field] { LookupButton(field); }); };
         auto *label = new QLabel(_(QString::fromUtf8(l.caption)), Panel1);
         label->setBuddy(edit);
         layout->addRow(label, edit);
         Lookups << edit;
     }
-    edEluiga = formEdit(*this, layout, _(QStringLiteral("Üldine kasulik eluiga (aastat):")), "YLDINE_KASULIK_ELUIGA");
-    edJaakProts = formEdit(*this, layout, _(QStringLiteral("Eeldatav jääkväärtus %")), "EELD_JAAK_VAART_PROTS");
+    edEluiga = formEdit(
+        *this, layout, _(QStringLiteral("Üldine kasulik eluiga (aastat):")), "YLDINE_KASULIK_ELUIGA");
+    edJaakProts
+        = formEdit(*this, layout, _(QStringLiteral("Eeldatav jääkväärtus %")), "EELD_JAAK_VAART_PROTS");
     rgHindamiseMeetod = new TDBRadioGroup(_(QStringLiteral("Hindamise meetod")),
         { _(QStringLiteral("Õiglase väärtuse")), _(QStringLiteral("Soetusmaksumuse")) },
         { QStringLiteral("2"), QStringLiteral("1") }, Panel1);

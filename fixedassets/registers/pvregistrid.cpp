@@ -24,8 +24,7 @@ bool digitsOnly(const QString &text)
 // The shared search of both choice lists: the code first, then the name.
 template <class L> QString chooseFrom(finders::TChooserCall &call)
 {
-    std::unique_ptr<L> list(
-        TfmListBaas::NewList<L>(nullptr, call.transaction, false, call.readOnly ? 1 : 0));
+    std::unique_ptr<L> list(TfmListBaas::NewList<L>(nullptr, call.transaction, false, call.readOnly ? 1 : 0));
     const QString text = call.text.trimmed();
     bool found = false;
     if (!text.isEmpty() && (call.byCode || digitsOnly(text))) {

@@ -20,8 +20,8 @@
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QPalette>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace
@@ -41,8 +41,8 @@ bool locateSetting(TParamsModule &params, const QString &name)
     return false;
 }
 
-void storeSetting(TParamsModule &params, const QString &name, bool found, const std::function<void(db::Field &)> &write,
-    const char *column)
+void storeSetting(TParamsModule &params, const QString &name, bool found,
+    const std::function<void(db::Field &)> &write, const char *column)
 {
     db::Query &q = params.quSetupParams;
     try {
@@ -76,9 +76,11 @@ void pvregisters::SetSetupParamStr(TParamsModule &params, const QString &name, c
 {
     const bool found = locateSetting(params, name);
     const QString text = value.trimmed();
-    if (found && params.quSetupParams.FieldByName(QStringLiteral("PARAM_STR_VALUE"))->AsString().trimmed() == text)
+    if (found
+        && params.quSetupParams.FieldByName(QStringLiteral("PARAM_STR_VALUE"))->AsString().trimmed() == text)
         return;
-    storeSetting(params, name, found, [&text](db::Field &f) { f.setAsString(text); }, "PARAM_STR_VALUE");
+    storeSetting(
+        params, name, found, [&text](db::Field &f) { f.setAsString(text); }, "PARAM_STR_VALUE");
 }
 
 void pvregisters::SetSetupParamDate(TParamsModule &params, const QString &name, const QDate &value)
@@ -198,8 +200,8 @@ void TdlgPvSetupParams::DoOpenSelection()
     // The kinds of asset operation 2, revaluation.
     int intKey = 2;
     QString name, extra1, extra2, extra3;
-    const QString code = dmOtsija->FindByKind(m_lookupKind, edPV_YH_DEFAULT_TEH_LIIK->text(), &dm.trBaasAndmed,
-        intKey, name, true, true, extra1, extra2, extra3, nullptr, QString());
+    const QString code = dmOtsija->FindByKind(m_lookupKind, edPV_YH_DEFAULT_TEH_LIIK->text(),
+        &dm.trBaasAndmed, intKey, name, true, true, extra1, extra2, extra3, nullptr, QString());
     if (code.isEmpty()) return;
     edPV_YH_DEFAULT_TEH_LIIK->setText(code);
     edPV_YH_DEFAULT_TEH_LIIK->setToolTip(name);
@@ -225,8 +227,8 @@ void TdlgPvSetupParams::btOkClick()
     const QString kind = edPV_YH_DEFAULT_TEH_LIIK->text().trimmed();
     if ((!start.isValid() || kind.isEmpty())
         && ui::messageBox(ui::mtWarning, _(QStringLiteral("Hoiatus")),
-               _(QStringLiteral("Osad parameetrid on väärtustamata, kas ikka soovite jätkata?")), ui::mbOKCancel,
-               ui::mbCancel)
+               _(QStringLiteral("Osad parameetrid on väärtustamata, kas ikka soovite jätkata?")),
+               ui::mbOKCancel, ui::mbCancel)
             != ui::mrOk)
         return;
     pvregisters::SetSetupParamStr(*dm.Params, pvregisters::kRevaluationKind, kind);

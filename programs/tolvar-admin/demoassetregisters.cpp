@@ -152,7 +152,8 @@ QByteArray actPosting(const Kind &kind)
     c->ReaString = text;
     // The asset's own sub-account on the asset account, when it has one.
     for (TRowDesc *row : { d, c })
-        if (row->Konto == QLatin1String("<#PV_AKTIVAKONTO#>")) row->Allkonto = QStringLiteral("<#ALLKONTO_NUMBER#>");
+        if (row->Konto == QLatin1String("<#PV_AKTIVAKONTO#>"))
+            row->Allkonto = QStringLiteral("<#ALLKONTO_NUMBER#>");
     return desc.SaveToBytes();
 }
 
@@ -182,7 +183,8 @@ void fillDemoAssetRegisters(db::Transaction &t)
     for (const Kind &k : kKinds) {
         const int posting = int(db::GenId(t, QStringLiteral("KONT_ID_GEN")));
         execDemo(t,
-            QStringLiteral("INSERT INTO KONTEERINGUD (KONT_ID, KONTO_NIMI, KONT_SISU) VALUES (:P0, :P1, :P2)"),
+            QStringLiteral(
+                "INSERT INTO KONTEERINGUD (KONT_ID, KONTO_NIMI, KONT_SISU) VALUES (:P0, :P1, :P2)"),
             { posting, QString::fromUtf8(k.name), actPosting(k) });
         // Posted as soon as the act is saved, so its entry is there to see.
         execDemo(t,
@@ -214,10 +216,11 @@ void fillDemoAssetRegisters(db::Transaction &t)
             QString::fromLatin1(g.assets), QString::fromLatin1(g.depreciation), QStringLiteral("PVAMORT"),
             QStringLiteral("PVYH"), QString::fromLatin1(g.principle) });
     insertDemoRows(t, QStringLiteral("POHIVARA_GRUPP"),
-        { QStringLiteral("PV_GRUPP_KOOD"), QStringLiteral("PV_GRUPP_NIMI"), QStringLiteral("YLDINE_KASULIK_ELUIGA"),
-            QStringLiteral("EELD_JAAK_VAART_PROTS"), QStringLiteral("HINDAMISE_MEETOD"),
-            QStringLiteral("AMORDI_KULUKONTO"), QStringLiteral("YH_KULUKONTO"), QStringLiteral("YH_TULUKONTO"),
-            QStringLiteral("PV_AKTIVAKONTO"), QStringLiteral("PV_KONTRAAKTIVAKONTO"), QStringLiteral("AMORT_TEH_LIIK"),
+        { QStringLiteral("PV_GRUPP_KOOD"), QStringLiteral("PV_GRUPP_NIMI"),
+            QStringLiteral("YLDINE_KASULIK_ELUIGA"), QStringLiteral("EELD_JAAK_VAART_PROTS"),
+            QStringLiteral("HINDAMISE_MEETOD"), QStringLiteral("AMORDI_KULUKONTO"),
+            QStringLiteral("YH_KULUKONTO"), QStringLiteral("YH_TULUKONTO"), QStringLiteral("PV_AKTIVAKONTO"),
+            QStringLiteral("PV_KONTRAAKTIVAKONTO"), QStringLiteral("AMORT_TEH_LIIK"),
             QStringLiteral("YH_TEH_LIIK"), QStringLiteral("AP_KOOD") },
         rows);
 }

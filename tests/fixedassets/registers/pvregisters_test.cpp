@@ -144,8 +144,9 @@ TEST_F(PvRegisters, AGroupsNewCodeMovesItsRowAndAGroupWithoutAPrincipleIsRefused
         form.btOk->click();
     });
     groups->btMuuda->click();
-    EXPECT_EQ(rows(QStringLiteral("SELECT PV_GRUPP_KOOD, PV_GRUPP_NIMI FROM POHIVARA_GRUPP WHERE PV_GRUPP_NIMI "
-                                  "= 'Vana kood'")),
+    EXPECT_EQ(
+        rows(QStringLiteral("SELECT PV_GRUPP_KOOD, PV_GRUPP_NIMI FROM POHIVARA_GRUPP WHERE PV_GRUPP_NIMI "
+                            "= 'Vana kood'")),
         (QList<QVariantList> { { QStringLiteral("UUS"), QStringLiteral("Vana kood") } }));
 
     // Without its principle the group is not stored; the dataset names it.
@@ -161,7 +162,8 @@ TEST_F(PvRegisters, AGroupsNewCodeMovesItsRowAndAGroupWithoutAPrincipleIsRefused
     ASSERT_FALSE(boxes->messages().empty());
     EXPECT_TRUE(boxes->messages().front().text.contains(QString::fromUtf8("AmordiPõhimõte")))
         << boxes->messages().front().text.toStdString();
-    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM POHIVARA_GRUPP WHERE PV_GRUPP_KOOD = 'POOLIK'")).toInt(),
+    EXPECT_EQ(
+        value(QStringLiteral("SELECT COUNT(*) FROM POHIVARA_GRUPP WHERE PV_GRUPP_KOOD = 'POOLIK'")).toInt(),
         0);
 }
 
@@ -262,8 +264,8 @@ TEST_F(PvRegisters, TheFinderKnowsTheAssetFieldsAndSearchesTheirCodesFirst)
         });
         int intKey = 0;
         QString found, extra1, extra2, extra3;
-        const QString key = finder->FindByKind(c.kind, QString::fromUtf8(c.typed), &dm->trBuild, intKey, found,
-            false, false, extra1, extra2, extra3, nullptr, QString());
+        const QString key = finder->FindByKind(c.kind, QString::fromUtf8(c.typed), &dm->trBuild, intKey,
+            found, false, false, extra1, extra2, extra3, nullptr, QString());
         EXPECT_EQ(code, QString::fromUtf8(c.code)) << c.typed;
         EXPECT_EQ(name, QString::fromUtf8(c.name)) << c.typed;
         EXPECT_TRUE(readOnly) << c.typed;
@@ -276,8 +278,8 @@ TEST_F(PvRegisters, TheFinderKnowsTheAssetFieldsAndSearchesTheirCodesFirst)
     int intKey = 0;
     QString found, e1, e2, e3;
     try {
-        finder->FindByKind(66, QStringLiteral("MTH"), &dm->trBuild, intKey, found, false, false, e1, e2, e3, nullptr,
-            QString());
+        finder->FindByKind(66, QStringLiteral("MTH"), &dm->trBuild, intKey, found, false, false, e1, e2, e3,
+            nullptr, QString());
         ADD_FAILURE() << "no list, yet a unit was chosen";
     } catch (const std::exception &e) {
         EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QStringLiteral("ei ole saadaval"))) << e.what();
@@ -289,7 +291,8 @@ TEST_F(PvRegisters, TheSettingsWriteOnlyAChangeAndAnEmptiedDateReadsAsNotSet)
 {
     TParamsModule &params = *dm->Params;
     const auto count = [this] {
-        return value(QStringLiteral("SELECT COUNT(*) FROM SETUP_PARAMS WHERE PARAM_NAME STARTING 'PV_'")).toInt();
+        return value(QStringLiteral("SELECT COUNT(*) FROM SETUP_PARAMS WHERE PARAM_NAME STARTING 'PV_'"))
+            .toInt();
     };
     ASSERT_EQ(count(), 0);
     pvregisters::SetSetupParamDate(params, pvregisters::kModuleStart, QDate(2025, 1, 1));
@@ -297,8 +300,9 @@ TEST_F(PvRegisters, TheSettingsWriteOnlyAChangeAndAnEmptiedDateReadsAsNotSet)
     EXPECT_EQ(count(), 2);
     // Each row's record version: a row written again gets a new one.
     const auto stamp = [this] {
-        return rows(QStringLiteral("SELECT PARAM_ID, RDB$RECORD_VERSION, PARAM_DATE_VALUE, PARAM_STR_VALUE FROM "
-                                   "SETUP_PARAMS WHERE PARAM_NAME STARTING 'PV_' ORDER BY PARAM_NAME"));
+        return rows(
+            QStringLiteral("SELECT PARAM_ID, RDB$RECORD_VERSION, PARAM_DATE_VALUE, PARAM_STR_VALUE FROM "
+                           "SETUP_PARAMS WHERE PARAM_NAME STARTING 'PV_' ORDER BY PARAM_NAME"));
     };
     const auto before = stamp();
     EXPECT_EQ(before[1][3].toString(), QStringLiteral("PVYH"));
@@ -324,7 +328,8 @@ TEST_F(PvRegisters, TheSettingsWriteOnlyAChangeAndAnEmptiedDateReadsAsNotSet)
     TdlgPvSetupParams again(nullptr, true);
     EXPECT_TRUE(again.edPV_MOODUL_KASUTUSEL_ALATES->text().isEmpty());
     // Read-only: both edits, OK disabled, the kind's button changes nothing.
-    EXPECT_TRUE(again.edPV_MOODUL_KASUTUSEL_ALATES->isReadOnly() && again.edPV_YH_DEFAULT_TEH_LIIK->isReadOnly());
+    EXPECT_TRUE(
+        again.edPV_MOODUL_KASUTUSEL_ALATES->isReadOnly() && again.edPV_YH_DEFAULT_TEH_LIIK->isReadOnly());
     EXPECT_FALSE(again.btOk->isEnabled());
     again.edPV_YH_DEFAULT_TEH_LIIK->ClickButton();
     EXPECT_EQ(again.edPV_YH_DEFAULT_TEH_LIIK->text(), QStringLiteral("PVYH"));

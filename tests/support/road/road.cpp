@@ -1041,8 +1041,7 @@ void Amblet::start(const QString &user, const QString &company)
     QApplication::setActiveWindow(m_program->Main.get());
     settle();
     if (company.isEmpty()) return;
-    if (m_program->Main->ActiveMenu() == &m_program->Main->mnAlgMenu)
-        choose(company);
+    if (m_program->Main->ActiveMenu() == &m_program->Main->mnAlgMenu) choose(company);
     ASSERT_TRUE(waitFor([this] { return m_program->Main->ActiveMenu() != &m_program->Main->mnAlgMenu; }))
         << "no company opened: " << m_boxes.seenTexts().join(QLatin1Char('\n')).toStdString();
     settle();

@@ -48,7 +48,8 @@ protected:
         s_ini = s_home->filePath(QStringLiteral("bin/tolvarini.ini"));
         QDir().mkpath(QFileInfo(s_ini).absolutePath());
         s_sysdbaFile = s_home->filePath(QStringLiteral("SYSDBA.password"));
-        writeAll(s_sysdbaFile, "ISC_USER=sysdba\nISC_PASSWORD=\"" + TestServer::sysdbaPassword().toUtf8() + "\"\n");
+        writeAll(s_sysdbaFile,
+            "ISC_USER=sysdba\nISC_PASSWORD=\"" + TestServer::sysdbaPassword().toUtf8() + "\"\n");
 
         qputenv("TOLVAR_ADMIN_PASSWORD", kPassword.toUtf8());
         s_setup = new QStringList;
@@ -57,12 +58,13 @@ protected:
             if (r.code != 0) *s_setup << args.join(QLatin1Char(' ')) + QStringLiteral(": ") + r.err;
         };
         const QString file = QStringLiteral("--sysdba-password-file=") + s_sysdbaFile;
-        step({ QStringLiteral("install"), QStringLiteral("--server"), TestServer::address(), QStringLiteral("--dir"),
-            s_dir, QStringLiteral("--admin"), s_admin, QStringLiteral("--ini"), s_ini,
-            QStringLiteral("--update-user"), QStringLiteral("UPD_") + s_tag, QStringLiteral("--sysdba-password-file"),
-            s_sysdbaFile, QStringLiteral("--schema"), testsupport::schemaDir() });
-        step({ QStringLiteral("create"), QStringLiteral("company"), companyDb(), file, QStringLiteral("--schema"),
+        step({ QStringLiteral("install"), QStringLiteral("--server"), TestServer::address(),
+            QStringLiteral("--dir"), s_dir, QStringLiteral("--admin"), s_admin, QStringLiteral("--ini"),
+            s_ini, QStringLiteral("--update-user"), QStringLiteral("UPD_") + s_tag,
+            QStringLiteral("--sysdba-password-file"), s_sysdbaFile, QStringLiteral("--schema"),
             testsupport::schemaDir() });
+        step({ QStringLiteral("create"), QStringLiteral("company"), companyDb(), file,
+            QStringLiteral("--schema"), testsupport::schemaDir() });
         step({ QStringLiteral("register-company"), common(), s_company, s_admin, QStringLiteral("--name"),
             QStringLiteral("Põhivara"), QStringLiteral("--file"), companyFile(), QStringLiteral("--chart"),
             QStringLiteral("EE"), QStringLiteral("--role"), QStringLiteral("ADMINN"),
@@ -71,10 +73,11 @@ protected:
             step({ QStringLiteral("create-user"), common(), user, QStringLiteral("--roles"),
                 QStringLiteral("ACCOUNTANT"), file });
             step({ QStringLiteral("add-user"), common(), user, QStringLiteral("--code"), user.left(10),
-                QStringLiteral("--first-name"), user.left(4), QStringLiteral("--last-name"), QStringLiteral("X"),
-                file });
-            QStringList reg { QStringLiteral("register-company"), common(), s_company, user, QStringLiteral("--role"),
-                QStringLiteral("ACCOUNTANT"), QStringLiteral("--company-database"), companyDb(), file };
+                QStringLiteral("--first-name"), user.left(4), QStringLiteral("--last-name"),
+                QStringLiteral("X"), file });
+            QStringList reg { QStringLiteral("register-company"), common(), s_company, user,
+                QStringLiteral("--role"), QStringLiteral("ACCOUNTANT"), QStringLiteral("--company-database"),
+                companyDb(), file };
             if (user == s_reader) reg << QStringLiteral("--reader");
             step(reg);
         }
@@ -83,11 +86,13 @@ protected:
             db::Database d;
             admin::setupConnection(d, companyDb(), sysdba());
             d.Connect();
-            for (const char *sql :
-                { "INSERT INTO AMORDI_POHIMOTE (AP_KOOD, AP_NIMI, AP_VALEM) VALUES ('LIN', 'Lineaarne', 'SOETUSMAKSUMUS')",
-                    "INSERT INTO POHIVARA_GRUPP (PV_GRUPP_KOOD, PV_GRUPP_NIMI, AP_KOOD) VALUES ('AR', 'Arvutid', 'LIN')",
-                    "INSERT INTO SETUP_PARAMS (PARAM_ID, PARAM_NAME, PARAM_DATE_VALUE) VALUES (GEN_ID(PARAM_ID_GEN, 1), "
-                    "'PV_MOODUL_KASUTUSEL_ALATES', DATE '2025-01-01')" })
+            for (const char *sql : { "INSERT INTO AMORDI_POHIMOTE (AP_KOOD, AP_NIMI, AP_VALEM) VALUES "
+                                     "('LIN', 'Lineaarne', 'SOETUSMAKSUMUS')",
+                     "INSERT INTO POHIVARA_GRUPP (PV_GRUPP_KOOD, PV_GRUPP_NIMI, AP_KOOD) VALUES ('AR', "
+                     "'Arvutid', 'LIN')",
+                     "INSERT INTO SETUP_PARAMS (PARAM_ID, PARAM_NAME, PARAM_DATE_VALUE) VALUES "
+                     "(GEN_ID(PARAM_ID_GEN, 1), "
+                     "'PV_MOODUL_KASUTUSEL_ALATES', DATE '2025-01-01')" })
                 testsupport::executeSql(d, QString::fromLatin1(sql));
             d.Disconnect();
         } catch (const db::DbError &e) {
@@ -135,7 +140,10 @@ protected:
         ASSERT_TRUE(s_setup->isEmpty()) << s_setup->join(QLatin1Char('\n')).toStdString();
     }
 
-    static QString onServer(const QString &f) { return TestServer::address() + QLatin1Char(':') + s_dir + QLatin1Char('/') + f; }
+    static QString onServer(const QString &f)
+    {
+        return TestServer::address() + QLatin1Char(':') + s_dir + QLatin1Char('/') + f;
+    }
     static QString common() { return onServer(admin::commonFileName()); }
     static QString companyFile() { return s_company + QStringLiteral(".fdb"); }
     static QString companyDb() { return onServer(companyFile()); }
@@ -184,18 +192,24 @@ QString refusal(db::Database &d, const QString &sql)
 
 TEST_F(PvRights, OnlyTheAdministratorSetsTheModuleAndAReaderWritesNoRegister)
 {
-    const QString settingsRefused = QString::fromUtf8("Põhivaramooduli seadeid muudab ainult firma administraator!");
+    const QString settingsRefused
+        = QString::fromUtf8("Põhivaramooduli seadeid muudab ainult firma administraator!");
     struct Case {
         const char *what;
         QString sql;
         bool accountantMay;
     };
     const Case cases[] = {
-        { "a principle", QStringLiteral("INSERT INTO AMORDI_POHIMOTE (AP_KOOD, AP_NIMI, AP_VALEM) VALUES ('%1', 'Uus', 'X')"),
+        { "a principle",
+            QStringLiteral(
+                "INSERT INTO AMORDI_POHIMOTE (AP_KOOD, AP_NIMI, AP_VALEM) VALUES ('%1', 'Uus', 'X')"),
             true },
-        { "a group", QStringLiteral("UPDATE POHIVARA_GRUPP SET PV_GRUPP_NIMI = '%1' WHERE PV_GRUPP_KOOD = 'AR'"), true },
+        { "a group",
+            QStringLiteral("UPDATE POHIVARA_GRUPP SET PV_GRUPP_NIMI = '%1' WHERE PV_GRUPP_KOOD = 'AR'"),
+            true },
         { "a resource unit",
-            QStringLiteral("INSERT INTO PV_RESURSI_YHIKUD (RESURSI_YHIK, RESURSI_YHIK_NIMI) VALUES ('%1', 'Tund')"),
+            QStringLiteral(
+                "INSERT INTO PV_RESURSI_YHIKUD (RESURSI_YHIK, RESURSI_YHIK_NIMI) VALUES ('%1', 'Tund')"),
             true },
         { "the module's start",
             QStringLiteral("UPDATE SETUP_PARAMS SET PARAM_DATE_VALUE = DATE '2025-02-01' WHERE PARAM_NAME = "
@@ -227,8 +241,9 @@ TEST_F(PvRights, OnlyTheAdministratorSetsTheModuleAndAReaderWritesNoRegister)
     db::Database owner;
     admin::setupConnection(owner, companyDb(), sysdba());
     owner.Connect();
-    EXPECT_EQ(selectColumn(owner, QStringLiteral("SELECT PARAM_STR_VALUE FROM SETUP_PARAMS WHERE PARAM_NAME = "
-                                                 "'PV_YH_DEFAULT_TEH_LIIK'")),
+    EXPECT_EQ(selectColumn(owner,
+                  QStringLiteral("SELECT PARAM_STR_VALUE FROM SETUP_PARAMS WHERE PARAM_NAME = "
+                                 "'PV_YH_DEFAULT_TEH_LIIK'")),
         QStringList { QStringLiteral("ANNE") });
 }
 

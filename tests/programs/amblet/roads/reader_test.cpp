@@ -21,10 +21,12 @@ TEST(AmbletRoad, AReadersRegistersOpenReadOnlyAndTheAssetMenuIsDisabled)
     EXPECT_EQ(dmTolvarMainData->dbFirma.currentRole(), QStringLiteral("READER"));
 
     EXPECT_FALSE(amblet.menuAction({ QString::fromUtf8("Põhivarad") })->isEnabled());
-    EXPECT_FALSE(amblet.menuAction({ QString::fromUtf8("Süsteem"), QStringLiteral("Perioodide lukustamine") })
-                     ->isEnabled());
+    EXPECT_FALSE(
+        amblet.menuAction({ QString::fromUtf8("Süsteem"), QStringLiteral("Perioodide lukustamine") })
+            ->isEnabled());
 
-    for (const QString &item : { QString::fromUtf8("Põhivara grupid"), QString::fromUtf8("Amordi põhimõtted") }) {
+    for (const QString &item :
+        { QString::fromUtf8("Põhivara grupid"), QString::fromUtf8("Amordi põhimõtted") }) {
         SCOPED_TRACE(item.toStdString());
         bool opened = false;
         QStringList buttons;
@@ -43,7 +45,8 @@ TEST(AmbletRoad, AReadersRegistersOpenReadOnlyAndTheAssetMenuIsDisabled)
 
     QStringList errors;
     for (const road::SeenBox &box : amblet.boxes().seen())
-        if (box.windowClass == QLatin1String("QMessageBox")) errors << box.title + QStringLiteral(": ") + box.text;
+        if (box.windowClass == QLatin1String("QMessageBox"))
+            errors << box.title + QStringLiteral(": ") + box.text;
     EXPECT_EQ(errors, QStringList());
 }
 

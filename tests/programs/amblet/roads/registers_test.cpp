@@ -62,11 +62,14 @@ TEST(AmbletRoad, AGroupAddedInItsFormGetsThePrincipleChosenForIt)
     EXPECT_EQ(groups.codes,
         (QStringList { QStringLiteral("ARVUTID"), QStringLiteral("HOONED"), QStringLiteral("MASINAD"),
             QStringLiteral("SOIDUKID") }));
-    EXPECT_TRUE(groups.headers.contains(QString::fromUtf8("AmordiPõhimõte"))) << groups.headers.join(',').toStdString();
-    EXPECT_EQ(amblet.companyRows(QStringLiteral(
-                  "SELECT PV_GRUPP_NIMI, AP_KOOD, EELD_JAAK_VAART_PROTS FROM POHIVARA_GRUPP WHERE PV_GRUPP_KOOD = "
-                  "'INVENTAR'")),
-        (QList<QVariantList> { { QString::fromUtf8("Inventar ja sisseseade"), QStringLiteral("LINEAARNE"), 5.5 } }));
+    EXPECT_TRUE(groups.headers.contains(QString::fromUtf8("AmordiPõhimõte")))
+        << groups.headers.join(',').toStdString();
+    EXPECT_EQ(
+        amblet.companyRows(QStringLiteral(
+            "SELECT PV_GRUPP_NIMI, AP_KOOD, EELD_JAAK_VAART_PROTS FROM POHIVARA_GRUPP WHERE PV_GRUPP_KOOD = "
+            "'INVENTAR'")),
+        (QList<QVariantList> {
+            { QString::fromUtf8("Inventar ja sisseseade"), QStringLiteral("LINEAARNE"), 5.5 } }));
     EXPECT_EQ(amblet.boxes().pending(), 0) << amblet.boxes().seenTexts().join('\n').toStdString();
 }
 
@@ -113,12 +116,13 @@ TEST(AmbletRoad, APrincipleKeepsItsFormulaAndTheDepreciationKindOfAssetOperation
     EXPECT_EQ(principles.title, QString::fromUtf8("Amordipõhimõtted"));
     EXPECT_EQ(principles.codes, (QStringList { QStringLiteral("KASUTUS"), QStringLiteral("LINEAARNE") }));
     EXPECT_EQ(formulaShown, QStringLiteral("SOETUSMAKSUMUS*AMORDI_MAAR/100*PAEVI_ARVUTUSES/PAEVI_AASTAS"));
-    EXPECT_EQ(amblet.companyRows(QStringLiteral(
-                  "SELECT AP_NIMI, AP_VALEM, AMORT_TEH_LIIK, CAST(RES_KULU_SISEST AS INTEGER) FROM AMORDI_POHIMOTE "
-                  "WHERE AP_KOOD = "
-                  "'KAHANEV'")),
-        (QList<QVariantList> { { QString::fromUtf8("Kahanev jääk"), QStringLiteral("JAAKVAARTUS*AMORDI_MAAR/100"),
-            QStringLiteral("PVAMORT"), 0 } }));
+    EXPECT_EQ(
+        amblet.companyRows(QStringLiteral(
+            "SELECT AP_NIMI, AP_VALEM, AMORT_TEH_LIIK, CAST(RES_KULU_SISEST AS INTEGER) FROM AMORDI_POHIMOTE "
+            "WHERE AP_KOOD = "
+            "'KAHANEV'")),
+        (QList<QVariantList> { { QString::fromUtf8("Kahanev jääk"),
+            QStringLiteral("JAAKVAARTUS*AMORDI_MAAR/100"), QStringLiteral("PVAMORT"), 0 } }));
     EXPECT_EQ(amblet.boxes().pending(), 0) << amblet.boxes().seenTexts().join('\n').toStdString();
 }
 

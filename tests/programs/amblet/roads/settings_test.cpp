@@ -59,8 +59,9 @@ TEST(AmbletRoad, TheAdministratorMovesTheModuleStartWithAShortDate)
     EXPECT_EQ(seen.kind, QStringLiteral("PVYH"));
     EXPECT_EQ(seen.period, QStringLiteral("Kuu"));
     EXPECT_TRUE(seen.okEnabled);
-    EXPECT_EQ(amblet.companyRows(QStringLiteral(
-                  "SELECT PARAM_DATE_VALUE FROM SETUP_PARAMS WHERE PARAM_NAME = 'PV_MOODUL_KASUTUSEL_ALATES'")),
+    EXPECT_EQ(
+        amblet.companyRows(QStringLiteral(
+            "SELECT PARAM_DATE_VALUE FROM SETUP_PARAMS WHERE PARAM_NAME = 'PV_MOODUL_KASUTUSEL_ALATES'")),
         (QList<QVariantList> { { QDate(2025, 2, 1) } }));
     EXPECT_EQ(amblet.boxes().pending(), 0) << amblet.boxes().seenTexts().join('\n').toStdString();
 }
@@ -76,8 +77,8 @@ TEST(AmbletRoad, ABookkeeperSeesTheModuleSettingsReadOnly)
     });
     amblet.menu({ QString::fromUtf8("Süsteem"), QStringLiteral("Seaded") });
     ASSERT_TRUE(seen.opened);
-    const auto stored = amblet.companyRows(
-        QStringLiteral("SELECT PARAM_DATE_VALUE FROM SETUP_PARAMS WHERE PARAM_NAME = 'PV_MOODUL_KASUTUSEL_ALATES'"));
+    const auto stored = amblet.companyRows(QStringLiteral(
+        "SELECT PARAM_DATE_VALUE FROM SETUP_PARAMS WHERE PARAM_NAME = 'PV_MOODUL_KASUTUSEL_ALATES'"));
     ASSERT_EQ(stored.size(), 1);
     EXPECT_EQ(seen.start, stored[0][0].toDate().toString(QStringLiteral("dd.MM.yyyy")));
     EXPECT_TRUE(seen.startReadOnly);

@@ -35,12 +35,13 @@ TEST(AmbletRoad, ASignedInUserOpensTheCompanyWithItsTitleAndEveryMenuCommand)
     // Before a company: the start menu under the program's own title.
     EXPECT_EQ(amblet.main().windowTitle(), QStringLiteral("Tolvar Põhivara"));
     EXPECT_EQ(amblet.menuBarCaptions(), QStringList { QStringLiteral("Süsteem") });
-    EXPECT_EQ(amblet.main().StatusText(0), dmTolvarMainData->UserFirstName + QLatin1Char(' ')
-            + dmTolvarMainData->UserLastName);
+    EXPECT_EQ(amblet.main().StatusText(0),
+        dmTolvarMainData->UserFirstName + QLatin1Char(' ') + dmTolvarMainData->UserLastName);
 
     amblet.choose(QStringLiteral("DEMO1"));
     const QString fullName = dmTolvarMainData->Company.FIR_KOGUNIMI;
-    EXPECT_EQ(amblet.main().windowTitle(), QStringLiteral("DEMO1-") + fullName + QStringLiteral(" :: Tolvar Põhivara"));
+    EXPECT_EQ(amblet.main().windowTitle(),
+        QStringLiteral("DEMO1-") + fullName + QStringLiteral(" :: Tolvar Põhivara"));
     EXPECT_EQ(amblet.main().StatusText(1), fullName);
     EXPECT_EQ(amblet.menuBarCaptions(),
         (QStringList { QStringLiteral("Süsteem"), QStringLiteral("Dokument"), QStringLiteral("Baasandmed"),
@@ -57,7 +58,8 @@ TEST(AmbletRoad, ASignedInUserOpensTheCompanyWithItsTitleAndEveryMenuCommand)
             QStringLiteral("Uue põhivara arvelevõtt"), QStringLiteral("Põhivara ressursi kulu"),
             QStringLiteral("Arvuta amortisatsioon") }));
     EXPECT_EQ(captionsOf(amblet.menuAction({ QStringLiteral("Aruanded") })),
-        (QStringList { QStringLiteral("Põhivarade nimekiri"), QStringLiteral("Põhivarade amortisatsioon perioodil") }));
+        (QStringList {
+            QStringLiteral("Põhivarade nimekiri"), QStringLiteral("Põhivarade amortisatsioon perioodil") }));
 
     // Built: the registers and the settings; to come: the lists, acts,
     // depreciation run, reports and the import.
