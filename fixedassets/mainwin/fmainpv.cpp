@@ -324,8 +324,9 @@ void TfmMainPV::BuildMenu(QList<QAction *> &menu, const TPvMenuItem *rows, size_
             submenu->setToolTipsVisible(true);
             item = submenu->menuAction();
         } else {
-            item = new QAction(caption, this);
-            if (caption == QLatin1String("-")) item->setSeparator(true);
+            const bool separator = caption == QLatin1String("-");
+            item = new QAction(separator ? QString() : caption, this);
+            item->setSeparator(separator);
         }
         item->setObjectName(name);
         item->setProperty("menuGroup", row.Group);

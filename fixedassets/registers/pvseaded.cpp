@@ -191,6 +191,9 @@ TdlgPvSetupParams::TdlgPvSetupParams(QWidget *owner, bool readOnly)
     }
     btOk->setEnabled(!m_readOnly);
     edPV_AMORDI_PER->setText(pvregisters::AmordiPerioodText(dm.AssetDepreciationPeriod));
+    for (QLineEdit *edit : { static_cast<QLineEdit *>(edPV_MOODUL_KASUTUSEL_ALATES),
+             static_cast<QLineEdit *>(edPV_YH_DEFAULT_TEH_LIIK), edPV_AMORDI_PER })
+        edit->setMinimumWidth(180);
 }
 
 void TdlgPvSetupParams::DoOpenSelection()

@@ -7,9 +7,12 @@
 #include "fixedassets/mainwin/fmainpv.h"
 #include "platform/ui/scripteduiservice.h"
 
+#include <QAction>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QWidget>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -117,6 +120,23 @@ TEST_F(MainWindowServices, ALinksCommandIsShownAndOpensNothing)
     ASSERT_EQ(boxes->messages().size(), 1u);
     EXPECT_EQ(boxes->messages().front().text, QStringLiteral("TS: Message: PVKAART?PV_ID=3\nX=1\n"));
     EXPECT_TRUE(main->MdiArea->subWindowList().isEmpty());
+}
+
+TEST_F(MainWindowServices, TheMenusSeparatorsAreLinesWithoutText)
+{
+    int separators = 0;
+    std::function<void(const QList<QAction *> &)> walk = [&](const QList<QAction *> &items) {
+        for (QAction *item : items) {
+            if (item->isSeparator()) {
+                ++separators;
+                EXPECT_TRUE(item->text().isEmpty()) << item->objectName().toStdString();
+            }
+            if (item->menu()) walk(item->menu()->actions());
+        }
+    };
+    walk(main->mnAlgMenu);
+    walk(main->mnFirManu);
+    EXPECT_GT(separators, 5);
 }
 
 } // namespace ambletmainwin
