@@ -153,7 +153,7 @@ QByteArray actPosting(const Kind &kind)
     // The asset's own sub-account on the asset account, when it has one.
     for (TRowDesc *row : { d, c })
         if (row->Konto == QLatin1String("<#PV_AKTIVAKONTO#>"))
-            row->Allkonto = QStringLiteral("<#ALLKONTO_NUMBER#>");
+            row->Allkonto = QStringLiteral("$IF(ALLKONTO_NUMBER;ALLKONTO_NUMBER;'')");
     return desc.SaveToBytes();
 }
 
