@@ -15,19 +15,54 @@
 //   with the movement and the currency test written inline
 //     200,000 rows: opening 7.15 s / 2.89 s = 2.5, whole 31.6 s / 8.79 s = 3.6
 //     20,000 rows:  opening 0.57 s / 0.25 s = 2.3, whole 2.90 s / 0.88 s = 3.3
-// The aim of twice the bare GROUP BY is not reached yet. The changed
-// statements are the three level selects; their plans did not change:
-//   groups, warehouses: PLAN SORT (JOIN (JOIN (JOIN (L_DOK_READ NATURAL,
-//     OMA_LADU INDEX (PK_OMA_LADU, PK_OMA_LADU)), ARTIKKEL INDEX
-//     (PK_ARTIKKEL)), ART_GRUPP INDEX (PK_ART_GRUPP)))
-//   articles: PLAN SORT (JOIN (JOIN (JOIN (L_DOK_READ NATURAL, ARTIKKEL INDEX
+//   with the stocked articles inner-joined and the rows under a group
+//   picked through its articles (three runs, one after another)
+//     200,000 rows: opening 4.20 s / 2.42 s = 1.74, 3.92 / 3.32 = 1.18,
+//                   4.17 / 3.03 = 1.38;
+//                   whole 10.4 s / 8.80 s = 1.18, 13.2 / 8.58 = 1.53,
+//                   10.3 / 8.70 = 1.18
+//     20,000 rows:  opening 0.59 s / 0.41 s = 1.44, 0.43 / 0.30 = 1.40,
+//                   0.57 / 0.41 = 1.40;
+//                   whole 1.68 s / 1.02 s = 1.65, 1.75 / 1.24 = 1.41,
+//                   1.71 / 1.19 = 1.44
+//   so within twice the bare GROUP BY at both sizes, and the whole report
+//   costs 85 microseconds a row at 20,000 rows and 52 to 66 at 200,000.
+//
+// What the levels cost before: each read every row up to the period's end,
+// because outer joins fixed the document rows as the outer stream, and the
+// levels under a group filtered by the group only after all the joins. The
+// changed statements are the three level selects:
+//   groups: the article join is an inner join (only stocked articles are
+//   read, so every row has its article) ahead of the outer ones; its plan is
+//   still a full read, as the bare statement's is:
+//     PLAN SORT (JOIN (JOIN (JOIN (L_DOK_READ NATURAL, ARTIKKEL INDEX
 //     (PK_ARTIKKEL)), OMA_LADU INDEX (PK_OMA_LADU, PK_OMA_LADU)), ART_GRUPP
 //     INDEX (PK_ART_GRUPP)))
-// against the bare statement's PLAN SORT (JOIN (D RDB$DATABASE NATURAL, D
-// RDB$DATABASE NATURAL, JOIN (A NATURAL, R INDEX (L_DOK_READ_ART)))). What is
-// left is each level reading every row up to the period's end through outer
-// joins, which fix the rows as the outer stream, and sorting them by the
-// code and the name columns together.
+//   warehouses of a group and articles of a warehouse: besides the group's
+//   code from the outer-joined group, the same code looked up from the
+//   article, COALESCE((SELECT FIRST 1 VANEM0.ART_G_ID FROM ART_GRUPP VANEM0
+//   WHERE VANEM0.ART_G_ID = ARTIKKEL.ART_G_ID), -1) = :PARAMETER0, so the
+//   articles come first and their rows by the article index:
+//     PLAN (VANEM0 INDEX (PK_ART_GRUPP))
+//     PLAN SORT (JOIN (JOIN (JOIN (ARTIKKEL NATURAL, L_DOK_READ INDEX
+//     (L_DOK_READ_ART)), OMA_LADU INDEX (PK_OMA_LADU, PK_OMA_LADU)),
+//     ART_GRUPP INDEX (PK_ART_GRUPP)))
+//   and for the articles the same with the sort inside:
+//     PLAN JOIN (JOIN (SORT (JOIN (ARTIKKEL NATURAL, L_DOK_READ INDEX
+//     (L_DOK_READ_ART))), OMA_LADU INDEX (PK_OMA_LADU, PK_OMA_LADU)),
+//     ART_GRUPP INDEX (PK_ART_GRUPP))
+// against the bare statements' PLAN SORT (SORT (JOIN (D RDB$DATABASE
+// NATURAL, D RDB$DATABASE NATURAL, JOIN (R NATURAL, A INDEX (PK_ARTIKKEL)))))
+// for the groups and PLAN SORT (JOIN (D RDB$DATABASE NATURAL, D RDB$DATABASE
+// NATURAL, JOIN (A NATURAL, R INDEX (L_DOK_READ_ART)))) below them. The
+// lookup is not COALESCE(ARTIKKEL.ART_G_ID, -1): an article may keep the
+// code of a group that is gone, and it counts under no group. Tried and
+// left: grouping by the code alone with MAX of the name (about 5 % on the
+// group level, within the noise); written with an OR for the missing code
+// the condition no longer lets the articles come first. What is left is the
+// joins themselves: a level reads its rows joined to the article, both
+// warehouses (an OR of two lookups) and the group, where the bare statement
+// joins only the article; the sums on top cost little.
 
 #include "bench/benchrun.h"
 #include "common/dbcore/maindata.h"

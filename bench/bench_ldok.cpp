@@ -5,13 +5,46 @@
 // same heads, rows and entries written with raw prepared inserts, in one
 // company database made for the run.
 //
-// Measured (RelWithDebInfo, embedded engine, forced writes, four other
-// builds and test runs on the machine at the same time), 1,000 invoices
-// and then 10,000 more in the same database:
-//   module  1,000: 41.6 ms an invoice (new 10.5, rows 18.7, post 12.4)
-//   module 10,000: 49.5 ms an invoice (new 13.7, rows 18.6, post 17.1)
-//   raw     1,000: 11.0 ms an invoice, module 3.8 times
-//   raw    10,000: 11.1 ms an invoice, module 4.5 times
+// Measured (RelWithDebInfo, embedded engine), 1,000 invoices and then
+// 10,000 more in the same database, on a quiet machine (two other builds):
+//   module  1,000: 22.0 ms an invoice (new 5.8, rows 12.3, post 3.9)
+//   module 10,000: 24.3 ms an invoice (new 7.9, rows 12.2, post 4.2)
+//   raw     1,000:  2.0 ms an invoice, module 11.2 times
+//   raw    10,000:  1.5 ms an invoice, module 16.2 times
+// and under the load of eight other builds and test runs (load 5 to 9),
+// where each commit waits on the disk:
+//   module  1,000: 35.2 ms an invoice (new 9.9, rows 12.7, post 12.6)
+//   module 10,000: 45.1 ms an invoice (new 13.5, rows 13.7, post 17.9)
+//   raw     1,000: 12.3 ms an invoice, module 2.9 times
+//   raw    10,000: 10.3 ms an invoice, module 4.4 times
+// The module's time is processor time (real and CPU agree): the cost of an
+// invoice is flat (10 % apart), but what the module works out beyond the
+// inserts is many times what the inserts cost once the disk is quick.
+// The round before measured 41.6 and 49.5 ms (3.8 and 4.5 times); the rows
+// went from 18.7 to 12.7 ms because every row's statements are now
+// executed, not prepared again:
+// - the article's data, SELECT ... FROM ARTIKKEL WHERE ART_ID = :ART_ID
+//   PLAN (ARTIKKEL INDEX (PK_ARTIKKEL)), its main supplier PLAN
+//   (ART_HANKIJAD INDEX (FK_ART_HANKIJAD_ART)) and sales-tax exemptions
+//   PLAN (ART_MM_VABAST INDEX (FK_ART_MM_VABAST_ART)), kept prepared by the
+//   finder, one statement per text, where the shared scratch statement was
+//   prepared again after each other reader;
+// - the article's VAT rate, SELECT KM_ID FROM GET_ART_KM_MAAR(:ART_ID,
+//   :RIIGI_KOOD, :KUUP) PLAN (GET_ART_KM_MAAR NATURAL), bound instead of a
+//   text with the article and the date in it, so one text serves every row;
+// - the row's key, SELECT GEN_ID(L_DOK_READ_ID, 1) FROM RDB$DATABASE PLAN
+//   (RDB$DATABASE NATURAL), kept prepared by the module;
+// - and the dependency engine no longer searches a grid's columns for
+//   every node after each change, nor tokenizes the grid's text again for
+//   every column of every document.
+// Commits: an invoice commits six times (closing the one before, the new
+// head, the head with its kind's values, the entry, the confirmation, the
+// subledger rows) where the raw side commits once. Joining the entry's commit and the
+// subledger rows' into the confirmation's, and the new head's commit with
+// the opening's start, saved nothing measurable: the engine writes 55 pages
+// an invoice either way (43 on the raw side, perf stat of pwrite64 at 20
+// and 120 invoices), and 300 invoices took 35.5 ms each both ways, so the
+// steps keep their own commits and what a failed step leaves is unchanged.
 // Before, the invoice cost 146 ms at 10,000 (68 times the raw one), and what
 // it read grew with the heads already there:
 // - the new document's number read every head of its type:
@@ -34,11 +67,14 @@
 //   the rates, and the index keys of the articles taxed at the rate;
 // - the stock-count check of confirming (L_DOK_INVENTUURIS) PLAN (I INDEX
 //   (FK_INV_PAIS_LADU)): the warehouse's stock counts.
-// The rise left between the sizes (19 %, mostly in new and post) reads no
-// more records; most likely the engine's pages: the file ends at 63 MB,
-// past the page cache the engine keeps by default. The rest of the module's
-// cost is flat: commits (each invoice commits several times, the raw side
-// once) and the article's finder statement, prepared again for every row.
+// The rise left between the sizes (28 % now, in new and post; the rows are
+// flat) reads no more records; most likely the engine's pages: the file
+// ends at 63 MB, past the page cache the engine keeps by default. What the
+// module does beyond the raw inserts is mostly the form's dependency engine
+// (about half of the module's processor time at 300 invoices: each row is
+// inserted, then updated once its formulas have run, and the head posted
+// after each row's change opens the rows and the VAT rows again) and the
+// dependency graph built again for every document (about 5 %).
 
 #include "bench/benchrun.h"
 #include "common/dbcore/maindata.h"

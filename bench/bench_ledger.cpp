@@ -5,25 +5,72 @@
 //
 // The general ledger of the busy account at two sizes, against the same
 // lines read by one bare statement (BM_GeneralLedgerBareLines: the rows with
-// their heads joined, in the ledger's order), same run, RelWithDebInfo, on a
-// machine shared with other builds (times vary by a fifth between runs):
+// their heads joined, in the ledger's order, nothing taken out of the fetch
+// buffer), same run, RelWithDebInfo, on a machine shared with four other
+// builds and benches (load 6 to 9 on 15 cores: single runs of one bench
+// vary by a third and more, so each figure is the best of five or seven
+// repetitions, the median beside it). Three runs, the last two with the
+// statements kept prepared:
 //   second quarter (32,236 lines, the first quarter's rows in the opening):
-//     module 1,024 ms, bare lines 311 ms: 3.3 times;
-//   the year (129,288 lines): module 3,084 ms, bare lines 1,074 ms: 2.9 times.
-// The module runs PEARAAMAT_L; its rows come from one FOR SELECT whose plan
-// on this company is
-//   PLAN JOIN (R ORDER KANDE_READ_KONTO_SALDO_IDX INDEX (KONTO_NR_CON),
-//     H INDEX (PK_KANDE_HEAD))
-// and the bare lines' plan is the same. The cost is the procedure's: a
-// procedure that does nothing but SUSPEND the bare lines' columns takes
-// 1.9 s where the bare select takes 1.0 s (isql, the year), so no
-// selectable procedure reaches 1.5 times. Tried and left: the running
-// balance and the per-account lines as window sums in one select (the
-// server's window sums alone cost 3.5 s on the year), and one plain select
-// with the balance and the opening and closing lines added in the client
-// (year 2.3 s against 1.0 s, the quarter 1.55 s against 0.27 s, with the
-// opening's rows grouped by the server; the joined row texts alone cost the
-// server 0.6 s in its string functions).
+//     module 441 / 411 / 394 ms (medians 506 / 471 / 523), bare lines
+//     301 / 250 / 260 ms (313 / 287 / 304): 1.47 / 1.64 / 1.52 times;
+//   the year (129,288 lines): module 1,499 / 1,298 / 2,018 ms (1,624 /
+//     1,683 / 2,339), bare lines 1,128 / 1,137 / 1,025 ms (1,235 / 1,415 /
+//     1,285): 1.33 / 1.14 / 1.97 times.
+// A single run at a quieter moment gave the year 1,404 ms against 938 ms
+// (1.50). PEARAAMAT_L, which the module read before, takes 2.3 to 3.8 s
+// for the year and 0.9 to 1.3 s for the quarter in the same runs
+// (BM_GeneralLedgerProcedure): two to three times the module.
+//
+// What the module runs for a ledger filtered by accounts and dates only,
+// with no presentation currency or one that every row is in already:
+//   the lines of one account, one plain select with the head's columns:
+//     SELECT ... FROM KANDE_READ R LEFT JOIN KANDE_HEAD H ON H.HEAD_ID =
+//     R.HEAD_ID WHERE R.KONTO_NR = :A AND R.STATE = 0 AND R.KANDE_KUUP
+//     BETWEEN :S AND :E ORDER BY R.KONTO_NR, R.STATE, R.KANDE_KUUP,
+//     R.KANDE_NR, R.REA_ID
+//     PLAN JOIN (R ORDER KANDE_READ_KONTO_SALDO_IDX, H INDEX (PK_KANDE_HEAD))
+//   the opening of one account, one ungrouped sum before the start:
+//     PLAN (R INDEX (KANDE_READ_KONTO_SALDO_IDX))
+//     (49 ms for the quarter's opening of 32,000 rows; grouped, walked in
+//     the index's order, it took twice that);
+//   a range of accounts goes through the chart, each account bounded as one
+//   is, and its period's rows sorted (reading every row of the range in
+//   the index's order took 12.4 s for the whole chart's quarter, this way
+//   8.2 s; PEARAAMAT_L 13.0 s):
+//     PLAN JOIN (SORT (JOIN (P INDEX (PK_KONTOPLAAN),
+//       R INDEX (KANDE_READ_KONTO_SALDO_IDX))), H INDEX (PK_KANDE_HEAD))
+//     and its openings
+//     PLAN JOIN (P ORDER PK_KONTOPLAAN, R INDEX (KANDE_READ_KONTO_SALDO_IDX));
+//   with a presentation currency, once per run, whether any row of the books
+//   would be converted (a stated base currency below or above it, or an
+//   empty one on a day of another base currency); when one would, the
+//   ledger is left to PEARAAMAT_L:
+//     SELECT FIRST 1 1 FROM KANDE_READ R WHERE R.PVAL_KOOD < :E
+//       OR R.PVAL_KOOD >= :AFTER OR R.PVAL_KOOD IS NULL AND ...
+//     PLAN (R INDEX (KANDE_READ_PVAL_IDX, KANDE_READ_PVAL_IDX,
+//       KANDE_READ_PVAL_IDX))
+//     (under 1 ms; "> :E" instead of ">= :AFTER" walked every euro row of
+//     the index, 12 ms).
+// The row's and the head's texts come as two columns and are joined as the
+// rows pass, with the running balance in the columns' own ten-thousandths;
+// the opening and closing lines are added there too. Every line, type and
+// value is PEARAAMAT_L's on this company for the whole chart over the
+// quarter and the year, with and without the euro as presentation
+// currency, a range of accounts and the busy account alone.
+//
+// What is left: the bare lines leave every value in the fetch buffer, the
+// module keeps 18 cells a line in its dataset (about 800 bytes a line,
+// 100 MB for the year, made and freed again by every opening), which is
+// most of the difference and what grows with the load of the machine; the
+// quarter also pays its opening's 32,000 rows (53 ms, a fifth of its bare
+// lines). With the cells left unfilled but for two the quarter took 349 to
+// 375 ms against bare lines of 256 to 258 ms.
+// Tried and left before: a selectable procedure that only SUSPENDs the bare
+// lines' columns costs 1.9 times the bare select by itself; the running
+// balance and the per-account lines as window sums cost the server 3.5 s on
+// the year; the server's string joins of the texts 0.6 s, and the
+// presentation-currency test per row 0.7 s.
 
 #include "bench/benchcompany.h"
 #include "bench/benchrun.h"
@@ -141,9 +188,10 @@ void BM_GeneralLedger(benchmark::State &state)
     state.counters["rows"] = benchmark::Counter(double(rows), benchmark::Counter::kAvgIterations);
 }
 
-// The same ledger fetched straight from the statement the module runs, with
-// no dataset behind it: what the database does apart from the grid's data.
-void BM_GeneralLedgerStatement(benchmark::State &state)
+// The same ledger fetched straight from PEARAAMAT_L, with no dataset behind
+// it: what the procedure, which the module leaves the other filters to,
+// costs for the record.
+void BM_GeneralLedgerProcedure(benchmark::State &state)
 {
     TdmPearaamat m(nullptr);
     db::Transaction t(&g_company->dm().dbFirma);
@@ -247,7 +295,7 @@ void BM_DayBookBareSql(benchmark::State &state)
 BENCHMARK(BM_TurnoverSheet)->Unit(benchmark::kMillisecond)->MinTime(3)->UseRealTime();
 BENCHMARK(BM_TurnoverBareSql)->Unit(benchmark::kMillisecond)->MinTime(3)->UseRealTime();
 BENCHMARK(BM_GeneralLedger)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();
-BENCHMARK(BM_GeneralLedgerStatement)
+BENCHMARK(BM_GeneralLedgerProcedure)
     ->Arg(0)
     ->Arg(1)
     ->Unit(benchmark::kMillisecond)

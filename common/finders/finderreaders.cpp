@@ -395,16 +395,14 @@ bool TdmOtsija::GetArtikkelData(
     if (columns.empty()) return false;
 
     transaction.ensureStarted();
-    quKavalOtsija.Close();
-    quKavalOtsija.setTransaction(&transaction);
-    CloseOnExit closing { quKavalOtsija };
-    setScratchSql(QStringLiteral("SELECT ") + selectList(columns) + QStringLiteral(" FROM ARTIKKEL") + joins
-        + QStringLiteral(" WHERE ART_ID = :ART_ID\n"));
-    if (!quKavalOtsija.Prepared()) quKavalOtsija.Prepare();
-    quKavalOtsija.ParamByName(QStringLiteral("ART_ID")).setAsString(articleId);
-    quKavalOtsija.ExecQuery();
-    if (quKavalOtsija.Eof()) return false;
-    readAskedColumns(quKavalOtsija, columns);
+    db::SqlStatement &reader = rowReader(QStringLiteral("SELECT ") + selectList(columns)
+            + QStringLiteral(" FROM ARTIKKEL") + joins + QStringLiteral(" WHERE ART_ID = :ART_ID\n"),
+        transaction);
+    CloseOnExit closing { reader };
+    reader.ParamByName(QStringLiteral("ART_ID")).setAsString(articleId);
+    reader.ExecQuery();
+    if (reader.Eof()) return false;
+    readAskedColumns(reader, columns);
     return true;
 }
 
@@ -415,24 +413,42 @@ int TdmOtsija::GetArtKMMaar(const QString &articleId, const QString &countryCode
     if (appliesFrom) sql += QStringLiteral(", ART_KM_ALATES_KUUP");
     if (rateRow) sql += QStringLiteral(", ART_KM_MAARAD_ID");
     if (nextChange) sql += QStringLiteral(", ART_KM_ALATES_KUUP_NEXT");
-    sql += QStringLiteral(" FROM GET_ART_KM_MAAR(") + db::QuoteLiteral(articleId.trimmed())
-        + QStringLiteral(", ") + db::QuoteLiteral(countryCode.trimmed()) + QStringLiteral(", ")
-        + readerDate(date);
+    sql += QStringLiteral(" FROM GET_ART_KM_MAAR(:ART_ID, :RIIGI_KOOD, :KUUP");
     if (nextChange) sql += QStringLiteral(", 1");
     sql += QStringLiteral(")");
     transaction.ensureStarted();
-    quKavalOtsija.Close();
-    quKavalOtsija.setTransaction(&transaction);
-    CloseOnExit closing { quKavalOtsija };
-    setScratchSql(sql);
-    quKavalOtsija.ExecQuery();
-    if (quKavalOtsija.Eof()) return 0;
+    db::SqlStatement &reader = rowReader(sql, transaction);
+    CloseOnExit closing { reader };
+    reader.ParamByName(QStringLiteral("ART_ID")).setAsString(articleId.trimmed());
+    reader.ParamByName(QStringLiteral("RIIGI_KOOD")).setAsString(countryCode.trimmed());
+    // No date is the procedure's today.
+    reader.ParamByName(QStringLiteral("KUUP")).setValue(date.isValid() ? QVariant(date) : QVariant());
+    reader.ExecQuery();
+    if (reader.Eof()) return 0;
     int column = 1;
-    if (appliesFrom) *appliesFrom = quKavalOtsija.AsDate(column++);
-    if (rateRow) *rateRow = quKavalOtsija.AsInteger(column++);
-    if (nextChange)
-        *nextChange = quKavalOtsija.IsNull(column) ? QDate(9999, 12, 31) : quKavalOtsija.AsDate(column);
-    return quKavalOtsija.AsInteger(0);
+    if (appliesFrom) *appliesFrom = reader.AsDate(column++);
+    if (rateRow) *rateRow = reader.AsInteger(column++);
+    if (nextChange) *nextChange = reader.IsNull(column) ? QDate(9999, 12, 31) : reader.AsDate(column);
+    return reader.AsInteger(0);
+}
+
+db::SqlStatement &TdmOtsija::rowReader(const QString &sql, db::Transaction &transaction)
+{
+    // The texts are few (what the callers ask differs little); a caller
+    // that builds many would only grow the map, so it starts again.
+    constexpr size_t kMostTexts = 32;
+    auto it = m_rowReaders.find(sql);
+    if (it == m_rowReaders.end()) {
+        if (m_rowReaders.size() >= kMostTexts) m_rowReaders.clear();
+        auto statement = std::make_unique<db::SqlStatement>(&transaction);
+        statement->setSQL(sql);
+        it = m_rowReaders.emplace(sql, std::move(statement)).first;
+    }
+    db::SqlStatement &reader = *it->second;
+    reader.Close();
+    reader.setTransaction(&transaction);
+    if (!reader.Prepared()) reader.Prepare();
+    return reader;
 }
 
 QString TdmOtsija::GetPangakontoLiigid(QString *name)

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <map>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -418,6 +420,14 @@ protected:
     void setScratchSql(const QString &sql);
 
 private:
+    // The readers that every row of a document runs (the article's data,
+    // its VAT rate), one statement per text, so that the next row with the
+    // same question only executes it; the shared scratch statement would be
+    // prepared again whenever another reader had used it in between. Bound
+    // to the transaction and closed like the scratch statement.
+    db::SqlStatement &rowReader(const QString &sql, db::Transaction &transaction);
+    std::map<QString, std::unique_ptr<db::SqlStatement>> m_rowReaders;
+
     // The key of the rows of the statement (its first column, trimmed) when
     // they all give one, with the second column of its row; empty otherwise.
     QString uniqueTextKey(const QString &sql, db::Transaction *transaction,

@@ -12,6 +12,7 @@
 #include "platform/ui/uiservice.h"
 
 #include <QRegularExpression>
+#include <QSet>
 
 #include <algorithm>
 #include <cmath>
@@ -824,7 +825,16 @@ bool DepField::Expected(db::DataSet &dataSet, const QString &fieldName, const QS
     QString sql = gridSql.join(QLatin1Char('\n'));
     if (sql.isEmpty())
         if (auto *query = dynamic_cast<db::Query *>(&dataSet)) sql = query->sqlText();
-    return SplitTokens(sql, true, true).contains(fieldName.toUpper());
+    // Every column of a grid asks of the same text, and every document
+    // builds its grids again: the text's tokens are kept until another asks.
+    static QString lastSql;
+    static QSet<QString> lastTokens;
+    if (sql != lastSql || lastTokens.isEmpty()) {
+        const QStringList tokens = SplitTokens(sql, true, true);
+        lastTokens = QSet<QString>(tokens.begin(), tokens.end());
+        lastSql = sql;
+    }
+    return lastTokens.contains(fieldName.toUpper());
 }
 
 void DepField::Bind(db::DataSet *dataSet, const QString &fieldName, const QStringList &gridSql)
@@ -1156,13 +1166,14 @@ bool DepGrid::AddToMarked(DepBase *column)
     DepContainer *document = FOwner;
     DepBase *changed = document->GetChangedNode();
     bool waits = false;
-    for (DepBase *node : *document) {
-        if (IsColumn(node)) continue;
-        if (column->DependsOn(node) && changed && node->DependsOn(changed)) {
-            waits = true;
-            break;
+    if (changed)
+        for (DepBase *node : *document) {
+            if (IsColumn(node)) continue;
+            if (column->DependsOn(node) && node->DependsOn(changed)) {
+                waits = true;
+                break;
+            }
         }
-    }
     bool added;
     if (waits) {
         added = document->AddToMarked(column);

@@ -293,7 +293,10 @@ public:
     void SetSuspended(bool suspended) override { FOwner->SetSuspended(suspended); }
     void BuildCalcOrder() override { PrepareCalcOrder(); }
 
-    bool IsColumn(DepBase *node) { return IndexOf(node) >= 0; }
+    // A column is made with the grid as its owner and lives in no other
+    // grid: asked of every node after each change, the owner answers at
+    // once where a search of the columns would not.
+    bool IsColumn(DepBase *node) const { return node && node->Owner() == this; }
     // A queued column (from the document's walk).
     void QueueColumn(DepBase *column);
 

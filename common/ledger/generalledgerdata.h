@@ -1,6 +1,6 @@
 #pragma once
 
-// The general ledger's data: the module over PEARAAMAT_L, and what every
+// The general ledger's data: the module of its lines, and what every
 // ledger report module shares: its read transaction, the binding of its
 // parameters and their reading into the header lines that restate the
 // filter.
@@ -83,8 +83,11 @@ void RestartReportTransaction(db::Transaction &transaction);
 } // namespace ledger
 
 // The data module of the general ledger: its read transaction and the one
-// query on PEARAAMAT_L. The caller fills the query's parameters before it
-// hands the module to a window.
+// query that gives PEARAAMAT_L's lines, with PEARAAMAT_L's parameters. A
+// ledger filtered by nothing but accounts, dates and a presentation currency
+// that every row is in already is read without the procedure, from one plain
+// select and one sum of the openings. The caller fills the query's
+// parameters before it hands the module to a window.
 class TdmPearaamat : public QObject
 {
     Q_OBJECT

@@ -68,6 +68,7 @@ TPartnerFormSwitches ReadSwitches()
     s.DirectDebits = main.DirectDebitAllowed;
     s.WebShop = main.WebShopEnabled;
     s.WebAccounts = main.WebShopEnabled && main.HasWebSessions;
+    s.WebAccountRule = !registers::PayrollPartnerForms();
     s.Leasing = main.HasContracts;
     s.Subledger = main.UsesSubledger;
     s.Warehouse = main.UsesWarehouse;
@@ -737,7 +738,8 @@ bool TfmPartner::eventFilter(QObject *watched, QEvent *event)
 void TfmPartner::dbrgrPartnTyypClick(QObject *sender)
 {
     const int item = dbrgrPartnTyyp->ItemIndex();
-    if (Switches.WebAccounts && sender == dbrgrPartnTyyp && item == partnerform::LegalPerson
+    if (Switches.WebAccounts && Switches.WebAccountRule && sender == dbrgrPartnTyyp
+        && item == partnerform::LegalPerson
         && !partnerform::FieldText(MainDataSource, "WEB_UID").trimmed().isEmpty()) {
         partnerform::RestoreType(MainDataSource, m_typeBeforeClick);
         throw EAppError(QStringLiteral("Veebilehe kasutajakonto omanik ei saa olla jur.isik"));
@@ -898,6 +900,9 @@ TfmPartnerFin::TfmPartnerFin(QWidget *owner)
 {
     MainDataSource = &registers::PartnerMasterData().Partners->quPartnFin;
     Switches = partnerform::ReadSwitches();
+    // Whatever the company's database holds, this build keeps no web
+    // accounts on this card.
+    if (registers::PayrollPartnerForms()) Switches.WebAccounts = false;
     build();
     construct();
     TmunLanguage::OwnerLevelLoaded(this, staticMetaObject);
@@ -1134,7 +1139,8 @@ bool TfmPartnerFin::eventFilter(QObject *watched, QEvent *event)
 void TfmPartnerFin::dbrgrPartnTyypClick(QObject *sender)
 {
     const int item = dbrgrPartnTyyp->ItemIndex();
-    if (Switches.WebAccounts && sender == dbrgrPartnTyyp && item == partnerform::LegalPerson
+    if (Switches.WebAccounts && Switches.WebAccountRule && sender == dbrgrPartnTyyp
+        && item == partnerform::LegalPerson
         && !partnerform::FieldText(MainDataSource, "WEB_UID").trimmed().isEmpty()) {
         partnerform::RestoreType(MainDataSource, m_typeBeforeClick);
         throw EAppError(QStringLiteral("Veebilehe kasutajakonto omanik ei saa olla jur.isik"));
@@ -1276,6 +1282,25 @@ void InstallPartnerWindows()
               if (ui::execModal(list.get()) != ui::mrOk) return QString();
               return list->ResultCode.trimmed();
           };
+}
+
+namespace
+{
+bool &payrollPartnerForms()
+{
+    static bool on = false;
+    return on;
+}
+} // namespace
+
+void SetPayrollPartnerForms(bool on)
+{
+    payrollPartnerForms() = on;
+}
+
+bool PayrollPartnerForms()
+{
+    return payrollPartnerForms();
 }
 
 } // namespace registers

@@ -29,6 +29,8 @@ struct TPartnerFormSwitches {
     bool DirectDebits = false; // OTSEKORR_LUBATUD
     bool WebShop = false;
     bool WebAccounts = false;
+    // The owner of a web account may not become a legal person.
+    bool WebAccountRule = true;
     bool Leasing = false;
     bool Subledger = false; // KASUTA_RESK
     bool Warehouse = false; // KASUTA_LADU
@@ -316,4 +318,11 @@ namespace registers
 // which the partners module lets the user choose a related or a replacing
 // partner (TPartnersModule::InstalledChoosers).
 void InstallPartnerWindows();
+
+// The partner forms as the payroll and fixed-assets programs build them: no
+// check of a web account's owner on either card, no web-account panel on
+// the finance-style card, and a partner list that keeps "Erihinnad" and
+// never offers "iD". Set once at the program's start.
+void SetPayrollPartnerForms(bool on);
+bool PayrollPartnerForms();
 } // namespace registers

@@ -16,6 +16,7 @@
 #include "common/registers/accountchoosers.h"
 #include "common/registers/partnerbankaccounts.h"
 #include "common/registers/partnercontactlist.h"
+#include "common/registers/partneredit.h"
 #include "common/registers/partnerplaces.h"
 #include "common/registers/registerdata.h"
 #include "common/registers/registerlinks.h"
@@ -501,8 +502,9 @@ void TfmPartneridList::UpdateButtons()
     TfmListTransBaas::UpdateButtons();
     if (btAllkonto) btAllkonto->setEnabled(ReadOnlyMode == 0);
     const registers::TRegisterLinks &links = registers::Links();
-    if (btEriHinnad) btEriHinnad->setVisible(bool(links.PartneriEriHinnad));
-    if (btID) btID->setVisible(links.KaardiTerminalOlemas && links.KaardiTerminalOlemas());
+    const bool payroll = registers::PayrollPartnerForms();
+    if (btEriHinnad) btEriHinnad->setVisible(payroll || bool(links.PartneriEriHinnad));
+    if (btID) btID->setVisible(!payroll && links.KaardiTerminalOlemas && links.KaardiTerminalOlemas());
 }
 
 void TfmPartneridList::btEriHinnadClick()

@@ -11,7 +11,9 @@
    The four flags of a suspension kind are read by payroll: PEATAB_PUHKUSE
    above 0 interrupts a vacation, KOGUB_PUHKUST 0 earns no vacation, the
    two LAHEB_ flags say whether the days count in the vacation and in the
-   average-pay calculations.
+   average-pay calculations. A suspension kind whose TL_PEAT_YLD_COPY is
+   above 0 belongs to the common rule set: the payroll register keeps it
+   read-only.
 
    The kinds of employment (TOR_TOOTAMISE_LIIGID) are the employment
    register's own codes, which a card's TOR_TOOT_LIIK_ID names in its
@@ -54,6 +56,7 @@ CREATE TABLE TL_PEATUM_LIIGID (
   KOGUB_PUHKUST               SMALLINT DEFAULT 1,
   LAHEB_PUHKUSEARVESTUSSE     SMALLINT DEFAULT 1,
   LAHEB_KESKMISE_ARVESTUSSE   SMALLINT DEFAULT 1,
+  TL_PEAT_YLD_COPY            SMALLINT DEFAULT 0,
   CONSTRAINT PK_TL_PEATUM_LIIGID PRIMARY KEY (TL_PEAT_LIIK_KOOD)
 );
 

@@ -13,7 +13,24 @@
    TTL_TSD_ML: the tax kinds (MAKSU_LIIGID.ML_KOOD) that a TSD kind pays,
    each with the account the tax is booked on.
    TOOTASU_LIIGID_SISE: a pay kind with its TSD kind and the liability
-   account (TTLS_VOLAKONTO) on which its pay is booked. */
+   account (TTLS_VOLAKONTO) on which its pay is booked.
+   TOOTASU_LIIGID_PSEAD: the kinds of pay the Wages Act names. A pay kind
+   of such a kind enters the average pay (SISALDUB_KESKMISES 1) or the
+   base of vacation pay (SISALDUB_PUHKUSES 1); the pay kind's own vacation,
+   compensation and sick-benefit kinds must agree with the two flags.
+   The pay kinds live here rather than in each company so that the return's
+   annex and every company's payroll read one rule set; a row whose
+   TTLS_YLD_COPY is above 0 belongs to that rule set and no company
+   changes it. */
+
+CREATE TABLE TOOTASU_LIIGID_PSEAD (
+  TOOTASU_LIIGID_PSEAD_KOOD VARCHAR(10) NOT NULL,
+  TTLPS_NIMI                VARCHAR(100) NOT NULL,
+  SISALDUB_KESKMISES        INTEGER DEFAULT 0,
+  SISALDUB_PUHKUSES         INTEGER DEFAULT 0,
+  RIIGI_KOOD                VARCHAR(10),
+  CONSTRAINT PK_TOOTASU_LIIGID_PSEAD PRIMARY KEY (TOOTASU_LIIGID_PSEAD_KOOD)
+);
 
 CREATE TABLE TOOTASU_LIIGID_TSD (
   TOOTASU_LIIGID_TSD_KOOD       VARCHAR(10) NOT NULL,
@@ -69,6 +86,7 @@ CREATE TABLE TOOTASU_LIIGID_SISE (
 
 CREATE INDEX TOOTASU_LIIGID_SISE_TSD ON TOOTASU_LIIGID_SISE (TOOTASU_LIIGID_TSD_KOOD);
 
+GRANT ALL ON TOOTASU_LIIGID_PSEAD TO ROLE ADMINN, ROLE ACCOUNTANT;
 GRANT ALL ON TOOTASU_LIIGID_TSD TO ROLE ADMINN, ROLE ACCOUNTANT;
 GRANT ALL ON TTL_TSD_ML TO ROLE ADMINN, ROLE ACCOUNTANT;
 GRANT ALL ON TOOTASU_LIIGID_SISE TO ROLE ADMINN, ROLE ACCOUNTANT;

@@ -29,6 +29,12 @@
    itself, and the sums are rounded to cents; without one the amounts are the
    books' own. */
 
+/* Whether a ledger needs its amounts converted at all is asked once, before
+   its rows are read: rows whose base currency is stated and not the
+   presentation currency, or left empty on a day whose base currency is
+   another, are found through this index without reading the rest. */
+CREATE INDEX KANDE_READ_PVAL_IDX ON KANDE_READ (PVAL_KOOD, KANDE_KUUP);
+
 SET TERM ^ ;
 
 /* The valid rows of the filter, one by one in the ledgers' order (account,

@@ -135,7 +135,6 @@ CREATE TABLE PV_AKT_HEAD (
   CONSTRAINT CHK_PV_AKTI_LIIK CHECK (PV_AKTI_LIIK BETWEEN 0 AND 4)
 );
 CREATE GENERATOR GEN_PV_AKT_HEAD_ID;
-CREATE INDEX PV_AKT_HEAD_KUUP ON PV_AKT_HEAD (DOK_KUUP, PV_AKT_HEAD_ID);
 
 CREATE TABLE PV_AKT_READ (
   PV_AKT_READ_ID         INTEGER NOT NULL,
@@ -311,7 +310,11 @@ END^
    An acquisition adds its cost and taken-over depreciation and sets the
    values it carries; a revaluation sets the values it carries; a write-off
    ends the component's time on the register and leaves no residual; a
-   depreciation act takes its amount off the residual. */
+   depreciation act takes its amount off the residual.
+
+   The acts are found by their component or asset and sorted then: the
+   dates are compared as DOK_KUUP + 0 so that no plan walks all acts by
+   date, which would make each call cost as much as the whole register. */
 CREATE PROCEDURE PV_KOMP_SUMMAD (P_PV_KOMP_ID INTEGER, P_KUUP DATE, P_AKT_ID INTEGER, P_ESITUS_VAL VARCHAR(3),
   P_AMORT_KUNI DATE = NULL)
 RETURNS (
@@ -358,10 +361,10 @@ BEGIN
              R.AMORT_RESURSIS_TEG, R.KOGURESURSS, R.EELDATAV_JAAK_VAARTUS, R.AMORDI_MAAR, R.KASULIK_ELUIGA
       FROM PV_AKT_READ R JOIN PV_AKT_HEAD H ON H.PV_AKT_HEAD_ID = R.PV_AKT_HEAD_ID
       WHERE R.PV_KOMP_ID = :P_PV_KOMP_ID AND R.DELETED IS NULL AND H.DELETED IS NULL
-        AND (:P_KUUP IS NULL OR H.DOK_KUUP <= :P_KUUP)
-        AND (:V_AKT_ID = 0 OR H.DOK_KUUP < :V_AKT_KUUP
-             OR (H.DOK_KUUP = :V_AKT_KUUP AND H.PV_AKT_HEAD_ID < :V_AKT_ID))
-      ORDER BY H.DOK_KUUP, H.PV_AKT_HEAD_ID
+        AND (:P_KUUP IS NULL OR H.DOK_KUUP + 0 <= :P_KUUP)
+        AND (:V_AKT_ID = 0 OR H.DOK_KUUP + 0 < :V_AKT_KUUP
+             OR (H.DOK_KUUP + 0 = :V_AKT_KUUP AND H.PV_AKT_HEAD_ID + 0 < :V_AKT_ID))
+      ORDER BY H.DOK_KUUP + 0, H.PV_AKT_HEAD_ID
       INTO :V_LIIK, :V_KUUP, :V_VAL, :V_MUUDETUD, :V_SOETUS, :V_JAAK, :V_JAAK_RES, :V_TURG, :V_AMORT,
            :V_AMORT_RES, :V_AMORT_TEG, :V_KOGU, :V_EELD, :V_MAAR, :V_ELUIGA
   DO
@@ -485,10 +488,10 @@ BEGIN
              H.PV_ARVELE_MAHA, COALESCE(H.LAST_MOD, H.MADE)
       FROM PV_AKT_HEAD H
       WHERE H.PV_ID = :P_PV_ID AND H.DELETED IS NULL
-        AND (:P_KUUP IS NULL OR H.DOK_KUUP <= :P_KUUP)
-        AND (:V_AKT_ID = 0 OR H.DOK_KUUP < :V_AKT_KUUP
-             OR (H.DOK_KUUP = :V_AKT_KUUP AND H.PV_AKT_HEAD_ID < :V_AKT_ID))
-      ORDER BY H.DOK_KUUP, H.PV_AKT_HEAD_ID
+        AND (:P_KUUP IS NULL OR H.DOK_KUUP + 0 <= :P_KUUP)
+        AND (:V_AKT_ID = 0 OR H.DOK_KUUP + 0 < :V_AKT_KUUP
+             OR (H.DOK_KUUP + 0 = :V_AKT_KUUP AND H.PV_AKT_HEAD_ID + 0 < :V_AKT_ID))
+      ORDER BY H.DOK_KUUP + 0, H.PV_AKT_HEAD_ID
       INTO :V_LIIK, :V_KUUP, :V_VAL, :V_AP, :V_RES, :V_HM, :V_MAHA, :V_MUUDETUD
   DO
   BEGIN

@@ -2,6 +2,7 @@
 
 #include "common/dbcore/fieldhandlers.h"
 #include "common/dbcore/maindata.h"
+#include "fixedassets/documents/pvakt.h"
 #include "fixedassets/pvdata/pohivarad.h"
 #include "platform/db/field.h"
 
@@ -113,7 +114,7 @@ TdmPohiVaraKaart::TdmPohiVaraKaart(TdmTolvarMainData &mainData, TdmPohiVarad &po
         db::Field *id = ds.FieldByName(kf("PV_ID"));
         if (id->IsNull()) id->setAsInteger(int(db::GenId(trTrans, QStringLiteral("POHIVARA_ID_GEN"))));
     };
-    quPohiVara.AfterOpen = [](db::DataSet &ds) {
+    quPohiVara.AfterOpen = [this](db::DataSet &ds) {
         for (const char *name : { "SOETUSMAKSUMUS_K", "AMORT_SOETUSEKS_K", "ARV_AMORT_RAHA_K",
                  "JAAKVAARTUS_K", "EELDATAV_JAAK_VAARTUS_K", "TURUVAARTUS_K" })
             ds.FieldByName(kf(name))->DisplayFormat = QStringLiteral("#,##0.00");
@@ -125,6 +126,10 @@ TdmPohiVaraKaart::TdmPohiVaraKaart(TdmTolvarMainData &mainData, TdmPohiVarad &po
             if (db::Field *fl = ds.FindField(kf(name)))
                 fl->OnSetText = &TFieldHandlers::OnNumericFieldSetText;
         db::RequireFields(ds, { "PV_NIMI", "PV_GR_KOOD" });
+        for (const char *name : { "PV_GR_KOOD", "AMORDI_KULUKONTO", "YH_KULUKONTO", "YH_TULUKONTO",
+                 "PV_AKTIVAKONTO", "PV_KONTRAAKTIVAKONTO", "AMORT_TEH_LIIK", "YH_TEH_LIIK", "LEPING_ID",
+                 "PROJEKT_ID", "OBJKL_KOOD" })
+            ds.FieldByName(kf(name))->OnSetText = PvLookupSetText(nullptr, &pv.trPohiVarad);
     };
 
     quPohiVaraKomp.Name = QStringLiteral("quPohiVaraKomp");
@@ -163,6 +168,8 @@ TdmPohiVaraKaart::TdmPohiVaraKaart(TdmTolvarMainData &mainData, TdmPohiVarad &po
                     const db::Field &) { return quPohiVara.Active() ? quPohiVara.FindField(own) : nullptr; },
                 true);
         }
+        for (const char *name : { "LEPING_ID", "PROJEKT_ID", "OBJKL_KOOD" })
+            ds.FieldByName(kf(name))->OnSetText = PvLookupSetText(nullptr, &pv.trPohiVarad);
         for (const char *name : { "JAAKVAARTUS", "TURUVAARTUS", "SOETUSMAKSUMUS", "AMORT_SOETUSEKS",
                  "ARV_AMORT_RAHA", "EELDATAV_JAAK_VAARTUS" })
             ds.FieldByName(kf(name))->DisplayFormat = QStringLiteral("#,##0.00");

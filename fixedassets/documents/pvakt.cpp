@@ -14,6 +14,19 @@
 
 std::function<void(int aktiId, int aktiLiik, bool deleted, int pvId)> PvAktMuudetud;
 
+std::function<void(db::Field &, const QString &)> PvLookupSetText(
+    TdmOtsija *otsija, db::Transaction *transaction)
+{
+    return [otsija, transaction](db::Field &field, const QString &text) {
+        TdmOtsija *finder = otsija ? otsija : dmOtsija;
+        finders::TLookupKind kind;
+        if (finder && finder->GetLookupKind(field.FieldName().toUpper(), kind))
+            finder->ClearLookupFields(field, text.trimmed(), transaction);
+        else
+            field.setAsString(text.trimmed());
+    };
+}
+
 // Sets SisemineMuutus for one scope, restoring what it was.
 class TdmPvAkt::TSisemine
 {
@@ -171,6 +184,9 @@ void TdmPvAkt::buildHead()
         ds.FieldByName(f("DOK_KUUP"))->OnChange = [this](db::Field &) { seaPvalKood(); };
         for (const char *name : { "YLDINE_KASULIK_ELUIGA", "EELD_JAAK_VAART_PROTS" })
             ds.FieldByName(f(name))->OnSetText = &TFieldHandlers::OnNumericFieldSetText;
+        for (const char *name : { "TEH_LIIK_KOOD", "TEH_LIIK_NIMI", "PV_GR_KOOD", "LEPING_ID", "PROJEKT_ID",
+                 "AP_KOOD", "RESURSI_YHIK", "PVK_KOOD", "OBJKL_KOOD" })
+            ds.FieldByName(f(name))->OnSetText = PvLookupSetText(otsija, &pv.trPohiVarad);
     };
 }
 
@@ -369,6 +385,8 @@ void TdmPvAkt::readAfterOpen(db::DataSet &rows)
         rows.FieldByName(f("KOGURESURSS"))->OnChange = [this](db::Field &) { ressursiMuutus(); };
         rows.FieldByName(f("AMORT_RESURSIS"))->OnChange = [this](db::Field &) { ressursiMuutus(); };
     }
+    for (const char *name : { "LEPING_ID", "PROJEKT_ID", "OBJKL_KOOD" })
+        rows.FieldByName(f(name))->OnSetText = PvLookupSetText(otsija, &pv.trPohiVarad);
     // An empty contract or project shows the component's, else the asset's.
     for (const char *name : { "LEPING_ID", "PROJEKT_ID" }) {
         const QString own = f(name);
@@ -592,8 +610,19 @@ void TdmPvAkt::SeoAllkonto(db::Field &allkonto, const QString &nimi)
     if (EelmaaratudAllkonto != 0) allkonto.setAsInteger(EelmaaratudAllkonto);
     if (!allkonto.IsNull()) return;
     if (AllkontoKasutajalt) {
-        if (AllkontoOtsing) AllkontoOtsing(allkonto, nimi);
-        return;
+        if (!AllkontoOtsing) return;
+        // The user links the component or says on purpose that it stays
+        // without a sub-account.
+        const QString question = _(QStringLiteral("Põhivarakomponent '"))
+            + quPvAktiHead.FieldByName(f("PV_NIMI"))->AsString()
+            + _(QStringLiteral("' on allkontoga sidumata.\r\nKas ikka soovite selliste andmetega jätkata?"));
+        for (;;) {
+            AllkontoOtsing(allkonto, nimi);
+            if (!allkonto.IsNull()) return;
+            if (ui::messageBox(ui::mtWarning, ui::titleWarning(), question, ui::mbYes | ui::mbNo, ui::mbNo)
+                == ui::mrYes)
+                return;
+        }
     }
     const int nr = LooAllkonto(nimi, QString());
     if (nr != 0) allkonto.setAsInteger(nr);
@@ -605,6 +634,9 @@ int TdmPvAkt::LooAllkonto(const QString &nimi, QString konto)
     if (konto.isEmpty()) return 0;
     int number = 0;
     if (dm.Accounts->GetNextSubAccountNumber(number, konto, nimi, &pv.trPohiVarad) != 0) return 0;
+    // The sub-account is the register's, whatever becomes of the act: its
+    // number was taken for good already.
+    pv.trPohiVarad.CommitRetaining();
     return number;
 }
 

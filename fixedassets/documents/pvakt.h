@@ -14,6 +14,19 @@ class TdmOtsija;
 class ContInpVar;
 class ContVarGroup;
 
+namespace db
+{
+class Field;
+class Transaction;
+}
+
+// The set-text handler of a coded field: the typed code or name is resolved
+// through the finder when it knows the field, an empty text clears the
+// field and what hangs on it; a field the finder does not know takes the
+// text as it is.
+std::function<void(db::Field &, const QString &)> PvLookupSetText(
+    TdmOtsija *otsija, db::Transaction *transaction);
+
 // What the main window hears after an act was saved (deleted false) or
 // deleted or restored (deleted true): it refreshes the act list and the
 // asset's card. Set by the main window; none in batch use.
@@ -68,7 +81,9 @@ public:
     QObject *AktiAken = nullptr;
     bool AinultPais = false;
     // Links a new component's sub-account from its name when the user is
-    // asked (the finder's sub-account lookup); none leaves it empty.
+    // asked (the finder's sub-account lookup, set by the act's window); a
+    // component left without one is asked about until the user lets it be.
+    // None leaves it empty without a word (batch use).
     std::function<void(db::Field &allkonto, const QString &nimi)> AllkontoOtsing;
 
     // --- the document operations

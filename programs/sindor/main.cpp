@@ -1,7 +1,6 @@
-#include "common/dbcore/programstart.h"
-#include "common/registers/programmodules.h"
+#include "programs/sindor/sindorstart.h"
 
 int main(int argc, char *argv[])
 {
-    return RunProgram(argc, argv, QStringLiteral("Sindor"), &registers::MakeProgramModules);
+    return SindorMain(argc, argv);
 }

@@ -17,6 +17,8 @@
 #include "programs/tolvar-admin/demoldocs.h"
 #include "programs/tolvar-admin/demonotes.h"
 #include "programs/tolvar-admin/demopartnerprices.h"
+#include "programs/tolvar-admin/demopayregisters.h"
+#include "programs/tolvar-admin/demopayroll.h"
 #include "programs/tolvar-admin/demopricelists.h"
 #include "programs/tolvar-admin/demoreminderform.h"
 #include "programs/tolvar-admin/demoreminderletters.h"
@@ -1886,6 +1888,7 @@ QList<DemoCompany> demoCompanies()
              {QStringLiteral("RAAMV_NIMI"), QStringLiteral("Rein")},
              {QStringLiteral("RAAMV_PERE"), QStringLiteral("Raamatupidaja")},
              {QStringLiteral("KASUTA_LADU"), 1},
+             {QStringLiteral("KASUTA_PALK"), 1},
              {QStringLiteral("OTSEKORR_LUBATUD"), 1},
              // Its administrator sees "Hooldustoimingud" / "Puhasta".
              {QStringLiteral("PUHASTA_DOK_LUBATUD"), 1},
@@ -2031,6 +2034,7 @@ void fillCommon(const QString &path)
         fillDemoStatements(t, startingChartId());
         fillDemoDeclarations(t, startingChartId());
         fillDemoNotesCommon(t, startingChartId());
+        fillDemoPayRegistersCommon(t);
         fillDemoIntrastatRegisters(t);
         scope.commit();
         database.Disconnect();
@@ -2338,6 +2342,7 @@ void fillCompany(const QString &path, const DemoCompany &company)
             }
             fillDemoPersons(t, personAccounts);
             fillDemoNotesCompany(t);
+            fillDemoPayRegisters(t);
             fillDemoWarehouse(t);
             fillDemoArticleGroups(t);
             if (company.optionalScripts.contains(QStringLiteral("cashregisters"))) fillDemoTills(t);
@@ -2386,6 +2391,7 @@ void fillCompany(const QString &path, const DemoCompany &company)
         fillDemoPartnerPrices(t);
         fillDemoLDocs(t);
         fillDemoPaymentTerms(t);
+        fillDemoPayroll(t);
         // The e-invoiced sales invoice copies the sales kind's form and
         // posting description.
         fillDemoEInvoiceOut(t);

@@ -74,7 +74,7 @@ void acquire(TdmPvAkt &akt, const Asset &asset)
     h.FieldByName(QStringLiteral("DOK_KUUP"))->setAsDate(asset.acquired);
     h.FieldByName(QStringLiteral("TEH_LIIK_KOOD"))->setAsString(QStringLiteral("PVSOET"));
     h.FieldByName(QStringLiteral("PV_NIMI"))->setText(QString::fromUtf8(asset.name));
-    h.FieldByName(QStringLiteral("PV_GR_KOOD"))->setText(QString::fromLatin1(asset.group));
+    h.FieldByName(QStringLiteral("PV_GR_KOOD"))->setAsString(QString::fromLatin1(asset.group));
     h.FieldByName(QStringLiteral("SELGITUS"))
         ->setAsString(QString::fromUtf8(asset.name) + QStringLiteral(" soetus"));
     if (*asset.unit)
@@ -87,6 +87,19 @@ void acquire(TdmPvAkt &akt, const Asset &asset)
         if (c.resource > 0) r.FieldByName(QStringLiteral("KOGURESURSS"))->setAsFloat(c.resource);
         r.Post();
     }
+}
+
+// The asset account of a group.
+QString groupAccount(TdmTolvarMainData &dm, const char *group)
+{
+    db::SqlStatement q(&dm.trBuild);
+    dm.trBuild.ensureStarted();
+    q.setSQL(QStringLiteral("SELECT PV_AKTIVAKONTO FROM POHIVARA_GRUPP WHERE PV_GRUPP_KOOD = :KOOD"));
+    q.ParamByName(QStringLiteral("KOOD")).setAsString(QString::fromLatin1(group));
+    q.ExecQuery();
+    const QString account = q.Eof() ? QString() : q.AsString(0).trimmed();
+    q.Close();
+    return account;
 }
 
 } // namespace assetacts
@@ -133,11 +146,18 @@ QString fillDemoAssets(const QString &commonPath, const QString &folder, const Q
         pv.SetMooduliAlgus(QDate());
         for (const Asset &asset : demoAssets()) {
             TdmPvAkt akt(dm, pv, &otsija);
-            // The demo's components each get a sub-account of their own
-            // under the asset account, as the transition to the module
-            // makes them.
+            // Each asset gets a sub-account of its own on its group's asset
+            // account, which its components share, as the transition to the
+            // module gives them.
             akt.AllkontoKasutajalt = false;
+            const int allkonto
+                = akt.LooAllkonto(QString::fromUtf8(asset.name), groupAccount(dm, asset.group));
+            akt.EelmaaratudAllkonto = allkonto;
             acquire(akt, asset);
+            if (allkonto > 0) {
+                akt.quPvAktiHead.Edit();
+                akt.quPvAktiHead.FieldByName(QStringLiteral("ALLKONTO_NUMBER"))->setAsInteger(allkonto);
+            }
             check(akt.Save(), *boxes, QStringLiteral("acquisition of %1").arg(QString::fromUtf8(asset.name)));
             const int pvId = akt.quPvAktiHead.FieldByName(QStringLiteral("PV_ID"))->AsInteger();
             if (akt.quPvAktiHead.FieldByName(QStringLiteral("KANDE_HEAD_ID"))->AsInteger() > 0) ++entries;

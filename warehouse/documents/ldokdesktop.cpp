@@ -449,8 +449,18 @@ void TdmLDokDesktop::quLDokReadBeforeInsert(db::DataSet &)
 
 void TdmLDokDesktop::quLDokReadBeforePost(db::DataSet &ds)
 {
-    if (ds.State() == db::DataSetState::Insert)
-        db::AssignGeneratedKey(ds, QStringLiteral("L_DOK_READ_ID"), QStringLiteral("L_DOK_READ_ID"));
+    if (ds.State() == db::DataSetState::Insert) {
+        db::Field *key = ds.FieldByName(QStringLiteral("L_DOK_READ_ID"));
+        auto *rows = dynamic_cast<db::Query *>(&ds);
+        if (key->IsNull() && rows && rows->transaction()) {
+            rows->transaction()->ensureStarted();
+            FNewReadId.setTransaction(rows->transaction());
+            FNewReadId.setSQL(QStringLiteral("SELECT GEN_ID(L_DOK_READ_ID, 1) FROM RDB$DATABASE"));
+            FNewReadId.ExecQuery();
+            key->setAsLargeInt(FNewReadId.AsLargeInt(0));
+            FNewReadId.Close();
+        }
+    }
     db::Field *reaNr = ds.FieldByName(QStringLiteral("REA_NR"));
     if (reaNr->IsNull()) reaNr->setValue(ds.FieldByName(QStringLiteral("L_DOK_READ_ID"))->Value());
 

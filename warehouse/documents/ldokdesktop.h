@@ -522,6 +522,8 @@ private:
     double KmMaar(int kmId);
     // Kept prepared: the row totals ask it for every rate of every change.
     db::SqlStatement FKmMaar { &trKanne };
+    // Kept prepared: every new row takes its key from it.
+    db::SqlStatement FNewReadId { &trKanne };
 
     // --- calculated fields
     // The head's names, due date and state text; the VAT rows' KM_MAAR and

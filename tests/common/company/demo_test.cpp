@@ -26,11 +26,11 @@ TEST(DemoInstallation, DemoCompaniesOpen)
         bool payroll;
         QDate financeLock;
     } cases[] = {
-        { "ADMIN", "ADMINN", "DEMO1", true, false, QDate(2022, 12, 31) },
+        { "ADMIN", "ADMINN", "DEMO1", true, true, QDate(2022, 12, 31) },
         { "ADMIN", "ADMINN", "DEMO2", false, true, QDate() },
-        { "RAAMATUPIDAJA", "ACCOUNTANT", "DEMO1", true, false, QDate(2022, 12, 31) },
+        { "RAAMATUPIDAJA", "ACCOUNTANT", "DEMO1", true, true, QDate(2022, 12, 31) },
         { "RAAMATUPIDAJA", "ACCOUNTANT", "DEMO2", false, true, QDate() },
-        { "LUGEJA", "READER", "DEMO1", true, false, QDate(2022, 12, 31) },
+        { "LUGEJA", "READER", "DEMO1", true, true, QDate(2022, 12, 31) },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string(c.user) + " " + c.company);

@@ -140,7 +140,14 @@ public:
         // A company without payroll, and one whose pay periods the
         // accountants may not read.
         site->addCompany(QStringLiteral("NOP"), QStringLiteral("nop.fdb"),
-            { QStringLiteral("DROP TABLE PALGA_PERIOODID") });
+            { QStringLiteral("DROP TRIGGER PALGA_PERIOODID_REEGLID"),
+                QStringLiteral("DROP TRIGGER PALGA_AK_HEAD_LUKK"),
+                QStringLiteral("DROP PROCEDURE PALGAPERIOOD_LAHTI"),
+                QStringLiteral("DROP PROCEDURE UUS_PALGA_PER"),
+                QStringLiteral("DROP PROCEDURE KONTROLLI_P_PER_LUKUS"),
+                QStringLiteral("DROP TABLE PALGA_AK_KOOND"), QStringLiteral("DROP TABLE PALGA_AK_HEAD"),
+                QStringLiteral("DROP TABLE PALGAORDERI_HEAD"),
+                QStringLiteral("DROP TABLE PALGA_PERIOODID") });
         site->addCompany(QStringLiteral("REV"), QStringLiteral("rev.fdb"),
             { QStringLiteral("REVOKE ALL ON PALGA_PERIOODID FROM ROLE ACCOUNTANT") });
         site->commonSql(QStringLiteral("INSERT INTO FIR_LUKK (FIR_KOOD, MOODULI_ID, LUKUS_KUNI) "

@@ -1,4 +1,5 @@
 #include "common/docdesc/descbuilders.h"
+#include "common/docdesc/inputvars.h"
 #include "common/docdesc/vardata.h"
 #include "common/finders/otsija.h"
 #include "common/kanneextvar/kanneextvar.h"
@@ -11,6 +12,8 @@
 #include "platform/ui/scripteduiservice.h"
 #include "tests/support/installation/masterdatasuite.h"
 #include "tests/support/testsupport.h"
+
+#include <tuple>
 
 namespace pvakttest
 {
@@ -144,9 +147,15 @@ protected:
     {
         ds.FieldByName(QLatin1String(field))->setText(text);
     }
+    // A head field as the window leaves it: a name as typed, a code as the
+    // finder resolved it.
     static void head(TdmPvAkt &akt, const char *field, const QString &text)
     {
-        set(akt.quPvAktiHead, field, text);
+        db::Field *f = akt.quPvAktiHead.FieldByName(QLatin1String(field));
+        if (QLatin1String(field).startsWith(QLatin1String("PV_NIMI")))
+            f->setText(text);
+        else
+            f->setAsString(text);
     }
 
     struct Komp {
@@ -726,6 +735,111 @@ TEST_F(PvAkt, AWindowsActNeedsRowsAndWritesOffAWholeSetOnlyWhenNothingIsLeft)
     EXPECT_EQ(shown(),
         QStringList {
             QStringLiteral("Osad põhivarakomponendid on arvel, ei saa komplekti arvelt maha võtta!") });
+}
+
+// What a posting description's variables read of an act: head fields by
+// name, row fields behind the group's name, the inherited principle as it
+// shows; a group's own name is no variable.
+TEST_F(PvAkt, PostingVariablesReadTheHeadAndTheCurrentRow)
+{
+    const int akt = soeta(QStringLiteral("Puurpink"), QDate(2025, 3, 7), { { "Puurpink", 640 } });
+    auto a = openAkt(akt);
+    a->quPvAktiRead.First();
+    const struct {
+        const char *name;
+        const char *text; // null: not found
+    } cases[] = {
+        { "PV_NIMI", "Puurpink" },
+        { "AKTI_READ_SOETUSMAKSUMUS", "640,00" },
+        { "SOETUSMAKSUMUS", nullptr },
+        { "AP_KOOD", "LIN" },
+        { "PV_AKTIVAKONTO", "1210" },
+        { "AKTI_READ", nullptr },
+        { "HEADER_GROUP", nullptr },
+    };
+    for (const auto &c : cases) {
+        ContInpVar v { QLatin1String(c.name) };
+        EXPECT_EQ(a->FindFieldText(v), c.text != nullptr) << c.name;
+        if (c.text) EXPECT_EQ(v.AsString(), QString::fromUtf8(c.text)) << c.name;
+    }
+    a->AinultPais = true;
+    ContInpVar row { QStringLiteral("AKTI_READ_SOETUSMAKSUMUS") };
+    EXPECT_FALSE(a->FindFieldText(row));
+}
+
+// The card's history leaves depreciation out until asked and never shows a
+// deleted act; the asset list shows each asset in the base currency of the
+// day it is opened.
+TEST_F(PvAkt, TheHistoryShowsDepreciationWhenAskedAndTheListTakesTodaysCurrency)
+{
+    const int soetus = soeta(QStringLiteral("Veok"), QDate(2025, 3, 1), { { "Veok", 15646.60 } });
+    const int pvId = pvOf(soetus);
+    const int komp = komponendid(pvId).value(0);
+    for (const QDate &day : { QDate(2025, 3, 31), QDate(2025, 4, 30) }) {
+        auto am = newAkt(4);
+        am->quPvAktiHead.FieldByName(QStringLiteral("DOK_KUUP"))->setAsDate(day);
+        am->quPvAktiHead.FieldByName(QStringLiteral("PV_ID"))->setAsInteger(pvId);
+        head(*am, "TEH_LIIK_KOOD", QStringLiteral("PVAM"));
+        am->LisaAmortRida(komp, 0, 0, 100, 0, 0);
+        ASSERT_TRUE(am->Save());
+        if (day.month() == 4) ASSERT_TRUE(am->Delete(false));
+    }
+    TdmPohiVaraKaart kaart(*dm, *pv);
+    kaart.PvID = pvId;
+    kaart.Open(false);
+    kaart.quPvAjalugu.Last();
+    EXPECT_EQ(kaart.quPvAjalugu.RecordCount(), 1);
+    kaart.SetAjaluguAmort(true);
+    kaart.quPvAjalugu.Last();
+    EXPECT_EQ(kaart.quPvAjalugu.RecordCount(), 2);
+    EXPECT_EQ(kaart.quPvAjalugu.FieldByName(QStringLiteral("PV_AKTI_LIIK_NIMI"))->AsString(),
+        QStringLiteral("Amort"));
+
+    db::Query &list = pv->quOtsiPohiVara;
+    for (const auto &[today, currency, residual] : { std::tuple { QDate(2010, 12, 31), "EEK", "243251.43" },
+             std::tuple { QDate(2011, 1, 1), "EUR", "15546.60" } }) {
+        pv->Today = [today] { return today; };
+        list.Close();
+        list.Open();
+        ASSERT_TRUE(list.Locate(QStringLiteral("PV_ID"), pvId));
+        EXPECT_EQ(list.FieldByName(QStringLiteral("ESITUS_VAL"))->AsString(), QLatin1String(currency));
+        EXPECT_EQ(QString::number(list.FieldByName(QStringLiteral("JAAKVAARTUS_K"))->AsFloat(), 'f', 2),
+            QLatin1String(residual));
+    }
+    list.Close();
+}
+
+// A component that the lookup leaves without a sub-account is asked about:
+// No looks again, Yes lets it be.
+TEST_F(PvAkt, AComponentLeftWithoutSubAccountIsAskedAboutUntilTheUserLetsItBe)
+{
+    for (const bool found : { true, false }) {
+        (*boxes)->clearShown();
+        auto akt = newAkt(1);
+        int lookups = 0;
+        akt->AllkontoOtsing = [&lookups, found](db::Field &field, const QString &nimi) {
+            EXPECT_EQ(nimi, QStringLiteral("Treipink"));
+            if (++lookups == 2 && found) field.setAsInteger(77);
+        };
+        akt->quPvAktiHead.FieldByName(QStringLiteral("DOK_KUUP"))->setAsDate(QDate(2025, 3, 9));
+        head(*akt, "PV_NIMI", QStringLiteral("Treipink"));
+        head(*akt, "PV_GR_KOOD", QStringLiteral("MASIN"));
+        head(*akt, "TEH_LIIK_KOOD", QStringLiteral("PVYH"));
+        akt->quPvAktiRead.Append();
+        akt->quPvAktiRead.Post();
+        (*boxes)->answer(ui::mrNo);
+        if (!found) (*boxes)->answer(ui::mrYes);
+        ASSERT_TRUE(akt->Save());
+        EXPECT_EQ(lookups, 2);
+        EXPECT_EQ(shown().size(), found ? 1 : 2);
+        EXPECT_TRUE(shown().value(0).startsWith(
+            QStringLiteral("Põhivarakomponent 'Treipink' on allkontoga sidumata.")));
+        const QVariant stored
+            = value(QStringLiteral("SELECT ALLKONTO_NUMBER FROM POHIVARA_KOMPONENT WHERE PV_ID = %1")
+                        .arg(pvOf(akt->AktiID)));
+        EXPECT_EQ(stored.isNull(), !found);
+        if (found) EXPECT_EQ(stored.toInt(), 77);
+    }
 }
 
 } // namespace

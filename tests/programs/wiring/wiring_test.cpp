@@ -90,14 +90,18 @@ void checkProgram(const QString &title)
 {
     const QSet<QString> folders { QStringLiteral("shell"), QStringLiteral("dbcore"),
         QStringLiteral("masterdata"), QStringLiteral("registers"), QStringLiteral("finders") };
-    // Norvic and Amblet start through their own main windows; the others
-    // through the shared start.
+    // Norvic, Sindor and Amblet start through their own main windows; the
+    // others through the shared start.
     std::unique_ptr<road::Norvic> norvic;
+    std::unique_ptr<road::Sindor> sindor;
     std::unique_ptr<road::Amblet> amblet;
     std::unique_ptr<road::Program> program;
     if (title == QLatin1String("Norvic")) {
         norvic = std::make_unique<road::Norvic>();
         norvic->start(QStringLiteral("ADMIN"), QString());
+    } else if (title == QLatin1String("Sindor")) {
+        sindor = std::make_unique<road::Sindor>();
+        sindor->start(QStringLiteral("ADMIN"), QString());
     } else if (title == QLatin1String("Amblet")) {
         amblet = std::make_unique<road::Amblet>();
         amblet->start(QStringLiteral("ADMIN"), QString());

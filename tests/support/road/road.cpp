@@ -8,12 +8,14 @@
 #include "common/shell/inifiles.h"
 #include "fixedassets/mainwin/ambletstart.h"
 #include "fixedassets/mainwin/fmainpv.h"
+#include "payroll/mainwin/fmainpalk.h"
 #include "platform/db/connection.h"
 #include "platform/ui/uiservice.h"
 #include "programs/norvic/start/norvicstart.h"
 #include "programs/rastel/mainwin/finstart.h"
 #include "programs/rastel/mainwin/fmain.h"
 #include "programs/rastel/mainwin/rastelstart.h"
+#include "programs/sindor/sindorstart.h"
 #include "programs/tolvar-admin/admin.h"
 #include "tests/support/installation/companysuite.h"
 #include "tests/support/testsupport.h"
@@ -988,6 +990,65 @@ QList<QVariantList> Norvic::companyRows(const QString &sql) const
 }
 
 bool Norvic::close()
+{
+    const bool closed = main().close();
+    settle();
+    return closed;
+}
+
+Sindor::Sindor()
+{
+    enterRoad();
+}
+
+Sindor::~Sindor()
+{
+    m_program.reset();
+    leaveRoad();
+}
+
+void Sindor::start(const QString &user, const QString &company)
+{
+    answerSignIn(m_boxes, user);
+    m_program = StartSindor();
+    ASSERT_TRUE(m_program) << "Sindor ended at its start: "
+                           << m_boxes.seenTexts().join(QLatin1Char('\n')).toStdString();
+    ShowProgramWindow(*m_program->Main);
+    QApplication::setActiveWindow(m_program->Main.get());
+    settle();
+    if (company.isEmpty()) return;
+    chooseCompany(m_boxes, company, [this](const QStringList &path) { menu(path); });
+    ASSERT_TRUE(waitFor([this] { return m_program->Main->ActiveMainMenu() != &m_program->Main->mnAlgMenu; }))
+        << "no company opened: " << m_boxes.seenTexts().join(QLatin1Char('\n')).toStdString();
+    settle();
+}
+
+TfmMainPalk &Sindor::main() const
+{
+    return *m_program->Main;
+}
+
+QAction *Sindor::menuAction(const QStringList &path) const
+{
+    return actionByPath(main().menuBar()->actions(), path);
+}
+
+void Sindor::menu(const QStringList &path)
+{
+    triggerPath(main().menuBar()->actions(), path);
+}
+
+QWidget *Sindor::activeWindow() const
+{
+    return frontWindow(*main().MdiArea);
+}
+
+QList<QVariantList> Sindor::companyRows(const QString &sql) const
+{
+    return companytest::committedRows(*dmTolvarMainData, sql);
+}
+
+bool Sindor::close()
 {
     const bool closed = main().close();
     settle();

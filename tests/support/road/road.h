@@ -30,8 +30,10 @@ class QWidget;
 struct TFinanceProgram;
 struct TStartedProgram;
 struct TNorvicProgram;
+struct TSindorProgram;
 struct TAmbletProgram;
 class TfmMainLadu;
+class TfmMainPalk;
 class TfmMainPV;
 class TfmMain;
 
@@ -242,7 +244,34 @@ private:
     std::unique_ptr<TNorvicProgram> m_program;
 };
 
-// Sindor or Amblet (or Norvic's bare start), started as their main starts them.
+// Sindor, started as its main starts it.
+class Sindor
+{
+public:
+    Sindor();
+    ~Sindor();
+    // Signs in as the user and, when a company is named, chooses it under
+    // "Süsteem" → "Vali firma"; returns when the company's menu shows.
+    void start(const QString &user, const QString &company = QStringLiteral("DEMO1"));
+    TfmMainPalk &main() const;
+    Boxes &boxes() { return m_boxes; }
+    // A menu command by the captions of its path; fails the test when it is
+    // missing, hidden or disabled.
+    void menu(const QStringList &path);
+    QAction *menuAction(const QStringList &path) const;
+    // The MDI window in front, or the topmost when none is active.
+    QWidget *activeWindow() const;
+    // Rows of the open company's database as committed, as Rastel's.
+    QList<QVariantList> companyRows(const QString &sql) const;
+    // Closes the main window as the user does (its close button).
+    bool close();
+
+private:
+    Boxes m_boxes;
+    std::unique_ptr<TSindorProgram> m_program;
+};
+
+// Amblet (or Norvic's bare start), started as its main starts it.
 class Program
 {
 public:

@@ -203,14 +203,17 @@ TEST(DesignedReportQuery, EachTableIsJoinedOnceAndWhatABasisNeedsFirst)
             { { "PARTGR", "A" }, { "PART_KOHT", "7" }, { "PAGENT", "3" }, { "ARTIKKEL", "  " } });
         const QStringList sql = aqBuild(*report, 0, kStart, params.get());
         const QStringList joins = aqWith(sql, QStringLiteral("JOIN "));
-        ASSERT_GE(joins.size(), 4);
-        EXPECT_EQ(joins[0],
+        ASSERT_GE(joins.size(), 5);
+        // Only stocked articles are read, so every row has its article: an
+        // inner join, ahead of the outer ones.
+        EXPECT_EQ(joins[0], QStringLiteral("JOIN ARTIKKEL ON ARTIKKEL.ART_ID = L_DOK_READ.ART_ID"));
+        EXPECT_EQ(joins[1],
             QStringLiteral("LEFT OUTER JOIN OMA_LADU  ON (OMA_LADU.OMA_LADU_ID = "
                            "L_DOK_READ.LAHTE_LADU OR OMA_LADU.OMA_LADU_ID = L_DOK_READ.SIHT_LADU)"));
-        EXPECT_EQ(joins[1],
+        EXPECT_EQ(joins[2],
             QStringLiteral(
                 "LEFT OUTER JOIN L_DOK_HEAD  ON (L_DOK_HEAD.L_DOK_HEAD_ID = L_DOK_READ.L_DOK_HEAD_ID)"));
-        EXPECT_EQ(joins[2],
+        EXPECT_EQ(joins[3],
             QStringLiteral("LEFT OUTER JOIN PARTNER_KOHT DOK_PART_KOHT ON "
                            "DOK_PART_KOHT.PART_KOHT_ID = L_DOK_HEAD.PART_KOHT_ID"));
         for (const char *table : { " L_DOK_HEAD ", " DOK_PARTNER ", " DOK_PART_KOHT ", " ARTIKKEL " })
@@ -220,6 +223,33 @@ TEST(DesignedReportQuery, EachTableIsJoinedOnceAndWhatABasisNeedsFirst)
         EXPECT_TRUE(aqWith(sql, QStringLiteral("AND (L_DOK_READ.ART_ID")).isEmpty());
         EXPECT_EQ(aqWith(sql, QStringLiteral("AND (DOK_PARTNER.PART_G_KOOD")).size(), 1);
         EXPECT_EQ(aqWith(sql, QStringLiteral("AND (L_DOK_HEAD.PART_KOHT_ID")).size(), 1);
+    }
+}
+
+// Only where every row read must have a stocked article may the article be
+// joined inner and the group above be looked up through it; reading all
+// articles or the unstocked ones keeps the rows without one.
+TEST(DesignedReportQuery, TheArticleIsJoinedInnerOnlyWhereEveryRowNeedsOne)
+{
+    const struct {
+        int articles;
+        bool inner;
+    } cases[] = { { 2, true }, { 1, false }, { 0, false } };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.articles);
+        auto report = aqReport<LaoAruanne>({ 3, 6 }, QStringLiteral("KOGUS_SISSE_PERIOODIL"));
+        for (auto &group : report->Groups)
+            group->Articles = c.articles;
+        const QStringList sql = aqBuild(*report, 1);
+        const QStringList joins = aqWith(sql, QStringLiteral(" ARTIKKEL "));
+        ASSERT_EQ(joins.size(), 1) << sql.join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(joins.front().startsWith(QLatin1String("JOIN ")), c.inner) << joins.front().toStdString();
+        EXPECT_EQ(
+            sql.indexOf(joins.front()), sql.indexOf(QStringLiteral("FROM L_DOK_READ")) + (c.inner ? 1 : 2));
+        const QStringList lookups = aqWith(sql, QStringLiteral("= ARTIKKEL.ART_G_ID), -1) = :PARAMETER0)"));
+        EXPECT_EQ(lookups.size(), c.inner ? 1 : 0) << sql.join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(
+            aqWith(sql, QStringLiteral("AND ( COALESCE(ART_GRUPP.ART_G_ID, -1) = :PARAMETER0)")).size(), 1);
     }
 }
 

@@ -3,7 +3,8 @@
 // calls must give the same rows and the same sums to the last decimal. Both
 // texts run on one company's rows that reach every branch: both directions,
 // rows of no store, each part of time, an empty quantity, amounts in
-// another currency and older versions.
+// another currency, older versions, an article of no group, one whose
+// group is gone and one that is not stocked.
 
 #include "platform/db/field.h"
 #include "platform/db/query.h"
@@ -51,6 +52,9 @@ const struct {
     { "2026-03-18", "1", "NULL", "LAUD", "3", "45", "24", "EUR", 1, 101 },
     { "2026-04-01", "2", "1", "PRUSS", "5", "10", "10", "EUR", 0, 0 },
     { "2026-04-05", "1", "NULL", "LAUD", "5", "75.3", "40", "", 0, 101 },
+    { "2026-02-02", "NULL", "1", "KRUVI", "50", "5", "5", "EUR", 0, 201 },
+    { "2026-03-10", "1", "NULL", "KRUVI", "8", "2", "0.8", "EUR", 0, 101 },
+    { "2026-03-12", "NULL", "2", "TEENUS", "1", "30", "30", "EUR", 0, 201 },
 };
 
 // Every field of every row of every level, each row followed by the rows
@@ -90,6 +94,11 @@ public:
             "1, "
             "1)",
             "INSERT INTO ARTIKKEL (ART_ID, NIMI, YHIK, LADUSTATUD) VALUES ('TRELL', 'Akutrell', 'tk', 1)",
+            // Its group was deleted: the article still names it.
+            "INSERT INTO ARTIKKEL (ART_ID, NIMI, YHIK, LADUSTATUD, ART_G_ID) VALUES ('KRUVI', 'Kruvid', "
+            "'tk', 1, 9)",
+            "INSERT INTO ARTIKKEL (ART_ID, NIMI, YHIK, LADUSTATUD, ART_G_ID) VALUES ('TEENUS', 'Paigaldus', "
+            "'h', 0, 1)",
             "INSERT INTO PARTNER (PART_ID, NIMI, FULL_NAME) VALUES (101, 'Kask', 'Kask OÜ')",
             "INSERT INTO PARTNER (PART_ID, NIMI, FULL_NAME) VALUES (102, 'Tamm', 'Tamm AS')",
             "INSERT INTO PARTNER (PART_ID, NIMI, FULL_NAME) VALUES (201, 'Saeveski', 'Saeveski OÜ')",
@@ -183,8 +192,10 @@ TEST_F(InlineSums, EveryDemoReportShowsWhatThePerRowCallsShow)
     }
 }
 
-// Levels by basis (2 article, 6 store, 17 batch) with formulas that use
-// every part of time both ways, quantities and amounts.
+// Levels by basis (2 article, 3 article group, 6 store, 17 batch) with
+// formulas that use every part of time both ways, quantities and amounts;
+// the levels under an article group also pick their rows by it, which the
+// articles of no group or of a group that is gone must not escape.
 TEST_F(InlineSums, LevelDefinitionsGiveTheSameRowsAndSums)
 {
     const QString everyQuantity = QStringLiteral(
@@ -197,12 +208,17 @@ TEST_F(InlineSums, LevelDefinitionsGiveTheSameRowsAndSums)
         const char *name;
         std::vector<int> bases;
         bool singleRows; // on the innermost level
+        int articles = 2; // which articles the levels read
     } cases[] = {
         { "article", { 2 }, false },
         { "store, article", { 6, 2 }, false },
         { "article, store", { 2, 6 }, false },
         { "batch under store", { 6, 17 }, false },
         { "rows of each store", { 6, 2 }, true },
+        { "article group, store, article", { 3, 6, 2 }, false },
+        { "article group, article", { 3, 2 }, false },
+        { "article group, rows", { 3, 2 }, true },
+        { "every article by group", { 3, 2 }, false, 0 },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -211,6 +227,7 @@ TEST_F(InlineSums, LevelDefinitionsGiveTheSameRowsAndSums)
             for (size_t i = 0; i < c.bases.size(); ++i) {
                 auto &group = *report->Groups[i];
                 group.Basis = c.bases[i];
+                group.Articles = c.articles;
                 group.Sums[0]->Formula = everyQuantity;
                 group.Sums[1]->Formula = amounts;
             }

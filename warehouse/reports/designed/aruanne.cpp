@@ -435,6 +435,11 @@ void AruLaoGrupp::BuildJoins(QStringList &lines, JoinedTables &joined) const
     joined.push_back(std::make_unique<JoinedTableID>(artikkel));
 }
 
+QString AruLaoGrupp::RequiredTable() const
+{
+    return Articles == 2 ? QStringLiteral("ARTIKKEL") : QString();
+}
+
 bool AruLaoGrupp::IsStoreBasis() const
 {
     return Basis == 26 || Basis == GetStoreBasis();

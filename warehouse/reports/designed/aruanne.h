@@ -157,6 +157,9 @@ public:
     virtual QString GetDateColumn() const = 0;
     virtual void BuildWhere(QStringList &lines) const = 0;
     virtual void BuildJoins(QStringList &lines, JoinedTables &joined) const = 0;
+    // A table whose row BuildWhere demands of every row read, so that it
+    // may be joined as an inner join; empty when there is none.
+    virtual QString RequiredTable() const { return {}; }
     // The last list position whose formula is not blank; -1 when none.
     virtual int LastSumIndex() const;
     virtual bool IsStoreBasis() const { return Basis == GetStoreBasis(); }
@@ -229,6 +232,7 @@ public:
     QString GetDateColumn() const override { return QStringLiteral("DOK_KUUP"); }
     void BuildWhere(QStringList &lines) const override;
     void BuildJoins(QStringList &lines, JoinedTables &joined) const override;
+    QString RequiredTable() const override;
     bool IsStoreBasis() const override;
     int GetStoreBasis() const override { return 6; }
     bool KeyNeverNull(int basis) const override;
@@ -368,8 +372,9 @@ public:
     // What the sort and extra columns may name; read from the run's database
     // on the first build when not given.
     std::shared_ptr<const AruColumnCatalog> KnownColumns;
-    // The sums as the per-row PSQL calls wrote them before they were written
-    // out inline; kept only so that the inline text can be compared with it.
+    // The text as it was before: the sums by per-row PSQL calls and every
+    // table joined as an outer join. Kept only so that the text the reports
+    // run can be compared with it.
     bool PerRowSumCalls = false;
 
     // --- the levels of a run

@@ -180,6 +180,65 @@ QString drq_inCurrency(
         + QStringLiteral(") END");
 }
 
+// A key with what stands in for it when the row has none, as a level's code
+// and its upper levels' parameters compare it.
+QString drq_coalesced(const QString &key, int keyType, const QString &missing)
+{
+    if (keyType == 1) return QStringLiteral("COALESCE(") + key + QStringLiteral(", '") + missing + "')";
+    if (keyType == 0) return QStringLiteral("COALESCE(") + key + QStringLiteral(", ") + missing + ")";
+    const QString nullDate = QDate(1899, 12, 30).toString(QStringLiteral("dd'.'MM'.'yyyy"));
+    return QStringLiteral("COALESCE(") + key + QStringLiteral(", CAST('") + nullDate
+        + QStringLiteral("' AS DATE))");
+}
+
+// The join of the table turned into an inner join and moved ahead of the
+// outer joins, when its condition names nothing but the table and the row
+// table: the optimizer may then start from the table and reach the rows
+// through their index, where an outer join keeps the rows the outer stream
+// and reads them all. Whether it was.
+bool drq_joinInner(QStringList &lines, const QString &table, const QString &main)
+{
+    static const QRegularExpression qualified(QStringLiteral("\\b([A-Z][A-Z0-9_$]*)\\.[A-Z][A-Z0-9_$]*"));
+    const QString outer = QStringLiteral("LEFT OUTER JOIN ") + table + QLatin1Char(' ');
+    const qsizetype from = lines.indexOf(QStringLiteral("FROM ") + main);
+    if (from < 0) return false;
+    for (qsizetype i = from + 1; i < lines.size(); ++i) {
+        if (!lines[i].startsWith(outer)) continue;
+        const QString rest = lines[i].mid(outer.size()).trimmed();
+        // Under another alias it is another use of the table.
+        if (!rest.startsWith(QLatin1String("ON "))) continue;
+        for (auto it = qualified.globalMatch(rest); it.hasNext();) {
+            const QString name = it.next().captured(1);
+            if (name != table && name != main) return false;
+        }
+        // A condition continued on the next line belongs to this join.
+        if (i + 1 < lines.size() && lines[i + 1].startsWith(QLatin1String("AND "))) return false;
+        lines.removeAt(i);
+        lines.insert(from + 1, QStringLiteral("JOIN ") + table + QLatin1Char(' ') + rest);
+        return true;
+    }
+    return false;
+}
+
+// An upper level's key read from the inner-joined table it is reached
+// through, by a lookup of its own: the same value as the key of the outer
+// join, null where that finds no row, but a condition on the inner table
+// that lets the optimizer pick that table's rows first. Empty when the key
+// is not reached that way.
+QString drq_keyThrough(const AruGruppAlus &basis, const QString &inner, int level)
+{
+    static const QRegularExpression column(QStringLiteral("^[A-Z][A-Z0-9_$]*$"));
+    if (basis.ViaTable != inner || (!basis.ViaAlias.isEmpty() && basis.ViaAlias != inner)
+        || basis.Table.isEmpty() || basis.Table == basis.ViaTable || basis.RequiredBasis != 0
+        || !column.match(basis.KeyColumn).hasMatch() || !column.match(basis.ViaKeyExpr).hasMatch())
+        return {};
+    const QString own = QStringLiteral("VANEM") + QString::number(level);
+    return QStringLiteral("(SELECT FIRST 1 ") + own + QLatin1Char('.') + basis.KeyColumn
+        + QStringLiteral(" FROM ") + basis.Table + QLatin1Char(' ') + own + QStringLiteral(" WHERE ") + own
+        + QLatin1Char('.') + basis.KeyColumn + QStringLiteral(" = ") + inner + QLatin1Char('.')
+        + basis.ViaKeyExpr + QLatin1Char(')');
+}
+
 [[noreturn]] void drq_unknownColumn(const QString &text)
 {
     throw EAppError(QStringLiteral("Aruande kirjelduses on tundmatu veerg: %1").arg(text.trimmed()));
@@ -260,14 +319,7 @@ QString Aruanne<H, G>::BuildCodeExpr(const AruGruppAlus &basis, const QString &t
     if (keyTable.isEmpty()) keyTable = basis.Table;
     if (keyTable.isEmpty()) keyTable = table;
     const QString key = keyTable.isEmpty() ? basis.KeyColumn : QualifyColumn(keyTable, basis.KeyColumn);
-    if (!coalesce) return key;
-    if (basis.KeyType == 1)
-        return QStringLiteral("COALESCE(") + key + QStringLiteral(", '") + MissingKey + "')";
-    if (basis.KeyType == 0)
-        return QStringLiteral("COALESCE(") + key + QStringLiteral(", ") + MissingKey + ")";
-    const QString nullDate = QDate(1899, 12, 30).toString(QStringLiteral("dd'.'MM'.'yyyy"));
-    return QStringLiteral("COALESCE(") + key + QStringLiteral(", CAST('") + nullDate
-        + QStringLiteral("' AS DATE))");
+    return coalesce ? drq_coalesced(key, basis.KeyType, MissingKey) : key;
 }
 
 template <class H, class G> int Aruanne<H, G>::FindBasisByAlias(const G &group, const QString &alias) const
@@ -524,6 +576,8 @@ void Aruanne<H, G>::RunAruQuery(int level, QStringList &sql, const QString &star
     const QString transKinds = (conditions ? conditions->TransKinds : Header->TransKinds).trimmed();
     const G &conditionGroup = conditions ? *conditions : *Groups.front();
     conditionGroup.BuildJoins(lines, joined);
+    const QString inner = PerRowSumCalls ? QString() : conditionGroup.RequiredTable();
+    const bool joinedInner = !inner.isEmpty() && drq_joinInner(lines, inner, main);
 
     lines << QStringLiteral("WHERE ") + main + QStringLiteral(".STATE IN (0, 4)");
 
@@ -582,9 +636,14 @@ void Aruanne<H, G>::RunAruQuery(int level, QStringList &sql, const QString &star
 
     for (int k = level - 1; k >= 0; --k) {
         const G &upper = *Groups[size_t(k)];
-        lines << QStringLiteral("AND ( ")
-                + BuildCodeExpr(upper.GetBasis(-1), upper.GetRowTable(), !upper.KeyNeverNull(upper.Basis))
-                + QStringLiteral(" = :PARAMETER") + QString::number(k) + QLatin1Char(')');
+        const AruGruppAlus &upperBasis = upper.GetBasis(-1);
+        const bool coalesce = !upper.KeyNeverNull(upper.Basis);
+        const QString param = QStringLiteral(" = :PARAMETER") + QString::number(k) + QLatin1Char(')');
+        lines << QStringLiteral("AND ( ") + BuildCodeExpr(upperBasis, upper.GetRowTable(), coalesce) + param;
+        const QString through = joinedInner ? drq_keyThrough(upperBasis, inner, k) : QString();
+        if (!through.isEmpty())
+            lines << QStringLiteral("AND ( ")
+                    + (coalesce ? drq_coalesced(through, upperBasis.KeyType, MissingKey) : through) + param;
     }
 
     if (!group.SingleRows) {

@@ -1,0 +1,181 @@
+#pragma once
+
+#include "payroll/paydata/toopalk.h"
+#include "platform/db/memtable.h"
+#include "platform/db/query.h"
+#include "platform/db/transaction.h"
+
+#include <QDate>
+#include <QString>
+#include <functional>
+
+class TdmTolvarMainData;
+class TPalkMainData;
+namespace db
+{
+class DbError;
+class Field;
+}
+
+// A query of the payroll module whose post and delete errors reach a
+// handler before they go on: the handler either returns (the error goes on
+// to the normal error report) or settles it, after telling the user, by
+// raising db::Abort. The row stays as it was either way.
+class TPalkQuery : public db::Query
+{
+public:
+    using db::Query::Query;
+    std::function<void(db::DataSet &, const db::DbError &)> OnPostError;
+    std::function<void(db::DataSet &, const db::DbError &)> OnDeleteError;
+
+protected:
+    void internalPost(const db::Row &oldRow, db::Row &newRow, bool inserting) override;
+    void internalDelete(const db::Row &row) override;
+};
+
+// What becomes of a post or delete error after HandlePostDeleteError.
+enum class TPalkErrorAction {
+    Fail, // the normal error report follows
+    Abort, // the user was told; the edit stays, no further box
+};
+
+// The payroll data of the open company: pay periods and their locks, the
+// pay-card and pay-order lists, person classes, the company's bank accounts
+// for payments, and the small shared operations every payroll window and
+// module calls. One instance (dmTooPalkFirma) lives from the payroll
+// program's start to its end; every dataset here reads and writes the
+// company database through trTooPalkFirma.
+class TdmTooPalkFirma : public TdmTooPalk
+{
+    Q_OBJECT
+public:
+    explicit TdmTooPalkFirma(TdmTolvarMainData &main, QObject *owner = nullptr);
+    ~TdmTooPalkFirma() override;
+
+    TdmTolvarMainData &Main() const { return *m_main; }
+    // The payroll program's rules over the main data module (lock rights,
+    // holidays, work-time bounds).
+    TPalkMainData &PalkMain() const { return *m_palkMain; }
+
+    // Read committed, record version, no wait: a lock conflict fails at once.
+    db::Transaction trTooPalkFirma;
+    db::Transaction &GetTransaction() { return trTooPalkFirma; }
+
+    // Commits the dataset's transaction keeping its context, so that every
+    // open list of the module keeps its rows and position. Nothing when the
+    // transaction is not active.
+    void SaveChangesAfterPost(db::DataSet &dataSet);
+
+    // --- pay periods
+    // PALGA_PERIOODID, newest start first; P_PER_NIMI "start-end" is
+    // calculated. Filtered by the two flags below; a delete is committed at
+    // once, and one the periods' cards or orders forbid is refused.
+    TPalkQuery quPalgaPerioodid;
+    bool ShowOpenPeriods = false;
+    bool ShowConfirmedPeriods = false;
+    // Whether a period with this confirmation passes the two flags: when
+    // they are equal every period does.
+    bool PeriodPassesFilter(bool confirmed) const;
+
+    // --- pay cards and pay orders (lists)
+    db::Query quPalgaArvestKaardid;
+    db::Query quPalgaAkAjalugu; // :PALGA_AK_NR, every version, newest first
+    db::Query quPalgaOrderid;
+    db::Query quPalgaOrderiAjalugu; // :PALGAORDERI_NR, every version, newest first
+    // ID, NIMI: the payment states of pay orders.
+    db::MemTable tamMakseSeisundLU;
+
+    // --- company registers and lookups
+    TPalkQuery quIsiku_K_Klassid;
+    db::Query quFirPangaKontodLU;
+    // Opens the bank-account lookup when closed and hands it out.
+    db::DataSet &GetFirPangaKontodSource();
+    // The company's bank-account register changed: an open lookup reads
+    // its rows again.
+    void OnFirPangaKontoChange();
+
+    // --- listing periods
+    // The period with the latest (earliest) start; 0 and the dates untouched
+    // when there is none.
+    int GetViimanePeriood(QDate &start, QDate &end);
+    int GetEsimenePeriood(QDate &start, QDate &end);
+    QDate GetEsimesePerioodiAlgus();
+    // The period that holds the date; 0, not confirmed and an empty text
+    // when none does.
+    int GetPerioodKuupaeval(const QDate &date, bool &confirmed, QString &text, QDate &end, QDate &start);
+    // "start-end" in the short date format.
+    static QString PeriodName(const QDate &start, const QDate &end);
+    // The person's main card of the period (states 0, 3, 5, not an extra
+    // card), skipping cards numbered skipCardNr when it is positive; 0 when
+    // none, confirmed then left as it was.
+    int LeiaPerioodiKaart(int personId, int periodId, int skipCardNr, bool &confirmed);
+    static QString MakseSeisundText(int state);
+    // The person's expected pay date after the reference date: by the
+    // card's own pay day, else the company's; a null date when neither is
+    // set (after a message when showError).
+    QDate GetMaksePaev(int personId, bool showError, const QDate &reference);
+    // The pay date of a pay day after the reference date, as GetMaksePaev
+    // counts it.
+    static QDate PayDateAfter(int payDay, const QDate &reference);
+
+    // --- creating and confirming
+    // Creates the period as one unit of work: its id, 0 when the payroll
+    // lock covers the start, -1 when it overlaps a period (after the
+    // message).
+    int UusPalgaPeriood(int basePeriodId, const QDate &start, const QDate &end);
+    // The proposal of the new-period command: the day after the latest
+    // period's end, to the start's month end plus (start's day - 1) days;
+    // both null without a period.
+    void ProposeNewPeriod(QDate &start, QDate &end);
+    bool KinnitaPeriood(int periodId, bool confirm);
+    // Unconfirmed cards of the period; *emptyCount, when asked, those of
+    // them without totals. extraCondition starts with " AND" and may test
+    // ISIKUTE_POHI (IP) and the person's current card (IK).
+    int CountKinnitamataKaardid(int periodId, int *emptyCount, const QString &extraCondition = QString());
+    int CountKinnitamataOrderid(const QString &extraCondition, const QDate &from, const QDate &to);
+    // Why the period cannot lose its confirmation or go (confirmed cards or
+    // orders belong to it), with the period named; empty when it can.
+    QString PeriodBindingText(int periodId, bool deleting);
+
+    // --- lock checks
+    bool PerioodOnLukus(const QDate &start, const QDate &end);
+    bool KuupOnLukus(const QDate &date, bool &found, bool &isFirstDay, bool &isLastDay);
+    bool AlgusKuupMuutLubatud(const QDate &newDate, const QDate &oldDate);
+    bool LopuKuupMuutLubatud(const QDate &newDate, const QDate &oldDate);
+    // Set-text handlers of the start and end dates of absence rows.
+    void OnAlgusKuupCheckSetText(db::Field &field, const QString &text);
+    void OnLopuKuupCheckSetText(db::Field &field, const QString &text);
+
+    // --- shared operations
+    double GetValuutaKurss(const QString &currency, bool raiseWhenMissing, const QDate &date);
+    double GetKursiSuhe(
+        const QString &currency1, const QString &currency2, bool raiseWhenMissing, const QDate &date);
+    static QString JoinNonEmpty(const QString &text, const QString &part, const QString &separator);
+    // A null date for a blank text; a text that is no date raises.
+    static QDate TextToDate(const QString &text);
+    QString GetBaasValuuta(const QDate &date) const;
+    // A general row (the field above 0) is refused with a message and the
+    // edit or delete that asked is abandoned (db::Abort).
+    static void KontrolliYldCopy(const db::Field &field);
+    // A database refusal naming the pay-period lock becomes the one
+    // message; anything else goes on as it is.
+    static TPalkErrorAction HandlePostDeleteError(db::DataSet &dataSet, const db::DbError &error);
+    // Hooks the handler above to a dataset's post and delete errors.
+    static void CheckPeriodLockErrors(TPalkQuery &query);
+
+    // The company closes: lists closed, the transaction ended.
+    void CompanyClosing();
+
+private:
+    void build();
+    void quPalgaPerioodidBeforeDelete(db::DataSet &dataSet);
+    bool dateChangeAllowed(const QDate &newDate, const QDate &oldDate, bool start);
+    void onCheckedDateSetText(db::Field &field, const QString &text, bool start);
+
+    TdmTolvarMainData *m_main;
+    TPalkMainData *m_palkMain;
+};
+
+// The one module of the payroll program; null before it is made and after it
+// is freed.
+extern TdmTooPalkFirma *dmTooPalkFirma;

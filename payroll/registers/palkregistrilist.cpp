@@ -1,0 +1,282 @@
+#include "payroll/registers/palkregistrilist.h"
+
+#include "common/dbcore/country.h"
+#include "common/registers/gridcolumns.h"
+#include "common/registers/listparts.h"
+#include "common/shell/dbcontrols.h"
+#include "common/shell/editforms.h"
+#include "common/shell/helperfun.h"
+#include "common/shell/language.h"
+#include "common/shell/munlanguage.h"
+#include "common/shell/owncontrols.h"
+#include "common/shell/sqltextparam.h"
+#include "payroll/paydata/payregisters.h"
+#include "payroll/paydata/toopalk.h"
+#include "platform/db/field.h"
+#include "platform/db/query.h"
+
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+
+// --- TfmPalkRegistriList -------------------------------------------------------------------
+
+TfmPalkRegistriList::TfmPalkRegistriList(QWidget *owner, db::Transaction *transaction, int readOnly,
+    db::Query &dataSet, const TPalkRegistriKirjeldus &description)
+    : TfmListTransBaas(owner, transaction, false, readOnly)
+    , Kirjeldus(description)
+{
+    setObjectName(QLatin1String(description.objectName));
+    setWindowTitle(_(QString::fromUtf8(description.caption)));
+    edKood = registers::AddSearchEdit(
+        *this, SearchArea(), Label1, _(QStringLiteral("Kood:")), "Label1", "edKood");
+    edKood->setMaximumWidth(100);
+    edNimi = registers::AddSearchEdit(
+        *this, SearchArea(), Label2, _(QStringLiteral("Nimi:")), "Label2", "edNimi");
+    SetDataSet(&dataSet);
+    QList<registers::TGridColumn> columns;
+    for (const auto &[field, caption] : description.columns)
+        columns.append({ field, caption });
+    if (!columns.isEmpty()) registers::SetGridColumns(*this, columns);
+    TmunLanguage::OwnerLevelLoaded(this, staticMetaObject);
+}
+
+TPalgaRegistrid &TfmPalkRegistriList::Registrid()
+{
+    if (!dmPalgaRegistrid) throw EAppError(_(QStringLiteral("Palgaregistrid ei ole avatud!")));
+    return *dmPalgaRegistrid;
+}
+
+void TfmPalkRegistriList::StoreSelection()
+{
+    TfmListTransBaas::StoreSelection();
+    const db::DataSet *ds = GetDataSet();
+    if (!ds || !ds->Active() || ds->IsEmpty()) return;
+    ResultCode = ds->FieldByName(Kirjeldus.resultCode)->AsString().trimmed();
+    ResultName = ds->FieldByName(Kirjeldus.resultName)->AsString().trimmed();
+}
+
+void TfmPalkRegistriList::RegisterSortSettings()
+{
+    if (!Kirjeldus.saveSearch) return;
+    AddSaveControl(edKood, QStringLiteral("KOOD"), QString());
+    AddSaveControl(edNimi, QStringLiteral("NIMI"), QString());
+}
+
+void TfmPalkRegistriList::BuildQuery(QStringList &sqlLines)
+{
+    m_code = edKood->text().trimmed();
+    m_name = edNimi->text().trimmed();
+    m_codeIsId = false;
+    const QString collate = GetCollateClause(GetDataSet());
+    const QString gap = collate.isEmpty() ? QString() : QStringLiteral(" ") + collate;
+    QStringList conditions;
+    if (!m_code.isEmpty()) {
+        if (Kirjeldus.byId) {
+            m_code.toInt(&m_codeIsId);
+            // A text that is no number is no key of the list.
+            conditions << (m_codeIsId ? Kirjeldus.codeColumn + QStringLiteral(" = :KOOD")
+                                      : QStringLiteral("1 = 0"));
+        } else {
+            conditions << QStringLiteral("UPPER(") + Kirjeldus.codeColumn + gap
+                    + QStringLiteral(") STARTING WITH ") + SqlTextParam(QStringLiteral("KOOD"), m_code);
+        }
+    }
+    if (!m_name.isEmpty())
+        conditions << Kirjeldus.nameColumn + gap + QStringLiteral(" CONTAINING ")
+                + SqlTextParam(QStringLiteral("NIMI"), m_name);
+    conditions << ExtraConditions();
+    sqlLines << Kirjeldus.select;
+    for (const QString &condition : conditions)
+        sqlLines << ((Kirjeldus.conditionsFollow || sqlLines.size() > 1) ? QStringLiteral("AND ")
+                                                                         : QStringLiteral("WHERE "))
+                + condition;
+    sqlLines << Kirjeldus.orderLine;
+}
+
+void TfmPalkRegistriList::SetQueryParams(db::Query &query)
+{
+    if (!m_code.isEmpty()) {
+        if (Kirjeldus.byId && m_codeIsId)
+            query.ParamByName(QStringLiteral("KOOD")).setAsInteger(m_code.toInt());
+        else if (!Kirjeldus.byId)
+            query.ParamByName(QStringLiteral("KOOD")).setAsString(m_code.toUpper());
+    }
+    if (!m_name.isEmpty()) query.ParamByName(QStringLiteral("NIMI")).setAsString(m_name);
+    SetExtraParams(query);
+}
+
+void TfmPalkRegistriList::AfterRunQuery()
+{
+    db::DataSet *ds = GetDataSet();
+    if (Kirjeldus.locateColumn.isEmpty() || m_code.isEmpty() || !ds || !ds->Active()) return;
+    ds->FetchAll();
+    if (ds->RecordCount() < 2) return;
+    // Some registers keep their codes as fixed-length texts: compared
+    // trimmed, in any case, whole.
+    const db::Field *code = ds->FieldByName(Kirjeldus.locateColumn);
+    for (int row = 0; row < ds->RecordCount(); ++row) {
+        ds->setRecNo(row);
+        if (code->AsString().trimmed().compare(m_code, Qt::CaseInsensitive) == 0) return;
+    }
+    ds->First();
+}
+
+// --- the small registers ------------------------------------------------------------------
+
+namespace
+{
+
+TPalkRegistriKirjeldus tooYhikud()
+{
+    TPalkRegistriKirjeldus d;
+    d.objectName = "fmTooYhikud";
+    d.caption = "Tööühikud";
+    d.select = QStringLiteral("select * from TOO_YHIKUD");
+    d.codeColumn = d.locateColumn = d.resultCode = QStringLiteral("TOO_YHIK_KOOD");
+    d.nameColumn = d.resultName = QStringLiteral("TOO_YHIK_NIMI");
+    d.orderLine = QStringLiteral("order by TOO_YHIK_KOOD");
+    d.columns = { { QStringLiteral("TOO_YHIK_KOOD"), QStringLiteral("Kood") },
+        { QStringLiteral("TOO_YHIK_NIMI"), QStringLiteral("Nimi") },
+        { QStringLiteral("ON_AKTIIVNE"), QStringLiteral("Aktiivne") } };
+    return d;
+}
+
+TPalkRegistriKirjeldus codeName(
+    const char *objectName, const char *caption, const char *table, const char *code, const char *name)
+{
+    TPalkRegistriKirjeldus d;
+    d.objectName = objectName;
+    d.caption = caption;
+    d.select = QStringLiteral("select * from ") + QLatin1String(table);
+    d.codeColumn = d.locateColumn = d.resultCode = QLatin1String(code);
+    d.nameColumn = d.resultName = QLatin1String(name);
+    d.orderLine = QStringLiteral("order by ") + QLatin1String(code);
+    d.columns = { { QLatin1String(code), QStringLiteral("Kood") },
+        { QLatin1String(name), QStringLiteral("Nimi") } };
+    return d;
+}
+
+} // namespace
+
+TfmTooYhikud::TfmTooYhikud(QWidget *owner, db::Transaction *transaction, int readOnly)
+    : TfmPalkRegistriList(owner, transaction, readOnly, Registrid().Registrid.quTooYhikud, tooYhikud())
+{
+    cbAinultAktiivsed = new QCheckBox(_(QStringLiteral("Näita ainult &aktiivseid")), SearchArea());
+    cbAinultAktiivsed->setObjectName(QStringLiteral("cbAinultAktiivsed"));
+    cbAinultAktiivsed->setChecked(true);
+    if (SearchArea()->layout()) SearchArea()->layout()->addWidget(cbAinultAktiivsed);
+    connect(cbAinultAktiivsed, &QCheckBox::toggled, this, [this] { SearchChanged(cbAinultAktiivsed); });
+}
+
+QString TfmTooYhikud::GetTooYhikKood() const
+{
+    const db::DataSet *ds = GetDataSet();
+    if (!ds || !ds->Active() || ds->IsEmpty()) return QString();
+    return ds->FieldByName(QStringLiteral("TOO_YHIK_KOOD"))->AsString().trimmed();
+}
+
+bool TfmTooYhikud::IsFiltered() const
+{
+    return cbAinultAktiivsed->isChecked();
+}
+
+void TfmTooYhikud::SetFiltered(bool on)
+{
+    cbAinultAktiivsed->setChecked(on);
+}
+
+QStringList TfmTooYhikud::ExtraConditions()
+{
+    return IsFiltered() ? QStringList { QStringLiteral("coalesce(ON_AKTIIVNE, 1) = 1") } : QStringList();
+}
+
+TfmListTransBaas::EditFormClass TfmTooYhikud::GetEditFormClass()
+{
+    return [this] {
+        return NewPalkRegistriEdit(this, GetDataSet(), _(QStringLiteral("Tööühik")),
+            { { QStringLiteral("TOO_YHIK_KOOD"), _(QStringLiteral("Kood:")) },
+                { QStringLiteral("TOO_YHIK_NIMI"), _(QStringLiteral("Nimi:")) },
+                { QStringLiteral("ON_AKTIIVNE"), _(QStringLiteral("Aktiivne")) } },
+            { QStringLiteral("ON_AKTIIVNE") });
+    };
+}
+
+TfmTooteYhikud::TfmTooteYhikud(QWidget *owner, db::Transaction *transaction, int readOnly)
+    : TfmPalkRegistriList(owner, transaction, readOnly, Registrid().Registrid.quTooteYhikud,
+        codeName("fmTooteYhikud", "Toote ühikud", "TOOTE_YHIKUD", "TOOTE_YHIK_KOOD", "TOOTE_YHIK_NIMI"))
+{
+}
+
+TfmListTransBaas::EditFormClass TfmTooteYhikud::GetEditFormClass()
+{
+    return [this] {
+        return NewPalkRegistriEdit(this, GetDataSet(), _(QStringLiteral("Toote ühik")),
+            { { QStringLiteral("TOOTE_YHIK_KOOD"), _(QStringLiteral("Kood:")) },
+                { QStringLiteral("TOOTE_YHIK_NIMI"), _(QStringLiteral("Nimi:")) } });
+    };
+}
+
+TfmPuhkuseLiigid::TfmPuhkuseLiigid(QWidget *owner, db::Transaction *transaction, int readOnly)
+    : TfmPalkRegistriList(owner, transaction, readOnly, Registrid().Registrid.quPuhkuseLiigid,
+        codeName(
+            "fmPuhkuseLiigid", "Puhkuseliigid", "PUHKUSE_LIIGID", "PUHKUSE_LIIK_KOOD", "PUHKUSE_LIIK_NIMI"))
+{
+}
+
+TfmListTransBaas::EditFormClass TfmPuhkuseLiigid::GetEditFormClass()
+{
+    return [this] {
+        return NewPalkRegistriEdit(this, GetDataSet(), _(QStringLiteral("Puhkuseliik")),
+            { { QStringLiteral("PUHKUSE_LIIK_KOOD"), _(QStringLiteral("Kood:")) },
+                { QStringLiteral("PUHKUSE_LIIK_NIMI"), _(QStringLiteral("Nimi:")) },
+                { QStringLiteral("ON_TASUSTATUD"), _(QStringLiteral("Tasustatud")) },
+                { QStringLiteral("ON_KORRALINE"), _(QStringLiteral("Korraline puhkus")) },
+                { QStringLiteral("TL_PEAT_LIIK_KOOD"), _(QStringLiteral("Töölepingu peatumise liik:")) } },
+            { QStringLiteral("ON_TASUSTATUD"), QStringLiteral("ON_KORRALINE") });
+    };
+}
+
+TfmTLPeatumLiigid::TfmTLPeatumLiigid(QWidget *owner, db::Transaction *transaction, int readOnly)
+    : TfmPalkRegistriList(owner, transaction, readOnly, Registrid().Registrid.quTLPeatumLiigid,
+        codeName("fmTLPeatumLiigid", "Töölepingu peatumise liigid", "TL_PEATUM_LIIGID", "TL_PEAT_LIIK_KOOD",
+            "TL_PEAT_LIIK_NIMI"))
+{
+}
+
+TfmListTransBaas::EditFormClass TfmTLPeatumLiigid::GetEditFormClass()
+{
+    return [this] {
+        return NewPalkRegistriEdit(this, GetDataSet(), _(QStringLiteral("Töölepingu peatumise liik")),
+            { { QStringLiteral("TL_PEAT_LIIK_KOOD"), _(QStringLiteral("Kood:")) },
+                { QStringLiteral("TL_PEAT_LIIK_NIMI"), _(QStringLiteral("Nimi:")) } });
+    };
+}
+
+// --- the small edit form ------------------------------------------------------------------
+
+QDialog *NewPalkRegistriEdit(QWidget *owner, db::DataSet *dataSet, const QString &caption,
+    const QList<QPair<QString, QString>> &fields, const QStringList &checks)
+{
+    auto *form = new TfmSimpleEditBaas(owner, dataSet);
+    form->setWindowTitle(caption);
+    auto *layout = new QFormLayout(form->Panel1);
+    for (const auto &[field, label] : fields) {
+        if (checks.contains(field)) {
+            auto *box = new TDBCheckBox(QString(), form->Panel1);
+            box->setObjectName(QStringLiteral("cb") + field);
+            box->setText(label);
+            box->setDataSource(form->MainDataSource, field);
+            layout->addRow(QString(), box);
+            continue;
+        }
+        auto *edit = new TDBEdit(form->Panel1);
+        edit->setObjectName(QStringLiteral("ed") + field);
+        edit->setDataSource(form->MainDataSource);
+        edit->setDataField(field);
+        edit->setMinimumWidth(250);
+        layout->addRow(label, edit);
+    }
+    return form;
+}

@@ -1,0 +1,119 @@
+// The payroll registers and settings reached from Sindor's menu on the demo
+// company: every register list opens with the demo's rows, the settings
+// dialog shows the company's values, and a reader's lists are read-only.
+
+#include "common/shell/listtransbaas.h"
+#include "payroll/mainwin/fmainpalk.h"
+
+#include "tests/support/road/road.h"
+
+#include <QAbstractItemView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+namespace sindorroad::registerroad
+{
+
+struct SeenList {
+    QString title;
+    int rows = -1;
+    bool canAdd = false;
+};
+
+// The list the menu command shows, looked at and closed.
+SeenList OpenList(road::Sindor &sindor, const QString &caption)
+{
+    SeenList seen;
+    sindor.boxes().handle([&](QWidget &window) {
+        seen.title = window.windowTitle();
+        if (QAbstractItemView *grid = road::firstView(window)) {
+            road::waitFor([&] { return grid->model() && grid->model()->rowCount() > 0; }, 3000);
+            seen.rows = grid->model()->rowCount();
+        }
+        if (auto *list = qobject_cast<TfmListTransBaas *>(&window))
+            seen.canAdd = list->btLias && list->btLias->isVisible() && list->btLias->isEnabled();
+        window.close();
+    });
+    sindor.menu({ QStringLiteral("Baasandmed"), caption });
+    EXPECT_EQ(sindor.boxes().pending(), 0) << caption.toStdString();
+    return seen;
+}
+
+const char *const kRegisters[] = { "Puhkuse liigid", "Töölepingu peatumise liigid", "Töötasu liigid",
+    "Tööühikute liigid", "Tooteühikud", "Palgamäärad", "Palgapaketid" };
+
+TEST(SindorRoad, TheRegistersAndSettingsOpenFromTheMenuWithTheDemosData)
+{
+    road::Sindor sindor;
+    sindor.start(QStringLiteral("ADMIN"), QStringLiteral("DEMO1"));
+    for (const char *caption : kRegisters) {
+        SCOPED_TRACE(caption);
+        const SeenList seen = OpenList(sindor, QString::fromUtf8(caption));
+        EXPECT_FALSE(seen.title.isEmpty());
+        EXPECT_GT(seen.rows, 0);
+        EXPECT_TRUE(seen.canAdd);
+    }
+    // The settings as the demo stored them, editable for the administrator.
+    QString payDay;
+    bool editable = false;
+    sindor.boxes().handle([&](QWidget &dialog) {
+        if (auto *edit = dialog.findChild<QLineEdit *>(QStringLiteral("_edPALGA_MAKSEAEG_PAEV"))) {
+            payDay = edit->text();
+            editable = !edit->isReadOnly() && edit->isEnabled();
+        }
+        road::click(dialog, QStringLiteral("Jäta"));
+    });
+    sindor.menu({ QStringLiteral("Süsteem"), QStringLiteral("Seaded") });
+    EXPECT_EQ(sindor.boxes().pending(), 0) << sindor.boxes().seenTexts().join('\n').toStdString();
+    const auto stored = sindor.companyRows(
+        QStringLiteral("SELECT PARAM_INT_VALUE FROM SETUP_PARAMS WHERE PARAM_NAME = 'PALGA_MAKSEAEG_PAEVI'"));
+    ASSERT_EQ(stored.size(), 1);
+    EXPECT_EQ(payDay.trimmed(), stored[0][0].toString().trimmed());
+    EXPECT_TRUE(editable);
+}
+
+TEST(SindorRoad, AReadersRegisterListsAndSettingsAreReadOnly)
+{
+    road::Sindor sindor;
+    sindor.start(QStringLiteral("LUGEJA"), QString());
+    ASSERT_TRUE(road::waitFor([&] { return sindor.main().ActiveMainMenu() == &sindor.main().mnFirManu; }));
+    for (const char *caption : kRegisters) {
+        SCOPED_TRACE(caption);
+        const SeenList seen = OpenList(sindor, QString::fromUtf8(caption));
+        EXPECT_GT(seen.rows, 0);
+        EXPECT_FALSE(seen.canAdd);
+    }
+    bool editable = true;
+    sindor.boxes().handle([&](QWidget &dialog) {
+        if (auto *edit = dialog.findChild<QLineEdit *>(QStringLiteral("_edPALGA_MAKSEAEG_PAEV")))
+            editable = !edit->isReadOnly() && edit->isEnabled();
+        road::click(dialog, QStringLiteral("Jäta"));
+    });
+    sindor.menu({ QStringLiteral("Süsteem"), QStringLiteral("Seaded") });
+    EXPECT_FALSE(editable);
+}
+
+} // namespace sindorroad::registerroad
+
+namespace sindorroad::registerroad
+{
+
+TEST(SindorRoad, TheSystemMenusWindowsOpenAndClose)
+{
+    road::Sindor sindor;
+    sindor.start(QStringLiteral("ADMIN"), QStringLiteral("DEMO1"));
+    for (const char *caption : { "Eelistused", "Oma firma andmed", "Pangad", "Oma pangakontod", "Info" }) {
+        SCOPED_TRACE(caption);
+        QString title;
+        sindor.boxes().handle([&](QWidget &window) {
+            title = window.windowTitle();
+            window.close();
+        });
+        sindor.menu({ QStringLiteral("Süsteem"), QString::fromUtf8(caption) });
+        EXPECT_EQ(sindor.boxes().pending(), 0) << sindor.boxes().seenTexts().join('\n').toStdString();
+        EXPECT_FALSE(title.isEmpty());
+    }
+}
+
+} // namespace sindorroad::registerroad
