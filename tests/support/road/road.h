@@ -271,7 +271,7 @@ private:
     std::unique_ptr<TSindorProgram> m_program;
 };
 
-// Amblet (or Norvic's bare start), started as its main starts it.
+// A program on the shared start (or Norvic's bare start), started as its main starts it.
 class Program
 {
 public:
