@@ -1,7 +1,6 @@
-#include "common/dbcore/programstart.h"
-#include "common/registers/programmodules.h"
+#include "fixedassets/mainwin/ambletstart.h"
 
 int main(int argc, char *argv[])
 {
-    return RunProgram(argc, argv, QStringLiteral("Amblet"), &registers::MakeProgramModules);
+    return AmbletMain(argc, argv);
 }

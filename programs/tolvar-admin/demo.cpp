@@ -3,6 +3,7 @@
 #include "programs/tolvar-admin/demoartgroups.h"
 #include "programs/tolvar-admin/demoarticlereports.h"
 #include "programs/tolvar-admin/demoarticles.h"
+#include "programs/tolvar-admin/demoassetregisters.h"
 #include "programs/tolvar-admin/demoassets.h"
 #include "programs/tolvar-admin/demodeclarations.h"
 #include "programs/tolvar-admin/demodesignedreports.h"
@@ -1893,6 +1894,9 @@ QList<DemoCompany> demoCompanies()
              {QStringLiteral("PUHASTA_DOK_LUBATUD"), 1},
              // Its web shop is on; the program only asks whether a key is set.
              {QStringLiteral("WSHOP_APIKEY"), QStringLiteral("demo-veebipood")},
+             // Its fixed assets depreciate by the month.
+             {QStringLiteral("KASUTA_POHIVARA"), 1},
+             {QStringLiteral("PV_AMORDI_PER"), 0},
          },
          {{0, QDate(2022, 12, 31)}},
          demoEntries(),
@@ -2416,6 +2420,8 @@ void fillCompany(const QString &path, const DemoCompany &company)
         fillDemoReminderForm(t);
         // A letter of that kind with its print form, for the letter list.
         fillDemoReminderLetters(t);
+        // The fixed-asset module's registers, before its assets.
+        fillDemoAssetRegisters(t);
         // The company's own copy of its locks, last: the books above were
         // written before the periods were closed.
         db::SqlStatement s(&t);

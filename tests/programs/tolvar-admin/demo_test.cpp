@@ -1071,8 +1071,11 @@ public:
             const TAruMasterRida &row = *aru.MasterRow(i);
             if (row.Konto.isEmpty()) continue;
             const QString accounts = FilterTextToSQL(row.Konto, QStringLiteral("KONTO_NR"), true, fvkText);
+            // An entry made from a posting description leaves the side a row
+            // does not use empty, as the statements read it.
             const auto upTo = [](const char *op, const QDate &d) {
-                return QStringLiteral("SUM(CASE WHEN KANDE_KUUP %1 DATE '%2' THEN D_SUM - K_SUM ELSE 0 END)")
+                return QStringLiteral("SUM(CASE WHEN KANDE_KUUP %1 DATE '%2' THEN COALESCE(D_SUM, 0) - "
+                                      "COALESCE(K_SUM, 0) ELSE 0 END)")
                     .arg(QLatin1String(op), d.toString(Qt::ISODate));
             };
             const QVariantList v = selectRows(company,

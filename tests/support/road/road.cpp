@@ -6,6 +6,8 @@
 #include "common/dbcore/programstart.h"
 #include "common/registers/programmodules.h"
 #include "common/shell/inifiles.h"
+#include "fixedassets/mainwin/ambletstart.h"
+#include "fixedassets/mainwin/fmainpv.h"
 #include "payroll/mainwin/fmainpalk.h"
 #include "platform/db/connection.h"
 #include "platform/ui/uiservice.h"
@@ -1077,6 +1079,76 @@ void Program::start(const QString &title, const QString &user)
 QMainWindow &Program::main() const
 {
     return *m_program->Main;
+}
+
+Amblet::Amblet()
+{
+    enterRoad();
+}
+
+Amblet::~Amblet()
+{
+    m_program.reset();
+    leaveRoad();
+}
+
+void Amblet::start(const QString &user, const QString &company)
+{
+    answerSignIn(m_boxes, user);
+    m_program = StartAmblet();
+    ASSERT_TRUE(m_program) << "Amblet ended at its start: "
+                           << m_boxes.seenTexts().join(QLatin1Char('\n')).toStdString();
+    ShowProgramWindow(*m_program->Main);
+    QApplication::setActiveWindow(m_program->Main.get());
+    settle();
+    if (company.isEmpty()) return;
+    if (m_program->Main->ActiveMenu() == &m_program->Main->mnAlgMenu) choose(company);
+    ASSERT_TRUE(waitFor([this] { return m_program->Main->ActiveMenu() != &m_program->Main->mnAlgMenu; }))
+        << "no company opened: " << m_boxes.seenTexts().join(QLatin1Char('\n')).toStdString();
+    settle();
+}
+
+void Amblet::choose(const QString &company)
+{
+    chooseCompany(m_boxes, company, [this](const QStringList &path) { menu(path); });
+    ASSERT_TRUE(waitFor([this] { return m_program->Main->ActiveMenu() != &m_program->Main->mnAlgMenu; }))
+        << "no company opened: " << m_boxes.seenTexts().join(QLatin1Char('\n')).toStdString();
+    settle();
+}
+
+TfmMainPV &Amblet::main() const
+{
+    return *m_program->Main;
+}
+
+QAction *Amblet::menuAction(const QStringList &path) const
+{
+    return actionByPath(main().menuBar()->actions(), path);
+}
+
+void Amblet::menu(const QStringList &path)
+{
+    triggerPath(main().menuBar()->actions(), path);
+}
+
+QStringList Amblet::menuBarCaptions() const
+{
+    QStringList captions;
+    for (QAction *a : main().menuBar()->actions())
+        if (a->isVisible()) captions << withoutMark(a->text());
+    return captions;
+}
+
+QList<QVariantList> Amblet::companyRows(const QString &sql) const
+{
+    return companytest::committedRows(*dmTolvarMainData, sql);
+}
+
+bool Amblet::close()
+{
+    const bool closed = main().close();
+    settle();
+    return closed;
 }
 
 } // namespace road

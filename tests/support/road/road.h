@@ -31,8 +31,10 @@ struct TFinanceProgram;
 struct TStartedProgram;
 struct TNorvicProgram;
 struct TSindorProgram;
+struct TAmbletProgram;
 class TfmMainLadu;
 class TfmMainPalk;
+class TfmMainPV;
 class TfmMain;
 
 namespace road
@@ -269,7 +271,7 @@ private:
     std::unique_ptr<TSindorProgram> m_program;
 };
 
-// Amblet (or Norvic's bare start), started as its main starts it.
+// A program on the shared start (or Norvic's bare start), started as its main starts it.
 class Program
 {
 public:
@@ -284,6 +286,37 @@ public:
 private:
     Boxes m_boxes;
     std::unique_ptr<TStartedProgram> m_program;
+};
+
+// Amblet, started as its main starts it.
+class Amblet
+{
+public:
+    Amblet();
+    ~Amblet();
+    // Signs in as the user; a user who may open several companies chooses
+    // the company under "Süsteem" → "Vali firma" by its code, one who may
+    // open only one gets it at the first idle moment (no company: the start
+    // menu stays). Returns when the company's menu shows.
+    void start(const QString &user, const QString &company = QStringLiteral("DEMO1"));
+    // "Süsteem" → "Vali firma" answered with the company's code.
+    void choose(const QString &company);
+    TfmMainPV &main() const;
+    Boxes &boxes() { return m_boxes; }
+    // A menu command by the captions of its path; fails the test when it is
+    // missing, hidden or disabled.
+    void menu(const QStringList &path);
+    QAction *menuAction(const QStringList &path) const;
+    // The captions of the menu bar's top-level menus as shown.
+    QStringList menuBarCaptions() const;
+    // Rows of the open company's database as committed, as Rastel's.
+    QList<QVariantList> companyRows(const QString &sql) const;
+    // Closes the main window as the user does (its close button).
+    bool close();
+
+private:
+    Boxes m_boxes;
+    std::unique_ptr<TAmbletProgram> m_program;
 };
 
 } // namespace road

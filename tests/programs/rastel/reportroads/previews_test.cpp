@@ -127,13 +127,18 @@ TEST(RastelRoad, TheDayBooksChosenEntryPrintsItsRowsAndTotalsAndItsPreviewDrawsT
     ASSERT_GE(rows.size(), 2);
     // Each row prints its account and, when it has one, its sub-account
     // before its sums.
+    // A side the row leaves empty prints nothing.
     QList<QStringList> accounts;
     QList<double> debits, credits;
+    QList<QList<double>> printed;
     for (const QVariantList &row : rows) {
         accounts << QStringList { row[0].toString() };
         if (!row[3].isNull()) accounts.last() << row[3].toString();
         debits << row[1].toDouble();
         credits << row[2].toDouble();
+        printed << QList<double> {};
+        for (int side : { 1, 2 })
+            if (!row[side].isNull()) printed.last() << row[side].toDouble();
     }
     const double debit = std::accumulate(debits.begin(), debits.end(), 0.0);
     const double credit = std::accumulate(credits.begin(), credits.end(), 0.0);
@@ -152,7 +157,7 @@ TEST(RastelRoad, TheDayBooksChosenEntryPrintsItsRowsAndTotalsAndItsPreviewDrawsT
     savePdf(rastel, *window, pdf, chosen);
     const QString text = road::pdfText(pdf);
     for (int i = 0; i < accounts.size(); ++i)
-        EXPECT_TRUE(text.contains(linePattern(accounts[i], { debits[i], credits[i] }))) << text.toStdString();
+        EXPECT_TRUE(text.contains(linePattern(accounts[i], printed[i]))) << text.toStdString();
     EXPECT_TRUE(text.contains(
         linePattern({ QStringLiteral("Käibed"), QStringLiteral("ja"), QStringLiteral("saldo:") },
             { debit, credit, debit - credit })))

@@ -128,8 +128,8 @@ TEST(RastelRoad, AStatementComputesForAYearWithItsComparisonYearAndGoesOutAsText
         EXPECT_EQ(grid.item(assets, c)->text(), grid.item(sources, c)->text()) << c;
 
     // The shares in the subsidiary and the associate are long-term financial
-    // investments, the whole of the fixed assets: there is no tangible or
-    // intangible asset in the books.
+    // investments; with the tangible assets on the asset accounts they are
+    // the fixed assets.
     const QList<QVariantList> shares = rastel.companyRows(
         QStringLiteral("SELECT SUM(D_SUM - K_SUM) FROM KANDE_READ WHERE KONTO_NR IN ('1810', '1820') "
                        "AND STATE = 0 AND KANDE_KUUP <= '2026-12-31'"));
@@ -142,9 +142,16 @@ TEST(RastelRoad, AStatementComputesForAYearWithItsComparisonYearAndGoesOutAsText
     ASSERT_GT(fixedTotal, investments);
     EXPECT_NEAR(road::shownAmount(grid.item(investments, 2)->text()), shares[0][0].toDouble(), 0.005)
         << grid.item(investments, 2)->text().toStdString();
-    EXPECT_EQ(grid.item(fixedTotal, 2)->text(), grid.item(investments, 2)->text());
-    EXPECT_FALSE(texts.contains(QStringLiteral("Materiaalne ja immateriaalne põhivara")))
-        << texts.join('|').toStdString();
+    const QList<QVariantList> tangible = rastel.companyRows(
+        QStringLiteral("SELECT SUM(COALESCE(D_SUM, 0) - COALESCE(K_SUM, 0)) FROM KANDE_READ WHERE KONTO_NR "
+                       "STARTING '19' "
+                       "AND STATE = 0 AND KANDE_KUUP <= '2026-12-31'"));
+    ASSERT_EQ(tangible.size(), 1);
+    const int tangibleRow = texts.indexOf(QStringLiteral("Materiaalne ja immateriaalne põhivara"));
+    ASSERT_GT(tangibleRow, investments) << texts.join('|').toStdString();
+    EXPECT_NEAR(road::shownAmount(grid.item(tangibleRow, 2)->text()), tangible[0][0].toDouble(), 0.005);
+    EXPECT_NEAR(road::shownAmount(grid.item(fixedTotal, 2)->text()),
+        shares[0][0].toDouble() + tangible[0][0].toDouble(), 0.005);
 
     // A double click on the grouped row opens its detail rows.
     grid.scrollToItem(grid.item(money, 1));

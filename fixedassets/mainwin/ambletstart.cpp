@@ -1,0 +1,122 @@
+#include "fixedassets/mainwin/ambletstart.h"
+
+#include "common/dbcore/eelistused.h"
+#include "common/dbcore/maindata.h"
+#include "common/dbcore/passworddialog.h"
+#include "common/dbcore/programstart.h"
+#include "common/dbcore/updatecheck.h"
+#include "common/dbcore/versionhistory.h"
+#include "common/exchange/exportmodules.h"
+#include "common/infolinks/tsdata.h"
+#include "common/masterdata/ladumaindata.h"
+#include "common/registers/choosers.h"
+#include "common/registers/programmodules.h"
+#include "common/shell/errortexts.h"
+#include "common/shell/linkmessenger.h"
+#include "common/shell/smallwindows.h"
+#include "fixedassets/finder/otsijapv.h"
+#include "fixedassets/mainwin/fmainpv.h"
+#include "fixedassets/pvdata/pohivarad.h"
+#include "fixedassets/registers/pvregistrid.h"
+#include "platform/ui/estoniantexts.h"
+#include "platform/ui/quitsignals.h"
+#include "platform/ui/textlines.h"
+#include "platform/ui/uiservice.h"
+
+#include <QApplication>
+#include <QTimer>
+
+TAmbletProgram::TAmbletProgram() = default;
+
+TAmbletProgram::~TAmbletProgram()
+{
+    // The later modules use the main data module and the window; the main
+    // data module goes before the window, as after a failed sign-in.
+    registers::SetCompanyReadOnlySource({});
+    TdmOtsijaPV::SetReaderSource({});
+    Modules.reset();
+    Preferences.reset();
+    MainData.reset();
+    Main.reset();
+    Messenger.reset();
+}
+
+namespace
+{
+
+// Amblet's modules above the main data module: its finder in the shared
+// finder's place, the master data module, the asset data module, the
+// information links; they go in the opposite order.
+class TAmbletModules : public QObject
+{
+public:
+    explicit TAmbletModules(TdmTolvarMainData &mainData)
+        : m_finder(std::make_unique<TdmOtsijaPV>(mainData))
+        , m_masterData(std::make_unique<TdmLaduMainData>(mainData))
+        , m_assets(std::make_unique<TdmPohiVarad>(mainData))
+        , m_infoLinks(std::make_unique<TdmTsData>(mainData))
+    {
+        registers::InstallRegisterWindows();
+        InstallTxtExportModules();
+        // The program's own lists come after the shared ones.
+        pvregisters::InstallPvRegisterChoosers();
+    }
+    ~TAmbletModules() override
+    {
+        m_infoLinks.reset();
+        m_assets.reset();
+        m_masterData.reset();
+        m_finder.reset();
+    }
+
+private:
+    std::unique_ptr<TdmOtsijaPV> m_finder;
+    std::unique_ptr<TdmLaduMainData> m_masterData;
+    std::unique_ptr<TdmPohiVarad> m_assets;
+    std::unique_ptr<TdmTsData> m_infoLinks;
+};
+
+} // namespace
+
+std::unique_ptr<TAmbletProgram> StartAmblet()
+{
+    // Errors of the database layer reach the user in the program's words
+    // from the first box on.
+    InstallErrorTexts();
+    ui::InstallEstonianTexts(*QCoreApplication::instance());
+    ui::KeepMarksWithinTextLines();
+    ui::setApplicationTitle(QStringLiteral("Tolvar Põhivara"));
+    SetVersionHistoryShower(&ShowVersionHistory);
+    TAboutBox::ShowVersionHistory = [] { ShowVersionHistory(false, QString()); };
+    if (CheckForUpdates(true, true) || ui::QuitRequested()) return nullptr;
+
+    auto program = std::make_unique<TAmbletProgram>();
+    // The window answers links from its first moment on.
+    program->Messenger = std::make_unique<TMessageSenderKelTs>();
+    program->Main = std::make_unique<TfmMainPV>();
+    program->MainData = std::make_unique<TdmTolvarMainData>();
+    dmTolvarMainData = program->MainData.get();
+    if (!ExecuteSignIn(*program->MainData, program->Main.get()) || ui::QuitRequested()) return nullptr;
+
+    TdmTolvarMainData &dm = *program->MainData;
+    program->Main->SetStatusText(0, dm.UserFirstName + QLatin1Char(' ') + dm.UserLastName);
+    program->Preferences = std::make_unique<TfmEelistused>(program->Main.get());
+    program->Preferences->hide();
+    program->Modules = std::make_unique<TAmbletModules>(dm);
+    // A reader's lists, choosers and acts open read-only.
+    TfmMainPV *main = program->Main.get();
+    registers::SetCompanyReadOnlySource([main] { return main->Lugeja != 0 ? 1 : 0; });
+    TdmOtsijaPV::SetReaderSource([main] { return main->Lugeja != 0 ? 1 : 0; });
+    // A user of one company gets it on the first idle moment.
+    QTimer::singleShot(0, main, [main] { main->OnAppIdle(); });
+    return program;
+}
+
+int AmbletMain(int argc, char *argv[])
+{
+    return RunOwnWindowProgram(argc, argv, QStringLiteral("Amblet"), [](QWidget *&window) {
+        std::shared_ptr<TAmbletProgram> program = StartAmblet();
+        if (program) window = program->Main.get();
+        return program;
+    });
+}
