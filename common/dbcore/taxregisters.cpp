@@ -466,6 +466,12 @@ void SetupTaxRegisterDatasets(TdmMainData &dm)
     dm.TaxRegisters->quRiigiPyhad.AfterOpen = [](db::DataSet &ds) {
         if (db::Field *f = ds.FindField(QStringLiteral("KUUPAEV")))
             f->DisplayFormat = QStringLiteral("dd.mm.yyyy");
+        db::SetDisplayLabels(ds,
+            { { "KUUPAEV", QStringLiteral("Kuupäev") }, { "PYHA_NIMI", QStringLiteral("Püha") },
+                { "EELN_TOOP_LYHEM_H", QStringLiteral("Eelmine tööpäev lühem, h") },
+                { "RIIGI_KOOD", QStringLiteral("Riik") },
+                { "ON_KURSIPYHA", QStringLiteral("Kursse ei avaldata") } });
+        TFieldHandlers::BindJahEiField(ds, QStringLiteral("ON_KURSIPYHA"), true);
     };
 
     // Document-balance calculations: the company's list, the general list

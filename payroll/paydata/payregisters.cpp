@@ -79,6 +79,23 @@ TPalgaRegistrid::TPalgaRegistrid(
     editableTable(quPalgaValemid, "PALGA_VALEMID", "PALGA_VALEMID_ID", "PALGA_VALEMID_ID_GEN");
     quPalgaValemid.setMaster(&quPalgaPaketid);
     quPalgaValemid.OnNewRecord = [this](db::DataSet &ds) { quPalgaValemidNewRecord(ds); };
+    // The package window lists the formulas under the captions of their card.
+    const db::DataSet::Event valemidOpened = quPalgaValemid.AfterOpen;
+    quPalgaValemid.AfterOpen = [valemidOpened](db::DataSet &ds) {
+        if (valemidOpened) valemidOpened(ds);
+        db::SetDisplayLabels(ds,
+            { { "PALGA_VALEMID_NIMI", _(QStringLiteral("Nimi")) }, { "VALEM", _(QStringLiteral("Valem")) },
+                { "TOOTASU_LIIGID_KOOD", _(QStringLiteral("Töötasu liik")) },
+                { "VAL_KOOD", _(QStringLiteral("Valuuta")) },
+                { "KEHTIV_ALATES", _(QStringLiteral("Kehtiv alates")) },
+                { "KEHTIV_KUNI", _(QStringLiteral("Kehtiv kuni")) },
+                { "SOBIVAD_TOOYHIKUD", _(QStringLiteral("Sobivad tööühikud")) },
+                { "SELGITUS_AK_REAL", _(QStringLiteral("Selgitus palgaarvestuskaardi real")) },
+                { "VALEMI_RAKEND_TING", _(QStringLiteral("Valemi rakendamise tingimus / piirang")) },
+                { "KOGUSE_VALEM", _(QStringLiteral("Koguse valem")) },
+                { "PALGA_ARU_GR_ID", _(QStringLiteral("Aruandegrupp")) },
+                { "TOOYHIKUD_AK_REALE", _(QStringLiteral("Tööühikud palga ak reale")) } });
+    };
     const db::DataSet::Event keyValem = quPalgaValemid.BeforePost;
     quPalgaValemid.BeforePost = [this, keyValem](db::DataSet &ds) {
         quPalgaValemidBeforePost(ds);
