@@ -3,6 +3,7 @@
 #include "platform/db/field.h"
 #include "platform/rtl/formatsettings.h"
 #include "platform/ui/estoniantexts.h"
+#include "platform/ui/windowfit.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -12,6 +13,7 @@
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QFontMetrics>
+#include <QGridLayout>
 #include <QHeaderView>
 #include <QIdentityProxyModel>
 #include <QInputDialog>
@@ -292,6 +294,13 @@ std::unique_ptr<QMessageBox> QtUiService::createMessageBox(
         button->setProperty(resultProperty, ui::resultOf(b));
         if (b == enter) box->setDefaultButton(button);
         if (b == escape) box->setEscapeButton(button);
+    }
+    // As wide as its title, within the box's room: a title bar cut in the
+    // middle loses the company or window the question is about.
+    if (auto *grid = qobject_cast<QGridLayout *>(box->layout())) {
+        const int wanted = std::min(titleWidth(*box), widest + 120);
+        grid->addItem(new QSpacerItem(wanted, 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
+            grid->rowCount(), 0, 1, grid->columnCount());
     }
     return box;
 }

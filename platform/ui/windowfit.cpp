@@ -36,20 +36,6 @@ QMdiArea *areaOf(const QWidget &window)
     return frame ? frame->mdiArea() : nullptr;
 }
 
-// The width a title bar needs to show the whole title beside its icon and
-// buttons: a title cut short may hide which window it is.
-int titleWidth(const QWidget &window)
-{
-    const QString title = window.windowTitle();
-    if (title.isEmpty()) return 0;
-    // Title bars write the title in bold, and the frame's own title bar
-    // keeps room on both sides of it.
-    constexpr int IconAndButtons = 5 * TitleBarRoom;
-    QFont bold = window.font();
-    bold.setBold(true);
-    return QFontMetrics(bold).horizontalAdvance(title) + IconAndButtons;
-}
-
 // The contents' own wish: the layout's hint, or for a window placed by hand
 // the extent of its children, as Qt's own adjustSize reads it.
 QSize contentsHint(QWidget &w)
@@ -203,6 +189,18 @@ void fitTopLevel(QWidget &window)
 }
 
 } // namespace
+
+int titleWidth(const QWidget &window)
+{
+    const QString title = window.windowTitle();
+    if (title.isEmpty()) return 0;
+    // Title bars write the title in bold, and the frame's own title bar
+    // keeps room on both sides of it.
+    constexpr int IconAndButtons = 5 * TitleBarRoom;
+    QFont bold = window.font();
+    bold.setBold(true);
+    return QFontMetrics(bold).horizontalAdvance(title) + IconAndButtons;
+}
 
 QRect windowRoom(const QWidget &window)
 {

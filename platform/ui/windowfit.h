@@ -47,6 +47,10 @@ QMdiSubWindow *addFittedSubWindow(QMdiArea &area, QWidget &contents);
 // asks for them so. It never shrinks.
 void widenToContents(QWidget &inside);
 
+// The width a title bar needs to show the window's whole title beside its
+// icon and buttons: a title cut short may hide which window it is.
+int titleWidth(const QWidget &window);
+
 // Whether fitWindow has already placed the window.
 bool windowFitted(const QWidget &window);
 

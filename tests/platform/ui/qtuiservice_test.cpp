@@ -1,4 +1,5 @@
 #include "platform/ui/qtuiservice.h"
+#include "platform/ui/windowfit.h"
 
 #include "platform/ui/estoniantexts.h"
 
@@ -142,6 +143,21 @@ TEST(QtUiService, MessageBoxShowsTextPlainWithItsIconAndAnswersThePressedButton)
     QTest::keyClick(ari.get(), Qt::Key_Escape);
     EXPECT_TRUE(ari->isVisible());
     EXPECT_EQ(ari->clickedButton(), nullptr);
+}
+
+TEST(QtUiService, AMessageBoxIsWideEnoughForItsWholeTitle)
+{
+    const QString title = QStringLiteral("DEMO1-Demo Kaubandus OÜ :: Tolvar Palk");
+    auto b = OpenQtUiService().createMessageBox(
+        { ui::mtConfirmation, title, QStringLiteral("Kinnitame?"), ui::mbOKCancel, ui::mbOK }, nullptr);
+    b->show();
+    QApplication::processEvents();
+    EXPECT_GE(b->width(), ui::titleWidth(*b));
+    // A short title leaves the box as small as its text.
+    auto small = box(ui::mbOK);
+    small->show();
+    QApplication::processEvents();
+    EXPECT_LT(small->width(), b->width());
 }
 
 TEST(QtUiService, InputAndFileDialogsAreBuiltFromTheRequest)
