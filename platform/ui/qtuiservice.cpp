@@ -341,6 +341,15 @@ std::unique_ptr<QInputDialog> QtUiService::createInputDialog(
     if (QLabel *label = dialog->findChild<QLabel *>()) label->setWordWrap(true);
     if (request.maxLength > 0)
         if (QLineEdit *edit = dialog->findChild<QLineEdit *>()) edit->setMaxLength(request.maxLength);
+    // As a message box, as wide as its whole title within the screen. The
+    // dialog's layout keeps it to its contents' size, so the edit asks for
+    // the width.
+    const QScreen *screen = dialog->screen();
+    const int wanted = std::min(titleWidth(*dialog), screen ? screen->availableGeometry().width() / 2 : 600);
+    if (QLineEdit *edit = dialog->findChild<QLineEdit *>()) {
+        const QMargins margins = dialog->layout() ? dialog->layout()->contentsMargins() : QMargins();
+        edit->setMinimumWidth(wanted - margins.left() - margins.right());
+    }
     return dialog;
 }
 

@@ -145,7 +145,7 @@ TEST(QtUiService, MessageBoxShowsTextPlainWithItsIconAndAnswersThePressedButton)
     EXPECT_EQ(ari->clickedButton(), nullptr);
 }
 
-TEST(QtUiService, AMessageBoxIsWideEnoughForItsWholeTitle)
+TEST(QtUiService, BoxesAndInputsAreWideEnoughForTheirWholeTitle)
 {
     const QString title = QStringLiteral("DEMO1-Demo Kaubandus OÜ :: Tolvar Palk");
     auto b = OpenQtUiService().createMessageBox(
@@ -153,6 +153,13 @@ TEST(QtUiService, AMessageBoxIsWideEnoughForItsWholeTitle)
     b->show();
     QApplication::processEvents();
     EXPECT_GE(b->width(), ui::titleWidth(*b));
+    ui::InputRequest asked;
+    asked.caption = QStringLiteral("Perioodi kinnitatuse mahavõtmine");
+    asked.prompt = QStringLiteral("Kirjutage põhjendus:");
+    auto input = OpenQtUiService().createInputDialog(asked, nullptr);
+    input->show();
+    QApplication::processEvents();
+    EXPECT_GE(input->width(), ui::titleWidth(*input));
     // A short title leaves the box as small as its text.
     auto small = box(ui::mbOK);
     small->show();
