@@ -6,6 +6,7 @@
 #include "common/dbcore/versionhistory.h"
 #include "common/shell/errortexts.h"
 #include "common/shell/mailer.h"
+#include "common/shell/smallwindows.h"
 #include "platform/ui/estoniantexts.h"
 #include "platform/ui/quitsignals.h"
 #include "platform/ui/textlines.h"
@@ -18,38 +19,18 @@
 #include <QMdiArea>
 #include <QStatusBar>
 
-TStartedProgram::TStartedProgram() = default;
-
-TStartedProgram::~TStartedProgram()
+bool BeginProgramStart(const QString &title)
 {
-    Modules.reset();
-    MainData.reset();
-    Main.reset();
-}
-
-std::unique_ptr<TStartedProgram> StartProgram(const QString &title, const TAfterSignIn &afterSignIn)
-{
-    ui::setApplicationTitle(title);
+    // Errors of the database layer reach the user in the program's words
+    // from the first box on, and Qt's own buttons, choosers and menus too.
     InstallErrorTexts();
     ui::InstallEstonianTexts(*QCoreApplication::instance());
     ui::KeepMarksWithinTextLines();
+    ui::setApplicationTitle(title);
     SetVersionHistoryShower(&ShowVersionHistory);
-    if (CheckForUpdates(true, true) || ui::QuitRequested()) return nullptr;
-
-    auto program = std::make_unique<TStartedProgram>();
-    program->Main = std::make_unique<QMainWindow>();
-    program->Main->setWindowTitle(title);
-    program->Main->setCentralWidget(new QMdiArea(program->Main.get()));
-
-    program->MainData = std::make_unique<TdmTolvarMainData>();
-    dmTolvarMainData = program->MainData.get();
-    if (!ExecuteSignIn(*program->MainData, program->Main.get()) || ui::QuitRequested()) return nullptr;
-    ui::QuitOnSignals();
-    TdmTolvarMainData &dm = *program->MainData;
-    if (afterSignIn) program->Modules = afterSignIn(dm);
-    program->Main->statusBar()->addWidget(
-        new QLabel(dm.UserFirstName + QLatin1Char(' ') + dm.UserLastName, program->Main.get()));
-    return program;
+    // The about box's version line opens the whole history.
+    TAboutBox::ShowVersionHistory = [] { ShowVersionHistory(false, QString()); };
+    return !CheckForUpdates(true, true) && !ui::QuitRequested();
 }
 
 void ShowProgramWindow(QWidget &window)
@@ -68,26 +49,6 @@ void ShowProgramWindow(QWidget &window)
     }
     ui::fitWindow(window);
     window.show();
-}
-
-int RunProgram(int argc, char *argv[], const QString &title, const TAfterSignIn &afterSignIn)
-{
-    QApplication app(argc, argv);
-    // SIGTERM and SIGINT leave the loops below with code 0 (the handler is
-    // put back after the database client library took the signals over).
-    ui::QuitOnSignals();
-    app.setApplicationName(title);
-    // Attachment copies that a mail program of an earlier run has long taken.
-    RemoveStaleMailFolders(TXdgEmailMailer().AttachmentsKeptSeconds);
-    try {
-        const auto program = StartProgram(title, afterSignIn);
-        if (!program) return 0;
-        ShowProgramWindow(*program->Main);
-        return app.exec();
-    } catch (...) {
-        ui::showCurrentException();
-        return 1;
-    }
 }
 
 int RunOwnWindowProgram(int argc, char *argv[], const QString &name, const TOwnWindowStart &start)

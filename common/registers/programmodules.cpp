@@ -111,11 +111,6 @@ TProgramModules::TProgramModules(TdmTolvarMainData &mainData)
     InstallTxtExportModules();
 }
 
-std::unique_ptr<QObject> MakeProgramModules(TdmTolvarMainData &mainData)
-{
-    return std::make_unique<TProgramModules>(mainData);
-}
-
 TProgramModules::~TProgramModules()
 {
     m_infoLinks.reset();

@@ -37,8 +37,4 @@ private:
     std::unique_ptr<TdmTsData> m_infoLinks;
 };
 
-// The modules of a program without finance menus (Norvic, Sindor, Amblet),
-// made after the sign-in: RunProgram's afterSignIn.
-std::unique_ptr<QObject> MakeProgramModules(TdmTolvarMainData &mainData);
-
 } // namespace registers

@@ -4,23 +4,17 @@
 #include "common/dbcore/maindata.h"
 #include "common/dbcore/passworddialog.h"
 #include "common/dbcore/programstart.h"
-#include "common/dbcore/updatecheck.h"
-#include "common/dbcore/versionhistory.h"
 #include "common/exchange/exportmodules.h"
 #include "common/infolinks/tsdata.h"
 #include "common/masterdata/ladumaindata.h"
 #include "common/registers/choosers.h"
 #include "common/registers/programmodules.h"
-#include "common/shell/errortexts.h"
 #include "common/shell/linkmessenger.h"
-#include "common/shell/smallwindows.h"
 #include "fixedassets/finder/otsijapv.h"
 #include "fixedassets/mainwin/fmainpv.h"
 #include "fixedassets/pvdata/pohivarad.h"
 #include "fixedassets/registers/pvregistrid.h"
-#include "platform/ui/estoniantexts.h"
 #include "platform/ui/quitsignals.h"
-#include "platform/ui/textlines.h"
 #include "platform/ui/uiservice.h"
 
 #include <QApplication>
@@ -80,15 +74,7 @@ private:
 
 std::unique_ptr<TAmbletProgram> StartAmblet()
 {
-    // Errors of the database layer reach the user in the program's words
-    // from the first box on.
-    InstallErrorTexts();
-    ui::InstallEstonianTexts(*QCoreApplication::instance());
-    ui::KeepMarksWithinTextLines();
-    ui::setApplicationTitle(QStringLiteral("Tolvar Põhivara"));
-    SetVersionHistoryShower(&ShowVersionHistory);
-    TAboutBox::ShowVersionHistory = [] { ShowVersionHistory(false, QString()); };
-    if (CheckForUpdates(true, true) || ui::QuitRequested()) return nullptr;
+    if (!BeginProgramStart(QStringLiteral("Tolvar Põhivara"))) return nullptr;
 
     auto program = std::make_unique<TAmbletProgram>();
     // The window answers links from its first moment on.

@@ -4,8 +4,6 @@
 #include "common/dbcore/maindata.h"
 #include "common/dbcore/passworddialog.h"
 #include "common/dbcore/programstart.h"
-#include "common/dbcore/updatecheck.h"
-#include "common/dbcore/versionhistory.h"
 #include "common/exchange/exportmodules.h"
 #include "common/infolinks/tsdata.h"
 #include "common/masterdata/ladumaindata.h"
@@ -14,17 +12,13 @@
 #include "common/registers/personcards.h"
 #include "common/registers/programmodules.h"
 #include "common/services/lookupservices.h"
-#include "common/shell/errortexts.h"
 #include "common/shell/kuupvahe.h"
 #include "common/shell/linkmessenger.h"
-#include "common/shell/smallwindows.h"
 #include "payroll/finder/otsijapalk.h"
 #include "payroll/mainwin/fmainpalk.h"
 #include "payroll/paydata/toopalkfirma.h"
 #include "payroll/registers/palkvalijad.h"
-#include "platform/ui/estoniantexts.h"
 #include "platform/ui/quitsignals.h"
-#include "platform/ui/textlines.h"
 #include "platform/ui/uiservice.h"
 
 #include <QApplication>
@@ -88,15 +82,7 @@ private:
 
 std::unique_ptr<TSindorProgram> StartSindor()
 {
-    // Errors of the database layer reach the user in the program's words
-    // from the first box on.
-    InstallErrorTexts();
-    ui::InstallEstonianTexts(*QCoreApplication::instance());
-    ui::KeepMarksWithinTextLines();
-    ui::setApplicationTitle(QStringLiteral("Tolvar Palk"));
-    SetVersionHistoryShower(&ShowVersionHistory);
-    TAboutBox::ShowVersionHistory = [] { ShowVersionHistory(false, QString()); };
-    if (CheckForUpdates(true, true) || ui::QuitRequested()) return nullptr;
+    if (!BeginProgramStart(QStringLiteral("Tolvar Palk"))) return nullptr;
 
     auto program = std::make_unique<TSindorProgram>();
     // The window answers links from its first moment on.

@@ -4,8 +4,6 @@
 #include "common/dbcore/maindata.h"
 #include "common/dbcore/passworddialog.h"
 #include "common/dbcore/programstart.h"
-#include "common/dbcore/updatecheck.h"
-#include "common/dbcore/versionhistory.h"
 #include "common/exchange/exportmodules.h"
 #include "common/finders/filtertext.h"
 #include "common/infolinks/tsdata.h"
@@ -14,12 +12,8 @@
 #include "common/masterdata/pricelists.h"
 #include "common/registers/choosers.h"
 #include "common/registers/programmodules.h"
-#include "common/shell/errortexts.h"
 #include "common/shell/linkmessenger.h"
-#include "common/shell/smallwindows.h"
-#include "platform/ui/estoniantexts.h"
 #include "platform/ui/quitsignals.h"
-#include "platform/ui/textlines.h"
 #include "platform/ui/uiservice.h"
 #include "warehouse/articles/artgroupsinstall.h"
 #include "warehouse/articles/articleinstall.h"
@@ -170,17 +164,9 @@ void InstallNorvicCommands()
 
 std::unique_ptr<TNorvicProgram> StartNorvic()
 {
-    // Errors of the database layer reach the user in the program's words
-    // from the first box on.
-    InstallErrorTexts();
     // Every journal module made from here on is the warehouse program's.
     kanne::SetProgramKind(kanne::TProgramKind::Warehouse);
-    ui::InstallEstonianTexts(*QCoreApplication::instance());
-    ui::KeepMarksWithinTextLines();
-    ui::setApplicationTitle(QStringLiteral("Tolvar Ladu"));
-    SetVersionHistoryShower(&ShowVersionHistory);
-    TAboutBox::ShowVersionHistory = [] { ShowVersionHistory(false, QString()); };
-    if (CheckForUpdates(true, true) || ui::QuitRequested()) return nullptr;
+    if (!BeginProgramStart(QStringLiteral("Tolvar Ladu"))) return nullptr;
 
     InstallNorvicCommands();
     auto program = std::make_unique<TNorvicProgram>();

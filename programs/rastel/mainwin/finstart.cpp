@@ -4,15 +4,9 @@
 #include "common/dbcore/maindata.h"
 #include "common/dbcore/passworddialog.h"
 #include "common/dbcore/programstart.h"
-#include "common/dbcore/updatecheck.h"
-#include "common/dbcore/versionhistory.h"
 #include "common/services/tolvar2com.h"
-#include "common/shell/errortexts.h"
 #include "common/shell/languagemodule.h"
 #include "common/shell/linkmessenger.h"
-#include "common/shell/smallwindows.h"
-#include "platform/ui/estoniantexts.h"
-#include "platform/ui/textlines.h"
 #include "platform/ui/uiservice.h"
 #include "programs/rastel/mainwin/fmain.h"
 
@@ -56,17 +50,7 @@ TFinanceProgram::~TFinanceProgram()
 
 std::unique_ptr<TFinanceProgram> StartFinanceProgram()
 {
-    // Errors of the database layer reach the user in the program's words
-    // from the first box on.
-    InstallErrorTexts();
-    // Qt's own buttons, choosers and menus in the program's language.
-    ui::InstallEstonianTexts(*QCoreApplication::instance());
-    ui::KeepMarksWithinTextLines();
-    ui::setApplicationTitle(QStringLiteral("Tolvar Finants"));
-    SetVersionHistoryShower(&ShowVersionHistory);
-    // The about box's version line opens the whole history.
-    TAboutBox::ShowVersionHistory = [] { ShowVersionHistory(false, QString()); };
-    if (CheckForUpdates(true, true)) return nullptr;
+    if (!BeginProgramStart(QStringLiteral("Tolvar Finants"))) return nullptr;
 
     auto program = std::make_unique<TFinanceProgram>();
     program->LangModule = std::make_unique<TLangModuleTolvar2>();

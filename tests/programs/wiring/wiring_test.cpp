@@ -90,24 +90,19 @@ void checkProgram(const QString &title)
 {
     const QSet<QString> folders { QStringLiteral("shell"), QStringLiteral("dbcore"),
         QStringLiteral("masterdata"), QStringLiteral("registers"), QStringLiteral("finders") };
-    // Norvic, Sindor and Amblet start through their own main windows; the
-    // others through the shared start.
+    // Norvic, Sindor and Amblet start through their own main windows.
     std::unique_ptr<road::Norvic> norvic;
     std::unique_ptr<road::Sindor> sindor;
     std::unique_ptr<road::Amblet> amblet;
-    std::unique_ptr<road::Program> program;
     if (title == QLatin1String("Norvic")) {
         norvic = std::make_unique<road::Norvic>();
         norvic->start(QStringLiteral("ADMIN"), QString());
     } else if (title == QLatin1String("Sindor")) {
         sindor = std::make_unique<road::Sindor>();
         sindor->start(QStringLiteral("ADMIN"), QString());
-    } else if (title == QLatin1String("Amblet")) {
+    } else {
         amblet = std::make_unique<road::Amblet>();
         amblet->start(QStringLiteral("ADMIN"), QString());
-    } else {
-        program = std::make_unique<road::Program>();
-        program->start(title, QStringLiteral("ADMIN"));
     }
     const QStringList missing = missingHooks(folders, false);
     std::cerr << "missing: " << missing.join(QStringLiteral(", ")).toStdString() << std::endl;

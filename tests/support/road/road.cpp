@@ -1055,32 +1055,6 @@ bool Sindor::close()
     return closed;
 }
 
-Program::Program()
-{
-    enterRoad();
-}
-
-Program::~Program()
-{
-    m_program.reset();
-    leaveRoad();
-}
-
-void Program::start(const QString &title, const QString &user)
-{
-    answerSignIn(m_boxes, user);
-    m_program = StartProgram(title, &registers::MakeProgramModules);
-    ASSERT_TRUE(m_program) << title.toStdString() << " ended at its start: "
-                           << m_boxes.seenTexts().join(QLatin1Char('\n')).toStdString();
-    ShowProgramWindow(*m_program->Main);
-    settle();
-}
-
-QMainWindow &Program::main() const
-{
-    return *m_program->Main;
-}
-
 Amblet::Amblet()
 {
     enterRoad();

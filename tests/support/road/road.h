@@ -28,7 +28,6 @@ class QMainWindow;
 class QMdiSubWindow;
 class QWidget;
 struct TFinanceProgram;
-struct TStartedProgram;
 struct TNorvicProgram;
 struct TSindorProgram;
 struct TAmbletProgram;
@@ -269,23 +268,6 @@ public:
 private:
     Boxes m_boxes;
     std::unique_ptr<TSindorProgram> m_program;
-};
-
-// A program on the shared start (or Norvic's bare start), started as its main starts it.
-class Program
-{
-public:
-    Program();
-    ~Program();
-    // Starts the program named by its title ("Norvic") and signs in as the
-    // user, as Rastel::start does; these programs choose no company yet.
-    void start(const QString &title, const QString &user);
-    QMainWindow &main() const;
-    Boxes &boxes() { return m_boxes; }
-
-private:
-    Boxes m_boxes;
-    std::unique_ptr<TStartedProgram> m_program;
 };
 
 // Amblet, started as its main starts it.
