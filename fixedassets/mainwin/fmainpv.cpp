@@ -13,6 +13,7 @@
 #include "common/shell/hourglass.h"
 #include "common/shell/linkmessenger.h"
 #include "common/shell/listtransbaas.h"
+#include "common/shell/mainwindowparts.h"
 #include "common/shell/savecomplist.h"
 #include "common/shell/smallwindows.h"
 #include "fixedassets/registers/pvregistrid.h"
@@ -152,32 +153,6 @@ TfmMainPV::TListHooks &ActListHooks()
 }
 
 // Marks the window's own entries of the window list, below its commands.
-const char *const kChildEntry = "mdiChildEntry";
-
-// The application's message hook: the mouse wheel goes to the control
-// under the pointer; a minimised modal window comes back when the program
-// is activated, or the program would stay locked behind it.
-class TPvHooks : public QObject
-{
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Wheel && watched->isWidgetType()) {
-            bool handled = false;
-            RouteMouseWheel(event, handled);
-            return handled;
-        }
-        if (event->type() == QEvent::ApplicationStateChange && watched == qApp
-            && QGuiApplication::applicationState() == Qt::ApplicationActive)
-            if (QWidget *modal = QApplication::activeModalWidget(); modal && modal->isMinimized())
-                modal->showNormal();
-        return false;
-    }
-};
-
 int intField(db::DataSet &dataSet, const char *name)
 {
     const db::Field *f = dataSet.FindField(QLatin1String(name));
@@ -211,7 +186,7 @@ TfmMainPV::TfmMainPV(QWidget *owner)
     MdiArea->Position = 2;
     MdiArea->LoadBackground();
 
-    m_hooks = new TPvHooks(this);
+    m_hooks = new TMainWindowHooks(this);
     qApp->installEventFilter(m_hooks);
     connect(qApp, &QGuiApplication::focusWindowChanged, this, [this] { OnActiveFormChange(); });
     connect(MdiArea, &QMdiArea::subWindowActivated, this, [this] { OnActiveFormChange(); });
@@ -731,21 +706,5 @@ void TfmMainPV::Sulgekik1Click()
 
 void TfmMainPV::FillWindowList()
 {
-    QMenu *menu = Item(QStringLiteral("miAknad"))->menu();
-    for (QAction *action : menu->actions())
-        if (action->property(kChildEntry).toBool()) {
-            menu->removeAction(action);
-            action->deleteLater();
-        }
-    int number = 0;
-    for (QMdiSubWindow *child : MdiArea->subWindowList()) {
-        QAction *entry = menu->addAction(QStringLiteral("&%1 %2").arg(++number).arg(child->windowTitle()));
-        entry->setProperty(kChildEntry, true);
-        entry->setCheckable(true);
-        entry->setChecked(child == MdiArea->activeSubWindow());
-        QPointer<QMdiSubWindow> target(child);
-        connect(entry, &QAction::triggered, this, [this, target] {
-            if (target) MdiArea->setActiveSubWindow(target);
-        });
-    }
+    FillWindowListMenu(*Item(QStringLiteral("miAknad"))->menu(), *MdiArea);
 }

@@ -16,6 +16,7 @@
 #include "common/shell/hourglass.h"
 #include "common/shell/linkmessenger.h"
 #include "common/shell/listtransbaas.h"
+#include "common/shell/mainwindowparts.h"
 #include "common/shell/mdilistbaas.h"
 #include "common/shell/savecomplist.h"
 #include "common/shell/smallwindows.h"
@@ -102,38 +103,6 @@ QHash<int, TPalkDocListWindow> &DocListWindows()
     return windows;
 }
 
-// Marks the window's own entries of the window list, below its commands.
-const char *const kChildEntry = "mdiChildEntry";
-
-// The application's message hook: the mouse wheel goes to the control
-// under the pointer; a minimised modal window comes back when the program
-// is activated, or the program would stay locked behind it.
-class TPalkHooks : public QObject
-{
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Wheel && watched->isWidgetType()) {
-            bool handled = false;
-            RouteMouseWheel(event, handled);
-            return handled;
-        }
-        if (event->type() == QEvent::ApplicationStateChange && watched == qApp
-            && QGuiApplication::applicationState() == Qt::ApplicationActive)
-            if (QWidget *modal = QApplication::activeModalWidget(); modal && modal->isMinimized())
-                modal->showNormal();
-        return false;
-    }
-};
-
-bool IsPrintPreview(const QWidget *form)
-{
-    return form->inherits("QPrintPreviewDialog") || form->property("PrintPreview").toBool();
-}
-
 // The value of the first "name=value" line of the name read as a number;
 // 0 when there is none or it is no number.
 int LinkNumber(const QStringList &params, QLatin1String name)
@@ -178,7 +147,7 @@ TfmMainPalk::TfmMainPalk(QWidget *owner)
     MdiArea->Position = 2;
     MdiArea->LoadBackground();
 
-    m_hooks = new TPalkHooks(this);
+    m_hooks = new TMainWindowHooks(this);
     qApp->installEventFilter(m_hooks);
     connect(qApp, &QGuiApplication::focusWindowChanged, this, [this] { OnActiveFormChange(); });
     connect(MdiArea, &QMdiArea::subWindowActivated, this, &TfmMainPalk::OnActiveFormChange);
@@ -203,27 +172,8 @@ TfmMainPalk::TfmMainPalk(QWidget *owner)
     BuildMenu(mnAlgMenu, QStringLiteral("mnAlgMenu"), start.data(), start.size());
     BuildMenu(mnFirManu, QStringLiteral("mnFirManu"), company.data(), company.size());
     if (QMenu *windows = Item(QStringLiteral("miAknad"))->menu())
-        connect(windows, &QMenu::aboutToShow, this, [this] {
-            QMenu *menu = Item(QStringLiteral("miAknad"))->menu();
-            for (QAction *action : menu->actions())
-                if (action->property(kChildEntry).toBool()) {
-                    menu->removeAction(action);
-                    action->deleteLater();
-                }
-            const QList<QMdiSubWindow *> children = MdiArea->subWindowList();
-            if (children.isEmpty()) return;
-            menu->addSeparator()->setProperty(kChildEntry, true);
-            int number = 0;
-            for (QMdiSubWindow *child : children) {
-                QAction *entry
-                    = menu->addAction(QStringLiteral("&%1 %2").arg(++number).arg(child->windowTitle()));
-                entry->setProperty(kChildEntry, true);
-                QPointer<QMdiSubWindow> target(child);
-                connect(entry, &QAction::triggered, this, [this, target] {
-                    if (target) MdiArea->setActiveSubWindow(target);
-                });
-            }
-        });
+        connect(
+            windows, &QMenu::aboutToShow, this, [this, windows] { FillWindowListMenu(*windows, *MdiArea); });
     ShowMenu(mnAlgMenu);
 
     LoadMainWindowPlacement(this);

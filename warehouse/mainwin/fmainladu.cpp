@@ -21,6 +21,7 @@
 #include "common/shell/inifiles.h"
 #include "common/shell/linkmessenger.h"
 #include "common/shell/listtransbaas.h"
+#include "common/shell/mainwindowparts.h"
 #include "common/shell/savecomplist.h"
 #include "common/shell/smalldialogs.h"
 #include "common/shell/smallwindows.h"
@@ -110,38 +111,6 @@ QHash<QString, TfmMainLadu::TLinkHandler> &InstalledLinkHandlers()
     return handlers;
 }
 
-// Marks the window's own entries of the window list, below its commands.
-const char *const kChildEntry = "mdiChildEntry";
-
-// The application's message hook: the mouse wheel goes to the control
-// under the pointer; a minimised modal window comes back when the program
-// is activated, or the program would stay locked behind it.
-class TLaduHooks : public QObject
-{
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Wheel && watched->isWidgetType()) {
-            bool handled = false;
-            RouteMouseWheel(event, handled);
-            return handled;
-        }
-        if (event->type() == QEvent::ApplicationStateChange && watched == qApp
-            && QGuiApplication::applicationState() == Qt::ApplicationActive)
-            if (QWidget *modal = QApplication::activeModalWidget(); modal && modal->isMinimized())
-                modal->showNormal();
-        return false;
-    }
-};
-
-bool IsPrintPreview(const QWidget *form)
-{
-    return form->inherits("QPrintPreviewDialog") || form->property("PrintPreview").toBool();
-}
-
 } // namespace
 
 TfmMainLadu::TfmMainLadu(QWidget *owner)
@@ -176,7 +145,7 @@ TfmMainLadu::TfmMainLadu(QWidget *owner)
     if (FBaseTitle.isEmpty()) FBaseTitle = windowTitle();
     setWindowTitle(FBaseTitle);
 
-    m_hooks = new TLaduHooks(this);
+    m_hooks = new TMainWindowHooks(this);
     qApp->installEventFilter(m_hooks);
     connect(qApp, &QGuiApplication::focusWindowChanged, this, [this] { OnActiveFormChange(); });
     connect(MdiArea, &QMdiArea::subWindowActivated, this, &TfmMainLadu::OnActiveFormChange);
@@ -777,26 +746,7 @@ void TfmMainLadu::Sulgekik1Click()
 
 void TfmMainLadu::FillWindowList()
 {
-    QMenu *menu = Item(QStringLiteral("Aknad1"))->menu();
-    for (QAction *action : menu->actions())
-        if (action->property(kChildEntry).toBool()) {
-            menu->removeAction(action);
-            action->deleteLater();
-        }
-    const QList<QMdiSubWindow *> children = MdiArea->subWindowList();
-    if (children.isEmpty()) return;
-    menu->addSeparator()->setProperty(kChildEntry, true);
-    int number = 0;
-    for (QMdiSubWindow *child : children) {
-        QAction *entry = menu->addAction(QStringLiteral("&%1 %2").arg(++number).arg(child->windowTitle()));
-        entry->setProperty(kChildEntry, true);
-        entry->setCheckable(true);
-        entry->setChecked(child == MdiArea->activeSubWindow());
-        QPointer<QMdiSubWindow> target(child);
-        connect(entry, &QAction::triggered, this, [this, target] {
-            if (target) MdiArea->setActiveSubWindow(target);
-        });
-    }
+    FillWindowListMenu(*Item(QStringLiteral("Aknad1"))->menu(), *MdiArea);
 }
 
 // --- registers of the shared code ---------------------------------------------

@@ -10,6 +10,7 @@
 #include "common/shell/inifiles.h"
 #include "common/shell/kuupvahe.h"
 #include "common/shell/language.h"
+#include "common/shell/mainwindowparts.h"
 #include "common/shell/smalldialogs.h"
 #include "common/shell/smallwindows.h"
 #include "platform/rtl/datetime.h"
@@ -176,33 +177,9 @@ const QHash<QString, TCommand> &Commands()
     return commands;
 }
 
-// Menu entries of the open MDI children, below the window menu's own items.
-const char *const kChildEntry = "mdiChildEntry";
-
 void FillWindowList(TfmMain &window, QMenu *menu)
 {
-    for (QAction *action : menu->actions()) {
-        if (action->property(kChildEntry).toBool()) {
-            menu->removeAction(action);
-            action->deleteLater();
-        }
-    }
-    QMdiArea *area = window.MdiArea;
-    if (!area) return;
-    const QList<QMdiSubWindow *> children = area->subWindowList();
-    if (children.isEmpty()) return;
-    menu->addSeparator()->setProperty(kChildEntry, true);
-    int number = 0;
-    for (QMdiSubWindow *child : children) {
-        ++number;
-        QAction *entry = menu->addAction(QStringLiteral("&%1 %2").arg(number).arg(child->windowTitle()));
-        entry->setProperty(kChildEntry, true);
-        entry->setCheckable(true);
-        entry->setChecked(child == area->activeSubWindow());
-        QObject::connect(entry, &QAction::triggered, area, [area, target = QPointer<QMdiSubWindow>(child)] {
-            if (target) area->setActiveSubWindow(target);
-        });
-    }
+    if (window.MdiArea) FillWindowListMenu(*menu, *window.MdiArea);
 }
 
 // Errors of a command end at the window: shown in the error box.
