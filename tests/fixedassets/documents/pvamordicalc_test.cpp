@@ -1,0 +1,222 @@
+#include "fixedassets/documents/pvamordicalc.h"
+#include "fixedassets/pvdata/pohivarad.h"
+#include "platform/ui/scripteduiservice.h"
+#include "tests/support/installation/masterdatasuite.h"
+
+#include <cmath>
+#include <map>
+
+namespace pvamordicalctest
+{
+namespace
+{
+
+// Assets acquired on 17.03.2026 for 12,000.00 at 20 % a year, each by the
+// principle its acquisition names: the yearly one counts days of the year,
+// the monthly one days of the month; RESIDUAL keeps 2,000.00; the last two
+// principles cannot be computed.
+QStringList seed()
+{
+    QStringList sql = {
+        "INSERT INTO TEH_LIIK (TEH_LIIK_KOOD, TEH_LIIK_NIMI, TEH_LIIK_KASUTUS) VALUES ('PVSOET', 'Soetus', "
+        "1)",
+        "INSERT INTO TEH_LIIK (TEH_LIIK_KOOD, TEH_LIIK_NIMI, TEH_LIIK_KASUTUS) VALUES ('PVAM', 'Amort', 4)",
+        "INSERT INTO AMORDI_POHIMOTE (AP_KOOD, AP_NIMI, AP_VALEM) VALUES ('AASTA', 'Aasta päevad', "
+        "'SOETUSMAKSUMUS*AMORDI_MAAR/100*PAEVI_ARVUTUSES/PAEVI_AASTAS')",
+        "INSERT INTO AMORDI_POHIMOTE (AP_KOOD, AP_NIMI, AP_VALEM) VALUES ('KUU', 'Kuu päevad', "
+        "'SOETUSMAKSUMUS*AMORDI_MAAR/100/12*PAEVI_ARVUTUSES/PAEVI_AMORDI_PER')",
+        "INSERT INTO AMORDI_POHIMOTE (AP_KOOD, AP_NIMI, AP_VALEM) VALUES ('NULL', 'Nulliga', "
+        "'SOETUSMAKSUMUS/(PAEVI_AASTAS-365)')",
+        "INSERT INTO AMORDI_POHIMOTE (AP_KOOD, AP_NIMI, AP_VALEM) VALUES ('TUNDMATU', 'Tundmatu', "
+        "'SOETUSMAKSUMUS*KAHJU')",
+        "INSERT INTO POHIVARA_GRUPP (PV_GRUPP_KOOD, PV_GRUPP_NIMI, AP_KOOD) VALUES ('MASIN', 'Masinad', "
+        "'KUU')",
+    };
+    const struct {
+        int id;
+        const char *ap;
+        int residual;
+    } assets[]
+        = { { 1, "AASTA", 0 }, { 2, "KUU", 0 }, { 3, "KUU", 2000 }, { 4, "NULL", 0 }, { 5, "TUNDMATU", 0 } };
+    for (const auto &a : assets) {
+        sql << QStringLiteral(
+            "INSERT INTO POHIVARA (PV_ID, PV_NIMI, PV_GR_KOOD) VALUES (%1, 'Vara %1', 'MASIN')")
+                   .arg(a.id)
+            << QStringLiteral(
+                   "INSERT INTO POHIVARA_KOMPONENT (PV_KOMP_ID, PV_ID, PVK_NIMI) VALUES (%1, %1, 'Komp %1')")
+                   .arg(a.id)
+            << QStringLiteral("INSERT INTO PV_AKT_HEAD (PV_AKT_HEAD_ID, DOK_KUUP, PV_AKTI_LIIK, PV_ID, "
+                              "TEH_LIIK_KOOD, AP_KOOD) VALUES (%1, '2026-03-17', 1, %1, 'PVSOET', '%2')")
+                   .arg(a.id)
+                   .arg(QLatin1String(a.ap))
+            << QStringLiteral(
+                   "INSERT INTO PV_AKT_READ (PV_AKT_READ_ID, PV_AKT_HEAD_ID, PV_KOMP_ID, SOETUSMAKSUMUS, "
+                   "AMORDI_MAAR, EELDATAV_JAAK_VAARTUS) VALUES (%1, %1, %1, 12000, 20, %2)")
+                   .arg(a.id)
+                   .arg(a.residual);
+    }
+    return sql;
+}
+
+class PvAmordiCalc : public companytest::MasterDataSuite<PvAmordiCalc>
+{
+public:
+    static void makeCompanies()
+    {
+        addCompany({ .code = QStringLiteral("PVA"), .file = QStringLiteral("pva.fdb"), .seed = seed() });
+    }
+
+protected:
+    void SetUp() override
+    {
+        boxes = std::make_unique<ui::ScriptedScope>();
+        ASSERT_NO_FATAL_FAILURE(MasterDataSuite::SetUp());
+    }
+    void TearDown() override
+    {
+        MasterDataSuite::TearDown();
+        boxes.reset();
+    }
+    void opened() override
+    {
+        MasterDataSuite::opened();
+        pv = std::make_unique<TdmPohiVarad>(*dm);
+    }
+    void closing() override
+    {
+        pv.reset();
+        MasterDataSuite::closing();
+    }
+
+    // A forecast of one asset month by month from its acquisition, as the
+    // reports make it, until an interval fails or nothing is left: the
+    // cents of each month, by its last day.
+    std::map<QDate, double> forecast(int pvId, QString *error = nullptr)
+    {
+        const QDate start(2026, 3, 17);
+        TdmPvAmordiCalc calc(*pv, start.addDays(-1), QString(), false, pvId, pvId);
+        std::map<QDate, double> months;
+        for (QDate ps(2026, 3, 1); ps.year() < 2040; ps = ps.addMonths(1)) {
+            const QDate pe = ps.addDays(ps.daysInMonth() - 1);
+            const QDate s = qMax(ps, start);
+            EXPECT_TRUE(calc.AlustaPerioodi(pe, s));
+            double teg = 0, kogus = 0;
+            const std::optional<double> amount = calc.ArvutaAmort(
+                pvId, calc.GetAmordiValemJaResurss() != 0, 0, QDate(), start, pe, ps, pe, s, teg, kogus);
+            if (!amount) {
+                if (error) *error = calc.Viga();
+                break;
+            }
+            if (*amount == 0) break;
+            // Every amount is whole cents.
+            EXPECT_EQ(std::round(*amount * 100), *amount * 100) << pe.toString(Qt::ISODate).toStdString();
+            calc.LisaAmort(pvId, 0, 0, teg, kogus, *amount);
+            calc.LopetaPerioodi();
+            months[pe] = *amount;
+        }
+        return months;
+    }
+    static double cents(double x) { return std::round(x * 100) / 100; }
+
+    std::unique_ptr<ui::ScriptedScope> boxes;
+    std::unique_ptr<TdmPohiVarad> pv;
+};
+
+// Straight-line depreciation computed here apart from the principle: the
+// first month by its days, 2,400.00 in every full year, and 12,000.00 to the
+// cent over the asset's life, whether the formula counts days of the year or
+// of the month; an expected residual is where the depreciation stops.
+TEST_F(PvAmordiCalc, StraightLineAddsUpToTheCostToTheCentOverTheLife)
+{
+    const struct {
+        int pvId;
+        double first; // 17. to 31.03.2026
+        double total;
+        QDate last;
+    } cases[] = {
+        { 1, cents(12000 * 0.20 * 15 / 365), 12000, QDate(2031, 3, 31) },
+        { 2, cents(12000 * 0.20 / 12 * 15 / 31), 12000, QDate(2031, 3, 31) },
+        { 3, cents(12000 * 0.20 / 12 * 15 / 31), 10000, QDate(2030, 5, 31) },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.pvId);
+        const std::map<QDate, double> months = forecast(c.pvId);
+        ASSERT_FALSE(months.empty());
+        EXPECT_EQ(months.begin()->first, QDate(2026, 3, 31));
+        EXPECT_DOUBLE_EQ(months.begin()->second, c.first);
+        std::map<int, double> years;
+        double total = 0;
+        for (const auto &[day, amount] : months) {
+            years[day.year()] += amount;
+            total += amount;
+        }
+        EXPECT_EQ(cents(total), c.total);
+        EXPECT_EQ(months.rbegin()->first, c.last);
+        for (int year = 2027; year < c.last.year(); ++year)
+            EXPECT_EQ(cents(years[year]), 2400.00) << year;
+    }
+    // The month formula takes whole months of 200.00; the last one what is left.
+    const std::map<QDate, double> kuu = forecast(2);
+    EXPECT_EQ(kuu.at(QDate(2027, 2, 28)), 200.00);
+    EXPECT_EQ(cents(kuu.at(QDate(2031, 3, 31))), cents(12000 - cents(200.0 * 15 / 31) - 59 * 200));
+    // Residual 2,000.00: 10,000.00 = 96.77 + 49 * 200 + 103.23, the last month takes the rest.
+    EXPECT_EQ(cents(forecast(3).at(QDate(2030, 5, 31))), cents(10000 - cents(200.0 * 15 / 31) - 49 * 200));
+}
+
+// A formula that cannot be computed gives no amount and a reason for the
+// caller's list - a division by zero as much as an unknown name - and never
+// a box of its own.
+TEST_F(PvAmordiCalc, AFormulaErrorIsReturnedNeverCountedAsZero)
+{
+    const struct {
+        int pvId;
+        const char *reason;
+        const char *formula;
+    } cases[] = {
+        { 4, "Divide by zero", "SOETUSMAKSUMUS/(PAEVI_AASTAS-365)" },
+        { 5, "KAHJU", "SOETUSMAKSUMUS*KAHJU" },
+    };
+    for (const auto &c : cases) {
+        QString error;
+        EXPECT_TRUE(forecast(c.pvId, &error).empty());
+        EXPECT_TRUE(error.startsWith(QStringLiteral("Viga valemi arvutamisel:\n"))) << error.toStdString();
+        EXPECT_TRUE(error.contains(QLatin1String(c.reason))) << error.toStdString();
+        EXPECT_TRUE(error.endsWith(QStringLiteral("\n\nValem:\n") + QLatin1String(c.formula)))
+            << error.toStdString();
+    }
+    EXPECT_TRUE((*boxes)->texts().isEmpty());
+}
+
+// Day counts of an interval and the usage that falls on it.
+TEST(PvAmordiPaevad, CountsTheIntervalThePeriodAndTheYear)
+{
+    const struct {
+        QDate s, t, ps, pe, algus, kuni;
+        int arvutuses, amordiPer, aastas;
+        double perioodiKogus, kogus;
+    } cases[] = {
+        // A whole January; a leap year's interval.
+        { { 2026, 1, 1 }, { 2026, 1, 31 }, { 2026, 1, 1 }, { 2026, 1, 31 }, {}, {}, 31, 31, 365, 0, 0 },
+        { { 2028, 2, 1 }, { 2028, 2, 29 }, { 2028, 2, 1 }, { 2028, 2, 29 }, {}, {}, 29, 29, 366, 0, 0 },
+        // Starting on the 11th of a 30-day month: the month's 300 units fall on its 20 days.
+        { { 2026, 4, 11 }, { 2026, 4, 30 }, { 2026, 4, 1 }, { 2026, 4, 30 }, { 2026, 4, 11 }, {}, 20, 30, 365,
+            300, 300 },
+        // Leaving the register on the 10th: the usage falls on the first ten days.
+        { { 2026, 4, 1 }, { 2026, 4, 5 }, { 2026, 4, 1 }, { 2026, 4, 30 }, {}, { 2026, 4, 10 }, 5, 30, 365,
+            100, 50 },
+        // No day of the period depreciates: nothing to spread.
+        { { 2026, 4, 1 }, { 2026, 4, 30 }, { 2026, 4, 1 }, { 2026, 4, 30 }, { 2026, 5, 1 }, {}, 30, 30, 365,
+            90, 0 },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.s.toString(Qt::ISODate).toStdString());
+        const TPvAmordiPaevad p = TPvAmordiPaevad::Arvuta(c.s, c.t, c.ps, c.pe, c.algus, c.kuni);
+        EXPECT_EQ(p.arvutuses, c.arvutuses);
+        EXPECT_EQ(p.amordiPer, c.amordiPer);
+        EXPECT_EQ(p.aastas, c.aastas);
+        EXPECT_DOUBLE_EQ(p.ResursiKogus(c.perioodiKogus), c.kogus);
+    }
+}
+
+} // namespace
+} // namespace pvamordicalctest
