@@ -187,6 +187,83 @@ TEST_F(PvAmordiCalc, AFormulaErrorIsReturnedNeverCountedAsZero)
     EXPECT_TRUE((*boxes)->texts().isEmpty());
 }
 
+// Meter readings as the usage window stores them: a reading without a start
+// reading of its own goes on from the asset's previous end reading - the
+// latest day, then the smaller id on the same day - and a deleted reading
+// stays in the table but is nobody's previous reading any more.
+TEST_F(PvAmordiCalc, AReadingGoesOnFromThePreviousOneThatIsNotDeleted)
+{
+    db::Query &rk = pv->quPvResursiKasutus;
+    rk.Open();
+    const struct {
+        QDate day;
+        double end;
+    } readings[] = { { { 2026, 1, 31 }, 1000 }, { { 2026, 2, 28 }, 1350 }, { { 2026, 2, 28 }, 1400 },
+        { { 2026, 3, 31 }, 1500 } };
+    QList<int> ids;
+    for (const auto &r : readings) {
+        rk.Append();
+        rk.FieldByName(QStringLiteral("PV_ID"))->setAsInteger(2);
+        rk.FieldByName(QStringLiteral("PV_RK_KUUP"))->setAsDate(r.day);
+        rk.FieldByName(QStringLiteral("PV_RK_LOPPSEIS"))->setAsFloat(r.end);
+        rk.Post();
+        ids << rk.FieldByName(QStringLiteral("PV_RK_ID"))->AsInteger();
+        ASSERT_GT(ids.last(), 0);
+    }
+    // The list's previous readings, by the readings' order.
+    auto previous = [&] {
+        QStringList out;
+        rk.Close();
+        rk.Open();
+        for (rk.First(); !rk.Eof(); rk.Next())
+            out << rk.FieldByName(QStringLiteral("PV_RK_ALGSEIS_EEL"))->AsString();
+        return out.join(QLatin1Char(' '));
+    };
+    EXPECT_EQ(previous(), QStringLiteral(" 1000 1350 1400"));
+
+    ASSERT_TRUE(rk.Locate(QStringLiteral("PV_RK_ID"), ids[2]));
+    rk.Delete();
+    EXPECT_EQ(previous(), QStringLiteral(" 1000 1350"));
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM PV_RESURSI_KASUTUS WHERE DELETED IS NOT NULL AND "
+                                   "DELETED_BY IS NOT NULL AND PV_RK_ID = %1")
+                        .arg(ids[2]))
+                  .toInt(),
+        1);
+
+    // A changed reading keeps its id.
+    ASSERT_TRUE(rk.Locate(QStringLiteral("PV_RK_ID"), ids[1]));
+    rk.Edit();
+    rk.FieldByName(QStringLiteral("PV_RK_LOPPSEIS"))->setAsFloat(1300);
+    rk.Post();
+    EXPECT_EQ(previous(), QStringLiteral(" 1000 1300"));
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM PV_RESURSI_KASUTUS")).toInt(), 4);
+}
+
+// The fixed-asset lock closes the readings on or before its day whoever
+// writes, a deletion included.
+TEST_F(PvAmordiCalc, TheLockClosesTheReadingsOfItsPeriod)
+{
+    pendingSql(QStringLiteral("INSERT INTO PV_RESURSI_KASUTUS (PV_RK_ID, PV_ID, PV_RK_KUUP, PV_RK_LOPPSEIS) "
+                              "VALUES (-1, 2, '2026-01-31', 10)"));
+    pendingSql(QStringLiteral("EXECUTE PROCEDURE PERIOODI_LUKK_INS_UPD 3, '2026-01-31'"));
+    for (const QString &sql :
+        { QStringLiteral("EXECUTE PROCEDURE PV_RESURSI_KASUTUS_INS_UPD(NULL, 2, '2026-01-15', NULL, 5, NULL, "
+                         "NULL, NULL)"),
+            QStringLiteral(
+                "UPDATE PV_RESURSI_KASUTUS SET DELETED = CURRENT_TIMESTAMP WHERE PV_RK_ID = -1") }) {
+        try {
+            pendingSql(sql);
+            ADD_FAILURE() << "written into a locked period: " << sql.toStdString();
+        } catch (const std::exception &e) {
+            EXPECT_TRUE(QString::fromUtf8(e.what()).contains(
+                QStringLiteral("Periood kuni 31.01.2026 on lukustatud!")))
+                << e.what();
+        }
+    }
+    pendingSql(QStringLiteral(
+        "EXECUTE PROCEDURE PV_RESURSI_KASUTUS_INS_UPD(NULL, 2, '2026-02-01', NULL, 5, NULL, NULL, NULL)"));
+}
+
 // Day counts of an interval and the usage that falls on it.
 TEST(PvAmordiPaevad, CountsTheIntervalThePeriodAndTheYear)
 {
