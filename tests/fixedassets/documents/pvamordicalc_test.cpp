@@ -21,6 +21,10 @@ QStringList seed()
         "INSERT INTO TEH_LIIK (TEH_LIIK_KOOD, TEH_LIIK_NIMI, TEH_LIIK_KASUTUS) VALUES ('PVSOET', 'Soetus', "
         "1)",
         "INSERT INTO TEH_LIIK (TEH_LIIK_KOOD, TEH_LIIK_NIMI, TEH_LIIK_KASUTUS) VALUES ('PVAM', 'Amort', 4)",
+        "INSERT INTO TEH_LIIK (TEH_LIIK_KOOD, TEH_LIIK_NIMI, TEH_LIIK_KASUTUS) VALUES ('PVYH', "
+        "'Ümberhindlus', 2)",
+        "INSERT INTO AMORDI_POHIMOTE (AP_KOOD, AP_NIMI, AP_VALEM, RES_KULU_SISEST) VALUES ('KASUTUS', "
+        "'Kasutus', '(SOETUSMAKSUMUS-EELDATAV_JAAK_VAARTUS)*RESURSI_KOGUS_PER/KOGURESURSS', 1)",
         "INSERT INTO AMORDI_POHIMOTE (AP_KOOD, AP_NIMI, AP_VALEM) VALUES ('AASTA', 'Aasta päevad', "
         "'SOETUSMAKSUMUS*AMORDI_MAAR/100*PAEVI_ARVUTUSES/PAEVI_AASTAS')",
         "INSERT INTO AMORDI_POHIMOTE (AP_KOOD, AP_NIMI, AP_VALEM) VALUES ('KUU', 'Kuu päevad', "
@@ -36,8 +40,8 @@ QStringList seed()
         int id;
         const char *ap;
         int residual;
-    } assets[]
-        = { { 1, "AASTA", 0 }, { 2, "KUU", 0 }, { 3, "KUU", 2000 }, { 4, "NULL", 0 }, { 5, "TUNDMATU", 0 } };
+    } assets[] = { { 1, "AASTA", 0 }, { 2, "KUU", 0 }, { 3, "KUU", 2000 }, { 4, "NULL", 0 },
+        { 5, "TUNDMATU", 0 }, { 6, "KUU", 0 }, { 7, "KASUTUS", 0 } };
     for (const auto &a : assets) {
         sql << QStringLiteral(
             "INSERT INTO POHIVARA (PV_ID, PV_NIMI, PV_GR_KOOD) VALUES (%1, 'Vara %1', 'MASIN')")
@@ -55,6 +59,13 @@ QStringList seed()
                    .arg(a.id)
                    .arg(a.residual);
     }
+    // Asset 6 is revalued to a residual of 6,000.00 on 1.07.2026; asset 7
+    // has 1,000 units to use.
+    sql << "INSERT INTO PV_AKT_HEAD (PV_AKT_HEAD_ID, DOK_KUUP, PV_AKTI_LIIK, PV_ID, TEH_LIIK_KOOD) "
+           "VALUES (16, '2026-07-01', 2, 6, 'PVYH')"
+        << "INSERT INTO PV_AKT_READ (PV_AKT_READ_ID, PV_AKT_HEAD_ID, PV_KOMP_ID, JAAKVAARTUS) VALUES (16, "
+           "16, 6, 6000)"
+        << "UPDATE PV_AKT_READ SET KOGURESURSS = 1000 WHERE PV_AKT_READ_ID = 7";
     return sql;
 }
 
@@ -161,6 +172,49 @@ TEST_F(PvAmordiCalc, StraightLineAddsUpToTheCostToTheCentOverTheLife)
     EXPECT_EQ(cents(kuu.at(QDate(2031, 3, 31))), cents(12000 - cents(200.0 * 15 / 31) - 59 * 200));
     // Residual 2,000.00: 10,000.00 = 96.77 + 49 * 200 + 103.23, the last month takes the rest.
     EXPECT_EQ(cents(forecast(3).at(QDate(2030, 5, 31))), cents(10000 - cents(200.0 * 15 / 31) - 49 * 200));
+}
+
+// A revaluation inside the forecast replaces the residual from its day: what
+// was taken off before it no longer counts, and the asset stops when the
+// new residual is used up.
+TEST_F(PvAmordiCalc, ARevaluationChangesTheBaseFromItsDay)
+{
+    const std::map<QDate, double> months = forecast(6);
+    double before = 0, after = 0;
+    for (const auto &[day, amount] : months)
+        (day < QDate(2026, 7, 1) ? before : after) += amount;
+    EXPECT_EQ(cents(before), cents(200.0 * 15 / 31) + 3 * 200);
+    EXPECT_EQ(cents(after), 6000.00);
+    EXPECT_EQ(months.rbegin()->first, QDate(2028, 12, 31));
+}
+
+// By usage: the month's usage counts against the units left, and what it
+// is over them is used but not depreciated.
+TEST_F(PvAmordiCalc, UsageIsCappedByTheUnitsLeft)
+{
+    TdmPvAmordiCalc calc(*pv, QDate(2026, 3, 31), QString(), false, 7, 7);
+    const struct {
+        int month;
+        double usage, amount, counted;
+    } cases[] = { { 4, 300, 3600, 300 }, { 5, 900, 8400, 700 }, { 6, 100, 0, 0 } };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.month);
+        const QDate ps(2026, c.month, 1), pe = ps.addDays(ps.daysInMonth() - 1);
+        ASSERT_TRUE(calc.AlustaPerioodi(pe, ps));
+        EXPECT_EQ(calc.GetAmordiValemJaResurss(), 1);
+        double teg = 0, kogus = 0;
+        const std::optional<double> amount
+            = calc.ArvutaAmort(7, true, c.usage, QDate(), QDate(2026, 3, 17), pe, ps, pe, ps, teg, kogus);
+        ASSERT_TRUE(amount) << calc.Viga().toStdString();
+        EXPECT_EQ(*amount, c.amount);
+        EXPECT_EQ(teg, c.usage);
+        EXPECT_EQ(kogus, c.counted);
+        calc.LisaAmort(7, 0, 0, teg, kogus, *amount);
+        calc.LopetaPerioodi();
+    }
+    EXPECT_EQ(calc.ArvutatudRaha(), 12000.00);
+    EXPECT_EQ(calc.JaakPeale(), 0.0);
+    EXPECT_EQ(calc.ViimaneAmortKuup(), QDate(2026, 5, 31));
 }
 
 // A formula that cannot be computed gives no amount and a reason for the
