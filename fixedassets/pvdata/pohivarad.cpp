@@ -61,6 +61,7 @@ TdmPohiVarad::TdmPohiVarad(TdmTolvarMainData &mainData, QObject *owner)
     , quOtsiPvAkt(&mainData.dbFirma, &trPohiVarad)
     , quPvResursiYhikud(&mainData.dbFirma, &trPohiVarad)
     , quPvResursiKasutus(&mainData.dbFirma, &trPohiVarad)
+    , sqlUusPvRkId(&trPohiVarad)
     , sqlOtsiTehLiikPvkKood(&trPohiVarad)
     , sqlPvGruppAmordiPohimote(&trPohiVarad)
 {
@@ -111,13 +112,35 @@ TdmPohiVarad::TdmPohiVarad(TdmTolvarMainData &mainData, QObject *owner)
                        ":RESURSI_YHIK") };
 
     quPvResursiKasutus.Name = QStringLiteral("quPvResursiKasutus");
+    const QString kasutusVeerud = QStringLiteral(
+        "select PRK.PV_RK_ID, PRK.PV_ID, POHIVARA.PV_NIMI, PRK.PV_RK_KUUP, EEL.PV_RK_ALGSEIS_EEL, "
+        "PRK.PV_RK_ALGSEIS,\n"
+        "  PRK.PV_RK_LOPPSEIS, PRK.LEPING_ID, PRK.PROJEKT_ID, PRK.PV_RK_KOMMENT, PRK.MADE, PRK.MADE_BY, "
+        "PRK.DELETED, PRK.DELETED_BY\n"
+        "from PV_RESURSI_KASUTUS PRK join POHIVARA on POHIVARA.PV_ID = PRK.PV_ID\n"
+        "left join PV_RK_EELMINE_SEIS(PRK.PV_ID, PRK.PV_RK_KUUP, PRK.PV_RK_ID) EEL on 1 = 1\n");
     quPvResursiKasutus.setSQL(
-        QStringLiteral("select PRK.PV_RK_ID, PRK.PV_ID, POHIVARA.PV_NIMI, PRK.PV_RK_KUUP, PRK.PV_RK_ALGSEIS, "
-                       "PRK.PV_RK_LOPPSEIS,\n"
-                       "  PRK.LEPING_ID, PRK.PROJEKT_ID, PRK.PV_RK_KOMMENT, PRK.MADE, PRK.MADE_BY, "
-                       "PRK.DELETED, PRK.DELETED_BY\n"
-                       "from PV_RESURSI_KASUTUS PRK join POHIVARA on POHIVARA.PV_ID = PRK.PV_ID\n"
-                       "where PRK.DELETED is null order by PRK.PV_RK_KUUP, PRK.PV_ID"));
+        kasutusVeerud + QStringLiteral("where PRK.DELETED is null order by PRK.PV_RK_KUUP, PRK.PV_ID"));
+    const QString kirjuta = QStringLiteral(
+        "execute procedure PV_RESURSI_KASUTUS_INS_UPD(:PV_RK_ID, :PV_ID, :PV_RK_KUUP, :PV_RK_ALGSEIS, "
+        ":PV_RK_LOPPSEIS, :LEPING_ID, :PROJEKT_ID, :PV_RK_KOMMENT)");
+    quPvResursiKasutus.Update = { kirjuta, kirjuta,
+        QStringLiteral(
+            "update PV_RESURSI_KASUTUS set DELETED = CURRENT_TIMESTAMP where PV_RK_ID = :OLD_PV_RK_ID"),
+        kasutusVeerud + QStringLiteral("where PRK.PV_RK_ID = :PV_RK_ID") };
+    sqlUusPvRkId.setSQL(QStringLiteral("select GEN_ID(GEN_PV_RESURSI_KASUTUS_ID, 1) from RDB$DATABASE"));
+    // A reading is stored under its own id before the server sees it, so
+    // that the row can be read back; a missing period's row has none yet.
+    quPvResursiKasutus.BeforePost = [this](db::DataSet &ds) {
+        db::Field *id = ds.FieldByName(QStringLiteral("PV_RK_ID"));
+        if (!id->IsNull()) return;
+        prepare(sqlUusPvRkId);
+        sqlUusPvRkId.ExecQuery();
+        id->setAsInteger(sqlUusPvRkId.AsInteger(0));
+        sqlUusPvRkId.Close();
+    };
+    quPvResursiKasutus.AfterPost = [this](db::DataSet &) { trPohiVarad.CommitRetaining(); };
+    quPvResursiKasutus.AfterDelete = [this](db::DataSet &) { trPohiVarad.CommitRetaining(); };
 
     tamPvAktiLiigid.addField(QStringLiteral("PV_AKTI_LIIK"), db::FieldType::Integer);
     tamPvAktiLiigid.addField(QStringLiteral("NIMI"), db::FieldType::String, 30);

@@ -51,6 +51,7 @@ public:
     db::Query quPvResursiYhikud;
     db::Query quPvResursiKasutus;
 
+    db::SqlStatement sqlUusPvRkId;
     db::SqlStatement sqlOtsiTehLiikPvkKood;
     db::SqlStatement sqlPvGruppAmordiPohimote;
 

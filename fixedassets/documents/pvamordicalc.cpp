@@ -1,0 +1,314 @@
+#include "fixedassets/documents/pvamordicalc.h"
+
+#include "common/shell/conversions.h"
+#include "common/shell/evaluator.h"
+#include "common/shell/helperfun.h"
+#include "fixedassets/pvdata/pohivarad.h"
+#include "platform/db/dberror.h"
+#include "platform/db/field.h"
+
+#include <cmath>
+
+namespace
+{
+
+const char *const kVeerud[] = { "JAAKVAARTUS", "JAAKVAARTUS_RESURSIS", "TURUVAARTUS", "SOETUSMAKSUMUS",
+    "AMORT_SOETUSEKS", "AMORT_SOETUS_RESURSS", "ARV_AMORT_RAHA", "ARV_AMORT_RESURSS", "ARV_AMORT_RESURSS_TEG",
+    "KOGURESURSS", "EELDATAV_JAAK_VAARTUS", "AMORDI_MAAR", "KASULIK_ELUIGA" };
+
+// The principle in force for the asset on a day: its own, else its group's.
+const char *const kPohimotteLopp = " from PV_SUMMAD(:PV_ID, :KUUP, 0, 0, NULL) PVS, AMORDI_POHIMOTE "
+                                   "where AMORDI_POHIMOTE.AP_KOOD = COALESCE(PVS.AP_KOOD, PVS.AP_KOOD_GR)";
+
+double muutuja(const QString &name, bool &found, void *context)
+{
+    double value = 0;
+    found = static_cast<TdmPvAmordiCalc *>(context)->GetVariable(name, value);
+    return value;
+}
+
+} // namespace
+
+TPvAmordiPaevad TPvAmordiPaevad::Arvuta(const QDate &algus, const QDate &lopp, const QDate &perAlgus,
+    const QDate &perLopp, const QDate &amortAlates, const QDate &arvelKuni)
+{
+    TPvAmordiPaevad p;
+    p.arvutuses = int(algus.daysTo(lopp)) + 1;
+    p.aastas = lopp.daysInYear();
+    p.amordiPer = int(perAlgus.daysTo(perLopp)) + 1;
+    p.kulumiPaevi = p.amordiPer;
+    if (amortAlates.isValid() && perAlgus < amortAlates) p.kulumiPaevi -= int(perAlgus.daysTo(amortAlates));
+    if (arvelKuni.isValid() && arvelKuni < perLopp) p.kulumiPaevi -= int(arvelKuni.daysTo(perLopp));
+    return p;
+}
+
+double TPvAmordiPaevad::ResursiKogus(double perioodiKogus) const
+{
+    // A period the asset spends wholly outside its depreciating time has
+    // no days to spread its usage over.
+    if (kulumiPaevi <= 0) return 0;
+    return arvutuses * perioodiKogus / kulumiPaevi;
+}
+
+TdmPvAmordiCalc::TdmPvAmordiCalc(TdmPohiVarad &owner, const QDate &amortKuniKuup, const QString &valKood,
+    bool salvestab, int kompId, int pvId)
+    : QObject(&owner)
+    , pv(owner)
+    , quPvKompSummad(owner.trPvKompArvut.DefaultDatabase(), &owner.trPvKompArvut)
+    , sqlArvutaja(&owner.trPvKompArvut)
+    , FPvId(pvId)
+    , FKompId(kompId)
+    , FValKood(valKood)
+    , FSalvestab(salvestab)
+    , FAmortKuniKuup(amortKuniKuup)
+{
+    QString select = QStringLiteral("select ");
+    for (const char *veerg : kVeerud) {
+        if (select.size() > 7) select += QStringLiteral(", ");
+        select += QStringLiteral("PVKS.") + QLatin1String(veerg);
+    }
+    quPvKompSummad.Name = QStringLiteral("quPvKompSummad");
+    quPvKompSummad.setSQL(select
+        + QStringLiteral(" from PV_KOMP_SUMMAD(:PV_KOMP_ID, :ARVUT_KUUP, :PV_AKT_HEAD_ID, :PVAL_KOOD, "
+                         ":AMORT_KUNI_KUUP) PVKS"));
+}
+
+TdmPvAmordiCalc::~TdmPvAmordiCalc() = default;
+
+bool TdmPvAmordiCalc::AlustaPerioodi(const QDate &lopp, const QDate &algus)
+{
+    FAlgus = algus;
+    FLopp = lopp;
+    // Writing the intervals into acts comes with the depreciation run; until
+    // then only a forecast can be computed.
+    if (FSalvestab) return false;
+    FPeriodAvatud = true;
+    return true;
+}
+
+void TdmPvAmordiCalc::LopetaPerioodi()
+{
+    FPeriodAvatud = false;
+}
+
+QString TdmPvAmordiCalc::GetAmordiValem(const QDate &day)
+{
+    if (!FValem.isEmpty() && FValemiKuup == day) return FValem;
+    if (!pv.trPvKompArvut.InTransaction()) pv.trPvKompArvut.StartTransaction();
+    sqlArvutaja.setSQL(QStringLiteral("select AMORDI_POHIMOTE.AP_VALEM") + QLatin1String(kPohimotteLopp));
+    sqlArvutaja.ParamByName(QStringLiteral("PV_ID")).setAsInteger(FPvId);
+    sqlArvutaja.ParamByName(QStringLiteral("KUUP")).setAsDate(day);
+    sqlArvutaja.ExecQuery();
+    if (sqlArvutaja.Eof()) {
+        FValem.clear();
+    } else {
+        FValem = sqlArvutaja.AsString(0);
+        FValemiKuup = day;
+    }
+    sqlArvutaja.Close();
+    return FValem;
+}
+
+int TdmPvAmordiCalc::GetAmordiValemJaResurss()
+{
+    if (FResKulu != -1 && FResKuluKuup == FLopp && !FValem.isEmpty() && FValemiKuup == FLopp) return FResKulu;
+    if (!pv.trPvKompArvut.InTransaction()) pv.trPvKompArvut.StartTransaction();
+    sqlArvutaja.setSQL(QStringLiteral("select PVS.RES_KULU_SISEST, AMORDI_POHIMOTE.AP_VALEM")
+        + QLatin1String(kPohimotteLopp));
+    sqlArvutaja.ParamByName(QStringLiteral("PV_ID")).setAsInteger(FPvId);
+    sqlArvutaja.ParamByName(QStringLiteral("KUUP")).setAsDate(FLopp);
+    sqlArvutaja.ExecQuery();
+    if (sqlArvutaja.Eof()) {
+        FResKulu = -1;
+        FValem.clear();
+    } else {
+        FResKulu = sqlArvutaja.IsNull(0) ? 0 : (sqlArvutaja.AsInteger(0) != 0 ? 1 : 0);
+        FValem = sqlArvutaja.AsString(1);
+        FValemiKuup = FLopp;
+    }
+    FResKuluKuup = FLopp;
+    sqlArvutaja.Close();
+    return FResKulu;
+}
+
+void TdmPvAmordiCalc::LoeKompSummad(QHash<QString, double> &veerud)
+{
+    if (!pv.trPvKompArvut.InTransaction()) pv.trPvKompArvut.StartTransaction();
+    quPvKompSummad.Close();
+    quPvKompSummad.ParamByName(QStringLiteral("PV_KOMP_ID")).setAsInteger(FKompId);
+    quPvKompSummad.ParamByName(QStringLiteral("ARVUT_KUUP")).setAsDate(FArvutKuup);
+    quPvKompSummad.ParamByName(QStringLiteral("PV_AKT_HEAD_ID")).Clear();
+    if (FValKood.isEmpty())
+        quPvKompSummad.ParamByName(QStringLiteral("PVAL_KOOD")).Clear();
+    else
+        quPvKompSummad.ParamByName(QStringLiteral("PVAL_KOOD")).setAsString(FValKood);
+    quPvKompSummad.ParamByName(QStringLiteral("AMORT_KUNI_KUUP")).setAsDate(FAmortKuni);
+    quPvKompSummad.Open();
+    for (const char *nimi : kVeerud) {
+        const db::Field *field = quPvKompSummad.FindField(QLatin1String(nimi));
+        veerud.insert(QLatin1String(nimi), field && !field->IsNull() ? field->AsFloat() : 0.0);
+    }
+    quPvKompSummad.Close();
+}
+
+void TdmPvAmordiCalc::avaKompSummad()
+{
+    if (FVeerudLoetud) return;
+    FVeerud.clear();
+    LoeKompSummad(FVeerud);
+    FVeerudLoetud = true;
+    // A stored residual that moved (a revaluation inside the computed
+    // range) replaces what the forecast had taken off before it.
+    const double jaak = FVeerud.value(QStringLiteral("JAAKVAARTUS"));
+    if (jaak != FViimaneJaak) {
+        FOotelRaha = 0;
+        FViimaneJaak = jaak;
+    }
+    const double jaakResurss = FVeerud.value(QStringLiteral("JAAKVAARTUS_RESURSIS"));
+    if (jaakResurss != FViimaneJaakResurss) {
+        FOotelResurss = 0;
+        FViimaneJaakResurss = jaakResurss;
+    }
+    if (FEsimeneAvamine) {
+        FEsimeneArvAmort = FVeerud.value(QStringLiteral("ARV_AMORT_RAHA"));
+        FEsimeneAvamine = false;
+    }
+}
+
+double TdmPvAmordiCalc::veerg(const QString &name)
+{
+    double value = 0;
+    GetVariable(name, value);
+    return value;
+}
+
+bool TdmPvAmordiCalc::GetVariable(const QString &name, double &value)
+{
+    if (!FMuutujadSees) return false;
+    if (name == QLatin1String("RESURSI_KOGUS_PER")) {
+        value = FResursiKogusPer;
+        return true;
+    }
+    if (name == QLatin1String("PAEVI_ARVUTUSES")) {
+        value = FPaevad.arvutuses;
+        return true;
+    }
+    if (name == QLatin1String("PAEVI_AMORDI_PER")) {
+        value = FPaevad.amordiPer;
+        return true;
+    }
+    if (name == QLatin1String("PAEVI_AASTAS")) {
+        value = FPaevad.aastas;
+        return true;
+    }
+    const QString upper = name.toUpper();
+    bool known = false;
+    for (const char *nimi : kVeerud)
+        if (upper == QLatin1String(nimi)) known = true;
+    if (!known) return false;
+    avaKompSummad();
+    value = FVeerud.value(upper);
+    if (name == QLatin1String("JAAKVAARTUS"))
+        value -= FOotelRaha;
+    else if (name == QLatin1String("JAAKVAARTUS_RESURSIS"))
+        value -= FOotelResurss;
+    else if (name == QLatin1String("ARV_AMORT_RAHA"))
+        value += FArvutatudRaha;
+    else if (name == QLatin1String("ARV_AMORT_RESURSS"))
+        value += FArvutatudResurss;
+    else if (name == QLatin1String("ARV_AMORT_RESURSS_TEG"))
+        value += FArvutatudTeg;
+    return true;
+}
+
+std::optional<double> TdmPvAmordiCalc::EvalValem(const QString &valem)
+{
+    QString reason;
+    try {
+        return EvalFormulaValue(valem, 0, -1, &muutuja, this, QLatin1Char(','), nullptr, nullptr,
+            QLatin1Char(';'), nullptr, nullptr, QLatin1Char('?'), QLatin1Char(':'), nullptr,
+            QLatin1Char('$'));
+    } catch (const TEvalExpError &e) {
+        reason = FormulaErrorText(e);
+    } catch (const db::DbError &e) {
+        reason = e.message();
+    } catch (const EAppError &e) {
+        reason = e.message();
+    }
+    FViga = QStringLiteral("Viga valemi arvutamisel:\n") + reason + QStringLiteral("\n\nValem:\n") + valem;
+    return std::nullopt;
+}
+
+std::optional<double> TdmPvAmordiCalc::ArvutaAmort(int kompId, bool ressursiPohine, double perioodiKogus,
+    const QDate &arvelKuni, const QDate &amortAlates, const QDate &perLopp, const QDate &perAlgus,
+    const QDate &lopp, const QDate &algus, double &tegelikKogus, double &kogus)
+{
+    FViga.clear();
+    FKompId = kompId;
+    FAlgus = algus;
+    FLopp = lopp;
+    FAmortKuni = FAmortKuniKuup.isValid() && FAmortKuniKuup < lopp ? FAmortKuniKuup : lopp;
+    FArvutKuup = lopp;
+    const QString valem = GetAmordiValem(lopp);
+
+    FPaevad = TPvAmordiPaevad::Arvuta(algus, lopp, perAlgus, perLopp, amortAlates, arvelKuni);
+    FResursiKogusPer = FPaevad.ResursiKogus(perioodiKogus);
+    tegelikKogus = FResursiKogusPer;
+
+    FVeerudLoetud = false;
+    FMuutujadSees = true;
+    struct Off {
+        TdmPvAmordiCalc *c;
+        ~Off()
+        {
+            c->FMuutujadSees = false;
+            c->FVeerudLoetud = false;
+        }
+    } off { this };
+
+    std::optional<double> value;
+    try {
+        if (ressursiPohine && FResursiKogusPer != 0) {
+            const double jaakResurss = veerg(QStringLiteral("JAAKVAARTUS_RESURSIS"));
+            if (FResursiKogusPer > jaakResurss) FResursiKogusPer = jaakResurss;
+        }
+        kogus = FResursiKogusPer;
+        value = EvalValem(valem);
+        if (!value) return std::nullopt;
+
+        const double raw = *value + FYlejaak;
+        double amount = RoundMoney(raw);
+        FYlejaak = raw - amount;
+        const double jaak = veerg(QStringLiteral("JAAKVAARTUS"));
+        const double eeldatav = veerg(QStringLiteral("EELDATAV_JAAK_VAARTUS"));
+        if (jaak - amount < eeldatav) {
+            amount = RoundMoney(jaak - eeldatav);
+            FYlejaak = 0;
+        }
+        if (amount < 0) {
+            amount = 0;
+            FYlejaak = 0;
+        }
+        FJaakPeale = jaak - amount;
+        if (amount > 0) FViimaneAmortKuup = lopp;
+        return amount;
+    } catch (const db::DbError &e) {
+        FViga = QStringLiteral("Viga valemi arvutamisel:\n") + e.message() + QStringLiteral("\n\nValem:\n")
+            + valem;
+        return std::nullopt;
+    }
+}
+
+void TdmPvAmordiCalc::LisaAmort(
+    int kompId, int projektId, int lepingId, double tegelikKogus, double kogus, double summa)
+{
+    Q_UNUSED(kompId);
+    Q_UNUSED(projektId);
+    Q_UNUSED(lepingId);
+    FOotelRaha += summa;
+    FArvutatudRaha += summa;
+    FOotelResurss += kogus;
+    FArvutatudResurss += kogus;
+    FOotelTeg += tegelikKogus;
+    FArvutatudTeg += tegelikKogus;
+}
