@@ -194,9 +194,8 @@ BEGIN
 END^
 
 /* Stores a person's computed totals of a period: the row of the person and
-   period is made or its computed columns replaced; what the user decided
-   about the overtime (to pay, cancel, compensate) and the confirmation of
-   hand-entered totals stay. */
+   period is made or its given columns replaced; the overtime cancelled or
+   compensated and the confirmation of hand-entered totals stay. */
 CREATE PROCEDURE TOOAEG_KOKKU_INS_UPD (
   I_K_ID INTEGER, P_PER_ID INTEGER,
   TG_NORM_TUNDE NUMERIC(18, 2), TG_KOKKU_TUNDE NUMERIC(18, 2), TA_KOKKU_TUNDE NUMERIC(18, 2),
@@ -224,7 +223,7 @@ BEGIN
         TA_KOKKU_TUNDE = :TA_KOKKU_TUNDE, TA_YLE_TUNDE = :TA_YLE_TUNDE,
         TA_PYHAD_TUNDE = :TA_PYHAD_TUNDE, TA_PUHKEP_TUNDE = :TA_PUHKEP_TUNDE,
         TA_OO_TUNDE = :TA_OO_TUNDE, TA_OHTU_TUNDE = :TA_OHTU_TUNDE,
-        TA_PAEV_TUNDE = :TA_PAEV_TUNDE
+        TA_PAEV_TUNDE = :TA_PAEV_TUNDE, TA_YLE_TUNDE_TASUDA = COALESCE(:TA_YLE_TUNDE_TASUDA, 0)
       WHERE TOOAEG_KOKKU_ID = :TOOAEG_KOKKU_ID;
   SUSPEND;
 END^
