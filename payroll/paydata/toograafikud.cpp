@@ -264,3 +264,25 @@ TgKirjeldus TdmTooGraafikud::LoeKirjeldus(int kirjeldusId)
     scope.commit();
     return kirjeldus;
 }
+
+PyhaOtsija TdmTooGraafikud::Pyhad(const QDate &algus, const QDate &lopp)
+{
+    TdmTolvarMainData &dm = m_palk->Main();
+    QHash<QDate, double> pyhad;
+    db::TransactionScope scope(dm.trYldParams, db::TransactionScope::Join);
+    db::SqlStatement sql(&dm.trYldParams);
+    sql.setSQL(QStringLiteral("select KUUPAEV, EELN_TOOP_LYHEM_H from PYHAD\n"
+                              "where KUUPAEV between :ALGUS and :LOPP and RIIGI_KOOD = :RIIGI_KOOD"));
+    sql.ParamByName(QStringLiteral("ALGUS")).setAsDate(algus);
+    sql.ParamByName(QStringLiteral("LOPP")).setAsDate(lopp.addDays(1));
+    sql.ParamByName(QStringLiteral("RIIGI_KOOD")).setAsString(dm.GetCompanyRegCountry().trimmed());
+    for (sql.ExecQuery(); !sql.Eof(); sql.Next())
+        pyhad.insert(sql.AsDate(0), sql.IsNull(1) ? 0.0 : sql.AsFloat(1));
+    sql.Close();
+    scope.commit();
+    return [pyhad](const QDate &paev) -> std::optional<double> {
+        const auto it = pyhad.constFind(paev);
+        if (it == pyhad.constEnd()) return std::nullopt;
+        return *it;
+    };
+}

@@ -31,6 +31,11 @@ public:
     // description is missing. Database errors reach the caller.
     TgKirjeldus LoeKirjeldus(int kirjeldusId);
 
+    // The public holidays of the company's regulation country from start to
+    // the day after end (the shortened eve of end looks there), read once.
+    // Database errors reach the caller.
+    PyhaOtsija Pyhad(const QDate &algus, const QDate &lopp);
+
     void CloseAll();
 
 private:

@@ -172,6 +172,21 @@ TEST_F(Schedules, ExpansionReadsTheStoredDescription)
     EXPECT_TRUE(tg->LoeKirjeldus(descriptionId() + 1000).read.isEmpty());
 }
 
+TEST_F(Schedules, HolidaysOfTheCompanysCountry)
+{
+    commonSql(QStringLiteral("update or insert into PYHAD (RIIGI_KOOD, KUUPAEV, EELN_TOOP_LYHEM_H) "
+                             "values ('EE', '2036-02-24', 3)"));
+    commonSql(
+        QStringLiteral("update or insert into PYHAD (RIIGI_KOOD, KUUPAEV) values ('FI', '2036-02-21')"));
+    TgKirjeldus d { TgPerioodiline, true, { { 1, QStringLiteral("1"), QTime(8, 0), QTime(17, 0), {} } } };
+    // The eve of a holiday after the interval is still shortened.
+    const auto shifts = LooGraafikKirjeldusest(d, QDate(2036, 2, 20), QDate(2036, 2, 23), QDate(2036, 2, 20),
+        false, tg->Pyhad(QDate(2036, 2, 20), QDate(2036, 2, 23)));
+    ASSERT_EQ(shifts.size(), 4);
+    EXPECT_EQ(shifts[1].algus.date(), QDate(2036, 2, 21));
+    EXPECT_EQ(shifts[3].lopp, QDateTime(QDate(2036, 2, 23), QTime(14, 0), Qt::UTC));
+}
+
 TEST_F(Schedules, TotalsProcedureKeepsOneRowPerPersonAndPeriod)
 {
     companySql(

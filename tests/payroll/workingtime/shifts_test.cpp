@@ -2,6 +2,7 @@
 // hours across midnight, pauses, public holidays and the shortened day
 // before one, and the hours counted in a window.
 
+#include "payroll/paydata/palkmaindata.h"
 #include "payroll/paydata/tooajaarvutus.h"
 
 #include <gtest/gtest.h>
