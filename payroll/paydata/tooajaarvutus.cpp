@@ -35,6 +35,33 @@ QVector<int> TgReaPaevad(const QString &paevad)
     return tulem;
 }
 
+std::optional<QTime> TgKellaaeg(const QString &text)
+{
+    static const QRegularExpression eraldaja(QStringLiteral("[.,:\\-]"));
+    QString t = text.trimmed();
+    QStringList osad = t.split(eraldaja);
+    if (osad.size() == 1) {
+        // Digits only: hours, or hours and minutes run together.
+        if (t.size() <= 2)
+            osad = { t, QStringLiteral("0") };
+        else if (t.size() <= 4)
+            osad = { t.left(t.size() - 2), t.right(2) };
+        else
+            return std::nullopt;
+    }
+    if (osad.size() > 3) return std::nullopt;
+    int arvud[3] = { 0, 0, 0 };
+    for (int i = 0; i < osad.size(); ++i) {
+        bool ok = false;
+        arvud[i] = osad[i].toInt(&ok);
+        if (!ok || osad[i].isEmpty() || osad[i].size() > 2 || arvud[i] < 0) return std::nullopt;
+    }
+    if (arvud[0] == 24 && arvud[1] == 0 && arvud[2] == 0) return QTime(0, 0);
+    const QTime aeg(arvud[0], arvud[1], arvud[2]);
+    if (!aeg.isValid()) return std::nullopt;
+    return aeg;
+}
+
 int TgTsykliPikkus(int liik, int suurimPaev)
 {
     if (liik == TgNadalapaevad) return (suurimPaev + 6) / 7 * 7;

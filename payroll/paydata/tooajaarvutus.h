@@ -76,6 +76,10 @@ qint64 VahemikeKattuvus(const QDateTime &a1, const QDateTime &l1, const QDateTim
 double VahetusteTunnid(
     const QVector<GraafikuVahetus> &vahetused, const QDateTime &akenAlgus, const QDateTime &akenLopp);
 
+// A typed time of day: "8", "830", "08:30", "8.30" or with seconds;
+// "24:00" is midnight. Nothing when the text is no time.
+std::optional<QTime> TgKellaaeg(const QString &text);
+
 // --- day, evening and night hours
 
 struct PaevaTunnid {

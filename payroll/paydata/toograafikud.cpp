@@ -1,6 +1,7 @@
 #include "payroll/paydata/toograafikud.h"
 #include "common/dbcore/fieldhandlers.h"
 #include "common/dbcore/maindata.h"
+#include "common/shell/conversions.h"
 #include "common/shell/language.h"
 #include "platform/db/dberror.h"
 #include "platform/db/field.h"
@@ -21,6 +22,13 @@ QString FreeDayNote()
 bool IsFreeDayRow(const db::DataSet &ds)
 {
     return ds.FieldByName(QStringLiteral("TGKR_VABAD_PAEVAD"))->AsInteger() > 0;
+}
+
+void bindTimes(
+    db::DataSet &ds, std::initializer_list<const char *> names, void (*handler)(db::Field &, const QString &))
+{
+    for (const char *name : names)
+        if (db::Field *f = ds.FindField(QString::fromLatin1(name))) f->OnSetText = handler;
 }
 
 } // namespace
@@ -56,6 +64,36 @@ QString TdmTooGraafikud::KirjelduseLiikText(const db::Field &field, bool display
     if (display && kind == TgNadalapaevad) return _(QStringLiteral("Nädalapäevad"));
     if (display && kind == TgPerioodiline) return _(QStringLiteral("Perioodiline"));
     return QString::number(kind);
+}
+
+void TdmTooGraafikud::OnTimeFieldSetText(db::Field &field, const QString &text)
+{
+    if (text.trimmed().isEmpty()) {
+        field.Clear();
+        return;
+    }
+    const std::optional<QTime> time = TgKellaaeg(text);
+    if (!time)
+        throw EConvertError(
+            _(QStringLiteral("%s ei ole sobiv kellaaeg")).replace(QLatin1String("%s"), text.trimmed()));
+    field.setValue(*time);
+}
+
+void TdmTooGraafikud::OnSetTimeStampFieldText(db::Field &field, const QString &text)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty()) {
+        field.Clear();
+        return;
+    }
+    const int blank = trimmed.indexOf(QLatin1Char(' '));
+    const QDate date = TdmTooPalkFirma::TextToDate(blank < 0 ? trimmed : trimmed.left(blank));
+    std::optional<QTime> time = QTime(0, 0);
+    if (blank >= 0) time = TgKellaaeg(trimmed.mid(blank + 1));
+    if (!time)
+        throw EConvertError(
+            _(QStringLiteral("%s ei ole sobiv kuupäev ja kellaaeg")).replace(QLatin1String("%s"), trimmed));
+    field.setAsDateTime(QDateTime(date, *time));
 }
 
 void TdmTooGraafikud::build()
@@ -105,6 +143,7 @@ void TdmTooGraafikud::build()
     quTgkRead.AfterOpen = [this, inner = quTgkRead.AfterOpen](db::DataSet &ds) {
         inner(ds);
         db::SetDisplayLabels(ds, { { "TGKR_VABAD_PAEVAD", QStringLiteral("ON_VABAD_PAEVAD") } });
+        bindTimes(ds, { "TOO_ALGUS", "TOO_LOPP" }, &OnTimeFieldSetText);
         TFieldHandlers::BindJahEiField(ds, QStringLiteral("TGKR_VABAD_PAEVAD"), true);
         quTgkReaPaus.Open();
     };
@@ -147,6 +186,10 @@ void TdmTooGraafikud::build()
     quTgkReaPaus.setMaster(&quTgkRead);
     keyed(quTgkReaPaus, QStringLiteral("TG_KIRJELDUSE_PAUSID"), QStringLiteral("TG_KIRJELDUSE_PAUSID_ID"),
         QStringLiteral("GEN_TG_KIRJELDUSE_PAUSID_ID"), {});
+    quTgkReaPaus.AfterOpen = [inner = quTgkReaPaus.AfterOpen](db::DataSet &ds) {
+        inner(ds);
+        bindTimes(ds, { "PAUSI_ALGUS", "PAUSI_LOPP" }, &OnTimeFieldSetText);
+    };
     quTgkReaPaus.BeforeInsert = [this](db::DataSet &ds) {
         TFieldHandlers::PostMasterBeforeDetailChange(ds);
         if (quTgkRead.Active() && !quTgkRead.IsEmpty() && IsFreeDayRow(quTgkRead)) {
@@ -182,6 +225,7 @@ void TdmTooGraafikud::build()
                 { "TG_KIRJELDUS_NIMI", QStringLiteral("GraafikuKirjeldus") },
                 { "ISIK_KOGUNIMI", QStringLiteral("Isik") } });
         ds.FieldByName(QStringLiteral("TG_KIRJELDUSE_LIIK"))->OnGetText = &KirjelduseLiikText;
+        bindTimes(ds, { "KEHTIV_ALATES", "KEHTIV_KUNI" }, &OnSetTimeStampFieldText);
     };
 
     // --- schedule rows and their pauses
@@ -195,6 +239,10 @@ void TdmTooGraafikud::build()
     keyed(quTooGraafik, QStringLiteral("TOOGRAAFIK"), QStringLiteral("TOOGRAFFIK_ID"),
         QStringLiteral("GEN_TOOGRAAFIK_ID"),
         { QStringLiteral("ISIK_KOGUNIMI"), QStringLiteral("I_K_VERSIOON") });
+    quTooGraafik.AfterOpen = [inner = quTooGraafik.AfterOpen](db::DataSet &ds) {
+        inner(ds);
+        bindTimes(ds, { "TG_ALGUS", "TG_LOPP" }, &OnSetTimeStampFieldText);
+    };
     const auto refusal = [](db::DataSet &ds, const db::DbError &error) {
         if (TdmTooPalkFirma::HandlePostDeleteError(ds, error) == TPalkErrorAction::Abort) throw db::Abort();
     };
@@ -208,6 +256,10 @@ void TdmTooGraafikud::build()
     quTooGrPausid.setMaster(&quTooGraafik);
     keyed(quTooGrPausid, QStringLiteral("TOOGRAAFIKU_PAUSID"), QStringLiteral("TOOGRAAFIKU_PAUS_ID"),
         QStringLiteral("GEN_TOOGRAAFIKU_PAUSID_ID"), {});
+    quTooGrPausid.AfterOpen = [inner = quTooGrPausid.AfterOpen](db::DataSet &ds) {
+        inner(ds);
+        bindTimes(ds, { "TG_P_ALGUS", "TG_P_LOPP" }, &OnSetTimeStampFieldText);
+    };
     quTooGrPausid.BeforeInsert = &TFieldHandlers::PostMasterBeforeDetailChange;
     quTooGrPausid.BeforeEdit = &TFieldHandlers::PostMasterBeforeDetailChange;
     quTooGrPausid.BeforeDelete = &TFieldHandlers::PostMasterBeforeDetailChange;

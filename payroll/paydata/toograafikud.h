@@ -27,6 +27,11 @@ public:
     // value its number; while editing the number.
     static QString KirjelduseLiikText(const db::Field &field, bool display);
 
+    // Typed times and date-times: empty clears the field; a text that is no
+    // time (or date and time) is refused naming it, the field unchanged.
+    static void OnTimeFieldSetText(db::Field &field, const QString &text);
+    static void OnSetTimeStampFieldText(db::Field &field, const QString &text);
+
     // A description as the shift expansion reads it; empty rows when the
     // description is missing. Database errors reach the caller.
     TgKirjeldus LoeKirjeldus(int kirjeldusId);

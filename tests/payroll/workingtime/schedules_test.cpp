@@ -3,6 +3,7 @@
 // text, what the shift expansion reads back, and the totals procedure.
 
 #include "common/dbcore/maindata.h"
+#include "common/shell/conversions.h"
 #include "payroll/paydata/toograafikud.h"
 #include "platform/db/dberror.h"
 #include "platform/db/field.h"
@@ -127,6 +128,41 @@ TEST_F(Schedules, FreeDayRowKeepsNoTimesAndNoPauses)
     tg->quTgkRead.Post();
     EXPECT_TRUE(script().texts().contains(FreeDayNote));
     EXPECT_EQ(value(QStringLiteral("select count(*) from TG_KIRJELDUSE_PAUSID")).toInt(), 0);
+}
+
+TEST_F(Schedules, TypedTimesAndDates)
+{
+    descriptionWithRow(TgNadalapaevad, QStringLiteral("1"), QVariant(), QVariant(), 0);
+    db::Field *start = tg->quTgkRead.FieldByName(QStringLiteral("TOO_ALGUS"));
+    start->setText(QStringLiteral("745"));
+    EXPECT_EQ(start->AsTime(), QTime(7, 45));
+    EXPECT_THROW(start->setText(QStringLiteral("7:75")), EConvertError);
+    EXPECT_EQ(start->AsTime(), QTime(7, 45));
+    tg->quTgkRead.FieldByName(QStringLiteral("TOO_LOPP"))->setText(QStringLiteral("16.15"));
+    tg->quTgkRead.Post();
+    EXPECT_EQ(value(QStringLiteral("select TOO_LOPP from TG_KIRJELDUSE_READ")).toTime(), QTime(16, 15));
+
+    companySql(
+        QStringLiteral("update or insert into ISIKUTE_POHI (I_K_ID, ISIK_KOGUNIMI) values (902, 'Kask') "
+                       "matching (I_K_ID)"));
+    tg->quIsikuTooGraafikud.Open();
+    tg->quIsikuTooGraafikud.Append();
+    tg->quIsikuTooGraafikud.FieldByName(QStringLiteral("I_K_ID"))->setAsInteger(902);
+    tg->quIsikuTooGraafikud.FieldByName(QStringLiteral("TG_KIRJELDUS_ID"))->setAsInteger(descriptionId());
+    db::Field *from = tg->quIsikuTooGraafikud.FieldByName(QStringLiteral("KEHTIV_ALATES"));
+    from->setText(QStringLiteral("02.03.2026 8:00"));
+    EXPECT_EQ(from->AsDateTime(), QDateTime(QDate(2026, 3, 2), QTime(8, 0)));
+    EXPECT_THROW(from->setText(QStringLiteral("02.03.2026 kell 8")), EConvertError);
+    tg->quIsikuTooGraafikud.FieldByName(QStringLiteral("KEHTIV_KUNI"))->setText(QStringLiteral("31.03.2026"));
+    tg->quIsikuTooGraafikud.Post();
+    EXPECT_EQ(value(QStringLiteral("select KEHTIV_KUNI from ISIKU_TOOGRAAFIKUD")).toDateTime(),
+        QDateTime(QDate(2026, 3, 31), QTime(0, 0)));
+    tg->quIsikuTooGraafikud.Close();
+    tg->quIsikuTooGraafikud.Open();
+    EXPECT_EQ(tg->quIsikuTooGraafikud.FieldByName(QStringLiteral("ISIK_KOGUNIMI"))->AsString(),
+        QStringLiteral("Kask"));
+    EXPECT_EQ(tg->quIsikuTooGraafikud.FieldByName(QStringLiteral("TG_KIRJELDUSE_LIIK"))->Text(true),
+        QStringLiteral("Nädalapäevad"));
 }
 
 TEST_F(Schedules, KindText)

@@ -169,6 +169,39 @@ TEST(ScheduleShifts, OverlapOfIntervals)
         VahemikeKattuvus(At(2018, 1, 1, 13), At(2018, 1, 1, 14), At(2018, 1, 1, 8), At(2018, 1, 1, 12)), 0);
 }
 
+TEST(ScheduleShifts, TypedTimes)
+{
+    struct Case {
+        const char *text;
+        QTime time; // invalid: refused
+    } cases[] = {
+        { "8", QTime(8, 0) },
+        { "830", QTime(8, 30) },
+        { "0830", QTime(8, 30) },
+        { " 8:30 ", QTime(8, 30) },
+        { "8.30", QTime(8, 30) },
+        { "22,15", QTime(22, 15) },
+        { "8:30:15", QTime(8, 30, 15) },
+        { "24:00", QTime(0, 0) },
+        { "0", QTime(0, 0) },
+        { "25", QTime() },
+        { "8:60", QTime() },
+        { "12345", QTime() },
+        { "8:", QTime() },
+        { "kaheksa", QTime() },
+        { "8:30:00:00", QTime() },
+    };
+    for (const Case &c : cases) {
+        const std::optional<QTime> t = TgKellaaeg(QString::fromUtf8(c.text));
+        if (c.time.isValid()) {
+            ASSERT_TRUE(t.has_value()) << c.text;
+            EXPECT_EQ(*t, c.time) << c.text;
+        } else {
+            EXPECT_FALSE(t.has_value()) << c.text;
+        }
+    }
+}
+
 TEST(WorkedHoursSplit, EveningShiftSplitAtMidnightAndBounds)
 {
     struct Case {
