@@ -11,7 +11,7 @@
 // Working-time arithmetic that needs no database: the shifts a schedule
 // description gives a person, the split of worked time into day, evening
 // and night hours, and the date counts and pay spreading of vacation and
-// average pay. Date-times here are wall-clock times (Qt::UTC timeSpec), so that a
+// average pay. Date-times here are wall-clock times (kept as Qt::UTC), so that a
 // night shift over a clock change is as long as the clock says.
 
 // --- schedule descriptions
@@ -106,7 +106,7 @@ int PaevadeArv(const QDate &lopp, const QDate &algus);
 // 29 February days from start to end, both included.
 int CountLiigaaastaPaevad(const QDate &algus, const QDate &lopp);
 
-// One month piece of amounts spread over an interval.
+// The amounts of one month of an interval spread over its months.
 struct PerTasu {
     int isik = 0;
     QDate perAlgus;
@@ -118,9 +118,9 @@ struct PerTasu {
 };
 
 // Spreads three amounts of an interval over its calendar months by days,
-// adding to the person's existing piece of the same dates (whatever its
-// currency) or appending one. Each piece's share is rounded to the cent and
-// the piece with the most days takes the rest, so that the pieces add up to
+// adding to the person's existing row of the same dates (whatever its
+// currency) or appending one. Each month's share is rounded to the cent and
+// the month with the most days takes the rest, so that the months add up to
 // the amounts. An interval without days (reversed) spreads nothing.
 void JaotaKuudeKaupa(QVector<PerTasu> &tasud, int isik, const QString &valuuta, const QDate &algus,
     const QDate &lopp, double kokku, double pSumma, double kSumma);

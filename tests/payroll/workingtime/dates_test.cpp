@@ -60,7 +60,7 @@ TEST(PaySpread, ByCalendarDaysAddingUpToTheCent)
 {
     QVector<PerTasu> rows;
     // 15.01-10.03.2023 is 55 days: 17, 28 and 10 of them. 0.05 cannot be
-    // split by the shares in whole cents; the largest piece takes the rest.
+    // split by the shares in whole cents; the longest month takes the rest.
     JaotaKuudeKaupa(rows, 7, "EUR", D(15, 1, 2023), D(10, 3, 2023), 550, 0.05, 55);
     ASSERT_EQ(rows.size(), 3);
     const QDate starts[] = { D(15, 1, 2023), D(1, 2, 2023), D(1, 3, 2023) };
@@ -76,7 +76,7 @@ TEST(PaySpread, ByCalendarDaysAddingUpToTheCent)
         EXPECT_DOUBLE_EQ(rows[i].kSumma, second[i]) << i;
     }
 
-    // A second spread of the person and interval adds to the same pieces,
+    // A second spread of the person and interval adds to the same rows,
     // whatever its currency.
     JaotaKuudeKaupa(rows, 7, "USD", D(15, 1, 2023), D(10, 3, 2023), 100, 0, 0);
     ASSERT_EQ(rows.size(), 3);
@@ -104,7 +104,7 @@ TEST(PaySpread, OneMonthWholeAndReversedNothing)
     JaotaKuudeKaupa(rows, 1, "EUR", D(20, 5, 2024), D(3, 5, 2024), 50, 1, 2);
     EXPECT_EQ(rows.size(), 1);
 
-    // Over a year's end, each piece within its own month.
+    // Over a year's end, each row within its own month.
     rows.clear();
     JaotaKuudeKaupa(rows, 1, "EUR", D(31, 12, 2023), D(1, 1, 2024), 1, 0, 0);
     ASSERT_EQ(rows.size(), 2);
