@@ -521,15 +521,31 @@ public:
     {
         addCompany({ .code = QStringLiteral("FORM"),
             .file = QStringLiteral("formulas.fdb"),
-            .schema = { QStringLiteral(
-                "create table TOOAEG_KOKKU (P_PER_LOPP date, TA_KOKKU_TUNDE double precision)") },
             .seed = {
-                QStringLiteral("grant all on TOOAEG_KOKKU to role ADMINN"),
-                QStringLiteral("insert into TOOAEG_KOKKU values ('2025-01-31', 999)"),
-                QStringLiteral("insert into TOOAEG_KOKKU values ('2025-02-28', 320)"),
-                QStringLiteral("insert into TOOAEG_KOKKU values ('2025-03-31', 336)"),
-                QStringLiteral("insert into TOOAEG_KOKKU values ('2025-04-30', 999)"),
-                QStringLiteral("insert into TOOAEG_KOKKU values ('2024-03-31', 999)"),
+                // Working-time totals of two persons: only the period's
+                // end and the actual hours count here.
+                QStringLiteral("insert into ISIKUTE_POHI (I_K_ID, ISIK_KOGUNIMI) values (1, 'Esimene')"),
+                QStringLiteral("insert into ISIKUTE_POHI (I_K_ID, ISIK_KOGUNIMI) values (2, 'Teine')"),
+                QStringLiteral("insert into PALGA_PERIOODID (P_PER_ID, P_PER_ALGUS, P_PER_LOPP) values "
+                               "(1, '2025-01-01', '2025-01-31')"),
+                QStringLiteral("insert into PALGA_PERIOODID (P_PER_ID, P_PER_ALGUS, P_PER_LOPP) values "
+                               "(2, '2025-02-01', '2025-02-28')"),
+                QStringLiteral("insert into PALGA_PERIOODID (P_PER_ID, P_PER_ALGUS, P_PER_LOPP) values "
+                               "(3, '2025-03-01', '2025-03-31')"),
+                QStringLiteral("insert into PALGA_PERIOODID (P_PER_ID, P_PER_ALGUS, P_PER_LOPP) values "
+                               "(4, '2025-04-01', '2025-04-30')"),
+                QStringLiteral("insert into PALGA_PERIOODID (P_PER_ID, P_PER_ALGUS, P_PER_LOPP) values "
+                               "(5, '2024-03-01', '2024-03-31')"),
+                QStringLiteral(
+                    "insert into TOOAEG_KOKKU (I_K_ID, P_PER_ID, TA_KOKKU_TUNDE) values (1, 1, 999)"),
+                QStringLiteral(
+                    "insert into TOOAEG_KOKKU (I_K_ID, P_PER_ID, TA_KOKKU_TUNDE) values (1, 2, 320)"),
+                QStringLiteral(
+                    "insert into TOOAEG_KOKKU (I_K_ID, P_PER_ID, TA_KOKKU_TUNDE) values (1, 3, 336)"),
+                QStringLiteral(
+                    "insert into TOOAEG_KOKKU (I_K_ID, P_PER_ID, TA_KOKKU_TUNDE) values (1, 4, 999)"),
+                QStringLiteral(
+                    "insert into TOOAEG_KOKKU (I_K_ID, P_PER_ID, TA_KOKKU_TUNDE) values (1, 5, 999)"),
                 QStringLiteral(
                     "insert into SOIDUAUTOD (SOIDUAUTOD_ID, REGISTRIMARK, KASUTUSOTSTARVE, ALATES_KUUP, "
                     "KUNI_KUUP) values (1, '111AAA', 1, '2024-01-01', null)"),
@@ -595,7 +611,8 @@ TEST_F(CalcFigures, CompanyFiguresAreReadOncePerRun)
     // Read once: what the database says later does not change the run.
     companySql(QStringLiteral("insert into SOIDUAUTOD (SOIDUAUTOD_ID, REGISTRIMARK, KASUTUSOTSTARVE) "
                               "values (6, '555EEE', 2)"));
-    companySql(QStringLiteral("insert into TOOAEG_KOKKU values ('2025-03-31', 1000)"));
+    companySql(
+        QStringLiteral("insert into TOOAEG_KOKKU (I_K_ID, P_PER_ID, TA_KOKKU_TUNDE) values (2, 3, 1000)"));
     bool found = false;
     EXPECT_EQ(ExEvalVariable(QStringLiteral("AutodeArvEmePer"), found, &aru), 0);
     EXPECT_DOUBLE_EQ(ExEvalVariable(QStringLiteral("KeskmTootajaidPer"), found, &aru), 656 / workHours);
