@@ -8,6 +8,7 @@
 #include "tests/support/road/road.h"
 
 #include <QAbstractItemView>
+#include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
 #include <gtest/gtest.h>
@@ -114,6 +115,58 @@ TEST(SindorRoad, TheSystemMenusWindowsOpenAndClose)
         EXPECT_EQ(sindor.boxes().pending(), 0) << sindor.boxes().seenTexts().join('\n').toStdString();
         EXPECT_FALSE(title.isEmpty());
     }
+}
+
+} // namespace sindorroad::registerroad
+
+namespace sindorroad::registerroad
+{
+
+// Closes a card as its cancel would, whatever it is captioned.
+void Dismiss(QWidget &form)
+{
+    if (auto *dialog = qobject_cast<QDialog *>(&form))
+        dialog->reject();
+    else
+        form.close();
+}
+
+// The first row's card of a register list, opened with "Muuda": its title,
+// and inside it the next card when one is asked for.
+QStringList OpenCards(road::Sindor &sindor, const QString &caption, bool inner)
+{
+    QStringList titles;
+    sindor.boxes().handle([&](QWidget &list) {
+        if (QAbstractItemView *grid = road::firstView(list))
+            road::waitFor([&] { return grid->model() && grid->model()->rowCount() > 0; }, 3000);
+        sindor.boxes().handle([&](QWidget &card) {
+            titles << card.windowTitle();
+            if (inner) {
+                sindor.boxes().handle([&](QWidget &innerCard) {
+                    titles << innerCard.windowTitle();
+                    Dismiss(innerCard);
+                });
+                road::click(card, QStringLiteral("Muuda"));
+            }
+            Dismiss(card);
+        });
+        road::click(list, QStringLiteral("Muuda"));
+        list.close();
+    });
+    sindor.menu({ QStringLiteral("Baasandmed"), caption });
+    EXPECT_EQ(sindor.boxes().pending(), 0) << caption.toStdString();
+    return titles;
+}
+
+TEST(SindorRoad, TheRegistersCardsOpenFromTheirLists)
+{
+    road::Sindor sindor;
+    sindor.start(QStringLiteral("ADMIN"), QStringLiteral("DEMO1"));
+    EXPECT_EQ(OpenCards(sindor, QStringLiteral("Töötasu liigid"), false).size(), 1);
+    EXPECT_EQ(OpenCards(sindor, QStringLiteral("Palgamäärad"), false).size(), 1);
+    // A package's formulas, and the first formula's card inside them.
+    const QStringList package = OpenCards(sindor, QStringLiteral("Palgapaketid"), true);
+    EXPECT_EQ(package, (QStringList { QStringLiteral("Palgapakett"), QStringLiteral("Palga valem") }));
 }
 
 } // namespace sindorroad::registerroad
