@@ -39,17 +39,6 @@ QString LifeErrorMessage(const std::exception &e)
     return QString::fromUtf8(e.what());
 }
 
-// The first row's integer of a query that names one value; 0 when it has
-// no row or the value is empty.
-int LifeFirstInt(db::Query &query, const char *field)
-{
-    query.Open();
-    int value = 0;
-    if (!query.IsEmpty()) value = query.FieldByName(QLatin1String(field))->AsInteger();
-    query.Close();
-    return value;
-}
-
 void LifeCancelPending(db::DataSet &ds)
 {
     if (ds.Active() && ds.Editing()) ds.Cancel();
@@ -217,7 +206,7 @@ int TdmKanne::NewKanne(int kandeNr)
     const bool started = !trKanne.Active();
     if (started) trKanne.StartTransaction();
     quUusKanneID.ParamByName(QStringLiteral("KANDE_NR")).setValue(kandeNr);
-    const int headId = LifeFirstInt(quUusKanneID, "HEAD_ID");
+    const int headId = db::FirstIntOf(quUusKanneID, "HEAD_ID");
     if (headId <= 0) {
         if (started) trKanne.Rollback();
         return -4;
@@ -236,7 +225,7 @@ int TdmKanne::OpenEditVersion(db::Query &editQuery)
     UusKanne = false;
     if (!trKanne.Active()) trKanne.StartTransaction();
     editQuery.ParamByName(LifeHeadIdParam()).setValue(oldHeadId);
-    const int newHeadId = LifeFirstInt(editQuery, "NEW_HEAD_ID");
+    const int newHeadId = db::FirstIntOf(editQuery, "NEW_HEAD_ID");
     trKanne.Commit();
     if (newHeadId < 0) {
         // The window keeps showing the version it had.
@@ -278,7 +267,7 @@ int TdmKanne::CancelKanne(bool commit)
     LifeCancelPending(quKandeRead);
     const int headId = FHeadId;
     quCancelKanneID.ParamByName(LifeHeadIdParam()).setValue(headId);
-    const int prevHeadId = LifeFirstInt(quCancelKanneID, "PREV_HEAD_ID");
+    const int prevHeadId = db::FirstIntOf(quCancelKanneID, "PREV_HEAD_ID");
     LifeCloseKorrLog(_(QStringLiteral("Kasutaja tühistas kande")));
     CloseKanne(commit);
     UusKanne = false;
@@ -295,7 +284,7 @@ int TdmKanne::CancelKanne(bool commit)
 int TdmKanne::CopyKanne(int headId, bool storno)
 {
     PrepareUusKoopia(headId, storno);
-    const int newHeadId = LifeFirstInt(quUusKoopiaID, "NEW_HEAD_ID");
+    const int newHeadId = db::FirstIntOf(quUusKoopiaID, "NEW_HEAD_ID");
     if (newHeadId <= 0) throw EAppError(GetResultText(newHeadId < 0 ? newHeadId : -1));
     if (CloseKanne(true) != 0) {
         FailedStep(-3, false, _(QStringLiteral("Kande kopeerimine")));
@@ -378,7 +367,7 @@ int TdmKanne::DeleteKanne()
     LifeCancelPending(quKandeHead);
     if (GetKandeState() == ksKehtiv || GetKandeState() == ksRedigeerimisel) LifeAssertPeriodOpen();
     quKustutaKanne.ParamByName(LifeHeadIdParam()).setValue(FHeadId);
-    const int result = LifeFirstInt(quKustutaKanne, "DELETE_RESULT");
+    const int result = db::FirstIntOf(quKustutaKanne, "DELETE_RESULT");
     if (result != 0) return result;
     CloseKanne(true);
     return 0;
@@ -389,7 +378,7 @@ int TdmKanne::RestoreKanne()
     const int headId = FHeadId;
     if (GetKandeState() == ksKustutatud) LifeAssertPeriodOpen();
     quTaastaKanne.ParamByName(LifeHeadIdParam()).setValue(headId);
-    const int result = LifeFirstInt(quTaastaKanne, "TAASTA_RESULT");
+    const int result = db::FirstIntOf(quTaastaKanne, "TAASTA_RESULT");
     if (result != 0) return result;
     if (CloseKanne(true) != 0) return FailedStep(-1, false, _(QStringLiteral("Kande taastamine")));
     UusKanne = false;

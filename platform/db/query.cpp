@@ -352,4 +352,13 @@ void Query::newRowDefaults(Row &row)
     }
 }
 
+int FirstIntOf(Query &query, const char *field)
+{
+    query.Close();
+    query.Open();
+    const int value = query.IsEmpty() ? 0 : query.FieldByName(QLatin1String(field))->AsInteger();
+    query.Close();
+    return value;
+}
+
 } // namespace db

@@ -171,4 +171,9 @@ private:
     std::unique_ptr<Impl> d;
 };
 
+// Runs the query afresh and gives the named integer of its first row, 0 when
+// it returns none: the answer of a procedure that makes, edits or deletes
+// one thing.
+int FirstIntOf(Query &query, const char *field);
+
 } // namespace db

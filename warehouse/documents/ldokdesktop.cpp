@@ -110,7 +110,7 @@ const double *TLDokReaSummad::Find(const QString &name) const
 // --- construction
 
 TdmLDokDesktop::TdmLDokDesktop(TdmTolvarMainData &mainData, TdmLaduMainData &ladu, QObject *owner)
-    : TdmKanneDesktop(mainData, &ladu, owner)
+    : TdmDokKanneDesktop(mainData, ladu, quLDokHead, { "L_DOK_HEAD", "L_DOK_HEAD_ID", 2 }, owner)
     , LaduData(ladu)
     , quLDokHead(&mainData.dbFirma, &trKanne)
     , quLDokRead(&mainData.dbFirma, &trKanne)
@@ -376,17 +376,6 @@ int TdmLDokDesktop::GetLDokState()
 {
     if (!quLDokHead.Active() || quLDokHead.IsEmpty()) return -1;
     return quLDokHead.FieldByName(QStringLiteral("STATE"))->AsInteger();
-}
-
-int TdmLDokDesktop::HeadInt(const char *field) const
-{
-    const db::Field *f = quLDokHead.FindField(QLatin1String(field));
-    return f ? f->AsInteger() : 0;
-}
-
-QString TdmLDokDesktop::HeadText(const char *field) const
-{
-    return TrimmedText(quLDokHead.FindField(QLatin1String(field)));
 }
 
 // --- saving head and rows
@@ -788,19 +777,5 @@ void TdmLDokDesktop::ShowStockCountNotice(const QString &artId, const QString &t
 }
 
 // --- the posting-problem log
-
-void TdmLDokDesktop::LogPostingProblem(const QString &text, bool flag)
-{
-    TPostingProblem p;
-    p.DokKlass = 2;
-    p.DokId = OpenHeadId;
-    p.DokNr = QString::number(HeadInt("DOK_NR"));
-    p.DokTyyp = HeadText("DOK_TYYP_KOOD");
-    p.TehLiik = HeadText("TEH_LIIK_KOOD");
-    p.KanneId = HeadInt("KANDE_HEAD_ID");
-    p.Text = text;
-    p.IsOk = flag;
-    WritePostingProblem(p);
-}
 
 } // namespace warehouse

@@ -13,7 +13,7 @@
 // Windows share a module through UseCount; generators make one, call
 // CreateLDok, fill it, confirm it with PostLDok and free it.
 
-#include "common/desktop/kannedesktop.h"
+#include "warehouse/documents/dokkanne.h"
 #include "platform/db/memtable.h"
 
 #include <QDateTime>
@@ -76,7 +76,7 @@ struct TTellDokData {
     int GetKey() const { return ReaNum; }
 };
 
-class TdmLDokDesktop : public TdmKanneDesktop
+class TdmLDokDesktop : public TdmDokKanneDesktop
 {
     Q_OBJECT
 public:
@@ -119,11 +119,9 @@ public:
     TDocFormDesc *Form() const { return FForm; }
 
     // --- state
-    int OpenHeadId = 0; // 0 when none is open
     // Set by a new document while it opens, so that the first opening does
     // not recompute the field dependencies the creation recomputes anyway.
     bool Avamisel = false;
-    bool KanneSeotud = false; // a journal entry version is open for the document
     // The VAT rows shown (quKMStatic or quLDokKM), chosen at opening; null
     // when the form has no VAT grid.
     db::Query *KMDataSet = nullptr;
@@ -430,7 +428,6 @@ public:
     int GetAlusDokInt1() override { return HeadInt("VERSIOON") > 1 ? GetPrevVersionId() : 0; }
     QString GetTehLiikKood() override { return TehLiikKood; }
     void LinkEntry(int headId, int kandeNr) override;
-    void LogPostingProblem(const QString &text, bool flag) override;
     // The head and rows the screen form's grid nodes recalculate.
     TLDokDepRows *LDokDepRows() override { return &FDepRows; }
 
@@ -464,12 +461,6 @@ private:
     void ReplaceSaldod(const std::vector<TSaldoRida> &rows);
 
     // --- posting and card payment
-    // The entry built from the kind's posting description and posted; the
-    // failure's text (empty when it posted).
-    QString PostOwnEntry();
-    // Writes the entry head the valid document names (0: none) in the
-    // entry transaction and reads the head again.
-    void NameEntry(int kandeHeadId);
     void RegisterReferences();
     // Made on first use; shared so that its type stays in the card file.
     std::shared_ptr<class TLDokCardPayer> FCardPayer;
@@ -506,16 +497,10 @@ private:
     void BindRowEvents();
     void SetRowsSQL();
     void CloseAll();
-    void RunOnKanne(const QString &sql);
     void quLDokHeadBeforePost(db::DataSet &ds);
     void quLDokReadBeforeInsert(db::DataSet &ds);
     void quLDokReadBeforePost(db::DataSet &ds);
     void WriteKindFlags();
-    // The newest version of the entry, among valid ones or states 0 to 10;
-    // 0 when none (or no finder).
-    int FindEntryVersion(int kandeHeadId, bool onlyValid);
-    int HeadInt(const char *field) const;
-    QString HeadText(const char *field) const;
     // The kind's description: binds its form and posting description.
     void BindDesc(TDocDesc &desc);
     void CommitAfterHeadChange();

@@ -26,15 +26,6 @@ namespace warehouse
 namespace
 {
 
-int FirstIntOf(db::Query &query, const char *field)
-{
-    query.Close();
-    query.Open();
-    const int value = query.IsEmpty() ? 0 : query.FieldByName(QLatin1String(field))->AsInteger();
-    query.Close();
-    return value;
-}
-
 bool HasSqlText(const TGridDesc *grid)
 {
     return grid && !grid->SQL.join(QString()).trimmed().isEmpty();
@@ -93,25 +84,12 @@ QString TdmLDokDesktop::GetResultText(int code)
     }
 }
 
-int TdmLDokDesktop::FindEntryVersion(int kandeHeadId, bool onlyValid)
-{
-    return dmOtsija ? dmOtsija->FindLastKandeVersionByHeadID(kandeHeadId, onlyValid) : 0;
-}
-
 void TdmLDokDesktop::CloseAll()
 {
     for (db::DataSet *ds : std::initializer_list<db::DataSet *> {
              &quLDokRead, &quLDokKM, &quKMStatic, &quLDokLisa, &quLDokSaldod, &quLDokLog, &quLDokHead })
         ds->Close();
     OpenHeadId = 0;
-}
-
-void TdmLDokDesktop::RunOnKanne(const QString &sql)
-{
-    db::SqlStatement s(&trKanne);
-    s.setSQL(sql);
-    s.ExecQuery();
-    s.Close();
 }
 
 // --- opening and closing
@@ -158,38 +136,10 @@ int TdmLDokDesktop::OpenLDok(int headId)
 
         const bool editing = state == ksRedigeerimisel || state == ksUus;
         if (editing) {
-            if (HeadInt("VERSIOON") > 1 && EelmineVersioonId == 0) {
-                quLDokEelmVerID.ParamByName(QStringLiteral("DOK_NR")).setValue(HeadInt("DOK_NR"));
-                quLDokEelmVerID.ParamByName(QStringLiteral("DOK_TYYP_KOOD"))
-                    .setValue(HeadText("DOK_TYYP_KOOD"));
-                quLDokEelmVerID.ParamByName(QStringLiteral("VERSIOON")).setValue(HeadInt("VERSIOON"));
-                EelmineVersioonId = FirstIntOf(quLDokEelmVerID, "L_DOK_HEAD_ID");
-            }
+            FindPreviousVersion(quLDokEelmVerID, "L_DOK_HEAD_ID");
             AttachUpdateObjects();
         }
-
-        const int kandeHeadId = HeadInt("KANDE_HEAD_ID");
-        if (kandeHeadId != 0) {
-            const int found = FindEntryVersion(kandeHeadId, state == ksKehtiv);
-            if (found > 0) {
-                KandeVersioonErineb = found != kandeHeadId;
-                const int loaded = LoadKanne(found);
-                if (loaded != 0) {
-                    LogPostingProblem(_(QStringLiteral("Ei saanud kannet avada")), false);
-                    CloseAll();
-                    if (trKanne.Active()) trKanne.Rollback();
-                    KanneSeotud = false;
-                    return loaded;
-                }
-                KanneSeotud = true;
-            } else {
-                if (editing) LogPostingProblem(_(QStringLiteral("Seotud kanne puudu")), false);
-                KanneSeotud = false;
-                KandeVersioonErineb = false;
-            }
-        } else if (!KanneSeotud) {
-            KandeVersioonErineb = false;
-        }
+        if (const int loaded = OpenHeadEntry(state, editing, [this] { CloseAll(); }); loaded != 0) return loaded;
 
         // VAT rows that the form's statement sums from the rows come only
         // from running it, which a change of the rows does; a version
@@ -249,7 +199,7 @@ int TdmLDokDesktop::NewLDok(int familyId, const QString &viitenumber)
         quUusLDok.ParamByName(QStringLiteral("DOK_TYYP_KOOD")).setValue(DokTyypKood);
         quUusLDok.ParamByName(QStringLiteral("DOK_PEREKOND_ID")).setValue(familyId);
         quUusLDok.ParamByName(QStringLiteral("TEH_LIIK_KOOD")).setValue(TehLiikKood);
-        headId = FirstIntOf(quUusLDok, "L_DOK_HEAD_ID");
+        headId = db::FirstIntOf(quUusLDok, "L_DOK_HEAD_ID");
     } catch (...) {
         Avamisel = false;
         if (started && trKanne.Active()) trKanne.Rollback();
@@ -333,21 +283,7 @@ int TdmLDokDesktop::EditLDok(bool refresh)
         ? quLDokHead.FieldByName(QStringLiteral("MADE"))->AsDateTime()
         : QDateTime();
 
-    const int kandeHeadId = HeadInt("KANDE_HEAD_ID");
-    int entryVersion = 0;
-    if (kandeHeadId < 1) {
-        KandeVersioonErineb = false;
-    } else {
-        entryVersion = FindEntryVersion(kandeHeadId, true);
-        if (entryVersion > 0)
-            KandeVersioonErineb = entryVersion != kandeHeadId;
-        else
-            LogPostingProblem(_(QStringLiteral("Seotud kanne puudu / vales seisus")), false);
-    }
-    const bool entryOpen = quKandeHead.Active() && !quKandeHead.IsEmpty();
-    const QString entryDokTyyp
-        = entryOpen ? quKandeHead.FieldByName(QStringLiteral("DOK_TYYP"))->AsString().trimmed() : QString();
-    const int entryDokNr = entryOpen ? quKandeHead.FieldByName(QStringLiteral("DOK_NR"))->AsInteger() : -1;
+    const TEntryToEdit entry = FindEntryToEdit(true);
 
     if (CloseLDok() != 0) return FailedStep(-100, false, _(QStringLiteral("Dokumendi muutmine")));
     Avamisel = false;
@@ -356,7 +292,7 @@ int TdmLDokDesktop::EditLDok(bool refresh)
     quEditLDok.ParamByName(QStringLiteral("L_DOK_HEAD_ID")).setValue(oldHeadId);
     int newHeadId = 0;
     try {
-        newHeadId = FirstIntOf(quEditLDok, "NEW_HEAD_ID");
+        newHeadId = db::FirstIntOf(quEditLDok, "NEW_HEAD_ID");
     } catch (...) {
         if (trKanne.Active()) trKanne.Rollback();
         OpenLDok(oldHeadId);
@@ -371,26 +307,8 @@ int TdmLDokDesktop::EditLDok(bool refresh)
     if (OpenLDok(newHeadId) != 0) return -100;
     AttachUpdateObjects();
 
-    if (entryVersion > 0) {
-        quEditKanneEmptyID.ParamByName(QStringLiteral("HEAD_ID")).setValue(entryVersion);
-        const int newKanne = FirstIntOf(quEditKanneEmptyID, "NEW_HEAD_ID");
-        trKanne.CommitRetaining();
-        if (newKanne < 0) {
-            // The document is editable, its entry is not.
-            LoadKanne(entryVersion);
-            KanneSeotud = true;
-            LoadedDokTyyp = entryDokTyyp;
-            LoadedDokNr = entryDokNr;
-            return newHeadId;
-        }
-        if (LoadKanne(newKanne) == 0) {
-            BindUpdateObjects(true);
-            KanneSeotud = true;
-            if (!quLDokHead.Editing()) quLDokHead.Edit();
-            quLDokHead.FieldByName(QStringLiteral("KANDE_HEAD_ID"))->setAsInteger(newKanne);
-            LoadedDokTyyp = entryDokTyyp;
-            LoadedDokNr = entryDokNr;
-        }
+    if (entry.Version > 0) {
+        EditHeadEntry(entry);
         return newHeadId;
     }
 
@@ -413,7 +331,7 @@ int TdmLDokDesktop::CancelLDok()
              &quLDokRead, &quLDokKM, &quLDokLisa, &quLDokSaldod, &quLDokHead })
         CancelPendingEdits(*ds);
     quCancelLDok.ParamByName(QStringLiteral("L_DOK_HEAD_ID")).setValue(OpenHeadId);
-    const int prevHeadId = FirstIntOf(quCancelLDok, "PREV_HEAD_ID");
+    const int prevHeadId = db::FirstIntOf(quCancelLDok, "PREV_HEAD_ID");
     if (KanneSeotud) CancelKanne(true);
     KanneSeotud = false;
     CloseLDok();
@@ -454,7 +372,7 @@ int TdmLDokDesktop::DeleteLDok()
     };
     try {
         quKustutaLDok.ParamByName(QStringLiteral("HEAD_ID")).setValue(OpenHeadId);
-        const int result = FirstIntOf(quKustutaLDok, "DELETE_RESULT");
+        const int result = db::FirstIntOf(quKustutaLDok, "DELETE_RESULT");
         if (result != 0) {
             takeBack();
             return result;

@@ -300,7 +300,8 @@ int TdmLDokDesktop::PostLDok()
             if (KandeVersioonErineb)
                 LogPostingProblem(_(QStringLiteral("Seotud kande versioon erines")), false);
             RunOnKanne(QStringLiteral("SAVEPOINT LDOK_KANNE"));
-            const QString problem = PostOwnEntry();
+            bool failed = false;
+            const QString problem = PostEntryText(failed);
             if (!problem.isEmpty()) {
                 entryFailed = true;
                 const QString text = problem + _(QStringLiteral(" (dokumendi konteerimisel)"));
@@ -332,46 +333,6 @@ int TdmLDokDesktop::PostLDok()
     trKanne.CommitRetaining();
     DetachUpdateObjects();
     return entryFailed ? PostedEntryFailed : 0;
-}
-
-void TdmLDokDesktop::NameEntry(int kandeHeadId)
-{
-    db::SqlStatement name(&trKanne);
-    name.setSQL(
-        QStringLiteral("update L_DOK_HEAD set KANDE_HEAD_ID = :KANDE_HEAD_ID where L_DOK_HEAD_ID = :ID"));
-    if (kandeHeadId > 0)
-        name.ParamByName(QStringLiteral("KANDE_HEAD_ID")).setValue(kandeHeadId);
-    else
-        name.ParamByName(QStringLiteral("KANDE_HEAD_ID")).setValue(QVariant());
-    name.ParamByName(QStringLiteral("ID")).setValue(OpenHeadId);
-    name.ExecQuery();
-    name.Close();
-    KanneSeotud = kandeHeadId > 0;
-    if (!KanneSeotud) SetCurrentHeadId(0);
-    quLDokHead.Refresh();
-}
-
-QString TdmLDokDesktop::PostOwnEntry()
-{
-    try {
-        MakeKanneFromDesc(false);
-        const int check = PostKanne(true);
-        return check == 0 ? QString() : GetCheckText(check);
-    } catch (const TEvalExpError &e) {
-        return FormulaErrorText(e);
-    } catch (const EAppError &e) {
-        return e.message().isEmpty() ? _(QStringLiteral("Tundmatu viga")) : e.message();
-    } catch (const db::DbError &e) {
-        // Without the connection nothing of the confirmation stays either:
-        // it is no problem of the entry to log and list.
-        if (e.isConnectionLost()) throw;
-        return e.message().isEmpty() ? _(QStringLiteral("Tundmatu viga")) : e.message();
-    } catch (const std::exception &e) {
-        const QString text = QString::fromUtf8(e.what());
-        return text.isEmpty() ? _(QStringLiteral("Tundmatu viga")) : text;
-    } catch (...) {
-        return _(QStringLiteral("Tundmatu viga"));
-    }
 }
 
 void TdmLDokDesktop::RegisterReferences()

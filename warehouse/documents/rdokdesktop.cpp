@@ -36,15 +36,6 @@ namespace warehouse
 namespace
 {
 
-int rdokFirstInt(db::Query &query, const char *field)
-{
-    query.Close();
-    query.Open();
-    const int value = query.IsEmpty() ? 0 : query.FieldByName(QLatin1String(field))->AsInteger();
-    query.Close();
-    return value;
-}
-
 void rdokChain(db::DataSet::Event &slot, db::DataSet::Event handler)
 {
     if (!slot) {
@@ -95,7 +86,7 @@ const QStringList &rdokNotStored()
 // --- construction
 
 TdmRDokDesktop::TdmRDokDesktop(TdmTolvarMainData &mainData, TdmLaduMainData &ladu, QObject *owner)
-    : TdmKanneDesktop(mainData, &ladu, owner)
+    : TdmDokKanneDesktop(mainData, ladu, quRdok, { "R_DOK", "R_DOK_HEAD_ID", 1 }, owner)
     , LaduData(ladu)
     , quRdok(&mainData.dbFirma, &trKanne)
     , quUusRDok(&mainData.dbFirma, &trKanne)
@@ -202,27 +193,10 @@ void TdmRDokDesktop::BindDesc(TDocDesc &desc)
 
 // --- small helpers
 
-int TdmRDokDesktop::HeadInt(const char *field) const
-{
-    if (!quRdok.Active() || quRdok.IsEmpty()) return 0;
-    return rdokIntOf(quRdok, field);
-}
-
-QString TdmRDokDesktop::HeadText(const char *field) const
-{
-    if (!quRdok.Active() || quRdok.IsEmpty()) return QString();
-    return TrimmedText(quRdok.FindField(QLatin1String(field)));
-}
-
 int TdmRDokDesktop::GetRDokState()
 {
     if (!quRdok.Active() || quRdok.IsEmpty()) return -1;
     return quRdok.FieldByName(QStringLiteral("STATE"))->AsInteger();
-}
-
-int TdmRDokDesktop::FindEntryVersion(int kandeHeadId, bool onlyValid)
-{
-    return dmOtsija ? dmOtsija->FindLastKandeVersionByHeadID(kandeHeadId, onlyValid) : 0;
 }
 
 void TdmRDokDesktop::CloseHead()
@@ -264,38 +238,11 @@ int TdmRDokDesktop::OpenRDok(int headId)
         const int state = GetRDokState();
         const bool editing = rdokEditable(state);
         if (editing) {
-            if (HeadInt("VERSIOON") > 1 && EelmineVersioonId == 0) {
-                quRDokEelmVerID.ParamByName(QStringLiteral("DOK_NR")).setValue(HeadInt("DOK_NR"));
-                quRDokEelmVerID.ParamByName(QStringLiteral("DOK_TYYP_KOOD"))
-                    .setValue(HeadText("DOK_TYYP_KOOD"));
-                quRDokEelmVerID.ParamByName(QStringLiteral("VERSIOON")).setValue(HeadInt("VERSIOON"));
-                EelmineVersioonId = rdokFirstInt(quRDokEelmVerID, "R_DOK_HEAD_ID");
-            }
+            FindPreviousVersion(quRDokEelmVerID, "R_DOK_HEAD_ID");
             AttachUpdateObjects();
         }
-
-        const int kandeHeadId = HeadInt("KANDE_HEAD_ID");
-        if (kandeHeadId != 0) {
-            const int found = FindEntryVersion(kandeHeadId, state == ksKehtiv);
-            if (found > 0) {
-                KandeVersioonErineb = found != kandeHeadId;
-                const int loaded = LoadKanne(found);
-                if (loaded != 0) {
-                    LogPostingProblem(_(QStringLiteral("Ei saanud kannet avada")), false);
-                    CloseHead();
-                    if (trKanne.Active()) trKanne.Rollback();
-                    KanneSeotud = false;
-                    return loaded;
-                }
-                KanneSeotud = true;
-            } else {
-                if (editing) LogPostingProblem(_(QStringLiteral("Seotud kanne puudu")), false);
-                KanneSeotud = false;
-                KandeVersioonErineb = false;
-            }
-        } else if (!KanneSeotud) {
-            KandeVersioonErineb = false;
-        }
+        if (const int loaded = OpenHeadEntry(state, editing, [this] { CloseHead(); }); loaded != 0)
+            return loaded;
 
         if (GetDocDep()) RecalcDocDep();
     } catch (const std::exception &e) {
@@ -343,7 +290,7 @@ int TdmRDokDesktop::NewRDok(int familyId)
         quUusRDok.ParamByName(QStringLiteral("DOK_TYYP_KOOD")).setValue(DokTyypKood);
         quUusRDok.ParamByName(QStringLiteral("DOK_PEREKOND_ID")).setValue(familyId);
         quUusRDok.ParamByName(QStringLiteral("TEH_LIIK_KOOD")).setValue(TehLiikKood);
-        headId = rdokFirstInt(quUusRDok, "R_DOK_HEAD_ID");
+        headId = db::FirstIntOf(quUusRDok, "R_DOK_HEAD_ID");
     } catch (...) {
         if (started && trKanne.Active()) trKanne.Rollback();
         throw;
@@ -377,21 +324,7 @@ int TdmRDokDesktop::EditRDok(bool refresh)
     const int oldHeadId = OpenHeadId;
     EelmineVersioonId = oldHeadId;
 
-    const int kandeHeadId = HeadInt("KANDE_HEAD_ID");
-    int entryVersion = 0;
-    if (kandeHeadId < 1) {
-        KandeVersioonErineb = false;
-    } else {
-        entryVersion = FindEntryVersion(kandeHeadId, true);
-        if (entryVersion > 0)
-            KandeVersioonErineb = entryVersion != kandeHeadId;
-        else
-            LogPostingProblem(_(QStringLiteral("Seotud kanne puudu / vales seisus")), false);
-    }
-    const bool entryOpen = KanneSeotud && quKandeHead.Active() && !quKandeHead.IsEmpty();
-    const QString entryDokTyyp
-        = entryOpen ? quKandeHead.FieldByName(QStringLiteral("DOK_TYYP"))->AsString().trimmed() : QString();
-    const int entryDokNr = entryOpen ? quKandeHead.FieldByName(QStringLiteral("DOK_NR"))->AsInteger() : -1;
+    const TEntryToEdit entry = FindEntryToEdit(KanneSeotud);
 
     const QString doing = _(QStringLiteral("Dokumendi muutmine"));
     if (CloseRDok() != 0) return FailedStep(-100, false, doing);
@@ -400,7 +333,7 @@ int TdmRDokDesktop::EditRDok(bool refresh)
     quEditRDok.ParamByName(QStringLiteral("R_DOK_HEAD_ID")).setValue(oldHeadId);
     int newHeadId = 0;
     try {
-        newHeadId = rdokFirstInt(quEditRDok, "NEW_ID");
+        newHeadId = db::FirstIntOf(quEditRDok, "NEW_ID");
     } catch (...) {
         if (trKanne.Active()) trKanne.Rollback();
         OpenRDok(oldHeadId);
@@ -415,22 +348,8 @@ int TdmRDokDesktop::EditRDok(bool refresh)
     if (OpenRDok(newHeadId) != 0) return FailedStep(-100, false, doing);
     AttachUpdateObjects();
 
-    if (entryVersion > 0) {
-        quEditKanneEmptyID.ParamByName(QStringLiteral("HEAD_ID")).setValue(entryVersion);
-        const int newKanne = rdokFirstInt(quEditKanneEmptyID, "NEW_HEAD_ID");
-        trKanne.CommitRetaining();
-        if (newKanne < 0) {
-            // The document is editable, its entry is not.
-            LoadKanne(entryVersion);
-        } else {
-            if (LoadKanne(newKanne) != 0) return newHeadId;
-            BindUpdateObjects(true);
-            if (!quRdok.Editing()) quRdok.Edit();
-            quRdok.FieldByName(QStringLiteral("KANDE_HEAD_ID"))->setAsInteger(newKanne);
-        }
-        KanneSeotud = true;
-        LoadedDokTyyp = entryDokTyyp;
-        LoadedDokNr = entryDokNr;
+    if (entry.Version > 0) {
+        EditHeadEntry(entry);
         return newHeadId;
     }
 
@@ -443,47 +362,22 @@ int TdmRDokDesktop::EditRDok(bool refresh)
 
 QString TdmRDokDesktop::PostOwnEntry(bool &failed)
 {
-    failed = true;
     // The document's own entry is posted whatever its balance: the cash
     // document is already confirmed, and a refusal would only lose the entry.
     const bool checks = std::exchange(KontrolliBalanssi, false);
     const auto restore = rtl::onScopeExit([this, checks] { KontrolliBalanssi = checks; });
-    try {
-        MakeKanneFromDesc(false);
-        const int check = PostKanne(true);
-        failed = check != 0;
-        return failed ? GetCheckText(check) : QString();
-    } catch (const TEvalExpError &e) {
-        return FormulaErrorText(e);
-    } catch (const EAppError &e) {
-        return e.message().isEmpty() ? _(QStringLiteral("Tundmatu viga")) : e.message();
-    } catch (const db::DbError &e) {
-        // Without the connection nothing of the confirmation stays either:
-        // it is no problem of the entry to show and log.
-        if (e.isConnectionLost()) throw;
-        return e.message().isEmpty() ? _(QStringLiteral("Tundmatu viga")) : e.message();
-    } catch (const std::exception &e) {
-        const QString text = QString::fromUtf8(e.what());
-        return text.isEmpty() ? _(QStringLiteral("Tundmatu viga")) : text;
-    } catch (...) {
-        return _(QStringLiteral("Tundmatu viga"));
-    }
+    return PostEntryText(failed);
 }
 
 int TdmRDokDesktop::PostRDok()
 {
     PostPendingEdits(quRdok);
     if (!trKanne.Active()) trKanne.StartTransaction();
-    const auto runOnKanne = [this](const QString &sql) {
-        db::SqlStatement q(&trKanne);
-        q.setSQL(sql);
-        q.ExecQuery();
-    };
     // The subledger row is written before anything of the posting is
     // committed (the entry commits its own work); when it cannot be
     // written, the confirmation is taken back and the document stays as the
     // user left it.
-    runOnKanne(QStringLiteral("SAVEPOINT RDOK_KINNITAMINE"));
+    RunOnKanne(QStringLiteral("SAVEPOINT RDOK_KINNITAMINE"));
     db::SqlStatement post(&trKanne);
     post.setSQL(QStringLiteral("EXECUTE PROCEDURE POST_R_DOK(:R_DOK_HEAD_ID)"));
     post.ParamByName(QStringLiteral("R_DOK_HEAD_ID")).setValue(OpenHeadId);
@@ -493,7 +387,7 @@ int TdmRDokDesktop::PostRDok()
     try {
         PostReskontra(false);
     } catch (...) {
-        runOnKanne(QStringLiteral("ROLLBACK TO SAVEPOINT RDOK_KINNITAMINE"));
+        RunOnKanne(QStringLiteral("ROLLBACK TO SAVEPOINT RDOK_KINNITAMINE"));
         quRdok.Refresh();
         throw;
     }
@@ -505,7 +399,7 @@ int TdmRDokDesktop::PostRDok()
         if (KanneSeotud) {
             if (KandeVersioonErineb)
                 LogPostingProblem(_(QStringLiteral("Seotud kande versioon erines")), false);
-            runOnKanne(QStringLiteral("SAVEPOINT RDOK_KANNE"));
+            RunOnKanne(QStringLiteral("SAVEPOINT RDOK_KANNE"));
             bool failed = false;
             const QString text = PostOwnEntry(failed);
             // A run collects the failure into its summary rather than stop
@@ -526,7 +420,7 @@ int TdmRDokDesktop::PostRDok()
         trKanne.CommitRetaining();
     } catch (...) {
         try {
-            runOnKanne(QStringLiteral("ROLLBACK TO SAVEPOINT RDOK_KINNITAMINE"));
+            RunOnKanne(QStringLiteral("ROLLBACK TO SAVEPOINT RDOK_KINNITAMINE"));
         } catch (const std::exception &) {
             // A commit of the entry has ended the savepoint: what it
             // committed is whole.
@@ -543,7 +437,7 @@ int TdmRDokDesktop::CancelRDok()
 {
     CancelPendingEdits(quRdok);
     quCancelRDok.ParamByName(QStringLiteral("R_DOK_HEAD_ID")).setValue(OpenHeadId);
-    const int prevHeadId = rdokFirstInt(quCancelRDok, "PREV_ID");
+    const int prevHeadId = db::FirstIntOf(quCancelRDok, "PREV_ID");
     if (KanneSeotud) CancelKanne(true);
     KanneSeotud = false;
     CloseRDok();
@@ -559,18 +453,13 @@ int TdmRDokDesktop::CancelRDok()
 int TdmRDokDesktop::DeleteRDok()
 {
     if (!trKanne.Active()) trKanne.StartTransaction();
-    const auto runOnKanne = [this](const QString &sql) {
-        db::SqlStatement q(&trKanne);
-        q.setSQL(sql);
-        q.ExecQuery();
-    };
-    runOnKanne(QStringLiteral("SAVEPOINT RDOK_KUSTUTAMINE"));
+    RunOnKanne(QStringLiteral("SAVEPOINT RDOK_KUSTUTAMINE"));
     CancelReskontra();
     const int kandeHeadId = HeadInt("KANDE_HEAD_ID");
     quKustutaRDok.ParamByName(QStringLiteral("HEAD_ID")).setValue(OpenHeadId);
-    const int result = rdokFirstInt(quKustutaRDok, "DELETE_RESULT");
+    const int result = db::FirstIntOf(quKustutaRDok, "DELETE_RESULT");
     if (result != 0) {
-        runOnKanne(QStringLiteral("ROLLBACK TO SAVEPOINT RDOK_KUSTUTAMINE"));
+        RunOnKanne(QStringLiteral("ROLLBACK TO SAVEPOINT RDOK_KUSTUTAMINE"));
         return result;
     }
     if (kandeHeadId != 0) {
@@ -877,36 +766,6 @@ void TdmRDokDesktop::CheckPeriodLock()
     if (!quRdok.Active() || quRdok.IsEmpty()) return;
     const db::Field *kuup = quRdok.FieldByName(QStringLiteral("DOK_KUUP"));
     if (!kuup->IsNull()) Main.AssertPeriodOpen(1, kuup->AsDate());
-}
-
-void TdmRDokDesktop::LogPostingProblem(const QString &text, bool flag)
-{
-    TPostingProblem p;
-    p.DokKlass = 1;
-    p.DokId = OpenHeadId;
-    p.DokNr = QString::number(HeadInt("DOK_NR"));
-    p.DokTyyp = HeadText("DOK_TYYP_KOOD");
-    p.TehLiik = HeadText("TEH_LIIK_KOOD");
-    p.KanneId = HeadInt("KANDE_HEAD_ID");
-    p.Text = text;
-    p.IsOk = flag;
-    WritePostingProblem(p);
-}
-
-void TdmRDokDesktop::NameEntry(int kandeHeadId)
-{
-    db::SqlStatement name(&trKanne);
-    name.setSQL(QStringLiteral("update R_DOK set KANDE_HEAD_ID = :KANDE_HEAD_ID where R_DOK_HEAD_ID = :ID"));
-    if (kandeHeadId > 0)
-        name.ParamByName(QStringLiteral("KANDE_HEAD_ID")).setValue(kandeHeadId);
-    else
-        name.ParamByName(QStringLiteral("KANDE_HEAD_ID")).setValue(QVariant());
-    name.ParamByName(QStringLiteral("ID")).setValue(OpenHeadId);
-    name.ExecQuery();
-    name.Close();
-    KanneSeotud = kandeHeadId > 0;
-    if (!KanneSeotud) SetCurrentHeadId(0);
-    quRdok.Refresh();
 }
 
 // --- mass posting

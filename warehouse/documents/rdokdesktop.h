@@ -12,7 +12,7 @@
 // Windows share a module through UseCount; mass posting opens documents
 // through OpenSourceRow.
 
-#include "common/desktop/kannedesktop.h"
+#include "warehouse/documents/dokkanne.h"
 #include "platform/db/query.h"
 
 #include <QString>
@@ -27,7 +27,7 @@ class TGridDesc;
 namespace warehouse
 {
 
-class TdmRDokDesktop : public TdmKanneDesktop
+class TdmRDokDesktop : public TdmDokKanneDesktop
 {
     Q_OBJECT
 public:
@@ -55,10 +55,8 @@ public:
     void BindDesc(TDocDesc &desc);
 
     // --- state
-    int OpenHeadId = 0; // 0 when none is open
     // While on, the head's set-text rules take a text as it is.
     bool SetByCode = false;
-    bool KanneSeotud = false; // an entry version is open for the document
     int UseCount = 0; // raised and lowered by the windows that show the module
 
     // --- the life cycle
@@ -137,7 +135,6 @@ public:
     db::Field *GetAlusDokIdField() override;
     db::Field *GetAlusDokKlassField() override;
     void CheckPeriodLock() override;
-    void LogPostingProblem(const QString &text, bool flag) override;
     bool KeepsEntryTransaction() override { return true; }
     bool PostsDocuments() const override { return true; }
     void LinkKandeHead(int headId) override;
@@ -148,18 +145,10 @@ private:
     void BuildDataSets();
     void BindFieldRules(db::DataSet &ds);
     void CloseHead();
-    int HeadInt(const char *field) const;
-    QString HeadText(const char *field) const;
-    // The newest version of the entry, among valid ones or all; 0 when none.
-    int FindEntryVersion(int kandeHeadId, bool onlyValid);
     // Makes the entry's first version and links it to the head in edit.
     void LinkNewEntry();
-    // The entry built from the posting description and posted; the
-    // failure's text (empty when it posted).
+    // The entry posted whatever its balance; see PostEntryText.
     QString PostOwnEntry(bool &failed);
-    // Writes the entry head the valid document names (0: none) in the
-    // entry transaction and reads the head again.
-    void NameEntry(int kandeHeadId);
     QString KassaNimi(int kassaId);
 
     db::SqlStatement FKassaNimi { &trKanne };

@@ -1,0 +1,180 @@
+#include "warehouse/documents/dokkanne.h"
+
+#include "common/finders/otsija.h"
+#include "common/shell/evaluator.h"
+#include "common/shell/language.h"
+#include "platform/db/field.h"
+#include "platform/db/transaction.h"
+#include "platform/db/dberror.h"
+#include "platform/db/query.h"
+
+namespace warehouse
+{
+
+TdmDokKanneDesktop::TdmDokKanneDesktop(TdmTolvarMainData &mainData, TdmLaduMainData &ladu, db::DataSet &head,
+    THeadTable table, QObject *owner)
+    : TdmKanneDesktop(mainData, &ladu, owner)
+    , FHead(head)
+    , FTable(table)
+{
+}
+
+int TdmDokKanneDesktop::HeadInt(const char *field) const
+{
+    if (!FHead.Active() || FHead.IsEmpty()) return 0;
+    const db::Field *f = FHead.FindField(QLatin1String(field));
+    return f && !f->IsNull() ? f->AsInteger() : 0;
+}
+
+QString TdmDokKanneDesktop::HeadText(const char *field) const
+{
+    if (!FHead.Active() || FHead.IsEmpty()) return QString();
+    return TrimmedText(FHead.FindField(QLatin1String(field)));
+}
+
+int TdmDokKanneDesktop::FindEntryVersion(int kandeHeadId, bool onlyValid)
+{
+    return dmOtsija ? dmOtsija->FindLastKandeVersionByHeadID(kandeHeadId, onlyValid) : 0;
+}
+
+void TdmDokKanneDesktop::RunOnKanne(const QString &sql)
+{
+    db::SqlStatement s(&trKanne);
+    s.setSQL(sql);
+    s.ExecQuery();
+    s.Close();
+}
+
+void TdmDokKanneDesktop::NameEntry(int kandeHeadId)
+{
+    db::SqlStatement name(&trKanne);
+    name.setSQL(QStringLiteral("update %1 set KANDE_HEAD_ID = :KANDE_HEAD_ID where %2 = :ID")
+                    .arg(QLatin1String(FTable.Table), QLatin1String(FTable.Key)));
+    if (kandeHeadId > 0)
+        name.ParamByName(QStringLiteral("KANDE_HEAD_ID")).setValue(kandeHeadId);
+    else
+        name.ParamByName(QStringLiteral("KANDE_HEAD_ID")).setValue(QVariant());
+    name.ParamByName(QStringLiteral("ID")).setValue(OpenHeadId);
+    name.ExecQuery();
+    name.Close();
+    KanneSeotud = kandeHeadId > 0;
+    if (!KanneSeotud) SetCurrentHeadId(0);
+    FHead.Refresh();
+}
+
+void TdmDokKanneDesktop::LogPostingProblem(const QString &text, bool flag)
+{
+    TPostingProblem p;
+    p.DokKlass = FTable.DokKlass;
+    p.DokId = OpenHeadId;
+    p.DokNr = QString::number(HeadInt("DOK_NR"));
+    p.DokTyyp = HeadText("DOK_TYYP_KOOD");
+    p.TehLiik = HeadText("TEH_LIIK_KOOD");
+    p.KanneId = HeadInt("KANDE_HEAD_ID");
+    p.Text = text;
+    p.IsOk = flag;
+    WritePostingProblem(p);
+}
+
+void TdmDokKanneDesktop::FindPreviousVersion(db::Query &query, const char *keyField)
+{
+    if (HeadInt("VERSIOON") <= 1 || EelmineVersioonId != 0) return;
+    query.ParamByName(QStringLiteral("DOK_NR")).setValue(HeadInt("DOK_NR"));
+    query.ParamByName(QStringLiteral("DOK_TYYP_KOOD")).setValue(HeadText("DOK_TYYP_KOOD"));
+    query.ParamByName(QStringLiteral("VERSIOON")).setValue(HeadInt("VERSIOON"));
+    EelmineVersioonId = db::FirstIntOf(query, keyField);
+}
+
+int TdmDokKanneDesktop::OpenHeadEntry(int state, bool editing, const std::function<void()> &closeDocument)
+{
+    const int kandeHeadId = HeadInt("KANDE_HEAD_ID");
+    if (kandeHeadId != 0) {
+        const int found = FindEntryVersion(kandeHeadId, state == ksKehtiv);
+        if (found > 0) {
+            KandeVersioonErineb = found != kandeHeadId;
+            const int loaded = LoadKanne(found);
+            if (loaded != 0) {
+                LogPostingProblem(_(QStringLiteral("Ei saanud kannet avada")), false);
+                closeDocument();
+                if (trKanne.Active()) trKanne.Rollback();
+                KanneSeotud = false;
+                return loaded;
+            }
+            KanneSeotud = true;
+        } else {
+            if (editing) LogPostingProblem(_(QStringLiteral("Seotud kanne puudu")), false);
+            KanneSeotud = false;
+            KandeVersioonErineb = false;
+        }
+    } else if (!KanneSeotud) {
+        KandeVersioonErineb = false;
+    }
+    return 0;
+}
+
+TdmDokKanneDesktop::TEntryToEdit TdmDokKanneDesktop::FindEntryToEdit(bool entryOpen)
+{
+    TEntryToEdit entry;
+    const int kandeHeadId = HeadInt("KANDE_HEAD_ID");
+    if (kandeHeadId < 1) {
+        KandeVersioonErineb = false;
+    } else {
+        entry.Version = FindEntryVersion(kandeHeadId, true);
+        if (entry.Version > 0)
+            KandeVersioonErineb = entry.Version != kandeHeadId;
+        else
+            LogPostingProblem(_(QStringLiteral("Seotud kanne puudu / vales seisus")), false);
+    }
+    entryOpen = entryOpen && quKandeHead.Active() && !quKandeHead.IsEmpty();
+    if (entryOpen) {
+        entry.DokTyyp = quKandeHead.FieldByName(QStringLiteral("DOK_TYYP"))->AsString().trimmed();
+        entry.DokNr = quKandeHead.FieldByName(QStringLiteral("DOK_NR"))->AsInteger();
+    }
+    return entry;
+}
+
+void TdmDokKanneDesktop::EditHeadEntry(const TEntryToEdit &entry)
+{
+    quEditKanneEmptyID.ParamByName(QStringLiteral("HEAD_ID")).setValue(entry.Version);
+    const int newKanne = db::FirstIntOf(quEditKanneEmptyID, "NEW_HEAD_ID");
+    trKanne.CommitRetaining();
+    if (newKanne < 0) {
+        // The document is editable, its entry is not.
+        LoadKanne(entry.Version);
+    } else {
+        if (LoadKanne(newKanne) != 0) return;
+        BindUpdateObjects(true);
+        if (!FHead.Editing()) FHead.Edit();
+        FHead.FieldByName(QStringLiteral("KANDE_HEAD_ID"))->setAsInteger(newKanne);
+    }
+    KanneSeotud = true;
+    LoadedDokTyyp = entry.DokTyyp;
+    LoadedDokNr = entry.DokNr;
+}
+
+QString TdmDokKanneDesktop::PostEntryText(bool &failed)
+{
+    failed = true;
+    try {
+        MakeKanneFromDesc(false);
+        const int check = PostKanne(true);
+        failed = check != 0;
+        return failed ? GetCheckText(check) : QString();
+    } catch (const TEvalExpError &e) {
+        return FormulaErrorText(e);
+    } catch (const EAppError &e) {
+        return e.message().isEmpty() ? _(QStringLiteral("Tundmatu viga")) : e.message();
+    } catch (const db::DbError &e) {
+        // Without the connection nothing of the confirmation stays either:
+        // it is no problem of the entry to log and list.
+        if (e.isConnectionLost()) throw;
+        return e.message().isEmpty() ? _(QStringLiteral("Tundmatu viga")) : e.message();
+    } catch (const std::exception &e) {
+        const QString text = QString::fromUtf8(e.what());
+        return text.isEmpty() ? _(QStringLiteral("Tundmatu viga")) : text;
+    } catch (...) {
+        return _(QStringLiteral("Tundmatu viga"));
+    }
+}
+
+} // namespace warehouse
