@@ -887,6 +887,11 @@ void TfmContDesc::RefreshVariableLists()
         c->clear();
         c->addItems(dateCombo ? dates : all);
     }
+    ShowHeadVariables(h);
+}
+
+void TfmContDesc::ShowHeadVariables(const TransHeaderDesc &h)
+{
     SetNameComboText(lbKandeKuupVar, h.KandeKuupVar);
     SetNameComboText(lbDokKuupVar, h.DokKuupVar);
     SetNameComboText(lbMakseKuupVar, h.MakseKuupVar);
@@ -911,54 +916,75 @@ void TfmContDesc::btNewVarClick()
 
 void TfmContDesc::btDelVarClick()
 {
-    ContVarGroup *group = CurrentGroup();
-    if (!group || VarIndex == -1) return;
-    if (ui::messageBox(ui::mtConfirmation, ui::titleConfirm(),
-            _(QStringLiteral("Kustutame muutuja kirjelduse?")), ui::mbYesNo)
-        != ui::mrYes)
-        return;
-    ContVariableDesc *v = group->Variables[VarIndex];
-    group->Variables.Remove(VarIndex);
-    delete v;
-    const int count = group->Variables.Count();
-    VarIndex = count == 0 ? -1 : std::max(0, std::min(VarIndex - 1, count - 1));
-    RefreshVariableLists();
-    ShowVariable(VarIndex);
-    SetModified();
+    if (ContVarGroup *group = CurrentGroup())
+        DeleteFrom(group->Variables, VariableList(), _(QStringLiteral("Kustutame muutuja kirjelduse?")));
 }
 
 void TfmContDesc::btVarUpClick()
 {
-    ContVarGroup *group = CurrentGroup();
-    if (!group || VarIndex <= 0) return;
-    CommitVariable();
-    VarIndex = group->Variables.MoveUp(VarIndex);
-    RefreshVariableLists();
-    ShowVariable(VarIndex);
-    SetModified();
+    if (ContVarGroup *group = CurrentGroup()) MoveIn(group->Variables, VariableList(), -1);
 }
 
 void TfmContDesc::btVarDownClick()
 {
-    ContVarGroup *group = CurrentGroup();
-    if (!group || VarIndex < 0 || VarIndex >= group->Variables.Count() - 1) return;
-    CommitVariable();
-    VarIndex = group->Variables.MoveDown(VarIndex);
-    RefreshVariableLists();
-    ShowVariable(VarIndex);
-    SetModified();
+    if (ContVarGroup *group = CurrentGroup()) MoveIn(group->Variables, VariableList(), 1);
 }
 
 void TfmContDesc::lbVarNamesClick(int line)
 {
-    if (line == VarIndex) return;
+    SwitchListLine(line, VariableList());
+}
+
+TfmContDesc::TGroupList TfmContDesc::VariableList()
+{
+    return { VarIndex, lbVarNames, [this] { CommitVariable(); }, [this] { RefreshVariableLists(); },
+        [this](int at) { ShowVariable(at); } };
+}
+
+TfmContDesc::TGroupList TfmContDesc::RowList()
+{
+    return { RowIndex, lbRowNames, [this] { CommitRow(); }, [this] { RefreshRowList(); },
+        [this](int at) { ShowRow(at); } };
+}
+
+template <class Items> void TfmContDesc::DeleteFrom(Items &items, const TGroupList &list, const QString &question)
+{
+    if (list.Index == -1) return;
+    if (ui::messageBox(ui::mtConfirmation, ui::titleConfirm(), question, ui::mbYesNo) != ui::mrYes) return;
+    auto *item = items[list.Index];
+    items.Remove(list.Index);
+    delete item;
+    const int count = items.Count();
+    list.Index = count == 0 ? -1 : std::max(0, std::min(list.Index - 1, count - 1));
+    ListChanged(list);
+}
+
+template <class Items> void TfmContDesc::MoveIn(Items &items, const TGroupList &list, int step)
+{
+    const bool can = step < 0 ? list.Index > 0 : list.Index >= 0 && list.Index < items.Count() - 1;
+    if (!can) return;
+    list.Commit();
+    list.Index = step < 0 ? items.MoveUp(list.Index) : items.MoveDown(list.Index);
+    ListChanged(list);
+}
+
+void TfmContDesc::ListChanged(const TGroupList &list)
+{
+    list.Refresh();
+    list.Show(list.Index);
+    SetModified();
+}
+
+void TfmContDesc::SwitchListLine(int line, const TGroupList &list)
+{
+    if (line == list.Index) return;
     try {
-        CommitVariable();
+        list.Commit();
     } catch (...) {
-        selectListLine(lbVarNames, VarIndex);
+        selectListLine(list.List, list.Index);
         throw;
     }
-    ShowVariable(line);
+    list.Show(line);
 }
 
 void TfmContDesc::edVarNameChange()
@@ -1000,14 +1026,7 @@ void TfmContDesc::HeaderControl1SectionResize()
 void TfmContDesc::ShowHeader()
 {
     const TransHeaderDesc &h = Desc->Header;
-    SetNameComboText(lbKandeKuupVar, h.KandeKuupVar);
-    SetNameComboText(lbDokKuupVar, h.DokKuupVar);
-    SetNameComboText(lbMakseKuupVar, h.MakseKuupVar);
-    SetNameComboText(lbDokTegNrVar, h.DokTegNrVar);
-    SetNameComboText(lbDokTegNimiVar, h.DokTegNimiVar);
-    SetNameComboText(lbPartNimiVar, h.PartNimiVar);
-    SetNameComboText(lbProjektVar, h.ProjektVar);
-    SetNameComboText(lbValVar, h.ValVar);
+    ShowHeadVariables(h);
     edKandeSelgitus->setText(h.KandeSelgitus);
     edDefProjekt->setText(h.DefProjekt);
     edDefVal->setText(h.DefVal);
@@ -1169,54 +1188,23 @@ void TfmContDesc::btAddRowClick()
 
 void TfmContDesc::btDelRowClick()
 {
-    ContVarGroup *group = CurrentGroup();
-    if (!group || RowIndex == -1) return;
-    if (ui::messageBox(ui::mtConfirmation, ui::titleConfirm(), _(QStringLiteral("Kustutame rea kirjelduse?")),
-            ui::mbYesNo)
-        != ui::mrYes)
-        return;
-    TRowDesc *r = group->Rows[RowIndex];
-    group->Rows.Remove(RowIndex);
-    delete r;
-    const int count = group->Rows.Count();
-    RowIndex = count == 0 ? -1 : std::max(0, std::min(RowIndex - 1, count - 1));
-    RefreshRowList();
-    ShowRow(RowIndex);
-    SetModified();
+    if (ContVarGroup *group = CurrentGroup())
+        DeleteFrom(group->Rows, RowList(), _(QStringLiteral("Kustutame rea kirjelduse?")));
 }
 
 void TfmContDesc::btRowUpClick()
 {
-    ContVarGroup *group = CurrentGroup();
-    if (!group || RowIndex <= 0) return;
-    CommitRow();
-    RowIndex = group->Rows.MoveUp(RowIndex);
-    RefreshRowList();
-    ShowRow(RowIndex);
-    SetModified();
+    if (ContVarGroup *group = CurrentGroup()) MoveIn(group->Rows, RowList(), -1);
 }
 
 void TfmContDesc::btRowDownClick()
 {
-    ContVarGroup *group = CurrentGroup();
-    if (!group || RowIndex < 0 || RowIndex >= group->Rows.Count() - 1) return;
-    CommitRow();
-    RowIndex = group->Rows.MoveDown(RowIndex);
-    RefreshRowList();
-    ShowRow(RowIndex);
-    SetModified();
+    if (ContVarGroup *group = CurrentGroup()) MoveIn(group->Rows, RowList(), 1);
 }
 
 void TfmContDesc::lbRowNamesClick(int line)
 {
-    if (line == RowIndex) return;
-    try {
-        CommitRow();
-    } catch (...) {
-        selectListLine(lbRowNames, RowIndex);
-        throw;
-    }
-    ShowRow(line);
+    SwitchListLine(line, RowList());
 }
 
 void TfmContDesc::edReaNimiChange()

@@ -194,6 +194,24 @@ public:
     void ShowRow(int index);
     void CommitRow();
     void RefreshRowList();
+    // The variables and the rows of a group are lists edited alike: the
+    // selected index follows the list (-1 when it is empty), the shown item
+    // is committed before it moves or another line is chosen, and a refused
+    // commit keeps the line it was on.
+    struct TGroupList {
+        int &Index;
+        QListWidget *List;
+        std::function<void()> Commit;
+        std::function<void()> Refresh;
+        std::function<void(int)> Show;
+    };
+    TGroupList VariableList();
+    TGroupList RowList();
+    template <class Items> void DeleteFrom(Items &items, const TGroupList &list, const QString &question);
+    template <class Items> void MoveIn(Items &items, const TGroupList &list, int step);
+    void ListChanged(const TGroupList &list);
+    void SwitchListLine(int line, const TGroupList &list);
+    void ShowHeadVariables(const TransHeaderDesc &h);
     void AddRowAt(int position);
     void PasteRow();
     void UpdateCopyButtons();

@@ -678,20 +678,127 @@ bool TfmDokFormDesc::SaveToDatabase(TDescStorage &storage, TDescPlace place, int
 
 bool TfmDokFormDesc::ConfirmFieldChanges()
 {
-    if (!FieldEdited) return true;
-    switch (ui::messageBox(ui::mtWarning, ui::titleWarning(),
-        _(QStringLiteral("Hetkel nähtava välja andmeid on muudetud.\n Kas salvestame?")),
-        ui::mbYesNoCancel)) {
+    return ConfirmChanges(FieldCycle(), ui::mtWarning, ui::titleWarning(),
+        _(QStringLiteral("Hetkel nähtava välja andmeid on muudetud.\n Kas salvestame?")));
+}
+
+bool TfmDokFormDesc::ConfirmChanges(
+    const TCycle &cycle, ui::DialogKind kind, const QString &title, const QString &question)
+{
+    if (!cycle.Edited) return true;
+    switch (ui::messageBox(kind, title, question, ui::mbYesNoCancel)) {
     case ui::mrYes:
-        StoreField(-1);
-        FieldEdited = false;
+        cycle.Store(-1);
+        cycle.Edited = false;
         return true;
     case ui::mrNo:
-        FieldEdited = false;
+        cycle.Edited = false;
         return true;
     default:
         return false;
     }
+}
+
+TfmDokFormDesc::TCycle TfmDokFormDesc::FieldCycle()
+{
+    return { CurrentField, FieldEdited, lbFieldNames, [this] { return ConfirmFieldChanges(); },
+        [this](int at) { StoreField(at); }, [this](int at) { ShowField(at); }, [this] { RefreshFieldList(); },
+        [this](TfmDokFormDesc &partner) { partner.SelectPartnerField(frVormiVali1->edFieldName->text()); } };
+}
+
+TfmDokFormDesc::TCycle TfmDokFormDesc::VariableCycle()
+{
+    return { CurrentVariable, VariableEdited, lbLisaMuutujad, [this] { return ConfirmVariableChanges(); },
+        [this](int at) { StoreVariable(at); }, [this](int at) { ShowVariable(at); },
+        [this] { RefreshVariableList(); },
+        [this](TfmDokFormDesc &partner) {
+            partner.SelectPartnerVariable(frLisaMuutujaKirjeldus1->edSysName->text());
+        } };
+}
+
+template <class Items>
+auto &TfmDokFormDesc::CycleItem(Items &items, const TCycle &cycle, int &index, const QString &missing)
+{
+    if (index == -1) index = cycle.Current;
+    auto *item = items[index];
+    if (!item) throw EAppError(missing);
+    return *item;
+}
+
+void TfmDokFormDesc::CycleShown(const TCycle &cycle, int index)
+{
+    cycle.Current = index;
+    cycle.Edited = false;
+    UpdateButtons();
+}
+
+void TfmDokFormDesc::CycleStored(const TCycle &cycle)
+{
+    cycle.Edited = false;
+    Modified = true;
+    cycle.Refresh();
+    UpdateButtons();
+}
+
+void TfmDokFormDesc::FillCycleList(const TCycle &cycle, const QStringList &lines)
+{
+    const QSignalBlocker block(cycle.List);
+    cycle.List->clear();
+    cycle.List->addItems(lines);
+    SelectDesignerListRow(cycle.List, cycle.Current);
+}
+
+void TfmDokFormDesc::CycleListClick(const TCycle &cycle)
+{
+    const int row = cycle.List->currentRow();
+    if (row == cycle.Current) return;
+    try {
+        if (!cycle.Confirm()) {
+            SelectDesignerListRow(cycle.List, cycle.Current);
+            return;
+        }
+        cycle.Show(row);
+        SelectDesignerListRow(cycle.List, row);
+        if (cycle.List->currentRow() >= 0)
+            if (TfmDokFormDesc *partner = GetScrollPartner()) cycle.SelectInPartner(*partner);
+    } catch (...) {
+        SelectDesignerListRow(cycle.List, cycle.Current);
+        throw;
+    }
+}
+
+void TfmDokFormDesc::CycleCancel(const TCycle &cycle)
+{
+    cycle.Edited = false;
+    cycle.Show(-1);
+}
+
+void TfmDokFormDesc::CycleAdd(const TCycle &cycle, const std::function<int()> &make)
+{
+    cycle.Store(-1);
+    cycle.Show(make());
+    Modified = true;
+    cycle.Refresh();
+}
+
+template <class Items> void TfmDokFormDesc::CycleDelete(Items &items, const TCycle &cycle, const QString &question)
+{
+    if (cycle.Current == -1) return;
+    if (ui::messageBox(ui::mtConfirmation, ui::titleConfirm(), question, ui::mbYesNo) != ui::mrYes) return;
+    auto *item = items[cycle.Current];
+    items.Remove(cycle.Current);
+    delete item;
+    // What the frame held belonged to the deleted one: it must not be
+    // offered for storing into the one shown next.
+    cycle.Edited = false;
+    if (cycle.Current > 0) --cycle.Current;
+    cycle.Refresh();
+    if (items.Count() > 0)
+        cycle.Show(cycle.Current);
+    else
+        cycle.Current = -1;
+    Modified = true;
+    UpdateButtons();
 }
 
 void TfmDokFormDesc::StoreField(int index)
@@ -699,113 +806,66 @@ void TfmDokFormDesc::StoreField(int index)
     if (!FieldEdited) return;
     if (frVormiVali1->edFieldName->text().trimmed().isEmpty())
         throw EAppError(_(QStringLiteral("Välja nimi peab olema määratud")));
-    if (index == -1) index = CurrentField;
-    TFormControlDesc *field = FormDesc->Controls[index];
-    if (!field) throw EAppError(_(QStringLiteral("Ei suuda leida väljakirjeldust")));
-    frVormiVali1->StoreControl(*field);
-    FieldEdited = false;
-    Modified = true;
-    RefreshFieldList();
-    UpdateButtons();
+    const TCycle cycle = FieldCycle();
+    frVormiVali1->StoreControl(
+        CycleItem(FormDesc->Controls, cycle, index, _(QStringLiteral("Ei suuda leida väljakirjeldust"))));
+    CycleStored(cycle);
 }
 
 void TfmDokFormDesc::ShowField(int index)
 {
     if (!ConfirmFieldChanges()) return;
-    if (index == -1) index = CurrentField;
-    TFormControlDesc *field = FormDesc->Controls[index];
-    if (!field) throw EAppError(_(QStringLiteral("Ei suuda leida väljakirjeldust")));
-    frVormiVali1->ShowControl(*field);
-    CurrentField = index;
-    FieldEdited = false;
-    UpdateButtons();
+    const TCycle cycle = FieldCycle();
+    frVormiVali1->ShowControl(
+        CycleItem(FormDesc->Controls, cycle, index, _(QStringLiteral("Ei suuda leida väljakirjeldust"))));
+    CycleShown(cycle, index);
 }
 
 void TfmDokFormDesc::RefreshFieldList()
 {
     QStringList lines;
     FormDesc->FillControlList(lines, QStringLiteral("\t"));
-    const QSignalBlocker block(lbFieldNames);
-    lbFieldNames->clear();
-    lbFieldNames->addItems(lines);
-    SelectDesignerListRow(lbFieldNames, CurrentField);
+    FillCycleList(FieldCycle(), lines);
 }
 
 // --- the variable cycle --------------------------------------------------------------------
 
 bool TfmDokFormDesc::ConfirmVariableChanges()
 {
-    if (!VariableEdited) return true;
-    switch (ui::messageBox(ui::mtConfirmation, windowTitle(),
-        _(QStringLiteral("Hetkel nähtava muutuja andmeid on muudetud.\n Kas salvestame?")),
-        ui::mbYesNoCancel)) {
-    case ui::mrYes:
-        StoreVariable(-1);
-        VariableEdited = false;
-        return true;
-    case ui::mrNo:
-        VariableEdited = false;
-        return true;
-    default:
-        return false;
-    }
+    return ConfirmChanges(VariableCycle(), ui::mtConfirmation, windowTitle(),
+        _(QStringLiteral("Hetkel nähtava muutuja andmeid on muudetud.\n Kas salvestame?")));
 }
 
 void TfmDokFormDesc::StoreVariable(int index)
 {
     if (!VariableEdited) return;
-    if (index == -1) index = CurrentVariable;
-    TVariableDesc *variable = FormDesc->Variables[index];
-    if (!variable) throw EAppError(_(QStringLiteral("Ei suuda leida muutujat")));
-    frLisaMuutujaKirjeldus1->StoreVariable(*variable);
-    VariableEdited = false;
-    Modified = true;
-    RefreshVariableList();
-    UpdateButtons();
+    const TCycle cycle = VariableCycle();
+    frLisaMuutujaKirjeldus1->StoreVariable(
+        CycleItem(FormDesc->Variables, cycle, index, _(QStringLiteral("Ei suuda leida muutujat"))));
+    CycleStored(cycle);
 }
 
 void TfmDokFormDesc::ShowVariable(int index)
 {
     if (!ConfirmVariableChanges()) return;
-    if (index == -1) index = CurrentVariable;
-    TVariableDesc *variable = FormDesc->Variables[index];
-    if (!variable) throw EAppError(_(QStringLiteral("Ei suuda leida muutujat")));
-    frLisaMuutujaKirjeldus1->ShowVariable(*variable);
-    CurrentVariable = index;
-    VariableEdited = false;
-    UpdateButtons();
+    const TCycle cycle = VariableCycle();
+    frLisaMuutujaKirjeldus1->ShowVariable(
+        CycleItem(FormDesc->Variables, cycle, index, _(QStringLiteral("Ei suuda leida muutujat"))));
+    CycleShown(cycle, index);
 }
 
 void TfmDokFormDesc::RefreshVariableList()
 {
     QStringList lines;
     FormDesc->FillVariableList(lines);
-    const QSignalBlocker block(lbLisaMuutujad);
-    lbLisaMuutujad->clear();
-    lbLisaMuutujad->addItems(lines);
-    SelectDesignerListRow(lbLisaMuutujad, CurrentVariable);
+    FillCycleList(VariableCycle(), lines);
 }
 
 // --- handlers -------------------------------------------------------------------------------
 
 void TfmDokFormDesc::lbFieldNamesClick()
 {
-    const int row = lbFieldNames->currentRow();
-    if (row == CurrentField) return;
-    try {
-        if (!ConfirmFieldChanges()) {
-            SelectDesignerListRow(lbFieldNames, CurrentField);
-            return;
-        }
-        ShowField(row);
-        SelectDesignerListRow(lbFieldNames, row);
-        if (lbFieldNames->currentRow() >= 0)
-            if (TfmDokFormDesc *partner = GetScrollPartner())
-                partner->SelectPartnerField(frVormiVali1->edFieldName->text());
-    } catch (...) {
-        SelectDesignerListRow(lbFieldNames, CurrentField);
-        throw;
-    }
+    CycleListClick(FieldCycle());
 }
 
 void TfmDokFormDesc::btValiOKClick()
@@ -815,60 +875,22 @@ void TfmDokFormDesc::btValiOKClick()
 
 void TfmDokFormDesc::btValiLoobuClick()
 {
-    FieldEdited = false;
-    ShowField(-1);
+    CycleCancel(FieldCycle());
 }
 
 void TfmDokFormDesc::btLisaValiClick()
 {
-    StoreField(-1);
-    const int index = FormDesc->NewControl();
-    ShowField(index);
-    Modified = true;
-    RefreshFieldList();
+    CycleAdd(FieldCycle(), [this] { return FormDesc->NewControl(); });
 }
 
 void TfmDokFormDesc::btKustutaValiClick()
 {
-    if (CurrentField == -1) return;
-    if (ui::messageBox(ui::mtConfirmation, ui::titleConfirm(),
-            _(QStringLiteral("Kustutame välja kirjelduse?")), ui::mbYesNo)
-        != ui::mrYes)
-        return;
-    TFormControlDesc *field = FormDesc->Controls[CurrentField];
-    FormDesc->Controls.Remove(CurrentField);
-    delete field;
-    // What the frame held belonged to the deleted field: it must not be
-    // offered for storing into the field shown next.
-    FieldEdited = false;
-    if (CurrentField > 0) --CurrentField;
-    RefreshFieldList();
-    if (FormDesc->Controls.Count() > 0)
-        ShowField(CurrentField);
-    else
-        CurrentField = -1;
-    Modified = true;
-    UpdateButtons();
+    CycleDelete(FormDesc->Controls, FieldCycle(), _(QStringLiteral("Kustutame välja kirjelduse?")));
 }
 
 void TfmDokFormDesc::lbLisaMuutujadClick()
 {
-    const int row = lbLisaMuutujad->currentRow();
-    if (row == CurrentVariable) return;
-    try {
-        if (!ConfirmVariableChanges()) {
-            SelectDesignerListRow(lbLisaMuutujad, CurrentVariable);
-            return;
-        }
-        ShowVariable(row);
-        SelectDesignerListRow(lbLisaMuutujad, row);
-        if (lbLisaMuutujad->currentRow() >= 0)
-            if (TfmDokFormDesc *partner = GetScrollPartner())
-                partner->SelectPartnerVariable(frLisaMuutujaKirjeldus1->edSysName->text());
-    } catch (...) {
-        SelectDesignerListRow(lbLisaMuutujad, CurrentVariable);
-        throw;
-    }
+    CycleListClick(VariableCycle());
 }
 
 void TfmDokFormDesc::btVarOKClick()
@@ -878,38 +900,17 @@ void TfmDokFormDesc::btVarOKClick()
 
 void TfmDokFormDesc::btVarCancelClick()
 {
-    VariableEdited = false;
-    ShowVariable(-1);
+    CycleCancel(VariableCycle());
 }
 
 void TfmDokFormDesc::btAddLVarClick()
 {
-    StoreVariable(-1);
-    const int index = FormDesc->NewVariable();
-    ShowVariable(index);
-    Modified = true;
-    RefreshVariableList();
+    CycleAdd(VariableCycle(), [this] { return FormDesc->NewVariable(); });
 }
 
 void TfmDokFormDesc::btDelLVarClick()
 {
-    if (CurrentVariable == -1) return;
-    if (ui::messageBox(ui::mtConfirmation, ui::titleConfirm(),
-            _(QStringLiteral("Kustutame muutuja kirjelduse?")), ui::mbYesNo)
-        != ui::mrYes)
-        return;
-    TVariableDesc *variable = FormDesc->Variables[CurrentVariable];
-    FormDesc->Variables.Remove(CurrentVariable);
-    delete variable;
-    VariableEdited = false;
-    if (CurrentVariable > 0) --CurrentVariable;
-    RefreshVariableList();
-    if (FormDesc->Variables.Count() > 0)
-        ShowVariable(CurrentVariable);
-    else
-        CurrentVariable = -1;
-    Modified = true;
-    UpdateButtons();
+    CycleDelete(FormDesc->Variables, VariableCycle(), _(QStringLiteral("Kustutame muutuja kirjelduse?")));
 }
 
 void TfmDokFormDesc::edCaptionChange()

@@ -20,6 +20,7 @@
 #include "common/docdesc/screenform.h"
 #include "common/printdata/descstorage.h"
 #include "common/shell/mdibaas.h"
+#include "platform/ui/uiservice.h"
 
 #include <QFrame>
 #include <QGroupBox>
@@ -206,6 +207,32 @@ public:
     void ShowVariable(int index);
     bool ConfirmVariableChanges();
     void RefreshVariableList();
+    // The fields and the variables are edited in one cycle each, alike:
+    // a list, the shown one's index (-1 none) and whether its frame holds
+    // unstored changes.
+    struct TCycle {
+        int &Current;
+        bool &Edited;
+        QListWidget *List;
+        std::function<bool()> Confirm;
+        std::function<void(int)> Store;
+        std::function<void(int)> Show;
+        std::function<void()> Refresh;
+        std::function<void(TfmDokFormDesc &partner)> SelectInPartner;
+    };
+    TCycle FieldCycle();
+    TCycle VariableCycle();
+    bool ConfirmChanges(const TCycle &cycle, ui::DialogKind kind, const QString &title, const QString &question);
+    void CycleListClick(const TCycle &cycle);
+    void CycleCancel(const TCycle &cycle);
+    void CycleAdd(const TCycle &cycle, const std::function<int()> &make);
+    template <class Items> void CycleDelete(Items &items, const TCycle &cycle, const QString &question);
+    // The cycle's item at the index (-1: the current one, the index then
+    // set to it); missing is the error when there is none.
+    template <class Items> auto &CycleItem(Items &items, const TCycle &cycle, int &index, const QString &missing);
+    void CycleShown(const TCycle &cycle, int index);
+    void CycleStored(const TCycle &cycle);
+    void FillCycleList(const TCycle &cycle, const QStringList &lines);
 
     // --- the scroll partner
     TfmDokFormDesc *GetScrollPartner();

@@ -1,15 +1,32 @@
 #include "warehouse/documents/dokkanne.h"
 
+#include "common/docdesc/postingdesc.h"
 #include "common/finders/otsija.h"
+#include "common/masterdata/docdescs.h"
 #include "common/shell/evaluator.h"
 #include "common/shell/language.h"
 #include "platform/db/field.h"
 #include "platform/db/transaction.h"
+#include "platform/ui/uiservice.h"
+#include "warehouse/mainwin/docrouter.h"
 #include "platform/db/dberror.h"
 #include "platform/db/query.h"
 
 namespace warehouse
 {
+
+void ChainEvent(std::function<void(db::DataSet &)> &slot, std::function<void(db::DataSet &)> handler)
+{
+    if (!slot) {
+        slot = std::move(handler);
+        return;
+    }
+    slot = [first = std::move(slot), second = std::move(handler)](db::DataSet &ds) {
+        first(ds);
+        second(ds);
+    };
+}
+
 
 TdmDokKanneDesktop::TdmDokKanneDesktop(TdmTolvarMainData &mainData, TdmLaduMainData &ladu, db::DataSet &head,
     THeadTable table, QObject *owner)
@@ -175,6 +192,88 @@ QString TdmDokKanneDesktop::PostEntryText(bool &failed)
     } catch (...) {
         return _(QStringLiteral("Tundmatu viga"));
     }
+}
+
+void TdmDokKanneDesktop::LinkKandeHead(int headId)
+{
+    AttachUpdateObjects();
+    if (!FHead.Editing()) FHead.Edit();
+    FHead.FieldByName(QStringLiteral("KANDE_HEAD_ID"))->setAsInteger(headId);
+    FHead.Post();
+    trKanne.CommitRetaining();
+    DetachUpdateObjects();
+}
+
+void TdmDokKanneDesktop::SetDokResIDs(int resVId, int resLaekId)
+{
+    const bool opened = !FHead.Editing();
+    if (opened) FHead.Edit();
+    const auto put = [this](const char *name, int id) {
+        db::Field *f = FHead.FieldByName(QLatin1String(name));
+        if (id == 0)
+            f->Clear();
+        else
+            f->setAsInteger(id);
+    };
+    put("RES_V_ID", resVId);
+    put("RES_LAEK_ID", resLaekId);
+    if (opened) FHead.Post();
+}
+
+void TdmDokKanneDesktop::LinkEntry(int headId, int)
+{
+    LinkKandeHead(headId);
+}
+
+void TdmDokKanneDesktop::BindPosting(const TDocDesc &desc, TDocPostingDesc *stored)
+{
+    std::unique_ptr<ContDesc> posting;
+    if (auto *lduPosting = dynamic_cast<TLaduPostingDesc *>(stored); lduPosting && !lduPosting->Content.isEmpty()) {
+        posting = std::make_unique<ContDesc>();
+        posting->LoadFromBytes(lduPosting->Content);
+        posting->DokTyypKood = desc.DOK_TYYP_KOOD;
+        posting->TehLiikKood = desc.TEH_LIIK_KOOD;
+    }
+    // The module reads its own copy of the stored description, so it owns it.
+    SetKonteering(posting.release(), true);
+    KonteeriKohe = desc.PostAtOnce;
+}
+
+int TdmDokKanneDesktop::MakeEditVersion(
+    db::Query &edit, const char *answerField, int validHeadId, const std::function<int(int headId)> &open)
+{
+    if (!trKanne.Active()) trKanne.StartTransaction();
+    edit.ParamByName(QLatin1String(FTable.Key)).setValue(validHeadId);
+    int newHeadId = 0;
+    try {
+        newHeadId = db::FirstIntOf(edit, answerField);
+    } catch (...) {
+        if (trKanne.Active()) trKanne.Rollback();
+        open(validHeadId);
+        throw;
+    }
+    trKanne.Commit();
+    // The window keeps showing the valid document.
+    if (newHeadId < 0) open(validHeadId);
+    return newHeadId;
+}
+
+TdmDokKanneDesktop::TSourceDoc TdmDokKanneDesktop::SourceDoc()
+{
+    TSourceDoc doc;
+    if (!SourceDataSet || !SourceDataSet->Active() || SourceDataSet->IsEmpty()) return doc;
+    const auto field = [this](const char *name) { return SourceDataSet->FindField(QLatin1String(name)); };
+    const db::Field *state = field("STATE");
+    if (!state || state->AsInteger() != 0) {
+        ui::ShowMessage(_(QStringLiteral("VIGA: Ei ole kehtiv dokument")));
+        return doc;
+    }
+    doc.Valid = true;
+    const db::Field *id = field(FTable.Key);
+    doc.HeadId = id ? id->AsInteger() : 0;
+    doc.DokTyyp = TrimmedText(field("DOK_TYYP_KOOD"));
+    doc.TehLiik = TrimmedText(field("TEH_LIIK_KOOD"));
+    return doc;
 }
 
 } // namespace warehouse

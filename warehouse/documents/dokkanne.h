@@ -11,9 +11,14 @@ class DataSet;
 class Query;
 } // namespace db
 class TdmLaduMainData;
+class TDocDesc;
+class TDocPostingDesc;
 
 namespace warehouse
 {
+
+// Adds the handler after the one a dataset's event has, so that both run.
+void ChainEvent(std::function<void(db::DataSet &)> &slot, std::function<void(db::DataSet &)> handler);
 
 // A document module whose open version carries its own journal entry in
 // trKanne: the warehouse and the cash document modules. Their versions, the
@@ -37,6 +42,10 @@ public:
     bool KanneSeotud = false; // a journal entry version is open for the document
 
     void LogPostingProblem(const QString &text, bool flag) override;
+    // A posted entry named in the open head, committed at once.
+    void LinkKandeHead(int headId) override;
+    void LinkEntry(int headId, int kandeNr) override;
+    void SetDokResIDs(int resVId, int resLaekId) override;
 
 protected:
     // A field of the open head; 0 or an empty text when none is open.
@@ -74,6 +83,27 @@ protected:
     // named in its head; when the entry cannot be edited the valid one stays
     // open beside the editable document.
     void EditHeadEntry(const TEntryToEdit &entry);
+
+    // Runs the edit procedure (its head-key parameter set here) on the open
+    // valid version and commits: the new version's head, or the refusal with
+    // the valid version opened again through open. An error opens the valid
+    // version again and raises.
+    int MakeEditVersion(db::Query &edit, const char *answerField, int validHeadId,
+        const std::function<int(int headId)> &open);
+
+    // The document the mass posting's current source row names, when it is
+    // a valid one (a row not valid is shown and gives none).
+    struct TSourceDoc {
+        bool Valid = false;
+        int HeadId = 0;
+        QString DokTyyp;
+        QString TehLiik;
+    };
+    TSourceDoc SourceDoc();
+
+    // The kind's stored posting description, read into the module's own
+    // copy, and its post-at-once flag.
+    void BindPosting(const TDocDesc &desc, TDocPostingDesc *stored);
 
     // Builds the entry from the posting description and posts it; the
     // failure's text, empty when it posted, with failed set unless it

@@ -57,18 +57,6 @@ void SetCalc(db::DataSet &ds, const char *name, const QVariant &value)
     if (db::Field *f = ds.FindField(QLatin1String(name))) f->setValue(value);
 }
 
-void ChainAfterCalc(db::DataSet::Event &slot, db::DataSet::Event handler)
-{
-    if (!slot) {
-        slot = std::move(handler);
-        return;
-    }
-    slot = [first = std::move(slot), second = std::move(handler)](db::DataSet &ds) {
-        first(ds);
-        second(ds);
-    };
-}
-
 } // namespace
 
 void TdmLDokDesktop::BindCalcFields()
@@ -86,7 +74,7 @@ void TdmLDokDesktop::BindCalcFields()
     quLDokKM.OnCalcFields = [this](db::DataSet &ds) { quLDokKMCalcFields(ds); };
     // The names are read again each time the VAT rows open, so that a rate
     // added meanwhile is named.
-    ChainAfterCalc(quLDokKM.BeforeOpen, [this](db::DataSet &) { FillKMNimed(); });
+    ChainEvent(quLDokKM.BeforeOpen, [this](db::DataSet &) { FillKMNimed(); });
 }
 
 void TdmLDokDesktop::FillKMNimed()

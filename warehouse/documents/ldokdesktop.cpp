@@ -30,19 +30,6 @@ const QString &HeadIdName()
     return name;
 }
 
-// Adds the handler after the one a dataset has, so that both run.
-void ChainLDokEvent(db::DataSet::Event &slot, db::DataSet::Event handler)
-{
-    if (!slot) {
-        slot = std::move(handler);
-        return;
-    }
-    slot = [first = std::move(slot), second = std::move(handler)](db::DataSet &ds) {
-        first(ds);
-        second(ds);
-    };
-}
-
 double RowNumber(const db::DataSet &ds, int row, int field)
 {
     if (field < 0) return 0;
@@ -228,7 +215,7 @@ void TdmLDokDesktop::BuildDataSets()
                       generator = QLatin1String(d.generator);
         db::UpdateSql *statements = d.statements;
         const QStringList notStored = d.notStored;
-        ChainLDokEvent(q->AfterOpen, [this, q, table, key, statements, notStored](db::DataSet &) {
+        ChainEvent(q->AfterOpen, [this, q, table, key, statements, notStored](db::DataSet &) {
             db::SetTableUpdateSql(*q, table, { key }, notStored);
             if (statements) {
                 *statements = q->Update;
@@ -236,7 +223,7 @@ void TdmLDokDesktop::BuildDataSets()
                 q->ReadOnly = !FEditable;
             }
         });
-        ChainLDokEvent(q->BeforePost, [key, generator](db::DataSet &ds) {
+        ChainEvent(q->BeforePost, [key, generator](db::DataSet &ds) {
             if (ds.State() == db::DataSetState::Insert) db::AssignGeneratedKey(ds, key, generator);
         });
     }
@@ -256,32 +243,32 @@ void TdmLDokDesktop::SetRowsSQL()
 
 void TdmLDokDesktop::BindHeadEvents()
 {
-    ChainLDokEvent(quLDokHead.AfterOpen, [this](db::DataSet &) {
+    ChainEvent(quLDokHead.AfterOpen, [this](db::DataSet &) {
         db::SetTableUpdateSql(quLDokHead, QStringLiteral("L_DOK_HEAD"), { HeadIdName() }, {});
         upLDokHead = quLDokHead.Update;
         quLDokHead.ReadOnly = !FEditable;
     });
-    ChainLDokEvent(quLDokHead.BeforeClose, [this](db::DataSet &) { quMyygiKaardiLaek.Close(); });
-    ChainLDokEvent(quLDokHead.BeforePost, [this](db::DataSet &ds) { quLDokHeadBeforePost(ds); });
+    ChainEvent(quLDokHead.BeforeClose, [this](db::DataSet &) { quMyygiKaardiLaek.Close(); });
+    ChainEvent(quLDokHead.BeforePost, [this](db::DataSet &ds) { quLDokHeadBeforePost(ds); });
     for (db::DataSet::Event *after :
         { &quLDokHead.AfterPost, &quLDokHead.AfterCancel, &quLDokHead.AfterDelete })
-        ChainLDokEvent(*after, [this](db::DataSet &) { CommitAfterHeadChange(); });
+        ChainEvent(*after, [this](db::DataSet &) { CommitAfterHeadChange(); });
 }
 
 void TdmLDokDesktop::BindRowEvents()
 {
-    ChainLDokEvent(quLDokRead.AfterOpen, [this](db::DataSet &) {
+    ChainEvent(quLDokRead.AfterOpen, [this](db::DataSet &) {
         db::SetTableUpdateSql(quLDokRead, QStringLiteral("L_DOK_READ"), { QStringLiteral("L_DOK_READ_ID") },
             { QStringLiteral("YHIK") });
         upLDokRead = quLDokRead.Update;
         if (!FEditable) quLDokRead.Update = {};
         quLDokRead.ReadOnly = !FEditable;
     });
-    ChainLDokEvent(quLDokRead.BeforeInsert, [this](db::DataSet &ds) { quLDokReadBeforeInsert(ds); });
-    ChainLDokEvent(quLDokRead.BeforePost, [this](db::DataSet &ds) { quLDokReadBeforePost(ds); });
+    ChainEvent(quLDokRead.BeforeInsert, [this](db::DataSet &ds) { quLDokReadBeforeInsert(ds); });
+    ChainEvent(quLDokRead.BeforePost, [this](db::DataSet &ds) { quLDokReadBeforePost(ds); });
     for (db::DataSet::Event *after :
         { &quLDokRead.AfterPost, &quLDokRead.AfterCancel, &quLDokRead.AfterDelete })
-        ChainLDokEvent(*after, [this](db::DataSet &) {
+        ChainEvent(*after, [this](db::DataSet &) {
             // A recalculation of every row by the screen form totals them
             // once, at its end.
             if (!FDepRows.RowsRecalculating) CalcReaSummad();
@@ -345,18 +332,7 @@ void TdmLDokDesktop::BindDesc(TDocDesc &desc)
 {
     SetDocForm(&ScreenFormOf(desc));
     if (!desc.PostingLoaded) desc.LoadPart(ddpPosting, false);
-    auto &full = static_cast<TStockDocDescSet::Desc &>(desc);
-    std::unique_ptr<ContDesc> posting;
-    if (auto *stored = dynamic_cast<TLaduPostingDesc *>(full.Posting.get());
-        stored && !stored->Content.isEmpty()) {
-        posting = std::make_unique<ContDesc>();
-        posting->LoadFromBytes(stored->Content);
-        posting->DokTyypKood = desc.DOK_TYYP_KOOD;
-        posting->TehLiikKood = desc.TEH_LIIK_KOOD;
-    }
-    // The module reads its own copy of the stored description, so it owns it.
-    SetKonteering(posting.release(), true);
-    KonteeriKohe = desc.PostAtOnce;
+    BindPosting(desc, static_cast<TStockDocDescSet::Desc &>(desc).Posting.get());
     DokTyypKood = desc.DOK_TYYP_KOOD.trimmed();
     TehLiikKood = desc.TEH_LIIK_KOOD.trimmed();
 }

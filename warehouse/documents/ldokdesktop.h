@@ -182,7 +182,6 @@ public:
 
     // --- mass posting
     int OpenSourceRow() override;
-    void LinkKandeHead(int headId) override;
     int EditDok() override;
     void PostDok() override;
     void CancelDok() override;
@@ -362,7 +361,6 @@ public:
     db::Field *GetAlusDokIdField() override;
     db::Field *GetAlusDokKlassField() override;
     rtl::TDateTime GetKandeKuup(rtl::TDateTime kuup) override;
-    void SetDokResIDs(int resVId, int resLaekId) override;
 
     // The card payment. The terminal client asks the document through
     // CardPayer (warehouse/documents/cardterminal.h), which forwards to the
@@ -427,7 +425,6 @@ public:
     // or removes; 0 for a first version, so nothing of another is touched.
     int GetAlusDokInt1() override { return HeadInt("VERSIOON") > 1 ? GetPrevVersionId() : 0; }
     QString GetTehLiikKood() override { return TehLiikKood; }
-    void LinkEntry(int headId, int kandeNr) override;
     // The head and rows the screen form's grid nodes recalculate.
     TLDokDepRows *LDokDepRows() override { return &FDepRows; }
 

@@ -288,22 +288,9 @@ int TdmLDokDesktop::EditLDok(bool refresh)
     if (CloseLDok() != 0) return FailedStep(-100, false, _(QStringLiteral("Dokumendi muutmine")));
     Avamisel = false;
 
-    if (!trKanne.Active()) trKanne.StartTransaction();
-    quEditLDok.ParamByName(QStringLiteral("L_DOK_HEAD_ID")).setValue(oldHeadId);
-    int newHeadId = 0;
-    try {
-        newHeadId = db::FirstIntOf(quEditLDok, "NEW_HEAD_ID");
-    } catch (...) {
-        if (trKanne.Active()) trKanne.Rollback();
-        OpenLDok(oldHeadId);
-        throw;
-    }
-    trKanne.Commit();
-    if (newHeadId < 0) {
-        // The window keeps showing the valid document.
-        OpenLDok(oldHeadId);
-        return newHeadId;
-    }
+    const int newHeadId
+        = MakeEditVersion(quEditLDok, "NEW_HEAD_ID", oldHeadId, [this](int headId) { return OpenLDok(headId); });
+    if (newHeadId < 0) return newHeadId;
     if (OpenLDok(newHeadId) != 0) return -100;
     AttachUpdateObjects();
 
@@ -425,21 +412,12 @@ void TdmLDokDesktop::CancelDok()
 
 int TdmLDokDesktop::OpenSourceRow()
 {
-    if (!SourceDataSet || !SourceDataSet->Active() || SourceDataSet->IsEmpty()) return 0;
-    const auto field = [this](const char *name) { return SourceDataSet->FindField(QLatin1String(name)); };
-    const db::Field *state = field("STATE");
-    if (!state || state->AsInteger() != 0) {
-        ui::ShowMessage(_(QStringLiteral("VIGA: Ei ole kehtiv dokument")));
-        return 0;
-    }
-    const db::Field *id = field("L_DOK_HEAD_ID");
-    const int headId = id ? id->AsInteger() : 0;
-    const QString dokTyyp = TrimmedText(field("DOK_TYYP_KOOD"));
-    const QString tehLiik = TrimmedText(field("TEH_LIIK_KOOD"));
+    const TSourceDoc doc = SourceDoc();
+    const int headId = doc.HeadId;
     if (headId <= 0) return 0;
     try {
         TDocDesc *desc = LaduData.DocDescs
-            ? LaduData.DocDescs->StockDocDescs.FindDesc({ dokTyyp, tehLiik, 2 })
+            ? LaduData.DocDescs->StockDocDescs.FindDesc({ doc.DokTyyp, doc.TehLiik, 2 })
             : nullptr;
         if (!desc) return 0;
         BindDesc(*desc);
@@ -450,21 +428,6 @@ int TdmLDokDesktop::OpenSourceRow()
     } catch (const std::exception &) {
     }
     return 0;
-}
-
-void TdmLDokDesktop::LinkKandeHead(int headId)
-{
-    AttachUpdateObjects();
-    if (!quLDokHead.Editing()) quLDokHead.Edit();
-    quLDokHead.FieldByName(QStringLiteral("KANDE_HEAD_ID"))->setAsInteger(headId);
-    quLDokHead.Post();
-    trKanne.CommitRetaining();
-    DetachUpdateObjects();
-}
-
-void TdmLDokDesktop::LinkEntry(int headId, int)
-{
-    LinkKandeHead(headId);
 }
 
 } // namespace warehouse

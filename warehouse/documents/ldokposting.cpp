@@ -131,22 +131,6 @@ rtl::TDateTime TdmLDokDesktop::GetKandeKuup(rtl::TDateTime kuup)
     return rtl::toDateTime(QDate::currentDate());
 }
 
-void TdmLDokDesktop::SetDokResIDs(int resVId, int resLaekId)
-{
-    const bool opened = !quLDokHead.Editing();
-    if (opened) quLDokHead.Edit();
-    const auto put = [this](const char *name, int id) {
-        db::Field *f = quLDokHead.FieldByName(QLatin1String(name));
-        if (id == 0)
-            f->Clear();
-        else
-            f->setAsInteger(id);
-    };
-    put("RES_V_ID", resVId);
-    put("RES_LAEK_ID", resLaekId);
-    if (opened) quLDokHead.Post();
-}
-
 // --- the domestic reverse charge
 
 bool TdmLDokDesktop::IsDomesticReverseCharge()

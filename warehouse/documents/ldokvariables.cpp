@@ -47,27 +47,15 @@ rtl::TDateTime DateOf(const db::Field &f)
     return f.IsNull() ? rtl::TDateTime(0) : rtl::toDateTime(f.AsDateTime());
 }
 
-void AfterEvent(db::DataSet::Event &slot, db::DataSet::Event handler)
-{
-    if (!slot) {
-        slot = std::move(handler);
-        return;
-    }
-    slot = [first = std::move(slot), second = std::move(handler)](db::DataSet &ds) {
-        first(ds);
-        second(ds);
-    };
-}
-
 } // namespace
 
 void TdmLDokDesktop::BindVariableEvents()
 {
     const auto totals = [this](db::DataSet &ds) { ArvutaKMReadKokku(ds); };
-    AfterEvent(quLDokKM.AfterOpen, totals);
-    AfterEvent(quLDokKM.AfterPost, totals);
-    AfterEvent(quLDokKM.AfterDelete, totals);
-    AfterEvent(quKMStatic.AfterOpen, totals);
+    ChainEvent(quLDokKM.AfterOpen, totals);
+    ChainEvent(quLDokKM.AfterPost, totals);
+    ChainEvent(quLDokKM.AfterDelete, totals);
+    ChainEvent(quKMStatic.AfterOpen, totals);
 }
 
 // --- values by name

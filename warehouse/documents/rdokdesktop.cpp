@@ -36,18 +36,6 @@ namespace warehouse
 namespace
 {
 
-void rdokChain(db::DataSet::Event &slot, db::DataSet::Event handler)
-{
-    if (!slot) {
-        slot = std::move(handler);
-        return;
-    }
-    slot = [first = std::move(slot), second = std::move(handler)](db::DataSet &ds) {
-        first(ds);
-        second(ds);
-    };
-}
-
 void rdokSet(db::DataSet &ds, const char *name, const QVariant &value)
 {
     if (db::Field *f = ds.FindField(QLatin1String(name))) f->setValue(value);
@@ -127,7 +115,7 @@ void TdmRDokDesktop::BuildDataSets()
     quRdok.AddCalcField(QStringLiteral("STATE_STR"), db::FieldType::String, 30);
     quRdok.OnCalcFields = [this](db::DataSet &ds) { quRdokCalcFields(ds); };
 
-    rdokChain(quRdok.AfterOpen, [this](db::DataSet &ds) {
+    ChainEvent(quRdok.AfterOpen, [this](db::DataSet &ds) {
         db::SetTableUpdateSql(
             quRdok, QStringLiteral("R_DOK"), { QStringLiteral("R_DOK_HEAD_ID") }, rdokNotStored());
         upRdok = quRdok.Update;
@@ -135,8 +123,8 @@ void TdmRDokDesktop::BuildDataSets()
         quRdok.ReadOnly = true;
         BindFieldRules(ds);
     });
-    rdokChain(quRdok.BeforePost, [this](db::DataSet &ds) { quRdokBeforePost(ds); });
-    rdokChain(quRdok.AfterCancel, [this](db::DataSet &ds) { quRdokAfterCancel(ds); });
+    ChainEvent(quRdok.BeforePost, [this](db::DataSet &ds) { quRdokBeforePost(ds); });
+    ChainEvent(quRdok.AfterCancel, [this](db::DataSet &ds) { quRdokAfterCancel(ds); });
 }
 
 void TdmRDokDesktop::BindFieldRules(db::DataSet &ds)
@@ -174,18 +162,7 @@ void TdmRDokDesktop::BindDesc(TDocDesc &desc)
     if (quRdok.Active()) SetDocDep(&form);
     if (auto *cash = dynamic_cast<RDokForm *>(&form)) Sularaha = cash->Sularaha;
     if (!desc.PostingLoaded) desc.LoadPart(ddpPosting, false);
-    auto &full = static_cast<TCashDocDescSet::Desc &>(desc);
-    std::unique_ptr<ContDesc> posting;
-    if (auto *stored = dynamic_cast<TLaduPostingDesc *>(full.Posting.get());
-        stored && !stored->Content.isEmpty()) {
-        posting = std::make_unique<ContDesc>();
-        posting->LoadFromBytes(stored->Content);
-        posting->DokTyypKood = desc.DOK_TYYP_KOOD;
-        posting->TehLiikKood = desc.TEH_LIIK_KOOD;
-    }
-    // The module reads its own copy of the stored description, so it owns it.
-    SetKonteering(posting.release(), true);
-    KonteeriKohe = desc.PostAtOnce;
+    BindPosting(desc, static_cast<TCashDocDescSet::Desc &>(desc).Posting.get());
     RecalcForbidden = desc.AUT_YLEARV_KEELATUD;
     DokTyypKood = desc.DOK_TYYP_KOOD.trimmed();
     TehLiikKood = desc.TEH_LIIK_KOOD.trimmed();
@@ -329,22 +306,9 @@ int TdmRDokDesktop::EditRDok(bool refresh)
     const QString doing = _(QStringLiteral("Dokumendi muutmine"));
     if (CloseRDok() != 0) return FailedStep(-100, false, doing);
 
-    if (!trKanne.Active()) trKanne.StartTransaction();
-    quEditRDok.ParamByName(QStringLiteral("R_DOK_HEAD_ID")).setValue(oldHeadId);
-    int newHeadId = 0;
-    try {
-        newHeadId = db::FirstIntOf(quEditRDok, "NEW_ID");
-    } catch (...) {
-        if (trKanne.Active()) trKanne.Rollback();
-        OpenRDok(oldHeadId);
-        throw;
-    }
-    trKanne.Commit();
-    if (newHeadId < 0) {
-        // The window keeps showing the valid document.
-        OpenRDok(oldHeadId);
-        return newHeadId;
-    }
+    const int newHeadId
+        = MakeEditVersion(quEditRDok, "NEW_ID", oldHeadId, [this](int headId) { return OpenRDok(headId); });
+    if (newHeadId < 0) return newHeadId;
     if (OpenRDok(newHeadId) != 0) return FailedStep(-100, false, doing);
     AttachUpdateObjects();
 
@@ -666,22 +630,6 @@ int TdmRDokDesktop::OwnDokNr(const QString &dokTyyp)
     return HeadInt("DOK_NR");
 }
 
-void TdmRDokDesktop::SetDokResIDs(int resVId, int resLaekId)
-{
-    const bool opened = !quRdok.Editing();
-    if (opened) quRdok.Edit();
-    const auto put = [this](const char *name, int id) {
-        db::Field *f = quRdok.FieldByName(QLatin1String(name));
-        if (id == 0)
-            f->Clear();
-        else
-            f->setAsInteger(id);
-    };
-    put("RES_V_ID", resVId);
-    put("RES_LAEK_ID", resLaekId);
-    if (opened) quRdok.Post();
-}
-
 void TdmRDokDesktop::GetContVar(TContInpVar *var)
 {
     if (!var) return;
@@ -770,34 +718,13 @@ void TdmRDokDesktop::CheckPeriodLock()
 
 // --- mass posting
 
-void TdmRDokDesktop::LinkKandeHead(int headId)
-{
-    AttachUpdateObjects();
-    if (!quRdok.Editing()) quRdok.Edit();
-    quRdok.FieldByName(QStringLiteral("KANDE_HEAD_ID"))->setAsInteger(headId);
-    quRdok.Post();
-    trKanne.CommitRetaining();
-    DetachUpdateObjects();
-}
-
-void TdmRDokDesktop::LinkEntry(int headId, int)
-{
-    LinkKandeHead(headId);
-}
-
 int TdmRDokDesktop::OpenSourceRow()
 {
-    if (!SourceDataSet || !SourceDataSet->Active() || SourceDataSet->IsEmpty()) return 0;
-    const auto field = [this](const char *name) { return SourceDataSet->FindField(QLatin1String(name)); };
-    const db::Field *state = field("STATE");
-    if (!state || state->AsInteger() != 0) {
-        ui::ShowMessage(_(QStringLiteral("VIGA: Ei ole kehtiv dokument")));
-        return 0;
-    }
-    const db::Field *id = field("R_DOK_HEAD_ID");
-    const int headId = id ? id->AsInteger() : 0;
-    DokTyypKood = TrimmedText(field("DOK_TYYP_KOOD"));
-    TehLiikKood = TrimmedText(field("TEH_LIIK_KOOD"));
+    const TSourceDoc doc = SourceDoc();
+    if (!doc.Valid) return 0;
+    const int headId = doc.HeadId;
+    DokTyypKood = doc.DokTyyp;
+    TehLiikKood = doc.TehLiik;
     if (headId <= 0) return 0;
     try {
         TDocDesc *desc = LaduData.DocDescs

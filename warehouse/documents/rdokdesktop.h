@@ -119,7 +119,6 @@ public:
     QString GetDokTegNimi() override { return TehLiikKood; }
     int GetLepingID() override { return 0; }
     QString GetTehLiikKood() override { return TehLiikKood; }
-    void SetDokResIDs(int resVId, int resLaekId) override;
     bool FirstInGroup(TContVarGroup *) override { return false; }
     bool NextInGroup(TContVarGroup *) override { return false; }
     // Exact names only; any other raises "Tundmatu muutuja".
@@ -137,8 +136,6 @@ public:
     void CheckPeriodLock() override;
     bool KeepsEntryTransaction() override { return true; }
     bool PostsDocuments() const override { return true; }
-    void LinkKandeHead(int headId) override;
-    void LinkEntry(int headId, int kandeNr) override;
     int OpenSourceRow() override;
 
 private:

@@ -309,16 +309,6 @@ public:
     void Pevaraamat1Click();
     void Pearaamat1Click();
     void Kibeandmik1Click();
-    void mnuKMAruanneClick();
-    void Lepingutearuanne1Click();
-    void Projektidearuanne1Click();
-    void mnuPV_KLASS_ARUANNEClick();
-    void Riikidearuanne1Click();
-    void Omakapitaliaruanne1Click();
-    void Objektidearuanne1Click();
-    void Tegevusaladearuanne1Click();
-    void EMTAKaruanne1Click();
-    void Mmklaruanne1Click();
     void Rahavoogudeglobaalnelevaade1Click();
     // The link commands of these reports.
     static void RegisterReportLaunchers();

@@ -4,6 +4,7 @@
 #include "common/dbcore/signin.h"
 #include "common/dbcore/usagestats.h"
 #include "common/einvoiceop/eakerp.h"
+#include "common/ledger/dimreport.h"
 #include "common/registers/businessregisterlinks.h"
 #include "common/shell/helperfun.h"
 #include "common/shell/hourglass.h"
@@ -37,9 +38,15 @@ namespace
 // A command the window can run now. An item whose handler is not here, or
 // whose command is not available, waits for its window.
 struct TCommand {
-    void (TfmMain::*Method)() = nullptr;
+    std::function<void(TfmMain &)> Method;
     std::function<bool()> Available {};
 };
+
+// The dimension reports are one window opened for a kind each.
+TCommand DimensionReport(const QString &kind)
+{
+    return { [kind](TfmMain &window) { window.RunDimensionReport(kind, nullptr); } };
+}
 
 const QHash<QString, TCommand> &Commands()
 {
@@ -125,16 +132,16 @@ const QHash<QString, TCommand> &Commands()
         { QStringLiteral("mnuRiigiRmtpKontoKaibmikClick"), { &TfmMain::mnuRiigiRmtpKontoKaibmikClick } },
         { QStringLiteral("Pearaamat1Click"), { &TfmMain::Pearaamat1Click } },
         { QStringLiteral("Kibeandmik1Click"), { &TfmMain::Kibeandmik1Click } },
-        { QStringLiteral("mnuKMAruanneClick"), { &TfmMain::mnuKMAruanneClick } },
-        { QStringLiteral("Lepingutearuanne1Click"), { &TfmMain::Lepingutearuanne1Click } },
-        { QStringLiteral("Projektidearuanne1Click"), { &TfmMain::Projektidearuanne1Click } },
-        { QStringLiteral("mnuPV_KLASS_ARUANNEClick"), { &TfmMain::mnuPV_KLASS_ARUANNEClick } },
-        { QStringLiteral("Riikidearuanne1Click"), { &TfmMain::Riikidearuanne1Click } },
-        { QStringLiteral("Omakapitaliaruanne1Click"), { &TfmMain::Omakapitaliaruanne1Click } },
-        { QStringLiteral("Objektidearuanne1Click"), { &TfmMain::Objektidearuanne1Click } },
-        { QStringLiteral("Tegevusaladearuanne1Click"), { &TfmMain::Tegevusaladearuanne1Click } },
-        { QStringLiteral("EMTAKaruanne1Click"), { &TfmMain::EMTAKaruanne1Click } },
-        { QStringLiteral("Mmklaruanne1Click"), { &TfmMain::Mmklaruanne1Click } },
+        { QStringLiteral("mnuKMAruanneClick"), DimensionReport(kmaru::KmAruanne) },
+        { QStringLiteral("Lepingutearuanne1Click"), DimensionReport(kmaru::LepinguAruanne) },
+        { QStringLiteral("Projektidearuanne1Click"), DimensionReport(kmaru::ProjektiAruanne) },
+        { QStringLiteral("mnuPV_KLASS_ARUANNEClick"), DimensionReport(kmaru::PvKlassAruanne) },
+        { QStringLiteral("Riikidearuanne1Click"), DimensionReport(kmaru::RiikideAruanne) },
+        { QStringLiteral("Omakapitaliaruanne1Click"), DimensionReport(kmaru::OmakapitKlAruanne) },
+        { QStringLiteral("Objektidearuanne1Click"), DimensionReport(kmaru::ObjKlAruanne) },
+        { QStringLiteral("Tegevusaladearuanne1Click"), DimensionReport(kmaru::TegAlaKlAruanne) },
+        { QStringLiteral("EMTAKaruanne1Click"), DimensionReport(kmaru::EmtakKlAruanne) },
+        { QStringLiteral("Mmklaruanne1Click"), DimensionReport(kmaru::MmklAruanne) },
         { QStringLiteral("Rahavoogudeglobaalnelevaade1Click"),
             { &TfmMain::Rahavoogudeglobaalnelevaade1Click } },
         { QStringLiteral("Uusvaluutakorrektsioonkanne1Click"),
@@ -183,10 +190,10 @@ void FillWindowList(TfmMain &window, QMenu *menu)
 }
 
 // Errors of a command end at the window: shown in the error box.
-void Run(TfmMain *window, void (TfmMain::*method)())
+void Run(TfmMain *window, const std::function<void(TfmMain &)> &method)
 {
     try {
-        (window->*method)();
+        method(*window);
     } catch (...) {
         ui::showCurrentException();
     }

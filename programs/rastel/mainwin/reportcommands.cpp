@@ -526,56 +526,6 @@ void TfmMain::Kibeandmik1Click()
     RunKaibeandmik(nullptr);
 }
 
-void TfmMain::mnuKMAruanneClick()
-{
-    RunDimensionReport(kmaru::KmAruanne, nullptr);
-}
-
-void TfmMain::Lepingutearuanne1Click()
-{
-    RunDimensionReport(kmaru::LepinguAruanne, nullptr);
-}
-
-void TfmMain::Projektidearuanne1Click()
-{
-    RunDimensionReport(kmaru::ProjektiAruanne, nullptr);
-}
-
-void TfmMain::mnuPV_KLASS_ARUANNEClick()
-{
-    RunDimensionReport(kmaru::PvKlassAruanne, nullptr);
-}
-
-void TfmMain::Riikidearuanne1Click()
-{
-    RunDimensionReport(kmaru::RiikideAruanne, nullptr);
-}
-
-void TfmMain::Omakapitaliaruanne1Click()
-{
-    RunDimensionReport(kmaru::OmakapitKlAruanne, nullptr);
-}
-
-void TfmMain::Objektidearuanne1Click()
-{
-    RunDimensionReport(kmaru::ObjKlAruanne, nullptr);
-}
-
-void TfmMain::Tegevusaladearuanne1Click()
-{
-    RunDimensionReport(kmaru::TegAlaKlAruanne, nullptr);
-}
-
-void TfmMain::EMTAKaruanne1Click()
-{
-    RunDimensionReport(kmaru::EmtakKlAruanne, nullptr);
-}
-
-void TfmMain::Mmklaruanne1Click()
-{
-    RunDimensionReport(kmaru::MmklAruanne, nullptr);
-}
-
 void TfmMain::Rahavoogudeglobaalnelevaade1Click()
 {
     RunCashFlowReport();
