@@ -384,179 +384,79 @@ void CancelAsking(TfmDataEditForm &form)
 
 } // namespace partnerform
 
-// --- TfmPartner ------------------------------------------------------------------------------
+// --- TfmPartnerCardBase ----------------------------------------------------------------------
 
-TfmPartner::TfmPartner(QWidget *owner)
-    : TfmPartner(owner, &registers::PartnerMasterData().Partners->quPartner)
-{
-}
-
-TfmPartner::TfmPartner(QWidget *owner, db::DataSet *partners)
+TfmPartnerCardBase::TfmPartnerCardBase(QWidget *owner)
     : TfmDataEditForm(owner)
 {
-    MainDataSource = partners;
-    m_otseKorr = &registers::PartnerMasterData().PartnerBanking->quPartOtseKorr;
-    Switches = partnerform::ReadSwitches();
-    build();
-    construct();
-    TmunLanguage::OwnerLevelLoaded(this, staticMetaObject);
-    partnerform::FitIntoScreen(*this);
 }
 
-TfmPartner::~TfmPartner()
+TfmPartnerCardBase::~TfmPartnerCardBase()
 {
     if (!m_partnerLife.expired()) MainDataSource->removeObserver(m_partnerObserver);
-    if (!m_debitsLife.expired()) m_otseKorr->removeObserver(m_debitsObserver);
 }
 
-db::Transaction *TfmPartner::transaction() const
+db::Transaction *TfmPartnerCardBase::transaction() const
 {
     return partnerform::TransactionOf(MainDataSource);
 }
 
-void TfmPartner::build()
+void TfmPartnerCardBase::BeginCard(const char *objectName, int controlSpan)
 {
-    setObjectName(QStringLiteral("fmPartner"));
+    setObjectName(QLatin1String(objectName));
     setWindowTitle(_(QStringLiteral("Partner")));
-    TdmLaduMainData &md = registers::PartnerMasterData();
-    partnerform::TFormBuilder b(this, MainDataSource);
-    QWidget *p = Panel1;
-
     auto *columns = new QHBoxLayout(Panel1);
-    auto *left = new QGridLayout;
-    auto *right = new QVBoxLayout;
-    columns->addLayout(left, 3);
-    columns->addLayout(right, 2);
-    int row = 0;
-    const auto line = [&](QLabel *caption, QWidget *control, QWidget *extra = nullptr) {
-        left->addWidget(caption, row, 0);
-        left->addWidget(control, row, 1, 1, extra ? 1 : 3);
-        if (extra) left->addWidget(extra, row, 2, 1, 2);
-        ++row;
-    };
+    m_left = new QGridLayout;
+    m_right = new QVBoxLayout;
+    columns->addLayout(m_left, 3);
+    columns->addLayout(m_right, 2);
+    m_row = 0;
+    m_controlSpan = controlSpan;
+}
 
-    // --- head
+void TfmPartnerCardBase::Line(QLabel *caption, QWidget *control, QWidget *extra)
+{
+    m_left->addWidget(caption, m_row, 0);
+    m_left->addWidget(control, m_row, 1, 1, extra ? 1 : m_controlSpan);
+    if (extra) m_left->addWidget(extra, m_row, 2, 1, m_controlSpan - 1);
+    ++m_row;
+}
+
+void TfmPartnerCardBase::BuildHead(
+    partnerform::TFormBuilder &b, QWidget *p, const THeadCaptions &captions)
+{
     dbedNIMI = b.edit<TDBEdit>(p, "dbedNIMI", "NIMI");
-    lblNIMI = b.linkLabel(p, "lblNIMI", "Nimi:", dbedNIMI);
-    line(lblNIMI, dbedNIMI);
+    lblNIMI = b.linkLabel(p, "lblNIMI", captions.Nimi, dbedNIMI);
+    Line(lblNIMI, dbedNIMI);
     dbedKOOD = b.edit<TDBEdit>(p, "dbedKOOD", "KOOD");
-    line(b.label(p, "Kood:", dbedKOOD), dbedKOOD);
+    Line(b.label(p, "Kood:", dbedKOOD), dbedKOOD);
     dbedREGNR = b.edit<TDBEdit>(p, "dbedREGNR", "REGNR");
-    dbedREGNR->setToolTip(_(QStringLiteral("Registrikood / Füüsilise isiku korral isikukood")));
-    lblREGNR = b.linkLabel(p, "lblREGNR", "Reg.nr:", dbedREGNR);
-    line(lblREGNR, dbedREGNR);
+    lblREGNR = b.linkLabel(p, "lblREGNR", captions.RegNr, dbedREGNR);
+    Line(lblREGNR, dbedREGNR);
     dbedKMREGNR = b.edit<TDBEdit>(p, "dbedKMREGNR", "KMREGNR");
-    line(b.label(p, "KM.reg.nr:", dbedKMREGNR), dbedKMREGNR);
+    Line(b.label(p, "KM.reg.nr:", dbedKMREGNR), dbedKMREGNR);
     dbedKMREG_KUUP = b.edit<TDBEdit>(p, "dbedKMREG_KUUP", "KMREG_KUUP");
-    line(b.label(p, "KM.reg.kp:", dbedKMREG_KUUP), dbedKMREG_KUUP);
+    Line(b.label(p, "KM.reg.kp:", dbedKMREG_KUUP), dbedKMREG_KUUP);
     dbedKMREG_KUSTUT_KUUP = b.edit<TDBEdit>(p, "dbedKMREG_KUSTUT_KUUP", "KMREG_KUSTUT_KUUP");
-    line(b.label(p, "KM.reg.kustut:", dbedKMREG_KUSTUT_KUUP), dbedKMREG_KUSTUT_KUUP);
+    Line(b.label(p, "KM.reg.kustut:", dbedKMREG_KUSTUT_KUUP), dbedKMREG_KUSTUT_KUUP);
     dbedPREFIKS = b.edit<TDBEdit>(p, "dbedPREFIKS", "PREFIKS");
-    line(b.label(p, "Prefiks:", dbedPREFIKS), dbedPREFIKS);
+    Line(b.label(p, "Prefiks:", dbedPREFIKS), dbedPREFIKS);
     dbedOMVORM = b.edit<TDBEdit>(p, "dbedOMVORM", "OMVORM");
-    line(b.label(p, "Sufiks:", dbedOMVORM), dbedOMVORM);
+    Line(b.label(p, "Sufiks:", dbedOMVORM), dbedOMVORM);
     dbedRIIGI_KOOD = b.edit<TDBEditBtn>(p, "dbedRIIGI_KOOD", "RIIGI_KOOD");
     dbedRIIGI_NIMI = b.edit<TDBEdit>(p, "dbedRIIGI_NIMI", "RIIGI_NIMI");
     dbedRIIGI_NIMI->setReadOnlyLink(true);
-    line(b.label(p, "Riik:", dbedRIIGI_KOOD), dbedRIIGI_KOOD, dbedRIIGI_NIMI);
+    Line(b.label(p, "Riik:", dbedRIIGI_KOOD), dbedRIIGI_KOOD, dbedRIIGI_NIMI);
     dbedMARGE = b.edit<TDBEdit>(p, "dbedMARGE", "MARGE");
-    line(b.label(p, "Märge:", dbedMARGE), dbedMARGE);
+    Line(b.label(p, "Märge:", dbedMARGE), dbedMARGE);
     dbedAADR = b.edit<TDBEditBtn>(p, "dbedAADR", "AADR");
-    line(b.label(p, "Aadress:", dbedAADR), dbedAADR);
+    Line(b.label(p, "Aadress:", dbedAADR), dbedAADR);
     dbedPOSTAADR = b.edit<TDBEditBtn>(p, "dbedPOSTAADR", "POSTAADR");
-    line(b.label(p, "Postiaadress:", dbedPOSTAADR), dbedPOSTAADR);
+    Line(b.label(p, captions.PostiAadr, dbedPOSTAADR), dbedPOSTAADR);
+}
 
-    // --- terms
-    dblcbDEF_MAKSE_T_ID
-        = b.lookup(p, "dblcbDEF_MAKSE_T_ID", md.Partners->quMaksTingimusLu, "MAKSE_T_ID", "DEF_MAKSE_T_ID");
-    line(b.label(p, "Maksetingimus:", dblcbDEF_MAKSE_T_ID), dblcbDEF_MAKSE_T_ID);
-    dblcbDEF_TARNE_T_ID
-        = b.lookup(p, "dblcbDEF_TARNE_T_ID", md.Partners->quTarneTingimusLU, "TARNE_T_ID", "DEF_TARNE_T_ID");
-    line(b.label(p, "Tarnetingimus:", dblcbDEF_TARNE_T_ID), dblcbDEF_TARNE_T_ID);
-    dblcbDEF_HK_ID = b.lookup(p, "dblcbDEF_HK_ID", md.Partners->quHinnakiriLU, "HK_ID", "DEF_HK_ID");
-    dblcbDEF_HK_ID->view()->setMinimumWidth(300);
-    line(b.label(p, "Hinnakiri:", dblcbDEF_HK_ID), dblcbDEF_HK_ID);
-    dblcbAGENT_ID = b.lookup(p, "dblcbAGENT_ID", md.Partners->quAgentLU, "PART_ID", "AGENT_ID");
-    line(b.label(p, "Agent:", dblcbAGENT_ID), dblcbAGENT_ID);
-
-    // --- classification
-    edPART_GRUPP = b.edit<TDBEditBtn>(p, "edPART_GRUPP", "PART_G_KOOD");
-    dbedPART_G_NIMI = b.edit<TDBEdit>(p, "dbedPART_G_NIMI", "PART_G_NIMI");
-    line(b.label(p, "Grupp:", edPART_GRUPP), edPART_GRUPP, dbedPART_G_NIMI);
-    edPART_SUB = b.edit<TDBEditBtn>(p, "edPART_SUB", "PART_SUB_KOOD");
-    dbedPART_SUB_NIMI = b.edit<TDBEdit>(p, "dbedPART_SUB_NIMI", "PART_SUB_NIMI");
-    line(b.label(p, "Allgrupp:", edPART_SUB), edPART_SUB, dbedPART_SUB_NIMI);
-    // The activity code stands where the credit limit would: a company has
-    // one of them on the form.
-    const int switchedRow = row++;
-    edVOLA_SEIS = b.edit<TDBEditBtn>(p, "edVOLA_SEIS", "VOLA_SEIS_KOOD");
-    dbedVOLA_SEIS_NIMI = b.edit<TDBEdit>(p, "dbedVOLA_SEIS_NIMI", "VOLA_SEIS_NIMI");
-    line(b.label(p, "Võla seisund:", edVOLA_SEIS), edVOLA_SEIS, dbedVOLA_SEIS_NIMI);
-    dbedEMTAK_KOOD = b.edit<TDBEditBtn>(p, "dbedEMTAK_KOOD", "EMTAK_KOOD");
-    dbedEMTAK_NIMI = b.edit<TDBEdit>(p, "dbedEMTAK_NIMI", "EMTAK_NIMI");
-    lblEMTAK = b.label(p, "EMTAK:", dbedEMTAK_KOOD, "lblEMTAK");
-    dbedKRED_LIM = b.edit<TDBEdit>(p, "dbedKRED_LIM", "KRED_LIM");
-    lblKRED_LIM = b.label(p, "Krediidilimiit:", dbedKRED_LIM, "lblKRED_LIM");
-    left->addWidget(lblEMTAK, switchedRow, 0);
-    left->addWidget(dbedEMTAK_KOOD, switchedRow, 1);
-    left->addWidget(dbedEMTAK_NIMI, switchedRow, 2, 1, 2);
-    left->addWidget(lblKRED_LIM, switchedRow, 0);
-    left->addWidget(dbedKRED_LIM, switchedRow, 1);
-    for (TDBEdit *name : { dbedPART_G_NIMI, dbedPART_SUB_NIMI, dbedVOLA_SEIS_NIMI, dbedEMTAK_NIMI })
-        name->setReadOnlyLink(true);
-    dbedSoodustus = b.edit<TDBEditBtn>(p, "dbedSoodustus", "DEF_SOODUSTUS");
-    dbedSoodustus->setReadOnlyLink(true);
-    dbedSoodustus->setToolTip(
-        _(QStringLiteral("Nupp avab partneri lepingute soodustused, mis muudavad partneri "
-                         "kehtivat üldist soodustust")));
-    line(b.label(p, "Soodustus %:", dbedSoodustus), dbedSoodustus);
-
-    // --- other
-    dbedVIITENUMBER = b.edit<TDBEdit>(p, "dbedVIITENUMBER", "VIITENUMBER");
-    dbedVIITENUMBER->setReadOnlyLink(true);
-    btGenereeriViiteNr = b.button(p, "btGenereeriViiteNr", "Genereeri");
-    line(b.label(p, "Viitenr:", dbedVIITENUMBER), dbedVIITENUMBER, btGenereeriViiteNr);
-    dbedOSTU_VIIDE = b.edit<TDBEdit>(p, "dbedOSTU_VIIDE", "OSTU_VIIDE");
-    line(b.label(p, "Ostuviide:", dbedOSTU_VIIDE), dbedOSTU_VIIDE);
-    dbrgKASUTA_TEIST_KEELT = b.radio(
-        p, "dbrgKASUTA_TEIST_KEELT", "Keel:", { "Põhikeel", "Keel 2", "Keel 3" }, {}, "KASUTA_TEIST_KEELT");
-    left->addWidget(dbrgKASUTA_TEIST_KEELT, row++, 0, 1, 4);
-    dbcbKM_VABASTUS_TOEND = b.check(p, "dbcbKM_VABASTUS_TOEND", "KM.vab.t", "KM_VABASTUS_TOEND");
-    dbcbKM_VABASTUS_TOEND->setToolTip(_(QStringLiteral("Käibemaksuvabastustõend")));
-    left->addWidget(dbcbKM_VABASTUS_TOEND, row++, 0, 1, 2);
-    dbcbTELL_ETTEMAKSUTEADE
-        = b.check(p, "dbcbTELL_ETTEMAKSUTEADE", "Soovib tellimusele ettemaksuteadet", "TELL_ETTEMAKSUTEADE");
-    left->addWidget(dbcbTELL_ETTEMAKSUTEADE, row++, 0, 1, 4);
-    dbmKOMMENT = new TDBMemo(p);
-    dbmKOMMENT->setObjectName(QStringLiteral("dbmKOMMENT"));
-    dbmKOMMENT->setDataSource(MainDataSource, QStringLiteral("KOMMENT"));
-    dbmKOMMENT->setMaximumHeight(70);
-    line(b.label(p, "Komment:", dbmKOMMENT), dbmKOMMENT);
-
-    // --- type and roles, groups
-    dbrgrPartnTyyp = b.radio(p, "dbrgrPartnTyyp", "Tüüp", { "Juriidiline isik", "FIE", "Füüsiline isik" },
-        { QStringLiteral("0"), QStringLiteral("2"), QStringLiteral("1") }, "ISIKU_TYYP");
-    right->addWidget(dbrgrPartnTyyp);
-    auto *roles = new QVBoxLayout;
-    roles->setSpacing(2);
-    dbcbKLIENT = b.check(p, "dbcbKLIENT", "Klient", "KLIENT");
-    dbcbJAEKLIENT = b.check(p, "dbcbJAEKLIENT", "Jaeklient", "JAEKLIENT");
-    dbcbHANKIJA = b.check(p, "dbcbHANKIJA", "Hankija", "HANKIJA");
-    // Without retail customers the supplier box takes the retail box's place.
-    roles->addWidget(dbcbKLIENT);
-    roles->addWidget(dbcbJAEKLIENT);
-    roles->addWidget(dbcbHANKIJA);
-    right->addLayout(roles);
-    gbSidevahendid = b.group(p, "gbSidevahendid", "Sidevahendid",
-        { { "Tel 1:", &dbedTEL, "TEL" }, { "Tel 2:", &dbedTEL2, "TEL2" },
-            { "e-mail:", &dbedE_POST, "E_POST" }, { "Fax:", &dbedFAX, "FAX" } });
-    right->addWidget(gbSidevahendid);
-    gbJuht = b.group(p, "gbJuht", "Juht",
-        { { "Eesnimi", &dbedJUHT_NIMI, "JUHT_NIMI" }, { "Perenimi", &dbedJUHT_PERE, "JUHT_PERE" } });
-    right->addWidget(gbJuht);
-    gbRaamatupidaja = b.group(p, "gbRaamatupidaja", "Raamatupidaja",
-        { { "Eesnimi", &dbedRAAMV_NIMI, "RAAMV_NIMI" }, { "Perenimi", &dbedRAAMV_PERE, "RAAMV_PERE" } });
-    right->addWidget(gbRaamatupidaja);
+void TfmPartnerCardBase::BuildPersonGroup(partnerform::TFormBuilder &b, QWidget *p)
+{
     gbIsikuAndmed = b.group(p, "gbIsikuAndmed", "Isiku andmed",
         { { "Eesnimi", &dbedEESNIMI, "EESNIMI" }, { "Perenimi", &dbedPERENIMI, "PERENIMI" },
             { "Isikukood:", &dbedISIKUKOOD, "ISIKUKOOD" }, { "Dokum.nr:", &dbedDOK_NR, "DOK_NR" },
@@ -573,7 +473,232 @@ void TfmPartner::build()
         grid->addWidget(b.label(gbIsikuAndmed, "Sünniaeg (p/k/a):", dbedSYNNI_PAEV), at, 0);
         grid->addLayout(birth, at, 1);
     }
-    right->addWidget(gbIsikuAndmed);
+}
+
+void TfmPartnerCardBase::WireTypeAndWeb()
+{
+    for (QRadioButton *item : dbrgrPartnTyyp->Items) {
+        // What the row held before the click, for taking a refused one back.
+        connect(item, &QRadioButton::pressed, this, [this] {
+            const db::Field *type = dbrgrPartnTyyp->Field();
+            m_typeBeforeClick = type ? type->Value() : QVariant();
+        });
+    }
+    // After the group has stored the choice.
+    if (!dbrgrPartnTyyp->Items.isEmpty())
+        if (QButtonGroup *group = dbrgrPartnTyyp->Items.first()->group())
+            connect(group, &QButtonGroup::idClicked, this,
+                [this] { registers::Guarded([this] { dbrgrPartnTyypClick(dbrgrPartnTyyp); }); });
+    connect(cbWebUid, &QCheckBox::clicked, this, [this] { cbWebUidClick(); });
+
+    m_partnerObserver = MainDataSource->addObserver([this](db::DataEvent e, int) {
+        if (e != db::DataEvent::RowsAppended) MainDataSourceDataChange();
+    });
+    m_partnerLife = MainDataSource->lifeToken();
+}
+
+void TfmPartnerCardBase::CheckWebAccountOwner(QObject *sender, int item)
+{
+    if (Switches.WebAccounts && Switches.WebAccountRule && sender == dbrgrPartnTyyp
+        && item == partnerform::LegalPerson
+        && !partnerform::FieldText(MainDataSource, "WEB_UID").trimmed().isEmpty()) {
+        partnerform::RestoreType(MainDataSource, m_typeBeforeClick);
+        throw EAppError(QStringLiteral("Veebilehe kasutajakonto omanik ei saa olla jur.isik"));
+    }
+}
+
+void TfmPartnerCardBase::reject()
+{
+    partnerform::CancelAsking(*this);
+}
+
+void TfmPartnerCardBase::EnablePersonData(bool enable)
+{
+    partnerform::EnableGroup(gbIsikuAndmed, enable);
+}
+
+void TfmPartnerCardBase::showEvent(QShowEvent *event)
+{
+    TfmDataEditForm::showEvent(event);
+    registers::Guarded([this] { FormShow(); });
+}
+
+bool TfmPartnerCardBase::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonRelease
+        && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+        if (watched == lblNIMI || watched == lblREGNR) {
+            registers::Guarded([this, watched] { lblNIMIClick(watched); });
+            return true;
+        }
+        if (watched == lblWebUid || watched == panWebUid) {
+            registers::Guarded([this] { WebUidClick(); });
+            return true;
+        }
+    }
+    return TfmDataEditForm::eventFilter(watched, event);
+}
+
+void TfmPartnerCardBase::lblNIMIClick(QObject *sender)
+{
+    partnerform::CompanyInfoSearch(MainDataSource, sender == lblREGNR, dbedREGNR->text(), dbedNIMI->text());
+}
+
+void TfmPartnerCardBase::dbedAADRBtnClick(TDBEditBtn *sender)
+{
+    partnerform::ParseAddress(MainDataSource, sender, Switches);
+}
+
+void TfmPartnerCardBase::refreshWebUid()
+{
+    const QSignalBlocker quiet(cbWebUid);
+    cbWebUid->setChecked(!partnerform::FieldText(MainDataSource, "WEB_UID").trimmed().isEmpty());
+}
+
+void TfmPartnerCardBase::WebUidClick()
+{
+    if (!Switches.WebAccounts) return;
+    const bool noAccount = partnerform::FieldText(MainDataSource, "WEB_UID").trimmed().isEmpty();
+    const bool privatePerson = partnerform::IsPrivatePerson(dbrgrPartnTyyp);
+    if (noAccount && !privatePerson)
+        throw EAppError(QStringLiteral("Veebilehe kasutajakonto saab olla ainult eraisikul"));
+    TdlgPartWebUidPw::Execute(this, *MainDataSource, privatePerson);
+    refreshWebUid();
+}
+
+void TfmPartnerCardBase::cbWebUidClick()
+{
+    refreshWebUid();
+}
+
+// --- TfmPartner ------------------------------------------------------------------------------
+
+TfmPartner::TfmPartner(QWidget *owner)
+    : TfmPartner(owner, &registers::PartnerMasterData().Partners->quPartner)
+{
+}
+
+TfmPartner::TfmPartner(QWidget *owner, db::DataSet *partners)
+    : TfmPartnerCardBase(owner)
+{
+    MainDataSource = partners;
+    m_otseKorr = &registers::PartnerMasterData().PartnerBanking->quPartOtseKorr;
+    Switches = partnerform::ReadSwitches();
+    build();
+    construct();
+    TmunLanguage::OwnerLevelLoaded(this, staticMetaObject);
+    partnerform::FitIntoScreen(*this);
+}
+
+TfmPartner::~TfmPartner()
+{
+    if (!m_debitsLife.expired()) m_otseKorr->removeObserver(m_debitsObserver);
+}
+
+void TfmPartner::build()
+{
+    BeginCard("fmPartner", 3);
+    TdmLaduMainData &md = registers::PartnerMasterData();
+    partnerform::TFormBuilder b(this, MainDataSource);
+    QWidget *p = Panel1;
+
+    // --- head
+    BuildHead(b, p, { "Nimi:", "Reg.nr:", "Postiaadress:" });
+    dbedREGNR->setToolTip(_(QStringLiteral("Registrikood / Füüsilise isiku korral isikukood")));
+
+    // --- terms
+    dblcbDEF_MAKSE_T_ID
+        = b.lookup(p, "dblcbDEF_MAKSE_T_ID", md.Partners->quMaksTingimusLu, "MAKSE_T_ID", "DEF_MAKSE_T_ID");
+    Line(b.label(p, "Maksetingimus:", dblcbDEF_MAKSE_T_ID), dblcbDEF_MAKSE_T_ID);
+    dblcbDEF_TARNE_T_ID
+        = b.lookup(p, "dblcbDEF_TARNE_T_ID", md.Partners->quTarneTingimusLU, "TARNE_T_ID", "DEF_TARNE_T_ID");
+    Line(b.label(p, "Tarnetingimus:", dblcbDEF_TARNE_T_ID), dblcbDEF_TARNE_T_ID);
+    dblcbDEF_HK_ID = b.lookup(p, "dblcbDEF_HK_ID", md.Partners->quHinnakiriLU, "HK_ID", "DEF_HK_ID");
+    dblcbDEF_HK_ID->view()->setMinimumWidth(300);
+    Line(b.label(p, "Hinnakiri:", dblcbDEF_HK_ID), dblcbDEF_HK_ID);
+    dblcbAGENT_ID = b.lookup(p, "dblcbAGENT_ID", md.Partners->quAgentLU, "PART_ID", "AGENT_ID");
+    Line(b.label(p, "Agent:", dblcbAGENT_ID), dblcbAGENT_ID);
+
+    // --- classification
+    edPART_GRUPP = b.edit<TDBEditBtn>(p, "edPART_GRUPP", "PART_G_KOOD");
+    dbedPART_G_NIMI = b.edit<TDBEdit>(p, "dbedPART_G_NIMI", "PART_G_NIMI");
+    Line(b.label(p, "Grupp:", edPART_GRUPP), edPART_GRUPP, dbedPART_G_NIMI);
+    edPART_SUB = b.edit<TDBEditBtn>(p, "edPART_SUB", "PART_SUB_KOOD");
+    dbedPART_SUB_NIMI = b.edit<TDBEdit>(p, "dbedPART_SUB_NIMI", "PART_SUB_NIMI");
+    Line(b.label(p, "Allgrupp:", edPART_SUB), edPART_SUB, dbedPART_SUB_NIMI);
+    // The activity code stands where the credit limit would: a company has
+    // one of them on the form.
+    const int switchedRow = m_row++;
+    edVOLA_SEIS = b.edit<TDBEditBtn>(p, "edVOLA_SEIS", "VOLA_SEIS_KOOD");
+    dbedVOLA_SEIS_NIMI = b.edit<TDBEdit>(p, "dbedVOLA_SEIS_NIMI", "VOLA_SEIS_NIMI");
+    Line(b.label(p, "Võla seisund:", edVOLA_SEIS), edVOLA_SEIS, dbedVOLA_SEIS_NIMI);
+    dbedEMTAK_KOOD = b.edit<TDBEditBtn>(p, "dbedEMTAK_KOOD", "EMTAK_KOOD");
+    dbedEMTAK_NIMI = b.edit<TDBEdit>(p, "dbedEMTAK_NIMI", "EMTAK_NIMI");
+    lblEMTAK = b.label(p, "EMTAK:", dbedEMTAK_KOOD, "lblEMTAK");
+    dbedKRED_LIM = b.edit<TDBEdit>(p, "dbedKRED_LIM", "KRED_LIM");
+    lblKRED_LIM = b.label(p, "Krediidilimiit:", dbedKRED_LIM, "lblKRED_LIM");
+    m_left->addWidget(lblEMTAK, switchedRow, 0);
+    m_left->addWidget(dbedEMTAK_KOOD, switchedRow, 1);
+    m_left->addWidget(dbedEMTAK_NIMI, switchedRow, 2, 1, 2);
+    m_left->addWidget(lblKRED_LIM, switchedRow, 0);
+    m_left->addWidget(dbedKRED_LIM, switchedRow, 1);
+    for (TDBEdit *name : { dbedPART_G_NIMI, dbedPART_SUB_NIMI, dbedVOLA_SEIS_NIMI, dbedEMTAK_NIMI })
+        name->setReadOnlyLink(true);
+    dbedSoodustus = b.edit<TDBEditBtn>(p, "dbedSoodustus", "DEF_SOODUSTUS");
+    dbedSoodustus->setReadOnlyLink(true);
+    dbedSoodustus->setToolTip(
+        _(QStringLiteral("Nupp avab partneri lepingute soodustused, mis muudavad partneri "
+                         "kehtivat üldist soodustust")));
+    Line(b.label(p, "Soodustus %:", dbedSoodustus), dbedSoodustus);
+
+    // --- other
+    dbedVIITENUMBER = b.edit<TDBEdit>(p, "dbedVIITENUMBER", "VIITENUMBER");
+    dbedVIITENUMBER->setReadOnlyLink(true);
+    btGenereeriViiteNr = b.button(p, "btGenereeriViiteNr", "Genereeri");
+    Line(b.label(p, "Viitenr:", dbedVIITENUMBER), dbedVIITENUMBER, btGenereeriViiteNr);
+    dbedOSTU_VIIDE = b.edit<TDBEdit>(p, "dbedOSTU_VIIDE", "OSTU_VIIDE");
+    Line(b.label(p, "Ostuviide:", dbedOSTU_VIIDE), dbedOSTU_VIIDE);
+    dbrgKASUTA_TEIST_KEELT = b.radio(
+        p, "dbrgKASUTA_TEIST_KEELT", "Keel:", { "Põhikeel", "Keel 2", "Keel 3" }, {}, "KASUTA_TEIST_KEELT");
+    m_left->addWidget(dbrgKASUTA_TEIST_KEELT, m_row++, 0, 1, 4);
+    dbcbKM_VABASTUS_TOEND = b.check(p, "dbcbKM_VABASTUS_TOEND", "KM.vab.t", "KM_VABASTUS_TOEND");
+    dbcbKM_VABASTUS_TOEND->setToolTip(_(QStringLiteral("Käibemaksuvabastustõend")));
+    m_left->addWidget(dbcbKM_VABASTUS_TOEND, m_row++, 0, 1, 2);
+    dbcbTELL_ETTEMAKSUTEADE
+        = b.check(p, "dbcbTELL_ETTEMAKSUTEADE", "Soovib tellimusele ettemaksuteadet", "TELL_ETTEMAKSUTEADE");
+    m_left->addWidget(dbcbTELL_ETTEMAKSUTEADE, m_row++, 0, 1, 4);
+    dbmKOMMENT = new TDBMemo(p);
+    dbmKOMMENT->setObjectName(QStringLiteral("dbmKOMMENT"));
+    dbmKOMMENT->setDataSource(MainDataSource, QStringLiteral("KOMMENT"));
+    dbmKOMMENT->setMaximumHeight(70);
+    Line(b.label(p, "Komment:", dbmKOMMENT), dbmKOMMENT);
+
+    // --- type and roles, groups
+    dbrgrPartnTyyp = b.radio(p, "dbrgrPartnTyyp", "Tüüp", { "Juriidiline isik", "FIE", "Füüsiline isik" },
+        { QStringLiteral("0"), QStringLiteral("2"), QStringLiteral("1") }, "ISIKU_TYYP");
+    m_right->addWidget(dbrgrPartnTyyp);
+    auto *roles = new QVBoxLayout;
+    roles->setSpacing(2);
+    dbcbKLIENT = b.check(p, "dbcbKLIENT", "Klient", "KLIENT");
+    dbcbJAEKLIENT = b.check(p, "dbcbJAEKLIENT", "Jaeklient", "JAEKLIENT");
+    dbcbHANKIJA = b.check(p, "dbcbHANKIJA", "Hankija", "HANKIJA");
+    // Without retail customers the supplier box takes the retail box's place.
+    roles->addWidget(dbcbKLIENT);
+    roles->addWidget(dbcbJAEKLIENT);
+    roles->addWidget(dbcbHANKIJA);
+    m_right->addLayout(roles);
+    gbSidevahendid = b.group(p, "gbSidevahendid", "Sidevahendid",
+        { { "Tel 1:", &dbedTEL, "TEL" }, { "Tel 2:", &dbedTEL2, "TEL2" },
+            { "e-mail:", &dbedE_POST, "E_POST" }, { "Fax:", &dbedFAX, "FAX" } });
+    m_right->addWidget(gbSidevahendid);
+    gbJuht = b.group(p, "gbJuht", "Juht",
+        { { "Eesnimi", &dbedJUHT_NIMI, "JUHT_NIMI" }, { "Perenimi", &dbedJUHT_PERE, "JUHT_PERE" } });
+    m_right->addWidget(gbJuht);
+    gbRaamatupidaja = b.group(p, "gbRaamatupidaja", "Raamatupidaja",
+        { { "Eesnimi", &dbedRAAMV_NIMI, "RAAMV_NIMI" }, { "Perenimi", &dbedRAAMV_PERE, "RAAMV_PERE" } });
+    m_right->addWidget(gbRaamatupidaja);
+    BuildPersonGroup(b, p);
+    m_right->addWidget(gbIsikuAndmed);
 
     gbArveSaatmine
         = new QGroupBox(_(QStringLiteral("Arve saatmisviisid / sihtaadressid (kui erinevad üldisest)")), p);
@@ -596,14 +721,14 @@ void TfmPartner::build()
         grid->addWidget(dbedARVE_FAX, 2, 1);
         grid->addWidget(dbcbARVE_EARVEGA, 3, 0);
     }
-    left->addWidget(gbArveSaatmine, row++, 0, 1, 4);
+    m_left->addWidget(gbArveSaatmine, m_row++, 0, 1, 4);
 
     panWebUid = b.webPanel(p, lblWebUid, cbWebUid);
-    right->addWidget(panWebUid);
+    m_right->addWidget(panWebUid);
     lblPartnerileTeated = new QLabel(_(QStringLiteral("Teated")), p);
     lblPartnerileTeated->setObjectName(QStringLiteral("lblPartnerileTeated"));
-    right->addWidget(lblPartnerileTeated);
-    right->addStretch(1);
+    m_right->addWidget(lblPartnerileTeated);
+    m_right->addStretch(1);
 
     // --- the partner's lists
     auto *bottom = static_cast<QHBoxLayout *>(panButtons->layout());
@@ -645,24 +770,7 @@ void TfmPartner::build()
             registers::Guarded([this, box, key, shift] { DBLookupComboBox3KeyDown(box, key, shift); });
         };
     }
-    for (QRadioButton *item : dbrgrPartnTyyp->Items) {
-        // What the row held before the click, for taking a refused one back.
-        connect(item, &QRadioButton::pressed, this, [this] {
-            const db::Field *type = dbrgrPartnTyyp->Field();
-            m_typeBeforeClick = type ? type->Value() : QVariant();
-        });
-    }
-    // After the group has stored the choice.
-    if (!dbrgrPartnTyyp->Items.isEmpty())
-        if (QButtonGroup *group = dbrgrPartnTyyp->Items.first()->group())
-            connect(group, &QButtonGroup::idClicked, this,
-                [this] { registers::Guarded([this] { dbrgrPartnTyypClick(dbrgrPartnTyyp); }); });
-    connect(cbWebUid, &QCheckBox::clicked, this, [this] { cbWebUidClick(); });
-
-    m_partnerObserver = MainDataSource->addObserver([this](db::DataEvent e, int) {
-        if (e != db::DataEvent::RowsAppended) MainDataSourceDataChange();
-    });
-    m_partnerLife = MainDataSource->lifeToken();
+    WireTypeAndWeb();
     m_debitsLife = m_otseKorr->lifeToken();
     m_debitsObserver = m_otseKorr->addObserver([this](db::DataEvent e, int) {
         if (e != db::DataEvent::RowsAppended) dsPartnOtseKorrDataChange();
@@ -693,22 +801,6 @@ void TfmPartner::construct()
     connect(btCancel, &QPushButton::clicked, this, [this] { partnerform::CancelAsking(*this); });
 }
 
-void TfmPartner::reject()
-{
-    partnerform::CancelAsking(*this);
-}
-
-void TfmPartner::EnablePersonData(bool enable)
-{
-    partnerform::EnableGroup(gbIsikuAndmed, enable);
-}
-
-void TfmPartner::showEvent(QShowEvent *event)
-{
-    TfmDataEditForm::showEvent(event);
-    registers::Guarded([this] { FormShow(); });
-}
-
 void TfmPartner::FormShow()
 {
     for (TDBLookupComboBox *box : { dblcbDEF_MAKSE_T_ID, dblcbDEF_TARNE_T_ID, dblcbDEF_HK_ID, dblcbAGENT_ID })
@@ -719,31 +811,10 @@ void TfmPartner::FormShow()
     partnerform::MarkRequiredCaptions(this);
 }
 
-bool TfmPartner::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::MouseButtonRelease
-        && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
-        if (watched == lblNIMI || watched == lblREGNR) {
-            registers::Guarded([this, watched] { lblNIMIClick(watched); });
-            return true;
-        }
-        if (watched == lblWebUid || watched == panWebUid) {
-            registers::Guarded([this] { lblWebUidClick(); });
-            return true;
-        }
-    }
-    return TfmDataEditForm::eventFilter(watched, event);
-}
-
 void TfmPartner::dbrgrPartnTyypClick(QObject *sender)
 {
     const int item = dbrgrPartnTyyp->ItemIndex();
-    if (Switches.WebAccounts && Switches.WebAccountRule && sender == dbrgrPartnTyyp
-        && item == partnerform::LegalPerson
-        && !partnerform::FieldText(MainDataSource, "WEB_UID").trimmed().isEmpty()) {
-        partnerform::RestoreType(MainDataSource, m_typeBeforeClick);
-        throw EAppError(QStringLiteral("Veebilehe kasutajakonto omanik ei saa olla jur.isik"));
-    }
+    CheckWebAccountOwner(sender, item);
     const bool natural = item == partnerform::NaturalPerson;
     EnablePersonData(item != partnerform::LegalPerson || partnerform::GroupHasText(gbIsikuAndmed));
     partnerform::EnableGroup(gbJuht, !natural || partnerform::GroupHasText(gbJuht));
@@ -774,16 +845,6 @@ void TfmPartner::btGenereeriViiteNrClick()
     if (generated.isEmpty() || generated == number->AsString()) return;
     if (!row->Editing()) row->Edit();
     number->setAsString(generated);
-}
-
-void TfmPartner::lblNIMIClick(QObject *sender)
-{
-    partnerform::CompanyInfoSearch(MainDataSource, sender == lblREGNR, dbedREGNR->text(), dbedNIMI->text());
-}
-
-void TfmPartner::dbedAADRBtnClick(TDBEditBtn *sender)
-{
-    partnerform::ParseAddress(MainDataSource, sender, Switches);
 }
 
 void TfmPartner::DBEditBtn2BtnClick()
@@ -867,28 +928,6 @@ void TfmPartner::MainDataSourceDataChange()
     if (Switches.WebAccounts) refreshWebUid();
 }
 
-void TfmPartner::refreshWebUid()
-{
-    const QSignalBlocker quiet(cbWebUid);
-    cbWebUid->setChecked(!partnerform::FieldText(MainDataSource, "WEB_UID").trimmed().isEmpty());
-}
-
-void TfmPartner::lblWebUidClick()
-{
-    if (!Switches.WebAccounts) return;
-    const bool noAccount = partnerform::FieldText(MainDataSource, "WEB_UID").trimmed().isEmpty();
-    const bool privatePerson = partnerform::IsPrivatePerson(dbrgrPartnTyyp);
-    if (noAccount && !privatePerson)
-        throw EAppError(QStringLiteral("Veebilehe kasutajakonto saab olla ainult eraisikul"));
-    TdlgPartWebUidPw::Execute(this, *MainDataSource, privatePerson);
-    refreshWebUid();
-}
-
-void TfmPartner::cbWebUidClick()
-{
-    refreshWebUid();
-}
-
 void TfmPartner::lblPartnerileTeatedClick()
 {
 }
@@ -896,7 +935,7 @@ void TfmPartner::lblPartnerileTeatedClick()
 // --- TfmPartnerFin ---------------------------------------------------------------------------
 
 TfmPartnerFin::TfmPartnerFin(QWidget *owner)
-    : TfmDataEditForm(owner)
+    : TfmPartnerCardBase(owner)
 {
     MainDataSource = &registers::PartnerMasterData().Partners->quPartnFin;
     Switches = partnerform::ReadSwitches();
@@ -909,131 +948,67 @@ TfmPartnerFin::TfmPartnerFin(QWidget *owner)
     partnerform::FitIntoScreen(*this);
 }
 
-TfmPartnerFin::~TfmPartnerFin()
-{
-    if (!m_partnerLife.expired()) MainDataSource->removeObserver(m_partnerObserver);
-}
-
-db::Transaction *TfmPartnerFin::transaction() const
-{
-    return partnerform::TransactionOf(MainDataSource);
-}
+TfmPartnerFin::~TfmPartnerFin() = default;
 
 void TfmPartnerFin::build()
 {
-    setObjectName(QStringLiteral("fmPartnerFin"));
-    setWindowTitle(_(QStringLiteral("Partner")));
+    BeginCard("fmPartnerFin", 2);
     TdmLaduMainData &md = registers::PartnerMasterData();
     partnerform::TFormBuilder b(this, MainDataSource);
     QWidget *p = Panel1;
 
-    auto *columns = new QHBoxLayout(Panel1);
-    auto *left = new QGridLayout;
-    auto *right = new QVBoxLayout;
-    columns->addLayout(left, 3);
-    columns->addLayout(right, 2);
-    int row = 0;
-    const auto line = [&](QLabel *caption, QWidget *control, QWidget *extra = nullptr) {
-        left->addWidget(caption, row, 0);
-        left->addWidget(control, row, 1, 1, extra ? 1 : 2);
-        if (extra) left->addWidget(extra, row, 2);
-        ++row;
-    };
-
-    dbedNIMI = b.edit<TDBEdit>(p, "dbedNIMI", "NIMI");
-    lblNIMI = b.linkLabel(p, "lblNIMI", "&Nimi:", dbedNIMI);
-    line(lblNIMI, dbedNIMI);
-    dbedKOOD = b.edit<TDBEdit>(p, "dbedKOOD", "KOOD");
-    line(b.label(p, "Kood:", dbedKOOD), dbedKOOD);
-    dbedREGNR = b.edit<TDBEdit>(p, "dbedREGNR", "REGNR");
-    lblREGNR = b.linkLabel(p, "lblREGNR", "Reg.nr / Isikukood:", dbedREGNR);
-    line(lblREGNR, dbedREGNR);
-    dbedKMREGNR = b.edit<TDBEdit>(p, "dbedKMREGNR", "KMREGNR");
-    line(b.label(p, "KM.reg.nr:", dbedKMREGNR), dbedKMREGNR);
-    dbedKMREG_KUUP = b.edit<TDBEdit>(p, "dbedKMREG_KUUP", "KMREG_KUUP");
-    line(b.label(p, "KM.reg.kp:", dbedKMREG_KUUP), dbedKMREG_KUUP);
-    dbedKMREG_KUSTUT_KUUP = b.edit<TDBEdit>(p, "dbedKMREG_KUSTUT_KUUP", "KMREG_KUSTUT_KUUP");
-    line(b.label(p, "KM.reg.kustut:", dbedKMREG_KUSTUT_KUUP), dbedKMREG_KUSTUT_KUUP);
-    dbedPREFIKS = b.edit<TDBEdit>(p, "dbedPREFIKS", "PREFIKS");
-    line(b.label(p, "Prefiks:", dbedPREFIKS), dbedPREFIKS);
-    dbedOMVORM = b.edit<TDBEdit>(p, "dbedOMVORM", "OMVORM");
-    line(b.label(p, "Sufiks:", dbedOMVORM), dbedOMVORM);
-    dbedRIIGI_KOOD = b.edit<TDBEditBtn>(p, "dbedRIIGI_KOOD", "RIIGI_KOOD");
-    dbedRIIGI_NIMI = b.edit<TDBEdit>(p, "dbedRIIGI_NIMI", "RIIGI_NIMI");
-    dbedRIIGI_NIMI->setReadOnlyLink(true);
-    line(b.label(p, "Riik:", dbedRIIGI_KOOD), dbedRIIGI_KOOD, dbedRIIGI_NIMI);
-    dbedMARGE = b.edit<TDBEdit>(p, "dbedMARGE", "MARGE");
-    line(b.label(p, "Märge:", dbedMARGE), dbedMARGE);
-    dbedAADR = b.edit<TDBEditBtn>(p, "dbedAADR", "AADR");
-    line(b.label(p, "Aadress:", dbedAADR), dbedAADR);
-    dbedPOSTAADR = b.edit<TDBEditBtn>(p, "dbedPOSTAADR", "POSTAADR");
-    line(b.label(p, "Postiaadr:", dbedPOSTAADR), dbedPOSTAADR);
+    BuildHead(b, p, { "&Nimi:", "Reg.nr / Isikukood:", "Postiaadr:" });
     dbedTEL = b.edit<TDBEdit>(p, "dbedTEL", "TEL");
-    line(b.label(p, "Tel 1:", dbedTEL), dbedTEL);
+    Line(b.label(p, "Tel 1:", dbedTEL), dbedTEL);
     dbedTEL2 = b.edit<TDBEdit>(p, "dbedTEL2", "TEL2");
-    line(b.label(p, "Tel 2:", dbedTEL2), dbedTEL2);
+    Line(b.label(p, "Tel 2:", dbedTEL2), dbedTEL2);
     dbedE_POST = b.edit<TDBEdit>(p, "dbedE_POST", "E_POST");
-    line(b.label(p, "E-post:", dbedE_POST), dbedE_POST);
+    Line(b.label(p, "E-post:", dbedE_POST), dbedE_POST);
     dbedFAX = b.edit<TDBEdit>(p, "dbedFAX", "FAX");
-    line(b.label(p, "Faks:", dbedFAX), dbedFAX);
+    Line(b.label(p, "Faks:", dbedFAX), dbedFAX);
     dbedWWW = b.edit<TDBEdit>(p, "dbedWWW", "WWW");
-    line(b.label(p, "www:", dbedWWW), dbedWWW);
+    Line(b.label(p, "www:", dbedWWW), dbedWWW);
     dbedVIITENUMBER = b.edit<TDBEdit>(p, "dbedVIITENUMBER", "VIITENUMBER");
     dbedVIITENUMBER->setReadOnlyLink(true);
-    line(b.label(p, "Viitenr:", dbedVIITENUMBER), dbedVIITENUMBER);
+    Line(b.label(p, "Viitenr:", dbedVIITENUMBER), dbedVIITENUMBER);
     dbedOSTU_VIIDE = b.edit<TDBEdit>(p, "dbedOSTU_VIIDE", "OSTU_VIIDE");
-    line(b.label(p, "Ostuviide:", dbedOSTU_VIIDE), dbedOSTU_VIIDE);
+    Line(b.label(p, "Ostuviide:", dbedOSTU_VIIDE), dbedOSTU_VIIDE);
     dblcbAGENT_ID = b.lookup(p, "dblcbAGENT_ID", md.Partners->quAgentLU, "PART_ID", "AGENT_ID");
     lblAGENT_ID = b.label(p, "Agent:", dblcbAGENT_ID, "lblAGENT_ID");
-    line(lblAGENT_ID, dblcbAGENT_ID);
+    Line(lblAGENT_ID, dblcbAGENT_ID);
     // The activity code stands where the transaction partner would: a
     // company has one of them on the form.
     dbedR_TEH_PART_KOOD = b.edit<TDBEditBtn>(p, "dbedR_TEH_PART_KOOD", "R_TEH_PART_KOOD");
     lblR_TEH_PART_KOOD = b.label(p, "Riiigi rmtp.tehingupartner:", dbedR_TEH_PART_KOOD, "lblR_TEH_PART_KOOD");
-    line(lblR_TEH_PART_KOOD, dbedR_TEH_PART_KOOD);
+    Line(lblR_TEH_PART_KOOD, dbedR_TEH_PART_KOOD);
     dbedEMTAK_KOOD = b.edit<TDBEditBtn>(p, "dbedEMTAK_KOOD", "EMTAK_KOOD");
     dbedEMTAK_NIMI = b.edit<TDBEdit>(p, "dbedEMTAK_NIMI", "EMTAK_NIMI");
     dbedEMTAK_NIMI->setReadOnlyLink(true);
     lblEMTAK = b.label(p, "EMTAK:", dbedEMTAK_KOOD, "lblEMTAK");
-    line(lblEMTAK, dbedEMTAK_KOOD, dbedEMTAK_NIMI);
+    Line(lblEMTAK, dbedEMTAK_KOOD, dbedEMTAK_NIMI);
     dbedPART_ID = b.edit<TDBEdit>(p, "dbedPART_ID", "PART_ID");
     dbedPART_ID->setReadOnlyLink(true);
-    line(b.label(p, "Part.id:", dbedPART_ID), dbedPART_ID);
+    Line(b.label(p, "Part.id:", dbedPART_ID), dbedPART_ID);
 
     dbrgrPartnTyyp = b.radio(p, "dbrgrPartnTyyp", "Tüüp", { "Juriidil.isik", "FIE", "Füüsil.isik" },
         { QStringLiteral("0"), QStringLiteral("2"), QStringLiteral("1") }, "ISIKU_TYYP");
-    right->addWidget(dbrgrPartnTyyp);
+    m_right->addWidget(dbrgrPartnTyyp);
     dbcbKLIENT = b.check(p, "dbcbKLIENT", "Klient", "KLIENT");
     dbcbJAEKLIENT = b.check(p, "dbcbJAEKLIENT", "Jaeklient", "JAEKLIENT");
     dbcbHANKIJA = b.check(p, "dbcbHANKIJA", "Hankija", "HANKIJA");
     for (QWidget *w : std::initializer_list<QWidget *> { dbcbKLIENT, dbcbJAEKLIENT, dbcbHANKIJA })
-        right->addWidget(w);
-    gbIsikuAndmed = b.group(p, "gbIsikuAndmed", "Isiku andmed",
-        { { "Eesnimi", &dbedEESNIMI, "EESNIMI" }, { "Perenimi", &dbedPERENIMI, "PERENIMI" },
-            { "Isikukood:", &dbedISIKUKOOD, "ISIKUKOOD" }, { "Dokum.nr:", &dbedDOK_NR, "DOK_NR" },
-            { "Dok.väljast.kp:", &dbedDOK_VALJASTATUD, "DOK_VALJASTATUD" } });
-    {
-        auto *grid = static_cast<QGridLayout *>(gbIsikuAndmed->layout());
-        auto *birth = new QHBoxLayout;
-        dbedSYNNI_PAEV = b.edit<TDBEdit>(gbIsikuAndmed, "dbedSYNNI_PAEV", "SYNNI_PAEV");
-        dbedSYNNI_KUU = b.edit<TDBEdit>(gbIsikuAndmed, "dbedSYNNI_KUU", "SYNNI_KUU");
-        dbedSYNNI_AASTA = b.edit<TDBEdit>(gbIsikuAndmed, "dbedSYNNI_AASTA", "SYNNI_AASTA");
-        for (TDBEdit *e : { dbedSYNNI_PAEV, dbedSYNNI_KUU, dbedSYNNI_AASTA })
-            birth->addWidget(e);
-        const int at = grid->rowCount();
-        grid->addWidget(b.label(gbIsikuAndmed, "Sünniaeg (p/k/a):", dbedSYNNI_PAEV), at, 0);
-        grid->addLayout(birth, at, 1);
-    }
-    right->addWidget(gbIsikuAndmed);
+        m_right->addWidget(w);
+    BuildPersonGroup(b, p);
+    m_right->addWidget(gbIsikuAndmed);
     dbrgKASUTA_TEIST_KEELT = b.radio(
         p, "dbrgKASUTA_TEIST_KEELT", "Keel:", { "Põhikeel", "Keel 2", "Keel 3" }, {}, "KASUTA_TEIST_KEELT");
-    right->addWidget(dbrgKASUTA_TEIST_KEELT);
+    m_right->addWidget(dbrgKASUTA_TEIST_KEELT);
     dbcbKM_VABASTUS_TOEND
         = b.check(p, "dbcbKM_VABASTUS_TOEND", "Käibemaksuvabastustõend", "KM_VABASTUS_TOEND");
-    right->addWidget(dbcbKM_VABASTUS_TOEND);
+    m_right->addWidget(dbcbKM_VABASTUS_TOEND);
     panWebUid = b.webPanel(p, lblWebUid, cbWebUid);
-    right->addWidget(panWebUid);
-    right->addStretch(1);
+    m_right->addWidget(panWebUid);
+    m_right->addStretch(1);
 
     auto *bottom = static_cast<QHBoxLayout *>(panButtons->layout());
     btPangaKontod = b.button(panButtons, "btPangaKontod", "&Pangakontod");
@@ -1055,22 +1030,7 @@ void TfmPartnerFin::build()
     dblcbAGENT_ID->OnKeyDown = [this](QWidget *, int key, Qt::KeyboardModifiers shift) {
         registers::Guarded([this, key, shift] { dblcbAGENT_IDKeyDown(key, shift); });
     };
-    for (QRadioButton *item : dbrgrPartnTyyp->Items) {
-        connect(item, &QRadioButton::pressed, this, [this] {
-            const db::Field *type = dbrgrPartnTyyp->Field();
-            m_typeBeforeClick = type ? type->Value() : QVariant();
-        });
-    }
-    // After the group has stored the choice.
-    if (!dbrgrPartnTyyp->Items.isEmpty())
-        if (QButtonGroup *group = dbrgrPartnTyyp->Items.first()->group())
-            connect(group, &QButtonGroup::idClicked, this,
-                [this] { registers::Guarded([this] { dbrgrPartnTyypClick(dbrgrPartnTyyp); }); });
-    connect(cbWebUid, &QCheckBox::clicked, this, [this] { cbWebUidClick(); });
-    m_partnerObserver = MainDataSource->addObserver([this](db::DataEvent e, int) {
-        if (e != db::DataEvent::RowsAppended) MainDataSourceDataChange();
-    });
-    m_partnerLife = MainDataSource->lifeToken();
+    WireTypeAndWeb();
 }
 
 void TfmPartnerFin::construct()
@@ -1096,22 +1056,6 @@ void TfmPartnerFin::construct()
     connect(btCancel, &QPushButton::clicked, this, [this] { partnerform::CancelAsking(*this); });
 }
 
-void TfmPartnerFin::reject()
-{
-    partnerform::CancelAsking(*this);
-}
-
-void TfmPartnerFin::EnablePersonData(bool enable)
-{
-    partnerform::EnableGroup(gbIsikuAndmed, enable);
-}
-
-void TfmPartnerFin::showEvent(QShowEvent *event)
-{
-    TfmDataEditForm::showEvent(event);
-    registers::Guarded([this] { FormShow(); });
-}
-
 void TfmPartnerFin::FormShow()
 {
     dblcbAGENT_ID->reloadList();
@@ -1120,47 +1064,16 @@ void TfmPartnerFin::FormShow()
     partnerform::MarkRequiredCaptions(this);
 }
 
-bool TfmPartnerFin::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::MouseButtonRelease
-        && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
-        if (watched == lblNIMI || watched == lblREGNR) {
-            registers::Guarded([this, watched] { lblNIMIClick(watched); });
-            return true;
-        }
-        if (watched == lblWebUid || watched == panWebUid) {
-            registers::Guarded([this] { panWebUidClick(); });
-            return true;
-        }
-    }
-    return TfmDataEditForm::eventFilter(watched, event);
-}
-
 void TfmPartnerFin::dbrgrPartnTyypClick(QObject *sender)
 {
     const int item = dbrgrPartnTyyp->ItemIndex();
-    if (Switches.WebAccounts && Switches.WebAccountRule && sender == dbrgrPartnTyyp
-        && item == partnerform::LegalPerson
-        && !partnerform::FieldText(MainDataSource, "WEB_UID").trimmed().isEmpty()) {
-        partnerform::RestoreType(MainDataSource, m_typeBeforeClick);
-        throw EAppError(QStringLiteral("Veebilehe kasutajakonto omanik ei saa olla jur.isik"));
-    }
+    CheckWebAccountOwner(sender, item);
     EnablePersonData(item != partnerform::LegalPerson || partnerform::GroupHasText(gbIsikuAndmed));
     if (!dbedEMTAK_KOOD->isHidden()) {
         const bool activity = item != partnerform::NaturalPerson && item >= 0;
         for (QWidget *w : std::initializer_list<QWidget *> { lblEMTAK, dbedEMTAK_KOOD, dbedEMTAK_NIMI })
             w->setEnabled(activity);
     }
-}
-
-void TfmPartnerFin::lblNIMIClick(QObject *sender)
-{
-    partnerform::CompanyInfoSearch(MainDataSource, sender == lblREGNR, dbedREGNR->text(), dbedNIMI->text());
-}
-
-void TfmPartnerFin::dbedAADRBtnClick(TDBEditBtn *sender)
-{
-    partnerform::ParseAddress(MainDataSource, sender, Switches);
 }
 
 void TfmPartnerFin::DBEditBtn2BtnClick(TDBEditBtn *sender)
@@ -1197,28 +1110,6 @@ void TfmPartnerFin::MainDataSourceDataChange()
 {
     dblcbAGENT_ID->showKey();
     if (Switches.WebAccounts) refreshWebUid();
-}
-
-void TfmPartnerFin::refreshWebUid()
-{
-    const QSignalBlocker quiet(cbWebUid);
-    cbWebUid->setChecked(!partnerform::FieldText(MainDataSource, "WEB_UID").trimmed().isEmpty());
-}
-
-void TfmPartnerFin::panWebUidClick()
-{
-    if (!Switches.WebAccounts) return;
-    const bool noAccount = partnerform::FieldText(MainDataSource, "WEB_UID").trimmed().isEmpty();
-    const bool privatePerson = partnerform::IsPrivatePerson(dbrgrPartnTyyp);
-    if (noAccount && !privatePerson)
-        throw EAppError(QStringLiteral("Veebilehe kasutajakonto saab olla ainult eraisikul"));
-    TdlgPartWebUidPw::Execute(this, *MainDataSource, privatePerson);
-    refreshWebUid();
-}
-
-void TfmPartnerFin::cbWebUidClick()
-{
-    refreshWebUid();
 }
 
 // --- the links -------------------------------------------------------------------------------

@@ -7,10 +7,13 @@
 #include <QGroupBox>
 #include <QObject>
 #include <QVariant>
+#include <functional>
 #include <memory>
 
 class QCheckBox;
 class QEvent;
+class QGridLayout;
+class QVBoxLayout;
 class QKeyEvent;
 class QLabel;
 class QPushButton;
@@ -46,15 +49,20 @@ struct TPartnerFormSwitches {
 // data module's partner set (quPartner), with the partner's satellite lists
 // behind its buttons. Saving, cancelling and deleting are the base's; the
 // checks on post belong to the partner set.
-class TfmPartner : public TfmDataEditForm
+namespace partnerform
 {
-    Q_OBJECT
+class TFormBuilder;
+} // namespace partnerform
 
+// What the warehouse and the finance partner cards share: the head fields
+// from the name to the postal address, the partner type with its roles and
+// the web-account rule, the person data, the web account, and the handlers
+// of those fields. Each card lays out the rest of its own form.
+class TfmPartnerCardBase : public TfmDataEditForm
+{
 public:
-    explicit TfmPartner(QWidget *owner = nullptr);
-    // Over another partner set of the same shape.
-    TfmPartner(QWidget *owner, db::DataSet *partners);
-    ~TfmPartner() override;
+    explicit TfmPartnerCardBase(QWidget *owner);
+    ~TfmPartnerCardBase() override;
 
     // Passed on to the partner's lists that the buttons open.
     int ReadOnlyMode = 0;
@@ -64,9 +72,8 @@ public:
 
     TPartnerFormSwitches Switches;
 
-    // head
-    QLabel *lblNIMI = nullptr; // "Nimi:", link label
-    QLabel *lblREGNR = nullptr; // "Reg.nr:", link label
+    QLabel *lblNIMI = nullptr;
+    QLabel *lblREGNR = nullptr;
     TDBEdit *dbedNIMI = nullptr;
     TDBEdit *dbedKOOD = nullptr;
     TDBEdit *dbedREGNR = nullptr;
@@ -80,27 +87,15 @@ public:
     TDBEdit *dbedMARGE = nullptr;
     TDBEditBtn *dbedAADR = nullptr;
     TDBEditBtn *dbedPOSTAADR = nullptr;
-
-    // type and roles
     TDBRadioGroup *dbrgrPartnTyyp = nullptr;
     TDBCheckBox *dbcbKLIENT = nullptr;
     TDBCheckBox *dbcbHANKIJA = nullptr;
     TDBCheckBox *dbcbJAEKLIENT = nullptr;
-
-    QGroupBox *gbSidevahendid = nullptr;
     TDBEdit *dbedTEL = nullptr;
     TDBEdit *dbedTEL2 = nullptr;
     TDBEdit *dbedE_POST = nullptr;
     TDBEdit *dbedFAX = nullptr;
-
-    QGroupBox *gbJuht = nullptr;
-    TDBEdit *dbedJUHT_NIMI = nullptr;
-    TDBEdit *dbedJUHT_PERE = nullptr;
-    QGroupBox *gbRaamatupidaja = nullptr;
-    TDBEdit *dbedRAAMV_NIMI = nullptr;
-    TDBEdit *dbedRAAMV_PERE = nullptr;
-
-    QGroupBox *gbIsikuAndmed = nullptr; // "Isiku andmed"
+    QGroupBox *gbIsikuAndmed = nullptr;
     TDBEdit *dbedISIKUKOOD = nullptr;
     TDBEdit *dbedSYNNI_PAEV = nullptr;
     TDBEdit *dbedSYNNI_KUU = nullptr;
@@ -109,12 +104,97 @@ public:
     TDBEdit *dbedDOK_VALJASTATUD = nullptr;
     TDBEdit *dbedEESNIMI = nullptr;
     TDBEdit *dbedPERENIMI = nullptr;
+    TDBLookupComboBox *dblcbAGENT_ID = nullptr;
+    QLabel *lblEMTAK = nullptr;
+    TDBEditBtn *dbedEMTAK_KOOD = nullptr;
+    TDBEdit *dbedEMTAK_NIMI = nullptr;
+    TDBEdit *dbedVIITENUMBER = nullptr;
+    TDBRadioGroup *dbrgKASUTA_TEIST_KEELT = nullptr;
+    TDBEdit *dbedOSTU_VIIDE = nullptr;
+    TDBCheckBox *dbcbKM_VABASTUS_TOEND = nullptr;
+    QPushButton *btPangaKontod = nullptr;
+    QWidget *panWebUid = nullptr;
+    QLabel *lblWebUid = nullptr;
+    QCheckBox *cbWebUid = nullptr;
+
+    void lblNIMIClick(QObject *sender);
+    void dbedAADRBtnClick(TDBEditBtn *sender);
+    // The web-account panel: opens the account's dialog; only a private
+    // person may be given one.
+    void WebUidClick();
+    void cbWebUidClick();
+    virtual void FormShow() = 0;
+    // Sender is the radio group for a click; the form itself from FormShow.
+    virtual void dbrgrPartnTyypClick(QObject *sender) = 0;
+    virtual void MainDataSourceDataChange() = 0;
+
+    // Esc and "Jä&ta" ask before dropping what was typed.
+    void reject() override;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+    // Names and titles the card and lays out its two columns over its
+    // panel: the captioned lines on the left (the control over controlSpan
+    // columns, or one with what stands beside it over the rest), the groups
+    // on the right.
+    void BeginCard(const char *objectName, int controlSpan);
+    void Line(QLabel *caption, QWidget *control, QWidget *extra = nullptr);
+    QGridLayout *m_left = nullptr;
+    QVBoxLayout *m_right = nullptr;
+    int m_row = 0;
+    int m_controlSpan = 2;
+    struct THeadCaptions {
+        const char *Nimi;
+        const char *RegNr;
+        const char *PostiAadr;
+    };
+    void BuildHead(partnerform::TFormBuilder &b, QWidget *p, const THeadCaptions &captions);
+    void BuildPersonGroup(partnerform::TFormBuilder &b, QWidget *p);
+    db::Transaction *transaction() const;
+    // The type's buttons remember the type before a click and run the type
+    // rules after it; the web box and the partner row's changes are
+    // followed.
+    void WireTypeAndWeb();
+    // A legal person may not own a web account: the click is taken back.
+    void CheckWebAccountOwner(QObject *sender, int item);
+    void refreshWebUid();
+
+    int m_partnerObserver = 0;
+    std::weak_ptr<const void> m_partnerLife;
+    QVariant m_typeBeforeClick;
+};
+
+class TfmPartner : public TfmPartnerCardBase
+{
+    Q_OBJECT
+
+public:
+    explicit TfmPartner(QWidget *owner = nullptr);
+    // Over another partner set of the same shape.
+    TfmPartner(QWidget *owner, db::DataSet *partners);
+    ~TfmPartner() override;
+
+
+    // head
+
+    // type and roles
+
+    QGroupBox *gbSidevahendid = nullptr;
+
+    QGroupBox *gbJuht = nullptr;
+    TDBEdit *dbedJUHT_NIMI = nullptr;
+    TDBEdit *dbedJUHT_PERE = nullptr;
+    QGroupBox *gbRaamatupidaja = nullptr;
+    TDBEdit *dbedRAAMV_NIMI = nullptr;
+    TDBEdit *dbedRAAMV_PERE = nullptr;
+
 
     // terms
     TDBLookupComboBox *dblcbDEF_MAKSE_T_ID = nullptr;
     TDBLookupComboBox *dblcbDEF_TARNE_T_ID = nullptr;
     TDBLookupComboBox *dblcbDEF_HK_ID = nullptr;
-    TDBLookupComboBox *dblcbAGENT_ID = nullptr;
 
     // classification
     TDBEditBtn *edPART_GRUPP = nullptr; // PART_G_KOOD
@@ -123,9 +203,6 @@ public:
     TDBEdit *dbedPART_SUB_NIMI = nullptr;
     TDBEditBtn *edVOLA_SEIS = nullptr; // VOLA_SEIS_KOOD
     TDBEdit *dbedVOLA_SEIS_NIMI = nullptr;
-    QLabel *lblEMTAK = nullptr;
-    TDBEditBtn *dbedEMTAK_KOOD = nullptr;
-    TDBEdit *dbedEMTAK_NIMI = nullptr;
     TDBEditBtn *dbedSoodustus = nullptr; // DEF_SOODUSTUS, read-only
 
     // invoicing
@@ -139,11 +216,7 @@ public:
     TDBCheckBox *dbcbARVE_EARVEGA = nullptr;
 
     // other
-    TDBEdit *dbedVIITENUMBER = nullptr;
     QPushButton *btGenereeriViiteNr = nullptr;
-    TDBRadioGroup *dbrgKASUTA_TEIST_KEELT = nullptr;
-    TDBEdit *dbedOSTU_VIIDE = nullptr;
-    TDBCheckBox *dbcbKM_VABASTUS_TOEND = nullptr;
     QLabel *lblKRED_LIM = nullptr;
     TDBEdit *dbedKRED_LIM = nullptr;
     TDBCheckBox *dbcbTELL_ETTEMAKSUTEADE = nullptr;
@@ -152,22 +225,16 @@ public:
     // buttons
     QPushButton *btTegevuskohad = nullptr; // "&Tegevuskohad"
     QPushButton *BitBtn3 = nullptr; // "Kontaktisikud"
-    QPushButton *btPangaKontod = nullptr; // "Pangakontod"
     QPushButton *btOseKorr = nullptr; // "Otsekorr."
     QPushButton *btMarkused = nullptr; // "Märkused"
     QPushButton *btEriHinnad = nullptr; // "Erihinnad", where the special prices are installed
-    QWidget *panWebUid = nullptr; // "Veebilehe kasutajakonto"
-    QLabel *lblWebUid = nullptr;
-    QCheckBox *cbWebUid = nullptr;
     QLabel *lblPartnerileTeated = nullptr; // "Teated", hidden
 
     // handlers
-    void FormShow();
+    void FormShow() override;
     // Sender is the radio group for a click; the form itself from FormShow.
-    void dbrgrPartnTyypClick(QObject *sender);
+    void dbrgrPartnTyypClick(QObject *sender) override;
     void btGenereeriViiteNrClick();
-    void lblNIMIClick(QObject *sender);
-    void dbedAADRBtnClick(TDBEditBtn *sender);
     void DBEditBtn2BtnClick(); // RIIGI_KOOD
     void edPART_GRUPPBtnClick(TDBEditBtn *sender);
     void dbedEMTAK_KOODBtnClick();
@@ -182,35 +249,22 @@ public:
     void btEriHinnadClick();
     void btOseKorrClick();
     void dsPartnOtseKorrDataChange();
-    void MainDataSourceDataChange();
-    void lblWebUidClick();
-    void cbWebUidClick();
+    void MainDataSourceDataChange() override;
     void lblPartnerileTeatedClick();
 
-    // Esc and "Jä&ta" ask before dropping what was typed.
-    void reject() override;
 
 protected:
-    void showEvent(QShowEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void build();
     void construct();
-    void refreshWebUid();
-    db::Transaction *transaction() const;
 
     db::DataSet *m_otseKorr = nullptr; // quPartOtseKorr
-    int m_partnerObserver = 0;
     int m_debitsObserver = 0;
-    std::weak_ptr<const void> m_partnerLife;
     std::weak_ptr<const void> m_debitsLife;
-    QVariant m_typeBeforeClick;
 };
 
-// "Partner": the edit form of the finance program's partner list over the
-// master data module's finance partner set (quPartnFin).
-class TfmPartnerFin : public TfmDataEditForm
+class TfmPartnerFin : public TfmPartnerCardBase
 {
     Q_OBJECT
 
@@ -218,97 +272,34 @@ public:
     explicit TfmPartnerFin(QWidget *owner = nullptr);
     ~TfmPartnerFin() override;
 
-    // Passed on to the partner's bank accounts.
-    int ReadOnlyMode = 0;
 
-    virtual void EnablePersonData(bool enable);
-
-    TPartnerFormSwitches Switches;
-
-    QLabel *lblNIMI = nullptr; // "&Nimi:", link label
-    QLabel *lblREGNR = nullptr; // "Reg.nr / Isikukood:", link label
-    TDBEdit *dbedNIMI = nullptr;
-    TDBEdit *dbedKOOD = nullptr;
-    TDBEdit *dbedREGNR = nullptr;
-    TDBEdit *dbedKMREGNR = nullptr;
-    TDBEdit *dbedKMREG_KUUP = nullptr;
-    TDBEdit *dbedKMREG_KUSTUT_KUUP = nullptr;
-    TDBEdit *dbedOMVORM = nullptr;
-    TDBEdit *dbedPREFIKS = nullptr;
-    TDBEditBtn *dbedRIIGI_KOOD = nullptr;
-    TDBEdit *dbedRIIGI_NIMI = nullptr;
-    TDBEdit *dbedMARGE = nullptr;
-    TDBEditBtn *dbedAADR = nullptr;
-    TDBEditBtn *dbedPOSTAADR = nullptr;
-    TDBEdit *dbedTEL = nullptr;
-    TDBEdit *dbedTEL2 = nullptr;
-    TDBEdit *dbedE_POST = nullptr;
-    TDBEdit *dbedFAX = nullptr;
     TDBEdit *dbedWWW = nullptr;
-    TDBRadioGroup *dbrgrPartnTyyp = nullptr;
-    TDBCheckBox *dbcbKLIENT = nullptr;
-    TDBCheckBox *dbcbHANKIJA = nullptr;
-    TDBCheckBox *dbcbJAEKLIENT = nullptr;
 
-    QGroupBox *gbIsikuAndmed = nullptr;
-    TDBEdit *dbedISIKUKOOD = nullptr;
-    TDBEdit *dbedSYNNI_PAEV = nullptr;
-    TDBEdit *dbedSYNNI_KUU = nullptr;
-    TDBEdit *dbedSYNNI_AASTA = nullptr;
-    TDBEdit *dbedDOK_NR = nullptr;
-    TDBEdit *dbedDOK_VALJASTATUD = nullptr;
-    TDBEdit *dbedEESNIMI = nullptr;
-    TDBEdit *dbedPERENIMI = nullptr;
 
-    TDBEdit *dbedVIITENUMBER = nullptr;
-    TDBRadioGroup *dbrgKASUTA_TEIST_KEELT = nullptr;
-    TDBEdit *dbedOSTU_VIIDE = nullptr;
-    TDBCheckBox *dbcbKM_VABASTUS_TOEND = nullptr;
     QLabel *lblAGENT_ID = nullptr;
-    TDBLookupComboBox *dblcbAGENT_ID = nullptr;
     QLabel *lblR_TEH_PART_KOOD = nullptr;
     TDBEditBtn *dbedR_TEH_PART_KOOD = nullptr;
-    QLabel *lblEMTAK = nullptr;
-    TDBEditBtn *dbedEMTAK_KOOD = nullptr;
-    TDBEdit *dbedEMTAK_NIMI = nullptr;
     TDBEdit *dbedPART_ID = nullptr; // read-only
 
-    QPushButton *btPangaKontod = nullptr; // "&Pangakontod"
     QPushButton *btPartneriKontaktid = nullptr; // hidden
-    QWidget *panWebUid = nullptr; // "Veebilehe kasutajakonto"
-    QLabel *lblWebUid = nullptr;
-    QCheckBox *cbWebUid = nullptr;
 
-    void FormShow();
-    void dbrgrPartnTyypClick(QObject *sender);
-    void lblNIMIClick(QObject *sender);
-    void dbedAADRBtnClick(TDBEditBtn *sender);
+    void FormShow() override;
+    void dbrgrPartnTyypClick(QObject *sender) override;
     // RIIGI_KOOD, R_TEH_PART_KOOD and EMTAK_KOOD.
     void DBEditBtn2BtnClick(TDBEditBtn *sender);
     void dblcbAGENT_IDDropDown();
     bool dblcbAGENT_IDKeyDown(int key, Qt::KeyboardModifiers shift);
     void btPangaKontodClick();
     void btPartneriKontaktidClick();
-    void MainDataSourceDataChange();
-    void panWebUidClick();
-    void cbWebUidClick();
+    void MainDataSourceDataChange() override;
 
-    // Esc and "Jä&ta" ask before dropping what was typed.
-    void reject() override;
 
 protected:
-    void showEvent(QShowEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void build();
     void construct();
-    void refreshWebUid();
-    db::Transaction *transaction() const;
 
-    int m_partnerObserver = 0;
-    std::weak_ptr<const void> m_partnerLife;
-    QVariant m_typeBeforeClick;
 };
 
 namespace registers
