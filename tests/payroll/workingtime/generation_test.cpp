@@ -37,6 +37,11 @@ public:
 protected:
     void SetUp() override
     {
+        // Suspensions hold persons; the register is not in every build of
+        // the company database.
+        companySql(QStringLiteral("EXECUTE BLOCK AS BEGIN IF (EXISTS (SELECT 1 FROM RDB$RELATIONS WHERE "
+                                  "RDB$RELATION_NAME = 'TL_PEATUMISED')) THEN EXECUTE STATEMENT "
+                                  "'DELETE FROM TL_PEATUMISED'; END"));
         for (const char *sql : { "DELETE FROM TOOAEG_KOKKU", "DELETE FROM TOOAEG", "DELETE FROM TOOGRAAFIK",
                  "DELETE FROM ISIKU_TOOGRAAFIKUD", "DELETE FROM TOOGRAAFIKU_KIRJELDUS",
                  "DELETE FROM ISIKU_KAARDID", "DELETE FROM ISIKUTE_POHI" })
@@ -197,9 +202,28 @@ TEST_F(Generation, FillsEachEmploymentAndReplacesThePeriodsRows)
     companySql(QStringLiteral("insert into TOOGRAAFIK (I_K_ID, TG_ALGUS, TG_LOPP) values "
                               "(4, '2026-03-09 08:00', '2026-03-09 16:00')")); // no description: stays
 
+    // Aas is suspended on Thursday and Friday 19 and 20 March, where the
+    // company keeps suspensions.
+    const bool suspensions
+        = count(
+              QStringLiteral("select count(*) from RDB$RELATIONS where RDB$RELATION_NAME = 'TL_PEATUMISED'"))
+        > 0;
+    if (suspensions)
+        companySql(QStringLiteral(
+            "insert into TL_PEATUMISED (TL_PEATUMISE_ID, I_K_ID, TL_PEAT_LIIK_KOOD, TL_P_ALGUS, "
+            "TL_P_LOPP) values (31, 1, 'PUHKUS', '2026-03-19', '2026-03-20')"));
+
     const TTooaegTulemus r = tg->GenereeriTooGraafikud(params(March1, March31));
     ASSERT_TRUE(r.tehtud);
     ASSERT_EQ(script().texts().size(), 2);
+    if (suspensions) {
+        const QList<QVariantList> suspended
+            = rows(QStringLiteral("select cast(TG_ALGUS as date) from TOOGRAAFIK where TL_PEATUMISE_ID = 31 "
+                                  "order by TG_ALGUS"));
+        ASSERT_EQ(suspended.size(), 2);
+        EXPECT_EQ(suspended[0][0].toDate(), QDate(2026, 3, 19));
+        EXPECT_EQ(suspended[1][0].toDate(), QDate(2026, 3, 20));
+    }
     EXPECT_EQ(script().texts()[0], MissingBox.arg(QStringLiteral("  4: Dora")));
     EXPECT_EQ(script().texts()[1], DeleteBox);
     EXPECT_EQ(r.isikuid, 4);
