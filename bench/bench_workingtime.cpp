@@ -9,6 +9,14 @@
 // steps leave (shifts, pauses, working times, totals) by plain prepared
 // inserts after the same deletes. The time per person stays flat as the
 // company grows, within three times the plain writes.
+//
+// Measured (RelWithDebInfo, a shared machine under load), a whole month:
+//     100 persons: 458 ms, 4.6 ms a person (plain inserts 2.7 ms);
+//   1,000 persons: 5.5 s, 5.5 ms a person (plain inserts 2.1 ms).
+// Before the totals read a person's pauses from the person's shifts (and
+// the working times without an ORDER BY that walked the whole index), the
+// optimiser scanned every pause of the company for each person and a
+// person of the larger company cost six times as much (100 ms).
 
 #include "bench/benchrun.h"
 #include "common/dbcore/maindata.h"

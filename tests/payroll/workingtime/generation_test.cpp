@@ -279,6 +279,24 @@ TEST_F(Generation, CancelLeavesTheRowsAndEveryFourthMissingPersonStartsALine)
     EXPECT_EQ(shifts(6), 1);
 }
 
+TEST_F(Generation, RowsOfAPeriodToTheEndOfItsLastDay)
+{
+    person(1, QStringLiteral("Aas"), QDate(2020, 1, 1));
+    for (const char *start :
+        { "2026-02-28 23:00", "2026-03-05 08:00", "2026-03-31 23:00", "2026-04-01 00:00" })
+        shiftRow(1, QString::fromLatin1(start), QStringLiteral("2026-04-02 00:00"));
+    EXPECT_TRUE(tg->OnTooGraafikuid(1, March1, March31));
+    EXPECT_FALSE(tg->OnTooGraafikuid(2, March1, March31));
+    tg->KustutaTooGraafik(1, March1, March31);
+    palk->trTooPalkFirma.CommitRetaining();
+    EXPECT_FALSE(tg->OnTooGraafikuid(1, March1, March31));
+    EXPECT_EQ(shifts(1), 2);
+    // Without an end everything from the start on goes.
+    tg->KustutaTooGraafik(1, March1, QDate());
+    palk->trTooPalkFirma.CommitRetaining();
+    EXPECT_EQ(shifts(1), 1);
+}
+
 TEST_F(Generation, SuspensionLinksKeepLockedPeriods)
 {
     person(1, QStringLiteral("Aas"), QDate(2020, 1, 1));
