@@ -44,7 +44,8 @@ protected:
                                   "'DELETE FROM TL_PEATUMISED'; END"));
         for (const char *sql : { "DELETE FROM TOOAEG_KOKKU", "DELETE FROM TOOAEG", "DELETE FROM TOOGRAAFIK",
                  "DELETE FROM ISIKU_TOOGRAAFIKUD", "DELETE FROM TOOGRAAFIKU_KIRJELDUS",
-                 "DELETE FROM ISIKU_KAARDID", "DELETE FROM ISIKUTE_POHI" })
+                 "DELETE FROM ISIKU_KAARDID", "DELETE FROM ISIKUTE_POHI", "DELETE FROM ISIKU_K_KLASS",
+                 "DELETE FROM I_K_KLASSID" })
             companySql(QString::fromLatin1(sql));
         ASSERT_NO_FATAL_FAILURE(companytest::ProgramSuite<Generation>::SetUp());
     }
@@ -277,6 +278,34 @@ TEST_F(Generation, CancelLeavesTheRowsAndEveryFourthMissingPersonStartsALine)
     EXPECT_FALSE(tg->GenereeriTooGraafikud(params(March1, March31)).tehtud);
     EXPECT_EQ(script().last().text, DeleteBox);
     EXPECT_EQ(shifts(6), 1);
+}
+
+TEST_F(Generation, ThePersonSelectionNarrowsEveryRun)
+{
+    const int week = description(
+        TgNadalapaevad, QStringLiteral("1;2;3;4;5"), QStringLiteral("08:00"), QStringLiteral("16:00"));
+    person(1, QStringLiteral("Aas"), QDate(2020, 1, 1));
+    person(2, QStringLiteral("Bert"), QDate(2020, 1, 1), QDate(), 1); // not an employee
+    person(3, QStringLiteral("Cilla"), QDate(2020, 1, 1));
+    for (int p : { 1, 2, 3 })
+        assign(p, week, QStringLiteral("2025-01-01"));
+    companySql(QStringLiteral("insert into I_K_KLASSID values (9, 'Ladu')"));
+    for (int p : { 1, 2 })
+        companySql(QStringLiteral("insert into ISIKU_K_KLASS (I_K_ID, I_K_KLASS_ID) values (%1, 9)").arg(p));
+    worked(3, QStringLiteral("2026-03-07 09:00"), QStringLiteral("2026-03-07 11:00"));
+
+    TPalgaPerArvutParams warehouse = params(March1, March31);
+    warehouse.selectionKind = 2;
+    warehouse.classId = 9;
+    EXPECT_EQ(tg->GenereeriTooGraafikud(warehouse).isikuid, 2);
+    EXPECT_EQ(shifts(3), 0);
+    TPalgaPerArvutParams employees = warehouse;
+    employees.selectionKind = 0;
+    employees.personType = 1;
+    ASSERT_TRUE(tg->KopeeriTooajadGraafikust(employees).tehtud);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from TOOAEG where I_K_ID = 1")), 22);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from TOOAEG where I_K_ID = 2")), 0);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from TOOAEG where I_K_ID = 3")), 1);
 }
 
 TEST_F(Generation, RowsOfAPeriodToTheEndOfItsLastDay)
