@@ -947,7 +947,8 @@ TfmContDesc::TGroupList TfmContDesc::RowList()
         [this](int at) { ShowRow(at); } };
 }
 
-template <class Items> void TfmContDesc::DeleteFrom(Items &items, const TGroupList &list, const QString &question)
+template <class Items>
+void TfmContDesc::DeleteFrom(Items &items, const TGroupList &list, const QString &question)
 {
     if (list.Index == -1) return;
     if (ui::messageBox(ui::mtConfirmation, ui::titleConfirm(), question, ui::mbYesNo) != ui::mrYes) return;

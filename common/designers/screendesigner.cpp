@@ -781,7 +781,8 @@ void TfmDokFormDesc::CycleAdd(const TCycle &cycle, const std::function<int()> &m
     cycle.Refresh();
 }
 
-template <class Items> void TfmDokFormDesc::CycleDelete(Items &items, const TCycle &cycle, const QString &question)
+template <class Items>
+void TfmDokFormDesc::CycleDelete(Items &items, const TCycle &cycle, const QString &question)
 {
     if (cycle.Current == -1) return;
     if (ui::messageBox(ui::mtConfirmation, ui::titleConfirm(), question, ui::mbYesNo) != ui::mrYes) return;

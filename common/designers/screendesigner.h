@@ -222,14 +222,16 @@ public:
     };
     TCycle FieldCycle();
     TCycle VariableCycle();
-    bool ConfirmChanges(const TCycle &cycle, ui::DialogKind kind, const QString &title, const QString &question);
+    bool ConfirmChanges(
+        const TCycle &cycle, ui::DialogKind kind, const QString &title, const QString &question);
     void CycleListClick(const TCycle &cycle);
     void CycleCancel(const TCycle &cycle);
     void CycleAdd(const TCycle &cycle, const std::function<int()> &make);
     template <class Items> void CycleDelete(Items &items, const TCycle &cycle, const QString &question);
     // The cycle's item at the index (-1: the current one, the index then
     // set to it); missing is the error when there is none.
-    template <class Items> auto &CycleItem(Items &items, const TCycle &cycle, int &index, const QString &missing);
+    template <class Items>
+    auto &CycleItem(Items &items, const TCycle &cycle, int &index, const QString &missing);
     void CycleShown(const TCycle &cycle, int index);
     void CycleStored(const TCycle &cycle);
     void FillCycleList(const TCycle &cycle, const QStringList &lines);

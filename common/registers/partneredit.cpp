@@ -422,8 +422,7 @@ void TfmPartnerCardBase::Line(QLabel *caption, QWidget *control, QWidget *extra)
     ++m_row;
 }
 
-void TfmPartnerCardBase::BuildHead(
-    partnerform::TFormBuilder &b, QWidget *p, const THeadCaptions &captions)
+void TfmPartnerCardBase::BuildHead(partnerform::TFormBuilder &b, QWidget *p, const THeadCaptions &captions)
 {
     dbedNIMI = b.edit<TDBEdit>(p, "dbedNIMI", "NIMI");
     lblNIMI = b.linkLabel(p, "lblNIMI", captions.Nimi, dbedNIMI);

@@ -176,7 +176,6 @@ public:
     TfmPartner(QWidget *owner, db::DataSet *partners);
     ~TfmPartner() override;
 
-
     // head
 
     // type and roles
@@ -189,7 +188,6 @@ public:
     QGroupBox *gbRaamatupidaja = nullptr;
     TDBEdit *dbedRAAMV_NIMI = nullptr;
     TDBEdit *dbedRAAMV_PERE = nullptr;
-
 
     // terms
     TDBLookupComboBox *dblcbDEF_MAKSE_T_ID = nullptr;
@@ -252,9 +250,7 @@ public:
     void MainDataSourceDataChange() override;
     void lblPartnerileTeatedClick();
 
-
 protected:
-
 private:
     void build();
     void construct();
@@ -272,9 +268,7 @@ public:
     explicit TfmPartnerFin(QWidget *owner = nullptr);
     ~TfmPartnerFin() override;
 
-
     TDBEdit *dbedWWW = nullptr;
-
 
     QLabel *lblAGENT_ID = nullptr;
     QLabel *lblR_TEH_PART_KOOD = nullptr;
@@ -293,13 +287,10 @@ public:
     void btPartneriKontaktidClick();
     void MainDataSourceDataChange() override;
 
-
 protected:
-
 private:
     void build();
     void construct();
-
 };
 
 namespace registers

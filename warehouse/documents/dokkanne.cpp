@@ -5,12 +5,12 @@
 #include "common/masterdata/docdescs.h"
 #include "common/shell/evaluator.h"
 #include "common/shell/language.h"
+#include "platform/db/dberror.h"
 #include "platform/db/field.h"
+#include "platform/db/query.h"
 #include "platform/db/transaction.h"
 #include "platform/ui/uiservice.h"
 #include "warehouse/mainwin/docrouter.h"
-#include "platform/db/dberror.h"
-#include "platform/db/query.h"
 
 namespace warehouse
 {
@@ -27,9 +27,8 @@ void ChainEvent(std::function<void(db::DataSet &)> &slot, std::function<void(db:
     };
 }
 
-
-TdmDokKanneDesktop::TdmDokKanneDesktop(TdmTolvarMainData &mainData, TdmLaduMainData &ladu, db::DataSet &head,
-    THeadTable table, QObject *owner)
+TdmDokKanneDesktop::TdmDokKanneDesktop(
+    TdmTolvarMainData &mainData, TdmLaduMainData &ladu, db::DataSet &head, THeadTable table, QObject *owner)
     : TdmKanneDesktop(mainData, &ladu, owner)
     , FHead(head)
     , FTable(table)
@@ -228,7 +227,8 @@ void TdmDokKanneDesktop::LinkEntry(int headId, int)
 void TdmDokKanneDesktop::BindPosting(const TDocDesc &desc, TDocPostingDesc *stored)
 {
     std::unique_ptr<ContDesc> posting;
-    if (auto *lduPosting = dynamic_cast<TLaduPostingDesc *>(stored); lduPosting && !lduPosting->Content.isEmpty()) {
+    if (auto *lduPosting = dynamic_cast<TLaduPostingDesc *>(stored);
+        lduPosting && !lduPosting->Content.isEmpty()) {
         posting = std::make_unique<ContDesc>();
         posting->LoadFromBytes(lduPosting->Content);
         posting->DokTyypKood = desc.DOK_TYYP_KOOD;

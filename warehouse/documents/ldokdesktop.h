@@ -13,8 +13,8 @@
 // Windows share a module through UseCount; generators make one, call
 // CreateLDok, fill it, confirm it with PostLDok and free it.
 
-#include "warehouse/documents/dokkanne.h"
 #include "platform/db/memtable.h"
+#include "warehouse/documents/dokkanne.h"
 
 #include <QDateTime>
 #include <QString>

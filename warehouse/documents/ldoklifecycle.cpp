@@ -139,7 +139,8 @@ int TdmLDokDesktop::OpenLDok(int headId)
             FindPreviousVersion(quLDokEelmVerID, "L_DOK_HEAD_ID");
             AttachUpdateObjects();
         }
-        if (const int loaded = OpenHeadEntry(state, editing, [this] { CloseAll(); }); loaded != 0) return loaded;
+        if (const int loaded = OpenHeadEntry(state, editing, [this] { CloseAll(); }); loaded != 0)
+            return loaded;
 
         // VAT rows that the form's statement sums from the rows come only
         // from running it, which a change of the rows does; a version
@@ -288,8 +289,8 @@ int TdmLDokDesktop::EditLDok(bool refresh)
     if (CloseLDok() != 0) return FailedStep(-100, false, _(QStringLiteral("Dokumendi muutmine")));
     Avamisel = false;
 
-    const int newHeadId
-        = MakeEditVersion(quEditLDok, "NEW_HEAD_ID", oldHeadId, [this](int headId) { return OpenLDok(headId); });
+    const int newHeadId = MakeEditVersion(
+        quEditLDok, "NEW_HEAD_ID", oldHeadId, [this](int headId) { return OpenLDok(headId); });
     if (newHeadId < 0) return newHeadId;
     if (OpenLDok(newHeadId) != 0) return -100;
     AttachUpdateObjects();

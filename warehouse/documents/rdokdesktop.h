@@ -12,8 +12,8 @@
 // Windows share a module through UseCount; mass posting opens documents
 // through OpenSourceRow.
 
-#include "warehouse/documents/dokkanne.h"
 #include "platform/db/query.h"
+#include "warehouse/documents/dokkanne.h"
 
 #include <QString>
 #include <QStringList>
