@@ -40,6 +40,8 @@ TdmTooGraafikud::TdmTooGraafikud(TdmTooPalkFirma &palk)
     , quIsikuTooGraafikud(&palk.Main().dbFirma, &palk.trTooPalkFirma)
     , quTooGraafik(&palk.Main().dbFirma, &palk.trTooPalkFirma)
     , quTooGrPausid(&palk.Main().dbFirma, &palk.trTooPalkFirma)
+    , quTooAeg(&palk.Main().dbFirma, &palk.trTooPalkFirma)
+    , quTooAegKokku(&palk.Main().dbFirma, &palk.trTooPalkFirma)
     , m_palk(&palk)
 {
     build();
@@ -52,8 +54,8 @@ TdmTooGraafikud::~TdmTooGraafikud()
 
 void TdmTooGraafikud::CloseAll()
 {
-    for (db::DataSet *ds : std::initializer_list<db::DataSet *> { &quTooGrPausid, &quTooGraafik,
-             &quIsikuTooGraafikud, &quTgkReaPaus, &quTgkRead, &quTgKirjeldused })
+    for (db::DataSet *ds : std::initializer_list<db::DataSet *> { &quTooAegKokku, &quTooAeg, &quTooGrPausid,
+             &quTooGraafik, &quIsikuTooGraafikud, &quTgkReaPaus, &quTgkRead, &quTgKirjeldused })
         ds->Close();
 }
 
@@ -337,4 +339,49 @@ PyhaOtsija TdmTooGraafikud::Pyhad(const QDate &algus, const QDate &lopp)
         if (it == pyhad.constEnd()) return std::nullopt;
         return *it;
     };
+}
+
+TTooaegTulemus TdmTooGraafikud::GenereeriTooGraafikud(const TPalgaPerArvutParams &)
+{
+    return {};
+}
+
+void TdmTooGraafikud::KustutaTooGraafik(int, const QDate &, const QDate &)
+{
+}
+
+bool TdmTooGraafikud::OnTooGraafikuid(int, const QDate &, const QDate &)
+{
+    return false;
+}
+
+void TdmTooGraafikud::SeoGraafikPeatumisega(int, int, db::Transaction &, const QDate &, const QDate &)
+{
+}
+
+TTooaegTulemus TdmTooGraafikud::KopeeriTooajadGraafikust(const TPalgaPerArvutParams &)
+{
+    return {};
+}
+
+TTooaegKokku TdmTooGraafikud::ArvutaTooaegKokku(
+    int, const QDate &, const QDate &, const QDate &, const QDate &, QStringList *)
+{
+    return {};
+}
+
+bool TdmTooGraafikud::ArvutaNormKirjeldustest(
+    int, double &, const QDate &, const QDate &, const QDate &, const QDate &)
+{
+    return false;
+}
+
+int TdmTooGraafikud::SaveTooaegKokku(int, int, const TTooaegKokku &)
+{
+    return 0;
+}
+
+TTooaegTulemus TdmTooGraafikud::KontrolliTooajad(const TPalgaPerArvutParams &, bool, bool, bool)
+{
+    return {};
 }
