@@ -2,12 +2,15 @@
 // hours summed per kind or written per day, the holiday variant, a second
 // import replacing the first, the gathered errors that write nothing, and a
 // malformed cell that names its line and column and leaves the books as
-// they were.
+// they were; and the person's working-time report, whose figures are the
+// stored totals.
 
 #include "common/dbcore/maindata.h"
 #include "common/shell/helperfun.h"
 #include "payroll/paydata/palkimport.h"
+#include "payroll/paydata/toograafikud.h"
 #include "payroll/paydata/toopalkfirma.h"
+#include "payroll/tooaegaruanded/isikutooaeg.h"
 #include "platform/ui/scripteduiservice.h"
 #include "tests/support/installation/companysuite.h"
 #include "tests/support/testsupport.h"
@@ -43,6 +46,8 @@ public:
             .row = QStringLiteral("KASUTA_PALK = 1") });
         companySql(QStringLiteral("insert into PALGA_PERIOODID (P_PER_ID, P_PER_ALGUS, P_PER_LOPP) "
                                   "values (93701, '2037-03-01', '2037-03-31')"));
+        companySql(QStringLiteral("insert into PALGA_PERIOODID (P_PER_ID, P_PER_ALGUS, P_PER_LOPP) "
+                                  "values (93702, '2037-02-01', '2037-02-28')"));
         companySql(QStringLiteral("insert into TOO_YHIKUD (TOO_YHIK_KOOD, TOO_YHIK_NIMI, EXT_TOO_YHIK_KOOD, "
                                   "TOO_YHIK_KOOD_RP) values ('BLHRP', 'Riigipüha valve', null, null)"));
         companySql(QStringLiteral("insert into TOO_YHIKUD (TOO_YHIK_KOOD, TOO_YHIK_NIMI, EXT_TOO_YHIK_KOOD, "
@@ -70,6 +75,7 @@ protected:
     void SetUp() override
     {
         companySql(QStringLiteral("delete from TEHTUD_TOOYHIKUID"));
+        companySql(QStringLiteral("delete from TOOAEG_KOKKU"));
         companySql(
             QStringLiteral("delete from SETUP_PARAMS where PARAM_NAME = 'PALK_TOOYHIKUTE_IMP_PAEVAKAUPA'"));
         // A row a user typed, which no import touches.
@@ -306,6 +312,63 @@ TEST_F(WorkUnitImport, MalformedCellNamesLineAndColumnAndRollsBackWhole)
     EXPECT_FALSE(module.Import());
     EXPECT_FALSE(module.Running());
     EXPECT_EQ(imported(), before);
+}
+
+// The report of a range that holds stored totals shows them as stored, with
+// what earlier periods left over less the time given off.
+TEST_F(WorkUnitImport, ReportShowsTheStoredTotals)
+{
+    companySql(QStringLiteral(
+        "insert into TOOAEG_KOKKU (I_K_ID, P_PER_ID, TG_NORM_TUNDE, TG_KOKKU_TUNDE, TA_KOKKU_TUNDE, "
+        "TA_YLE_TUNDE, "
+        "TA_YLE_TUNDE_TASUDA, TA_YLE_T_TYHIST, TA_YLE_T_AJA_KOMP, TA_PYHAD_TUNDE, TA_PUHKEP_TUNDE, "
+        "TA_OO_TUNDE, "
+        "TA_OHTU_TUNDE, TA_PAEV_TUNDE) values (802, 93702, 160, 152, 162, 10, 2, 1, 1.5, 0, 0, 0, 0, 162)"));
+    companySql(QStringLiteral("insert into TOOAEG_KOKKU (I_K_ID, P_PER_ID, TG_NORM_TUNDE, TG_KOKKU_TUNDE, "
+                              "TA_KOKKU_TUNDE, TA_YLE_TUNDE, "
+                              "TA_PYHAD_TUNDE, TA_PUHKEP_TUNDE, TA_OO_TUNDE, TA_OHTU_TUNDE, TA_PAEV_TUNDE) "
+                              "values (802, 93701, 176, 168, 165.25, -2.75, 7.5, 8, 6.25, 3, 140.5)"));
+    TdmTooGraafikud tg(*palk);
+
+    const TIsikuTooaeg march = LoeIsikuTooaeg(tg, 802, Start, End);
+    EXPECT_TRUE(march.stored);
+    EXPECT_EQ(IsikuTooaegTekst(802, QStringLiteral("Berit Tamm"), Start, End, march),
+        QStringLiteral("Isik ID=802 \r\n"
+                       "Berit Tamm\r\n"
+                       "Periood: 01.03.2037...31.03.2037\r\n"
+                       "Normtööaeg graafikust: 176, graafikuliikidest: ei õnnestunud\r\n"
+                       "Planeeritud tööaeg: 168\r\n"
+                       "Teg.tööaeg: 165,25\r\n"
+                       "Ületunnid : algsaldo: 5,5 perioodil: -2,75\r\n"
+                       "Riigipühade aeg: 7,5\r\n"
+                       "Puhkepäevade aeg: 8\r\n"
+                       "Öine aeg: 6,25\r\n"
+                       "Õhtune aeg: 3\r\n"
+                       "Päevane aeg: 140,5"));
+
+    // Both months: the sums, and nothing carried in before February.
+    const TIsikuTooaeg both = LoeIsikuTooaeg(tg, 802, QDate(2037, 2, 1), End);
+    EXPECT_TRUE(both.stored);
+    EXPECT_DOUBLE_EQ(both.norm, 336);
+    EXPECT_DOUBLE_EQ(both.yle, 7.25);
+    EXPECT_DOUBLE_EQ(both.algsaldo, 0);
+    EXPECT_TRUE(IsikuTooaegTekst(802, QString(), QDate(2037, 2, 1), End, both)
+                    .contains(QStringLiteral("\r\nÜletunnid perioodil: 7,25\r\n")));
+
+    // A range that cuts a period holds none of its totals.
+    EXPECT_FALSE(LoeIsikuTooaeg(tg, 802, QDate(2037, 3, 2), End).stored);
+
+    const std::pair<double, const char *> hours[] = {
+        { 0.3125 * 24, "7,5" },
+        { 160, "160" },
+        { 4.0 / 3.0, "1,33" },
+        { -2.5, "-2,5" },
+        { 0.004, "0" },
+        { 0.005, "0" },
+        { 0.015, "0,02" },
+    };
+    for (const auto &[value, text] : hours)
+        EXPECT_EQ(TunnidTekst(value), QString::fromUtf8(text)) << value;
 }
 
 } // namespace
