@@ -2,15 +2,18 @@
 // hours summed per kind or written per day, the holiday variant, a second
 // import replacing the first, the gathered errors that write nothing, and a
 // malformed cell that names its line and column and leaves the books as
-// they were; and the person's working-time report, whose figures are the
-// stored totals.
+// they were; the person's working-time report, whose figures are the
+// stored totals; and the contract suspensions and base pay that vacation
+// and average pay are computed from.
 
 #include "common/dbcore/maindata.h"
 #include "common/shell/helperfun.h"
+#include "payroll/paydata/alustasud.h"
 #include "payroll/paydata/palkimport.h"
 #include "payroll/paydata/toograafikud.h"
 #include "payroll/paydata/toopalkfirma.h"
 #include "payroll/tooaegaruanded/isikutooaeg.h"
+#include "platform/db/transaction.h"
 #include "platform/ui/scripteduiservice.h"
 #include "tests/support/installation/companysuite.h"
 #include "tests/support/testsupport.h"
@@ -36,7 +39,7 @@ struct RosterRow {
     QMap<QString, QString> cells; // "6-BLH" -> "8:00", "Total-BLH" -> "15:30"
 };
 
-class WorkUnitImport : public companytest::ProgramSuite<WorkUnitImport>
+class WorkingTimeBooks : public companytest::ProgramSuite<WorkingTimeBooks>
 {
 public:
     static void makeCompanies()
@@ -69,6 +72,22 @@ public:
         }
         commonSql(
             QStringLiteral("update or insert into PYHAD (RIIGI_KOOD, KUUPAEV) values ('EE', '2037-03-05')"));
+        companySql(
+            QStringLiteral("insert into TL_PEATUMISED (I_K_ID, TL_PEAT_LIIK_KOOD, TL_P_ALGUS, TL_P_LOPP, "
+                           "TL_P_KOMMENT) values (801, 'PUHKUS', '2037-01-10', '2037-01-20', 'Põhipuhkus')"));
+        companySql(QStringLiteral("insert into TL_PEATUMISED (I_K_ID, TL_PEAT_LIIK_KOOD, TL_P_ALGUS) "
+                                  "values (801, 'HAIGUS', '2037-03-15')"));
+        companySql(
+            QStringLiteral("insert into TL_PEATUMISED (I_K_ID, TL_PEAT_LIIK_KOOD, TL_P_ALGUS, TL_P_LOPP) "
+                           "values (802, 'PUHKUS', '2037-01-01', '2037-12-31')"));
+        commonSql(QStringLiteral(
+            "update or insert into TOOTASU_LIIGID_PSEAD (TOOTASU_LIIGID_PSEAD_KOOD, "
+            "TTLPS_NIMI, SISALDUB_KESKMISES, SISALDUB_PUHKUSES) values ('TGPS', 'Põhitasu', 1, 1)"));
+        commonSql(
+            QStringLiteral("update or insert into TOOTASU_LIIGID_SISE (TOOTASU_LIIGID_KOOD, "
+                           "TOOTASU_LIIGID_NIMI, TOOTASU_LIIGID_PSEAD_KOOD, PUHKUSE_TASULIIK, "
+                           "PUHKUSEKOMP_TASULIIK, HAIGUSHYV_TASULIIK) values ('TGPOHI', 'Põhipalk', 'TGPS', "
+                           "'PUHKUS ', 'PKOMP', 'HAIGUS')"));
     }
 
 protected:
@@ -83,22 +102,22 @@ protected:
             QStringLiteral("insert into TEHTUD_TOOYHIKUID (TOO_YHIK_KOOD, I_K_ID, TTY_KOGUS, P_PER_ID) "
                            "values ('BLH', 801, 3, 93701)"));
         ASSERT_TRUE(dir.isValid());
-        ASSERT_NO_FATAL_FAILURE(companytest::ProgramSuite<WorkUnitImport>::SetUp());
+        ASSERT_NO_FATAL_FAILURE(companytest::ProgramSuite<WorkingTimeBooks>::SetUp());
     }
     void TearDown() override
     {
         EXPECT_EQ(script().pendingAnswers(), 0U) << "answers left unused";
-        companytest::ProgramSuite<WorkUnitImport>::TearDown();
+        companytest::ProgramSuite<WorkingTimeBooks>::TearDown();
     }
     void opened() override
     {
-        companytest::ProgramSuite<WorkUnitImport>::opened();
+        companytest::ProgramSuite<WorkingTimeBooks>::opened();
         palk = std::make_unique<TdmTooPalkFirma>(*dm);
     }
     void closing() override
     {
         palk.reset();
-        companytest::ProgramSuite<WorkUnitImport>::closing();
+        companytest::ProgramSuite<WorkingTimeBooks>::closing();
     }
 
     static void daily(bool on)
@@ -181,7 +200,7 @@ protected:
     int files = 0;
 };
 
-TEST_F(WorkUnitImport, SumsPerKindWithTheHolidayVariantAndReplacesTheEarlierImport)
+TEST_F(WorkingTimeBooks, SumsPerKindWithTheHolidayVariantAndReplacesTheEarlierImport)
 {
     RosterRow berit { QStringLiteral(" BKU "), QStringLiteral("Berit Tamm"),
         { { QStringLiteral("31-BLH"), QStringLiteral("1:20") },
@@ -216,7 +235,7 @@ TEST_F(WorkUnitImport, SumsPerKindWithTheHolidayVariantAndReplacesTheEarlierImpo
     EXPECT_FALSE(import(roster({})));
 }
 
-TEST_F(WorkUnitImport, DailyModeWritesEachDayWithItsDate)
+TEST_F(WorkingTimeBooks, DailyModeWritesEachDayWithItsDate)
 {
     daily(true);
     RosterRow row = anna();
@@ -239,7 +258,7 @@ TEST_F(WorkUnitImport, DailyModeWritesEachDayWithItsDate)
     }
 }
 
-TEST_F(WorkUnitImport, ErrorsAreGatheredAndNothingIsWritten)
+TEST_F(WorkingTimeBooks, ErrorsAreGatheredAndNothingIsWritten)
 {
     ASSERT_TRUE(import(roster({ anna() })));
     const auto before = imported();
@@ -272,7 +291,7 @@ TEST_F(WorkUnitImport, ErrorsAreGatheredAndNothingIsWritten)
     EXPECT_EQ(typedRows(), 1);
 }
 
-TEST_F(WorkUnitImport, MalformedCellNamesLineAndColumnAndRollsBackWhole)
+TEST_F(WorkingTimeBooks, MalformedCellNamesLineAndColumnAndRollsBackWhole)
 {
     ASSERT_TRUE(import(roster({ anna() })));
     const auto before = imported();
@@ -316,7 +335,7 @@ TEST_F(WorkUnitImport, MalformedCellNamesLineAndColumnAndRollsBackWhole)
 
 // The report of a range that holds stored totals shows them as stored, with
 // what earlier periods left over less the time given off.
-TEST_F(WorkUnitImport, ReportShowsTheStoredTotals)
+TEST_F(WorkingTimeBooks, ReportShowsTheStoredTotals)
 {
     companySql(QStringLiteral(
         "insert into TOOAEG_KOKKU (I_K_ID, P_PER_ID, TG_NORM_TUNDE, TG_KOKKU_TUNDE, TA_KOKKU_TUNDE, "
@@ -369,6 +388,72 @@ TEST_F(WorkUnitImport, ReportShowsTheStoredTotals)
     };
     for (const auto &[value, text] : hours)
         EXPECT_EQ(TunnidTekst(value), QString::fromUtf8(text)) << value;
+}
+
+TEST_F(WorkingTimeBooks, SuspensionsOverlappingAnInterval)
+{
+    db::Transaction &t = palk->trTooPalkFirma;
+    const auto d = [](int m, int day) { return QDate(2037, m, day); };
+    const struct {
+        QDate start, end;
+        bool overlaps;
+    } cases[] = {
+        { d(1, 1), d(1, 9), false },
+        { d(1, 20), d(1, 25), true }, // the last day of the vacation
+        { d(2, 1), d(3, 14), false },
+        { d(3, 14), d(3, 15), true }, // the first day of the open one
+        { QDate(2040, 1, 1), QDate(2040, 12, 31), true },
+        { QDate(), d(1, 9), false },
+        { d(1, 21), QDate(), true },
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(GetTlPeatumisedTekst(801, t, c.start, c.end), c.overlaps)
+            << c.start.toString().toStdString();
+
+    // The text is added to, one line a suspension; the open one has no end.
+    QString text = QStringLiteral("Peatumised:");
+    EXPECT_TRUE(GetTlPeatumisedTekst(801, t, d(1, 1), d(12, 31), &text));
+    EXPECT_EQ(text,
+        QStringLiteral("Peatumised:\r\n* 10.01.2037...20.01.2037, PUHKUS, Põhipuhkus"
+                       "\r\n* 15.03.2037..., HAIGUS, "));
+    QString none = QStringLiteral("x");
+    EXPECT_FALSE(GetTlPeatumisedTekst(803, t, d(1, 1), d(12, 31), &none));
+    EXPECT_EQ(none, QStringLiteral("x"));
+}
+
+TEST_F(WorkingTimeBooks, BasePayPerPayKind)
+{
+    db::Transaction common(&dm->dbMainData);
+    common.Params = db::ReadCommittedNoWait();
+    PTAlusTasud tasud;
+    // A new pay kind takes its own kinds and flags when none are given.
+    LoadAlusTasud(
+        tasud, &common, QStringLiteral("TGPOHI"), QString(), 100, 10, QString(), QString(), 0, 0, true);
+    LoadAlusTasud(tasud, &common, QStringLiteral("MUU"), QString(), 5, 0, QString(), QString(), 1, 0, false);
+    // The second time the amounts add up and the kinds given are ignored.
+    LoadAlusTasud(tasud, &common, QStringLiteral("TGPOHI"), QStringLiteral("X"), 50.5, 5, QStringLiteral("Y"),
+        QStringLiteral("Z"), 0, 0, true);
+    // Unknown to the register: the arguments stay; given kinds are not read.
+    LoadAlusTasud(
+        tasud, &common, QStringLiteral("TUNDMATU"), QString(), 1, 2, QString(), QString(), 1, 1, true);
+    LoadAlusTasud(tasud, &common, QStringLiteral("tgpohi"), QStringLiteral("OMA"), 7, 0, QString(), QString(),
+        0, 1, true);
+    ASSERT_EQ(tasud.read.size(), 4);
+    const auto &pohi = tasud.read[0];
+    EXPECT_EQ(pohi.kood, QStringLiteral("TGPOHI"));
+    EXPECT_DOUBLE_EQ(pohi.pSumma, 150.5);
+    EXPECT_DOUBLE_EQ(pohi.kSumma, 15);
+    EXPECT_EQ(QStringList({ pohi.puhkuseTasuliik, pohi.puhkusekompTasuliik, pohi.haigushyvTasuliik }),
+        QStringList({ QStringLiteral("PUHKUS"), QStringLiteral("PKOMP"), QStringLiteral("HAIGUS") }));
+    EXPECT_EQ(pohi.sisaldubPuhkuses, 1);
+    EXPECT_EQ(pohi.sisaldubKeskmises, 1);
+    EXPECT_EQ(tasud.read[1].sisaldubPuhkuses, 1) << "not read";
+    EXPECT_EQ(tasud.read[2].sisaldubPuhkuses, 1);
+    EXPECT_EQ(tasud.read[2].sisaldubKeskmises, 1);
+    EXPECT_DOUBLE_EQ(tasud.read[2].kSumma, 2);
+    EXPECT_EQ(tasud.read[3].kood, QStringLiteral("tgpohi")) << "codes match exactly";
+    EXPECT_EQ(tasud.read[3].puhkuseTasuliik, QStringLiteral("OMA"));
+    EXPECT_EQ(tasud.current, 3);
 }
 
 } // namespace
