@@ -302,7 +302,8 @@ void fillDemoPersons(db::Transaction &t, const QStringList &personAccounts)
         // The person itself, as saving the card makes it: the payroll
         // tables of a person point here.
         execDemo(t,
-            QStringLiteral("INSERT INTO ISIKUTE_POHI (I_K_ID, I_K_VERSIOON, ISIK_KOGUNIMI) VALUES (:P0, 1, :P1)"),
+            QStringLiteral(
+                "INSERT INTO ISIKUTE_POHI (I_K_ID, I_K_VERSIOON, ISIK_KOGUNIMI) VALUES (:P0, 1, :P1)"),
             { p.id, p.firstName + QLatin1Char(' ') + p.lastName });
         execDemo(t,
             QStringLiteral("INSERT INTO ISIKU_AK_SEOS (I_K_ID, AKG_ID, ALLKONTO_NR) VALUES (:P0, :P1, :P2)"),
