@@ -335,7 +335,7 @@ TEST_F(WorkingTimeBooks, MalformedCellNamesLineAndColumnAndRollsBackWhole)
 
 // The report of a range that holds stored totals shows them as stored, with
 // what earlier periods left over less the time given off.
-TEST_F(WorkingTimeBooks, ReportShowsTheStoredTotals)
+TEST_F(WorkingTimeBooks, ReportShowsStoredTotalsOrComputesThem)
 {
     companySql(QStringLiteral(
         "insert into TOOAEG_KOKKU (I_K_ID, P_PER_ID, TG_NORM_TUNDE, TG_KOKKU_TUNDE, TA_KOKKU_TUNDE, "
@@ -374,8 +374,17 @@ TEST_F(WorkingTimeBooks, ReportShowsTheStoredTotals)
     EXPECT_TRUE(IsikuTooaegTekst(802, QString(), QDate(2037, 2, 1), End, both)
                     .contains(QStringLiteral("\r\nÜletunnid perioodil: 7,25\r\n")));
 
-    // A range that cuts a period holds none of its totals.
-    EXPECT_FALSE(LoeIsikuTooaeg(tg, 802, QDate(2037, 3, 2), End).stored);
+    // A range that cuts a period holds none of its totals: they are
+    // computed, the range serving as the employment.
+    companySql(QStringLiteral("insert into TOOAEG (I_K_ID, TA_ALGUS, TA_LOPP) "
+                              "values (802, '2037-03-10 08:00', '2037-03-10 16:30')"));
+    const TIsikuTooaeg computed = LoeIsikuTooaeg(tg, 802, QDate(2037, 3, 2), End);
+    companySql(QStringLiteral("delete from TOOAEG where I_K_ID = 802"));
+    EXPECT_FALSE(computed.stored);
+    EXPECT_DOUBLE_EQ(computed.tegelik, 8.5);
+    EXPECT_DOUBLE_EQ(computed.puhkep, 8.5) << "no schedule that day";
+    EXPECT_DOUBLE_EQ(computed.yle, 8.5);
+    EXPECT_DOUBLE_EQ(computed.algsaldo, 5.5) << "February lies before the range";
 
     const std::pair<double, const char *> hours[] = {
         { 0.3125 * 24, "7,5" },

@@ -44,13 +44,15 @@ QString WriteRoster(const QString &path, const QList<QMap<QString, QString>> &ro
     return path;
 }
 
-// The import's three choices answered: February, the file, the format.
-void AnswerImport(road::Sindor &sindor, const QString &path, QString *listCaption)
+// The import's three choices answered: February, the file, the format;
+// the list's caption and the period it stood on kept.
+void AnswerImport(road::Sindor &sindor, const QString &path, QString *listCaption, QString *offered)
 {
     sindor.boxes().handle([=](QWidget &list) {
         *listCaption = list.windowTitle();
         QAbstractItemView *view = road::firstView(list);
         ASSERT_TRUE(view);
+        *offered = road::column(*view, QStringLiteral("Periood")).value(view->currentIndex().row());
         ASSERT_TRUE(road::standOn(*view, QStringLiteral("Periood"), kFebruary));
         road::click(list, QStringLiteral("OK"));
     });
@@ -120,8 +122,8 @@ TEST(SindorRoad, ARosterFileIsImportedWholeAndTheReportShowsTheStoredTotals)
     sindor.menu({ QStringLiteral("Süsteem"), QStringLiteral("Vali firma") });
     ASSERT_EQ(sindor.boxes().pending(), 0) << sindor.boxes().seenTexts().join('\n').toStdString();
 
-    QString caption;
-    AnswerImport(sindor, good, &caption);
+    QString caption, offeredPeriod;
+    AnswerImport(sindor, good, &caption, &offeredPeriod);
     sindor.menu(kImport);
     EXPECT_EQ(sindor.boxes().pending(), 0) << sindor.boxes().seenTexts().join('\n').toStdString();
     EXPECT_EQ(caption, QStringLiteral("Palgaperioodid: kinnitamata"));
@@ -134,7 +136,7 @@ TEST(SindorRoad, ARosterFileIsImportedWholeAndTheReportShowsTheStoredTotals)
 
     // A cell that is no time stops the file; the first import stays whole.
     sindor.boxes().clearSeen();
-    AnswerImport(sindor, bad, &caption);
+    AnswerImport(sindor, bad, &caption, &offeredPeriod);
     sindor.boxes().answer(QStringLiteral("OK"));
     sindor.menu(kImport);
     EXPECT_EQ(sindor.boxes().pending(), 0) << sindor.boxes().seenTexts().join('\n').toStdString();
@@ -142,6 +144,7 @@ TEST(SindorRoad, ARosterFileIsImportedWholeAndTheReportShowsTheStoredTotals)
         QStringLiteral("Rida 3, veerg '9-STBY': '8.30' ei ole kellaaeg")))
         << sindor.boxes().seenTexts().join('\n').toStdString();
     EXPECT_EQ(Imported(sindor), expected);
+    EXPECT_EQ(offeredPeriod, kFebruary) << "the period of the last import is offered";
 
     // The report of February for Mari Tamm: the stored totals.
     sindor.boxes().clearSeen();
