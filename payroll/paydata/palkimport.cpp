@@ -214,6 +214,8 @@ TdmPalkImport1::TdmPalkImport1(TdmTooPalkFirma &palk, QObject *owner)
 {
     tiImportija->Name = QStringLiteral("tiImportija");
     tiImportija->LTrue = QStringLiteral("+");
+    // A roster edited by hand ends with empty lines, which are nobody.
+    tiImportija->SkipEmptyRows = true;
 }
 
 TdmPalkImport1::~TdmPalkImport1() = default;

@@ -131,7 +131,8 @@ protected:
 
     // A roster of the period's month with every day column of every kind,
     // the given cells filled; dropping leaves a column out.
-    QString roster(const QList<RosterRow> &rows, bool withTotals = true, const QString &dropping = QString())
+    QString roster(const QList<RosterRow> &rows, bool withTotals = true, const QString &dropping = QString(),
+        bool blankLines = false)
     {
         QStringList header { QStringLiteral("3LC"), QStringLiteral("Employee") };
         for (int d = 1; d <= End.day(); ++d)
@@ -142,6 +143,7 @@ protected:
                 header << QStringLiteral("Total-") + kind;
         header.removeAll(dropping);
         QString text = header.join(QLatin1Char(';')) + QStringLiteral("\r\n");
+        if (blankLines) text += QStringLiteral("\r\n");
         for (const RosterRow &row : rows) {
             QStringList cells;
             for (const QString &column : header)
@@ -150,6 +152,7 @@ protected:
                                                               : row.cells.value(column));
             text += cells.join(QLatin1Char(';')) + QStringLiteral("\r\n");
         }
+        if (blankLines) text += QStringLiteral("  \r\n\r\n");
         const QString path = dir.filePath(QStringLiteral("roster%1.csv").arg(++files));
         QFile file(path);
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
@@ -205,7 +208,8 @@ TEST_F(WorkingTimeBooks, SumsPerKindWithTheHolidayVariantAndReplacesTheEarlierIm
     RosterRow berit { QStringLiteral(" BKU "), QStringLiteral("Berit Tamm"),
         { { QStringLiteral("31-BLH"), QStringLiteral("1:20") },
             { QStringLiteral("Total-BLH"), QStringLiteral("1:20") } } };
-    const QString path = roster({ anna(), berit });
+    // Blank lines, as hand-edited files have them, are no rows.
+    const QString path = roster({ anna(), berit }, true, QString(), true);
     ASSERT_TRUE(import(path));
     const QList<QVariantList> expected {
         { QStringLiteral("BLH"), 801, 15.5, QVariant(), QVariant() },
