@@ -31,6 +31,8 @@ QString dateText(const QDate &date)
 TIsikuTooaeg LoeIsikuTooaeg(TdmTooGraafikud &tg, int isik, const QDate &algus, const QDate &lopp)
 {
     TIsikuTooaeg aeg;
+    // A range without both ends, or turned round, holds no time.
+    if (!algus.isValid() || !lopp.isValid() || lopp < algus) return aeg;
     db::Transaction &tr = tg.Palk().trTooPalkFirma;
     tr.ensureStarted();
     db::SqlStatement sql(&tr);

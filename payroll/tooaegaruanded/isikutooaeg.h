@@ -29,7 +29,8 @@ struct TIsikuTooaeg {
     double paev = 0;
 };
 
-// Database errors reach the caller.
+// A range without both ends or with its end before its start holds
+// nothing. Database errors reach the caller.
 TIsikuTooaeg LoeIsikuTooaeg(TdmTooGraafikud &tg, int isik, const QDate &algus, const QDate &lopp);
 
 // The report's text, one line per figure, lines ending in CR LF.

@@ -389,6 +389,11 @@ TEST_F(WorkingTimeBooks, ReportShowsStoredTotalsOrComputesThem)
     EXPECT_DOUBLE_EQ(computed.puhkep, 8.5) << "no schedule that day";
     EXPECT_DOUBLE_EQ(computed.yle, 8.5);
     EXPECT_DOUBLE_EQ(computed.algsaldo, 5.5) << "February lies before the range";
+    for (const auto &[from, to] :
+        { std::pair { QDate(), End }, std::pair { Start, QDate() }, std::pair { End, Start } }) {
+        const TIsikuTooaeg none = LoeIsikuTooaeg(tg, 802, from, to);
+        EXPECT_FALSE(none.stored || none.kirjeldusteNormOk || none.algsaldo != 0 || none.norm != 0);
+    }
 
     const std::pair<double, const char *> hours[] = {
         { 0.3125 * 24, "7,5" },
