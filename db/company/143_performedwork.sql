@@ -5,9 +5,9 @@
    imported from a roster file. An imported row carries IMP_SESS_ID, so
    that importing the period's file again replaces the import and leaves
    the typed rows alone. P_PER_ALGUS_ERI and P_PER_LOPP_ERI narrow the row
-   to some days of the period (the day of the work in a daily import); a row
-   repeating in later periods (TTY_KORDUB_PERIOODIDES) has no such days.
-   TT_ID names the made-product row the row was derived from. The period's
+   to some days of the period (the day of the work in a daily import).
+   TTY_KORDUB_PERIOODIDES marks a row that repeats in later periods; TT_ID
+   names the made-product row the row was derived from. The period's
    dates are copied onto the row by its trigger. */
 
 CREATE SEQUENCE TEHTUD_TOOYHIKUID_ID_GEN;
