@@ -563,6 +563,9 @@ bool TfmPohiVaraKaart::OpenData(bool newRecord)
     TdmPohiVaraKaart &card = *Card();
     card.PvID = PvID;
     const bool opened = card.Open(newRecord);
+    // The history is read when its page is first shown, not with the card:
+    // an asset of many years has many depreciation acts.
+    if (!pgPvKomplekt || pgPvKomplekt->currentWidget() != tsAjalugu) card.quPvAjalugu.Close();
     MasterDataSource = &card.quPohiVara;
     DataSources = { &card.quPohiVara, &card.quPohiVaraKomp };
     UpdateKomponentTabs();

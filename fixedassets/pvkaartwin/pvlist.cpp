@@ -111,11 +111,12 @@ TfmPohiVaradList::TfmPohiVaradList(QWidget *owner)
     msepAvaDokBefore->setVisible(true);
 
     db::Query &list = dmPohiVarad->quOtsiPohiVara;
-    const auto previous = list.AfterOpen;
-    list.AfterOpen = [previous](db::DataSet &ds) {
-        if (previous) previous(ds);
-        listFields(ds);
-    };
+    // The list's captions are this window's: the dataset is the asset data
+    // module's, which other windows read too.
+    m_captions = list.addObserver([&list](db::DataEvent event, int) {
+        if (event == db::DataEvent::Titled) listFields(list);
+    });
+    if (list.Active()) listFields(list);
     SetMasterDataSet(&list);
     SetGridReadOnly(true);
     // A list opened again shows the filter it was left with.
@@ -137,6 +138,7 @@ TfmPohiVaradList::TfmPohiVaradList(QWidget *owner)
 
 TfmPohiVaradList::~TfmPohiVaradList()
 {
+    if (dmPohiVarad) dmPohiVarad->quOtsiPohiVara.removeObserver(m_captions);
     if (Instance == this) Instance = nullptr;
 }
 

@@ -32,6 +32,9 @@ public:
     bool OpenDocument(bool isNew) override;
     // Today, as "Ainult aktiivsed" reads it.
     static std::function<QDate()> Today;
+
+private:
+    int m_captions = 0;
 };
 
 class TfmOtsiPohiVaraMod : public TfmListTransBaas
