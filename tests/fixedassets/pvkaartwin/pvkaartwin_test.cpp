@@ -3,6 +3,7 @@
 // component pages and act buttons.
 
 #include "common/finders/otsija.h"
+#include "common/shell/owncontrols.h"
 #include "fixedassets/documents/pvakt.h"
 #include "fixedassets/finder/otsijapv.h"
 #include "fixedassets/pvdata/pohivarad.h"
@@ -266,6 +267,32 @@ TEST_F(PvKaartWin, TheCardShowsTheComponentListOnlyForManyAndStartsActsOnlyWhenS
         card.btCancel->click();
         EXPECT_TRUE(card.btArveltMaha->isEnabled());
     }
+    // A second component, added by an acquisition while the card is open,
+    // brings the list and makes it the page shown.
+    {
+        const int pvId = soeta(QStringLiteral("Üksik"), { { "Esimene", 100 } });
+        TfmPohiVaraKaart card(nullptr, false, pvId);
+        ASSERT_FALSE(card.pgPohiVaraKomp->isTabVisible(card.pgPohiVaraKomp->indexOf(card.tsKomponendid)));
+        TdmPvAkt akt(*dm, *pv, otsija.get());
+        akt.AktiLiik = 1;
+        akt.Open(true);
+        akt.New();
+        akt.quPvAktiHead.FieldByName(QStringLiteral("DOK_KUUP"))->setAsDate(QDate(2025, 5, 1));
+        akt.quPvAktiHead.FieldByName(QStringLiteral("PV_ID"))->setAsInteger(pvId);
+        akt.quPvAktiHead.FieldByName(QStringLiteral("TEH_LIIK_KOOD"))->setAsString(QStringLiteral("PVSOET"));
+        akt.quPvAktiRead.Append();
+        akt.quPvAktiRead.FieldByName(QStringLiteral("PVK_NIMI"))->setText(QStringLiteral("Teine"));
+        akt.quPvAktiRead.FieldByName(QStringLiteral("SOETUSMAKSUMUS"))->setAsFloat(50);
+        akt.quPvAktiRead.Post();
+        ASSERT_TRUE(akt.Save()) << (*boxes)->texts().join('|').toStdString();
+        card.ReloadAfterAct(akt.AktiID, 1);
+        EXPECT_TRUE(card.pgPohiVaraKomp->isTabVisible(card.pgPohiVaraKomp->indexOf(card.tsKomponendid)));
+        EXPECT_EQ(card.pgPohiVaraKomp->currentWidget(), card.tsKomponendid);
+        EXPECT_EQ(
+            card.Edits.value(QStringLiteral("SOETUSMAKSUMUS_K"))->text().remove(QLatin1Char(' ')).left(3),
+            QStringLiteral("150"));
+    }
+
     // The history leaves depreciation out and opens on its page.
     TfmPohiVaraKaart card(nullptr, false, idOf(QStringLiteral("Maha täna")));
     EXPECT_FALSE(card.Card()->quPvAjalugu.Active());
