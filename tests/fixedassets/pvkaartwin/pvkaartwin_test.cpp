@@ -128,6 +128,7 @@ protected:
         soeta(QStringLiteral("O'Brieni kraana"), { { "Vana kraana", 3000 } });
         mahaKanna(soeta(QStringLiteral("Maha eile"), { { "Eilne", 500 } }), QDate(2025, 9, 29));
         mahaKanna(soeta(QStringLiteral("Maha täna"), { { "Tänane", 500 } }), QDate(2025, 9, 30));
+        soeta(QStringLiteral("Üksik"), { { "Esimene", 100 } });
     }
     int idOf(const QString &name)
     {
@@ -153,15 +154,16 @@ protected:
 TEST_F(PvKaartWin, TheListFiltersByEveryConditionAndShowsItsLastFilterWhenOpenedAgain)
 {
     const QString kaevur = QStringLiteral("Kaevur"), kraana = QStringLiteral("O'Brieni kraana"),
-                  eile = QStringLiteral("Maha eile"), tana = QStringLiteral("Maha täna");
+                  eile = QStringLiteral("Maha eile"), tana = QStringLiteral("Maha täna"),
+                  yksik = QStringLiteral("Üksik");
     const struct {
         const char *id, *name, *residual;
         bool active;
         QStringList shown;
     } cases[] = {
         // Written off today is still active; yesterday is not.
-        { "", "", "", true, { kaevur, kraana, tana } },
-        { "", "", "", false, { kaevur, kraana, eile, tana } },
+        { "", "", "", true, { kaevur, kraana, tana, yksik } },
+        { "", "", "", false, { kaevur, kraana, eile, tana, yksik } },
         { "", "O'Brien", "", true, { kraana } },
         { "", "KAEV", "", true, { kaevur } },
         // Fully depreciated and written off: nothing left.
@@ -270,7 +272,7 @@ TEST_F(PvKaartWin, TheCardShowsTheComponentListOnlyForManyAndStartsActsOnlyWhenS
     // A second component, added by an acquisition while the card is open,
     // brings the list and makes it the page shown.
     {
-        const int pvId = soeta(QStringLiteral("Üksik"), { { "Esimene", 100 } });
+        const int pvId = idOf(QStringLiteral("Üksik"));
         TfmPohiVaraKaart card(nullptr, false, pvId);
         ASSERT_FALSE(card.pgPohiVaraKomp->isTabVisible(card.pgPohiVaraKomp->indexOf(card.tsKomponendid)));
         TdmPvAkt akt(*dm, *pv, otsija.get());
