@@ -366,6 +366,7 @@ QList<int> TdmPohivaradImp::LooPohivarad(QStringList &errors)
     akt.AllkontoKasutajalt = false;
     akt.AktiLiik = 1;
     int rida = 0;
+    int lastSubAccount = 0;
     try {
         for (const TPvImportRida &r : std::as_const(Read)) {
             rida = r.reaNr;
@@ -376,9 +377,23 @@ QList<int> TdmPohivaradImp::LooPohivarad(QStringList &errors)
             // work, so that a refused import leaves none behind.
             int allkonto = r.allkontoNr;
             if (allkonto <= 0 && !konto.isEmpty()) {
-                const int result
-                    = dm.Accounts->GetNextSubAccountNumber(allkonto, konto, r.nimetus, &akt.trTrans);
-                if (result != 0) allkonto = 0;
+                // The next free number is the largest of the whole group's
+                // sub-accounts, which the server finds by reading them all:
+                // asked once per row, a register of a thousand assets took
+                // twice as long an asset as one of two hundred. The run takes
+                // its numbers one after the other from the first it was given,
+                // and asks again only when a number was taken meanwhile.
+                int result = 2;
+                if (lastSubAccount > 0) {
+                    allkonto = lastSubAccount + 1;
+                    result = dm.Accounts->AddSubAccount(allkonto, konto, r.nimetus.trimmed(), &akt.trTrans);
+                }
+                if (result == 2)
+                    result = dm.Accounts->GetNextSubAccountNumber(allkonto, konto, r.nimetus, &akt.trTrans);
+                if (result == 0)
+                    lastSubAccount = allkonto;
+                else
+                    allkonto = 0;
             }
             akt.EelmaaratudAllkonto = allkonto;
             db::DataSet &h = akt.quPvAktiHead;

@@ -10,6 +10,7 @@
 #include "tests/support/testsupport.h"
 
 #include <QFile>
+#include <QSet>
 #include <QTemporaryDir>
 #include <cmath>
 
@@ -199,6 +200,7 @@ TEST_P(PvImportEncodings, ARegisterOfTwentyAssetsBecomesAssetsWorthTheirCostLess
     ASSERT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
     ASSERT_EQ(acts.size(), 20);
 
+    QSet<int> subAccountsGiven;
     for (const Vara &v : vara) {
         const QList<QVariantList> found = rows(QStringLiteral(
             "SELECT P.PV_ID, P.PV_GR_KOOD, P.ESMANE_ARVEL_ALATES, S.SOETUSMAKSUMUS_K, "
@@ -224,10 +226,12 @@ TEST_P(PvImportEncodings, ARegisterOfTwentyAssetsBecomesAssetsWorthTheirCostLess
         EXPECT_EQ(komp[0][0].toDate(), QDate(2025, 1, 1));
         EXPECT_NEAR(komp[0][1].toDouble(), 100.0 / v.maar, 0.0001);
         EXPECT_GT(komp[0][3].toInt(), 7);
+        subAccountsGiven.insert(komp[0][3].toInt());
     }
     // Each asset got a sub-account of its own under the assets' account, and
     // each act its entry at once.
     EXPECT_EQ(count(QStringLiteral("ALLKONTOD")), subAccounts + 20);
+    EXPECT_EQ(subAccountsGiven.size(), 20);
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM PV_AKT_HEAD WHERE KANDE_HEAD_ID IS NOT NULL AND "
                                    "PV_AKT_HEAD_ID IN (%1)")
                         .arg([&] {
