@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -102,6 +103,39 @@ TEST(AmbletRoad, AnAssetIsFoundOpenedOnItsComponentsAndARegisterOfTwentyIsImport
                          .arg(400 * i);
         file.write(lines.join(QStringLiteral("\r\n")).toUtf8());
     }
+    // A file with faults: every one of them told by line and column, and
+    // nothing made of the good rows either.
+    const QString faulty = folder.filePath(QStringLiteral("vigane.csv"));
+    {
+        QFile file(faulty);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QStringLiteral("Põhivara grupp;Põhivara nimi;Soetusmaksumus;Amordimäär;Esmane arvelevõtt;"
+                                  "jääkväärtus\r\nMASINAD;Hea seade;100;20%;01.02.2023;50\r\n"
+                                  "MASINAD;Nullmääraga seade;100;0%;01.02.2023;50\r\n"
+                                  "MASINAD;Vigane seade;sada;20%;01.02.2023;50\r\n")
+                       .toUtf8());
+    }
+    QString faults;
+    amblet.boxes().handle([&](QWidget &dialog) {
+        road::clickInto(dialog, QStringLiteral("Fail"));
+        road::type(faulty);
+        amblet.boxes().handle([&](QWidget &viewer) {
+            if (auto *memo = viewer.findChild<QPlainTextEdit *>()) faults = memo->toPlainText();
+            viewer.close();
+        });
+        road::click(dialog, QStringLiteral("Impordi"));
+        road::click(dialog, QStringLiteral("Sulge"));
+    });
+    amblet.menu({ QStringLiteral("Süsteem"), QStringLiteral("Põhivarade import TXT-failist") });
+    EXPECT_EQ(faults,
+        QStringLiteral(
+            "Tekkisid vead:\n"
+            "Rida 3, veerg 'Amordimäär': määr peab olema suurem kui 0, muidu ei saa kasulikku eluiga "
+            "arvutada\n"
+            "Rida 4, veerg 'Soetusmaksumus': 'sada' ei ole arv"));
+    EXPECT_TRUE(amblet.companyRows(QStringLiteral("SELECT PV_ID FROM POHIVARA WHERE PV_NIMI = 'Hea seade'"))
+                    .isEmpty());
+
     QString title;
     amblet.boxes().handle([&](QWidget &dialog) {
         title = dialog.windowTitle();
