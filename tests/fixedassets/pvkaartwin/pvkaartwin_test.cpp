@@ -15,6 +15,8 @@
 #include "tests/support/installation/masterdatasuite.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -66,7 +68,10 @@ protected:
         pv->SetMooduliAlgus(QDate(2025, 1, 1));
         pvkaartwin::InstallPohiVaraChooser();
         TfmPohiVaradList::Today = [] { return QDate(2025, 9, 30); };
-        pvkaartwin::Paigalda({ .UusAkt = [this](int kind, int pvId) { started << qMakePair(kind, pvId); } });
+        pvkaartwin::Paigalda({
+            .AvaAkt = [this](int headId, int kind, int) { actsOpened << qMakePair(headId, kind); },
+            .UusAkt = [this](int kind, int pvId) { started << qMakePair(kind, pvId); },
+        });
         if (value(QStringLiteral("SELECT COUNT(*) FROM POHIVARA")).toInt() == 0) makeAssets();
     }
     void closing() override
@@ -149,6 +154,7 @@ protected:
     std::unique_ptr<TdmOtsijaPV> otsija;
     std::unique_ptr<TdmPohiVarad> pv;
     QList<QPair<int, int>> started;
+    QList<QPair<int, int>> actsOpened; // acts opened: head id and kind
 };
 
 TEST_F(PvKaartWin, TheListFiltersByEveryConditionAndShowsItsLastFilterWhenOpenedAgain)
@@ -305,6 +311,19 @@ TEST_F(PvKaartWin, TheCardShowsTheComponentListOnlyForManyAndStartsActsOnlyWhenS
     for (history.First(); !history.Eof(); history.Next())
         kinds << history.FieldByName(QStringLiteral("PV_AKTI_LIIK"))->AsString();
     EXPECT_EQ(kinds, (QStringList { QStringLiteral("1"), QStringLiteral("3") }));
+
+    // F3 opens the act of the row; held with Ctrl or Shift it does nothing.
+    history.Last();
+    const int head = history.FieldByName(QStringLiteral("PV_AKT_HEAD_ID"))->AsInteger();
+    const auto f3 = [&](Qt::KeyboardModifiers held) {
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_F3, held);
+        QCoreApplication::sendEvent(card.DBGrid1, &key);
+    };
+    f3(Qt::ControlModifier);
+    f3(Qt::ShiftModifier);
+    EXPECT_TRUE(actsOpened.isEmpty());
+    f3(Qt::NoModifier);
+    EXPECT_EQ(actsOpened, (QList<QPair<int, int>> { { head, 3 } }));
 }
 
 } // namespace
