@@ -529,9 +529,10 @@ bool TdmPvAkt::Save()
         }
     }
     AktiSeisund = 0;
-    trTrans.CommitRetaining();
+    if (KinnitaIse) trTrans.CommitRetaining();
     quPohiVaraKomp.Close();
     quPohiVara.Close();
+    if (!KinnitaIse) return true;
     // The act reads its values and the asset's afresh.
     Open(false);
     AutoKonteeri();

@@ -79,6 +79,9 @@ public:
     bool AllkontoKasutajalt = true;
     int EelmaaratudAllkonto = 0;
     QObject *AktiAken = nullptr;
+    // False when the caller holds the unit of work of many acts (an import):
+    // Save then leaves the commit, the posting and the notice to it.
+    bool KinnitaIse = true;
     bool AinultPais = false;
     // Links a new component's sub-account from its name when the user is
     // asked (the finder's sub-account lookup, set by the act's window); a

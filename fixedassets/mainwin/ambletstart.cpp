@@ -13,6 +13,7 @@
 #include "fixedassets/finder/otsijapv.h"
 #include "fixedassets/mainwin/fmainpv.h"
 #include "fixedassets/pvdata/pohivarad.h"
+#include "fixedassets/pvkaartwin/pvkaartwin.h"
 #include "fixedassets/registers/pvregistrid.h"
 #include "platform/ui/quitsignals.h"
 #include "platform/ui/uiservice.h"
@@ -54,6 +55,7 @@ public:
         InstallTxtExportModules();
         // The program's own lists come after the shared ones.
         pvregisters::InstallPvRegisterChoosers();
+        pvkaartwin::InstallPohiVaraChooser();
     }
     ~TAmbletModules() override
     {

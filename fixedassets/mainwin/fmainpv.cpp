@@ -16,6 +16,9 @@
 #include "common/shell/mainwindowparts.h"
 #include "common/shell/savecomplist.h"
 #include "common/shell/smallwindows.h"
+#include "fixedassets/documents/pohivarakaart.h"
+#include "fixedassets/documents/pvakt.h"
+#include "fixedassets/pvkaartwin/pvkaartwin.h"
 #include "fixedassets/registers/pvregistrid.h"
 #include "platform/db/dataset.h"
 #include "platform/db/field.h"
@@ -118,6 +121,8 @@ const QHash<QString, TMethod> &OwnCommands()
         { QStringLiteral("Krvuti1Click"), &TfmMainPV::Krvuti1Click },
         { QStringLiteral("Hunnikusse1Click"), &TfmMainPV::Hunnikusse1Click },
         { QStringLiteral("Sulgekik1Click"), &TfmMainPV::Sulgekik1Click },
+        { QStringLiteral("Otsi1Click"), &TfmMainPV::Otsi1Click },
+        { QStringLiteral("PhivaradeimportTXTfailist1Click"), &TfmMainPV::PhivaradeimportTXTfailist1Click },
     };
     return commands;
 }
@@ -206,6 +211,29 @@ TfmMainPV::TfmMainPV(QWidget *owner)
     if (FBaseTitle.isEmpty()) FBaseTitle = QStringLiteral("Tolvar Põhivara");
     setWindowTitle(FBaseTitle);
 
+    // The asset card, the asset list and the import live below this window:
+    // what they ask of it goes through the services given them here.
+    InstallCardWindow(&pvkaartwin::LooPvKaart);
+    InstallAssetListHooks({ &pvkaartwin::PohiVaradListAvatud, &pvkaartwin::UuendaPohiVaradList,
+        &pvkaartwin::UuendaPohiVaraRida });
+    pvkaartwin::Paigalda({
+        .AvaAkt = [this](int headId, int kind, int rowId) { AvaPvAkt(headId, kind, rowId); },
+        .UusAkt = [this](int kind, int pvId) { UusPvAkt(kind, pvId); },
+        .AvaKaart = [this](db::DataSet &row) { AvaPvKaartDataSetist(row); },
+        .UusSoetus =
+            [this] {
+                QAction *item = Item(QStringLiteral("mnuUusPvArveleAkt"));
+                if (item->isEnabled()) item->trigger();
+            },
+        .Ala = [this]() -> QMdiArea * { return MdiArea; },
+    });
+    ::PvMuudetud = [](int pvId, bool deleted) {
+        if (fmMainPV) fmMainPV->PvMuudetud(pvId, deleted);
+    };
+    ::PvAktMuudetud = [](int headId, int kind, bool deleted, int pvId) {
+        if (fmMainPV) fmMainPV->AktMuudetud(headId, kind, deleted, pvId);
+    };
+
     BuildMenu(mnAlgMenu, kStartMenu, std::size(kStartMenu));
     BuildMenu(mnFirManu, kCompanyMenu, std::size(kCompanyMenu));
     if (QMenu *windows = Item(QStringLiteral("miAknad"))->menu())
@@ -217,6 +245,8 @@ TfmMainPV::TfmMainPV(QWidget *owner)
 
 TfmMainPV::~TfmMainPV()
 {
+    ::PvMuudetud = nullptr;
+    ::PvAktMuudetud = nullptr;
     if (m_messenger) m_messenger->SetReceiveHandler({});
     qApp->removeEventFilter(m_hooks);
     TfmEelistused::MainWindowColor = nullptr;
@@ -592,6 +622,17 @@ void TfmMainPV::AktMuudetud(int headId, int kind, bool deletedOrRestored, int pv
     }
 }
 
+void TfmMainPV::UusPvAkt(int kind, int pvId)
+{
+    const auto maker = ActMakers().constFind(kind);
+    if (kind < 1 || kind > 4 || maker == ActMakers().constEnd()) return;
+    QWidget *act = (*maker)(-1, kind, Lugeja != 0);
+    if (!act) return;
+    if (pvId != 0 && act->metaObject()->indexOfMethod("StartForAsset(int)") >= 0)
+        QMetaObject::invokeMethod(act, "StartForAsset", Q_ARG(int, pvId));
+    ShowMdiChild(act);
+}
+
 bool TfmMainPV::PickDateControl(QWidget *edit)
 {
     TdmTolvarMainData *dm = dmTolvarMainData;
@@ -702,6 +743,30 @@ void TfmMainPV::Hunnikusse1Click()
 void TfmMainPV::Sulgekik1Click()
 {
     CloseAllMdiChildren();
+}
+
+void TfmMainPV::Otsi1Click()
+{
+    pvkaartwin::AvaPohiVaradList();
+}
+
+void TfmMainPV::PhivaradeimportTXTfailist1Click()
+{
+    // The lists follow once, at the end, rather than after every act.
+    ImportKaimas = true;
+    bool created = false;
+    try {
+        created = pvkaartwin::ImpordiPohivarad(this);
+    } catch (...) {
+        ImportKaimas = false;
+        throw;
+    }
+    ImportKaimas = false;
+    if (created) {
+        TMyHourGlass wait;
+        UuendaPvList();
+        UuendaAktiList();
+    }
 }
 
 void TfmMainPV::FillWindowList()

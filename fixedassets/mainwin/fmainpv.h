@@ -135,6 +135,10 @@ public:
     void UuendaAktiList();
     void AktMuudetud(int headId, int kind, bool deletedOrRestored, int pvId);
     bool PickDateControl(QWidget *edit);
+    // A new act of the kind for the asset (0: none yet), in the window its
+    // library installed; the window hears of the asset through its slot
+    // StartForAsset(int) when it has one.
+    void UusPvAkt(int kind, int pvId);
 
     // --- commands
     void Valifirma1Click();
@@ -153,6 +157,8 @@ public:
     void Krvuti1Click();
     void Hunnikusse1Click();
     void Sulgekik1Click();
+    void Otsi1Click();
+    void PhivaradeimportTXTfailist1Click();
 
 protected:
     void closeEvent(QCloseEvent *event) override;

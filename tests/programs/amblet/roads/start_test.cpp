@@ -61,8 +61,8 @@ TEST(AmbletRoad, ASignedInUserOpensTheCompanyWithItsTitleAndEveryMenuCommand)
         (QStringList {
             QStringLiteral("Põhivarade nimekiri"), QStringLiteral("Põhivarade amortisatsioon perioodil") }));
 
-    // Built: the registers and the settings; to come: the lists, acts,
-    // depreciation run, reports and the import.
+    // Built: the registers, the settings, the asset list and the import; to
+    // come: the act list, acts, depreciation run and reports.
     struct Command {
         QStringList path;
         bool enabled;
@@ -72,9 +72,9 @@ TEST(AmbletRoad, ASignedInUserOpensTheCompanyWithItsTitleAndEveryMenuCommand)
         { { "Süsteem", "Perioodide lukustamine" }, true },
         { { "Baasandmed", "Amordi põhimõtted" }, true },
         { { "Baasandmed", "Põhivara grupid" }, true },
-        { { "Süsteem", "Põhivarade import TXT-failist" }, false },
+        { { "Süsteem", "Põhivarade import TXT-failist" }, true },
         { { "Baasandmed", "Põhivara ressursi ühikud" }, false },
-        { { "Põhivarad", "Otsi / ava põhivara kaart" }, false },
+        { { "Põhivarad", "Otsi / ava põhivara kaart" }, true },
         { { "Põhivarad", "Otsi / ava akt" }, false },
         { { "Põhivarad", "Uue põhivara arvelevõtt" }, false },
         { { "Põhivarad", "Arvuta amortisatsioon" }, false },
