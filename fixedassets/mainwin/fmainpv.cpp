@@ -118,6 +118,7 @@ const QHash<QString, TMethod> &OwnCommands()
         { QStringLiteral("Krvuti1Click"), &TfmMainPV::Krvuti1Click },
         { QStringLiteral("Hunnikusse1Click"), &TfmMainPV::Hunnikusse1Click },
         { QStringLiteral("Sulgekik1Click"), &TfmMainPV::Sulgekik1Click },
+        { QStringLiteral("mnuArvutaAmortClick"), &TfmMainPV::mnuArvutaAmortClick },
     };
     return commands;
 }

@@ -153,6 +153,9 @@ public:
     void Krvuti1Click();
     void Hunnikusse1Click();
     void Sulgekik1Click();
+    // The depreciation run (pvamortmenu.cpp).
+    void mnuArvutaAmortClick();
+    bool SulgeAmordiAknad();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
