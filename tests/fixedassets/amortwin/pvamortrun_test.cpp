@@ -244,7 +244,30 @@ protected:
 // last one stopped, and every act is posted with its amount.
 TEST_F(PvAmortRun, StraightLineThroughTheRunAddsUpToTheCostToTheCent)
 {
+    // The forecast of what is not stored yet is what the run then stores,
+    // and goes on from it.
+    const auto ennusta = [this](const QDate &kuni) {
+        TPvKompAmort mootor(*dm, *pv);
+        return mootor.Ennusta(2, kuni);
+    };
+    TPvAmortEnnustus e = ennusta(QDate(2026, 12, 31));
+    EXPECT_TRUE(e.arvutati);
+    EXPECT_EQ(e.algus, QDate(2026, 3, 17));
+    EXPECT_EQ(cents(e.tulemus.arvutatudRaha), cents(200.0 * 15 / 31) + 9 * 200);
+    EXPECT_EQ(e.tulemus.viimaneAmortKuup, QDate(2026, 12, 31));
+    EXPECT_TRUE(amort(2).empty());
     EXPECT_EQ(run("TODE", QDate(2026, 12, 31)), QString());
+    double stored = 0;
+    for (const auto &[day, amount] : amort(2))
+        stored += amount;
+    EXPECT_EQ(cents(stored), cents(e.tulemus.arvutatudRaha));
+    EXPECT_FALSE(ennusta(QDate(2026, 12, 31)).arvutati);
+    e = ennusta(QDate(2027, 12, 31));
+    EXPECT_EQ(e.algus, QDate(2027, 1, 1));
+    EXPECT_EQ(cents(e.tulemus.esimeneArvAmort), cents(stored));
+    EXPECT_EQ(cents(e.tulemus.arvutatudRaha), 2400.00);
+    EXPECT_EQ(cents(e.tulemus.jaakPeale), cents(12000 - stored - 2400));
+
     EXPECT_EQ(run("TODE", QDate(2033, 12, 31)), QString());
     const struct {
         int pvId;
