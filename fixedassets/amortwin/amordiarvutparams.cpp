@@ -16,6 +16,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPalette>
 #include <QPlainTextEdit>
@@ -48,14 +49,14 @@ TdlgAmordiArvutParams::TdlgAmordiArvutParams(QWidget *owner, TPvAmortParams &par
         { _(QStringLiteral("(kõik)")), _(QStringLiteral("Põhivara:")), _(QStringLiteral("Pv.grupp:")) });
     auto *lbValik = new QLabel(_(QStringLiteral("Põhivara valik:")), this);
     lbValik->setBuddy(cbPvFiltTyyp);
-    layout->addRow(lbValik, cbPvFiltTyyp);
-
     edPvFilt = new TEditBtn(this);
     edPvFilt->setObjectName(QStringLiteral("edPvFilt"));
     edPvFilt->setReadOnly(true);
-    auto *lbFilt = new QLabel(_(QStringLiteral("Valitud:")), this);
-    lbFilt->setBuddy(edPvFilt);
-    layout->addRow(lbFilt, edPvFilt);
+    edPvFilt->setAccessibleName(_(QStringLiteral("Valitud põhivara või grupp")));
+    auto *valik = new QHBoxLayout;
+    valik->addWidget(cbPvFiltTyyp);
+    valik->addWidget(edPvFilt, 1);
+    layout->addRow(lbValik, valik);
     for (QWidget *w : { static_cast<QWidget *>(edKUNI_KUUP), static_cast<QWidget *>(edPvFilt) })
         w->setMinimumWidth(220);
 
