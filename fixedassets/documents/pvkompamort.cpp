@@ -7,6 +7,7 @@
 #include "platform/db/field.h"
 
 #include <memory>
+#include <utility>
 
 namespace
 {
@@ -280,6 +281,11 @@ TdmPvAkt *TPvKompAmort::LooAmortAktid(int pvId, const QDate &kuup, QString *hoia
 
     if (olemas != -1) Aktid.insert(olemas);
     auto akt = std::make_unique<TdmPvAkt>(dm, pv, Otsija);
+    if (KonteeriHiljem) {
+        akt->KonteeriSalvestades = false;
+        const QPair<int, QDate> paev(pvId, kuup);
+        if (!FKonteerimata.contains(paev)) FKonteerimata << paev;
+    }
     akt->AktiLiik = 4;
     akt->AktiID = olemas;
     akt->Open(olemas == -1);
@@ -312,6 +318,26 @@ TdmPvAkt *TPvKompAmort::LooAmortAktid(int pvId, const QDate &kuup, QString *hoia
         h.Post();
     }
     return akt.release();
+}
+
+void TPvKompAmort::KonteeriAktid(QString *hoiatused)
+{
+    const QList<QPair<int, QDate>> aktid = std::exchange(FKonteerimata, {});
+    for (const auto &[pvId, kuup] : aktid) {
+        pv.trPvKompArvut.ensureStarted();
+        sqlAktRida.ParamByName(QStringLiteral("PV_ID")).setAsInteger(pvId);
+        sqlAktRida.ParamByName(QStringLiteral("DOK_KUUP")).setAsDate(kuup);
+        sqlAktRida.ExecQuery();
+        const int id = sqlAktRida.Eof() ? -1 : sqlAktRida.AsInteger(0);
+        sqlAktRida.Close();
+        // A new act the interval left empty was never saved.
+        if (id == -1) continue;
+        TdmPvAkt akt(dm, pv, Otsija);
+        akt.AktiID = id;
+        akt.Open(false);
+        QString viga;
+        if (!akt.AutoKonteeri(&viga) && !viga.isEmpty()) lisaHoiatus(hoiatused, viga);
+    }
 }
 
 void TPvKompAmort::KustutaKompAmort(int kompId, const QDate &alates)
