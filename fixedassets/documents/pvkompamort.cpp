@@ -86,6 +86,12 @@ TPvKompAmort::TPvKompAmort(TdmTolvarMainData &mainData, TdmPohiVarad &pohiVarad,
 
 TPvKompAmort::~TPvKompAmort() = default;
 
+std::unique_ptr<TdmPvAkt> TPvKompAmort::vottaAkt()
+{
+    if (FAkt) return std::move(FAkt);
+    return std::make_unique<TdmPvAkt>(dm, pv, Otsija);
+}
+
 QString TPvKompAmort::KompArvutusseSql(const QString &tingimus)
 {
     // The change marks count what changed on or before the day the
@@ -280,9 +286,9 @@ TdmPvAkt *TPvKompAmort::LooAmortAktid(int pvId, const QDate &kuup, QString *hoia
     sqlAktRida.Close();
 
     if (olemas != -1) Aktid.insert(olemas);
-    auto akt = std::make_unique<TdmPvAkt>(dm, pv, Otsija);
+    std::unique_ptr<TdmPvAkt> akt = vottaAkt();
+    akt->KonteeriSalvestades = !KonteeriHiljem;
     if (KonteeriHiljem) {
-        akt->KonteeriSalvestades = false;
         const QPair<int, QDate> paev(pvId, kuup);
         if (!FKonteerimata.contains(paev)) FKonteerimata << paev;
     }
@@ -332,11 +338,12 @@ void TPvKompAmort::KonteeriAktid(QString *hoiatused)
         sqlAktRida.Close();
         // A new act the interval left empty was never saved.
         if (id == -1) continue;
-        TdmPvAkt akt(dm, pv, Otsija);
-        akt.AktiID = id;
-        akt.Open(false);
+        std::unique_ptr<TdmPvAkt> akt = vottaAkt();
+        akt->AktiID = id;
+        akt->Open(false);
         QString viga;
-        if (!akt.AutoKonteeri(&viga) && !viga.isEmpty()) lisaHoiatus(hoiatused, viga);
+        if (!akt->AutoKonteeri(&viga) && !viga.isEmpty()) lisaHoiatus(hoiatused, viga);
+        FAkt = std::move(akt);
     }
 }
 
@@ -410,6 +417,7 @@ bool TPvKompAmort::ArvutaKompAmort(int pvId, int kompId, const QString &valKood,
     if (salvestab) {
         calc.AktiTegija
             = [this, pvId, hoiatused](const QDate &kuup) { return LooAmortAktid(pvId, kuup, hoiatused); };
+        calc.AktiTagastaja = [this](TdmPvAkt *akt) { FAkt.reset(akt); };
         KustutaKompAmort(kompId, p.algus);
     }
 

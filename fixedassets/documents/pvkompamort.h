@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 class TdmTolvarMainData;
 class TdmPohiVarad;
@@ -157,6 +158,10 @@ private:
     db::SqlStatement sqlArvutatud;
 
     QList<QPair<int, QDate>> FKonteerimata;
+    // One act module serves act after act: making one is most of what
+    // opening an act costs.
+    std::unique_ptr<TdmPvAkt> FAkt;
+    std::unique_ptr<TdmPvAkt> vottaAkt();
     QString FYhineValem;
     bool FSegamini = true;
     bool FKoikRessursiPohised = false;
