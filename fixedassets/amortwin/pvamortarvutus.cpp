@@ -17,7 +17,7 @@ QString veaTekst()
     try {
         throw;
     } catch (const db::DbError &e) {
-        return e.message();
+        return e.userText();
     } catch (const EAppError &e) {
         return e.message();
     } catch (const std::exception &e) {

@@ -84,6 +84,17 @@ TEST(AmbletRoad, TheMonthsDepreciationMakesPostedActsAndARerunReplacesThem)
     road::Amblet amblet;
     amblet.start(QStringLiteral("ADMIN"), QStringLiteral("DEMO1"));
 
+    // No day, no run: the dialog says so and stays until it is left.
+    amblet.boxes().handle([](QWidget &dialog) {
+        road::click(dialog, QStringLiteral("OK"));
+        road::click(dialog, QString::fromUtf8("Jäta"));
+    });
+    amblet.boxes().answer(QStringLiteral("OK"));
+    amblet.menu({ QString::fromUtf8("Põhivarad"), QStringLiteral("Arvuta amortisatsioon") });
+    EXPECT_TRUE(amblet.boxes().seenTexts().join('\n').contains(QString::fromUtf8("Kuupäev on kohustuslik!")))
+        << amblet.boxes().seenTexts().join('\n').toStdString();
+    EXPECT_TRUE(acts(amblet).isEmpty());
+
     // Any day of March means the whole of it.
     RunLook first;
     queueRun(amblet, first, QStringLiteral("10.03.2026"), false);
