@@ -86,6 +86,21 @@ TPvKompAmort::TPvKompAmort(TdmTolvarMainData &mainData, TdmPohiVarad &pohiVarad,
 
 TPvKompAmort::~TPvKompAmort() = default;
 
+void TPvKompAmort::tagastaAkt(TdmPvAkt *akt)
+{
+    std::unique_ptr<TdmPvAkt> omand(akt);
+    // What an interval that failed left unsaved must not ride into the next
+    // act; after a save or a cancel there is nothing left to take back.
+    try {
+        if (akt->quPvAktiRead.Editing()) akt->quPvAktiRead.Cancel();
+        if (akt->quPvAktiHead.Editing()) akt->quPvAktiHead.Cancel();
+        if (akt->trTrans.InTransaction()) akt->trTrans.Rollback();
+    } catch (...) {
+        return;
+    }
+    FAkt = std::move(omand);
+}
+
 std::unique_ptr<TdmPvAkt> TPvKompAmort::vottaAkt()
 {
     if (FAkt) return std::move(FAkt);
@@ -417,7 +432,7 @@ bool TPvKompAmort::ArvutaKompAmort(int pvId, int kompId, const QString &valKood,
     if (salvestab) {
         calc.AktiTegija
             = [this, pvId, hoiatused](const QDate &kuup) { return LooAmortAktid(pvId, kuup, hoiatused); };
-        calc.AktiTagastaja = [this](TdmPvAkt *akt) { FAkt.reset(akt); };
+        calc.AktiTagastaja = [this](TdmPvAkt *akt) { tagastaAkt(akt); };
         KustutaKompAmort(kompId, p.algus);
     }
 

@@ -162,6 +162,7 @@ private:
     // opening an act costs.
     std::unique_ptr<TdmPvAkt> FAkt;
     std::unique_ptr<TdmPvAkt> vottaAkt();
+    void tagastaAkt(TdmPvAkt *akt);
     QString FYhineValem;
     bool FSegamini = true;
     bool FKoikRessursiPohised = false;
