@@ -7,10 +7,10 @@
 // as the register grows. Between iterations, untimed, the acts and entries
 // go and the components are computed nowhere again.
 //
-// Measured (RelWithDebInfo, offscreen, a shared machine at a load of ten),
-// one run:
-//     200 assets:  3.4 s, 16.9 ms an asset (plain inserts 2.5 ms: 6.8 times);
-//   2,000 assets: 41.4 s, 20.7 ms an asset (plain inserts 1.8 ms: 11.8 times).
+// Measured (RelWithDebInfo, offscreen, a shared machine at a load of five to
+// eight), one run:
+//     200 assets:  2.7 s, 13.5 ms an asset (plain inserts 2.4 ms: 5.7 times);
+//   2,000 assets: 35.2 s, 17.6 ms an asset (plain inserts 2.5 ms: 7.1 times).
 // Half of an asset's time is the posting through the entry engine; before
 // the run posted each act once, after the asset's last component, it posted
 // it once per component and an asset took 28 to 46 ms.
