@@ -3,6 +3,7 @@
 #include "common/shell/conversions.h"
 #include "common/shell/evaluator.h"
 #include "common/shell/helperfun.h"
+#include "fixedassets/documents/pvakt.h"
 #include "fixedassets/pvdata/pohivarad.h"
 #include "platform/db/dberror.h"
 #include "platform/db/field.h"
@@ -73,28 +74,73 @@ TdmPvAmordiCalc::TdmPvAmordiCalc(TdmPohiVarad &owner, const QDate &amortKuniKuup
                          ":AMORT_KUNI_KUUP) PVKS"));
 }
 
-TdmPvAmordiCalc::~TdmPvAmordiCalc() = default;
+TdmPvAmordiCalc::~TdmPvAmordiCalc()
+{
+    SetAkt(nullptr);
+}
+
+void TdmPvAmordiCalc::SetAkt(TdmPvAkt *akt)
+{
+    if (akt == FAkt) return;
+    if (FAkt && AktiTagastaja)
+        AktiTagastaja(FAkt);
+    else
+        delete FAkt;
+    FAkt = akt;
+    db::Transaction *tr = akt ? &akt->trTrans : &pv.trPvKompArvut;
+    quPvKompSummad.Close();
+    sqlArvutaja.Close();
+    quPvKompSummad.setTransaction(tr);
+    sqlArvutaja.setTransaction(tr);
+    if (akt) {
+        const db::Field *id = akt->quPvAktiHead.FindField(QStringLiteral("PV_ID"));
+        if (id && !id->IsNull()) FPvId = id->AsInteger();
+        const db::Field *val = akt->quPvAktiHead.FindField(QStringLiteral("PVAL_KOOD"));
+        if (val && !val->IsNull()) FValKood = val->AsString();
+    }
+}
 
 bool TdmPvAmordiCalc::AlustaPerioodi(const QDate &lopp, const QDate &algus)
 {
     FAlgus = algus;
     FLopp = lopp;
-    // Writing the intervals into acts comes with the depreciation run; until
-    // then only a forecast can be computed.
-    if (FSalvestab) return false;
+    if (FSalvestab) {
+        TdmPvAkt *akt = AktiTegija ? AktiTegija(lopp) : nullptr;
+        if (!akt) return false;
+        SetAkt(akt);
+    }
     FPeriodAvatud = true;
     return true;
 }
 
 void TdmPvAmordiCalc::LopetaPerioodi()
 {
+    if (FSalvestab && FAkt) {
+        // An act with nothing to depreciate is neither kept nor posted: a
+        // new one goes, one that was there is left with its earlier rows
+        // taken off, for the run to remove with its entry.
+        bool summaga = false;
+        db::DataSet &read = FAkt->quPvAktiRead;
+        for (read.First(); !read.Eof() && !summaga; read.Next())
+            for (const char *nimi : { "AMORT", "AMORT_RESURSIS", "AMORT_RESURSIS_TEG" })
+                if (read.FieldByName(QLatin1String(nimi))->AsFloat() != 0) summaga = true;
+        struct Vabasta {
+            TdmPvAmordiCalc *c;
+            ~Vabasta() { c->SetAkt(nullptr); }
+        } vabasta { this };
+        if (!summaga)
+            FAkt->Cancel();
+        else
+            FAkt->Save();
+    }
     FPeriodAvatud = false;
 }
 
 QString TdmPvAmordiCalc::GetAmordiValem(const QDate &day)
 {
+    if (!YhineValem.isEmpty()) return YhineValem;
     if (!FValem.isEmpty() && FValemiKuup == day) return FValem;
-    if (!pv.trPvKompArvut.InTransaction()) pv.trPvKompArvut.StartTransaction();
+    alustaTransaktsioon();
     sqlArvutaja.setSQL(QStringLiteral("select AMORDI_POHIMOTE.AP_VALEM") + QLatin1String(kPohimotteLopp));
     sqlArvutaja.ParamByName(QStringLiteral("PV_ID")).setAsInteger(FPvId);
     sqlArvutaja.ParamByName(QStringLiteral("KUUP")).setAsDate(day);
@@ -111,8 +157,13 @@ QString TdmPvAmordiCalc::GetAmordiValem(const QDate &day)
 
 int TdmPvAmordiCalc::GetAmordiValemJaResurss()
 {
+    if (RessursiPohine) return *RessursiPohine;
+    if (FAkt) {
+        const db::Field *f = FAkt->quPvAktiHead.FindField(QStringLiteral("RES_KULU_SISEST"));
+        return f && !f->IsNull() && f->AsInteger() != 0 ? 1 : 0;
+    }
     if (FResKulu != -1 && FResKuluKuup == FLopp && !FValem.isEmpty() && FValemiKuup == FLopp) return FResKulu;
-    if (!pv.trPvKompArvut.InTransaction()) pv.trPvKompArvut.StartTransaction();
+    alustaTransaktsioon();
     sqlArvutaja.setSQL(QStringLiteral("select PVS.RES_KULU_SISEST, AMORDI_POHIMOTE.AP_VALEM")
         + QLatin1String(kPohimotteLopp));
     sqlArvutaja.ParamByName(QStringLiteral("PV_ID")).setAsInteger(FPvId);
@@ -131,9 +182,15 @@ int TdmPvAmordiCalc::GetAmordiValemJaResurss()
     return FResKulu;
 }
 
+void TdmPvAmordiCalc::alustaTransaktsioon()
+{
+    db::Transaction &tr = FAkt ? FAkt->trTrans : pv.trPvKompArvut;
+    if (!tr.InTransaction()) tr.StartTransaction();
+}
+
 void TdmPvAmordiCalc::LoeKompSummad(QHash<QString, double> &veerud)
 {
-    if (!pv.trPvKompArvut.InTransaction()) pv.trPvKompArvut.StartTransaction();
+    alustaTransaktsioon();
     quPvKompSummad.Close();
     quPvKompSummad.ParamByName(QStringLiteral("PV_KOMP_ID")).setAsInteger(FKompId);
     quPvKompSummad.ParamByName(QStringLiteral("ARVUT_KUUP")).setAsDate(FArvutKuup);
@@ -182,9 +239,20 @@ double TdmPvAmordiCalc::veerg(const QString &name)
     return value;
 }
 
+bool TdmPvAmordiCalc::aktiMuutuja(const QString &name, double &value)
+{
+    // The act's own names are its head's: its rows are what this
+    // computation is writing.
+    FAkt->AinultPais = true;
+    bool found = false;
+    value = FAkt->OnGetNumVar(name, found);
+    FAkt->AinultPais = false;
+    return found;
+}
+
 bool TdmPvAmordiCalc::GetVariable(const QString &name, double &value)
 {
-    if (!FMuutujadSees) return false;
+    if (!FMuutujadSees) return FAkt ? aktiMuutuja(name, value) : false;
     if (name == QLatin1String("RESURSI_KOGUS_PER")) {
         value = FResursiKogusPer;
         return true;
@@ -205,7 +273,7 @@ bool TdmPvAmordiCalc::GetVariable(const QString &name, double &value)
     bool known = false;
     for (const char *nimi : kVeerud)
         if (upper == QLatin1String(nimi)) known = true;
-    if (!known) return false;
+    if (!known) return FAkt ? aktiMuutuja(name, value) : false;
     avaKompSummad();
     value = FVeerud.value(upper);
     if (name == QLatin1String("JAAKVAARTUS"))
@@ -302,9 +370,12 @@ std::optional<double> TdmPvAmordiCalc::ArvutaAmort(int kompId, bool ressursiPohi
 void TdmPvAmordiCalc::LisaAmort(
     int kompId, int projektId, int lepingId, double tegelikKogus, double kogus, double summa)
 {
-    Q_UNUSED(kompId);
-    Q_UNUSED(projektId);
-    Q_UNUSED(lepingId);
+    // Stored, the amounts are in the act's rows that the later intervals
+    // read; only a forecast keeps them here.
+    if (FAkt) {
+        FAkt->LisaAmortRida(kompId, projektId, lepingId, summa, kogus, tegelikKogus);
+        return;
+    }
     FOotelRaha += summa;
     FArvutatudRaha += summa;
     FOotelResurss += kogus;

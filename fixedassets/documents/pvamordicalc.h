@@ -8,9 +8,11 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 class TdmPohiVarad;
+class TdmPvAkt;
 
 // The day counts of one depreciation interval S..T inside its depreciation
 // period PS..PE (both ends belong to each).
@@ -51,6 +53,23 @@ public:
     ~TdmPvAmordiCalc() override;
 
     TdmPohiVarad &pv;
+
+    // What the run knows of all principles of the company: a formula they
+    // share (empty when they differ) and, when they agree on it, whether
+    // they count by usage; each spares a lookup per interval.
+    QString YhineValem;
+    std::optional<int> RessursiPohine;
+    // Storing: the depreciation act of the asset dated at an interval's
+    // end, found or new; none ends the computation.
+    std::function<TdmPvAkt *(const QDate &lopp)> AktiTegija;
+    // Takes back an act the calculator is done with; without it the act is
+    // freed.
+    std::function<void(TdmPvAkt *)> AktiTagastaja;
+
+    // The act the open interval writes into; the component's values are
+    // read in its transaction, so that its unsaved rows count.
+    void SetAkt(TdmPvAkt *akt);
+    TdmPvAkt *Akt() const { return FAkt; }
 
     // The component's values for a day, the columns the formulas may name.
     db::Query quPvKompSummad;
@@ -100,6 +119,8 @@ protected:
 
 private:
     double veerg(const QString &name);
+    bool aktiMuutuja(const QString &name, double &value);
+    void alustaTransaktsioon();
     void avaKompSummad();
 
     int FPvId;
@@ -134,4 +155,5 @@ private:
     QDate FResKuluKuup;
 
     QString FViga;
+    TdmPvAkt *FAkt = nullptr;
 };

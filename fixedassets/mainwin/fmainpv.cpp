@@ -123,6 +123,7 @@ const QHash<QString, TMethod> &OwnCommands()
         { QStringLiteral("Sulgekik1Click"), &TfmMainPV::Sulgekik1Click },
         { QStringLiteral("Otsi1Click"), &TfmMainPV::Otsi1Click },
         { QStringLiteral("PhivaradeimportTXTfailist1Click"), &TfmMainPV::PhivaradeimportTXTfailist1Click },
+        { QStringLiteral("mnuArvutaAmortClick"), &TfmMainPV::mnuArvutaAmortClick },
     };
     return commands;
 }

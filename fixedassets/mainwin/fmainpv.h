@@ -159,6 +159,9 @@ public:
     void Sulgekik1Click();
     void Otsi1Click();
     void PhivaradeimportTXTfailist1Click();
+    // The depreciation run (pvamortmenu.cpp).
+    void mnuArvutaAmortClick();
+    bool SulgeAmordiAknad();
 
 protected:
     void closeEvent(QCloseEvent *event) override;

@@ -84,6 +84,11 @@ void acquire(TdmPvAkt &akt, const Asset &asset)
         r.Append();
         r.FieldByName(QStringLiteral("PVK_NIMI"))->setAsString(QString::fromUtf8(c.name));
         r.FieldByName(QStringLiteral("SOETUSMAKSUMUS"))->setAsFloat(c.cost);
+        // A straight line over the group's useful life, as the bookkeeper
+        // gives it on the acquisition; usage spreads the others.
+        const double life = r.FieldByName(QStringLiteral("KASULIK_ELUIGA"))->AsFloat();
+        if (c.resource <= 0 && life > 0)
+            r.FieldByName(QStringLiteral("AMORDI_MAAR"))->setAsFloat(100.0 / life);
         if (c.resource > 0) r.FieldByName(QStringLiteral("KOGURESURSS"))->setAsFloat(c.resource);
         r.Post();
     }

@@ -61,8 +61,8 @@ TEST(AmbletRoad, ASignedInUserOpensTheCompanyWithItsTitleAndEveryMenuCommand)
         (QStringList {
             QStringLiteral("Põhivarade nimekiri"), QStringLiteral("Põhivarade amortisatsioon perioodil") }));
 
-    // Built: the registers, the settings, the asset list and the import; to
-    // come: the act list, acts, depreciation run and reports.
+    // Built: the registers, the settings, the asset list, the import and the
+    // depreciation run; to come: the act list, acts and reports.
     struct Command {
         QStringList path;
         bool enabled;
@@ -77,7 +77,7 @@ TEST(AmbletRoad, ASignedInUserOpensTheCompanyWithItsTitleAndEveryMenuCommand)
         { { "Põhivarad", "Otsi / ava põhivara kaart" }, true },
         { { "Põhivarad", "Otsi / ava akt" }, false },
         { { "Põhivarad", "Uue põhivara arvelevõtt" }, false },
-        { { "Põhivarad", "Arvuta amortisatsioon" }, false },
+        { { "Põhivarad", "Arvuta amortisatsioon" }, true },
         { { "Aruanded", "Põhivarade nimekiri" }, false },
     };
     for (const Command &c : commands) {

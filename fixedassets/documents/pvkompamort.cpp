@@ -1,0 +1,507 @@
+#include "fixedassets/documents/pvkompamort.h"
+
+#include "common/dbcore/maindata.h"
+#include "fixedassets/documents/pvakt.h"
+#include "fixedassets/documents/pvamordicalc.h"
+#include "fixedassets/pvdata/pohivarad.h"
+#include "platform/db/field.h"
+
+#include <memory>
+#include <utility>
+
+namespace
+{
+
+QDate kuuAlgus(const QDate &d)
+{
+    return QDate(d.year(), d.month(), 1);
+}
+
+QDate kuuLopp(const QDate &d)
+{
+    return QDate(d.year(), d.month(), d.daysInMonth());
+}
+
+QDate varaseim(const QDate &a, const QDate &b)
+{
+    if (!a.isValid()) return b;
+    if (!b.isValid()) return a;
+    return qMin(a, b);
+}
+
+void lisaHoiatus(QString *hoiatused, const QString &rida)
+{
+    if (!hoiatused) return;
+    const QString uus = QStringLiteral("\n * ") + rida;
+    if (!hoiatused->contains(uus)) *hoiatused += uus;
+}
+
+} // namespace
+
+TPvKompAmort::TPvKompAmort(TdmTolvarMainData &mainData, TdmPohiVarad &pohiVarad, QObject *owner)
+    : QObject(owner)
+    , dm(mainData)
+    , pv(pohiVarad)
+    , sqlResPer(&pohiVarad.trPvKompArvut)
+    , sqlKompMuut(&pohiVarad.trPvKompArvut)
+    , sqlAmordiTehL(&pohiVarad.trPvKompArvut)
+    , sqlAktRida(&pohiVarad.trPvKompArvut)
+    , sqlKustutaAmort(&pohiVarad.trPvKompArvut)
+    , sqlKustutatavad(&pohiVarad.trPvKompArvut)
+    , sqlArvutatud(&pohiVarad.trPvKompArvut)
+{
+    // The usage of a reading is its end less its own start reading, else
+    // less the asset's previous reading that is not deleted.
+    sqlResPer.setSQL(QStringLiteral(
+        "select R.LEPING_ID, R.PROJEKT_ID, sum(R.PV_RK_LOPPSEIS - coalesce(R.PV_RK_ALGSEIS, "
+        "(select E.PV_RK_ALGSEIS_EEL from PV_RK_EELMINE_SEIS(R.PV_ID, R.PV_RK_KUUP, R.PV_RK_ID) E), 0)) "
+        "as PV_RK_KOGUS from PV_RESURSI_KASUTUS R where R.PV_ID = :PV_ID and R.PV_RK_KUUP between "
+        ":PER_ALGUS and :PER_LOPP and R.DELETED is null group by R.PROJEKT_ID, R.LEPING_ID"));
+    sqlKompMuut.setSQL(QStringLiteral(
+        "select distinct H.DOK_KUUP from PV_AKT_HEAD H left join PV_AKT_READ R on R.PV_AKT_HEAD_ID = "
+        "H.PV_AKT_HEAD_ID and R.DELETED is null and R.PV_KOMP_ID = :PV_KOMP_ID where H.PV_ID = :PV_ID and "
+        "H.DELETED is null and H.PV_AKTI_LIIK in (1, 2) and (H.AP_KOOD is not null or R.PV_KOMP_ID = "
+        ":PV_KOMP_ID) and H.DOK_KUUP between :PER_ALGUS and :PER_LOPP order by H.DOK_KUUP"));
+    sqlAmordiTehL.setSQL(QStringLiteral(
+        "select coalesce(P.AMORT_TEH_LIIK, G.AMORT_TEH_LIIK, A.AMORT_TEH_LIIK) from POHIVARA P "
+        "left join POHIVARA_GRUPP G on G.PV_GRUPP_KOOD = P.PV_GR_KOOD "
+        "left join PV_SUMMAD(P.PV_ID, :KUUP, NULL, 0, NULL) PVS on 1=1 "
+        "left join AMORDI_POHIMOTE A on A.AP_KOOD = coalesce(PVS.AP_KOOD, PVS.AP_KOOD_GR) "
+        "where P.PV_ID = :PV_ID"));
+    sqlAktRida.setSQL(QStringLiteral(
+        "select first 1 H.PV_AKT_HEAD_ID from PV_AKT_HEAD H where H.PV_ID = :PV_ID and H.DOK_KUUP = "
+        ":DOK_KUUP and H.PV_AKTI_LIIK = 4 and H.DELETED is null order by H.PV_AKT_HEAD_ID"));
+    sqlKustutaAmort.setSQL(QStringLiteral(
+        "update PV_AKT_READ set DELETED = current_timestamp where PV_KOMP_ID = :PV_KOMP_ID and DELETED is "
+        "null and PV_AKT_HEAD_ID in (select H.PV_AKT_HEAD_ID from PV_AKT_HEAD H where H.PV_AKTI_LIIK = 4 "
+        "and H.DELETED is null and H.DOK_KUUP >= :ALATES_KUUP)"));
+    sqlKustutatavad.setSQL(QStringLiteral(
+        "select distinct R.PV_AKT_HEAD_ID from PV_AKT_READ R join PV_AKT_HEAD H on H.PV_AKT_HEAD_ID = "
+        "R.PV_AKT_HEAD_ID where R.PV_KOMP_ID = :PV_KOMP_ID and R.DELETED is null and H.PV_AKTI_LIIK = 4 and "
+        "H.DELETED is null and H.DOK_KUUP >= :ALATES_KUUP"));
+    sqlArvutatud.setSQL(QStringLiteral(
+        "update POHIVARA_KOMPONENT set ARVUTATUD_KUNI = :ARVUTATUD_KUNI, ARVUTAM_AEG = current_timestamp, "
+        "VIIMATI_MUUDETUD_TEMP = null where PV_KOMP_ID = :PV_KOMP_ID"));
+}
+
+TPvKompAmort::~TPvKompAmort() = default;
+
+void TPvKompAmort::tagastaAkt(TdmPvAkt *akt)
+{
+    std::unique_ptr<TdmPvAkt> omand(akt);
+    // What an interval that failed left unsaved must not ride into the next
+    // act; after a save or a cancel there is nothing left to take back.
+    try {
+        if (akt->quPvAktiRead.Editing()) akt->quPvAktiRead.Cancel();
+        if (akt->quPvAktiHead.Editing()) akt->quPvAktiHead.Cancel();
+        if (akt->trTrans.InTransaction()) akt->trTrans.Rollback();
+    } catch (...) {
+        return;
+    }
+    FAkt = std::move(omand);
+}
+
+std::unique_ptr<TdmPvAkt> TPvKompAmort::vottaAkt()
+{
+    if (FAkt) return std::move(FAkt);
+    return std::make_unique<TdmPvAkt>(dm, pv, Otsija);
+}
+
+QString TPvKompAmort::KompArvutusseSql(const QString &tingimus)
+{
+    // The change marks count what changed on or before the day the
+    // component was computed to, after it was computed: an act (its head
+    // made, changed or deleted) or a meter reading (entered or deleted).
+    QString sql = QStringLiteral(
+        "select K.PV_KOMP_ID, K.PV_ID, K.PVK_NIMI, P.PV_NIMI, PVKS.SOETUSM_KUUP, PVKS.ARVEL_KUNI, "
+        "K.ARVUTATUD_KUNI, K.ARVUTAM_AEG, K.AMORT_ALATES, "
+        "(select min(H.DOK_KUUP) from PV_AKT_READ R join PV_AKT_HEAD H on H.PV_AKT_HEAD_ID = "
+        "R.PV_AKT_HEAD_ID where R.PV_KOMP_ID = K.PV_KOMP_ID and H.DOK_KUUP <= coalesce(K.ARVUTATUD_KUNI, "
+        "PVKS.SOETUSM_KUUP) and coalesce(H.DELETED, H.LAST_MOD, H.MADE) > K.ARVUTAM_AEG) as "
+        "VIIMATI_MUUDETUD_MIN, "
+        "(select min(U.PV_RK_KUUP) from PV_RESURSI_KASUTUS U where U.PV_ID = K.PV_ID and U.PV_RK_KUUP <= "
+        "coalesce(K.ARVUTATUD_KUNI, PVKS.SOETUSM_KUUP) and coalesce(U.DELETED, U.MADE) > K.ARVUTAM_AEG) as "
+        "VIIMATI_MUUDETUD_PVRK_MIN, "
+        "K.VIIMATI_MUUDETUD_TEMP "
+        "from POHIVARA_KOMPONENT K join POHIVARA P on P.PV_ID = K.PV_ID "
+        "left join PV_KOMP_SUMMAD(K.PV_KOMP_ID, :ARVUTA_KUNI, 0, NULL) PVKS on 1=1 "
+        "where PVKS.SOETUSM_KUUP <= :ARVUTA_KUNI");
+    if (!tingimus.isEmpty()) sql += QStringLiteral(" and ") + tingimus;
+    return sql + QStringLiteral(" order by K.PV_ID, K.PV_KOMP_ID");
+}
+
+TPvKompSeis TPvKompAmort::LoeSeis(const db::DataSet &rida)
+{
+    const auto kuup = [&](const char *nimi) {
+        const db::Field *f = rida.FindField(QLatin1String(nimi));
+        return f && !f->IsNull() ? f->AsDate() : QDate();
+    };
+    TPvKompSeis s;
+    s.pvId = rida.FieldByName(QStringLiteral("PV_ID"))->AsInteger();
+    s.kompId = rida.FieldByName(QStringLiteral("PV_KOMP_ID"))->AsInteger();
+    s.soetusmKuup = kuup("SOETUSM_KUUP");
+    s.arvelKuni = kuup("ARVEL_KUNI");
+    s.arvutatudKuni = kuup("ARVUTATUD_KUNI");
+    s.amortAlates = kuup("AMORT_ALATES");
+    s.muudetudAkt = kuup("VIIMATI_MUUDETUD_MIN");
+    s.muudetudKasutus = kuup("VIIMATI_MUUDETUD_PVRK_MIN");
+    s.muudetudTemp = kuup("VIIMATI_MUUDETUD_TEMP");
+    return s;
+}
+
+int TPvKompAmort::AmordiPeriood() const
+{
+    return dm.AssetDepreciationPeriod;
+}
+
+bool TPvKompAmort::GetAmortAlgus(
+    const TPvKompSeis &seis, bool koikYle, bool uusAkt, const QDate &kuni, TPvAmortAlgus &algus) const
+{
+    const bool paevad = AmordiPeriood() == 1;
+    algus = TPvAmortAlgus();
+    algus.lopp = kuni;
+    algus.amortAlates = seis.soetusmKuup;
+    if (seis.amortAlates.isValid() && (!algus.amortAlates.isValid() || seis.amortAlates > algus.amortAlates))
+        algus.amortAlates = seis.amortAlates;
+    algus.arvelKuni = seis.arvelKuni;
+
+    QDate muutus;
+    if (!koikYle) muutus = varaseim(varaseim(seis.muudetudAkt, seis.muudetudKasutus), seis.muudetudTemp);
+    const QDate arvutatud = seis.arvutatudKuni;
+    if (koikYle || !arvutatud.isValid()) {
+        algus.algus = algus.amortAlates;
+    } else {
+        if (muutus.isValid() && muutus <= arvutatud) {
+            algus.algus = paevad ? muutus : kuuAlgus(muutus);
+            if (algus.amortAlates.isValid() && algus.algus < algus.amortAlates)
+                algus.algus = algus.amortAlates;
+        } else {
+            algus.algus = arvutatud.addDays(1);
+        }
+        if (uusAkt && kuni.isValid() && kuni < algus.algus) algus.algus = paevad ? kuni : kuuAlgus(kuni);
+    }
+    if (algus.arvelKuni.isValid() && algus.arvelKuni < algus.lopp) algus.lopp = algus.arvelKuni;
+    return algus.algus.isValid() && algus.lopp.isValid() && algus.lopp >= algus.algus;
+}
+
+void TPvKompAmort::AlustaArvutust()
+{
+    FYhineValem.clear();
+    FSegamini = false;
+    FKoikRessursiPohised = false;
+    pv.trPvKompArvut.ensureStarted();
+    db::SqlStatement q(&pv.trPvKompArvut);
+    q.setSQL(QStringLiteral("select distinct AP_VALEM, coalesce(RES_KULU_SISEST, 0) from AMORDI_POHIMOTE"));
+    q.ExecQuery();
+    bool erinev = false;
+    int ilma = 0, kasutusega = 0;
+    for (; !q.Eof(); q.Next()) {
+        const QString valem = q.AsString(0);
+        if (!erinev && !valem.isEmpty()) {
+            if (FYhineValem.isEmpty())
+                FYhineValem = valem;
+            else if (valem != FYhineValem) {
+                FYhineValem.clear();
+                erinev = true;
+            }
+        }
+        (q.AsInteger(1) == 0 ? ilma : kasutusega)++;
+    }
+    q.Close();
+    if (ilma == 0 && kasutusega > 0)
+        FKoikRessursiPohised = true;
+    else if (!(ilma > 0 && kasutusega == 0))
+        FSegamini = true;
+
+    pv.SetMooduliAlgus(QDate());
+    FMajAastaKuuKeskel = false;
+    const QDate alates = pv.MooduliAlgus().isValid() ? pv.MooduliAlgus() : QDate(100, 1, 1);
+    dm.trDefault.ensureStarted();
+    db::SqlStatement m(&dm.trDefault);
+    m.setSQL(QStringLiteral("select LOPP from MAJ_AASTAD where FIR_KOOD = :FIR_KOOD and LOPP between "
+                            ":PER_ALGUS and :PER_LOPP"));
+    m.ParamByName(QStringLiteral("FIR_KOOD")).setAsString(dm.CompanyCode);
+    m.ParamByName(QStringLiteral("PER_ALGUS")).setAsDate(alates);
+    m.ParamByName(QStringLiteral("PER_LOPP")).setAsDate(QDate(9999, 12, 31));
+    for (m.ExecQuery(); !m.Eof() && !FMajAastaKuuKeskel; m.Next()) {
+        const QDate lopp = m.AsDate(0);
+        if (lopp != kuuLopp(lopp)) FMajAastaKuuKeskel = true;
+    }
+    m.Close();
+    FAlustatud = true;
+}
+
+QDate TPvKompAmort::GetMajAastaLopp(const QDate &alates, const QDate &kuni)
+{
+    dm.trDefault.ensureStarted();
+    db::SqlStatement m(&dm.trDefault);
+    m.setSQL(QStringLiteral("select min(LOPP) from MAJ_AASTAD where FIR_KOOD = :FIR_KOOD and LOPP between "
+                            ":PER_ALGUS and :PER_LOPP"));
+    m.ParamByName(QStringLiteral("FIR_KOOD")).setAsString(dm.CompanyCode);
+    m.ParamByName(QStringLiteral("PER_ALGUS")).setAsDate(alates);
+    m.ParamByName(QStringLiteral("PER_LOPP")).setAsDate(kuni);
+    m.ExecQuery();
+    const QDate lopp = m.Eof() || m.IsNull(0) ? QDate() : m.AsDate(0);
+    m.Close();
+    return lopp;
+}
+
+QList<TPvKompAmort::TKasutus> TPvKompAmort::loeKasutus(int pvId, const QDate &alates, const QDate &kuni)
+{
+    pv.trPvKompArvut.ensureStarted();
+    sqlResPer.ParamByName(QStringLiteral("PV_ID")).setAsInteger(pvId);
+    sqlResPer.ParamByName(QStringLiteral("PER_ALGUS")).setAsDate(alates);
+    sqlResPer.ParamByName(QStringLiteral("PER_LOPP")).setAsDate(kuni);
+    QList<TKasutus> grupid;
+    for (sqlResPer.ExecQuery(); !sqlResPer.Eof(); sqlResPer.Next())
+        grupid << TKasutus { sqlResPer.IsNull(1) ? 0 : sqlResPer.AsInteger(1),
+            sqlResPer.IsNull(0) ? 0 : sqlResPer.AsInteger(0), sqlResPer.AsFloat(2) };
+    sqlResPer.Close();
+    return grupid;
+}
+
+QList<QDate> TPvKompAmort::loeMuutused(int pvId, int kompId, const QDate &alates, const QDate &kuni)
+{
+    QList<QDate> paevad;
+    if (alates > kuni) return paevad;
+    pv.trPvKompArvut.ensureStarted();
+    sqlKompMuut.ParamByName(QStringLiteral("PV_ID")).setAsInteger(pvId);
+    sqlKompMuut.ParamByName(QStringLiteral("PV_KOMP_ID")).setAsInteger(kompId);
+    sqlKompMuut.ParamByName(QStringLiteral("PER_ALGUS")).setAsDate(alates);
+    sqlKompMuut.ParamByName(QStringLiteral("PER_LOPP")).setAsDate(kuni);
+    for (sqlKompMuut.ExecQuery(); !sqlKompMuut.Eof(); sqlKompMuut.Next())
+        paevad << sqlKompMuut.AsDate(0);
+    sqlKompMuut.Close();
+    return paevad;
+}
+
+QString TPvKompAmort::GetAmortTehLiik(int pvId, const QDate &kuup)
+{
+    pv.trPvKompArvut.ensureStarted();
+    sqlAmordiTehL.ParamByName(QStringLiteral("PV_ID")).setAsInteger(pvId);
+    sqlAmordiTehL.ParamByName(QStringLiteral("KUUP")).setAsDate(kuup);
+    sqlAmordiTehL.ExecQuery();
+    const QString liik = sqlAmordiTehL.Eof() ? QString() : sqlAmordiTehL.AsString(0).trimmed();
+    sqlAmordiTehL.Close();
+    return liik;
+}
+
+TdmPvAkt *TPvKompAmort::LooAmortAktid(int pvId, const QDate &kuup, QString *hoiatused)
+{
+    const QString tehLiik = GetAmortTehLiik(pvId, kuup);
+    if (tehLiik.isEmpty()) {
+        lisaHoiatus(hoiatused, QStringLiteral("Ei leia amortisatsiooni tehinguliiki"));
+        return nullptr;
+    }
+    pv.trPvKompArvut.ensureStarted();
+    sqlAktRida.ParamByName(QStringLiteral("PV_ID")).setAsInteger(pvId);
+    sqlAktRida.ParamByName(QStringLiteral("DOK_KUUP")).setAsDate(kuup);
+    sqlAktRida.ExecQuery();
+    const int olemas = sqlAktRida.Eof() ? -1 : sqlAktRida.AsInteger(0);
+    sqlAktRida.Close();
+
+    if (olemas != -1) Aktid.insert(olemas);
+    std::unique_ptr<TdmPvAkt> akt = vottaAkt();
+    akt->KonteeriSalvestades = !KonteeriHiljem;
+    if (KonteeriHiljem) {
+        const QPair<int, QDate> paev(pvId, kuup);
+        if (!FKonteerimata.contains(paev)) FKonteerimata << paev;
+    }
+    akt->AktiLiik = 4;
+    akt->AktiID = olemas;
+    akt->Open(olemas == -1);
+    db::DataSet &h = akt->quPvAktiHead;
+    const QString pvkKood = pv.GetTehLiikPvkKood(tehLiik);
+    if (olemas != -1) {
+        const bool teineLiik
+            = h.FieldByName(QStringLiteral("TEH_LIIK_KOOD"))->AsString().trimmed() != tehLiik;
+        const bool selgituseta = h.FieldByName(QStringLiteral("SELGITUS"))->AsString().trimmed().isEmpty();
+        if (teineLiik || selgituseta) {
+            akt->SisemineMuutus = true;
+            h.Edit();
+            if (teineLiik) {
+                h.FieldByName(QStringLiteral("TEH_LIIK_KOOD"))->setAsString(tehLiik);
+                h.FieldByName(QStringLiteral("PVK_KOOD_GR"))->setAsString(pvkKood);
+            }
+            if (selgituseta)
+                h.FieldByName(QStringLiteral("SELGITUS"))->setAsString(QStringLiteral("Arvutatud amort"));
+            h.Post();
+            akt->SisemineMuutus = false;
+        }
+    } else {
+        if (h.IsEmpty()) akt->New();
+        h.FieldByName(QStringLiteral("PV_AKTI_LIIK"))->setAsInteger(4);
+        h.FieldByName(QStringLiteral("DOK_KUUP"))->setAsDate(kuup);
+        h.FieldByName(QStringLiteral("PV_ID"))->setAsInteger(pvId);
+        h.FieldByName(QStringLiteral("TEH_LIIK_KOOD"))->setAsString(tehLiik);
+        h.FieldByName(QStringLiteral("PVK_KOOD_GR"))->setAsString(pvkKood);
+        h.FieldByName(QStringLiteral("SELGITUS"))->setAsString(QStringLiteral("Arvutatud amort"));
+        h.Post();
+    }
+    return akt.release();
+}
+
+void TPvKompAmort::KonteeriAktid(QString *hoiatused)
+{
+    const QList<QPair<int, QDate>> aktid = std::exchange(FKonteerimata, {});
+    for (const auto &[pvId, kuup] : aktid) {
+        pv.trPvKompArvut.ensureStarted();
+        sqlAktRida.ParamByName(QStringLiteral("PV_ID")).setAsInteger(pvId);
+        sqlAktRida.ParamByName(QStringLiteral("DOK_KUUP")).setAsDate(kuup);
+        sqlAktRida.ExecQuery();
+        const int id = sqlAktRida.Eof() ? -1 : sqlAktRida.AsInteger(0);
+        sqlAktRida.Close();
+        // A new act the interval left empty was never saved.
+        if (id == -1) continue;
+        std::unique_ptr<TdmPvAkt> akt = vottaAkt();
+        akt->AktiID = id;
+        akt->Open(false);
+        QString viga;
+        if (!akt->AutoKonteeri(&viga) && !viga.isEmpty()) lisaHoiatus(hoiatused, viga);
+        FAkt = std::move(akt);
+    }
+}
+
+void TPvKompAmort::KustutaKompAmort(int kompId, const QDate &alates)
+{
+    pv.trPvKompArvut.ensureStarted();
+    sqlKustutatavad.ParamByName(QStringLiteral("PV_KOMP_ID")).setAsInteger(kompId);
+    sqlKustutatavad.ParamByName(QStringLiteral("ALATES_KUUP")).setAsDate(alates);
+    for (sqlKustutatavad.ExecQuery(); !sqlKustutatavad.Eof(); sqlKustutatavad.Next())
+        Aktid.insert(sqlKustutatavad.AsInteger(0));
+    sqlKustutatavad.Close();
+    sqlKustutaAmort.ParamByName(QStringLiteral("PV_KOMP_ID")).setAsInteger(kompId);
+    sqlKustutaAmort.ParamByName(QStringLiteral("ALATES_KUUP")).setAsDate(alates);
+    sqlKustutaAmort.ExecQuery();
+    pv.trPvKompArvut.CommitRetaining();
+}
+
+void TPvKompAmort::SetArvutatudKuni(int kompId, const QDate &kuup)
+{
+    if (!kuup.isValid()) return;
+    pv.trPvKompArvut.ensureStarted();
+    sqlArvutatud.ParamByName(QStringLiteral("PV_KOMP_ID")).setAsInteger(kompId);
+    sqlArvutatud.ParamByName(QStringLiteral("ARVUTATUD_KUNI")).setAsDate(kuup);
+    sqlArvutatud.ExecQuery();
+    pv.trPvKompArvut.CommitRetaining();
+}
+
+bool TPvKompAmort::ArvutaKompAmort(int pvId, int kompId, const QString &valKood, bool salvestab,
+    QString *hoiatused, const TPvAmortAlgus &p, TPvAmortTulemus *tulemus)
+{
+    const QDate &z = p.lopp;
+    if (!p.algus.isValid() || !z.isValid() || p.algus > z) return false;
+    if (!FAlustatud) AlustaArvutust();
+    const bool paevad = AmordiPeriood() == 1;
+    const bool kasutusPeriooditi = FSegamini || FKoikRessursiPohised;
+
+    QDate s = p.algus, t, ps, pe;
+    QList<QDate> muutused;
+    int muutus = 0; // the next change day of the period
+    QDate y; // a fiscal year end inside the period
+    QList<TKasutus> kasutus;
+
+    // Reads once per period what may cut it: the acts that change the
+    // component and a fiscal year end inside the month; and its usage.
+    const auto uusPeriood = [&] {
+        muutused = loeMuutused(pvId, kompId, s.addDays(1), t);
+        muutus = 0;
+        y = FMajAastaKuuKeskel ? GetMajAastaLopp(s, t) : QDate();
+        if (kasutusPeriooditi) kasutus = loeKasutus(pvId, ps, pe);
+    };
+    const auto loigaPeriood = [&](bool jatkub) {
+        // A period that goes on starts on the change day that cut it.
+        if (jatkub && muutus < muutused.size()) ++muutus;
+        if (muutus < muutused.size()) t = muutused[muutus].addDays(-1);
+        if (y.isValid() && y >= s && y < t) t = y;
+    };
+
+    if (paevad) {
+        t = ps = pe = s;
+    } else {
+        ps = kuuAlgus(s);
+        pe = kuuLopp(s);
+        t = qMin(pe, z);
+        uusPeriood();
+        loigaPeriood(false);
+    }
+
+    TdmPvAmordiCalc calc(pv, salvestab ? QDate() : p.algus.addDays(-1), valKood, salvestab, kompId, pvId);
+    calc.YhineValem = FYhineValem;
+    if (!FSegamini) calc.RessursiPohine = FKoikRessursiPohised ? 1 : 0;
+    if (salvestab) {
+        calc.AktiTegija
+            = [this, pvId, hoiatused](const QDate &kuup) { return LooAmortAktid(pvId, kuup, hoiatused); };
+        calc.AktiTagastaja = [this](TdmPvAkt *akt) { tagastaAkt(akt); };
+        KustutaKompAmort(kompId, p.algus);
+    }
+
+    QDate viimane;
+    while (t <= z) {
+        if (!calc.PeriodAvatud() && !calc.AlustaPerioodi(t, s)) break;
+        const bool ressursiPohine = calc.GetAmordiValemJaResurss() != 0;
+        if (ressursiPohine && paevad) kasutus = loeKasutus(pvId, ps, pe);
+        if (ressursiPohine && kasutus.isEmpty())
+            lisaHoiatus(hoiatused,
+                QStringLiteral("Ressursiühikud sisestamata ") + ps.toString(QStringLiteral("dd.MM.yyyy"))
+                    + QLatin1Char('-') + pe.toString(QStringLiteral("dd.MM.yyyy")));
+        const int grupid = ressursiPohine ? qMax<int>(1, kasutus.size()) : 1;
+        for (int g = 0; g < grupid; ++g) {
+            const TKasutus k = ressursiPohine && g < kasutus.size() ? kasutus[g] : TKasutus();
+            double teg = 0, kogus = 0;
+            const std::optional<double> summa = calc.ArvutaAmort(
+                kompId, ressursiPohine, k.kogus, p.arvelKuni, p.amortAlates, pe, ps, t, s, teg, kogus);
+            if (!summa) {
+                lisaHoiatus(hoiatused, calc.Viga());
+                // Not computed is no amount: the act keeps no row for it.
+                continue;
+            }
+            calc.LisaAmort(kompId, k.projektId, k.lepingId, teg, kogus, *summa);
+        }
+        calc.LopetaPerioodi();
+        viimane = t;
+
+        const QDate eelmine = t;
+        s = t.addDays(1);
+        if (paevad || s > z) {
+            t = ps = pe = s;
+            continue;
+        }
+        const bool uus = s.month() != eelmine.month() || s.year() != eelmine.year();
+        if (uus) {
+            ps = kuuAlgus(s);
+            pe = kuuLopp(s);
+        }
+        t = qMin(pe, z);
+        if (uus) uusPeriood();
+        loigaPeriood(!uus);
+    }
+
+    if (salvestab) SetArvutatudKuni(kompId, viimane);
+    if (tulemus) {
+        tulemus->viimaneAmortKuup = calc.ViimaneAmortKuup();
+        tulemus->jaakPeale = calc.JaakPeale();
+        tulemus->esimeneArvAmort = calc.EsimeneArvAmort();
+        tulemus->arvutatudRaha = calc.ArvutatudRaha();
+    }
+    return true;
+}
+
+TPvAmortEnnustus TPvKompAmort::Ennusta(int kompId, const QDate &kuni, const QString &valKood)
+{
+    TPvAmortEnnustus e;
+    pv.trPvKompArvut.ensureStarted();
+    db::Query q(pv.trPvKompArvut.DefaultDatabase(), &pv.trPvKompArvut);
+    q.setSQL(KompArvutusseSql(QStringLiteral("K.PV_KOMP_ID = :PV_KOMP_ID")));
+    q.ParamByName(QStringLiteral("ARVUTA_KUNI")).setAsDate(kuni);
+    q.ParamByName(QStringLiteral("PV_KOMP_ID")).setAsInteger(kompId);
+    q.Open();
+    if (q.IsEmpty()) return e;
+    const TPvKompSeis seis = LoeSeis(q);
+    q.Close();
+    TPvAmortAlgus p;
+    if (!GetAmortAlgus(seis, false, false, kuni, p)) return e;
+    e.algus = p.algus;
+    e.arvutati = ArvutaKompAmort(seis.pvId, kompId, valKood, false, &e.hoiatused, p, &e.tulemus);
+    return e;
+}
