@@ -12,6 +12,7 @@
 #include "common/shell/linkmessenger.h"
 #include "fixedassets/finder/otsijapv.h"
 #include "fixedassets/mainwin/fmainpv.h"
+#include "fixedassets/pvaruanded/pvaruanded.h"
 #include "fixedassets/pvdata/pohivarad.h"
 #include "fixedassets/registers/pvregistrid.h"
 #include "platform/ui/quitsignals.h"
@@ -54,6 +55,7 @@ public:
         InstallTxtExportModules();
         // The program's own lists come after the shared ones.
         pvregisters::InstallPvRegisterChoosers();
+        pvaruanded::InstallPvResursiChoosers();
     }
     ~TAmbletModules() override
     {

@@ -16,6 +16,7 @@
 #include "common/shell/mainwindowparts.h"
 #include "common/shell/savecomplist.h"
 #include "common/shell/smallwindows.h"
+#include "fixedassets/pvaruanded/pvaruanded.h"
 #include "fixedassets/registers/pvregistrid.h"
 #include "platform/db/dataset.h"
 #include "platform/db/field.h"
@@ -118,6 +119,11 @@ const QHash<QString, TMethod> &OwnCommands()
         { QStringLiteral("Krvuti1Click"), &TfmMainPV::Krvuti1Click },
         { QStringLiteral("Hunnikusse1Click"), &TfmMainPV::Hunnikusse1Click },
         { QStringLiteral("Sulgekik1Click"), &TfmMainPV::Sulgekik1Click },
+        { QStringLiteral("Phivaradenimekiri1Click"), &TfmMainPV::Phivaradenimekiri1Click },
+        { QStringLiteral("Phivaradeamortisatsioonperioodil1Click"),
+            &TfmMainPV::Phivaradeamortisatsioonperioodil1Click },
+        { QStringLiteral("Phivararessursihikud1Click"), &TfmMainPV::Phivararessursihikud1Click },
+        { QStringLiteral("Phivararessursikasutused1Click"), &TfmMainPV::Phivararessursikasutused1Click },
     };
     return commands;
 }
@@ -707,4 +713,38 @@ void TfmMainPV::Sulgekik1Click()
 void TfmMainPV::FillWindowList()
 {
     FillWindowListMenu(*Item(QStringLiteral("miAknad"))->menu(), *MdiArea);
+}
+
+// --- the reports and the resource windows ------------------------------------------------
+
+namespace
+{
+pvaruanded::TPvAruHost aruHost(TfmMainPV &main)
+{
+    pvaruanded::TPvAruHost host;
+    host.ShowMdiChild = [&main](QWidget *window) { main.ShowMdiChild(window); };
+    host.AvaPvKaart = [&main](db::DataSet &row) { main.AvaPvKaartDataSetist(row); };
+    host.PickDate = [&main](QWidget *edit) { return main.PickDateControl(edit); };
+    return host;
+}
+} // namespace
+
+void TfmMainPV::Phivaradenimekiri1Click()
+{
+    pvaruanded::ShowPvKompList(aruHost(*this));
+}
+
+void TfmMainPV::Phivaradeamortisatsioonperioodil1Click()
+{
+    pvaruanded::ShowPvAmortPer(aruHost(*this));
+}
+
+void TfmMainPV::Phivararessursihikud1Click()
+{
+    pvaruanded::ShowPvResursiYhikud(Lugeja);
+}
+
+void TfmMainPV::Phivararessursikasutused1Click()
+{
+    pvaruanded::ShowPvResursiKasutused(aruHost(*this));
 }

@@ -153,6 +153,11 @@ public:
     void Krvuti1Click();
     void Hunnikusse1Click();
     void Sulgekik1Click();
+    // The reports and the resource windows.
+    void Phivaradenimekiri1Click();
+    void Phivaradeamortisatsioonperioodil1Click();
+    void Phivararessursihikud1Click();
+    void Phivararessursikasutused1Click();
 
 protected:
     void closeEvent(QCloseEvent *event) override;

@@ -61,8 +61,8 @@ TEST(AmbletRoad, ASignedInUserOpensTheCompanyWithItsTitleAndEveryMenuCommand)
         (QStringList {
             QStringLiteral("Põhivarade nimekiri"), QStringLiteral("Põhivarade amortisatsioon perioodil") }));
 
-    // Built: the registers and the settings; to come: the lists, acts,
-    // depreciation run, reports and the import.
+    // Built: the registers, the settings, the reports and the resource
+    // windows; to come: the lists, acts, depreciation run and the import.
     struct Command {
         QStringList path;
         bool enabled;
@@ -73,12 +73,14 @@ TEST(AmbletRoad, ASignedInUserOpensTheCompanyWithItsTitleAndEveryMenuCommand)
         { { "Baasandmed", "Amordi põhimõtted" }, true },
         { { "Baasandmed", "Põhivara grupid" }, true },
         { { "Süsteem", "Põhivarade import TXT-failist" }, false },
-        { { "Baasandmed", "Põhivara ressursi ühikud" }, false },
+        { { "Baasandmed", "Põhivara ressursi ühikud" }, true },
         { { "Põhivarad", "Otsi / ava põhivara kaart" }, false },
         { { "Põhivarad", "Otsi / ava akt" }, false },
         { { "Põhivarad", "Uue põhivara arvelevõtt" }, false },
         { { "Põhivarad", "Arvuta amortisatsioon" }, false },
-        { { "Aruanded", "Põhivarade nimekiri" }, false },
+        { { "Aruanded", "Põhivarade nimekiri" }, true },
+        { { "Aruanded", "Põhivarade amortisatsioon perioodil" }, true },
+        { { "Põhivarad", "Põhivara ressursi kulu" }, true },
     };
     for (const Command &c : commands) {
         QAction *item = amblet.menuAction(c.path);
