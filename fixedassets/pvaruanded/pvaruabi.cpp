@@ -41,8 +41,7 @@ int indexOf(const db::DataSet &ds, const char *name)
     return -1;
 }
 
-// The interval text in red where the computation restarted on or before the
-// day the stored depreciation reached: what is stored is out of date.
+// The interval text in red where what is stored is out of date.
 class TVajaArvutadaDelegate : public QStyledItemDelegate
 {
 public:
@@ -59,13 +58,7 @@ protected:
         const db::Field *column = m_model->fieldOfColumn(index.column());
         db::DataSet *ds = m_model->dataSet();
         if (!ds || !column || column->FieldName() != QLatin1String("VAJA_ARVUTADA")) return;
-        if (option->text.isEmpty()) return;
-        const int kuni = indexOf(*ds, "ARVUTATUD_KUNI");
-        const int alates = indexOf(*ds, "ARVUTA_ALATES");
-        if (kuni < 0 || alates < 0) return;
-        const QDate arvutatud = ds->valueAt(index.row(), kuni).toDate();
-        const QDate algus = ds->valueAt(index.row(), alates).toDate();
-        if (arvutatud.isValid() && algus.isValid() && arvutatud >= algus)
+        if (!option->text.isEmpty() && PvAruVananenud(*ds, index.row()))
             option->palette.setColor(QPalette::Text, Qt::red);
     }
 
@@ -74,6 +67,16 @@ private:
 };
 
 } // namespace
+
+bool PvAruVananenud(const db::DataSet &rows, int row)
+{
+    const int kuni = indexOf(rows, "ARVUTATUD_KUNI");
+    const int alates = indexOf(rows, "ARVUTA_ALATES");
+    if (kuni < 0 || alates < 0) return false;
+    const QDate arvutatud = rows.valueAt(row, kuni).toDate();
+    const QDate algus = rows.valueAt(row, alates).toDate();
+    return arvutatud.isValid() && algus.isValid() && arvutatud >= algus;
+}
 
 // --- the forecast ---------------------------------------------------------------------
 

@@ -25,6 +25,7 @@ class TPvAruEnnustus;
 
 namespace db
 {
+class DataSet;
 class DataSetModel;
 class Query;
 }
@@ -57,6 +58,11 @@ private:
     struct Impl;
     std::unique_ptr<Impl> d;
 };
+
+// Whether a row's interval text is drawn red: the forecast restarted on or
+// before the day the stored depreciation reached, so what is stored is out
+// of date.
+bool PvAruVananenud(const db::DataSet &rows, int row);
 
 // A money amount as the currency arithmetic of the reports keeps it: four
 // decimals, ties to even.
