@@ -391,7 +391,8 @@ void TdmPvAkt::readAfterOpen(db::DataSet &rows)
     for (const char *name : { "LEPING_ID", "PROJEKT_ID" }) {
         const QString own = f(name);
         rows.FieldByName(own)->OnGetText = [this, own](const db::Field &field, bool display) {
-            if (!field.IsNull()) return field.Text(false);
+            // Its own value as stored: the field's text would ask this again.
+            if (!field.IsNull()) return field.AsString();
             const db::Field *a = field.dataSet()->FindField(own + QStringLiteral("_A"));
             if (a && !a->IsNull()) return a->Text(display);
             const db::Field *h = quPvAktiHead.Active() ? quPvAktiHead.FindField(own) : nullptr;

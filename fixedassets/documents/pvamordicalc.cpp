@@ -113,8 +113,9 @@ bool TdmPvAmordiCalc::AlustaPerioodi(const QDate &lopp, const QDate &algus)
 void TdmPvAmordiCalc::LopetaPerioodi()
 {
     if (FSalvestab && FAkt) {
-        // A new act with nothing to depreciate is not kept; one that was
-        // there keeps its (now empty) rows for the run to clear.
+        // An act with nothing to depreciate is neither kept nor posted: a
+        // new one goes, one that was there is left with its earlier rows
+        // taken off, for the run to remove with its entry.
         bool summaga = false;
         db::DataSet &read = FAkt->quPvAktiRead;
         for (read.First(); !read.Eof() && !summaga; read.Next())
@@ -124,7 +125,7 @@ void TdmPvAmordiCalc::LopetaPerioodi()
             TdmPvAmordiCalc *c;
             ~Vabasta() { c->SetAkt(nullptr); }
         } vabasta { this };
-        if (FAkt->GetState() == 5 && !summaga)
+        if (!summaga)
             FAkt->Cancel();
         else
             FAkt->Save();

@@ -46,6 +46,7 @@ TPvKompAmort::TPvKompAmort(TdmTolvarMainData &mainData, TdmPohiVarad &pohiVarad,
     , sqlAmordiTehL(&pohiVarad.trPvKompArvut)
     , sqlAktRida(&pohiVarad.trPvKompArvut)
     , sqlKustutaAmort(&pohiVarad.trPvKompArvut)
+    , sqlKustutatavad(&pohiVarad.trPvKompArvut)
     , sqlArvutatud(&pohiVarad.trPvKompArvut)
 {
     // The usage of a reading is its end less its own start reading, else
@@ -73,6 +74,10 @@ TPvKompAmort::TPvKompAmort(TdmTolvarMainData &mainData, TdmPohiVarad &pohiVarad,
         "update PV_AKT_READ set DELETED = current_timestamp where PV_KOMP_ID = :PV_KOMP_ID and DELETED is "
         "null and PV_AKT_HEAD_ID in (select H.PV_AKT_HEAD_ID from PV_AKT_HEAD H where H.PV_AKTI_LIIK = 4 "
         "and H.DELETED is null and H.DOK_KUUP >= :ALATES_KUUP)"));
+    sqlKustutatavad.setSQL(QStringLiteral(
+        "select distinct R.PV_AKT_HEAD_ID from PV_AKT_READ R join PV_AKT_HEAD H on H.PV_AKT_HEAD_ID = "
+        "R.PV_AKT_HEAD_ID where R.PV_KOMP_ID = :PV_KOMP_ID and R.DELETED is null and H.PV_AKTI_LIIK = 4 and "
+        "H.DELETED is null and H.DOK_KUUP >= :ALATES_KUUP"));
     sqlArvutatud.setSQL(QStringLiteral(
         "update POHIVARA_KOMPONENT set ARVUTATUD_KUNI = :ARVUTATUD_KUNI, ARVUTAM_AEG = current_timestamp, "
         "VIIMATI_MUUDETUD_TEMP = null where PV_KOMP_ID = :PV_KOMP_ID"));
@@ -273,6 +278,7 @@ TdmPvAkt *TPvKompAmort::LooAmortAktid(int pvId, const QDate &kuup, QString *hoia
     const int olemas = sqlAktRida.Eof() ? -1 : sqlAktRida.AsInteger(0);
     sqlAktRida.Close();
 
+    if (olemas != -1) Aktid.insert(olemas);
     auto akt = std::make_unique<TdmPvAkt>(dm, pv, Otsija);
     akt->AktiLiik = 4;
     akt->AktiID = olemas;
@@ -311,6 +317,11 @@ TdmPvAkt *TPvKompAmort::LooAmortAktid(int pvId, const QDate &kuup, QString *hoia
 void TPvKompAmort::KustutaKompAmort(int kompId, const QDate &alates)
 {
     pv.trPvKompArvut.ensureStarted();
+    sqlKustutatavad.ParamByName(QStringLiteral("PV_KOMP_ID")).setAsInteger(kompId);
+    sqlKustutatavad.ParamByName(QStringLiteral("ALATES_KUUP")).setAsDate(alates);
+    for (sqlKustutatavad.ExecQuery(); !sqlKustutatavad.Eof(); sqlKustutatavad.Next())
+        Aktid.insert(sqlKustutatavad.AsInteger(0));
+    sqlKustutatavad.Close();
     sqlKustutaAmort.ParamByName(QStringLiteral("PV_KOMP_ID")).setAsInteger(kompId);
     sqlKustutaAmort.ParamByName(QStringLiteral("ALATES_KUUP")).setAsDate(alates);
     sqlKustutaAmort.ExecQuery();

@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QObject>
+#include <QSet>
 #include <QString>
 
 #include <functional>
@@ -120,6 +121,10 @@ public:
     // The first fiscal year end of the company in the range, or none.
     QDate GetMajAastaLopp(const QDate &alates, const QDate &kuni);
 
+    // The existing depreciation acts this engine wrote into or took rows
+    // off since it was made: those a run may find left empty.
+    QSet<int> Aktid;
+
     // Run state of AlustaArvutust.
     QString YhineValem() const { return FYhineValem; }
     bool PohimottedSegamini() const { return FSegamini; }
@@ -140,6 +145,7 @@ private:
     db::SqlStatement sqlAmordiTehL;
     db::SqlStatement sqlAktRida;
     db::SqlStatement sqlKustutaAmort;
+    db::SqlStatement sqlKustutatavad;
     db::SqlStatement sqlArvutatud;
 
     QString FYhineValem;

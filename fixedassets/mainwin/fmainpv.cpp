@@ -124,6 +124,7 @@ const QHash<QString, TMethod> &OwnCommands()
             &TfmMainPV::Phivaradeamortisatsioonperioodil1Click },
         { QStringLiteral("Phivararessursihikud1Click"), &TfmMainPV::Phivararessursihikud1Click },
         { QStringLiteral("Phivararessursikasutused1Click"), &TfmMainPV::Phivararessursikasutused1Click },
+        { QStringLiteral("mnuArvutaAmortClick"), &TfmMainPV::mnuArvutaAmortClick },
     };
     return commands;
 }

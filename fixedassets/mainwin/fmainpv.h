@@ -158,6 +158,9 @@ public:
     void Phivaradeamortisatsioonperioodil1Click();
     void Phivararessursihikud1Click();
     void Phivararessursikasutused1Click();
+    // The depreciation run (pvamortmenu.cpp).
+    void mnuArvutaAmortClick();
+    bool SulgeAmordiAknad();
 
 protected:
     void closeEvent(QCloseEvent *event) override;

@@ -17,6 +17,7 @@
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 double PvRaha4(double value)
@@ -219,6 +220,15 @@ void TfmPvAruBaas::loeAruanne()
     for (int i = 0; i < q.FieldCount(); ++i)
         tamAruanne.FieldDefs.push_back(q.Fields(i)->def());
     LisaArvutatavad(tamAruanne);
+    // The grid shows the columns in the report's order, the inputs after.
+    const std::vector<TVali> &valjad = Valjad();
+    const auto koht = [&valjad](const db::FieldDef &def) {
+        for (size_t i = 0; i < valjad.size(); ++i)
+            if (def.name.compare(QLatin1String(valjad[i].name), Qt::CaseInsensitive) == 0) return i;
+        return valjad.size();
+    };
+    std::stable_sort(tamAruanne.FieldDefs.begin(), tamAruanne.FieldDefs.end(),
+        [&koht](const db::FieldDef &a, const db::FieldDef &b) { return koht(a) < koht(b); });
     tamAruanne.CreateDataSet();
     for (int i = 0; i < tamAruanne.FieldCount(); ++i) {
         db::Field *f = tamAruanne.Fields(i);

@@ -36,24 +36,21 @@ struct Asset {
     std::vector<Component> components;
     // Meter readings at the ends of months after the acquisition.
     std::vector<double> readings;
-    // Percent a year of a straight-line asset: its group's life; 0 for one
-    // that depreciates by its use.
-    double rate = 0;
 };
 
 std::vector<Asset> demoAssets()
 {
     return {
         { "Sõiduauto Škoda Octavia", "SOIDUKID", QDate(2025, 2, 14), "",
-            { { "Sõiduauto Škoda Octavia", 28500 } }, {}, 20 },
+            { { "Sõiduauto Škoda Octavia", 28500 } }, {} },
         { "Sülearvutid", "ARVUTID", QDate(2025, 3, 3), "",
-            { { "Sülearvuti 1", 1450 }, { "Sülearvuti 2", 1450 } }, {}, 33.33 },
+            { { "Sülearvuti 1", 1450 }, { "Sülearvuti 2", 1450 } }, {} },
         { "Laohoone Tartus", "HOONED", QDate(2025, 4, 1), "", { { "Laohoone", 240000 }, { "Katus", 35000 } },
-            {}, 5 },
+            {} },
         { "Kahveltõstuk", "MASINAD", QDate(2025, 6, 10), "MTH", { { "Kahveltõstuk", 32000, 20000 } },
             { 120, 290, 455, 610, 790, 940 } },
         { "Serverid", "ARVUTID", QDate(2026, 1, 15), "", { { "Server", 6800 }, { "Andmesalvesti", 3200 } },
-            {}, 33.33 },
+            {} },
         { "CNC-freespink", "MASINAD", QDate(2026, 2, 2), "MTH",
             { { "Freespink", 48000, 30000 }, { "Juhtpult", 6000, 30000 } }, { 160, 330, 505 } },
     };
@@ -87,8 +84,12 @@ void acquire(TdmPvAkt &akt, const Asset &asset)
         r.Append();
         r.FieldByName(QStringLiteral("PVK_NIMI"))->setAsString(QString::fromUtf8(c.name));
         r.FieldByName(QStringLiteral("SOETUSMAKSUMUS"))->setAsFloat(c.cost);
+        // A straight line over the group's useful life, as the bookkeeper
+        // gives it on the acquisition; usage spreads the others.
+        const double life = r.FieldByName(QStringLiteral("KASULIK_ELUIGA"))->AsFloat();
+        if (c.resource <= 0 && life > 0)
+            r.FieldByName(QStringLiteral("AMORDI_MAAR"))->setAsFloat(100.0 / life);
         if (c.resource > 0) r.FieldByName(QStringLiteral("KOGURESURSS"))->setAsFloat(c.resource);
-        if (asset.rate > 0) r.FieldByName(QStringLiteral("AMORDI_MAAR"))->setAsFloat(asset.rate);
         r.Post();
     }
 }

@@ -61,8 +61,8 @@ TEST(AmbletRoad, ASignedInUserOpensTheCompanyWithItsTitleAndEveryMenuCommand)
         (QStringList {
             QStringLiteral("Põhivarade nimekiri"), QStringLiteral("Põhivarade amortisatsioon perioodil") }));
 
-    // Built: the registers, the settings, the reports and the resource
-    // windows; to come: the lists, acts, depreciation run and the import.
+    // Built: the registers, the settings, the depreciation run, the reports
+    // and the resource windows; to come: the lists, acts and the import.
     struct Command {
         QStringList path;
         bool enabled;
@@ -77,7 +77,7 @@ TEST(AmbletRoad, ASignedInUserOpensTheCompanyWithItsTitleAndEveryMenuCommand)
         { { "Põhivarad", "Otsi / ava põhivara kaart" }, false },
         { { "Põhivarad", "Otsi / ava akt" }, false },
         { { "Põhivarad", "Uue põhivara arvelevõtt" }, false },
-        { { "Põhivarad", "Arvuta amortisatsioon" }, false },
+        { { "Põhivarad", "Arvuta amortisatsioon" }, true },
         { { "Aruanded", "Põhivarade nimekiri" }, true },
         { { "Aruanded", "Põhivarade amortisatsioon perioodil" }, true },
         { { "Põhivarad", "Põhivara ressursi kulu" }, true },

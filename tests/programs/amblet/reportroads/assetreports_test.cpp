@@ -54,7 +54,10 @@ ReportShown shownReport(QWidget &report, const QStringList &columns)
     if (!grid || !totals) return shown;
     QAbstractItemView &rows = *grid;
     const QStringList ids = road::column(rows, QStringLiteral("PvKompId"));
+    const QStringList shownColumns = road::headers(rows);
     for (const QString &c : columns) {
+        // A column the report hides shows nothing.
+        if (!shownColumns.contains(c)) continue;
         const QStringList values = road::column(rows, c);
         for (int i = 0; i < ids.size() && i < values.size(); ++i)
             shown.rows[ids[i].trimmed().toInt()][c] = values[i];
@@ -92,6 +95,20 @@ QHash<int, QPair<double, double>> actsUpTo(road::Amblet &amblet, const QString &
 double usageDepreciation(double cost, double hoursUsed, double lifeHours)
 {
     return std::round((cost - cost * 0.10) * hoursUsed / lifeHours * 100.0) / 100.0;
+}
+
+// "Arvuta amortisatsioon" for every asset up to the day, and the run's
+// final window closed.
+void runDepreciation(road::Amblet &amblet, const QString &day)
+{
+    amblet.boxes().handle([day](QWidget &dialog) {
+        road::clickInto(dialog, QStringLiteral("Arvuta kuni kuupäevani"));
+        road::press(Qt::Key_A, Qt::ControlModifier);
+        road::type(day);
+        road::click(dialog, QStringLiteral("OK"));
+    });
+    amblet.boxes().handle([](QWidget &window) { road::click(window, QStringLiteral("Sulge")); });
+    amblet.menu({ QString::fromUtf8("Põhivarad"), QStringLiteral("Arvuta amortisatsioon") });
 }
 
 } // namespace assetreports
@@ -151,17 +168,41 @@ TEST(AmbletRoad, AMissingMeterReadingEnteredDrivesTheAssetReportsWhoseFiguresAgr
     usage->parentWidget()->close();
     road::settle(20);
 
-    // The asset list at the end of May.
+    // The months up to April are stored; the list at the end of April is
+    // the sums of the company's acts up to that day, for every asset.
+    runDepreciation(amblet, QStringLiteral("30.04.2026"));
     const QStringList listColumns = { QStringLiteral("SoetusMaksumus"), QStringLiteral("AmordiSumma"),
         QString::fromUtf8("JääkVäärtus"), QStringLiteral("ArvutuslikAmort") };
+    amblet.boxes().answer(
+        QStringLiteral("Ok"), [](QWidget &d) { typeInto(d, "edP_KUUP_LOPP", "30.04.2026"); });
+    amblet.menu({ QStringLiteral("Aruanded"), QString::fromUtf8("Põhivarade nimekiri") });
+    QWidget *aprilList = activeChild(amblet);
+    ASSERT_TRUE(aprilList);
+    EXPECT_EQ(aprilList->windowTitle(), QString::fromUtf8("Põhivarade nimekiri"));
+    const ReportShown atApril = shownReport(*aprilList, listColumns);
+    const auto aprilActs = actsUpTo(amblet, QStringLiteral("30.04.2026"));
+    ASSERT_EQ(atApril.rows.size(), aprilActs.size());
+    for (auto it = atApril.rows.cbegin(); it != atApril.rows.cend(); ++it) {
+        SCOPED_TRACE(it.key());
+        ASSERT_TRUE(aprilActs.contains(it.key()));
+        const auto &r = it.value();
+        const auto [actCost, actDepreciation] = aprilActs[it.key()];
+        EXPECT_DOUBLE_EQ(amount(r[QStringLiteral("SoetusMaksumus")]), actCost);
+        EXPECT_NEAR(amount(r[QStringLiteral("AmordiSumma")]), actDepreciation, 0.005);
+        EXPECT_NEAR(amount(r[QString::fromUtf8("JääkVäärtus")]), actCost - actDepreciation, 0.005);
+        EXPECT_TRUE(r[QStringLiteral("ArvutuslikAmort")].trimmed().isEmpty());
+    }
+    EXPECT_GT(amount(atApril.totals[QStringLiteral("AmordiSumma")]), 0);
+
+    // At the end of May the stored part and May forecast, not stored.
     amblet.boxes().answer(
         QStringLiteral("Ok"), [](QWidget &d) { typeInto(d, "edP_KUUP_LOPP", "31.05.2026"); });
     amblet.menu({ QStringLiteral("Aruanded"), QString::fromUtf8("Põhivarade nimekiri") });
     QWidget *list = activeChild(amblet);
     ASSERT_TRUE(list);
-    EXPECT_EQ(list->windowTitle(), QString::fromUtf8("Põhivarade nimekiri"));
     const ReportShown atMay = shownReport(*list, listColumns);
     const auto acts = actsUpTo(amblet, QStringLiteral("31.05.2026"));
+    EXPECT_EQ(acts, aprilActs);
     ASSERT_EQ(atMay.rows.size(), acts.size());
     double cost = 0, depreciation = 0, residual = 0;
     for (auto it = atMay.rows.cbegin(); it != atMay.rows.cend(); ++it) {
@@ -169,10 +210,8 @@ TEST(AmbletRoad, AMissingMeterReadingEnteredDrivesTheAssetReportsWhoseFiguresAgr
         const auto &r = it.value();
         ASSERT_TRUE(acts.contains(it.key()));
         EXPECT_DOUBLE_EQ(amount(r[QStringLiteral("SoetusMaksumus")]), acts[it.key()].first);
-        // What is not stored as acts is the forecast the row names.
         const double shownDepreciation = amount(r[QStringLiteral("AmordiSumma")]);
-        if (r[QStringLiteral("ArvutuslikAmort")].trimmed().isEmpty())
-            EXPECT_NEAR(shownDepreciation, acts[it.key()].second, 0.005);
+        EXPECT_GE(shownDepreciation, acts[it.key()].second - 0.005);
         EXPECT_NEAR(
             amount(r[QString::fromUtf8("JääkVäärtus")]), acts[it.key()].first - shownDepreciation, 0.005);
         cost += amount(r[QStringLiteral("SoetusMaksumus")]);
@@ -185,7 +224,7 @@ TEST(AmbletRoad, AMissingMeterReadingEnteredDrivesTheAssetReportsWhoseFiguresAgr
     EXPECT_DOUBLE_EQ(
         amount(atMay.rows[juhtpult][QStringLiteral("AmordiSumma")]), usageDepreciation(6000, 680, 30000));
     EXPECT_EQ(atMay.rows[freespink][QStringLiteral("ArvutuslikAmort")].trimmed(),
-        QStringLiteral("02.02.2026-31.05.2026"));
+        QStringLiteral("01.05.2026-31.05.2026"));
     EXPECT_NEAR(amount(atMay.totals[QStringLiteral("SoetusMaksumus")]), cost, 0.005);
     EXPECT_NEAR(amount(atMay.totals[QStringLiteral("AmordiSumma")]), depreciation, 0.005);
     EXPECT_NEAR(amount(atMay.totals[QString::fromUtf8("JääkVäärtus")]), residual, 0.005);
@@ -206,13 +245,6 @@ TEST(AmbletRoad, AMissingMeterReadingEnteredDrivesTheAssetReportsWhoseFiguresAgr
 
     // May's depreciation: where it starts is the list at the end of April,
     // where it ends the list at the end of May.
-    amblet.boxes().answer(
-        QStringLiteral("Ok"), [](QWidget &d) { typeInto(d, "edP_KUUP_LOPP", "30.04.2026"); });
-    amblet.menu({ QStringLiteral("Aruanded"), QString::fromUtf8("Põhivarade nimekiri") });
-    QWidget *aprilList = activeChild(amblet);
-    ASSERT_TRUE(aprilList);
-    const ReportShown atApril = shownReport(*aprilList, listColumns);
-
     const QStringList periodColumns = { QStringLiteral("AmortAlguseks"), QStringLiteral("AmortPerioodil"),
         QString::fromUtf8("AmortLõpuks") };
     amblet.boxes().answer(QStringLiteral("Ok"), [](QWidget &d) {

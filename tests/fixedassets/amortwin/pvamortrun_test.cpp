@@ -1,0 +1,505 @@
+#include "common/docdesc/descbuilders.h"
+#include "common/docdesc/inputvars.h"
+#include "common/docdesc/vardata.h"
+#include "common/finders/otsija.h"
+#include "fixedassets/amortwin/pvamortarvutus.h"
+#include "fixedassets/pvdata/pohivarad.h"
+#include "platform/ui/scripteduiservice.h"
+#include "tests/support/installation/masterdatasuite.h"
+#include "tests/support/testsupport.h"
+
+#include <cmath>
+#include <functional>
+#include <map>
+
+namespace pvamortruntest
+{
+namespace
+{
+
+// Depreciation posts each row's amount from the expense account to the
+// contra-asset account.
+QByteArray AmortDesc()
+{
+    ContDesc desc;
+    desc.Name = QStringLiteral("Amortisatsioon");
+    desc.Header.KandeKuupVar = QStringLiteral("DOK_KUUP");
+    desc.Header.DokKuupVar = QStringLiteral("DOK_KUUP");
+    desc.Header.KandeSelgitus = QStringLiteral("<#SELGITUS#>");
+    ContVarGroup *head = AddGroup(desc, HeaderGroupName);
+    AddVar(*head, QStringLiteral("DOK_KUUP"), vtDate);
+    AddVar(*head, QStringLiteral("SELGITUS"), vtText);
+    AddVar(*head, QStringLiteral("AMORDI_KULUKONTO"), vtText);
+    AddVar(*head, QStringLiteral("PV_KONTRAAKTIVAKONTO"), vtText);
+    ContVarGroup *read = AddGroup(desc, QStringLiteral("AKTI_READ"));
+    AddVar(*read, QStringLiteral("AKTI_READ_AMORT"), vtFloat);
+    TRowDesc *r = AddRow(*read, QStringLiteral("Kulu"), QStringLiteral("<#AMORDI_KULUKONTO#>"));
+    r->Dsumma = QStringLiteral("AKTI_READ_AMORT");
+    r = AddRow(*read, QStringLiteral("Kulum"), QStringLiteral("<#PV_KONTRAAKTIVAKONTO#>"));
+    r->Ksumma = QStringLiteral("AKTI_READ_AMORT");
+    return desc.SaveToBytes();
+}
+
+struct Vara {
+    int id;
+    const char *grupp;
+    const char *ap;
+    int jaak; // expected residual value
+};
+
+// Every test works on assets of its own group: the installation and what
+// the runs commit stay from test to test. All are acquired on 17.03.2026
+// for 12,000.00 at 20 % a year.
+const Vara kVarad[] = {
+    { 1, "TODE", "AASTA", 0 },
+    { 2, "TODE", "KUU", 0 },
+    { 3, "TODE", "KUU", 2000 },
+    { 6, "TODE", "KUU", 0 },
+    { 4, "VIGA", "NULL", 0 },
+    { 5, "VIGA", "TUNDMATU", 0 },
+    { 8, "VIGA", "KUU", 0 },
+    { 9, "KORDUS", "KUU", 0 },
+    { 10, "LUKK", "KUU", 0 },
+    { 11, "LOIGE", "KUU", 0 },
+    { 12, "PAEV", "AASTA", 0 },
+    { 13, "KASUTUS", "KASUTUS", 0 },
+    { 14, "MUU", "KUU", 0 },
+};
+
+QStringList seed()
+{
+    QStringList sql = {
+        "INSERT INTO KONTOPLAAN (KONTO_NR, KONTO_NIMI, AKG_ID) VALUES ('1219', 'Masinate kulum', 0)",
+        "INSERT INTO KONTOPLAAN (KONTO_NR, KONTO_NIMI, AKG_ID) VALUES ('6000', 'Kulum', 0)",
+        "INSERT INTO DOK_TYYP (DOK_TYYP_KOOD, DOK_TYYP_NIMI) VALUES ('PVA', 'Põhivara akt')",
+        "INSERT INTO KONTEERINGUD (KONT_ID, KONT_SISU, KONTO_NIMI) VALUES (1, "
+            + testsupport::hexLiteral(AmortDesc()) + ", 'Amort')",
+        "INSERT INTO TEH_LIIK (TEH_LIIK_KOOD, TEH_LIIK_NIMI, TEH_LIIK_KASUTUS) VALUES ('PVSOET', 'Soetus', "
+        "1)",
+        "INSERT INTO TEH_LIIK (TEH_LIIK_KOOD, TEH_LIIK_NIMI, TEH_LIIK_KASUTUS) VALUES ('PVYH', "
+        "'Ümberhindlus', "
+        "2)",
+        "INSERT INTO TEH_LIIK (TEH_LIIK_KOOD, TEH_LIIK_NIMI, KONT_ID, KONT_OMA, DOK_TYYP_KOOD, "
+        "KONTEERI_KOHE, "
+        "TEH_LIIK_KASUTUS) VALUES ('PVAM', 'Amort', 1, 2, 'PVA', 1, 4)",
+        "INSERT INTO AMORDI_POHIMOTE (AP_KOOD, AP_NIMI, AP_VALEM, AMORT_TEH_LIIK) VALUES ('AASTA', 'Aasta "
+        "päevad', 'SOETUSMAKSUMUS*AMORDI_MAAR/100*PAEVI_ARVUTUSES/PAEVI_AASTAS', 'PVAM')",
+        "INSERT INTO AMORDI_POHIMOTE (AP_KOOD, AP_NIMI, AP_VALEM, AMORT_TEH_LIIK) VALUES ('KUU', 'Kuu "
+        "päevad', "
+        "'SOETUSMAKSUMUS*AMORDI_MAAR/100/12*PAEVI_ARVUTUSES/PAEVI_AMORDI_PER', 'PVAM')",
+        "INSERT INTO AMORDI_POHIMOTE (AP_KOOD, AP_NIMI, AP_VALEM, AMORT_TEH_LIIK) VALUES ('NULL', 'Nulliga', "
+        "'SOETUSMAKSUMUS/(PAEVI_AASTAS-365)', 'PVAM')",
+        "INSERT INTO AMORDI_POHIMOTE (AP_KOOD, AP_NIMI, AP_VALEM, AMORT_TEH_LIIK) VALUES ('TUNDMATU', "
+        "'Tundmatu', 'SOETUSMAKSUMUS*KAHJU', 'PVAM')",
+        "INSERT INTO AMORDI_POHIMOTE (AP_KOOD, AP_NIMI, AP_VALEM, AMORT_TEH_LIIK, RES_KULU_SISEST) VALUES "
+        "('KASUTUS', 'Kasutus', '(SOETUSMAKSUMUS-EELDATAV_JAAK_VAARTUS)*RESURSI_KOGUS_PER/KOGURESURSS', "
+        "'PVAM', 1)",
+    };
+    for (const char *grupp : { "TODE", "VIGA", "KORDUS", "LUKK", "LOIGE", "PAEV", "KASUTUS", "MUU" })
+        sql << QStringLiteral(
+            "INSERT INTO POHIVARA_GRUPP (PV_GRUPP_KOOD, PV_GRUPP_NIMI, PV_KONTRAAKTIVAKONTO, "
+            "AMORDI_KULUKONTO) VALUES ('%1', '%1', '1219', '6000')")
+                   .arg(QLatin1String(grupp));
+    for (const Vara &a : kVarad) {
+        sql << QStringLiteral(
+            "INSERT INTO POHIVARA (PV_ID, PV_NIMI, PV_GR_KOOD) VALUES (%1, 'Vara %1', '%2')")
+                   .arg(a.id)
+                   .arg(QLatin1String(a.grupp))
+            << QStringLiteral(
+                   "INSERT INTO POHIVARA_KOMPONENT (PV_KOMP_ID, PV_ID, PVK_NIMI) VALUES (%1, %1, 'Komp %1')")
+                   .arg(a.id)
+            << QStringLiteral("INSERT INTO PV_AKT_HEAD (PV_AKT_HEAD_ID, DOK_KUUP, PV_AKTI_LIIK, PV_ID, "
+                              "TEH_LIIK_KOOD, AP_KOOD) VALUES (%1, '2026-03-17', 1, %1, 'PVSOET', '%2')")
+                   .arg(a.id)
+                   .arg(QLatin1String(a.ap))
+            << QStringLiteral(
+                   "INSERT INTO PV_AKT_READ (PV_AKT_READ_ID, PV_AKT_HEAD_ID, PV_KOMP_ID, "
+                   "SOETUSMAKSUMUS, AMORDI_MAAR, EELDATAV_JAAK_VAARTUS) VALUES (%1, %1, %1, 12000, "
+                   "20, %2)")
+                   .arg(a.id)
+                   .arg(a.jaak);
+    }
+    // Asset 6 is revalued to a residual of 6,000.00 on 1.07.2026; asset 11
+    // to 9,000.00 on 20.04.2026; asset 13 has 1,000 units to use.
+    sql << "INSERT INTO PV_AKT_HEAD (PV_AKT_HEAD_ID, DOK_KUUP, PV_AKTI_LIIK, PV_ID, TEH_LIIK_KOOD) VALUES "
+           "(106, '2026-07-01', 2, 6, 'PVYH')"
+        << "INSERT INTO PV_AKT_READ (PV_AKT_READ_ID, PV_AKT_HEAD_ID, PV_KOMP_ID, JAAKVAARTUS) VALUES (106, "
+           "106, "
+           "6, 6000)"
+        << "INSERT INTO PV_AKT_HEAD (PV_AKT_HEAD_ID, DOK_KUUP, PV_AKTI_LIIK, PV_ID, TEH_LIIK_KOOD) VALUES "
+           "(111, '2026-04-20', 2, 11, 'PVYH')"
+        << "INSERT INTO PV_AKT_READ (PV_AKT_READ_ID, PV_AKT_HEAD_ID, PV_KOMP_ID, JAAKVAARTUS) VALUES (111, "
+           "111, "
+           "11, 9000)"
+        << "UPDATE PV_AKT_READ SET KOGURESURSS = 1000 WHERE PV_AKT_READ_ID = 13"
+        // The acts the programs make come after the ones stored here.
+        << "SET GENERATOR GEN_PV_AKT_HEAD_ID TO 1000"
+        << "SET GENERATOR GEN_PV_AKT_READ_ID TO 1000";
+    return sql;
+}
+
+double cents(double x)
+{
+    return std::round(x * 100) / 100;
+}
+
+class PvAmortRun : public companytest::MasterDataSuite<PvAmortRun>
+{
+public:
+    static void makeCompanies()
+    {
+        addCompany({ .code = QStringLiteral("PVR"), .file = QStringLiteral("pvr.fdb"), .seed = seed() });
+    }
+
+protected:
+    void SetUp() override
+    {
+        boxes = std::make_unique<ui::ScriptedScope>();
+        ASSERT_NO_FATAL_FAILURE(MasterDataSuite::SetUp());
+    }
+    void TearDown() override
+    {
+        MasterDataSuite::TearDown();
+        boxes.reset();
+    }
+    void opened() override
+    {
+        MasterDataSuite::opened();
+        otsija = std::make_unique<TdmOtsija>(*dm);
+        pv = std::make_unique<TdmPohiVarad>(*dm);
+    }
+    void closing() override
+    {
+        pv.reset();
+        otsija.reset();
+        MasterDataSuite::closing();
+    }
+
+    // A run over one group up to a day, as the menu runs it: the
+    // computation, then the acts it left empty. Its text.
+    QString run(const char *grupp, const QDate &kuni, bool koikYle = false)
+    {
+        TPvAmortArvutus r(*dm, *pv, otsija.get());
+        QString text;
+        if (r.ArvutaAmortisatsioon(koikYle, TPvAmortValik::Grupp, false, text, QLatin1String(grupp), kuni))
+            r.KustutaAmortAktid(text);
+        EXPECT_TRUE((*boxes)->texts().isEmpty()) << (*boxes)->texts().join('\n').toStdString();
+        return text;
+    }
+
+    // The valid depreciation of an asset by act day.
+    std::map<QDate, double> amort(int pvId)
+    {
+        std::map<QDate, double> out;
+        for (const QVariantList &r :
+            rows(QStringLiteral(
+                "SELECT H.DOK_KUUP, SUM(R.AMORT) FROM PV_AKT_HEAD H JOIN PV_AKT_READ R ON R.PV_AKT_HEAD_ID = "
+                "H.PV_AKT_HEAD_ID WHERE H.PV_ID = %1 AND H.PV_AKTI_LIIK = 4 AND H.DELETED IS NULL AND "
+                "R.DELETED "
+                "IS NULL GROUP BY H.DOK_KUUP")
+                     .arg(pvId)))
+            out[r[0].toDate()] = r[1].toDouble();
+        return out;
+    }
+    // Each valid depreciation act of the asset against the valid journal
+    // entry it points to: "day amount debit credit".
+    QStringList kanded(int pvId)
+    {
+        QStringList out;
+        for (const QVariantList &r : rows(QStringLiteral(
+                 "SELECT H.DOK_KUUP, (SELECT SUM(R.AMORT) FROM PV_AKT_READ R WHERE R.PV_AKT_HEAD_ID = "
+                 "H.PV_AKT_HEAD_ID AND R.DELETED IS NULL), (SELECT SUM(K.D_SUM) FROM KANDE_READ K JOIN "
+                 "KANDE_HEAD "
+                 "KH ON KH.HEAD_ID = K.HEAD_ID WHERE KH.HEAD_ID = H.KANDE_HEAD_ID AND KH.STATE = 0), (SELECT "
+                 "SUM(K.K_SUM) FROM KANDE_READ K JOIN KANDE_HEAD KH ON KH.HEAD_ID = K.HEAD_ID WHERE "
+                 "KH.HEAD_ID = "
+                 "H.KANDE_HEAD_ID AND KH.STATE = 0 AND KH.PARITOLU = 71) FROM PV_AKT_HEAD H WHERE H.PV_ID = "
+                 "%1 "
+                 "AND H.PV_AKTI_LIIK = 4 AND H.DELETED IS NULL ORDER BY H.DOK_KUUP")
+                                              .arg(pvId)))
+            out << QStringLiteral("%1 %2 %3 %4")
+                       .arg(r[0].toDate().toString(Qt::ISODate), QString::number(r[1].toDouble(), 'f', 2),
+                           QString::number(r[2].toDouble(), 'f', 2),
+                           QString::number(r[3].toDouble(), 'f', 2));
+        return out;
+    }
+    QStringList paevad(int pvId)
+    {
+        QStringList out;
+        for (const auto &[day, amount] : amort(pvId))
+            out << day.toString(QStringLiteral("dd.MM"));
+        return out;
+    }
+    int count(const QString &sql) { return value(sql).toInt(); }
+
+    std::unique_ptr<ui::ScriptedScope> boxes;
+    std::unique_ptr<TdmOtsija> otsija;
+    std::unique_ptr<TdmPohiVarad> pv;
+};
+
+// Straight-line depreciation through the run, against a computation of its
+// own: the first month by its days, 2,400.00 in every full year, exactly the
+// cost over the life; an expected residual is where it stops and a
+// revaluation changes the base from its day. The run continues where the
+// last one stopped, and every act is posted with its amount.
+TEST_F(PvAmortRun, StraightLineThroughTheRunAddsUpToTheCostToTheCent)
+{
+    // The forecast of what is not stored yet is what the run then stores,
+    // and goes on from it.
+    const auto ennusta = [this](const QDate &kuni) {
+        TPvKompAmort mootor(*dm, *pv);
+        return mootor.Ennusta(2, kuni);
+    };
+    TPvAmortEnnustus e = ennusta(QDate(2026, 12, 31));
+    EXPECT_TRUE(e.arvutati);
+    EXPECT_EQ(e.algus, QDate(2026, 3, 17));
+    EXPECT_EQ(cents(e.tulemus.arvutatudRaha), cents(200.0 * 15 / 31) + 9 * 200);
+    EXPECT_EQ(e.tulemus.viimaneAmortKuup, QDate(2026, 12, 31));
+    EXPECT_TRUE(amort(2).empty());
+    EXPECT_EQ(run("TODE", QDate(2026, 12, 31)), QString());
+    double stored = 0;
+    for (const auto &[day, amount] : amort(2))
+        stored += amount;
+    EXPECT_EQ(cents(stored), cents(e.tulemus.arvutatudRaha));
+    EXPECT_FALSE(ennusta(QDate(2026, 12, 31)).arvutati);
+    e = ennusta(QDate(2027, 12, 31));
+    EXPECT_EQ(e.algus, QDate(2027, 1, 1));
+    EXPECT_EQ(cents(e.tulemus.esimeneArvAmort), cents(stored));
+    EXPECT_EQ(cents(e.tulemus.arvutatudRaha), 2400.00);
+    EXPECT_EQ(cents(e.tulemus.jaakPeale), cents(12000 - stored - 2400));
+
+    EXPECT_EQ(run("TODE", QDate(2033, 12, 31)), QString());
+    const struct {
+        int pvId;
+        double first; // 17. to 31.03.2026
+        double total;
+        QDate last;
+    } cases[] = {
+        { 1, cents(12000 * 0.20 * 15 / 365), 12000, QDate(2031, 3, 31) },
+        { 2, cents(12000 * 0.20 / 12 * 15 / 31), 12000, QDate(2031, 3, 31) },
+        { 3, cents(12000 * 0.20 / 12 * 15 / 31), 10000, QDate(2030, 5, 31) },
+        { 6, cents(12000 * 0.20 / 12 * 15 / 31), cents(200.0 * 15 / 31) + 3 * 200 + 6000,
+            QDate(2028, 12, 31) },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.pvId);
+        const std::map<QDate, double> months = amort(c.pvId);
+        ASSERT_FALSE(months.empty());
+        EXPECT_EQ(months.begin()->first, QDate(2026, 3, 31));
+        EXPECT_DOUBLE_EQ(months.begin()->second, c.first);
+        std::map<int, double> years;
+        double total = 0;
+        for (const auto &[day, amount] : months) {
+            EXPECT_EQ(day, QDate(day.year(), day.month(), day.daysInMonth()));
+            EXPECT_EQ(std::round(amount * 100), amount * 100) << day.toString(Qt::ISODate).toStdString();
+            years[day.year()] += amount;
+            total += amount;
+        }
+        EXPECT_EQ(cents(total), c.total);
+        EXPECT_EQ(months.rbegin()->first, c.last);
+        if (c.pvId != 6)
+            for (int year = 2027; year < c.last.year(); ++year)
+                EXPECT_EQ(cents(years[year]), 2400.00) << year;
+        // Nothing is left to depreciate: no act after the last.
+        EXPECT_EQ(
+            count(QStringLiteral("SELECT COUNT(*) FROM PV_AKT_HEAD WHERE PV_ID = %1 AND PV_AKTI_LIIK = 4 "
+                                 "AND DOK_KUUP > '%2'")
+                      .arg(c.pvId)
+                      .arg(c.last.toString(Qt::ISODate))),
+            0);
+        for (const QString &k : kanded(c.pvId)) {
+            const QStringList f = k.split(QLatin1Char(' '));
+            EXPECT_EQ(f[1], f[2]) << k.toStdString();
+            EXPECT_EQ(f[1], f[3]) << k.toStdString();
+        }
+    }
+    // Computed up to the day of the last run, whatever the last amount.
+    EXPECT_EQ(
+        rows(QStringLiteral("SELECT DISTINCT K.ARVUTATUD_KUNI FROM POHIVARA_KOMPONENT K JOIN POHIVARA P ON "
+                            "P.PV_ID = K.PV_ID WHERE P.PV_GR_KOOD = 'TODE'")),
+        (QList<QVariantList> { { QDate(2033, 12, 31) } }));
+}
+
+// A formula that cannot be computed, a division by zero as much as an
+// unknown name, goes into the run's text under its asset, with no box; the
+// run goes on and the next asset of the group is computed.
+TEST_F(PvAmortRun, AFormulaErrorIsListedUnderItsAssetAndTheRunGoesOn)
+{
+    const QString text = run("VIGA", QDate(2026, 4, 30));
+    ASSERT_TRUE(text.startsWith(QStringLiteral("\n4: Vara 4:\n * Viga valemi arvutamisel:\n")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Divide by zero"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("\n5: Vara 5:\n * Viga valemi arvutamisel:\n")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("KAHJU"))) << text.toStdString();
+    // Each failing asset once per failure, never the computed one.
+    EXPECT_FALSE(text.contains(QStringLiteral("8: Vara 8"))) << text.toStdString();
+    EXPECT_EQ(amort(8).size(), 2u);
+    EXPECT_TRUE(amort(4).empty());
+    EXPECT_TRUE(amort(5).empty());
+    // No act is left of an interval that could not be computed.
+    EXPECT_EQ(
+        count(QStringLiteral("SELECT COUNT(*) FROM PV_AKT_HEAD WHERE PV_ID IN (4, 5) AND PV_AKTI_LIIK = 4")),
+        0);
+}
+
+// A re-run of everything replaces the earlier depreciation: the acts of the
+// same days are reused, their old rows marked deleted, their entries made
+// anew; an act the re-run leaves empty goes with its entry. Acts that are
+// not the run's stay, empty or not.
+TEST_F(PvAmortRun, ARerunReplacesTheActsAndRemovesOnlyItsOwnEmptyOnes)
+{
+    // Not the run's: an empty depreciation act of another asset and a
+    // deleted empty one of this asset.
+    companySql(QStringLiteral("INSERT INTO PV_AKT_HEAD (PV_AKT_HEAD_ID, DOK_KUUP, PV_AKTI_LIIK, PV_ID, "
+                              "TEH_LIIK_KOOD) VALUES (901, '2026-05-31', 4, 14, 'PVAM')"));
+    companySql(QStringLiteral("INSERT INTO PV_AKT_HEAD (PV_AKT_HEAD_ID, DOK_KUUP, PV_AKTI_LIIK, PV_ID, "
+                              "TEH_LIIK_KOOD, DELETED) VALUES (902, '2026-08-31', 4, 9, 'PVAM', "
+                              "CURRENT_TIMESTAMP)"));
+    EXPECT_EQ(run("KORDUS", QDate(2026, 6, 30)), QString());
+    const QStringList first = kanded(9);
+    ASSERT_EQ(first.size(), 4) << first.join('\n').toStdString();
+    const QList<QVariantList> ids
+        = rows(QStringLiteral("SELECT PV_AKT_HEAD_ID, KANDE_HEAD_ID FROM PV_AKT_HEAD WHERE PV_ID = 9 AND "
+                              "PV_AKTI_LIIK = 4 AND DELETED IS "
+                              "NULL ORDER BY DOK_KUUP"));
+
+    EXPECT_EQ(run("KORDUS", QDate(2026, 6, 30), true), QString());
+    EXPECT_EQ(kanded(9), first);
+    const QList<QVariantList> again
+        = rows(QStringLiteral("SELECT PV_AKT_HEAD_ID, KANDE_HEAD_ID FROM PV_AKT_HEAD WHERE PV_ID = 9 AND "
+                              "PV_AKTI_LIIK = 4 AND DELETED IS "
+                              "NULL ORDER BY DOK_KUUP"));
+    ASSERT_EQ(again.size(), ids.size());
+    for (int i = 0; i < ids.size(); ++i) {
+        EXPECT_EQ(again[i][0], ids[i][0]);
+        EXPECT_NE(again[i][1], ids[i][1]) << "the entry is posted again";
+    }
+    // One row per act, the earlier one taking the new amount; one valid
+    // entry version per act.
+    EXPECT_EQ(count(QStringLiteral(
+                  "SELECT COUNT(*) FROM PV_AKT_READ R JOIN PV_AKT_HEAD H ON H.PV_AKT_HEAD_ID = "
+                  "R.PV_AKT_HEAD_ID WHERE H.PV_ID = 9 AND H.PV_AKTI_LIIK = 4 AND R.DELETED IS NULL")),
+        4);
+    EXPECT_EQ(
+        count(QStringLiteral("SELECT COUNT(*) FROM PV_AKT_READ R JOIN PV_AKT_HEAD H ON H.PV_AKT_HEAD_ID = "
+                             "R.PV_AKT_HEAD_ID WHERE H.PV_ID = 9 AND H.PV_AKTI_LIIK = 4 AND R.DELETED IS NOT "
+                             "NULL")),
+        0);
+    EXPECT_EQ(
+        count(QStringLiteral("SELECT COUNT(*) FROM KANDE_HEAD WHERE STATE = 0 AND PARITOLU = 71 AND "
+                             "TEH_LIIK = 'PVAM' AND KANDE_NR IN (SELECT KH.KANDE_NR FROM KANDE_HEAD KH JOIN "
+                             "PV_AKT_HEAD H ON H.KANDE_HEAD_ID = KH.HEAD_ID WHERE H.PV_ID = 9)")),
+        4);
+
+    // Written off on 15.05: May and June have nothing left, and their acts
+    // go with their entries at the end of the run.
+    companySql(QStringLiteral("INSERT INTO PV_AKT_HEAD (PV_AKT_HEAD_ID, DOK_KUUP, PV_AKTI_LIIK, PV_ID, "
+                              "TEH_LIIK_KOOD) VALUES (909, '2026-05-15', 3, 9, 'PVSOET')"));
+    companySql(
+        QStringLiteral("INSERT INTO PV_AKT_READ (PV_AKT_READ_ID, PV_AKT_HEAD_ID, PV_KOMP_ID) VALUES (909, "
+                       "909, 9)"));
+    const QVariant maiKanne = value(QStringLiteral("SELECT KANDE_HEAD_ID FROM PV_AKT_HEAD WHERE PV_ID = 9 "
+                                                   "AND PV_AKTI_LIIK = 4 AND DOK_KUUP = '2026-05-31'"));
+    ASSERT_TRUE(maiKanne.isValid());
+    EXPECT_EQ(run("KORDUS", QDate(2026, 6, 30)), QString());
+    EXPECT_EQ(paevad(9), (QStringList { QStringLiteral("31.03"), QStringLiteral("30.04") }));
+    EXPECT_EQ(
+        count(QStringLiteral("SELECT COUNT(*) FROM PV_AKT_HEAD WHERE PV_ID = 9 AND PV_AKTI_LIIK = 4 AND "
+                             "DOK_KUUP > '2026-04-30' AND DELETED IS NULL")),
+        0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM KANDE_HEAD WHERE HEAD_ID = %1 AND STATE = 0")
+                        .arg(maiKanne.toInt())),
+        0);
+    EXPECT_EQ(
+        count(QStringLiteral("SELECT COUNT(*) FROM PV_AKT_HEAD WHERE PV_AKT_HEAD_ID IN (901, 902)")), 2);
+}
+
+// The fixed-asset lock: a component whose computation would start in a
+// locked period is listed with the lock's words and left as it was.
+TEST_F(PvAmortRun, AComponentStartingInALockedPeriodIsListedAndLeftAlone)
+{
+    EXPECT_EQ(run("LUKK", QDate(2026, 4, 30)), QString());
+    const QStringList before = kanded(10);
+    // The lock as the lock window sets it, and a company opened now knows it.
+    commonSql(QStringLiteral("INSERT INTO FIR_LUKK (FIR_KOOD, MOODULI_ID, LUKUS_KUNI) VALUES ('PVR', 3, "
+                             "'2026-03-31')"));
+    struct Avalda {
+        std::function<void()> f;
+        ~Avalda() { f(); }
+    } avalda { [this] {
+        commonSql(QStringLiteral("DELETE FROM FIR_LUKK WHERE FIR_KOOD = 'PVR' AND MOODULI_ID = 3"));
+        pendingSql(QStringLiteral("EXECUTE PROCEDURE PERIOODI_LUKK_INS_UPD 3, NULL"));
+        dm->trBaasAndmed.Commit();
+    } };
+    ASSERT_NO_FATAL_FAILURE(open());
+    const QString text = run("LUKK", QDate(2026, 5, 31), true);
+    EXPECT_EQ(text, QStringLiteral("\n10: Vara 10: Viga: Periood kuni 31.03.2026 on lukustatud!"));
+    EXPECT_EQ(kanded(10), before);
+    // Continuing after the locked period is free.
+    EXPECT_EQ(run("LUKK", QDate(2026, 5, 31)), QString());
+    EXPECT_EQ(kanded(10).size(), 3);
+}
+
+// Where the intervals end: at each month's end, the day before an act that
+// changes the component, a fiscal year end inside a month, the run day; and
+// every day with daily periods.
+TEST_F(PvAmortRun, IntervalsEndAtMonthsChangesFiscalYearEndsAndTheRunDay)
+{
+    // The revaluation on 20.04 cuts April; the run day 10.06 with daily
+    // periods is the last day.
+    EXPECT_EQ(run("LOIGE", QDate(2026, 5, 31)), QString());
+    EXPECT_EQ(paevad(11),
+        (QStringList { QStringLiteral("31.03"), QStringLiteral("19.04"), QStringLiteral("30.04"),
+            QStringLiteral("31.05") }));
+    const std::map<QDate, double> loige = amort(11);
+    EXPECT_EQ(loige.at(QDate(2026, 4, 19)), cents(200.0 * 19 / 30));
+    EXPECT_EQ(loige.at(QDate(2026, 4, 30)), cents(200.0 * 11 / 30));
+
+    // A fiscal year ending on 15.06 cuts June; removed again for the others.
+    commonSql(
+        QStringLiteral("INSERT INTO MAJ_AASTAD (MAJ_AASTA_ID, FIR_KOOD, ALGUS, LOPP) VALUES (-77, 'PVR', "
+                       "'2025-06-16', '2026-06-15')"));
+    struct Eemalda {
+        std::function<void()> f;
+        ~Eemalda() { f(); }
+    } eemalda { [] { commonSql(QStringLiteral("DELETE FROM MAJ_AASTAD WHERE MAJ_AASTA_ID = -77")); } };
+    EXPECT_EQ(run("LOIGE", QDate(2026, 7, 31)), QString());
+    EXPECT_EQ(paevad(11).mid(4),
+        (QStringList { QStringLiteral("15.06"), QStringLiteral("30.06"), QStringLiteral("31.07") }));
+
+    dm->AssetDepreciationPeriod = 1;
+    EXPECT_EQ(run("PAEV", QDate(2026, 3, 20)), QString());
+    dm->AssetDepreciationPeriod = 0;
+    EXPECT_EQ(paevad(12),
+        (QStringList { QStringLiteral("17.03"), QStringLiteral("18.03"), QStringLiteral("19.03"),
+            QStringLiteral("20.03") }));
+    for (const auto &[day, amount] : amort(12))
+        EXPECT_NEAR(amount, 2400.0 / 365, 0.006) << day.toString(Qt::ISODate).toStdString();
+}
+
+// By usage: a month of two projects gets one row per project, each from
+// its own readings; a month without readings is said once under the asset.
+TEST_F(PvAmortRun, UsageOfTwoProjectsMakesTwoRowsAndAMissingMonthIsSaid)
+{
+    companySql(QStringLiteral("INSERT INTO PV_RESURSI_KASUTUS (PV_RK_ID, PV_ID, PV_RK_KUUP, PV_RK_ALGSEIS, "
+                              "PV_RK_LOPPSEIS, PROJEKT_ID) VALUES (-131, 13, '2026-04-10', 0, 100, 1)"));
+    companySql(QStringLiteral("INSERT INTO PV_RESURSI_KASUTUS (PV_RK_ID, PV_ID, PV_RK_KUUP, PV_RK_ALGSEIS, "
+                              "PV_RK_LOPPSEIS, PROJEKT_ID) VALUES (-132, 13, '2026-04-20', 100, 150, 2)"));
+    const QString text = run("KASUTUS", QDate(2026, 4, 30));
+    EXPECT_EQ(text, QStringLiteral("\n13: Vara 13:\n * Ressursiühikud sisestamata 01.03.2026-31.03.2026"));
+    QStringList read;
+    for (const QVariantList &r : rows(QStringLiteral(
+             "SELECT R.PROJEKT_ID, R.AMORT, R.AMORT_RESURSIS FROM PV_AKT_READ R JOIN PV_AKT_HEAD H ON "
+             "H.PV_AKT_HEAD_ID = R.PV_AKT_HEAD_ID WHERE H.PV_ID = 13 AND H.PV_AKTI_LIIK = 4 AND R.DELETED IS "
+             "NULL "
+             "ORDER BY R.PROJEKT_ID")))
+        read << QStringLiteral("%1 %2 %3")
+                    .arg(r[0].toInt())
+                    .arg(r[1].toDouble(), 0, 'f', 2)
+                    .arg(r[2].toDouble(), 0, 'f', 2);
+    EXPECT_EQ(read, (QStringList { QStringLiteral("1 1200.00 100.00"), QStringLiteral("2 600.00 50.00") }));
+}
+
+} // namespace
+} // namespace pvamortruntest
