@@ -155,13 +155,6 @@ bool TfmPvAruBaas::CanSortBy(QTableView *grid, const QString &)
     return grid == DBGrid1;
 }
 
-bool TfmPvAruBaas::PrepareExport(TBaasTxtExport &exporter)
-{
-    exporter.AddDataSet(&tamAruanne, QString());
-    exporter.AddDataSet(&tamKoikKokku, QString());
-    return true;
-}
-
 void TfmPvAruBaas::RunReport()
 {
     TMyHourGlass wait;

@@ -88,7 +88,6 @@ public:
     void Refresh() override;
     void BuildSql(QStringList &sql) override;
     bool CanSortBy(QTableView *grid, const QString &field) override;
-    bool PrepareExport(TBaasTxtExport &exporter) override;
 
 protected:
     struct TVali {

@@ -1,4 +1,5 @@
 #include "common/masterdata/ladumaindata.h"
+#include "common/shell/owncontrols.h"
 #include "fixedassets/pvaruanded/pvamortper.h"
 #include "fixedassets/pvaruanded/pvkomplist.h"
 #include "fixedassets/pvaruanded/pvresursid.h"
@@ -221,6 +222,33 @@ TEST_F(PvAruanded, ThePeriodStartsWhereTheStoredDepreciationStandsAndEndsWithWha
     for (const Row &row : r)
         sum += row.period;
     EXPECT_NEAR(totals.FieldByName(QStringLiteral("ARV_AMORT_RAHA_P"))->AsFloat(), sum, 1e-6);
+}
+
+TEST_F(PvAruanded, TheDialogsProposeLastMonthAndThenRememberWhatWasAccepted)
+{
+    const QDate today = QDate::currentDate();
+    const QDate lastMonthEnd = QDate(today.year(), today.month(), 1).addDays(-1);
+    TfmPvKompListParams::MeelesPeetud() = QDate();
+    {
+        TfmPvKompListParams dialog(nullptr, {});
+        EXPECT_EQ(dialog.edP_KUUP_LOPP->text(), PvLyhikeKuup(lastMonthEnd));
+        // A text that is no date stops OK and is not remembered.
+        dialog.edP_KUUP_LOPP->setText(QStringLiteral("32.13.2026"));
+        EXPECT_ANY_THROW(dialog.btOkClick());
+        EXPECT_FALSE(TfmPvKompListParams::MeelesPeetud().isValid());
+        EXPECT_EQ(dialog.edP_KUUP_LOPP->text(), QStringLiteral("32.13.2026"));
+        dialog.edP_KUUP_LOPP->setText(QStringLiteral("15.04.2026"));
+        dialog.btOkClick();
+        EXPECT_EQ(dialog.P_KUUP_LOPP, QDate(2026, 4, 15));
+    }
+    TfmPvKompListParams again(nullptr, {});
+    EXPECT_EQ(again.edP_KUUP_LOPP->text(), QStringLiteral("15.04.2026"));
+
+    TfmPvAmortPerParams::MeelesAlgus() = QDate();
+    TfmPvAmortPerParams::MeelesLopp() = QDate();
+    TfmPvAmortPerParams period(nullptr, {});
+    EXPECT_EQ(period.edP_KUUP_ALG->text(), PvLyhikeKuup(QDate(lastMonthEnd.year(), lastMonthEnd.month(), 1)));
+    EXPECT_EQ(period.edP_KUUP_LOPP->text(), PvLyhikeKuup(lastMonthEnd));
 }
 
 TEST(PvResursiPuuduvad, MonthlyPeriodsRunToTheMonthEndAndTheLastStopsAtTheEndDay)
