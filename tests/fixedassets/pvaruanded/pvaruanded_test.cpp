@@ -7,6 +7,7 @@
 #include "platform/db/field.h"
 #include "tests/support/installation/companysuite.h"
 
+#include <QCheckBox>
 #include <QMap>
 #include <cmath>
 
@@ -71,6 +72,22 @@ QStringList seed()
                    .arg(a.head)
                    .arg(a.asset)
                    .arg(a.amount);
+    // 7 depreciates by its meter, from June: read on 30.06 and 31.07.
+    sql << "INSERT INTO AMORDI_POHIMOTE (AP_KOOD, AP_NIMI, AP_VALEM, RES_KULU_SISEST) VALUES ('KASUTUS', "
+           "'Kasutus', '(SOETUSMAKSUMUS-EELDATAV_JAAK_VAARTUS)*RESURSI_KOGUS_PER/KOGURESURSS', 1)"
+        << "INSERT INTO POHIVARA (PV_ID, PV_NIMI, PV_GR_KOOD) VALUES (7, 'Masin 7', 'MASIN')"
+        << "INSERT INTO POHIVARA_KOMPONENT (PV_KOMP_ID, PV_ID, PVK_NIMI) VALUES (7, 7, 'Komp 7')"
+        << "INSERT INTO PV_AKT_HEAD (PV_AKT_HEAD_ID, DOK_KUUP, PV_AKTI_LIIK, PV_ID, TEH_LIIK_KOOD, AP_KOOD) "
+           "VALUES (7, '2026-06-01', 1, 7, 'PVSOET', 'KASUTUS')"
+        << "INSERT INTO PV_AKT_READ (PV_AKT_READ_ID, PV_AKT_HEAD_ID, PV_KOMP_ID, SOETUSMAKSUMUS, "
+           "KOGURESURSS) "
+           "VALUES (7, 7, 7, 10000, 1000)"
+        << "INSERT INTO PV_RESURSI_KASUTUS (PV_RK_ID, PV_ID, PV_RK_KUUP, PV_RK_ALGSEIS, PV_RK_LOPPSEIS) "
+           "VALUES "
+           "(1, 7, '2026-06-30', 0, 100)"
+        << "INSERT INTO PV_RESURSI_KASUTUS (PV_RK_ID, PV_ID, PV_RK_KUUP, PV_RK_LOPPSEIS) VALUES (2, 7, "
+           "'2026-07-31', 250)"
+        << "SET GENERATOR GEN_PV_RESURSI_KASUTUS_ID TO 10";
     // Computed after every act was made, except 3, whose computation is
     // older than its acquisition.
     sql << "UPDATE POHIVARA_KOMPONENT SET ARVUTATUD_KUNI = '2026-04-30', ARVUTAM_AEG = '2100-01-01' WHERE "
@@ -249,6 +266,64 @@ TEST_F(PvAruanded, TheDialogsProposeLastMonthAndThenRememberWhatWasAccepted)
     TfmPvAmortPerParams period(nullptr, {});
     EXPECT_EQ(period.edP_KUUP_ALG->text(), PvLyhikeKuup(QDate(lastMonthEnd.year(), lastMonthEnd.month(), 1)));
     EXPECT_EQ(period.edP_KUUP_LOPP->text(), PvLyhikeKuup(lastMonthEnd));
+}
+
+TEST_F(PvAruanded, TheReadingsWindowListsReadingsAndTheMonthsWhoseReadingIsMissing)
+{
+    TfmPvResursiKasutused window(nullptr, {});
+    db::Query &usage = pv->quPvResursiKasutus;
+    const auto shown = [&usage] {
+        QStringList out;
+        for (usage.First(); !usage.Eof(); usage.Next()) {
+            const db::Field *id = usage.FieldByName(QStringLiteral("PV_RK_ID"));
+            out << QStringLiteral("%1 %2 %3 %4")
+                       .arg(id->IsNull() ? QStringLiteral("-") : id->AsString())
+                       .arg(usage.FieldByName(QStringLiteral("PV_RK_KUUP"))->AsDate().toString(Qt::ISODate))
+                       .arg(usage.FieldByName(QStringLiteral("PV_RK_ALGSEIS_EEL"))->AsFloat())
+                       .arg(usage.FieldByName(QStringLiteral("PV_RK_KOGUS"))->AsFloat());
+        }
+        return out;
+    };
+    // A reading without its own start counts from the previous one.
+    window.edPV_ID->setText(QStringLiteral("7"));
+    window.ApplyFilter();
+    EXPECT_EQ(shown(), (QStringList { "1 2026-06-30 0 100", "2 2026-07-31 100 150" }));
+    // A name with an apostrophe is searched as it is typed.
+    window.edPV_ID->setText(QStringLiteral("Masin 7'"));
+    window.ApplyFilter();
+    EXPECT_TRUE(shown().isEmpty());
+
+    // June and July are read; August is missing, its previous reading July's.
+    window.edPV_ID->setText(QStringLiteral("Masin"));
+    window.edALATES_KUUP->setText(QStringLiteral("01.06.2026"));
+    window.edKUNI_KUUP->setText(QStringLiteral("31.08.2026"));
+    window.cbOtsiPerSisestamata->setChecked(true);
+    window.ApplyFilter();
+    EXPECT_EQ(shown(), (QStringList { "- 2026-08-31 250 0" }));
+    // Its end reading stores a new reading on the month's last day.
+    usage.First();
+    usage.Edit();
+    usage.FieldByName(QStringLiteral("PV_RK_LOPPSEIS"))->setText(QStringLiteral("400,5"));
+    usage.Post();
+    EXPECT_EQ(
+        companytest::committedRows(*dm,
+            "SELECT PV_RK_KUUP, PV_RK_LOPPSEIS, PV_RK_ALGSEIS FROM PV_RESURSI_KASUTUS WHERE PV_RK_ID > 10"),
+        (QList<QVariantList> { { QDate(2026, 8, 31), 400.5, QVariant() } }));
+
+    // A deleted reading stays marked and no longer shows, nor counts as the
+    // next one's previous.
+    window.cbOtsiPerSisestamata->setChecked(false);
+    window.edALATES_KUUP->clear();
+    window.edKUNI_KUUP->clear();
+    window.ApplyFilter();
+    ASSERT_TRUE(usage.Locate(QStringLiteral("PV_RK_ID"), 1));
+    usage.Delete();
+    window.Refresh();
+    EXPECT_EQ(shown().value(0), QStringLiteral("2 2026-07-31 0 250"));
+    EXPECT_EQ(companytest::committedRows(*dm,
+                  "SELECT COUNT(*) FROM PV_RESURSI_KASUTUS WHERE PV_RK_ID = 1 AND "
+                  "DELETED IS NOT NULL"),
+        (QList<QVariantList> { { 1 } }));
 }
 
 TEST(PvResursiPuuduvad, MonthlyPeriodsRunToTheMonthEndAndTheLastStopsAtTheEndDay)
