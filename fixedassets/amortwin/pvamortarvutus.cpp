@@ -84,7 +84,14 @@ bool TPvAmortArvutus::ArvutaAmortisatsioon(bool koikYle, TPvAmortValik valik, bo
     bool alustatud = false;
     int pvId = 0;
     QString pvNimi, pvHoiatused;
+    Mootor.KonteeriHiljem = true;
     const auto lopetaVara = [&] {
+        try {
+            Mootor.KonteeriAktid(&pvHoiatused);
+        } catch (...) {
+            const QString rida = QStringLiteral("\n%1: %2: Viga: ").arg(pvId).arg(pvNimi) + veaTekst();
+            if (!hoiatused.contains(rida)) hoiatused += rida;
+        }
         if (!pvHoiatused.isEmpty())
             hoiatused += QStringLiteral("\n%1: %2:").arg(pvId).arg(pvNimi) + pvHoiatused;
         pvHoiatused.clear();

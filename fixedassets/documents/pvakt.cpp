@@ -535,7 +535,7 @@ bool TdmPvAkt::Save()
     quPohiVara.Close();
     // The act reads its values and the asset's afresh.
     Open(false);
-    AutoKonteeri();
+    if (KonteeriSalvestades) AutoKonteeri();
     if (PvAktMuudetud) PvAktMuudetud(AktiID, AktiLiik, false, headInt("PV_ID"));
     return true;
 }

@@ -106,7 +106,11 @@ public:
 
     // --- posting
     bool Konteeri(QString *error = nullptr);
-    bool AutoKonteeri();
+    // With error the messages come back in it instead of a box.
+    bool AutoKonteeri(QString *error = nullptr);
+    // Off, a save does not post: a batch that saves an act again and again
+    // posts it once, at its end.
+    bool KonteeriSalvestades = true;
     // True when there was nothing to delete or the journal deleted it;
     // otherwise reason, when given, gets the journal's words.
     bool KustutaKanne(QString *reason = nullptr);

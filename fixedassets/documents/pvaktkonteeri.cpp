@@ -128,7 +128,7 @@ bool TdmPvAkt::Konteeri(QString *error)
     }
 }
 
-bool TdmPvAkt::AutoKonteeri()
+bool TdmPvAkt::AutoKonteeri(QString *error)
 {
     const QString kind = quPvAktiHead.FieldByName(QStringLiteral("TEH_LIIK_KOOD"))->AsString().trimmed();
     db::SqlStatement q(&pv.trPohiVarad);
@@ -143,7 +143,7 @@ bool TdmPvAkt::AutoKonteeri()
     q.Close();
     if (!found || kontId == 0) return false;
     if (headInt("KANDE_HEAD_ID") == 0 && !kohe) return false;
-    return Konteeri();
+    return Konteeri(error);
 }
 
 bool TdmPvAkt::KustutaKanne(QString *reason)

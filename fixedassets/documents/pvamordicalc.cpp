@@ -82,7 +82,10 @@ TdmPvAmordiCalc::~TdmPvAmordiCalc()
 void TdmPvAmordiCalc::SetAkt(TdmPvAkt *akt)
 {
     if (akt == FAkt) return;
-    delete FAkt;
+    if (FAkt && AktiTagastaja)
+        AktiTagastaja(FAkt);
+    else
+        delete FAkt;
     FAkt = akt;
     db::Transaction *tr = akt ? &akt->trTrans : &pv.trPvKompArvut;
     quPvKompSummad.Close();

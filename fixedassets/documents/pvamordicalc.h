@@ -62,6 +62,9 @@ public:
     // Storing: the depreciation act of the asset dated at an interval's
     // end, found or new; none ends the computation.
     std::function<TdmPvAkt *(const QDate &lopp)> AktiTegija;
+    // Takes back an act the calculator is done with; without it the act is
+    // freed.
+    std::function<void(TdmPvAkt *)> AktiTagastaja;
 
     // The act the open interval writes into; the component's values are
     // read in its transaction, so that its unsaved rows count.

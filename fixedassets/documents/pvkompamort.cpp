@@ -7,6 +7,7 @@
 #include "platform/db/field.h"
 
 #include <memory>
+#include <utility>
 
 namespace
 {
@@ -84,6 +85,12 @@ TPvKompAmort::TPvKompAmort(TdmTolvarMainData &mainData, TdmPohiVarad &pohiVarad,
 }
 
 TPvKompAmort::~TPvKompAmort() = default;
+
+std::unique_ptr<TdmPvAkt> TPvKompAmort::vottaAkt()
+{
+    if (FAkt) return std::move(FAkt);
+    return std::make_unique<TdmPvAkt>(dm, pv, Otsija);
+}
 
 QString TPvKompAmort::KompArvutusseSql(const QString &tingimus)
 {
@@ -279,7 +286,12 @@ TdmPvAkt *TPvKompAmort::LooAmortAktid(int pvId, const QDate &kuup, QString *hoia
     sqlAktRida.Close();
 
     if (olemas != -1) Aktid.insert(olemas);
-    auto akt = std::make_unique<TdmPvAkt>(dm, pv, Otsija);
+    std::unique_ptr<TdmPvAkt> akt = vottaAkt();
+    akt->KonteeriSalvestades = !KonteeriHiljem;
+    if (KonteeriHiljem) {
+        const QPair<int, QDate> paev(pvId, kuup);
+        if (!FKonteerimata.contains(paev)) FKonteerimata << paev;
+    }
     akt->AktiLiik = 4;
     akt->AktiID = olemas;
     akt->Open(olemas == -1);
@@ -312,6 +324,27 @@ TdmPvAkt *TPvKompAmort::LooAmortAktid(int pvId, const QDate &kuup, QString *hoia
         h.Post();
     }
     return akt.release();
+}
+
+void TPvKompAmort::KonteeriAktid(QString *hoiatused)
+{
+    const QList<QPair<int, QDate>> aktid = std::exchange(FKonteerimata, {});
+    for (const auto &[pvId, kuup] : aktid) {
+        pv.trPvKompArvut.ensureStarted();
+        sqlAktRida.ParamByName(QStringLiteral("PV_ID")).setAsInteger(pvId);
+        sqlAktRida.ParamByName(QStringLiteral("DOK_KUUP")).setAsDate(kuup);
+        sqlAktRida.ExecQuery();
+        const int id = sqlAktRida.Eof() ? -1 : sqlAktRida.AsInteger(0);
+        sqlAktRida.Close();
+        // A new act the interval left empty was never saved.
+        if (id == -1) continue;
+        std::unique_ptr<TdmPvAkt> akt = vottaAkt();
+        akt->AktiID = id;
+        akt->Open(false);
+        QString viga;
+        if (!akt->AutoKonteeri(&viga) && !viga.isEmpty()) lisaHoiatus(hoiatused, viga);
+        FAkt = std::move(akt);
+    }
 }
 
 void TPvKompAmort::KustutaKompAmort(int kompId, const QDate &alates)
@@ -384,6 +417,7 @@ bool TPvKompAmort::ArvutaKompAmort(int pvId, int kompId, const QString &valKood,
     if (salvestab) {
         calc.AktiTegija
             = [this, pvId, hoiatused](const QDate &kuup) { return LooAmortAktid(pvId, kuup, hoiatused); };
+        calc.AktiTagastaja = [this](TdmPvAkt *akt) { FAkt.reset(akt); };
         KustutaKompAmort(kompId, p.algus);
     }
 

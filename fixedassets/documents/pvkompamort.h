@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 class TdmTolvarMainData;
 class TdmPohiVarad;
@@ -121,6 +122,14 @@ public:
     // The first fiscal year end of the company in the range, or none.
     QDate GetMajAastaLopp(const QDate &alates, const QDate &kuni);
 
+    // On, the acts are saved unposted and KonteeriAktid posts each once:
+    // the components of an asset write into the same acts one after
+    // another, and each save would post them again.
+    bool KonteeriHiljem = false;
+    // Posts the acts saved unposted since the last call; what fails goes
+    // into hoiatused.
+    void KonteeriAktid(QString *hoiatused);
+
     // The existing depreciation acts this engine wrote into or took rows
     // off since it was made: those a run may find left empty.
     QSet<int> Aktid;
@@ -148,6 +157,11 @@ private:
     db::SqlStatement sqlKustutatavad;
     db::SqlStatement sqlArvutatud;
 
+    QList<QPair<int, QDate>> FKonteerimata;
+    // One act module serves act after act: making one is most of what
+    // opening an act costs.
+    std::unique_ptr<TdmPvAkt> FAkt;
+    std::unique_ptr<TdmPvAkt> vottaAkt();
     QString FYhineValem;
     bool FSegamini = true;
     bool FKoikRessursiPohised = false;

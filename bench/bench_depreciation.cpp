@@ -1,0 +1,302 @@
+// Amblet's monthly depreciation run over every asset, at two sizes of the
+// register (200 and 2,000 assets of three components, acquired on the first
+// day of the month), against plain prepared inserts of the same acts, act
+// rows and journal entries in the same run. The run computes each component
+// by its principle's formula, writes one act of three rows an asset and
+// posts it through the entry engine; the time per asset is what stays flat
+// as the register grows. Between iterations, untimed, the acts and entries
+// go and the components are computed nowhere again.
+//
+// Measured (RelWithDebInfo, offscreen, a shared machine), one run:
+//     200 assets: see the README's note of the last run;
+//   2,000 assets: likewise.
+
+#include "bench/benchrun.h"
+#include "common/dbcore/maindata.h"
+#include "common/docdesc/descbuilders.h"
+#include "common/docdesc/inputvars.h"
+#include "common/docdesc/vardata.h"
+#include "common/finders/otsija.h"
+#include "fixedassets/amortwin/pvamortarvutus.h"
+#include "fixedassets/pvdata/pohivarad.h"
+#include "platform/db/query.h"
+#include "platform/db/transaction.h"
+#include "tests/support/installation/installation.h"
+
+#include <QDate>
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+#include <stdexcept>
+
+namespace
+{
+
+const int kSizes[] = { 200, 2000 };
+const QDate kKuu(2026, 3, 31);
+// 1,200.00 at 20 % a year: a whole month of each component.
+const double kKuuAmort = 20.0;
+
+QString CompanyCode(int assets)
+{
+    return QStringLiteral("BA%1").arg(assets / 100);
+}
+
+// The depreciation's posting: each row from the expense account to the
+// contra-asset account.
+QByteArray AmortDesc()
+{
+    ContDesc desc;
+    desc.Name = QStringLiteral("Amortisatsioon");
+    desc.Header.KandeKuupVar = QStringLiteral("DOK_KUUP");
+    desc.Header.DokKuupVar = QStringLiteral("DOK_KUUP");
+    desc.Header.KandeSelgitus = QStringLiteral("<#SELGITUS#>");
+    ContVarGroup *head = AddGroup(desc, HeaderGroupName);
+    AddVar(*head, QStringLiteral("DOK_KUUP"), vtDate);
+    AddVar(*head, QStringLiteral("SELGITUS"), vtText);
+    ContVarGroup *read = AddGroup(desc, QStringLiteral("AKTI_READ"));
+    AddVar(*read, QStringLiteral("AKTI_READ_AMORT"), vtFloat);
+    TRowDesc *r = AddRow(*read, QStringLiteral("Kulu"), QStringLiteral("6000"));
+    r->Dsumma = QStringLiteral("AKTI_READ_AMORT");
+    r = AddRow(*read, QStringLiteral("Kulum"), QStringLiteral("1219"));
+    r->Ksumma = QStringLiteral("AKTI_READ_AMORT");
+    return desc.SaveToBytes();
+}
+
+struct Env {
+    companytest::Installation site;
+    int open = 0;
+    std::unique_ptr<TdmTolvarMainData> dm;
+    std::unique_ptr<TdmOtsija> otsija;
+    std::unique_ptr<TdmPohiVarad> pv;
+
+    Env()
+    {
+        for (int n : kSizes) {
+            const QString file = QStringLiteral("benam%1.fdb").arg(n);
+            site.addCompany(CompanyCode(n), file, {}, QStringLiteral("KPLAAN_ID = 'EE'"));
+            for (const QString &sql :
+                {
+                    QStringLiteral("INSERT INTO KONTOPLAAN (KONTO_NR, KONTO_NIMI, AKG_ID) VALUES ('1219', "
+                                   "'Kulum', 0)"),
+                    QStringLiteral("INSERT INTO KONTOPLAAN (KONTO_NR, KONTO_NIMI, AKG_ID) VALUES ('6000', "
+                                   "'Kulu', 0)"),
+                    QStringLiteral(
+                        "INSERT INTO DOK_TYYP (DOK_TYYP_KOOD, DOK_TYYP_NIMI) VALUES ('PVA', 'Akt')"),
+                    QStringLiteral("INSERT INTO KONTEERINGUD (KONT_ID, KONT_SISU, KONTO_NIMI) VALUES (1, x'")
+                        + QString::fromLatin1(AmortDesc().toHex()) + QStringLiteral("', 'Amort')"),
+                    QStringLiteral(
+                        "INSERT INTO TEH_LIIK (TEH_LIIK_KOOD, TEH_LIIK_NIMI, TEH_LIIK_KASUTUS) VALUES "
+                        "('PVSOET', 'Soetus', 1)"),
+                    QStringLiteral(
+                        "INSERT INTO TEH_LIIK (TEH_LIIK_KOOD, TEH_LIIK_NIMI, KONT_ID, KONT_OMA, "
+                        "DOK_TYYP_KOOD, KONTEERI_KOHE, TEH_LIIK_KASUTUS) VALUES ('PVAM', 'Amort', 1, 2, "
+                        "'PVA', 1, 4)"),
+                    QStringLiteral("INSERT INTO AMORDI_POHIMOTE (AP_KOOD, AP_NIMI, AP_VALEM, AMORT_TEH_LIIK) "
+                                   "VALUES ('LIN', 'Lineaarne', "
+                                   "'SOETUSMAKSUMUS*AMORDI_MAAR/100/12*PAEVI_ARVUTUSES/PAEVI_AMORDI_PER', "
+                                   "'PVAM')"),
+                    QStringLiteral(
+                        "INSERT INTO POHIVARA_GRUPP (PV_GRUPP_KOOD, PV_GRUPP_NIMI, AP_KOOD) VALUES "
+                        "('MASIN', 'Masinad', 'LIN')"),
+                    QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 1; DECLARE K INTEGER; BEGIN "
+                                   "WHILE (I <= %1) DO BEGIN "
+                                   "INSERT INTO POHIVARA (PV_ID, PV_NIMI, PV_GR_KOOD) VALUES (:I, 'Vara ' || "
+                                   ":I, 'MASIN'); "
+                                   "INSERT INTO PV_AKT_HEAD (PV_AKT_HEAD_ID, DOK_KUUP, PV_AKTI_LIIK, PV_ID, "
+                                   "TEH_LIIK_KOOD, "
+                                   "PVAL_KOOD) VALUES (:I, '2026-03-01', 1, :I, 'PVSOET', 'EUR'); "
+                                   "K = 1; WHILE (K <= 3) DO BEGIN "
+                                   "INSERT INTO POHIVARA_KOMPONENT (PV_KOMP_ID, PV_ID, PVK_NIMI) VALUES (:I "
+                                   "* 3 + :K, :I, "
+                                   "'Osa ' || :K); "
+                                   "INSERT INTO PV_AKT_READ (PV_AKT_READ_ID, PV_AKT_HEAD_ID, PV_KOMP_ID, "
+                                   "SOETUSMAKSUMUS, "
+                                   "AMORDI_MAAR) VALUES (:I * 3 + :K, :I, :I * 3 + :K, 1200, 20); "
+                                   "K = K + 1; END I = I + 1; END END")
+                        .arg(n),
+                    QStringLiteral("SET GENERATOR GEN_PV_AKT_HEAD_ID TO %1").arg(n + 1),
+                    QStringLiteral("SET GENERATOR GEN_PV_AKT_READ_ID TO %1").arg(3 * n + 10),
+                })
+                site.companySql(file, sql);
+        }
+    }
+    ~Env() { close(); }
+
+    void close()
+    {
+        pv.reset();
+        otsija.reset();
+        dm.reset();
+        open = 0;
+    }
+
+    void use(int assets)
+    {
+        if (open == assets) return;
+        close();
+        dm = site.openCompany(CompanyCode(assets));
+        if (!dm->CompanyOpen) throw std::runtime_error("the company does not open");
+        otsija = std::make_unique<TdmOtsija>(*dm);
+        pv = std::make_unique<TdmPohiVarad>(*dm);
+        open = assets;
+    }
+
+    // The month as before any run: no depreciation act, no entry of one,
+    // no component computed.
+    void clear()
+    {
+        db::Transaction t(&dm->dbFirma);
+        t.StartTransaction();
+        db::SqlStatement s(&t);
+        for (const char *sql : { "DELETE FROM KANDE_READ WHERE HEAD_ID IN (SELECT HEAD_ID FROM KANDE_HEAD "
+                                 "WHERE TEH_LIIK = 'PVAM')",
+                 "DELETE FROM KANDE_HEAD WHERE TEH_LIIK = 'PVAM'",
+                 "DELETE FROM PV_AKT_HEAD WHERE PV_AKTI_LIIK = 4",
+                 "UPDATE POHIVARA_KOMPONENT SET ARVUTATUD_KUNI = NULL, ARVUTAM_AEG = NULL" }) {
+            s.setSQL(QString::fromLatin1(sql));
+            s.ExecQuery();
+        }
+        t.Commit();
+    }
+
+    double stored()
+    {
+        db::Transaction t(&dm->dbFirma);
+        t.StartTransaction();
+        db::SqlStatement s(&t);
+        s.setSQL(
+            QStringLiteral("SELECT SUM(R.AMORT), (SELECT SUM(D_SUM) FROM KANDE_READ K JOIN KANDE_HEAD H ON "
+                           "H.HEAD_ID = K.HEAD_ID WHERE H.TEH_LIIK = 'PVAM' AND H.STATE = 0) FROM "
+                           "PV_AKT_READ R JOIN PV_AKT_HEAD H ON H.PV_AKT_HEAD_ID = R.PV_AKT_HEAD_ID WHERE "
+                           "H.PV_AKTI_LIIK = 4"));
+        s.ExecQuery();
+        const double acts = s.AsFloat(0), entries = s.AsFloat(1);
+        s.Close();
+        t.Commit();
+        return std::abs(acts - entries) < 0.005 ? acts : -1;
+    }
+};
+
+Env *g_env = nullptr;
+
+void counters(benchmark::State &state, int assets)
+{
+    state.counters["assets"] = assets;
+    state.counters["per_asset"] = benchmark::Counter(
+        double(assets), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+void BM_DepreciationRun(benchmark::State &state)
+{
+    const int assets = int(state.range(0));
+    g_env->use(assets);
+    QString text;
+    for (auto _ : state) {
+        state.PauseTiming();
+        g_env->clear();
+        state.ResumeTiming();
+        TPvAmortArvutus run(*g_env->dm, *g_env->pv, g_env->otsija.get());
+        text.clear();
+        if (run.ArvutaAmortisatsioon(false, TPvAmortValik::Koik, false, text, QString(), kKuu))
+            run.KustutaAmortAktid(text);
+    }
+    counters(state, assets);
+    if (!text.isEmpty())
+        state.SkipWithError(text.toStdString().c_str());
+    else if (g_env->stored() != assets * 3 * kKuuAmort)
+        state.SkipWithError("the acts or their entries are not a month of every component");
+}
+
+// The same heads, rows and entries by prepared inserts in one transaction,
+// each act committed as the run commits it.
+void BM_PlainInserts(benchmark::State &state)
+{
+    const int assets = int(state.range(0));
+    g_env->use(assets);
+    for (auto _ : state) {
+        state.PauseTiming();
+        g_env->clear();
+        state.ResumeTiming();
+        db::Transaction t(&g_env->dm->dbFirma);
+        t.Params = db::ReadCommittedWait();
+        db::SqlStatement head(&t), row(&t), khead(&t), krow(&t), ids(&t);
+        head.setSQL(QStringLiteral("INSERT INTO PV_AKT_HEAD (PV_AKT_HEAD_ID, DOK_KUUP, PV_AKTI_LIIK, PV_ID, "
+                                   "TEH_LIIK_KOOD, SELGITUS, "
+                                   "PVAL_KOOD, KANDE_HEAD_ID) VALUES (:ID, :KUUP, 4, :PV_ID, 'PVAM', "
+                                   "'Arvutatud amort', 'EUR', :KANNE)"));
+        row.setSQL(
+            QStringLiteral("INSERT INTO PV_AKT_READ (PV_AKT_READ_ID, PV_AKT_HEAD_ID, PV_KOMP_ID, AMORT, "
+                           "AMORT_RESURSIS, AMORT_RESURSIS_TEG) VALUES (NULL, :ID, :KOMP, :AMORT, 0, 0)"));
+        khead.setSQL(QStringLiteral(
+            "INSERT INTO KANDE_HEAD (HEAD_ID, KANDE_NR, VERSIOON, STATE, KANDE_KUUP, DOK_KUUP, TEH_LIIK, "
+            "KANDE_SELGITUS, PVAL_KOOD, PARITOLU) VALUES (:HEAD_ID, :KANDE_NR, 1, 0, :KUUP, :KUUP, 'PVAM', "
+            "'Arvutatud amort', 'EUR', 71)"));
+        krow.setSQL(QStringLiteral("INSERT INTO KANDE_READ (REA_ID, HEAD_ID, KONTO_NR, VAL_KOOD, PVAL_KOOD, "
+                                   "D_SUM_VAL, K_SUM_VAL, D_SUM, "
+                                   "K_SUM, STATE, KANDE_NR, VERSIOON, KANDE_KUUP) VALUES (NEXT VALUE FOR "
+                                   "REA_ID_GEN, :HEAD_ID, :KONTO, "
+                                   "'EUR', 'EUR', :D, :K, :D, :K, 0, :KANDE_NR, 1, :KUUP)"));
+        ids.setSQL(
+            QStringLiteral("SELECT NEXT VALUE FOR KAN_HEAD_ID_GEN, NEXT VALUE FOR KANDE_NR_GEN, NEXT VALUE "
+                           "FOR GEN_PV_AKT_HEAD_ID FROM RDB$DATABASE"));
+        t.StartTransaction();
+        for (int pvId = 1; pvId <= assets; ++pvId) {
+            ids.ExecQuery();
+            const int kanne = ids.AsInteger(0), kandeNr = ids.AsInteger(1), akt = ids.AsInteger(2);
+            ids.Close();
+            khead.ParamByName(QStringLiteral("HEAD_ID")).setValue(kanne);
+            khead.ParamByName(QStringLiteral("KANDE_NR")).setValue(kandeNr);
+            khead.ParamByName(QStringLiteral("KUUP")).setValue(kKuu);
+            khead.ExecQuery();
+            head.ParamByName(QStringLiteral("ID")).setValue(akt);
+            head.ParamByName(QStringLiteral("KUUP")).setValue(kKuu);
+            head.ParamByName(QStringLiteral("PV_ID")).setValue(pvId);
+            head.ParamByName(QStringLiteral("KANNE")).setValue(kanne);
+            head.ExecQuery();
+            for (int k = 1; k <= 3; ++k) {
+                row.ParamByName(QStringLiteral("ID")).setValue(akt);
+                row.ParamByName(QStringLiteral("KOMP")).setValue(pvId * 3 + k);
+                row.ParamByName(QStringLiteral("AMORT")).setValue(kKuuAmort);
+                row.ExecQuery();
+                for (int r = 0; r < 2; ++r) {
+                    krow.ParamByName(QStringLiteral("HEAD_ID")).setValue(kanne);
+                    krow.ParamByName(QStringLiteral("KONTO"))
+                        .setValue(r == 0 ? QStringLiteral("6000") : QStringLiteral("1219"));
+                    krow.ParamByName(QStringLiteral("D"))
+                        .setValue(r == 0 ? QVariant(kKuuAmort) : QVariant(0.0));
+                    krow.ParamByName(QStringLiteral("K"))
+                        .setValue(r == 1 ? QVariant(kKuuAmort) : QVariant(0.0));
+                    krow.ParamByName(QStringLiteral("KANDE_NR")).setValue(kandeNr);
+                    krow.ParamByName(QStringLiteral("KUUP")).setValue(kKuu);
+                    krow.ExecQuery();
+                }
+            }
+            t.CommitRetaining();
+        }
+        t.Commit();
+    }
+    counters(state, assets);
+    if (g_env->stored() != assets * 3 * kKuuAmort) state.SkipWithError("the inserts are not the run's rows");
+}
+
+} // namespace
+
+BENCHMARK(BM_DepreciationRun)
+    ->Arg(kSizes[0])
+    ->Arg(kSizes[1])
+    ->Iterations(2)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_PlainInserts)
+    ->Arg(kSizes[0])
+    ->Arg(kSizes[1])
+    ->Iterations(2)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+int main(int argc, char **argv)
+{
+    return benchenv::runIn(argc, argv, "bench_depreciation", g_env);
+}
