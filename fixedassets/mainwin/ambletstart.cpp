@@ -12,6 +12,7 @@
 #include "common/shell/linkmessenger.h"
 #include "fixedassets/finder/otsijapv.h"
 #include "fixedassets/mainwin/fmainpv.h"
+#include "fixedassets/pvaruanded/pvaruanded.h"
 #include "fixedassets/pvdata/pohivarad.h"
 #include "fixedassets/pvkaartwin/pvkaartwin.h"
 #include "fixedassets/registers/pvregistrid.h"
@@ -56,6 +57,7 @@ public:
         // The program's own lists come after the shared ones.
         pvregisters::InstallPvRegisterChoosers();
         pvkaartwin::InstallPohiVaraChooser();
+        pvaruanded::InstallPvResursiChoosers();
     }
     ~TAmbletModules() override
     {

@@ -19,6 +19,7 @@
 #include "fixedassets/documents/pohivarakaart.h"
 #include "fixedassets/documents/pvakt.h"
 #include "fixedassets/pvkaartwin/pvkaartwin.h"
+#include "fixedassets/pvaruanded/pvaruanded.h"
 #include "fixedassets/registers/pvregistrid.h"
 #include "platform/db/dataset.h"
 #include "platform/db/field.h"
@@ -123,6 +124,11 @@ const QHash<QString, TMethod> &OwnCommands()
         { QStringLiteral("Sulgekik1Click"), &TfmMainPV::Sulgekik1Click },
         { QStringLiteral("Otsi1Click"), &TfmMainPV::Otsi1Click },
         { QStringLiteral("PhivaradeimportTXTfailist1Click"), &TfmMainPV::PhivaradeimportTXTfailist1Click },
+        { QStringLiteral("Phivaradenimekiri1Click"), &TfmMainPV::Phivaradenimekiri1Click },
+        { QStringLiteral("Phivaradeamortisatsioonperioodil1Click"),
+            &TfmMainPV::Phivaradeamortisatsioonperioodil1Click },
+        { QStringLiteral("Phivararessursihikud1Click"), &TfmMainPV::Phivararessursihikud1Click },
+        { QStringLiteral("Phivararessursikasutused1Click"), &TfmMainPV::Phivararessursikasutused1Click },
         { QStringLiteral("mnuArvutaAmortClick"), &TfmMainPV::mnuArvutaAmortClick },
     };
     return commands;
@@ -773,4 +779,38 @@ void TfmMainPV::PhivaradeimportTXTfailist1Click()
 void TfmMainPV::FillWindowList()
 {
     FillWindowListMenu(*Item(QStringLiteral("miAknad"))->menu(), *MdiArea);
+}
+
+// --- the reports and the resource windows ------------------------------------------------
+
+namespace
+{
+pvaruanded::TPvAruHost aruHost(TfmMainPV &main)
+{
+    pvaruanded::TPvAruHost host;
+    host.ShowMdiChild = [&main](QWidget *window) { main.ShowMdiChild(window); };
+    host.AvaPvKaart = [&main](db::DataSet &row) { main.AvaPvKaartDataSetist(row); };
+    host.PickDate = [&main](QWidget *edit) { return main.PickDateControl(edit); };
+    return host;
+}
+} // namespace
+
+void TfmMainPV::Phivaradenimekiri1Click()
+{
+    pvaruanded::ShowPvKompList(aruHost(*this));
+}
+
+void TfmMainPV::Phivaradeamortisatsioonperioodil1Click()
+{
+    pvaruanded::ShowPvAmortPer(aruHost(*this));
+}
+
+void TfmMainPV::Phivararessursihikud1Click()
+{
+    pvaruanded::ShowPvResursiYhikud(Lugeja);
+}
+
+void TfmMainPV::Phivararessursikasutused1Click()
+{
+    pvaruanded::ShowPvResursiKasutused(aruHost(*this));
 }

@@ -159,6 +159,11 @@ public:
     void Sulgekik1Click();
     void Otsi1Click();
     void PhivaradeimportTXTfailist1Click();
+    // The reports and the resource windows.
+    void Phivaradenimekiri1Click();
+    void Phivaradeamortisatsioonperioodil1Click();
+    void Phivararessursihikud1Click();
+    void Phivararessursikasutused1Click();
     // The depreciation run (pvamortmenu.cpp).
     void mnuArvutaAmortClick();
     bool SulgeAmordiAknad();

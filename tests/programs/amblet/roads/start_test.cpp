@@ -61,8 +61,9 @@ TEST(AmbletRoad, ASignedInUserOpensTheCompanyWithItsTitleAndEveryMenuCommand)
         (QStringList {
             QStringLiteral("Põhivarade nimekiri"), QStringLiteral("Põhivarade amortisatsioon perioodil") }));
 
-    // Built: the registers, the settings, the asset list, the import and the
-    // depreciation run; to come: the act list, acts and reports.
+    // Built: the registers, the settings, the asset list, the import, the
+    // depreciation run, the reports and the resource windows; to come: the
+    // act list and acts.
     struct Command {
         QStringList path;
         bool enabled;
@@ -73,12 +74,14 @@ TEST(AmbletRoad, ASignedInUserOpensTheCompanyWithItsTitleAndEveryMenuCommand)
         { { "Baasandmed", "Amordi põhimõtted" }, true },
         { { "Baasandmed", "Põhivara grupid" }, true },
         { { "Süsteem", "Põhivarade import TXT-failist" }, true },
-        { { "Baasandmed", "Põhivara ressursi ühikud" }, false },
+        { { "Baasandmed", "Põhivara ressursi ühikud" }, true },
         { { "Põhivarad", "Otsi / ava põhivara kaart" }, true },
         { { "Põhivarad", "Otsi / ava akt" }, false },
         { { "Põhivarad", "Uue põhivara arvelevõtt" }, false },
         { { "Põhivarad", "Arvuta amortisatsioon" }, true },
-        { { "Aruanded", "Põhivarade nimekiri" }, false },
+        { { "Aruanded", "Põhivarade nimekiri" }, true },
+        { { "Aruanded", "Põhivarade amortisatsioon perioodil" }, true },
+        { { "Põhivarad", "Põhivara ressursi kulu" }, true },
     };
     for (const Command &c : commands) {
         QAction *item = amblet.menuAction(c.path);
