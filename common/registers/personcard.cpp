@@ -1011,6 +1011,11 @@ QString TdmIsikuKaart::lookupName(const QString &sql, const QVariant &code)
 void TdmIsikuKaart::quIsikuAlgSaldodNewRecord(db::DataSet &dataSet)
 {
     dataSet.FieldByName(QStringLiteral("VAL_KOOD"))->setAsString(Main->GetBaseCurrency(QDate::currentDate()));
+    // The insert writes every column: the table's defaults are the row's.
+    for (int month = 1; month <= 6; ++month)
+        for (const char *column : { "EELM_PER_TASUD_", "EELM_PER_PAEVAD_" })
+            dataSet.FieldByName(QLatin1String(column) + QString::number(month))->setAsInteger(0);
+    dataSet.FieldByName(QStringLiteral("MVT_ALGSUMMA"))->setAsInteger(0);
 }
 
 void TdmIsikuKaart::quIsikuAlgSaldodALGSALDO_KUUPChange(db::Field &field)

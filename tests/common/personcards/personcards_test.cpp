@@ -391,14 +391,16 @@ TEST_F(PersonCards, NoticesWithoutTheNeededDataOrCancelledMakeNoFile)
 // nothing is written.
 TEST_F(PersonCards, ASuspensionNoticeNamesTheEmploymentOfItsStart)
 {
-    companySql(QStringLiteral("UPDATE ISIKU_KAARDID SET MUUDAT_JOUST_ALATES = '2020-01-15' WHERE I_K_ID = 2"));
+    companySql(
+        QStringLiteral("UPDATE ISIKU_KAARDID SET MUUDAT_JOUST_ALATES = '2020-01-15' WHERE I_K_ID = 2"));
     QDir().mkpath(folder());
     db::Query suspension(&dm->dbFirma, &cards->trIsikuKaardid);
     const auto notice = [&](const char *start, const char *end) {
         suspension.Close();
-        suspension.setSQL(QStringLiteral("select 2 as I_K_ID, 'PUHK' as TOR_TL_PEAT_KOOD, cast(%1 as date) as "
-                                         "PEAT_ALATES, cast(%2 as date) as PEAT_KUNI from RDB$DATABASE")
-                              .arg(QLatin1String(start), QLatin1String(end)));
+        suspension.setSQL(
+            QStringLiteral("select 2 as I_K_ID, 'PUHK' as TOR_TL_PEAT_KOOD, cast(%1 as date) as "
+                           "PEAT_ALATES, cast(%2 as date) as PEAT_KUNI from RDB$DATABASE")
+                .arg(QLatin1String(start), QLatin1String(end)));
         suspension.Open();
         return cards->ExportTlPeatumineToTor(suspension);
     };
@@ -407,7 +409,8 @@ TEST_F(PersonCards, ASuspensionNoticeNamesTheEmploymentOfItsStart)
     EXPECT_TRUE(notice("'2024-05-02'", "'2024-05-31'"));
     ASSERT_EQ(files().size(), 1);
     EXPECT_EQ(boxes->messages().front().title, QStringLiteral("Jüri Tamm"));
-    EXPECT_EQ(line(files().first()), QByteArray("512;M;;;;;;;;;;;;02.05.2024;02.05.2024;PUHK;31.05.2024;;\r"));
+    EXPECT_EQ(
+        line(files().first()), QByteArray("512;M;;;;;;;;;;;;02.05.2024;02.05.2024;PUHK;31.05.2024;;\r"));
     const QByteArray whole = testsupport::readAll(QDir(folder()).filePath(files().first()));
     EXPECT_TRUE(whole.endsWith("\r\n"));
 
