@@ -7,6 +7,8 @@
 #include "payroll/mainwin/fmainpalk.h"
 #include "payroll/palkkalk/netostbruto.h"
 
+#include <QMdiSubWindow>
+
 namespace
 {
 
@@ -59,8 +61,17 @@ void InstallPalkAknad()
     };
     TfmMainPalk::InstallDocWindowKind(TPalkDocKind::IsikuKaart, std::move(cards));
 
+    // A version chosen in a card's history opens beside the card: one
+    // window per person and version.
     registers::Links().OpenPersonCard = [](int id, int version) {
-        if (fmMainPalk) fmMainPalk->OpenIsikuKaart(id, version);
+        if (!fmMainPalk) return;
+        for (QMdiSubWindow *sub : fmMainPalk->MdiArea->subWindowList())
+            if (auto *card = qobject_cast<TfmIsikuKaartEdit *>(sub->widget());
+                card && card->ShowsPerson(id, version)) {
+                fmMainPalk->ShowMdiChild(card);
+                return;
+            }
+        fmMainPalk->ShowMdiChild(new TPalkIsikuKaart(nullptr, id, version, false, QString(), readerFlag()));
     };
     registers::Links().NewPersonCard = [](const QString &firstName) {
         if (fmMainPalk) newCard(*fmMainPalk, firstName);

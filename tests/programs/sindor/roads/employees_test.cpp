@@ -2,11 +2,14 @@
 // the list and changed into a new version, and the net-to-gross calculator
 // giving back the Tax and Customs Board's gross of each year's net.
 
+#include "payroll/mainwin/fmainpalk.h"
+
 #include "tests/support/road/road.h"
 
 #include <QAbstractItemView>
 #include <QDate>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <gtest/gtest.h>
 
 namespace sindorroad::employeesroad
@@ -88,6 +91,20 @@ TEST(SindorRoad, AnEmployeeCardIsChangedIntoANewVersion)
     EXPECT_EQ(versions[1][1].toInt(), 0);
     EXPECT_EQ(versions[1][2].toString().trimmed(), QStringLiteral("+372 5550 1234"));
     EXPECT_EQ(versions[1][3].toDate(), QDate(2026, 2, 1));
+
+    // The replaced version opens from the history beside the saved one.
+    boxes.handle(chooseRow(QStringLiteral("Ver"), QStringLiteral("1"), QStringLiteral("Ava")));
+    road::click(*card, QStringLiteral("Ajalugu"));
+    EXPECT_EQ(boxes.pending(), 0) << seen(sindor).toStdString();
+    const QList<QMdiSubWindow *> open = sindor.main().MdiArea->subWindowList();
+    ASSERT_EQ(open.size(), 2) << seen(sindor).toStdString();
+    QWidget *older = open[0]->widget() == card ? open[1]->widget() : open[0]->widget();
+    EXPECT_TRUE(older->windowTitle().contains(QStringLiteral("Kadri Kuusk")));
+    EXPECT_EQ(sindor.companyRows(QStringLiteral("SELECT COUNT(*) FROM ISIKU_KAARDID WHERE I_K_ID = 3"))
+                  .value(0)
+                  .value(0)
+                  .toInt(),
+        2);
 }
 
 TEST(SindorRoad, TheCalculatorGivesBackTheGrossOfEachYearsNet)
@@ -141,6 +158,16 @@ TEST(SindorRoad, TheCalculatorGivesBackTheGrossOfEachYearsNet)
     road::click(*calculator, QStringLiteral("Arvuta"));
     EXPECT_TRUE(seen(sindor).contains(QStringLiteral("Negatiivne summa ei ole toetatud!")));
     EXPECT_EQ(text(*calculator, "edBrutoSumma"), QStringLiteral("2500"));
+
+    // Closed and chosen again: a fresh window.
+    road::click(*calculator, QStringLiteral("Sulge"));
+    road::settle();
+    sindor.menu(kCalculator);
+    QWidget *again = sindor.activeWindow();
+    ASSERT_TRUE(again);
+    EXPECT_EQ(text(*again, "edBrutoSumma"), QString());
+    EXPECT_EQ(text(*again, "edIsik"), QString());
+    EXPECT_EQ(text(*again, "edMakseKuupaev"), QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")));
 }
 
 } // namespace sindorroad::employeesroad
