@@ -25,7 +25,8 @@ public:
 private:
     bool told(bool done)
     {
-        if (done && fmMainPalk) fmMainPalk->RefreshIsikuKaardid(IsikuKaartId, this);
+        // A new card has its key only once it is saved.
+        if (done && fmMainPalk) fmMainPalk->RefreshIsikuKaardid(Card() ? Card()->CardId : IsikuKaartId, this);
         return done;
     }
 };
@@ -54,7 +55,7 @@ void InstallPalkAknad()
     };
     cards.Holds = [](QWidget &window, int id) {
         auto *card = qobject_cast<TfmIsikuKaartEdit *>(&window);
-        return card && card->IsikuKaartId == id;
+        return card && card->Card() && card->Card()->CardId == id;
     };
     cards.Reload = [](QWidget &window) {
         if (auto *card = qobject_cast<TfmIsikuKaartEdit *>(&window)) card->Refresh();
