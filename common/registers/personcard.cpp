@@ -216,7 +216,24 @@ void showCardMessage(const QString &text)
     ui::messageBox(ui::mtError, _(QStringLiteral("Isikukaart")), text, ui::mbOK);
 }
 
+bool s_payrollCards = false;
+
 } // namespace
+
+namespace registers
+{
+
+void SetPayrollPersonCards(bool on)
+{
+    s_payrollCards = on;
+}
+
+bool PayrollPersonCards()
+{
+    return s_payrollCards;
+}
+
+} // namespace registers
 
 TdmIsikuKaart::TdmIsikuKaart(TdmIsikuKaardid &lists, QObject *owner)
     : TdmLBaasData(owner)
@@ -365,22 +382,22 @@ const std::pair<const char *, const char *> ListLabels[] = {
     { "IPP_ALUS", "Selgitus" },
     { "MAKSUKAARDI_NR", "MaksuKaardiNr" },
     { "TM_PIIR_PER_LIIK", "MaksuPiiriAlusPer" },
-    { "I_K_KLASS_ID", "KlassifID" },
-    { "I_K_KLASS_NIMI", "KlassifNimi" },
+    { "I_K_KLASS_ID", "Klassif. ID" },
+    { "I_K_KLASS_NIMI", "Klassifikaator" },
     { "I_K_KLASS_KOMMENT", "Selgitus" },
-    { "PALGA_PAKETID_ID", "PaketiID" },
-    { "PALGA_PAKETID_NIMI", "PalgaPakett" },
-    { "ISIKU_PALGA_ASTE", "PalgaAste" },
+    { "PALGA_PAKETID_ID", "Paketi ID" },
+    { "PALGA_PAKETID_NIMI", "Palgapakett" },
+    { "ISIKU_PALGA_ASTE", "Palga aste" },
     { "I_PK_ALATES_KUUP", "Alates" },
     { "I_PK_KUNI_KUUP", "Kuni" },
     { "PANGA_NIMI", "Pank" },
-    { "I_PK_PKONTO_NR", "PangaKontoNr_BBAN" },
+    { "I_PK_PKONTO_NR", "Pangakonto nr (BBAN)" },
     { "I_PK_IBAN", "IBAN" },
-    { "I_PK_ON_PALGAKONTO", "TasudSiiaKontole" },
-    { "I_PK_OMANIK_ERI", "KontoOmanikKuiErineb" },
-    { "I_PK_ALUS", "AlusDokument" },
-    { "ALGSALDO_KUUP", "AlgsaldoKuupäev" },
-    { "SAADA_PUHKUSE_PAEVI", "SaadaPuhkusePäevi" },
+    { "I_PK_ON_PALGAKONTO", "Tasud siia kontole" },
+    { "I_PK_OMANIK_ERI", "Konto omanik, kui erineb" },
+    { "I_PK_ALUS", "Alusdokument" },
+    { "ALGSALDO_KUUP", "Algsaldo kuupäev" },
+    { "SAADA_PUHKUSE_PAEVI", "Saada puhkusepäevi" },
     { "MVT_VALJAM_ALATES", "Mvt. väljamaksetelt alates" },
     { "MVT_ALGSUMMA", "Edasikantud mvt.summa" },
 };
@@ -489,6 +506,19 @@ void TdmIsikuKaart::bindPersonLists()
             = &TdmIsikuKaart::quIsikuTmMaaradTM_PIIR_PER_LIIKGetText;
     };
 
+    quIsikuAlgSaldod.OnNewRecord = [this](db::DataSet &ds) { quIsikuAlgSaldodNewRecord(ds); };
+    const auto balancesPost = quIsikuAlgSaldod.BeforePost;
+    quIsikuAlgSaldod.BeforePost = [balancesPost](db::DataSet &ds) {
+        quIsikuAlgSaldodBeforePost(ds);
+        if (balancesPost) balancesPost(ds);
+    };
+    auto balancesOpened = quIsikuAlgSaldod.AfterOpen;
+    quIsikuAlgSaldod.AfterOpen = [this, balancesOpened](db::DataSet &ds) {
+        balancesOpened(ds);
+        ds.FieldByName(QStringLiteral("ALGSALDO_KUUP"))->OnChange
+            = [this](db::Field &f) { quIsikuAlgSaldodALGSALDO_KUUPChange(f); };
+    };
+
     quIsikuPangaKonto.OnNewRecord = &TdmIsikuKaart::quIsikuPangaKontoNewRecord;
     quIsikuPangaKonto.BeforePost = [this](db::DataSet &ds) {
         quIsikuPangaKontoBeforePost(ds);
@@ -578,6 +608,9 @@ bool TdmIsikuKaart::Open(bool empty, const QVariant &)
     // Income-tax steps are kept only where the regulation country is not
     // Estonia.
     if (Main->RegulationCountryKind == 1 || Main->RegulationCountryKind == -1) quIsikuTmMaarad.Open();
+    if (registers::PayrollPersonCards())
+        for (db::Query *q : { &quIsikuPangaKonto, &quIPalgaPaketid, &quIsikuAlgSaldod, &quIsikuKlass })
+            q->Open();
     return true;
 }
 
@@ -632,6 +665,13 @@ bool TdmIsikuKaart::Save()
         showCardMessage(personCardError(_(QStringLiteral("Allkontoga seostamine on nõutav!"))));
         return false;
     }
+    if (registers::PayrollPersonCards()) {
+        const QString error = payrollSaveError();
+        if (!error.isEmpty()) {
+            showCardMessage(personCardError(error));
+            return false;
+        }
+    }
     const int key = cardKey();
     if (key < 1) return false;
 
@@ -643,6 +683,42 @@ bool TdmIsikuKaart::Save()
     trIsikuKaart.CommitRetaining();
     refreshCard();
     return oldVersion >= 0;
+}
+
+QString TdmIsikuKaart::payrollSaveError()
+{
+    const QDate today = QDate::currentDate();
+    const db::Field *ended = quIsikuKaart.FieldByName(QStringLiteral("TOOSUHTE_LOPP"));
+    const bool employed = ended->IsNull() || ended->AsDate() > today;
+    const bool cash = quIsikuKaart.FieldByName(QStringLiteral("PALK_YLEK_SULAS"))->AsInteger() != 0;
+    if (employed && !cash && quIsikuPangaKonto.Active()) {
+        if (quIsikuPangaKonto.Editing()) quIsikuPangaKonto.Post();
+        // The start dates do not count: an account opened for next month
+        // is the one the pay will go to.
+        quIsikuPangaKonto.FetchAll();
+        const int payAccount = quIsikuPangaKonto.FieldByName(QStringLiteral("I_PK_ON_PALGAKONTO"))->Index();
+        const int untilColumn = quIsikuPangaKonto.FieldByName(QStringLiteral("I_PK_KUNI_KUUP"))->Index();
+        int valid = 0;
+        for (int row = 0; row < quIsikuPangaKonto.RecordCount(); ++row) {
+            const QVariant until = quIsikuPangaKonto.valueAt(row, untilColumn);
+            if (quIsikuPangaKonto.valueAt(row, payAccount).toInt() > 0
+                && (until.isNull() || until.toDate() > today))
+                ++valid;
+        }
+        if (valid == 0)
+            return _(QStringLiteral("Isikul tasude makseviis 'Pangakontole': Vajalik määrata pangakonto!"));
+        if (valid > 1)
+            return _(
+                QStringLiteral("Isikul saab olla samaaegselt vaid üks kehtiv tasude maksmise pangakonto!"));
+    }
+    if (quIsikuAlgSaldod.Active() && !quIsikuAlgSaldod.IsEmpty()) {
+        const db::Field *balance = quIsikuAlgSaldod.FieldByName(QStringLiteral("ALGSALDO_KUUP"));
+        const db::Field *started = quIsikuKaart.FieldByName(QStringLiteral("TOOSUHE_ALATES"));
+        if (!balance->IsNull() && !started->IsNull() && balance->AsDate() < started->AsDate())
+            return FillPlaces(_(QStringLiteral("%s ei saa olla väiksem kui %s!")),
+                { balance->DisplayName(), started->DisplayName() });
+    }
+    return QString();
 }
 
 bool TdmIsikuKaart::Cancel()
@@ -928,4 +1004,41 @@ QString TdmIsikuKaart::lookupName(const QString &sql, const QVariant &code)
     statement.ParamByName(QStringLiteral("KOOD")).setValue(code);
     statement.ExecQuery();
     return statement.Eof() ? QString() : statement.AsString(0).trimmed();
+}
+
+// --- opening balances -------------------------------------------------------------------
+
+void TdmIsikuKaart::quIsikuAlgSaldodNewRecord(db::DataSet &dataSet)
+{
+    dataSet.FieldByName(QStringLiteral("VAL_KOOD"))->setAsString(Main->GetBaseCurrency(QDate::currentDate()));
+    // The insert writes every column: the table's defaults are the row's.
+    for (int month = 1; month <= 6; ++month)
+        for (const char *column : { "EELM_PER_TASUD_", "EELM_PER_PAEVAD_" })
+            dataSet.FieldByName(QLatin1String(column) + QString::number(month))->setAsInteger(0);
+    dataSet.FieldByName(QStringLiteral("MVT_ALGSUMMA"))->setAsInteger(0);
+}
+
+void TdmIsikuKaart::quIsikuAlgSaldodALGSALDO_KUUPChange(db::Field &field)
+{
+    db::Field *currency = field.dataSet()->FieldByName(QStringLiteral("VAL_KOOD"));
+    if (!currency->AsString().trimmed().isEmpty()) return;
+    currency->setAsString(Main->GetBaseCurrency(field.IsNull() ? QDate::currentDate() : field.AsDate()));
+}
+
+void TdmIsikuKaart::quIsikuAlgSaldodBeforePost(db::DataSet &dataSet)
+{
+    const auto amount = [&dataSet](const QString &name) {
+        const db::Field *f = dataSet.FindField(name);
+        return f && !f->IsNull() ? f->AsFloat() : 0.0;
+    };
+    for (int month = 1; month <= 6; ++month) {
+        const QString n = QString::number(month);
+        if ((amount(QStringLiteral("EELM_PER_TASUD_") + n) != 0
+                || amount(QStringLiteral("EELM_PER_TASUD_K_") + n) != 0)
+            && dataSet.FieldByName(QStringLiteral("EP_TASUD_VAL_KOOD_") + n)->AsString().trimmed().isEmpty())
+            throw EAppError(_(QStringLiteral("Algsaldos eelm.per.tasusumma valuuta määramata")));
+    }
+    if (amount(QStringLiteral("MVT_ALGSUMMA")) != 0
+        && dataSet.FieldByName(QStringLiteral("VAL_KOOD"))->AsString().trimmed().isEmpty())
+        throw EAppError(_(QStringLiteral("Algsaldos edasikantud mv. tulusumma valuuta määramata")));
 }

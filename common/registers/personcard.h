@@ -101,13 +101,17 @@ public:
     // Opens CardId at CardVersion with the version's lists and the person's
     // sub-account link, tax-free income, incapacity pension, base vacation
     // and (abroad) income-tax rates; empty forgets the card first.
+    // The payroll program's card opens its bank accounts, pay packages,
+    // opening balances and classifiers as well.
     bool Open(bool empty, const QVariant &reserved = QVariant()) override;
     // Asks the reason and makes a new version of the valid card, which it
     // opens: true when one was made.
     bool BeginChange() override;
     // Checks the posted card and saves the version: true when saved. A
     // failed check shows its message titled "Isikukaart" and changes
-    // nothing.
+    // nothing. The payroll program's card also needs one pay account valid
+    // after today while the employee is paid to a bank and still employed,
+    // and an opening balance not dated before the employment.
     bool Save() override;
     // Drops what was not saved and the version being changed: true when a
     // version to show again was named and opened.
@@ -148,6 +152,12 @@ public:
     void quIsikuPangaKontoI_PK_IBANSetText(db::Field &field, const QString &text);
     void quIsikuPohiPuhkusNewRecord(db::DataSet &dataSet);
     static void quIsikuTmMaaradNewRecord(db::DataSet &dataSet);
+    // Opening balances: a new row's currency is today's base currency, a
+    // row without one takes the base currency of its date, and an amount
+    // without a currency is refused (the row stays in edit).
+    void quIsikuAlgSaldodNewRecord(db::DataSet &dataSet);
+    void quIsikuAlgSaldodALGSALDO_KUUPChange(db::Field &field);
+    static void quIsikuAlgSaldodBeforePost(db::DataSet &dataSet);
     static QString quIsikuTmMaaradTM_PIIR_PER_LIIKGetText(const db::Field &field, bool display);
 
     // The first column of the select for the code (its :KOOD), trimmed, in
@@ -158,6 +168,8 @@ private:
     // Raises db::Abort after "Dokument ei ole muutmise seisus!" unless the
     // card is in state 3 or 5.
     void checkEditable();
+    // The payroll program's save rules; empty when they hold.
+    QString payrollSaveError();
     int cardKey() const;
     int cardVersion() const;
     // Reads the card row again by its key and version, which a new card has
@@ -168,3 +180,11 @@ private:
     void bindVersionLists();
     void bindPersonLists();
 };
+
+namespace registers
+{
+// The payroll program's build of the employee card (its card lists, save
+// rules and pages); off in every other program.
+void SetPayrollPersonCards(bool on);
+bool PayrollPersonCards();
+} // namespace registers

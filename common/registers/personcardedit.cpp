@@ -190,10 +190,14 @@ TfmIsikuKaartEdit::TfmIsikuKaartEdit(
         card.quIsikuKaart.FieldByName(QStringLiteral("EESNIMI"))->setAsString(firstName);
     }
 
-    PageControl1->setTabVisible(PageControl1->indexOf(tsPalgapaketid), false);
-    PageControl1->setTabVisible(PageControl1->indexOf(tsMakseviisid), false);
-    PageControl1->setTabVisible(PageControl1->indexOf(tsAlgSaldod), false);
-    PageControl1->setTabVisible(PageControl1->indexOf(tsKlassif), false);
+    // The payroll program keeps the person's pay packages, pay accounts,
+    // opening balances and classifiers on the card; its suspensions and
+    // the pay paid have windows of their own there.
+    const bool payroll = registers::PayrollPersonCards();
+    for (QWidget *page : { tsPalgapaketid, tsMakseviisid, tsAlgSaldod, tsKlassif })
+        PageControl1->setTabVisible(PageControl1->indexOf(page), payroll);
+    for (QWidget *page : { tsTLPeatamised, tsMakstudTasud })
+        PageControl1->setTabVisible(PageControl1->indexOf(page), !payroll);
     // Income-tax steps of their own are kept only where the regulation
     // country is not Estonia.
     const int country = card.Main->RegulationCountryKind;

@@ -2,6 +2,7 @@
 
 #include "common/finders/filtertext.h"
 #include "common/registers/listparts.h"
+#include "common/registers/personcard.h"
 #include "common/registers/personcards.h"
 #include "common/registers/registerdata.h"
 #include "common/registers/registerlinks.h"
@@ -163,12 +164,16 @@ void TfmIsikuKaardidList::build()
     grid->addWidget(cbTooGraafikPuudub, 2, 3);
     grid->addWidget(lbIsikuKlassFilt, 3, 0);
     grid->addWidget(edIsikuKlassFilt, 3, 1);
+    // Pay packages, work schedules and classifiers belong to the payroll
+    // program's cards.
+    const bool payroll = registers::PayrollPersonCards();
     for (QWidget *w :
         { static_cast<QWidget *>(cbPalgaPakettPuudub), static_cast<QWidget *>(cbTooGraafikPuudub),
             static_cast<QWidget *>(lbIsikuKlassFilt), static_cast<QWidget *>(edIsikuKlassFilt) }) {
-        w->setVisible(false);
-        w->setEnabled(false);
+        w->setVisible(payroll);
+        w->setEnabled(payroll);
     }
+    if (payroll) connect(edIsikuKlassFilt, &QLineEdit::textChanged, this, [this] { edNimiChange(); });
 
     connect(edNimi, &QLineEdit::textChanged, this, [this] { edNimiChange(); });
     connect(edNr, &QLineEdit::textChanged, this, [this] { edNimiChange(); });
@@ -237,6 +242,36 @@ void TfmIsikuKaardidList::BuildQuery(QStringList &sqlLines)
                 + containing(QStringLiteral("PERENIMI")) + QStringLiteral(" OR ")
                 + containing(QStringLiteral("(EESNIMI || ' ' || PERENIMI)")) + QStringLiteral(" OR ")
                 + containing(QStringLiteral("(PERENIMI || ' ' || EESNIMI)")) + QLatin1Char(')');
+    }
+    if (registers::PayrollPersonCards()) {
+        if (cbPalgaPakettPuudub->isChecked())
+            conditions << QStringLiteral(
+                "NOT EXISTS (SELECT PALGA_PAKETID_ID FROM ISIKU_PALGAPAKETT WHERE ISIKU_PALGAPAKETT.I_K_ID="
+                "ISIKU_KAARDID.I_K_ID AND ISIKU_PALGAPAKETT.KEHTIB_ALATES<='NOW' AND "
+                "(ISIKU_PALGAPAKETT.KEHTIB_KUNI>='NOW' OR ISIKU_PALGAPAKETT.KEHTIB_KUNI IS NULL))");
+        if (cbTooGraafikPuudub->isChecked())
+            conditions << QStringLiteral(
+                "NOT EXISTS (SELECT TG_KIRJELDUS_ID FROM ISIKU_TOOGRAAFIKUD WHERE ISIKU_TOOGRAAFIKUD.I_K_ID="
+                "ISIKU_KAARDID.I_K_ID AND ISIKU_TOOGRAAFIKUD.KEHTIV_ALATES<='NOW' AND "
+                "(ISIKU_TOOGRAAFIKUD.KEHTIV_KUNI>='NOW' OR ISIKU_TOOGRAAFIKUD.KEHTIV_KUNI IS NULL))");
+        const QString classifier = edIsikuKlassFilt->text();
+        if (!classifier.trimmed().isEmpty()) {
+            if (IsNumericFilterText(classifier.trimmed())) {
+                conditions << QStringLiteral("EXISTS (SELECT I_K_KLASS_ID FROM ISIKU_K_KLASS WHERE "
+                                             "ISIKU_K_KLASS.I_K_ID = ISIKU_KAARDID.I_K_ID AND (")
+                        + personCardIdCondition(
+                            classifier.trimmed(), QStringLiteral("ISIKU_K_KLASS.I_K_KLASS_ID"))
+                        + QStringLiteral("))");
+            } else {
+                conditions << QStringLiteral(
+                                  "EXISTS (SELECT I_K_KLASSID.I_K_KLASS_ID FROM ISIKU_K_KLASS join "
+                                  "I_K_KLASSID on I_K_KLASSID.I_K_KLASS_ID=ISIKU_K_KLASS.I_K_KLASS_ID "
+                                  "WHERE ISIKU_K_KLASS.I_K_ID = ISIKU_KAARDID.I_K_ID AND ")
+                        + registers::ContainingCondition(QStringLiteral("I_K_KLASSID.I_K_KLASS_NIMI"),
+                            &DataSet, db::QuoteLiteral(classifier))
+                        + QLatin1Char(')');
+            }
+        }
     }
     registers::AppendConditions(sqlLines, conditions);
 

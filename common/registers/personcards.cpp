@@ -565,6 +565,62 @@ void TdmIsikuKaardid::MakeRegisterNotice(
         percentS(_(QStringLiteral("Töötamise registri kanne salvestatud faili:\r\n%s")), fileName));
 }
 
+bool TdmIsikuKaardid::ExportTlPeatumineToTor(db::DataSet &suspension)
+{
+    const QString kind = cardText(suspension, "TOR_TL_PEAT_KOOD").trimmed();
+    const bool ownDates = suspension.FindField(QStringLiteral("TL_P_ALGUS")) != nullptr;
+    const QDate start = cardDate(suspension, ownDates ? "TL_P_ALGUS" : "PEAT_ALATES");
+    const QDate end = cardDate(suspension, ownDates ? "TL_P_LOPP" : "PEAT_KUNI");
+    if (!start.isValid())
+        throw EAppError(_(QStringLiteral("Töölepingu peatamise alguskuupäev väärtustamata")));
+
+    // The register knows the employment by the id of the card in force
+    // when the suspension starts.
+    int registerId = 0;
+    QString fullName;
+    {
+        db::SqlStatement s(&trIsikuKaardid);
+        trIsikuKaardid.ensureStarted();
+        s.setSQL(QStringLiteral(
+            "SELECT FIRST 1 TOR_TOOT_ID, ISIK_KOGUNIMI FROM ISIKU_KAARDID WHERE I_K_ID = :I_K_ID "
+            "AND MUUDAT_JOUST_ALATES <= :KUUP ORDER BY VERSIOON DESC"));
+        s.ParamByName(QStringLiteral("I_K_ID"))
+            .setAsInteger(suspension.FieldByName(QStringLiteral("I_K_ID"))->AsInteger());
+        s.ParamByName(QStringLiteral("KUUP")).setAsDate(start);
+        s.ExecQuery();
+        if (!s.Eof()) {
+            registerId = s.IsNull(0) ? 0 : s.AsInteger(0);
+            fullName = s.AsString(1).trimmed();
+        }
+        s.Close();
+    }
+    if (registerId == 0)
+        throw EAppError(
+            percentS(_(QStringLiteral("Isiku %s määratama")), CardFieldLabel(QStringLiteral("TOR_TOOT_ID"))));
+    if (ui::messageBox(ui::mtConfirmation, fullName,
+            _(QStringLiteral("Koostame töötamise registri kande töölepingu peatumise kohta?")),
+            ui::mbOK | ui::mbCancel)
+        != ui::mrOk)
+        return false;
+
+    const QDate today = QDate::currentDate();
+    const QString folder = m_main->GetCompanyDocSubDir(QStringLiteral("TooReg"), true, true, true, fullName);
+    if (folder.isEmpty()) return false;
+    TTorRegExp writer(TTorRegExp::NextFileName(folder, m_main->CompanyCode, today), today);
+    try {
+        writer.AddNotice(registerId, TTorRegExp::Change, QString(), QDate(), QString(), QString(), QDate(),
+            QString(), QString(), QString(), QString(), QDate(), QString(), start, start, kind, end,
+            QString());
+        writer.Finish(true);
+    } catch (...) {
+        writer.Finish(false);
+        throw;
+    }
+    ui::messageBox(ui::mtInformation, fullName,
+        percentS(_(QStringLiteral("Töötamise registri kanne salvestatud faili:\r\n%s")), writer.FileName()));
+    return true;
+}
+
 namespace registers
 {
 

@@ -138,6 +138,13 @@ public:
     // One notice about the card's current record (with its unsaved edits)
     // into a new file of the company's "TooReg" folder; see personexport.h.
     void MakeRegisterNotice(db::DataSet &card, const QString &title, const QString &occupationCode);
+    // The change notice of the current contract suspension of the dataset
+    // (TL_P_ALGUS/TL_P_LOPP or PEAT_ALATES/PEAT_KUNI, TOR_TL_PEAT_KOOD and
+    // I_K_ID) into the next free file of the company's "TooReg" folder,
+    // after the user's OK: true when the file was written, false when the
+    // user declined. The employment's register id is the one of the card
+    // valid at the start; none, or no start, is an EAppError and no file.
+    bool ExportTlPeatumineToTor(db::DataSet &suspension);
 
     // The cards are in the company database: closed, and their transaction
     // ended, before the company closes. The classifier lists stay open.

@@ -16,6 +16,7 @@
 #include "common/shell/linkmessenger.h"
 #include "payroll/finder/otsijapalk.h"
 #include "payroll/mainwin/fmainpalk.h"
+#include "payroll/mainwin/palkaknad.h"
 #include "payroll/paydata/toopalkfirma.h"
 #include "payroll/registers/palkvalijad.h"
 #include "platform/ui/quitsignals.h"
@@ -85,6 +86,9 @@ std::unique_ptr<TSindorProgram> StartSindor()
     if (!BeginProgramStart(QStringLiteral("Tolvar Palk"))) return nullptr;
 
     auto program = std::make_unique<TSindorProgram>();
+    // The commands of windows above the main window are there when it builds
+    // its menus.
+    InstallPalkAknad();
     // The window answers links from its first moment on.
     program->Messenger = std::make_unique<TMessageSenderKelTs>();
     program->Main = std::make_unique<TfmMainPalk>();

@@ -10,6 +10,7 @@
 #include "programs/tolvar-admin/demodocwriter.h"
 #include "programs/tolvar-admin/demoeinvoice.h"
 #include "programs/tolvar-admin/demoemailtemplates.h"
+#include "programs/tolvar-admin/demoemployees.h"
 #include "programs/tolvar-admin/demofi.h"
 #include "programs/tolvar-admin/demogroup.h"
 #include "programs/tolvar-admin/demointrastat.h"
@@ -2035,6 +2036,7 @@ void fillCommon(const QString &path)
         fillDemoDeclarations(t, startingChartId());
         fillDemoNotesCommon(t, startingChartId());
         fillDemoPayRegistersCommon(t);
+        fillDemoEmployeeRates(t);
         fillDemoIntrastatRegisters(t);
         scope.commit();
         database.Disconnect();
@@ -2343,6 +2345,7 @@ void fillCompany(const QString &path, const DemoCompany &company)
             fillDemoPersons(t, personAccounts);
             fillDemoNotesCompany(t);
             fillDemoPayRegisters(t);
+            fillDemoEmployees(t, personAccounts);
             fillDemoWarehouse(t);
             fillDemoArticleGroups(t);
             if (company.optionalScripts.contains(QStringLiteral("cashregisters"))) fillDemoTills(t);

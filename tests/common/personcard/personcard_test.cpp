@@ -605,3 +605,117 @@ TEST_F(PersonCard, LinkingChoosesASubAccountAndOffersTheCardThatHoldsIt)
     EXPECT_THROW(card->LinkAllkonto(), db::Abort);
     EXPECT_EQ(boxes->last().text, QStringLiteral("Dokument ei ole muutmise seisus!"));
 }
+
+namespace
+{
+
+// The payroll program's build of the card, for one test.
+struct PayrollCards {
+    PayrollCards() { registers::SetPayrollPersonCards(true); }
+    ~PayrollCards() { registers::SetPayrollPersonCards(false); }
+};
+
+} // namespace
+
+// An employee paid to a bank needs exactly one pay account still valid after
+// today; one paid in cash or gone needs none; an opening balance may not
+// come before the employment.
+TEST_F(PersonCard, ThePayrollCardNeedsOnePayAccountAndABalanceWithinTheEmployment)
+{
+    PayrollCards payroll;
+    const QDate today = QDate::currentDate();
+    struct Case {
+        const char *what;
+        QList<QDate> accountsUntil; // a null date: open
+        bool cash, ended;
+        QDate balance;
+        QString message; // empty: saved
+    };
+    const QString noAccount
+        = QStringLiteral("VIGA: Isikul tasude makseviis 'Pangakontole': Vajalik määrata pangakonto!");
+    const Case cases[] = {
+        { "ends tomorrow", { today.addDays(1) }, false, false, QDate(), {} },
+        { "ends today", { today }, false, false, QDate(), noAccount },
+        { "none", {}, false, false, QDate(), noAccount },
+        { "two open", { QDate(), QDate() }, false, false, QDate(),
+            QStringLiteral(
+                "VIGA: Isikul saab olla samaaegselt vaid üks kehtiv tasude maksmise pangakonto!") },
+        { "in cash", {}, true, false, QDate(), {} },
+        { "left today", {}, false, true, QDate(), {} },
+        { "balance on the start", { QDate() }, false, false, QDate(2024, 3, 1), {} },
+        { "balance a day early", { QDate() }, false, false, QDate(2024, 2, 29),
+            QStringLiteral("VIGA: Algsaldo kuupäev ei saa olla väiksem kui Töötab_alates!") },
+    };
+    int subAccount = 720;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        auto card = makeCard();
+        fillNewCard(*card, QStringLiteral("Palgaline"), ++subAccount);
+        db::DataSet &row = card->quIsikuKaart;
+        row.Edit();
+        field(row, "PALK_YLEK_SULAS").setAsInteger(c.cash ? 1 : 0);
+        if (c.ended) field(row, "TOOSUHTE_LOPP").setAsDate(today);
+        row.Post();
+        ASSERT_TRUE(card->quIsikuPangaKonto.Active()); // the payroll card opens its lists
+        for (const QDate &until : c.accountsUntil) {
+            db::Query &accounts = card->quIsikuPangaKonto;
+            accounts.Append();
+            field(accounts, "PANK_ID").setAsInteger(1);
+            field(accounts, "RIIGI_KOOD").setAsString(QStringLiteral("EE"));
+            field(accounts, "I_PK_ALATES_KUUP").setAsDate(QDate(2024, 3, 1));
+            field(accounts, "I_PK_IBAN").setText(QStringLiteral("EE382200221020145685"));
+            if (until.isValid()) field(accounts, "I_PK_KUNI_KUUP").setAsDate(until);
+            accounts.Post();
+        }
+        if (c.balance.isValid()) {
+            db::Query &balances = card->quIsikuAlgSaldod;
+            balances.Append();
+            field(balances, "ALGSALDO_KUUP").setAsDate(c.balance);
+            field(balances, "SAADA_PUHKUSE_PAEVI").setAsInteger(3);
+            balances.Post();
+        }
+        ui::ScriptedScope boxes;
+        EXPECT_EQ(card->Save(), c.message.isEmpty());
+        EXPECT_EQ(boxes->messages().empty() ? QString() : boxes->last().text, c.message);
+    }
+}
+
+// A balance row takes its currency from its date unless it has one, and an
+// amount without a currency keeps the row from being posted.
+TEST_F(PersonCard, OpeningBalancesCarryTheCurrencyOfTheirAmounts)
+{
+    PayrollCards payroll;
+    auto card = makeCard();
+    fillNewCard(*card, QStringLiteral("Algsaldoga"), 731);
+    db::Query &balances = card->quIsikuAlgSaldod;
+    balances.Append();
+    EXPECT_EQ(field(balances, "VAL_KOOD").AsString().trimmed(), QStringLiteral("EUR"));
+    field(balances, "ALGSALDO_KUUP").setAsDate(QDate(2010, 12, 31));
+    EXPECT_EQ(field(balances, "VAL_KOOD").AsString().trimmed(), QStringLiteral("EUR"));
+    field(balances, "VAL_KOOD").Clear();
+    field(balances, "ALGSALDO_KUUP").setAsDate(QDate(2010, 12, 30));
+    EXPECT_EQ(field(balances, "VAL_KOOD").AsString().trimmed(), QStringLiteral("EEK"));
+    field(balances, "SAADA_PUHKUSE_PAEVI").setAsInteger(3);
+
+    // Month 3's average-pay amount needs its currency, its vacation amount
+    // being 0 or not.
+    field(balances, "EELM_PER_TASUD_K_3").setAsInteger(500);
+    try {
+        balances.Post();
+        ADD_FAILURE() << "posted";
+    } catch (const EAppError &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Algsaldos eelm.per.tasusumma valuuta määramata"));
+    }
+    field(balances, "EP_TASUD_VAL_KOOD_3").setAsString(QStringLiteral("EEK"));
+    field(balances, "MVT_ALGSUMMA").setAsInteger(100);
+    field(balances, "VAL_KOOD").Clear();
+    try {
+        balances.Post();
+        ADD_FAILURE() << "posted";
+    } catch (const EAppError &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Algsaldos edasikantud mv. tulusumma valuuta määramata"));
+    }
+    field(balances, "VAL_KOOD").setAsString(QStringLiteral("EEK"));
+    balances.Post();
+    EXPECT_GT(field(balances, "ISIKU_ALGSALDO_ID").AsInteger(), 0);
+}

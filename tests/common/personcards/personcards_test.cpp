@@ -386,6 +386,57 @@ TEST_F(PersonCards, NoticesWithoutTheNeededDataOrCancelledMakeNoFile)
     EXPECT_TRUE(files().isEmpty());
 }
 
+// A suspension is told to the register as a change of the employment that
+// the card in force at its start names; without one, or without a start,
+// nothing is written.
+TEST_F(PersonCards, ASuspensionNoticeNamesTheEmploymentOfItsStart)
+{
+    companySql(
+        QStringLiteral("UPDATE ISIKU_KAARDID SET MUUDAT_JOUST_ALATES = '2020-01-15' WHERE I_K_ID = 2"));
+    QDir().mkpath(folder());
+    db::Query suspension(&dm->dbFirma, &cards->trIsikuKaardid);
+    const auto notice = [&](const char *start, const char *end) {
+        suspension.Close();
+        suspension.setSQL(
+            QStringLiteral("select 2 as I_K_ID, 'PUHK' as TOR_TL_PEAT_KOOD, cast(%1 as date) as "
+                           "PEAT_ALATES, cast(%2 as date) as PEAT_KUNI from RDB$DATABASE")
+                .arg(QLatin1String(start), QLatin1String(end)));
+        suspension.Open();
+        return cards->ExportTlPeatumineToTor(suspension);
+    };
+    ui::ScriptedScope boxes;
+    boxes->answer(ui::mrOk).answer(ui::mrOk);
+    EXPECT_TRUE(notice("'2024-05-02'", "'2024-05-31'"));
+    ASSERT_EQ(files().size(), 1);
+    EXPECT_EQ(boxes->messages().front().title, QStringLiteral("Jüri Tamm"));
+    EXPECT_EQ(
+        line(files().first()), QByteArray("512;M;;;;;;;;;;;;02.05.2024;02.05.2024;PUHK;31.05.2024;;\r"));
+    const QByteArray whole = testsupport::readAll(QDir(folder()).filePath(files().first()));
+    EXPECT_TRUE(whole.endsWith("\r\n"));
+
+    // An open suspension; a declined question writes nothing.
+    boxes->answer(ui::mrOk).answer(ui::mrOk);
+    EXPECT_TRUE(notice("'2024-06-01'", "null"));
+    ASSERT_EQ(files().size(), 2);
+    EXPECT_EQ(line(files().last()), QByteArray("512;M;;;;;;;;;;;;01.06.2024;01.06.2024;PUHK;;;\r"));
+    boxes->answer(ui::mrCancel);
+    EXPECT_FALSE(notice("'2024-06-01'", "null"));
+    EXPECT_EQ(files().size(), 2);
+
+    const auto error = [&](const char *start) {
+        try {
+            notice(start, "null");
+        } catch (const EAppError &e) {
+            return e.message();
+        }
+        return QStringLiteral("no error");
+    };
+    EXPECT_EQ(error("'2019-12-31'"), QStringLiteral("Isiku TÖR_ID määratama"));
+    EXPECT_EQ(error("null"), QStringLiteral("Töölepingu peatamise alguskuupäev väärtustamata"));
+    EXPECT_EQ(files().size(), 2);
+    EXPECT_EQ(boxes->pendingAnswers(), 0u);
+}
+
 // --- the two choice lists -------------------------------------------------------------------
 
 template <class L> std::unique_ptr<L> newList(db::Transaction *transaction)

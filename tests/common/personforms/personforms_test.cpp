@@ -1,5 +1,6 @@
 #include "common/masterdata/partnercontacts.h"
 #include "common/masterdata/partners.h"
+#include "common/registers/personcard.h"
 #include "common/registers/personcardlist.h"
 #include "common/registers/personcards.h"
 #include "common/registers/persondataform.h"
@@ -174,6 +175,62 @@ TEST_F(PersonCardList, TheValidCardsShowByDefaultAndTheCheckBoxesWidenOrNarrow)
     };
     EXPECT_TRUE(struck(6)); // 5/1
     EXPECT_FALSE(struck(0)); // 8/1
+}
+
+// The payroll program's list shows its filters and they narrow the rows: a
+// pay package valid today, classifiers by their ids or a part of the name.
+TEST_F(PersonCardList, ThePayrollListNarrowsByPayPackageAndClassifier)
+{
+    registers::SetPayrollPersonCards(true);
+    struct Off {
+        ~Off() { registers::SetPayrollPersonCards(false); }
+    } off;
+    for (const char *sql : {
+             "UPDATE OR INSERT INTO PALGA_PAKETID (PALGA_PAKETID_ID, PALGA_PAKETID_NIMI) VALUES (1, "
+             "'Kuupalk') "
+             "MATCHING (PALGA_PAKETID_ID)",
+             "UPDATE OR INSERT INTO ISIKU_PALGAPAKETT (ISIKU_PALGAPAKETT_ID, I_K_ID, PALGA_PAKETID_ID, "
+             "KEHTIB_ALATES) VALUES (1, 1, 1, '2020-01-01') MATCHING (ISIKU_PALGAPAKETT_ID)",
+             // Ended: Kati has no package today.
+             "UPDATE OR INSERT INTO ISIKU_PALGAPAKETT (ISIKU_PALGAPAKETT_ID, I_K_ID, PALGA_PAKETID_ID, "
+             "KEHTIB_ALATES, KEHTIB_KUNI) VALUES (2, 8, 1, '2020-01-01', '2021-01-01') MATCHING "
+             "(ISIKU_PALGAPAKETT_ID)",
+             "UPDATE OR INSERT INTO I_K_KLASSID (I_K_KLASS_ID, I_K_KLASS_NIMI) VALUES (1, 'Kontor') MATCHING "
+             "(I_K_KLASS_ID)",
+             "UPDATE OR INSERT INTO I_K_KLASSID (I_K_KLASS_ID, I_K_KLASS_NIMI) VALUES (2, 'Ladu ''A''') "
+             "MATCHING (I_K_KLASS_ID)",
+             "UPDATE OR INSERT INTO ISIKU_K_KLASS (I_K_ID, I_K_KLASS_ID) VALUES (1, 1) MATCHING (I_K_ID, "
+             "I_K_KLASS_ID)",
+             "UPDATE OR INSERT INTO ISIKU_K_KLASS (I_K_ID, I_K_KLASS_ID) VALUES (3, 2) MATCHING (I_K_ID, "
+             "I_K_KLASS_ID)",
+             "UPDATE OR INSERT INTO ISIKU_K_KLASS (I_K_ID, I_K_KLASS_ID) VALUES (4, 2) MATCHING (I_K_ID, "
+             "I_K_KLASS_ID)",
+         })
+        companySql(QString::fromUtf8(sql));
+    auto list = openList();
+    for (QWidget *w :
+        { static_cast<QWidget *>(list->cbPalgaPakettPuudub), static_cast<QWidget *>(list->cbTooGraafikPuudub),
+            static_cast<QWidget *>(list->edIsikuKlassFilt) })
+        EXPECT_TRUE(!w->isHidden() && w->isEnabled()) << w->objectName().toStdString();
+
+    struct Case {
+        bool noPackage;
+        const char *classifier;
+        QStringList rows;
+    };
+    const Case cases[] = {
+        { true, "", ids({ "8/1", "3/1", "4/1", "2/2", "7/1" }) },
+        { false, "1;2", ids({ "3/1", "1/1", "4/1" }) },
+        { false, "2..2", ids({ "3/1", "4/1" }) },
+        { false, "Ladu 'A'", ids({ "3/1", "4/1" }) },
+        { true, "Kontor", QStringList() },
+    };
+    for (const Case &c : cases) {
+        list->cbPalgaPakettPuudub->setChecked(c.noPackage);
+        list->edIsikuKlassFilt->setText(QString::fromUtf8(c.classifier));
+        list->btOtsi->click();
+        EXPECT_EQ(shown(), c.rows) << c.noPackage << c.classifier;
+    }
 }
 
 TEST_F(PersonCardList, SearchesByAnyOrderOfTheNamesAndByIdFilters)

@@ -328,7 +328,15 @@ TEST(RastelRoad, TheGroupsMonthArrivesOnItsFtpServerWithTheSummaryLines)
 
     // The employees with their cost centres, the month's labour costs by
     // cost centre, and open items of both sides.
-    EXPECT_EQ(fileColumn(files[names[5]], QStringLiteral("CostCenter")), (QStringList { "KONTOR", "LADU" }));
+    const QStringList centres = fileColumn(files[names[5]], QStringLiteral("CostCenter"));
+    EXPECT_EQ(centres.mid(0, 2), (QStringList { "KONTOR", "LADU" }));
+    // The other employees have no centre of their own: the general one.
+    EXPECT_EQ(centres.mid(2), QStringList(centres.size() - 2, QStringLiteral("YLD")));
+    EXPECT_EQ(centres.size(),
+        rastel.companyRows(QStringLiteral("select count(*) from ISIKU_KAARDID where STATE in (0, 4)"))
+            .value(0)
+            .value(0)
+            .toInt());
     EXPECT_TRUE(fileColumn(files[names[12]], QStringLiteral("COSTCENTER")).contains(QStringLiteral("LADU")));
     EXPECT_GT(files[names[10]].size(), 1);
     EXPECT_GT(files[names[11]].size(), 1);

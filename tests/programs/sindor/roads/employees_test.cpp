@@ -1,0 +1,173 @@
+// The employees from Sindor's menus on the demo company: a card opened from
+// the list and changed into a new version, and the net-to-gross calculator
+// giving back the Tax and Customs Board's gross of each year's net.
+
+#include "payroll/mainwin/fmainpalk.h"
+
+#include "tests/support/road/road.h"
+
+#include <QAbstractItemView>
+#include <QDate>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <gtest/gtest.h>
+
+namespace sindorroad::employeesroad
+{
+namespace
+{
+
+const QStringList kOpenCard
+    = { QStringLiteral("Isikud"), QStringLiteral("Isikukaardid"), QStringLiteral("Ava (otsi)") };
+const QStringList kCalculator = { QStringLiteral("Aruanded"), QStringLiteral("Netost bruto kalkulaator") };
+
+QString seen(road::Sindor &sindor)
+{
+    return sindor.boxes().seenTexts().join(QLatin1Char('\n'));
+}
+
+QString text(QWidget &window, const char *name)
+{
+    auto *edit = window.findChild<QLineEdit *>(QLatin1String(name));
+    return edit ? edit->text() : QStringLiteral("<no %1>").arg(QLatin1String(name));
+}
+
+// The row whose column shows the text, chosen with the list's button.
+road::Boxes::Fill chooseRow(const QString &column, const QString &value, const QString &button)
+{
+    return [=](QWidget &list) {
+        QAbstractItemView *rows = road::firstView(list);
+        ASSERT_TRUE(rows);
+        ASSERT_TRUE(road::waitFor([&] { return rows->model()->rowCount() > 0; }, 5000));
+        ASSERT_TRUE(road::standOn(*rows, column, value))
+            << road::column(*rows, column).join(' ').toStdString();
+        road::click(list, button);
+    };
+}
+
+void retype(QWidget &window, const QString &label, const QString &value)
+{
+    road::clickInto(window, label);
+    if (auto *edit = qobject_cast<QLineEdit *>(road::focused())) edit->selectAll();
+    road::type(value);
+}
+
+} // namespace
+
+TEST(SindorRoad, AnEmployeeCardIsChangedIntoANewVersion)
+{
+    road::Sindor sindor;
+    sindor.start(QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("DEMO1"));
+    road::Boxes &boxes = sindor.boxes();
+
+    boxes.handle(chooseRow(QStringLiteral("Perenimi"), QStringLiteral("Kuusk"), QStringLiteral("Ava")));
+    sindor.menu(kOpenCard);
+    QWidget *card = sindor.activeWindow();
+    ASSERT_TRUE(card) << seen(sindor).toStdString();
+    EXPECT_TRUE(card->windowTitle().contains(QStringLiteral("Kadri Kuusk")))
+        << card->windowTitle().toStdString();
+    // The payroll card keeps the pay accounts and packages, not the
+    // suspensions, which have a window of their own.
+    EXPECT_TRUE(road::showTab(*card, QStringLiteral("Makseviisid")));
+    EXPECT_TRUE(road::showTab(*card, QStringLiteral("Palgapaketid")));
+    EXPECT_FALSE(road::showTab(*card, QStringLiteral("Töölepingu peatamised")));
+
+    boxes.answer(QStringLiteral("Ok"),
+        [](QWidget &reason) { road::click(reason, QStringLiteral("Andmete muutumine / täiendamine")); });
+    road::click(*card, QStringLiteral("Muuda"));
+    ASSERT_EQ(boxes.pending(), 0) << seen(sindor).toStdString();
+    retype(*card, QStringLiteral("Telefon"), QStringLiteral("+372 5550 1234"));
+    retype(*card, QStringLiteral("Muudatused jõustuvad alates"), QStringLiteral("01.02.2026"));
+    road::clickInto(*card, QStringLiteral("Muudatuste alusdokumendid"));
+    road::type(QStringLiteral("Uus telefoninumber"));
+    road::click(*card, QStringLiteral("Salvesta"));
+    EXPECT_EQ(boxes.pending(), 0) << seen(sindor).toStdString();
+
+    const auto versions
+        = sindor.companyRows(QStringLiteral("SELECT VERSIOON, STATE, TEL, MUUDAT_JOUST_ALATES FROM "
+                                            "ISIKU_KAARDID WHERE I_K_ID = 3 ORDER BY VERSIOON"));
+    ASSERT_EQ(versions.size(), 2) << seen(sindor).toStdString();
+    EXPECT_EQ(versions[0][1].toInt(), 1); // replaced
+    EXPECT_EQ(versions[1][1].toInt(), 0);
+    EXPECT_EQ(versions[1][2].toString().trimmed(), QStringLiteral("+372 5550 1234"));
+    EXPECT_EQ(versions[1][3].toDate(), QDate(2026, 2, 1));
+
+    // The replaced version opens from the history beside the saved one.
+    boxes.handle(chooseRow(QStringLiteral("Ver"), QStringLiteral("1"), QStringLiteral("Ava")));
+    road::click(*card, QStringLiteral("Ajalugu"));
+    EXPECT_EQ(boxes.pending(), 0) << seen(sindor).toStdString();
+    const QList<QMdiSubWindow *> open = sindor.main().MdiArea->subWindowList();
+    ASSERT_EQ(open.size(), 2) << seen(sindor).toStdString();
+    QWidget *older = open[0]->widget() == card ? open[1]->widget() : open[0]->widget();
+    EXPECT_TRUE(older->windowTitle().contains(QStringLiteral("Kadri Kuusk")));
+    EXPECT_EQ(sindor.companyRows(QStringLiteral("SELECT COUNT(*) FROM ISIKU_KAARDID WHERE I_K_ID = 3"))
+                  .value(0)
+                  .value(0)
+                  .toInt(),
+        2);
+}
+
+TEST(SindorRoad, TheCalculatorGivesBackTheGrossOfEachYearsNet)
+{
+    road::Sindor sindor;
+    sindor.start(QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("DEMO1"));
+    road::Boxes &boxes = sindor.boxes();
+    sindor.menu(kCalculator);
+    QWidget *calculator = sindor.activeWindow();
+    ASSERT_TRUE(calculator);
+    EXPECT_EQ(calculator->windowTitle(), QStringLiteral("Netost bruto kalkulaator"));
+    EXPECT_EQ(
+        text(*calculator, "edMakseKuupaev"), QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")));
+    EXPECT_EQ(text(*calculator, "edVarasemNetoSumma"), QStringLiteral("0"));
+
+    // Nothing chosen: the person is asked for first.
+    boxes.answer(QStringLiteral("OK"));
+    road::click(*calculator, QStringLiteral("Arvuta"));
+    EXPECT_TRUE(seen(sindor).contains(QStringLiteral("Isik on kohustuslik!"))) << seen(sindor).toStdString();
+
+    boxes.handle(chooseRow(QStringLiteral("Perenimi"), QStringLiteral("Kuusk"), QStringLiteral("OK")));
+    road::clickInto(*calculator, QStringLiteral("Isik"));
+    road::press(Qt::Key_Down, Qt::AltModifier);
+    EXPECT_EQ(text(*calculator, "edIsik"), QStringLiteral("Kadri Kuusk")) << seen(sindor).toStdString();
+    boxes.handle(chooseRow(QStringLiteral("Kood"), QStringLiteral("KUUPALK"), QStringLiteral("OK")));
+    road::clickInto(*calculator, QStringLiteral("Tasuliik"));
+    road::press(Qt::Key_Down, Qt::AltModifier);
+    EXPECT_EQ(text(*calculator, "edTooTasuLiik"), QStringLiteral("Kuupalk")) << seen(sindor).toStdString();
+
+    struct Case {
+        const char *day, *net, *gross, *taxFree;
+    };
+    const Case cases[] = {
+        { "31.01.2024", "763,18", "820", "654" },
+        { "31.01.2025", "1223.80", "1500", "436" },
+        { "31.01.2026", "2033,80", "2500", "700" },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.day);
+        retype(*calculator, QStringLiteral("Maksekuupäev"), QLatin1String(c.day));
+        retype(*calculator, QStringLiteral("Makse netosumma"), QLatin1String(c.net));
+        road::click(*calculator, QStringLiteral("Arvuta"));
+        EXPECT_EQ(boxes.pending(), 0) << seen(sindor).toStdString();
+        EXPECT_EQ(text(*calculator, "edBrutoSumma"), QLatin1String(c.gross)) << seen(sindor).toStdString();
+        EXPECT_EQ(text(*calculator, "edMVT"), QLatin1String(c.taxFree));
+    }
+
+    // A negative net is refused and the last results stay.
+    boxes.answer(QStringLiteral("OK"));
+    retype(*calculator, QStringLiteral("Makse netosumma"), QStringLiteral("-1"));
+    road::click(*calculator, QStringLiteral("Arvuta"));
+    EXPECT_TRUE(seen(sindor).contains(QStringLiteral("Negatiivne summa ei ole toetatud!")));
+    EXPECT_EQ(text(*calculator, "edBrutoSumma"), QStringLiteral("2500"));
+
+    // Closed and chosen again: a fresh window.
+    road::click(*calculator, QStringLiteral("Sulge"));
+    road::settle();
+    sindor.menu(kCalculator);
+    QWidget *again = sindor.activeWindow();
+    ASSERT_TRUE(again);
+    EXPECT_EQ(text(*again, "edBrutoSumma"), QString());
+    EXPECT_EQ(text(*again, "edIsik"), QString());
+    EXPECT_EQ(text(*again, "edMakseKuupaev"), QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")));
+}
+
+} // namespace sindorroad::employeesroad
