@@ -1113,6 +1113,11 @@ QStringList Amblet::menuBarCaptions() const
     return captions;
 }
 
+QWidget *Amblet::activeWindow() const
+{
+    return frontWindow(*main().MdiArea);
+}
+
 QList<QVariantList> Amblet::companyRows(const QString &sql) const
 {
     return companytest::committedRows(*dmTolvarMainData, sql);

@@ -291,6 +291,8 @@ public:
     QAction *menuAction(const QStringList &path) const;
     // The captions of the menu bar's top-level menus as shown.
     QStringList menuBarCaptions() const;
+    // The MDI window in front, or the topmost when none is active.
+    QWidget *activeWindow() const;
     // Rows of the open company's database as committed, as Rastel's.
     QList<QVariantList> companyRows(const QString &sql) const;
     // Closes the main window as the user does (its close button).

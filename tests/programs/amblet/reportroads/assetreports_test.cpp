@@ -24,12 +24,6 @@ namespace ambletroad
 namespace assetreports
 {
 
-QWidget *activeChild(road::Amblet &amblet)
-{
-    QMdiSubWindow *sub = amblet.main().MdiArea->activeSubWindow();
-    return sub ? sub->widget() : nullptr;
-}
-
 void typeInto(QWidget &window, const char *name, const QString &text)
 {
     auto *edit = window.findChild<QLineEdit *>(QLatin1String(name));
@@ -139,7 +133,7 @@ TEST(AmbletRoad, AMissingMeterReadingEnteredDrivesTheAssetReportsWhoseFiguresAgr
     // May's readings are missing for both machines; the milling machine's
     // is entered in its row, dated at the month's end.
     amblet.menu({ QString::fromUtf8("Põhivarad"), QString::fromUtf8("Põhivara ressursi kulu") });
-    QWidget *usage = activeChild(amblet);
+    QWidget *usage = amblet.activeWindow();
     ASSERT_TRUE(usage);
     EXPECT_EQ(usage->windowTitle(), QString::fromUtf8("Põhivara ressursi kulu"));
     QAbstractItemView *readings = road::firstView(*usage);
@@ -176,7 +170,7 @@ TEST(AmbletRoad, AMissingMeterReadingEnteredDrivesTheAssetReportsWhoseFiguresAgr
     amblet.boxes().answer(
         QStringLiteral("Ok"), [](QWidget &d) { typeInto(d, "edP_KUUP_LOPP", "30.04.2026"); });
     amblet.menu({ QStringLiteral("Aruanded"), QString::fromUtf8("Põhivarade nimekiri") });
-    QWidget *aprilList = activeChild(amblet);
+    QWidget *aprilList = amblet.activeWindow();
     ASSERT_TRUE(aprilList);
     EXPECT_EQ(aprilList->windowTitle(), QString::fromUtf8("Põhivarade nimekiri"));
     const ReportShown atApril = shownReport(*aprilList, listColumns);
@@ -198,7 +192,7 @@ TEST(AmbletRoad, AMissingMeterReadingEnteredDrivesTheAssetReportsWhoseFiguresAgr
     amblet.boxes().answer(
         QStringLiteral("Ok"), [](QWidget &d) { typeInto(d, "edP_KUUP_LOPP", "31.05.2026"); });
     amblet.menu({ QStringLiteral("Aruanded"), QString::fromUtf8("Põhivarade nimekiri") });
-    QWidget *list = activeChild(amblet);
+    QWidget *list = amblet.activeWindow();
     ASSERT_TRUE(list);
     const ReportShown atMay = shownReport(*list, listColumns);
     const auto acts = actsUpTo(amblet, QStringLiteral("31.05.2026"));
@@ -252,7 +246,7 @@ TEST(AmbletRoad, AMissingMeterReadingEnteredDrivesTheAssetReportsWhoseFiguresAgr
         typeInto(d, "edP_KUUP_LOPP", "31.05.2026");
     });
     amblet.menu({ QStringLiteral("Aruanded"), QString::fromUtf8("Põhivarade amortisatsioon perioodil") });
-    QWidget *period = activeChild(amblet);
+    QWidget *period = amblet.activeWindow();
     ASSERT_TRUE(period);
     EXPECT_EQ(period->windowTitle(), QString::fromUtf8("Põhivarade amortisatsioon perioodil"));
     const ReportShown may = shownReport(*period, periodColumns);

@@ -22,12 +22,6 @@ namespace ambletroad
 namespace
 {
 
-QWidget *activeChild(road::Amblet &amblet)
-{
-    QMdiSubWindow *sub = amblet.main().MdiArea->activeSubWindow();
-    return sub ? sub->widget() : nullptr;
-}
-
 QString shownText(QWidget &window, const char *name)
 {
     auto *edit = window.findChild<QLineEdit *>(QLatin1String(name));
@@ -43,7 +37,7 @@ TEST(AmbletRoad, AnAssetIsFoundOpenedOnItsComponentsAndARegisterOfTwentyIsImport
 
     amblet.menu({ QStringLiteral("Põhivarad"), QStringLiteral("Otsi / ava põhivara kaart") });
     QWidget *list = nullptr;
-    ASSERT_TRUE(road::waitFor([&] { return (list = activeChild(amblet)) != nullptr; }));
+    ASSERT_TRUE(road::waitFor([&] { return (list = amblet.activeWindow()) != nullptr; }));
     EXPECT_EQ(list->windowTitle(), QStringLiteral("Põhivara kaardid"));
     QAbstractItemView *rows = road::firstView(*list);
     ASSERT_TRUE(rows);
@@ -62,7 +56,7 @@ TEST(AmbletRoad, AnAssetIsFoundOpenedOnItsComponentsAndARegisterOfTwentyIsImport
     road::click(*list, QStringLiteral("Ava"));
     QWidget *card = nullptr;
     ASSERT_TRUE(road::waitFor([&] {
-        card = activeChild(amblet);
+        card = amblet.activeWindow();
         return card && card != list;
     }));
     EXPECT_EQ(card->windowTitle(), QStringLiteral("Põhivara kaart - Sülearvutid"));
