@@ -18,6 +18,7 @@
 #include "programs/tolvar-admin/demonotes.h"
 #include "programs/tolvar-admin/demopartnerprices.h"
 #include "programs/tolvar-admin/demopayregisters.h"
+#include "programs/tolvar-admin/demoworkingtime.h"
 #include "programs/tolvar-admin/demopayroll.h"
 #include "programs/tolvar-admin/demopricelists.h"
 #include "programs/tolvar-admin/demoreminderform.h"
@@ -2343,6 +2344,7 @@ void fillCompany(const QString &path, const DemoCompany &company)
             fillDemoPersons(t, personAccounts);
             fillDemoNotesCompany(t);
             fillDemoPayRegisters(t);
+            fillDemoWorkingTime(t);
             fillDemoWarehouse(t);
             fillDemoArticleGroups(t);
             if (company.optionalScripts.contains(QStringLiteral("cashregisters"))) fillDemoTills(t);

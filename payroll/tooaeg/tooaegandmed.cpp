@@ -1,0 +1,43 @@
+#include "payroll/tooaeg/tooaegandmed.h"
+
+#include "common/shell/helperfun.h"
+#include "payroll/paydata/toograafikud.h"
+
+#include <QObject>
+#include <memory>
+
+namespace
+{
+
+// The module's child, so that the data goes with the module it reads
+// through.
+class TTooAegAndmeteHoidja : public QObject
+{
+public:
+    explicit TTooAegAndmeteHoidja(TdmTooPalkFirma &firma)
+        : QObject(&firma)
+        , Andmed(std::make_unique<TdmTooGraafikud>(firma))
+    {
+    }
+    std::unique_ptr<TdmTooGraafikud> Andmed;
+};
+
+TTooAegAndmeteHoidja *tooAegHoidja(TdmTooPalkFirma &firma)
+{
+    return firma.findChild<TTooAegAndmeteHoidja *>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+} // namespace
+
+TdmTooGraafikud &TooAegAndmed()
+{
+    if (!dmTooPalkFirma) throw EAppError(QStringLiteral("Palgaandmed ei ole avatud!"));
+    TTooAegAndmeteHoidja *holder = tooAegHoidja(*dmTooPalkFirma);
+    if (!holder) holder = new TTooAegAndmeteHoidja(*dmTooPalkFirma);
+    return *holder->Andmed;
+}
+
+void SulgeTooAegAndmed(TdmTooPalkFirma &firma)
+{
+    if (TTooAegAndmeteHoidja *holder = tooAegHoidja(firma)) holder->Andmed->CloseAll();
+}
