@@ -4,6 +4,7 @@
 #include "common/shell/dbcontrols.h"
 #include "common/shell/language.h"
 #include "payroll/paydata/toograafikud.h"
+#include "payroll/tooaeg/tooaegaknad.h"
 #include "payroll/tooaeg/tooaegandmed.h"
 #include "payroll/tooaeg/tooaeggrid.h"
 #include "platform/db/dataset.h"
@@ -233,6 +234,31 @@ TfmTooGraafikuKirjeldus::TfmTooGraafikuKirjeldus(QWidget *owner, db::DataSet *da
     disconnect(btOk, &QPushButton::clicked, this, nullptr);
     connect(btOk, &QPushButton::clicked, this, &TfmTooGraafikuKirjeldus::btOkClick);
 
+    // The detail grids' captions, after every reopen of their rows.
+    const auto captionRows = [this, &andmed] {
+        TooAegPealkirjad(andmed.quTgkRead,
+            { { QStringLiteral("TOO_ALGUS"), QStringLiteral("Töö algus") },
+                { QStringLiteral("TOO_LOPP"), QStringLiteral("Töö lõpp") },
+                { QStringLiteral("TGKR_VABAD_PAEVAD"), QStringLiteral("Vabad päevad") } },
+            { QStringLiteral("TG_KIRJELDUSE_READ_ID"), QStringLiteral("TG_KIRJELDUS_ID") });
+        UpdateKind();
+    };
+    const auto captionPauses = [this, &andmed] {
+        TooAegPealkirjad(andmed.quTgkReaPaus,
+            { { QStringLiteral("PAUSI_NIMI"), QStringLiteral("Pausi nimi") },
+                { QStringLiteral("PAUSI_ALGUS"), QStringLiteral("Algus") },
+                { QStringLiteral("PAUSI_LOPP"), QStringLiteral("Lõpp") } },
+            { QStringLiteral("TG_KIRJELDUSE_PAUSID_ID"), QStringLiteral("TG_KIRJELDUSE_READ_ID") });
+        m_pausid->syncColumns();
+    };
+    for (auto [ds, caption] : { std::pair<db::DataSet *, std::function<void()>> { &andmed.quTgkRead, captionRows },
+             std::pair<db::DataSet *, std::function<void()>> { &andmed.quTgkReaPaus, captionPauses } }) {
+        m_details.push_back({ ds, ds->lifeToken(), ds->addObserver([caption](db::DataEvent event, int) {
+                                  if (event == db::DataEvent::Titled) caption();
+                              }) });
+        caption();
+    }
+
     if (dataSet) {
         m_observed = dataSet;
         m_life = dataSet->lifeToken();
@@ -246,6 +272,8 @@ TfmTooGraafikuKirjeldus::TfmTooGraafikuKirjeldus(QWidget *owner, db::DataSet *da
 TfmTooGraafikuKirjeldus::~TfmTooGraafikuKirjeldus()
 {
     if (m_observed && !m_life.expired()) m_observed->removeObserver(m_observer);
+    for (const TDetail &detail : m_details)
+        if (!detail.life.expired()) detail.dataSet->removeObserver(detail.observer);
     m_read->setDataSet(nullptr);
     m_pausid->setDataSet(nullptr);
 }
@@ -257,19 +285,19 @@ void TfmTooGraafikuKirjeldus::UpdateKind()
     const db::Field *kindField = ds->FindField(QStringLiteral("TG_KIRJELDUSE_LIIK"));
     const int kind = kindField && !kindField->IsNull() ? kindField->AsInteger() : -1;
     QString title = QStringLiteral("&Read:");
-    QString label;
+    QString label = QStringLiteral("Päevade numbrid");
     if (kind == TgNadalapaevad) {
         title = QStringLiteral("&Read (nädalapäevade numbrid: 1;2..7;8..14):");
-        label = QStringLiteral("NädalapäevadeNumbrid");
+        label = QStringLiteral("Nädalapäevade numbrid");
     } else if (kind == TgPerioodiline) {
         title = QStringLiteral("&Read (päevade jrk numbrid: 1;2..):");
-        label = QStringLiteral("PerioodiPäevadeJrkNumbrid");
+        label = QStringLiteral("Perioodi päevade jrk numbrid");
     }
     lblReadTitle->setText(_(title));
     db::DataSet &rows = TooAegAndmed().quTgkRead;
     if (rows.Active())
         if (db::Field *days = rows.FindField(QStringLiteral("TG_KIRJELDUSE_READ_PAEVAD"))) {
-            days->DisplayLabel = label.isEmpty() ? QString() : _(label);
+            days->DisplayLabel = _(label);
             m_read->syncColumns();
         }
 }

@@ -5,6 +5,8 @@
 
 #include <QList>
 #include <QStringList>
+#include <memory>
+#include <vector>
 
 class QLabel;
 class QTableView;
@@ -56,4 +58,10 @@ private:
     db::DataSet *m_observed = nullptr;
     std::weak_ptr<const void> m_life;
     int m_observer = -1;
+    struct TDetail {
+        db::DataSet *dataSet;
+        std::weak_ptr<const void> life;
+        int observer;
+    };
+    std::vector<TDetail> m_details;
 };

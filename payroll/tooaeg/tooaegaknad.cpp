@@ -40,6 +40,16 @@ QString tooAegDateText(const QDate &date)
 
 } // namespace
 
+void TooAegPealkirjad(
+    db::DataSet &dataSet, const QList<QPair<QString, QString>> &captions, const QStringList &hidden)
+{
+    if (!dataSet.Active()) return;
+    for (const auto &[name, caption] : captions)
+        if (db::Field *field = dataSet.FindField(name)) field->DisplayLabel = _(caption);
+    for (const QString &name : hidden)
+        if (db::Field *field = dataSet.FindField(name)) field->Visible = false;
+}
+
 // --- the pattern --------------------------------------------------------------------------
 
 TfmTooAegListBaas::TfmTooAegListBaas(
@@ -187,12 +197,9 @@ void TfmTooAegListBaas::SetupGridColumns()
 {
     db::DataSet *ds = MasterDataSet();
     if (!ds || !ds->Active()) return;
+    TooAegPealkirjad(*ds, Kirjeldus.captions, Kirjeldus.hidden);
     for (const QString &name : std::as_const(Kirjeldus.idColumns))
-        if (db::Field *field = ds->FindField(name)) {
-            field->ReadOnly = true;
-            // An id the user reads needs a caption, or the grid leaves it out.
-            if (field->DisplayLabel.isEmpty()) field->DisplayLabel = name;
-        }
+        if (db::Field *field = ds->FindField(name)) field->ReadOnly = true;
     MasterModel()->syncColumns();
 }
 
@@ -253,6 +260,12 @@ TfmTooAegListBaas::TKirjeldus tooGraafikudKirjeldus()
     d.endColumn = QStringLiteral("TG_LOPP");
     d.lookupColumns = { QStringLiteral("ISIK_KOGUNIMI") };
     d.idColumns = { QStringLiteral("TOOGRAFFIK_ID") };
+    d.captions = { { QStringLiteral("TOOGRAFFIK_ID"), QStringLiteral("ID") },
+        { QStringLiteral("ISIK_KOGUNIMI"), QStringLiteral("Isik") },
+        { QStringLiteral("TG_ALGUS"), QStringLiteral("Algus") }, { QStringLiteral("TG_LOPP"), QStringLiteral("Lõpp") },
+        { QStringLiteral("TL_PEATUMISE_ID"), QStringLiteral("Peatumine") },
+        { QStringLiteral("TL_PEAT_LIIK_KOOD"), QStringLiteral("Peatumise liik") } };
+    d.hidden = { QStringLiteral("I_K_ID"), QStringLiteral("I_K_VERSIOON") };
     return d;
 }
 
@@ -329,6 +342,13 @@ TfmTooGraafikud::TfmTooGraafikud(QWidget *owner, int readOnly)
     m_pausLife = m_pausSet->lifeToken();
     m_pausObserver = andmed.quTooGrPausid.addObserver([this](db::DataEvent event, int) {
         if (event == db::DataEvent::StateChanged) UpdateButtons(GetMasterState());
+        if (event == db::DataEvent::Titled) {
+            TooAegPealkirjad(*m_pausSet,
+                { { QStringLiteral("TG_P_ALGUS"), QStringLiteral("Pausi algus") },
+                    { QStringLiteral("TG_P_LOPP"), QStringLiteral("Pausi lõpp") } },
+                { QStringLiteral("TOOGRAAFIKU_PAUS_ID"), QStringLiteral("TOOGRAFFIK_ID") });
+            m_pausid->syncColumns();
+        }
     });
     FinishSetup();
 }
@@ -366,6 +386,10 @@ TfmTooAegListBaas::TKirjeldus tooAjadKirjeldus()
     d.endColumn = QStringLiteral("TA_LOPP");
     d.lookupColumns = { QStringLiteral("ISIK_KOGUNIMI") };
     d.idColumns = { QStringLiteral("TOOAEG_ID") };
+    d.captions = { { QStringLiteral("TOOAEG_ID"), QStringLiteral("ID") },
+        { QStringLiteral("ISIK_KOGUNIMI"), QStringLiteral("Isik") },
+        { QStringLiteral("TA_ALGUS"), QStringLiteral("Algus") }, { QStringLiteral("TA_LOPP"), QStringLiteral("Lõpp") } };
+    d.hidden = { QStringLiteral("I_K_ID"), QStringLiteral("I_K_VERSIOON") };
     return d;
 }
 
@@ -403,6 +427,14 @@ TfmTooAegListBaas::TKirjeldus isikuteKirjeldusedKirjeldus()
         QStringLiteral("TG_KIRJELDUS_NIMI"), QStringLiteral("KEHTIV_ALATES"), QStringLiteral("KEHTIV_KUNI") };
     d.calendarColumns = { QStringLiteral("KEHTIV_ALATES"), QStringLiteral("KEHTIV_KUNI") };
     d.idColumns = { QStringLiteral("ISIKU_TOOGRAAFIKUD_ID") };
+    d.captions = { { QStringLiteral("ISIKU_TOOGRAAFIKUD_ID"), QStringLiteral("ID") },
+        { QStringLiteral("ISIK_KOGUNIMI"), QStringLiteral("Isik") },
+        { QStringLiteral("TG_KIRJELDUS_ID"), QStringLiteral("Graafiku ID") },
+        { QStringLiteral("TG_KIRJELDUS_NIMI"), QStringLiteral("Graafiku kirjeldus") },
+        { QStringLiteral("TG_KIRJELDUSE_LIIK"), QStringLiteral("Graafiku liik") },
+        { QStringLiteral("KEHTIV_ALATES"), QStringLiteral("Kehtiv alates") },
+        { QStringLiteral("KEHTIV_KUNI"), QStringLiteral("Kehtiv kuni") } };
+    d.hidden = { QStringLiteral("I_K_ID"), QStringLiteral("I_K_VERSIOON") };
     return d;
 }
 
@@ -443,6 +475,27 @@ TfmTooAegListBaas::TKirjeldus tooAjadKokkuKirjeldus()
     d.alias = QStringLiteral("TAK");
     d.lookupColumns = { QStringLiteral("ISIK_KOGUNIMI"), QStringLiteral("P_PER_ID"),
         QStringLiteral("P_PER_ALGUS"), QStringLiteral("P_PER_LOPP") };
+    d.captions = { { QStringLiteral("ISIK_KOGUNIMI"), QStringLiteral("Isik") },
+        { QStringLiteral("P_PER_ID"), QStringLiteral("Periood") },
+        { QStringLiteral("P_PER_ALGUS"), QStringLiteral("Perioodi algus") },
+        { QStringLiteral("P_PER_LOPP"), QStringLiteral("Perioodi lõpp") },
+        { QStringLiteral("TG_NORM_TUNDE"), QStringLiteral("Normtunde") },
+        { QStringLiteral("TG_KOKKU_TUNDE"), QStringLiteral("Graafiku tunde") },
+        { QStringLiteral("TA_KOKKU_TUNDE"), QStringLiteral("Töötatud tunde") },
+        { QStringLiteral("TA_YLE_TUNDE"), QStringLiteral("Ületunde") },
+        { QStringLiteral("TA_PYHAD_TUNDE"), QStringLiteral("Pühade tunde") },
+        { QStringLiteral("TA_PUHKEP_TUNDE"), QStringLiteral("Puhkepäevade tunde") },
+        { QStringLiteral("TA_OO_TUNDE"), QStringLiteral("Öötunde") },
+        { QStringLiteral("TA_OHTU_TUNDE"), QStringLiteral("Õhtutunde") },
+        { QStringLiteral("TA_PAEV_TUNDE"), QStringLiteral("Päevatunde") },
+        { QStringLiteral("TA_YLE_TUNDE_TASUDA"), QStringLiteral("Tasuda ületunde") },
+        { QStringLiteral("TA_YLE_T_TYHIST"), QStringLiteral("Tühistatud ületunde") },
+        { QStringLiteral("TA_YLE_T_AJA_KOMP"), QStringLiteral("Vaba ajaga hüvitatud") },
+        { QStringLiteral("TA_YLE_TUNDE_ALG"), QStringLiteral("Ületunnid perioodi alguses") },
+        { QStringLiteral("TA_YLE_TUNDE_JAAK"), QStringLiteral("Ületundide jääk") },
+        { QStringLiteral("TOOAEG_KASITSI"), QStringLiteral("Tööaeg kontrollida") },
+        { QStringLiteral("TA_KASITSI_OK"), QStringLiteral("Kinnitatud") } };
+    d.hidden = { QStringLiteral("TOOAEG_KOKKU_ID"), QStringLiteral("I_K_ID"), QStringLiteral("I_K_VERSIOON") };
     return d;
 }
 

@@ -40,6 +40,9 @@ public:
         QStringList lookupColumns;
         QStringList idColumns;
         QStringList calendarColumns;
+        // What the user reads over the columns, and the columns left out.
+        QList<QPair<QString, QString>> captions;
+        QStringList hidden;
     };
     TfmTooAegListBaas(QWidget *owner, TPalkQuery &dataSet, const TKirjeldus &kirjeldus, int readOnly);
     ~TfmTooAegListBaas() override;
@@ -164,6 +167,11 @@ protected:
     void RestoreConditions(TMySQLDataSetFilter &filter) override;
     void RowChanged() override;
 };
+
+// The columns' captions of a working-time grid and the columns it leaves
+// out, on the dataset as it is open now.
+void TooAegPealkirjad(
+    db::DataSet &dataSet, const QList<QPair<QString, QString>> &captions, const QStringList &hidden);
 
 // The one window of each list, made when there is none; the caller shows it.
 TfmTooGraafikud *TooGraafikudAken(int readOnly);

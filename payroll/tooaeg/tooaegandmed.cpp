@@ -18,13 +18,17 @@ public:
         : QObject(&firma)
         , Andmed(std::make_unique<TdmTooGraafikud>(firma))
     {
+        setObjectName(Name());
     }
+    static QString Name() { return QStringLiteral("TooAegAndmed"); }
     std::unique_ptr<TdmTooGraafikud> Andmed;
 };
 
 TTooAegAndmeteHoidja *tooAegHoidja(TdmTooPalkFirma &firma)
 {
-    return firma.findChild<TTooAegAndmeteHoidja *>(QString(), Qt::FindDirectChildrenOnly);
+    // Known by its name: the holder has no meta-object of its own.
+    return static_cast<TTooAegAndmeteHoidja *>(
+        firma.findChild<QObject *>(TTooAegAndmeteHoidja::Name(), Qt::FindDirectChildrenOnly));
 }
 
 } // namespace
