@@ -267,6 +267,77 @@ void TdmTooGraafikud::build()
     quTooGrPausid.BeforeDelete = &TFieldHandlers::PostMasterBeforeDetailChange;
     quTooGrPausid.OnPostError = refusal;
     quTooGrPausid.OnDeleteError = refusal;
+
+    // --- working times and their totals
+    quTooAeg.Name = QStringLiteral("quTooAeg");
+    quTooAeg.setSQL(
+        QStringLiteral("select TOOAEG.TOOAEG_ID, TOOAEG.I_K_ID, TOOAEG.TA_ALGUS, TOOAEG.TA_LOPP,\n"
+                       "ISIKUTE_POHI.ISIK_KOGUNIMI\n"
+                       "from TOOAEG\n"
+                       "left join ISIKUTE_POHI on ISIKUTE_POHI.I_K_ID = TOOAEG.I_K_ID\n"
+                       "order by TOOAEG.I_K_ID, TOOAEG.TA_ALGUS"));
+    keyed(quTooAeg, QStringLiteral("TOOAEG"), QStringLiteral("TOOAEG_ID"), QStringLiteral("GEN_TOOAEG_ID"),
+        { QStringLiteral("ISIK_KOGUNIMI") });
+    quTooAeg.AfterOpen = [inner = quTooAeg.AfterOpen](db::DataSet &ds) {
+        inner(ds);
+        bindTimes(ds, { "TA_ALGUS", "TA_LOPP" }, &OnSetTimeStampFieldText);
+    };
+    quTooAeg.OnPostError = refusal;
+    quTooAeg.OnDeleteError = refusal;
+
+    // The carried overtime and the balance leave out what was paid,
+    // cancelled or given as time off, in every period alike, so that a
+    // period's balance is the next period's carried overtime.
+    quTooAegKokku.Name = QStringLiteral("quTooAegKokku");
+    quTooAegKokku.setSQL(QStringLiteral(
+        "select K.TOOAEG_KOKKU_ID, K.I_K_ID, K.P_PER_ID, K.P_PER_ALGUS, K.P_PER_LOPP, K.TG_NORM_TUNDE,\n"
+        "K.TG_KOKKU_TUNDE, K.TA_KOKKU_TUNDE, K.TA_YLE_TUNDE, K.TA_YLE_TUNDE_TASUDA, K.TA_YLE_T_TYHIST,\n"
+        "K.TA_YLE_T_AJA_KOMP, K.TA_PYHAD_TUNDE, K.TA_PUHKEP_TUNDE, K.TA_OO_TUNDE, K.TA_OHTU_TUNDE,\n"
+        "K.TA_PAEV_TUNDE, K.TA_KASITSI_OK, ISIKUTE_POHI.ISIK_KOGUNIMI, ISIKU_KAARDID.TOOAEG_KASITSI,\n"
+        "(select coalesce(sum(coalesce(E.TA_YLE_TUNDE, 0) - coalesce(E.TA_YLE_TUNDE_TASUDA, 0)\n"
+        "- coalesce(E.TA_YLE_T_TYHIST, 0) - coalesce(E.TA_YLE_T_AJA_KOMP, 0)), 0)\n"
+        "from TOOAEG_KOKKU E where E.I_K_ID = K.I_K_ID and E.P_PER_LOPP < K.P_PER_ALGUS) as "
+        "TA_YLE_TUNDE_ALG\n"
+        "from TOOAEG_KOKKU K\n"
+        "left join ISIKUTE_POHI on ISIKUTE_POHI.I_K_ID = K.I_K_ID\n"
+        "left join ISIKU_KAARDID on ISIKU_KAARDID.I_K_ID = ISIKUTE_POHI.I_K_ID\n"
+        "and ISIKU_KAARDID.VERSIOON = ISIKUTE_POHI.I_K_VERSIOON\n"
+        "order by K.P_PER_ALGUS, K.I_K_ID"));
+    keyed(quTooAegKokku, QStringLiteral("TOOAEG_KOKKU"), QStringLiteral("TOOAEG_KOKKU_ID"),
+        QStringLiteral("GEN_TOOAEG_KOKKU_ID"),
+        { QStringLiteral("P_PER_ALGUS"), QStringLiteral("P_PER_LOPP"), QStringLiteral("ISIK_KOGUNIMI"),
+            QStringLiteral("TOOAEG_KASITSI"), QStringLiteral("TA_YLE_TUNDE_ALG") });
+    quTooAegKokku.AddCalcField(QStringLiteral("TA_YLE_TUNDE_JAAK"), db::FieldType::Float);
+    quTooAegKokku.OnCalcFields = [](db::DataSet &ds) {
+        const auto v
+            = [&ds](const char *name) { return ds.FieldByName(QString::fromLatin1(name))->AsFloat(); };
+        ds.FieldByName(QStringLiteral("TA_YLE_TUNDE_JAAK"))
+            ->setAsFloat(v("TA_YLE_TUNDE_ALG") + v("TA_YLE_TUNDE") - v("TA_YLE_TUNDE_TASUDA")
+                - v("TA_YLE_T_TYHIST") - v("TA_YLE_T_AJA_KOMP"));
+    };
+    quTooAegKokku.AfterOpen = [inner = quTooAegKokku.AfterOpen](db::DataSet &ds) {
+        inner(ds);
+        db::SetDisplayLabels(ds,
+            { { "P_PER_ID", QStringLiteral("PPerID") }, { "P_PER_ALGUS", QStringLiteral("PalgaPerAlgus") },
+                { "P_PER_LOPP", QStringLiteral("PalgaPerLõpp") },
+                { "TG_NORM_TUNDE", QStringLiteral("NormTunnid") },
+                { "TG_KOKKU_TUNDE", QStringLiteral("GraafikuTunnid") },
+                { "TA_KOKKU_TUNDE", QStringLiteral("TegelikudTunnid") },
+                { "TA_YLE_TUNDE", QStringLiteral("ÜleTunnidPer") },
+                { "TA_YLE_TUNDE_TASUDA", QStringLiteral("ÜleTunnidTasuda") },
+                { "TA_YLE_T_TYHIST", QStringLiteral("ÜleTunnidTühist") },
+                { "TA_YLE_T_AJA_KOMP", QStringLiteral("ÜleTunnidAndaVabaAeg") },
+                { "TA_PYHAD_TUNDE", QStringLiteral("RiigipühaTunnid") },
+                { "TA_PUHKEP_TUNDE", QStringLiteral("PuhkepäevaTunnid") },
+                { "TA_OO_TUNDE", QStringLiteral("ÖöTunnid") },
+                { "TA_OHTU_TUNDE", QStringLiteral("ÕhtuTunnid") },
+                { "TA_PAEV_TUNDE", QStringLiteral("PäevasedTuunid") },
+                { "TA_KASITSI_OK", QStringLiteral("TööaegKontrollitud") },
+                { "ISIK_KOGUNIMI", QStringLiteral("Isik") } });
+        TFieldHandlers::BindJahEiField(ds, QStringLiteral("TA_KASITSI_OK"), true);
+    };
+    quTooAegKokku.OnPostError = refusal;
+    quTooAegKokku.OnDeleteError = refusal;
 }
 
 TgKirjeldus TdmTooGraafikud::LoeKirjeldus(int kirjeldusId)
@@ -339,49 +410,4 @@ PyhaOtsija TdmTooGraafikud::Pyhad(const QDate &algus, const QDate &lopp)
         if (it == pyhad.constEnd()) return std::nullopt;
         return *it;
     };
-}
-
-TTooaegTulemus TdmTooGraafikud::GenereeriTooGraafikud(const TPalgaPerArvutParams &)
-{
-    return {};
-}
-
-void TdmTooGraafikud::KustutaTooGraafik(int, const QDate &, const QDate &)
-{
-}
-
-bool TdmTooGraafikud::OnTooGraafikuid(int, const QDate &, const QDate &)
-{
-    return false;
-}
-
-void TdmTooGraafikud::SeoGraafikPeatumisega(int, int, db::Transaction &, const QDate &, const QDate &)
-{
-}
-
-TTooaegTulemus TdmTooGraafikud::KopeeriTooajadGraafikust(const TPalgaPerArvutParams &)
-{
-    return {};
-}
-
-TTooaegKokku TdmTooGraafikud::ArvutaTooaegKokku(
-    int, const QDate &, const QDate &, const QDate &, const QDate &, QStringList *)
-{
-    return {};
-}
-
-bool TdmTooGraafikud::ArvutaNormKirjeldustest(
-    int, double &, const QDate &, const QDate &, const QDate &, const QDate &)
-{
-    return false;
-}
-
-int TdmTooGraafikud::SaveTooaegKokku(int, int, const TTooaegKokku &)
-{
-    return 0;
-}
-
-TTooaegTulemus TdmTooGraafikud::KontrolliTooajad(const TPalgaPerArvutParams &, bool, bool, bool)
-{
-    return {};
 }

@@ -126,6 +126,9 @@ public:
     void CloseAll();
 
 private:
+    struct TKokkuLugeja;
+    TTooaegKokku arvutaKokku(TKokkuLugeja &lugeja, int isik, const QDate &perAlgus, const QDate &perLopp,
+        const QDate &tooAlgus, const QDate &tooLopp, QStringList *hoiatused);
     void build();
     TdmTooPalkFirma *m_palk;
 };
