@@ -101,6 +101,7 @@ TfmTooAegListBaas::TfmTooAegListBaas(
     m_delegate = new TTooAegGridDelegate(DBGrid1, MasterModel(), dataSet.transaction());
     m_delegate->LookupColumns = kirjeldus.lookupColumns;
     m_delegate->CalendarColumns = kirjeldus.calendarColumns;
+    m_delegate->ReadOnlyColumns = kirjeldus.idColumns;
     m_delegate->PickDate = [](db::Field &field) {
         return dmMainData && dmMainData->DatePickers && dmMainData->DatePickers->PickDateForField(&field);
     };
@@ -198,8 +199,6 @@ void TfmTooAegListBaas::SetupGridColumns()
     db::DataSet *ds = MasterDataSet();
     if (!ds || !ds->Active()) return;
     TooAegPealkirjad(*ds, Kirjeldus.captions, Kirjeldus.hidden);
-    for (const QString &name : std::as_const(Kirjeldus.idColumns))
-        if (db::Field *field = ds->FindField(name)) field->ReadOnly = true;
     MasterModel()->syncColumns();
 }
 
@@ -472,7 +471,8 @@ TfmTooAegListBaas::TKirjeldus tooAjadKokkuKirjeldus()
     TfmTooAegListBaas::TKirjeldus d;
     d.objectName = "fmTooAjadKokku";
     d.caption = "Tööajad kokku";
-    d.alias = QStringLiteral("TAK");
+    // The totals' select names its table K.
+    d.alias = QStringLiteral("K");
     d.lookupColumns = { QStringLiteral("ISIK_KOGUNIMI"), QStringLiteral("P_PER_ID"),
         QStringLiteral("P_PER_ALGUS"), QStringLiteral("P_PER_LOPP") };
     d.captions = { { QStringLiteral("ISIK_KOGUNIMI"), QStringLiteral("Isik") },
@@ -533,7 +533,7 @@ void TfmTooAjadKokku::AddConditions(TMySQLDataSetFilter &filter)
 {
     if (cbVajaKasitsiSisestus->isChecked())
         filter.SetCondition(kKinnitamata, QStringLiteral("1"), QString(),
-            QStringLiteral("ISIKU_KAARDID.TOOAEG_KASITSI=1 AND COALESCE(TAK.TA_KASITSI_OK, 0)=0"));
+            QStringLiteral("ISIKU_KAARDID.TOOAEG_KASITSI=1 AND COALESCE(K.TA_KASITSI_OK, 0)=0"));
 }
 
 void TfmTooAjadKokku::RestoreConditions(TMySQLDataSetFilter &filter)

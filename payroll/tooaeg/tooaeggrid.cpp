@@ -30,6 +30,7 @@ QWidget *TTooAegGridDelegate::createEditor(
     db::Field *field = fieldAt(index);
     if (!field) return nullptr;
     const QString name = field->FieldName();
+    if (ReadOnlyColumns.contains(name)) return nullptr;
     if (LookupColumns.contains(name) || CalendarColumns.contains(name)) {
         auto *edit = new TEditBtn(parent);
         edit->setFrame(false);
@@ -106,7 +107,8 @@ void TTooAegGridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
 {
     QStyleOptionViewItem struck(option);
     // The button-face colour marks what the user cannot change.
-    if (const db::Field *field = fieldAt(index); field && field->ReadOnly)
+    if (const db::Field *field = fieldAt(index);
+        field && (field->ReadOnly || ReadOnlyColumns.contains(field->FieldName())))
         painter->fillRect(option.rect, option.palette.button());
     if (!StruckOut || !StruckOut(index.row())) {
         QStyledItemDelegate::paint(painter, option, index);

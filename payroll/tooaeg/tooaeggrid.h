@@ -24,6 +24,9 @@ public:
     TTooAegGridDelegate(QTableView *grid, db::DataSetModel *model, db::Transaction *transaction);
 
     QStringList LookupColumns;
+    // Columns the user reads but never types into (the keys the database
+    // gives), drawn in the button-face colour.
+    QStringList ReadOnlyColumns;
     // Columns whose button opens the calendar when the finder knows no list
     // for them.
     QStringList CalendarColumns;

@@ -4,6 +4,7 @@
 // copies them into working times and sees the totals per person.
 
 #include "common/shell/listtransbaas.h"
+#include "common/shell/owncontrols.h"
 #include "payroll/mainwin/fmainpalk.h"
 
 #include "tests/support/road/road.h"
@@ -92,6 +93,135 @@ TEST(SindorRoad, EveryWorkingTimeWindowOpensFromItsCommand)
     EXPECT_TRUE(names.contains(QStringLiteral("Tööpäevad E-R 8-17"))) << names.join('|').toStdString();
     EXPECT_TRUE(rowTitle.contains(QStringLiteral("nädalapäevade numbrid"))) << rowTitle.toStdString();
     EXPECT_EQ(rowDays, (QStringList { QStringLiteral("1;2;3;4;5"), QStringLiteral("6;7") }));
+}
+
+} // namespace sindorroad::workingtimeroad
+
+namespace sindorroad::workingtimeroad
+{
+
+const QString kMarch = QStringLiteral("01.03.2026-31.03.2026");
+
+// "Arvutuste parameetrid" answered with a period chosen from the period
+// list by its name, then OK.
+road::Boxes::Fill ChoosePeriod(road::Sindor &sindor, const QString &period)
+{
+    return [&sindor, period](QWidget &dialog) {
+        auto *edit = dialog.findChild<TEditBtn *>(QStringLiteral("edPalgaPerFilt"));
+        ASSERT_TRUE(edit);
+        if (edit->text() == period) return;
+        sindor.boxes().handle([period](QWidget &list) {
+            QAbstractItemView *grid = road::firstView(list);
+            ASSERT_TRUE(grid);
+            road::waitFor([&] { return grid->model() && grid->model()->rowCount() > 0; }, 3000);
+            EXPECT_TRUE(road::standOnText(*grid, period));
+            road::click(list, QStringLiteral("OK"));
+        });
+        edit->ClickButton();
+        EXPECT_EQ(edit->text(), period);
+    };
+}
+
+// A person given the description from the day on, in a new row of the list
+// and saved.
+void Assign(road::Sindor &sindor, QWidget &window, const QString &person, const QString &from)
+{
+    QAbstractItemView *grid = road::firstView(window);
+    ASSERT_TRUE(grid);
+    road::click(window, QStringLiteral("Lisa"));
+    road::settle(20);
+    const int row = int(road::column(*grid, QStringLiteral("Isik")).indexOf(QString()));
+    ASSERT_GE(row, 0) << "no new row";
+    // The finder's lists answer the typed names.
+    sindor.boxes().answer(QStringLiteral("OK"));
+    road::typeCell(*grid, row, QStringLiteral("Isik"), person);
+    sindor.boxes().answer(QStringLiteral("OK"));
+    road::typeCell(*grid, row, QStringLiteral("Graafiku kirjeldus"), QStringLiteral("Tööpäevad"));
+    road::typeCell(*grid, row, QStringLiteral("Kehtiv alates"), from);
+    road::click(window, QStringLiteral("Salvesta"));
+    EXPECT_EQ(sindor.boxes().pending(), 0) << sindor.boxes().seenTexts().join('\n').toStdString();
+}
+
+TEST(SindorRoad, ABookkeeperSchedulesTheMonthCopiesItIntoWorkingTimesAndSeesTheTotals)
+{
+    road::Sindor sindor;
+    sindor.start(QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("DEMO1"));
+    const QString persons = QStringLiteral("(SELECT I_K_ID FROM ISIKUTE_POHI WHERE ISIK_KOGUNIMI IN "
+                                           "('Mari Tamm', 'Jaan Kask'))");
+
+    // Both employees work by the demo's week from the start of the year.
+    QWidget *assignments = OpenWindow(sindor, { "Isikud", "Isikute töögraafiku kirjeldused" });
+    ASSERT_TRUE(assignments);
+    Assign(sindor, *assignments, QStringLiteral("Tamm"), QStringLiteral("01.01.2026"));
+    Assign(sindor, *assignments, QStringLiteral("Kask"), QStringLiteral("01.01.2026"));
+    EXPECT_EQ(Count(sindor,
+                  QStringLiteral("SELECT COUNT(*) FROM ISIKU_TOOGRAAFIKUD WHERE TG_KIRJELDUS_ID = 1 AND "
+                                 "KEHTIV_ALATES = '2026-01-01' AND I_K_ID IN ")
+                      + persons),
+        2);
+    const QStringList shown = road::column(*road::firstView(*assignments), QStringLiteral("Graafiku kirjeldus"));
+    EXPECT_EQ(shown.count(QStringLiteral("Tööpäevad E-R 8-17")), 2) << shown.join('|').toStdString();
+
+    // March has 22 working days and no public holiday: a shift a day with
+    // the lunch pause.
+    sindor.boxes().answer(QStringLiteral("OK"), ChoosePeriod(sindor, kMarch));
+    sindor.menu(Path({ "Tööprotsess", "Palgaperioodid", "Genereeri perioodi töögraafikud" }));
+    EXPECT_EQ(sindor.boxes().pending(), 0) << sindor.boxes().seenTexts().join('\n').toStdString();
+    const QString march = QStringLiteral(" AND TG_ALGUS >= '2026-03-01' AND TG_ALGUS < '2026-04-01'");
+    EXPECT_EQ(Count(sindor, QStringLiteral("SELECT COUNT(*) FROM TOOGRAAFIK WHERE I_K_ID IN ") + persons + march),
+        44);
+    EXPECT_EQ(Count(sindor,
+                  QStringLiteral("SELECT COUNT(*) FROM TOOGRAAFIKU_PAUSID P JOIN TOOGRAAFIK G ON "
+                                 "G.TOOGRAFFIK_ID = P.TOOGRAFFIK_ID WHERE G.I_K_ID IN ")
+                      + persons + march),
+        44);
+    QWidget *schedules = OpenWindow(sindor, { "Tööprotsess", "Töögraafikud" });
+    ASSERT_TRUE(schedules);
+    auto *shiftGrid = schedules->findChild<QAbstractItemView *>(QStringLiteral("DBGrid1"));
+    ASSERT_TRUE(shiftGrid);
+    QAbstractItemView &shifts = *shiftGrid;
+    EXPECT_TRUE(road::waitFor([&] { return shifts.model()->rowCount() >= 44; }, 3000))
+        << shifts.model()->rowCount();
+
+    // Copied into working times, split at the lunch.
+    sindor.boxes().answer(QStringLiteral("Jah"));
+    sindor.boxes().answer(QStringLiteral("OK"), ChoosePeriod(sindor, kMarch));
+    sindor.menu(Path({ "Tööprotsess", "Palgaperioodid", "Sisesta perioodi andmed", "Kopeeri tööajad töögraafikust" }));
+    EXPECT_EQ(sindor.boxes().pending(), 0) << sindor.boxes().seenTexts().join('\n').toStdString();
+    EXPECT_EQ(Count(sindor,
+                  QStringLiteral("SELECT COUNT(*) FROM TOOAEG WHERE TA_ALGUS >= '2026-03-01' AND TA_ALGUS < "
+                                 "'2026-04-01' AND I_K_ID IN ")
+                      + persons),
+        88);
+
+    // The totals: 22 days of 8 hours, worked as planned, all of it day work.
+    sindor.boxes().answer(QStringLiteral("OK"), ChoosePeriod(sindor, kMarch));
+    sindor.menu(Path({ "Tööprotsess", "Palgaperioodid", "Arvuta tööajad kokku" }));
+    EXPECT_EQ(sindor.boxes().pending(), 0) << sindor.boxes().seenTexts().join('\n').toStdString();
+    const auto stored = sindor.companyRows(
+        QStringLiteral("SELECT TG_NORM_TUNDE, TG_KOKKU_TUNDE, TA_KOKKU_TUNDE, TA_YLE_TUNDE, TA_PAEV_TUNDE FROM "
+                       "TOOAEG_KOKKU K JOIN PALGA_PERIOODID P ON P.P_PER_ID = K.P_PER_ID WHERE P.P_PER_ALGUS = "
+                       "'2026-03-01' AND K.I_K_ID IN ")
+        + persons);
+    ASSERT_EQ(stored.size(), 2);
+    for (const QVariantList &row : stored) {
+        EXPECT_DOUBLE_EQ(row[0].toDouble(), 176);
+        EXPECT_DOUBLE_EQ(row[1].toDouble(), 176);
+        EXPECT_DOUBLE_EQ(row[2].toDouble(), 176);
+        EXPECT_DOUBLE_EQ(row[3].toDouble(), 0);
+        EXPECT_DOUBLE_EQ(row[4].toDouble(), 176);
+    }
+    QWidget *totals = OpenWindow(sindor, { "Tööprotsess", "Tööajad kokku" });
+    ASSERT_TRUE(totals);
+    QAbstractItemView &grid = *road::firstView(*totals);
+    const QStringList names = road::column(grid, QStringLiteral("Isik"));
+    const QStringList worked = road::column(grid, QStringLiteral("Töötatud tunde"));
+    for (const char *name : { "Mari Tamm", "Jaan Kask" }) {
+        SCOPED_TRACE(name);
+        const int at = int(names.indexOf(QString::fromUtf8(name)));
+        ASSERT_GE(at, 0) << names.join('|').toStdString();
+        EXPECT_DOUBLE_EQ(road::shownAmount(worked.value(at)), 176);
+    }
 }
 
 } // namespace sindorroad::workingtimeroad
