@@ -225,3 +225,61 @@ TEST(SindorRoad, ABookkeeperSchedulesTheMonthCopiesItIntoWorkingTimesAndSeesTheT
 }
 
 } // namespace sindorroad::workingtimeroad
+
+namespace sindorroad::workingtimeroad
+{
+
+// Totals of a person whose time is entered by hand wait for the
+// bookkeeper's confirmation; the list keeps its filter when it opens again.
+TEST(SindorRoad, HandEnteredTotalsAreConfirmedInTheTotalsList)
+{
+    road::Sindor sindor;
+    sindor.start(QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("DEMO1"));
+    const int person = Count(sindor, QStringLiteral("SELECT I_K_ID FROM ISIKUTE_POHI WHERE ISIK_KOGUNIMI = 'Jaan Kask'"));
+    ASSERT_GT(person, 0);
+    const int period = Count(sindor, QStringLiteral("SELECT P_PER_ID FROM PALGA_PERIOODID WHERE P_PER_ALGUS = '2026-05-01'"));
+    ASSERT_GT(period, 0);
+    road::companySql(QStringLiteral("UPDATE ISIKU_KAARDID SET TOOAEG_KASITSI = 1 WHERE I_K_ID = %1").arg(person));
+    road::companySql(QStringLiteral("UPDATE OR INSERT INTO TOOAEG_KOKKU (I_K_ID, P_PER_ID, TA_KOKKU_TUNDE, "
+                                    "TA_KASITSI_OK) VALUES (%1, %2, 150, 0) MATCHING (I_K_ID, P_PER_ID)")
+                         .arg(person)
+                         .arg(period));
+
+    QWidget *totals = OpenWindow(sindor, { "Tööprotsess", "Palgaperioodid", "Kontrolli / kinnita tööajad kokku" });
+    ASSERT_TRUE(totals);
+    auto *confirm = totals->findChild<QPushButton *>(QStringLiteral("btKinnita"));
+    ASSERT_TRUE(confirm);
+    // Only the rows still waiting, searched for by the person's name.
+    road::click(*totals, QStringLiteral("Vajalik käsitsisisestus / kinnitamine"));
+    // "Filter:" names the choice of persons or classes; the text follows it.
+    road::clickInto(*totals, QStringLiteral("Filter"));
+    road::press(Qt::Key_Tab);
+    road::type(QStringLiteral("Kask"));
+    road::click(*totals, QStringLiteral("Otsi"));
+    QAbstractItemView &grid = *totals->findChild<QAbstractItemView *>(QStringLiteral("DBGrid1"));
+    ASSERT_TRUE(road::waitFor([&] { return grid.model()->rowCount() == 1; }, 3000)) << grid.model()->rowCount();
+    ASSERT_TRUE(road::standOn(grid, QStringLiteral("Isik"), QStringLiteral("Jaan Kask")));
+    EXPECT_TRUE(confirm->isEnabled());
+    road::click(*totals, QStringLiteral("Kinnita"));
+    EXPECT_FALSE(confirm->isEnabled());
+    EXPECT_EQ(Count(sindor,
+                  QStringLiteral("SELECT TA_KASITSI_OK FROM TOOAEG_KOKKU WHERE I_K_ID = %1 AND P_PER_ID = %2")
+                      .arg(person)
+                      .arg(period)),
+        1);
+    // The confirmed row leaves the waiting list on the next search.
+    road::click(*totals, QStringLiteral("Otsi"));
+    EXPECT_TRUE(road::waitFor([&] { return grid.model()->rowCount() == 0; }, 3000)) << grid.model()->rowCount();
+
+    // Closed and opened again: the same filter.
+    totals->close();
+    road::settle(50);
+    totals = OpenWindow(sindor, { "Tööprotsess", "Tööajad kokku" });
+    ASSERT_TRUE(totals);
+    auto *filter = totals->findChild<QLineEdit *>(QStringLiteral("edIsikKlassifFilt"));
+    ASSERT_TRUE(filter);
+    EXPECT_EQ(filter->text(), QStringLiteral("Kask"));
+    road::companySql(QStringLiteral("UPDATE ISIKU_KAARDID SET TOOAEG_KASITSI = 0 WHERE I_K_ID = %1").arg(person));
+}
+
+} // namespace sindorroad::workingtimeroad
