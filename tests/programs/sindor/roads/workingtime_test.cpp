@@ -249,12 +249,15 @@ TEST(SindorRoad, HandEnteredTotalsAreConfirmedInTheTotalsList)
     ASSERT_TRUE(totals);
     auto *confirm = totals->findChild<QPushButton *>(QStringLiteral("btKinnita"));
     ASSERT_TRUE(confirm);
-    // Only the rows still waiting, searched for by the person's name.
+    // Only the rows still waiting, searched for by the person's name and the
+    // period's number.
     road::click(*totals, QStringLiteral("Vajalik käsitsisisestus / kinnitamine"));
     // "Filter:" names the choice of persons or classes; the text follows it.
     road::clickInto(*totals, QStringLiteral("Filter"));
     road::press(Qt::Key_Tab);
     road::type(QStringLiteral("Kask"));
+    road::clickInto(*totals, QStringLiteral("Periood"));
+    road::type(QString::number(period));
     road::click(*totals, QStringLiteral("Otsi"));
     QAbstractItemView &grid = *totals->findChild<QAbstractItemView *>(QStringLiteral("DBGrid1"));
     ASSERT_TRUE(road::waitFor([&] { return grid.model()->rowCount() == 1; }, 3000)) << grid.model()->rowCount();
