@@ -4,7 +4,9 @@
    TOO_YHIKUD, TOOTE_YHIKUD: the units of work done and of products made
    that working-time rows and pay formulas count (a formula's suitable work
    units are codes of TOO_YHIKUD). Only active work units are offered unless
-   the user asks for all.
+   the user asks for all. TOO_YHIK_KOOD_RP is the unit that work on a
+   public holiday is counted in besides this one, EXT_TOO_YHIK_KOOD the code
+   an outside roster file names the unit by.
    PUHKUSE_LIIGID: the kinds of vacation; a paid one (ON_TASUSTATUD) earns
    vacation pay, a regular one (ON_KORRALINE) is taken from the earned
    vacation, and TL_PEAT_LIIK_KOOD names the contract suspension that a
@@ -29,6 +31,8 @@ CREATE TABLE TOO_YHIKUD (
   TOO_YHIK_NIMI      VARCHAR(100) NOT NULL,
   TOO_YHIK_YLD_COPY  SMALLINT DEFAULT 0,
   ON_AKTIIVNE        SMALLINT DEFAULT 1,
+  TOO_YHIK_KOOD_RP   VARCHAR(10),
+  EXT_TOO_YHIK_KOOD  VARCHAR(20),
   CONSTRAINT PK_TOO_YHIKUD PRIMARY KEY (TOO_YHIK_KOOD)
 );
 

@@ -23,6 +23,7 @@
 #include "payroll/finder/otsijapalk.h"
 #include "payroll/mainwin/palkmenus.h"
 #include "payroll/mainwin/tooaegkasud.h"
+#include "payroll/paydata/palkimport.h"
 #include "payroll/paydata/payregisters.h"
 #include "payroll/paydata/payregistersfirma.h"
 #include "payroll/paydata/toopalkfirma.h"
@@ -31,6 +32,7 @@
 #include "payroll/registers/palkregistrilist.h"
 #include "payroll/registers/paysettingsdlg.h"
 #include "payroll/tooaeg/tooaegandmed.h"
+#include "payroll/tooaegaruanded/isikutooaeg.h"
 #include "platform/db/dataset.h"
 #include "platform/ui/uiservice.h"
 
@@ -83,6 +85,7 @@ const QHash<QString, TMethod> &Commands()
         { QStringLiteral("Kinnitapalgaperiood1Click"), &TfmMainPalk::Kinnitapalgaperiood1Click },
         { QStringLiteral("Vtapalgaperioodikinnitusmaha1Click"),
             &TfmMainPalk::Vtapalgaperioodikinnitusmaha1Click },
+        { QStringLiteral("Isikutaegkokku1Click"), &TfmMainPalk::Isikutaegkokku1Click },
     };
     return commands;
 }
@@ -352,6 +355,7 @@ bool TfmMainPalk::SelectCompany(const QString &code, bool automatic)
                   .replace(QLatin1String("%s"), companyCode));
 
     ImportScheme = 0;
+    LastImportPeriod = 0;
     dm->Params->GetParamInt(QStringLiteral("PALK_TOOYHIKUTE_IMP_SKEEM"), ImportScheme, 0);
     QAction *import = Item(QStringLiteral("mnuImpordiPPerAndmed"));
     const QString importCaption = GetImportSchemeCaption(ImportScheme);
@@ -368,10 +372,25 @@ QString TfmMainPalk::GetImportSchemeCaption(int scheme)
     return scheme == 1 ? QStringLiteral("Impordi tehtud tööühikud") : QString();
 }
 
-void TfmMainPalk::RunImportScheme(int)
+void TfmMainPalk::RunImportScheme(int scheme)
 {
-    // The roster-file import of scheme 1 comes with the work units' windows;
-    // every other scheme has nothing to import.
+    // Only scheme 1, the roster file, has an import.
+    if (scheme != 1 || !dmTooPalkFirma) return;
+    TdmPalkImport1 import(*dmTooPalkFirma, qApp);
+    import.PeriodChooser = [this](TPalkImportPeriood & chosen) { TChosenPeriod period;
+    const QString id = ChoosePalgaPeriood(
+        LastImportPeriod > 0 ? QString::number(LastImportPeriod) : QString(), true, false, &period);
+    if (id.isEmpty()) return false;
+    LastImportPeriod = id.toInt();
+    chosen = { LastImportPeriod, period.Name, period.Start, period.End };
+    return true;
+};
+import.Import();
+}
+
+void TfmMainPalk::Isikutaegkokku1Click()
+{
+    IsikuTooaegKokku(this);
 }
 
 void TfmMainPalk::mnuImpordiPPerAndmedClick()

@@ -88,6 +88,9 @@ public:
     int Lugeja = 0;
     // PALK_TOOYHIKUTE_IMP_SKEEM of the open company, 0 when absent.
     int ImportScheme = 0;
+    // The pay period of the last work-unit import in the open company,
+    // offered first by the next; 0 before one.
+    int LastImportPeriod = 0;
     // The application title when the window was made ("Tolvar Palk").
     QString AppTitle;
     QString PendingLink;
@@ -163,6 +166,7 @@ public:
     void Uuspalgaperiood1Click();
     void Kinnitapalgaperiood1Click();
     void Vtapalgaperioodikinnitusmaha1Click();
+    void Isikutaegkokku1Click();
 
 protected:
     void closeEvent(QCloseEvent *event) override;

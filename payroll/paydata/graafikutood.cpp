@@ -287,6 +287,10 @@ TTooaegTulemus TdmTooGraafikud::GenereeriTooGraafikud(const TPalgaPerArvutParams
     }
     savepoint.release();
     t.CommitRetaining();
+    if (quTooGraafik.Active()) {
+        quTooGraafik.Close();
+        quTooGraafik.Open();
+    }
     tulemus.tehtud = true;
     return tulemus;
 }
@@ -383,6 +387,10 @@ TTooaegTulemus TdmTooGraafikud::KopeeriTooajadGraafikust(const TPalgaPerArvutPar
     }
     savepoint.release();
     t.CommitRetaining();
+    if (quTooAeg.Active()) {
+        quTooAeg.Close();
+        quTooAeg.Open();
+    }
     tulemus.tehtud = true;
     return tulemus;
 }

@@ -62,17 +62,18 @@ struct TdmTooGraafikud::TKokkuLugeja {
             "SELECT TG_ALGUS, TG_LOPP, TL_PEATUMISE_ID FROM TOOGRAAFIK WHERE I_K_ID = :I_K_ID\n"
             "AND TG_ALGUS < :PARAST AND (CAST(TG_ALGUS AS DATE) BETWEEN :PER_ALGUS AND :PER_LOPP\n"
             "OR CAST(TG_LOPP AS DATE) BETWEEN :PER_ALGUS AND :PER_LOPP)"));
-        pausid.setSQL(
-            QStringLiteral("SELECT TG_P_ALGUS, TG_P_LOPP, TL_PEATUMISE_ID FROM TOOGRAAFIKU_PAUSID\n"
-                           "JOIN TOOGRAAFIK ON TOOGRAAFIK.TOOGRAFFIK_ID = TOOGRAAFIKU_PAUSID.TOOGRAFFIK_ID\n"
-                           "WHERE TOOGRAAFIK.I_K_ID = :I_K_ID AND TOOGRAAFIK.TG_ALGUS < :PARAST\n"
-                           "AND (CAST(TG_P_ALGUS AS DATE) BETWEEN :PER_ALGUS AND :PER_LOPP\n"
-                           "OR CAST(TG_P_LOPP AS DATE) BETWEEN :PER_ALGUS AND :PER_LOPP)"));
+        // The join starts from the person's shifts ("+ 0" keeps the
+        // optimiser from walking every pause of the company instead).
+        pausid.setSQL(QStringLiteral(
+            "SELECT TG_P_ALGUS, TG_P_LOPP, TL_PEATUMISE_ID FROM TOOGRAAFIK\n"
+            "JOIN TOOGRAAFIKU_PAUSID ON TOOGRAAFIKU_PAUSID.TOOGRAFFIK_ID = TOOGRAAFIK.TOOGRAFFIK_ID + 0\n"
+            "WHERE TOOGRAAFIK.I_K_ID = :I_K_ID AND TOOGRAAFIK.TG_ALGUS < :PARAST\n"
+            "AND (CAST(TG_P_ALGUS AS DATE) BETWEEN :PER_ALGUS AND :PER_LOPP\n"
+            "OR CAST(TG_P_LOPP AS DATE) BETWEEN :PER_ALGUS AND :PER_LOPP)"));
         tooajad.setSQL(QStringLiteral(
             "SELECT TA_ALGUS, TA_LOPP FROM TOOAEG WHERE I_K_ID = :I_K_ID AND TA_ALGUS < :PARAST\n"
             "AND (CAST(TA_ALGUS AS DATE) BETWEEN :PER_ALGUS AND :PER_LOPP\n"
-            "OR CAST(TA_LOPP AS DATE) BETWEEN :PER_ALGUS AND :PER_LOPP)\n"
-            "ORDER BY TA_ALGUS"));
+            "OR CAST(TA_LOPP AS DATE) BETWEEN :PER_ALGUS AND :PER_LOPP)"));
         // Overtime carried in is what earlier periods left after paying,
         // cancelling and giving time off, as the totals list shows it.
         jaak.setSQL(QStringLiteral("SELECT SUM(COALESCE(TA_YLE_TUNDE, 0) - COALESCE(TA_YLE_TUNDE_TASUDA, 0)\n"

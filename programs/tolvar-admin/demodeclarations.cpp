@@ -299,6 +299,12 @@ void fillDemoPersons(db::Transaction &t, const QStringList &personAccounts)
                 "SYNNIAEG, RIIGI_KOOD, TOOSUHE_ALATES, MUUDAT_JOUST_ALATES, MUUDAT_POHJUS, "
                 "ON_RESIDENT) VALUES (:P0, 1, 0, :P1, :P2, :P3, :P4, 'EE', :P5, :P5, 1, 1)"),
             { p.id, p.firstName, p.lastName, p.personalCode, p.born, p.employedFrom });
+        // The person itself, as saving the card makes it: the payroll
+        // tables of a person point here.
+        execDemo(t,
+            QStringLiteral(
+                "INSERT INTO ISIKUTE_POHI (I_K_ID, I_K_VERSIOON, ISIK_KOGUNIMI) VALUES (:P0, 1, :P1)"),
+            { p.id, p.firstName + QLatin1Char(' ') + p.lastName });
         execDemo(t,
             QStringLiteral("INSERT INTO ISIKU_AK_SEOS (I_K_ID, AKG_ID, ALLKONTO_NR) VALUES (:P0, :P1, :P2)"),
             { p.id, DemoPersonGroup, p.subAccount() });

@@ -37,9 +37,15 @@ public:
 protected:
     void SetUp() override
     {
+        // Suspensions hold persons; the register is not in every build of
+        // the company database.
+        companySql(QStringLiteral("EXECUTE BLOCK AS BEGIN IF (EXISTS (SELECT 1 FROM RDB$RELATIONS WHERE "
+                                  "RDB$RELATION_NAME = 'TL_PEATUMISED')) THEN EXECUTE STATEMENT "
+                                  "'DELETE FROM TL_PEATUMISED'; END"));
         for (const char *sql : { "DELETE FROM TOOAEG_KOKKU", "DELETE FROM TOOAEG", "DELETE FROM TOOGRAAFIK",
                  "DELETE FROM ISIKU_TOOGRAAFIKUD", "DELETE FROM TOOGRAAFIKU_KIRJELDUS",
-                 "DELETE FROM ISIKU_KAARDID", "DELETE FROM ISIKUTE_POHI" })
+                 "DELETE FROM ISIKU_KAARDID", "DELETE FROM ISIKUTE_POHI", "DELETE FROM ISIKU_K_KLASS",
+                 "DELETE FROM I_K_KLASSID" })
             companySql(QString::fromLatin1(sql));
         ASSERT_NO_FATAL_FAILURE(companytest::ProgramSuite<Generation>::SetUp());
     }
@@ -197,9 +203,28 @@ TEST_F(Generation, FillsEachEmploymentAndReplacesThePeriodsRows)
     companySql(QStringLiteral("insert into TOOGRAAFIK (I_K_ID, TG_ALGUS, TG_LOPP) values "
                               "(4, '2026-03-09 08:00', '2026-03-09 16:00')")); // no description: stays
 
+    // Aas is suspended on Thursday and Friday 19 and 20 March, where the
+    // company keeps suspensions.
+    const bool suspensions
+        = count(
+              QStringLiteral("select count(*) from RDB$RELATIONS where RDB$RELATION_NAME = 'TL_PEATUMISED'"))
+        > 0;
+    if (suspensions)
+        companySql(QStringLiteral(
+            "insert into TL_PEATUMISED (TL_PEATUMISE_ID, I_K_ID, TL_PEAT_LIIK_KOOD, TL_P_ALGUS, "
+            "TL_P_LOPP) values (31, 1, 'PUHKUS', '2026-03-19', '2026-03-20')"));
+
     const TTooaegTulemus r = tg->GenereeriTooGraafikud(params(March1, March31));
     ASSERT_TRUE(r.tehtud);
     ASSERT_EQ(script().texts().size(), 2);
+    if (suspensions) {
+        const QList<QVariantList> suspended
+            = rows(QStringLiteral("select cast(TG_ALGUS as date) from TOOGRAAFIK where TL_PEATUMISE_ID = 31 "
+                                  "order by TG_ALGUS"));
+        ASSERT_EQ(suspended.size(), 2);
+        EXPECT_EQ(suspended[0][0].toDate(), QDate(2026, 3, 19));
+        EXPECT_EQ(suspended[1][0].toDate(), QDate(2026, 3, 20));
+    }
     EXPECT_EQ(script().texts()[0], MissingBox.arg(QStringLiteral("  4: Dora")));
     EXPECT_EQ(script().texts()[1], DeleteBox);
     EXPECT_EQ(r.isikuid, 4);
@@ -253,6 +278,52 @@ TEST_F(Generation, CancelLeavesTheRowsAndEveryFourthMissingPersonStartsALine)
     EXPECT_FALSE(tg->GenereeriTooGraafikud(params(March1, March31)).tehtud);
     EXPECT_EQ(script().last().text, DeleteBox);
     EXPECT_EQ(shifts(6), 1);
+}
+
+TEST_F(Generation, ThePersonSelectionNarrowsEveryRun)
+{
+    const int week = description(
+        TgNadalapaevad, QStringLiteral("1;2;3;4;5"), QStringLiteral("08:00"), QStringLiteral("16:00"));
+    person(1, QStringLiteral("Aas"), QDate(2020, 1, 1));
+    person(2, QStringLiteral("Bert"), QDate(2020, 1, 1), QDate(), 1); // not an employee
+    person(3, QStringLiteral("Cilla"), QDate(2020, 1, 1));
+    for (int p : { 1, 2, 3 })
+        assign(p, week, QStringLiteral("2025-01-01"));
+    companySql(QStringLiteral("insert into I_K_KLASSID values (9, 'Ladu')"));
+    for (int p : { 1, 2 })
+        companySql(QStringLiteral("insert into ISIKU_K_KLASS (I_K_ID, I_K_KLASS_ID) values (%1, 9)").arg(p));
+    worked(3, QStringLiteral("2026-03-07 09:00"), QStringLiteral("2026-03-07 11:00"));
+
+    TPalgaPerArvutParams warehouse = params(March1, March31);
+    warehouse.selectionKind = 2;
+    warehouse.classId = 9;
+    EXPECT_EQ(tg->GenereeriTooGraafikud(warehouse).isikuid, 2);
+    EXPECT_EQ(shifts(3), 0);
+    TPalgaPerArvutParams employees = warehouse;
+    employees.selectionKind = 0;
+    employees.personType = 1;
+    ASSERT_TRUE(tg->KopeeriTooajadGraafikust(employees).tehtud);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from TOOAEG where I_K_ID = 1")), 22);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from TOOAEG where I_K_ID = 2")), 0);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from TOOAEG where I_K_ID = 3")), 1);
+}
+
+TEST_F(Generation, RowsOfAPeriodToTheEndOfItsLastDay)
+{
+    person(1, QStringLiteral("Aas"), QDate(2020, 1, 1));
+    for (const char *start :
+        { "2026-02-28 23:00", "2026-03-05 08:00", "2026-03-31 23:00", "2026-04-01 00:00" })
+        shiftRow(1, QString::fromLatin1(start), QStringLiteral("2026-04-02 00:00"));
+    EXPECT_TRUE(tg->OnTooGraafikuid(1, March1, March31));
+    EXPECT_FALSE(tg->OnTooGraafikuid(2, March1, March31));
+    tg->KustutaTooGraafik(1, March1, March31);
+    palk->trTooPalkFirma.CommitRetaining();
+    EXPECT_FALSE(tg->OnTooGraafikuid(1, March1, March31));
+    EXPECT_EQ(shifts(1), 2);
+    // Without an end everything from the start on goes.
+    tg->KustutaTooGraafik(1, March1, QDate());
+    palk->trTooPalkFirma.CommitRetaining();
+    EXPECT_EQ(shifts(1), 1);
 }
 
 TEST_F(Generation, SuspensionLinksKeepLockedPeriods)

@@ -11,6 +11,7 @@
 #include "common/dbcore/inifiles.h"
 #include "common/dbcore/maindata.h"
 #include "common/einvoice/einvoice.h"
+#include "common/shell/dbcontrols.h"
 #include "common/shell/dblookupcombo.h"
 #include "common/shell/inifiles.h"
 #include "platform/rtl/scopeguard.h"

@@ -149,14 +149,14 @@ TEST(SindorRoad, ABookkeeperSchedulesTheMonthCopiesItIntoWorkingTimesAndSeesTheT
     const QString persons = QStringLiteral("(SELECT I_K_ID FROM ISIKUTE_POHI WHERE ISIK_KOGUNIMI IN "
                                            "('Mari Tamm', 'Jaan Kask'))");
 
-    // Both employees work by the demo's week from the start of the year.
+    // Both employees work by the demo's week from March on.
     QWidget *assignments = OpenWindow(sindor, { "Isikud", "Isikute töögraafiku kirjeldused" });
     ASSERT_TRUE(assignments);
-    Assign(sindor, *assignments, QStringLiteral("Tamm"), QStringLiteral("01.01.2026"));
-    Assign(sindor, *assignments, QStringLiteral("Kask"), QStringLiteral("01.01.2026"));
+    Assign(sindor, *assignments, QStringLiteral("Tamm"), QStringLiteral("01.03.2026"));
+    Assign(sindor, *assignments, QStringLiteral("Kask"), QStringLiteral("01.03.2026"));
     EXPECT_EQ(Count(sindor,
                   QStringLiteral("SELECT COUNT(*) FROM ISIKU_TOOGRAAFIKUD WHERE TG_KIRJELDUS_ID = 1 AND "
-                                 "KEHTIV_ALATES = '2026-01-01' AND I_K_ID IN ")
+                                 "KEHTIV_ALATES = '2026-03-01' AND I_K_ID IN ")
                       + persons),
         2);
     const QStringList shown = road::column(*road::firstView(*assignments), QStringLiteral("Graafiku kirjeldus"));

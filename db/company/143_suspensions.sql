@@ -1,0 +1,41 @@
+/* Company database: contract suspensions.
+
+   TL_PEATUMISED holds the periods in which a person's employment contract
+   is suspended: a vacation, a sick leave or any other kind of the common
+   database's TL_PEATUM_LIIGID (069_personlists.sql, so no key can hold the
+   kind here). A row without TL_P_LOPP is open to the future. A vacation
+   (TEGELIK_PUHKUS_ID) or a sick-leave row (HL_RIDA_ID) that made the row
+   is named on it; neither is a suspension entered by hand.
+   TL_P_TOR_KANNE_OK is 1 once the employment register has been told. */
+
+CREATE SEQUENCE TL_PEATUMISED_ID_GEN;
+
+CREATE TABLE TL_PEATUMISED (
+  TL_PEATUMISE_ID    INTEGER NOT NULL,
+  I_K_ID             INTEGER NOT NULL,
+  TL_PEAT_LIIK_KOOD  CHAR(10) NOT NULL,
+  TL_P_ALGUS         DATE NOT NULL,
+  TL_P_LOPP          DATE,
+  TL_P_KOMMENT       VARCHAR(255),
+  TL_P_TOR_KANNE_OK  SMALLINT,
+  TEGELIK_PUHKUS_ID  INTEGER,
+  HL_RIDA_ID         INTEGER,
+  CONSTRAINT PK_TL_PEATUMISED PRIMARY KEY (TL_PEATUMISE_ID),
+  CONSTRAINT FK_TL_PEATUMISED_ISIK FOREIGN KEY (I_K_ID) REFERENCES ISIKUTE_POHI (I_K_ID)
+);
+CREATE INDEX TL_PEATUMISED_ISIK ON TL_PEATUMISED (I_K_ID, TL_P_ALGUS);
+
+SET TERM ^ ;
+
+CREATE TRIGGER TL_PEATUMISED_BI FOR TL_PEATUMISED
+ACTIVE BEFORE INSERT POSITION 0 AS
+BEGIN
+  IF (NEW.TL_PEATUMISE_ID IS NULL) THEN
+    NEW.TL_PEATUMISE_ID = NEXT VALUE FOR TL_PEATUMISED_ID_GEN;
+END^
+
+SET TERM ; ^
+
+GRANT USAGE ON SEQUENCE TL_PEATUMISED_ID_GEN TO ROLE ADMINN, ROLE ACCOUNTANT;
+GRANT ALL ON TL_PEATUMISED TO ROLE ADMINN, ROLE ACCOUNTANT;
+GRANT USAGE ON SEQUENCE TL_PEATUMISED_ID_GEN TO TRIGGER TL_PEATUMISED_BI;

@@ -1,0 +1,201 @@
+// Working time from Sindor's menus on the demo company: a roster file of
+// performed work units imported into February's pay period (the holiday
+// of 24 February counted twice), a malformed file refused naming its line
+// and column with the books left as they were, and the person's working
+// time report showing the period's stored totals.
+
+#include "tests/support/road/road.h"
+
+#include <QAbstractItemView>
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QMap>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace sindorroad::workingtimeimportroad
+{
+
+const QStringList kImport = { QStringLiteral("Tööprotsess"), QStringLiteral("Palgaperioodid"),
+    QStringLiteral("Impordi tehtud tööühikud") };
+const QStringList kReport = { QStringLiteral("Aruanded"), QStringLiteral("Isiku tööaeg kokku") };
+const QString kFebruary = QStringLiteral("01.02.2026-28.02.2026");
+
+// A roster of February: the header of every day and kind, then the rows.
+QString WriteRoster(const QString &path, const QList<QMap<QString, QString>> &rows)
+{
+    QStringList header { QStringLiteral("3LC"), QStringLiteral("Employee") };
+    for (int d = 1; d <= 28; ++d)
+        for (const char *kind : { "BLH", "NightDuty", "STBY", "RES" })
+            header << QString::number(d) + QLatin1Char('-') + QLatin1String(kind);
+    header << QStringLiteral("Total-BLH");
+    QString text = header.join(QLatin1Char(';')) + QStringLiteral("\r\n");
+    for (const auto &row : rows) {
+        QStringList cells;
+        for (const QString &column : header)
+            cells << row.value(column);
+        text += cells.join(QLatin1Char(';')) + QStringLiteral("\r\n");
+    }
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text.toUtf8());
+    return path;
+}
+
+// The import's three choices answered: February, the file, the format;
+// the list's caption and the period it stood on kept.
+void AnswerImport(road::Sindor &sindor, const QString &path, QString *listCaption, QString *offered)
+{
+    sindor.boxes().handle([=](QWidget &list) {
+        *listCaption = list.windowTitle();
+        QAbstractItemView *view = road::firstView(list);
+        ASSERT_TRUE(view);
+        *offered = road::column(*view, QStringLiteral("Periood")).value(view->currentIndex().row());
+        ASSERT_TRUE(road::standOn(*view, QStringLiteral("Periood"), kFebruary));
+        road::click(list, QStringLiteral("OK"));
+    });
+    sindor.boxes().handle([=](QWidget &chooser) { road::chooseFile(chooser, path); });
+    sindor.boxes().answer(QStringLiteral("OK"));
+}
+
+QList<QVariantList> Imported(road::Sindor &sindor)
+{
+    return sindor.companyRows(QStringLiteral(
+        "SELECT TRIM(TOO_YHIK_KOOD), I_K_ID, CAST(TTY_KOGUS AS DOUBLE PRECISION) FROM TEHTUD_TOOYHIKUID "
+        "WHERE P_PER_ID = 2 AND IMP_SESS_ID = 1 ORDER BY 1, 2"));
+}
+
+TEST(SindorRoad, ARosterFileIsImportedWholeAndTheReportShowsTheStoredTotals)
+{
+    road::Sindor sindor;
+    sindor.start(QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("DEMO1"));
+
+    // The company imports rosters and knows its persons and work units by
+    // the rostering system's codes.
+    road::companySql(
+        QStringLiteral("UPDATE OR INSERT INTO SETUP_PARAMS (PARAM_ID, PARAM_NAME, PARAM_INT_VALUE) "
+                       "VALUES (GEN_ID(PARAM_ID_GEN, 1), 'PALK_TOOYHIKUTE_IMP_SKEEM', 1) "
+                       "MATCHING (PARAM_NAME)"));
+    road::companySql(QStringLiteral("UPDATE ISIKU_KAARDID SET EXT_I_K_ID = 'MTA' WHERE I_K_ID = 1"));
+    road::companySql(QStringLiteral("UPDATE ISIKU_KAARDID SET EXT_I_K_ID = 'JKA' WHERE I_K_ID = 2"));
+    road::companySql(QStringLiteral("INSERT INTO TOO_YHIKUD (TOO_YHIK_KOOD, TOO_YHIK_NIMI) "
+                                    "VALUES ('VALVERP', 'Valve riigipühal')"));
+    road::companySql(
+        QStringLiteral("INSERT INTO TOO_YHIKUD (TOO_YHIK_KOOD, TOO_YHIK_NIMI, EXT_TOO_YHIK_KOOD, "
+                       "TOO_YHIK_KOOD_RP) VALUES ('VALVE', 'Valve', 'BLH', 'VALVERP')"));
+    road::companySql(
+        QStringLiteral("INSERT INTO TOO_YHIKUD (TOO_YHIK_KOOD, TOO_YHIK_NIMI, EXT_TOO_YHIK_KOOD) "
+                       "VALUES ('OOVALVE', 'Öövalve', 'NightDuty')"));
+    // The totals that the period's run stored for Mari Tamm.
+    road::companySql(
+        QStringLiteral("INSERT INTO TOOAEG_KOKKU (I_K_ID, P_PER_ID, TG_NORM_TUNDE, TG_KOKKU_TUNDE, "
+                       "TA_KOKKU_TUNDE, TA_YLE_TUNDE, "
+                       "TA_PYHAD_TUNDE, TA_PUHKEP_TUNDE, TA_OO_TUNDE, TA_OHTU_TUNDE, TA_PAEV_TUNDE) "
+                       "VALUES (1, 2, 152, 152, 155.5, 3.5, 7.5, 0, 2.25, 4, 141.75)"));
+
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString good = WriteRoster(dir.filePath(QStringLiteral("veebruar.csv")),
+        { { { QStringLiteral("3LC"), QStringLiteral("MTA") },
+              { QStringLiteral("Employee"), QStringLiteral("Mari Tamm") },
+              { QStringLiteral("24-BLH"), QStringLiteral("7:30") },
+              { QStringLiteral("25-BLH"), QStringLiteral("8:00") },
+              { QStringLiteral("Total-BLH"), QStringLiteral("15:30") } },
+            { { QStringLiteral("3LC"), QStringLiteral("JKA") },
+                { QStringLiteral("Employee"), QStringLiteral("Jaan Kask") },
+                { QStringLiteral("3-NightDuty"), QStringLiteral("10:15") } } });
+    const QString bad = WriteRoster(dir.filePath(QStringLiteral("vigane.csv")),
+        { { { QStringLiteral("3LC"), QStringLiteral("MTA") },
+              { QStringLiteral("4-BLH"), QStringLiteral("6:00") },
+              { QStringLiteral("Total-BLH"), QStringLiteral("6:00") } },
+            { { QStringLiteral("3LC"), QStringLiteral("JKA") },
+                { QStringLiteral("9-STBY"), QStringLiteral("8.30") } } });
+
+    // The company opened again reads its import scheme.
+    sindor.boxes().answer(QStringLiteral("OK"), [](QWidget &box) {
+        road::clickInto(box, QStringLiteral("Kood"));
+        road::type(QStringLiteral("DEMO1"));
+        road::press(Qt::Key_Return);
+    });
+    sindor.menu({ QStringLiteral("Süsteem"), QStringLiteral("Vali firma") });
+    ASSERT_EQ(sindor.boxes().pending(), 0) << sindor.boxes().seenTexts().join('\n').toStdString();
+
+    QString caption, offeredPeriod;
+    AnswerImport(sindor, good, &caption, &offeredPeriod);
+    sindor.menu(kImport);
+    EXPECT_EQ(sindor.boxes().pending(), 0) << sindor.boxes().seenTexts().join('\n').toStdString();
+    EXPECT_EQ(caption, QStringLiteral("Palgaperioodid: kinnitamata"));
+    const QList<QVariantList> expected {
+        { QStringLiteral("OOVALVE"), 2, 10.25 },
+        { QStringLiteral("VALVE"), 1, 15.5 },
+        { QStringLiteral("VALVERP"), 1, 7.5 },
+    };
+    EXPECT_EQ(Imported(sindor), expected);
+
+    // A cell that is no time stops the file; the first import stays whole.
+    sindor.boxes().clearSeen();
+    AnswerImport(sindor, bad, &caption, &offeredPeriod);
+    sindor.boxes().answer(QStringLiteral("OK"));
+    sindor.menu(kImport);
+    EXPECT_EQ(sindor.boxes().pending(), 0) << sindor.boxes().seenTexts().join('\n').toStdString();
+    EXPECT_TRUE(sindor.boxes().seenTexts().join('\n').contains(
+        QStringLiteral("Rida 3, veerg '9-STBY': '8.30' ei ole kellaaeg")))
+        << sindor.boxes().seenTexts().join('\n').toStdString();
+    EXPECT_EQ(Imported(sindor), expected);
+    EXPECT_EQ(offeredPeriod, kFebruary) << "the period of the last import is offered";
+
+    // The report of February for Mari Tamm: the stored totals.
+    sindor.boxes().clearSeen();
+    sindor.boxes().answer(QStringLiteral("OK"), [](QWidget &dialog) {
+        for (const auto &[label, text] :
+            { std::pair { "Alguskuupäev", "01.02.2026" }, std::pair { "Lõpu kuupäev", "28.02.2026" } }) {
+            road::clickInto(dialog, QString::fromUtf8(label));
+            road::type(QString::fromUtf8(text));
+        }
+    });
+    sindor.boxes().handle([](QWidget &list) {
+        QAbstractItemView *view = road::firstView(list);
+        ASSERT_TRUE(view);
+        ASSERT_TRUE(road::standOnText(*view, QStringLiteral("Mari")));
+        road::click(list, QStringLiteral("OK"));
+    });
+    sindor.boxes().answer(QStringLiteral("OK"));
+    sindor.menu(kReport);
+    EXPECT_EQ(sindor.boxes().pending(), 0) << sindor.boxes().seenTexts().join('\n').toStdString();
+    ASSERT_FALSE(sindor.boxes().seen().isEmpty());
+    // The box shows the report's lines one under the other.
+    QString shown = sindor.boxes().seen().last().text;
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    const QStringList report { QStringLiteral("Isik ID=1 "), QStringLiteral("Mari Tamm"),
+        QStringLiteral("Periood: 01.02.2026...28.02.2026"),
+        QStringLiteral("Normtööaeg graafikust: 152, graafikuliikidest: ei õnnestunud"),
+        QStringLiteral("Planeeritud tööaeg: 152"), QStringLiteral("Teg.tööaeg: 155,5"),
+        QStringLiteral("Ületunnid perioodil: 3,5"), QStringLiteral("Riigipühade aeg: 7,5"),
+        QStringLiteral("Puhkepäevade aeg: 0"), QStringLiteral("Öine aeg: 2,25"),
+        QStringLiteral("Õhtune aeg: 4"), QStringLiteral("Päevane aeg: 141,75") };
+    EXPECT_EQ(shown, report.join(QLatin1Char('\n')));
+
+    // The range confirmed last is offered again.
+    QString offered;
+    sindor.boxes().answer(QStringLiteral("Loobu"), [&offered](QWidget &dialog) {
+        for (const char *label : { "Alguskuupäev", "Lõpu kuupäev" }) {
+            auto *edit = qobject_cast<QLineEdit *>(road::field(dialog, QString::fromUtf8(label)));
+            offered += (edit ? edit->text() : QStringLiteral("?")) + QLatin1Char(' ');
+        }
+    });
+    sindor.menu(kReport);
+    EXPECT_EQ(offered, QStringLiteral("01.02.2026 28.02.2026 "));
+    EXPECT_EQ(sindor.boxes().pending(), 0);
+
+    road::companySql(QStringLiteral("DELETE FROM TEHTUD_TOOYHIKUID WHERE IMP_SESS_ID = 1"));
+    road::companySql(QStringLiteral("DELETE FROM TOOAEG_KOKKU WHERE I_K_ID = 1 AND P_PER_ID = 2"));
+    road::companySql(
+        QStringLiteral("DELETE FROM TOO_YHIKUD WHERE TOO_YHIK_KOOD IN ('VALVE', 'OOVALVE', 'VALVERP')"));
+    road::companySql(QStringLiteral("UPDATE ISIKU_KAARDID SET EXT_I_K_ID = NULL WHERE I_K_ID IN (1, 2)"));
+    road::companySql(
+        QStringLiteral("DELETE FROM SETUP_PARAMS WHERE PARAM_NAME = 'PALK_TOOYHIKUTE_IMP_SKEEM'"));
+}
+
+} // namespace sindorroad::workingtimeimportroad
