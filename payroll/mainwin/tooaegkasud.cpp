@@ -137,6 +137,8 @@ void InstallTooAegKasud()
     TfmMainPalk::InstallCommand(QStringLiteral("TooGraafikud1Click"), tooAegAken(&TooGraafikudAken));
     TfmMainPalk::InstallCommand(QStringLiteral("mnuTooAjad1Click"), tooAegAken(&TooAjadAken));
     TfmMainPalk::InstallCommand(QStringLiteral("mnuTooAjadKokkuClick"), tooAegAken(&TooAjadKokkuAken));
+    TfmMainPalk::InstallCommand(QStringLiteral("mnuTehtudTooYhikudClick"), tooAegAken(&TehtudTooYhikudAken));
+    TfmMainPalk::InstallCommand(QStringLiteral("Tehtudtooted1Click"), tooAegAken(&TehtudTootedAken));
     TfmMainPalk::InstallCommand(
         QStringLiteral("IsikuteTooGraafikuKirjeld1Click"), tooAegAken(&IsikuteTooGraafikuKirjeldusedAken));
     TfmMainPalk::InstallCommand(QStringLiteral("TooGraafikuKirjeldused1Click"), [](TfmMainPalk &main) {

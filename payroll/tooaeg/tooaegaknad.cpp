@@ -11,6 +11,7 @@
 #include "common/shell/owncontrols.h"
 #include "payroll/palkbase/kuupalglopp.h"
 #include "payroll/paydata/toograafikud.h"
+#include "payroll/tooaeg/tehtudandmed.h"
 #include "payroll/tooaeg/tooaegandmed.h"
 #include "payroll/tooaeg/tooaeggrid.h"
 #include "platform/db/dataset.h"
@@ -459,6 +460,106 @@ bool TfmIsikuteTooGraafikuKirjeldused::OpenDocument(bool)
     return false;
 }
 
+// --- work done -----------------------------------------------------------------------------
+
+TfmTehtudTooYhikud *TfmTehtudTooYhikud::Instance = nullptr;
+TfmTehtudTooted *TfmTehtudTooted::Instance = nullptr;
+
+namespace
+{
+
+const QList<QPair<QString, QString>> &tehtudPealkirjad()
+{
+    static const QList<QPair<QString, QString>> captions = { { QStringLiteral("TTY_ID"), QStringLiteral("ID") },
+        { QStringLiteral("TT_ID"), QStringLiteral("Toote rea ID") },
+        { QStringLiteral("ISIK_KOGUNIMI"), QStringLiteral("Isik") },
+        { QStringLiteral("TOO_YHIK_KOOD"), QStringLiteral("Tööühik") },
+        { QStringLiteral("TOO_YHIK_NIMI"), QStringLiteral("Tööühiku nimetus") },
+        { QStringLiteral("TOOTE_YHIK_KOOD"), QStringLiteral("Tooteühik") },
+        { QStringLiteral("TOOTE_YHIK_NIMI"), QStringLiteral("Tooteühiku nimetus") },
+        { QStringLiteral("TTY_KOGUS"), QStringLiteral("Kogus") }, { QStringLiteral("TT_KOGUS"), QStringLiteral("Kogus") },
+        { QStringLiteral("TTY_SELGITUS"), QStringLiteral("Selgitus") },
+        { QStringLiteral("TT_SELGITUS"), QStringLiteral("Selgitus") },
+        { QStringLiteral("P_PER_ID"), QStringLiteral("Periood") },
+        { QStringLiteral("P_PER_ALGUS"), QStringLiteral("Perioodi algus") },
+        { QStringLiteral("P_PER_LOPP"), QStringLiteral("Perioodi lõpp") },
+        { QStringLiteral("TTY_KORDUB_PERIOODIDES"), QStringLiteral("Kordub perioodides") },
+        { QStringLiteral("TT_KORDUB_PERIOODIDES"), QStringLiteral("Kordub perioodides") },
+        { QStringLiteral("OBJKL_KOOD"), QStringLiteral("Objekt") },
+        { QStringLiteral("PROJEKT_ID"), QStringLiteral("Projekt") },
+        { QStringLiteral("LEPING_ID"), QStringLiteral("Leping") },
+        { QStringLiteral("P_PER_ALGUS_ERI"), QStringLiteral("Eriperioodi algus") },
+        { QStringLiteral("P_PER_LOPP_ERI"), QStringLiteral("Eriperioodi lõpp") },
+        { QStringLiteral("IMP_SESS_ID"), QStringLiteral("Imporditud") } };
+    return captions;
+}
+
+TfmTooAegListBaas::TKirjeldus tehtudTooYhikudKirjeldus()
+{
+    TfmTooAegListBaas::TKirjeldus d;
+    d.objectName = "fmTehtudTooYhikud";
+    d.caption = "Tehtud tööühikud";
+    d.alias = QStringLiteral("TEHTUD_TOOYHIKUID");
+    d.lookupColumns = { QStringLiteral("ISIK_KOGUNIMI"), QStringLiteral("TOO_YHIK_KOOD"),
+        QStringLiteral("TOO_YHIK_NIMI"), QStringLiteral("P_PER_ID"), QStringLiteral("P_PER_ALGUS"),
+        QStringLiteral("P_PER_LOPP"), QStringLiteral("OBJKL_KOOD"), QStringLiteral("PROJEKT_ID"),
+        QStringLiteral("LEPING_ID"), QStringLiteral("P_PER_ALGUS_ERI"), QStringLiteral("P_PER_LOPP_ERI") };
+    d.calendarColumns = { QStringLiteral("P_PER_ALGUS_ERI"), QStringLiteral("P_PER_LOPP_ERI") };
+    d.idColumns = { QStringLiteral("TTY_ID"), QStringLiteral("TT_ID") };
+    d.captions = tehtudPealkirjad();
+    d.hidden = { QStringLiteral("I_K_ID"), QStringLiteral("I_K_VERSIOON") };
+    return d;
+}
+
+TfmTooAegListBaas::TKirjeldus tehtudTootedKirjeldus()
+{
+    TfmTooAegListBaas::TKirjeldus d;
+    d.objectName = "fmTehtudTooted";
+    d.caption = "Tehtud tooted";
+    d.alias = QStringLiteral("TEHTUD_TOOTEID");
+    d.lookupColumns = { QStringLiteral("ISIK_KOGUNIMI"), QStringLiteral("TOOTE_YHIK_KOOD"),
+        QStringLiteral("TOOTE_YHIK_NIMI"), QStringLiteral("P_PER_ID"), QStringLiteral("P_PER_ALGUS"),
+        QStringLiteral("P_PER_LOPP") };
+    d.idColumns = { QStringLiteral("TT_ID") };
+    d.captions = tehtudPealkirjad();
+    d.hidden = { QStringLiteral("I_K_ID"), QStringLiteral("I_K_VERSIOON") };
+    return d;
+}
+
+} // namespace
+
+TfmTehtudTooYhikud::TfmTehtudTooYhikud(QWidget *owner, int readOnly)
+    : TfmTooAegListBaas(owner, TehtudTood().quTehtudTooYhikuid, tehtudTooYhikudKirjeldus(), readOnly)
+{
+    Instance = this;
+    edPalgaPerFilt = AddKoodiFilter(_(QStringLiteral("Periood:")), "edPalgaPerFilt", 49,
+        QStringLiteral("P_PER_ID"), QStringLiteral("P_PER_ID"), false);
+    edTooYhikFilt = AddKoodiFilter(_(QStringLiteral("Tööühik:")), "edTooYhikFilt", 44,
+        QStringLiteral("TOO_YHIK_KOOD"), QStringLiteral("TOO_YHIK_KOOD"), true);
+    FinishSetup();
+}
+
+TfmTehtudTooYhikud::~TfmTehtudTooYhikud()
+{
+    if (Instance == this) Instance = nullptr;
+}
+
+TfmTehtudTooted::TfmTehtudTooted(QWidget *owner, int readOnly)
+    : TfmTooAegListBaas(owner, TehtudTood().quTehtudTooteid, tehtudTootedKirjeldus(), readOnly)
+{
+    Instance = this;
+    edPalgaPerFilt = AddKoodiFilter(_(QStringLiteral("Periood:")), "edPalgaPerFilt", 49,
+        QStringLiteral("P_PER_ID"), QStringLiteral("P_PER_ID"), false);
+    edTooteYhikFilt = AddKoodiFilter(_(QStringLiteral("Tooteühik:")), "edTooteYhikFilt", 45,
+        QStringLiteral("TOOTE_YHIK_KOOD"), QStringLiteral("TOOTE_YHIK_KOOD"), true);
+    FinishSetup();
+}
+
+TfmTehtudTooted::~TfmTehtudTooted()
+{
+    if (Instance == this) Instance = nullptr;
+}
+
 // --- the totals ---------------------------------------------------------------------------
 
 TfmTooAjadKokku *TfmTooAjadKokku::Instance = nullptr;
@@ -606,4 +707,14 @@ TfmIsikuteTooGraafikuKirjeldused *IsikuteTooGraafikuKirjeldusedAken(int readOnly
 TfmTooAjadKokku *TooAjadKokkuAken(int readOnly)
 {
     return tooAegAken<TfmTooAjadKokku>(readOnly);
+}
+
+TfmTehtudTooYhikud *TehtudTooYhikudAken(int readOnly)
+{
+    return tooAegAken<TfmTehtudTooYhikud>(readOnly);
+}
+
+TfmTehtudTooted *TehtudTootedAken(int readOnly)
+{
+    return tooAegAken<TfmTehtudTooted>(readOnly);
 }

@@ -144,6 +144,33 @@ public:
     bool OpenDocument(bool isNew) override;
 };
 
+// "Tehtud tööühikud": the work units persons did in pay periods, typed or
+// imported from a roster file.
+class TfmTehtudTooYhikud : public TfmTooAegListBaas
+{
+    Q_OBJECT
+public:
+    explicit TfmTehtudTooYhikud(QWidget *owner = nullptr, int readOnly = 0);
+    ~TfmTehtudTooYhikud() override;
+    static TfmTehtudTooYhikud *Instance;
+
+    TEditBtn *edPalgaPerFilt = nullptr;
+    TEditBtn *edTooYhikFilt = nullptr;
+};
+
+// "Tehtud tooted": the products persons made in pay periods.
+class TfmTehtudTooted : public TfmTooAegListBaas
+{
+    Q_OBJECT
+public:
+    explicit TfmTehtudTooted(QWidget *owner = nullptr, int readOnly = 0);
+    ~TfmTehtudTooted() override;
+    static TfmTehtudTooted *Instance;
+
+    TEditBtn *edPalgaPerFilt = nullptr;
+    TEditBtn *edTooteYhikFilt = nullptr;
+};
+
 // "Tööajad kokku": the totals of persons and pay periods; the totals of a
 // person whose time is entered by hand are confirmed here.
 class TfmTooAjadKokku : public TfmTooAegListBaas
@@ -178,3 +205,5 @@ TfmTooGraafikud *TooGraafikudAken(int readOnly);
 TfmTooAjad *TooAjadAken(int readOnly);
 TfmIsikuteTooGraafikuKirjeldused *IsikuteTooGraafikuKirjeldusedAken(int readOnly);
 TfmTooAjadKokku *TooAjadKokkuAken(int readOnly);
+TfmTehtudTooYhikud *TehtudTooYhikudAken(int readOnly);
+TfmTehtudTooted *TehtudTootedAken(int readOnly);

@@ -2,6 +2,7 @@
 
 #include "common/shell/helperfun.h"
 #include "payroll/paydata/toograafikud.h"
+#include "payroll/tooaeg/tehtudandmed.h"
 
 #include <QObject>
 #include <memory>
@@ -17,11 +18,13 @@ public:
     explicit TTooAegAndmeteHoidja(TdmTooPalkFirma &firma)
         : QObject(&firma)
         , Andmed(std::make_unique<TdmTooGraafikud>(firma))
+        , Tehtud(std::make_unique<TTehtudTood>(firma))
     {
         setObjectName(Name());
     }
     static QString Name() { return QStringLiteral("TooAegAndmed"); }
     std::unique_ptr<TdmTooGraafikud> Andmed;
+    std::unique_ptr<TTehtudTood> Tehtud;
 };
 
 TTooAegAndmeteHoidja *tooAegHoidja(TdmTooPalkFirma &firma)
@@ -33,15 +36,33 @@ TTooAegAndmeteHoidja *tooAegHoidja(TdmTooPalkFirma &firma)
 
 } // namespace
 
-TdmTooGraafikud &TooAegAndmed()
+namespace
+{
+
+TTooAegAndmeteHoidja &tooAegHoidjaLoo()
 {
     if (!dmTooPalkFirma) throw EAppError(QStringLiteral("Palgaandmed ei ole avatud!"));
     TTooAegAndmeteHoidja *holder = tooAegHoidja(*dmTooPalkFirma);
     if (!holder) holder = new TTooAegAndmeteHoidja(*dmTooPalkFirma);
-    return *holder->Andmed;
+    return *holder;
+}
+
+} // namespace
+
+TdmTooGraafikud &TooAegAndmed()
+{
+    return *tooAegHoidjaLoo().Andmed;
+}
+
+TTehtudTood &TehtudTood()
+{
+    return *tooAegHoidjaLoo().Tehtud;
 }
 
 void SulgeTooAegAndmed(TdmTooPalkFirma &firma)
 {
-    if (TTooAegAndmeteHoidja *holder = tooAegHoidja(firma)) holder->Andmed->CloseAll();
+    if (TTooAegAndmeteHoidja *holder = tooAegHoidja(firma)) {
+        holder->Tehtud->CloseAll();
+        holder->Andmed->CloseAll();
+    }
 }

@@ -4,6 +4,7 @@
 
 #include "common/shell/owncontrols.h"
 #include "payroll/tooaeg/pperparamsdlg.h"
+#include "payroll/tooaeg/tehtudandmed.h"
 #include "payroll/tooaeg/tgkirjeldused.h"
 #include "payroll/tooaeg/tooaegfilter.h"
 #include "platform/ui/scripteduiservice.h"
@@ -73,6 +74,32 @@ TEST(TooAegFilter, ARangeTestsOnlyTheBoundsGivenAndAnOpenValidityRunsOn)
         QStringLiteral("((G.TG_LOPP IS NULL OR CAST(G.TG_LOPP AS DATE) >= '01.03.2026'))"));
     EXPECT_TRUE(TooAegVahemikSql(TTooAegVahemik::Closed, s, e, QDate(), QDate()).isEmpty());
     EXPECT_TRUE(TooAegVahemikSql(TTooAegVahemik::None, s, e, from, to).isEmpty());
+}
+
+TEST(TehtudTooYhikud, ASpecialPeriodStaysInsideItsPayPeriodAndNeverRepeats)
+{
+    const QDate start(2026, 3, 1), end(2026, 3, 31), none;
+    struct Case {
+        QDate from, to;
+        bool repeats, imported;
+        const char *refusal; // empty: stored
+    };
+    const Case cases[] = {
+        { none, none, true, false, "" },
+        { QDate(2026, 3, 1), QDate(2026, 3, 31), false, true, "" },
+        { QDate(2026, 2, 28), none, false, false, "Eriperioodi alguskuupäev peab jääma palgaperioodi sisse" },
+        { none, QDate(2026, 4, 1), false, false, "Eriperioodi lõpukuupäev peab jääma palgaperioodi sisse" },
+        { QDate(2026, 3, 10), QDate(2026, 3, 9), false, false,
+            "Eriperioodi alguskuupäev ei saa olla suurem eriperioodi lõpukuupäevast" },
+        { QDate(2026, 3, 10), none, true, false,
+            "Eriperioodiga ja/või imporditud read ei saa olla 'kordub perioodides'" },
+        { none, none, true, true, "Eriperioodiga ja/või imporditud read ei saa olla 'kordub perioodides'" },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.refusal);
+        EXPECT_EQ(TTehtudTood::EriperioodiViga(start, end, c.from, c.to, c.repeats, c.imported),
+            QString::fromUtf8(c.refusal));
+    }
 }
 
 // The period list as the main window gives it: one period, or a cancel.

@@ -60,6 +60,11 @@ TEST(SindorRoad, EveryWorkingTimeWindowOpensFromItsCommand)
         { { "Isikud", "Isikute töögraafiku kirjeldused" }, "Isikute töögraafiku kirjeldused" },
         { { "Tööprotsess", "Palgaperioodid", "Sisesta perioodi andmed", "Sisesta tööajad" }, "Tööajad" },
         { { "Tööprotsess", "Palgaperioodid", "Kontrolli / kinnita tööajad kokku" }, "Tööajad kokku" },
+        { { "Tööprotsess", "Tehtud tööühikud" }, "Tehtud tööühikud" },
+        { { "Tööprotsess", "Tehtud tooted" }, "Tehtud tooted" },
+        { { "Tööprotsess", "Palgaperioodid", "Sisesta perioodi andmed", "Sisesta tehtud tööühikud" },
+            "Tehtud tööühikud" },
+        { { "Tööprotsess", "Palgaperioodid", "Sisesta perioodi andmed", "Sisesta tehtud tooted" }, "Tehtud tooted" },
     };
     for (const Expected &expected : windows) {
         SCOPED_TRACE(expected.title);
@@ -68,7 +73,7 @@ TEST(SindorRoad, EveryWorkingTimeWindowOpensFromItsCommand)
         EXPECT_EQ(window->windowTitle(), QString::fromUtf8(expected.title));
     }
     // One window of each list: the second command brought the first back.
-    EXPECT_EQ(sindor.main().MdiArea->subWindowList().size(), 4);
+    EXPECT_EQ(sindor.main().MdiArea->subWindowList().size(), 6);
 
     // The register of descriptions lists the demo's, and its form shows the
     // rows of the working week.
