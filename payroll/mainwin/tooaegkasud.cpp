@@ -144,8 +144,8 @@ void InstallTooAegKasud()
     TfmMainPalk::InstallCommand(QStringLiteral("TooGraafikuKirjeldused1Click"), [](TfmMainPalk &main) {
         if (!tooAegFirmaAvatud()) return;
         TdmTooGraafikud &andmed = TooAegAndmed();
-        ShowListForm([] { return new TfmTooGraafikuKirjeldused(nullptr); }, andmed.quTgKirjeldused.transaction(),
-            true, main.Lugeja, true, true);
+        ShowListForm([] { return new TfmTooGraafikuKirjeldused(nullptr); },
+            andmed.quTgKirjeldused.transaction(), true, main.Lugeja, true, true);
     });
     TfmMainPalk::InstallCommand(QStringLiteral("Genereeriperiooditgraafikud1Click"), &genereeriGraafikud);
     TfmMainPalk::InstallCommand(QStringLiteral("mnuKopeeriTooAjadGraafikustClick"), &kopeeriTooajad);

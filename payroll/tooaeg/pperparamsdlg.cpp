@@ -13,7 +13,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TdlgPPerArvutParams::TdlgPPerArvutParams(QWidget *owner, TPalgaPerArvutParams &params, TPerioodiValija chooser)
+TdlgPPerArvutParams::TdlgPPerArvutParams(
+    QWidget *owner, TPalgaPerArvutParams &params, TPerioodiValija chooser)
     : QDialog(owner)
     , m_params(params)
     , m_chooser(std::move(chooser))
@@ -149,8 +150,8 @@ void TdlgPPerArvutParams::chooseIsik()
     const int kind = cbValik->currentIndex();
     if (kind == 0) return;
     QString name;
-    const QString code = ListChooseByKind(
-        kind == 1 ? 48 : 57, edIsik->text(), dmTooPalkFirma ? &dmTooPalkFirma->trTooPalkFirma : nullptr, name);
+    const QString code = ListChooseByKind(kind == 1 ? 48 : 57, edIsik->text(),
+        dmTooPalkFirma ? &dmTooPalkFirma->trTooPalkFirma : nullptr, name);
     if (code.isEmpty()) return;
     m_isikId = code.toInt();
     edIsik->setText(name);
@@ -200,7 +201,8 @@ bool TdlgPPerArvutParams::CheckParams()
         if (m_params.periodId == 0) m_params.periodName.clear();
     }
     const int kind = cbValik->currentIndex();
-    if (m_params.fixedSelectionKind > 0 && kind > 0 && (edIsik->text().trimmed().isEmpty() || m_isikId <= 0)) {
+    if (m_params.fixedSelectionKind > 0 && kind > 0
+        && (edIsik->text().trimmed().isEmpty() || m_isikId <= 0)) {
         ui::ShowMessage(_(QStringLiteral("Valige isik!")));
         return false;
     }

@@ -77,7 +77,8 @@ void TTehtudTood::build()
             TFieldHandlers::BindJahEiField(ds, QLatin1String(repeats), true);
         };
         q.BeforePost = [key, gen](db::DataSet &ds) { db::AssignGeneratedKey(ds, key, gen); };
-        q.OnNewRecord = [repeats](db::DataSet &ds) { ds.FieldByName(QLatin1String(repeats))->setAsInteger(0); };
+        q.OnNewRecord
+            = [repeats](db::DataSet &ds) { ds.FieldByName(QLatin1String(repeats))->setAsInteger(0); };
         q.AfterPost = commit;
         q.AfterDelete = commit;
         q.OnPostError = refusal;

@@ -96,8 +96,8 @@ TPalkRegistriKirjeldus tgKirjeldusedKirjeldus()
     TPalkRegistriKirjeldus d;
     d.objectName = "fmTooGraafikuKirjeldused";
     d.caption = "Töögraafiku kirjeldused";
-    d.select = QStringLiteral(
-        "select TG_KIRJELDUS_ID, TG_KIRJELDUS_NIMI, TG_RIIGIPYHAD_VABAD, TG_KIRJELDUSE_LIIK from TOOGRAAFIKU_KIRJELDUS");
+    d.select = QStringLiteral("select TG_KIRJELDUS_ID, TG_KIRJELDUS_NIMI, TG_RIIGIPYHAD_VABAD, "
+                              "TG_KIRJELDUSE_LIIK from TOOGRAAFIKU_KIRJELDUS");
     d.codeColumn = d.resultCode = QStringLiteral("TG_KIRJELDUS_ID");
     d.byId = true;
     d.nameColumn = d.resultName = QStringLiteral("TG_KIRJELDUS_NIMI");
@@ -111,8 +111,10 @@ TPalkRegistriKirjeldus tgKirjeldusedKirjeldus()
 
 } // namespace
 
-TfmTooGraafikuKirjeldused::TfmTooGraafikuKirjeldused(QWidget *owner, db::Transaction *transaction, int readOnly)
-    : TfmPalkRegistriList(owner, transaction, readOnly, TooAegAndmed().quTgKirjeldused, tgKirjeldusedKirjeldus())
+TfmTooGraafikuKirjeldused::TfmTooGraafikuKirjeldused(
+    QWidget *owner, db::Transaction *transaction, int readOnly)
+    : TfmPalkRegistriList(
+        owner, transaction, readOnly, TooAegAndmed().quTgKirjeldused, tgKirjeldusedKirjeldus())
 {
     Label1->setText(_(QStringLiteral("ID:")));
 }
@@ -135,8 +137,8 @@ QTableView *tgGrid(QWidget *parent, const char *name, db::DataSetModel *model, d
     FollowDataSetRow(grid);
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid->setEditTriggers(
-        QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+    grid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+        | QAbstractItemView::AnyKeyPressed);
     auto *query = dynamic_cast<db::Query *>(&ds);
     grid->setItemDelegate(new TTooAegGridDelegate(grid, model, query ? query->transaction() : nullptr));
     return grid;
@@ -251,11 +253,12 @@ TfmTooGraafikuKirjeldus::TfmTooGraafikuKirjeldus(QWidget *owner, db::DataSet *da
             { QStringLiteral("TG_KIRJELDUSE_PAUSID_ID"), QStringLiteral("TG_KIRJELDUSE_READ_ID") });
         m_pausid->syncColumns();
     };
-    for (auto [ds, caption] : { std::pair<db::DataSet *, std::function<void()>> { &andmed.quTgkRead, captionRows },
-             std::pair<db::DataSet *, std::function<void()>> { &andmed.quTgkReaPaus, captionPauses } }) {
+    for (auto [ds, caption] :
+        { std::pair<db::DataSet *, std::function<void()>> { &andmed.quTgkRead, captionRows },
+            std::pair<db::DataSet *, std::function<void()>> { &andmed.quTgkReaPaus, captionPauses } }) {
         m_details.push_back({ ds, ds->lifeToken(), ds->addObserver([caption](db::DataEvent event, int) {
-                                  if (event == db::DataEvent::Titled) caption();
-                              }) });
+                                 if (event == db::DataEvent::Titled) caption();
+                             }) });
         caption();
     }
 

@@ -262,7 +262,8 @@ TfmTooAegListBaas::TKirjeldus tooGraafikudKirjeldus()
     d.idColumns = { QStringLiteral("TOOGRAFFIK_ID") };
     d.captions = { { QStringLiteral("TOOGRAFFIK_ID"), QStringLiteral("ID") },
         { QStringLiteral("ISIK_KOGUNIMI"), QStringLiteral("Isik") },
-        { QStringLiteral("TG_ALGUS"), QStringLiteral("Algus") }, { QStringLiteral("TG_LOPP"), QStringLiteral("Lõpp") },
+        { QStringLiteral("TG_ALGUS"), QStringLiteral("Algus") },
+        { QStringLiteral("TG_LOPP"), QStringLiteral("Lõpp") },
         { QStringLiteral("TL_PEATUMISE_ID"), QStringLiteral("Peatumine") },
         { QStringLiteral("TL_PEAT_LIIK_KOOD"), QStringLiteral("Peatumise liik") } };
     d.hidden = { QStringLiteral("I_K_ID"), QStringLiteral("I_K_VERSIOON") };
@@ -279,7 +280,8 @@ TfmTooGraafikud::TfmTooGraafikud(QWidget *owner, int readOnly)
     db::DataSet &graafik = andmed.quTooGraafik;
     Delegate()->StruckOut = [&graafik](int row) {
         const db::Field *link = graafik.FindField(QStringLiteral("TL_PEATUMISE_ID"));
-        return link && row >= 0 && row < graafik.RecordCount() && !graafik.valueAt(row, link->Index()).isNull();
+        return link && row >= 0 && row < graafik.RecordCount()
+            && !graafik.valueAt(row, link->Index()).isNull();
     };
 
     // The pauses of the current shift, edited in place below it.
@@ -307,8 +309,8 @@ TfmTooGraafikud::TfmTooGraafikud(QWidget *owner, int readOnly)
     auto *pauseCells = new TTooAegGridDelegate(ReadDBGrid, m_pausid, andmed.quTooGrPausid.transaction());
     ReadDBGrid->setItemDelegate(pauseCells);
     ReadDBGrid->setEditTriggers(readOnly ? QAbstractItemView::NoEditTriggers
-                                         : QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
-                | QAbstractItemView::AnyKeyPressed);
+                                         : QAbstractItemView::DoubleClicked
+                | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
     pauseLayout->addWidget(ReadDBGrid);
     btLisaPaus->setVisible(!readOnly);
     btKustutaPaus->setVisible(!readOnly);
@@ -388,7 +390,8 @@ TfmTooAegListBaas::TKirjeldus tooAjadKirjeldus()
     d.idColumns = { QStringLiteral("TOOAEG_ID") };
     d.captions = { { QStringLiteral("TOOAEG_ID"), QStringLiteral("ID") },
         { QStringLiteral("ISIK_KOGUNIMI"), QStringLiteral("Isik") },
-        { QStringLiteral("TA_ALGUS"), QStringLiteral("Algus") }, { QStringLiteral("TA_LOPP"), QStringLiteral("Lõpp") } };
+        { QStringLiteral("TA_ALGUS"), QStringLiteral("Algus") },
+        { QStringLiteral("TA_LOPP"), QStringLiteral("Lõpp") } };
     d.hidden = { QStringLiteral("I_K_ID"), QStringLiteral("I_K_VERSIOON") };
     return d;
 }
@@ -470,27 +473,29 @@ namespace
 
 const QList<QPair<QString, QString>> &tehtudPealkirjad()
 {
-    static const QList<QPair<QString, QString>> captions = { { QStringLiteral("TTY_ID"), QStringLiteral("ID") },
-        { QStringLiteral("TT_ID"), QStringLiteral("Toote rea ID") },
-        { QStringLiteral("ISIK_KOGUNIMI"), QStringLiteral("Isik") },
-        { QStringLiteral("TOO_YHIK_KOOD"), QStringLiteral("Tööühik") },
-        { QStringLiteral("TOO_YHIK_NIMI"), QStringLiteral("Tööühiku nimetus") },
-        { QStringLiteral("TOOTE_YHIK_KOOD"), QStringLiteral("Tooteühik") },
-        { QStringLiteral("TOOTE_YHIK_NIMI"), QStringLiteral("Tooteühiku nimetus") },
-        { QStringLiteral("TTY_KOGUS"), QStringLiteral("Kogus") }, { QStringLiteral("TT_KOGUS"), QStringLiteral("Kogus") },
-        { QStringLiteral("TTY_SELGITUS"), QStringLiteral("Selgitus") },
-        { QStringLiteral("TT_SELGITUS"), QStringLiteral("Selgitus") },
-        { QStringLiteral("P_PER_ID"), QStringLiteral("Periood") },
-        { QStringLiteral("P_PER_ALGUS"), QStringLiteral("Perioodi algus") },
-        { QStringLiteral("P_PER_LOPP"), QStringLiteral("Perioodi lõpp") },
-        { QStringLiteral("TTY_KORDUB_PERIOODIDES"), QStringLiteral("Kordub perioodides") },
-        { QStringLiteral("TT_KORDUB_PERIOODIDES"), QStringLiteral("Kordub perioodides") },
-        { QStringLiteral("OBJKL_KOOD"), QStringLiteral("Objekt") },
-        { QStringLiteral("PROJEKT_ID"), QStringLiteral("Projekt") },
-        { QStringLiteral("LEPING_ID"), QStringLiteral("Leping") },
-        { QStringLiteral("P_PER_ALGUS_ERI"), QStringLiteral("Eriperioodi algus") },
-        { QStringLiteral("P_PER_LOPP_ERI"), QStringLiteral("Eriperioodi lõpp") },
-        { QStringLiteral("IMP_SESS_ID"), QStringLiteral("Imporditud") } };
+    static const QList<QPair<QString, QString>> captions
+        = { { QStringLiteral("TTY_ID"), QStringLiteral("ID") },
+              { QStringLiteral("TT_ID"), QStringLiteral("Toote rea ID") },
+              { QStringLiteral("ISIK_KOGUNIMI"), QStringLiteral("Isik") },
+              { QStringLiteral("TOO_YHIK_KOOD"), QStringLiteral("Tööühik") },
+              { QStringLiteral("TOO_YHIK_NIMI"), QStringLiteral("Tööühiku nimetus") },
+              { QStringLiteral("TOOTE_YHIK_KOOD"), QStringLiteral("Tooteühik") },
+              { QStringLiteral("TOOTE_YHIK_NIMI"), QStringLiteral("Tooteühiku nimetus") },
+              { QStringLiteral("TTY_KOGUS"), QStringLiteral("Kogus") },
+              { QStringLiteral("TT_KOGUS"), QStringLiteral("Kogus") },
+              { QStringLiteral("TTY_SELGITUS"), QStringLiteral("Selgitus") },
+              { QStringLiteral("TT_SELGITUS"), QStringLiteral("Selgitus") },
+              { QStringLiteral("P_PER_ID"), QStringLiteral("Periood") },
+              { QStringLiteral("P_PER_ALGUS"), QStringLiteral("Perioodi algus") },
+              { QStringLiteral("P_PER_LOPP"), QStringLiteral("Perioodi lõpp") },
+              { QStringLiteral("TTY_KORDUB_PERIOODIDES"), QStringLiteral("Kordub perioodides") },
+              { QStringLiteral("TT_KORDUB_PERIOODIDES"), QStringLiteral("Kordub perioodides") },
+              { QStringLiteral("OBJKL_KOOD"), QStringLiteral("Objekt") },
+              { QStringLiteral("PROJEKT_ID"), QStringLiteral("Projekt") },
+              { QStringLiteral("LEPING_ID"), QStringLiteral("Leping") },
+              { QStringLiteral("P_PER_ALGUS_ERI"), QStringLiteral("Eriperioodi algus") },
+              { QStringLiteral("P_PER_LOPP_ERI"), QStringLiteral("Eriperioodi lõpp") },
+              { QStringLiteral("IMP_SESS_ID"), QStringLiteral("Imporditud") } };
     return captions;
 }
 
@@ -596,7 +601,8 @@ TfmTooAegListBaas::TKirjeldus tooAjadKokkuKirjeldus()
         { QStringLiteral("TA_YLE_TUNDE_JAAK"), QStringLiteral("Ületundide jääk") },
         { QStringLiteral("TOOAEG_KASITSI"), QStringLiteral("Tööaeg kontrollida") },
         { QStringLiteral("TA_KASITSI_OK"), QStringLiteral("Kinnitatud") } };
-    d.hidden = { QStringLiteral("TOOAEG_KOKKU_ID"), QStringLiteral("I_K_ID"), QStringLiteral("I_K_VERSIOON") };
+    d.hidden
+        = { QStringLiteral("TOOAEG_KOKKU_ID"), QStringLiteral("I_K_ID"), QStringLiteral("I_K_VERSIOON") };
     return d;
 }
 
@@ -610,7 +616,8 @@ TfmTooAjadKokku::TfmTooAjadKokku(QWidget *owner, int readOnly)
     Instance = this;
     edPalgaPerFilt = AddKoodiFilter(_(QStringLiteral("Periood:")), "edPalgaPerFilt", 49,
         QStringLiteral("P_PER_ID"), QStringLiteral("P_PER_ID"), false);
-    cbVajaKasitsiSisestus = new QCheckBox(_(QStringLiteral("Vajalik käsitsisisestus / kinnitamine")), panFilter);
+    cbVajaKasitsiSisestus
+        = new QCheckBox(_(QStringLiteral("Vajalik käsitsisisestus / kinnitamine")), panFilter);
     cbVajaKasitsiSisestus->setObjectName(QStringLiteral("cbVajaKasitsiSisestus"));
     InsertFilterWidget(cbVajaKasitsiSisestus);
 
@@ -640,7 +647,8 @@ void TfmTooAjadKokku::AddConditions(TMySQLDataSetFilter &filter)
 void TfmTooAjadKokku::RestoreConditions(TMySQLDataSetFilter &filter)
 {
     QString value, hint;
-    if (filter.GetCondition(kKinnitamata, value, hint)) cbVajaKasitsiSisestus->setChecked(value == QStringLiteral("1"));
+    if (filter.GetCondition(kKinnitamata, value, hint))
+        cbVajaKasitsiSisestus->setChecked(value == QStringLiteral("1"));
 }
 
 void TfmTooAjadKokku::RowChanged()

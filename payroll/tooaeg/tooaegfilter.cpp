@@ -28,8 +28,8 @@ QString tooAegContaining(const QString &column, const QString &collate, const QS
 
 } // namespace
 
-QString IsikFilterSql(
-    const QString &table, const QString &text, bool classMode, const QString &collate, const QString &nameTable)
+QString IsikFilterSql(const QString &table, const QString &text, bool classMode, const QString &collate,
+    const QString &nameTable)
 {
     const QString typed = text.trimmed();
     if (typed.isEmpty()) return QString();
@@ -40,11 +40,13 @@ QString IsikFilterSql(
             + table + QStringLiteral(".I_K_ID AND (");
         if (tooAegIdFilter(typed, QStringLiteral("ISIKU_K_KLASS.I_K_KLASS_ID"), ids))
             return head + ids + QStringLiteral("))");
-        return QStringLiteral("EXISTS (SELECT ISIKU_K_KLASS.I_K_KLASS_ID FROM ISIKU_K_KLASS JOIN I_K_KLASSID ON "
-                              "I_K_KLASSID.I_K_KLASS_ID = ISIKU_K_KLASS.I_K_KLASS_ID WHERE "
-                              "ISIKU_K_KLASS.I_K_ID = ")
+        return QStringLiteral(
+                   "EXISTS (SELECT ISIKU_K_KLASS.I_K_KLASS_ID FROM ISIKU_K_KLASS JOIN I_K_KLASSID ON "
+                   "I_K_KLASSID.I_K_KLASS_ID = ISIKU_K_KLASS.I_K_KLASS_ID WHERE "
+                   "ISIKU_K_KLASS.I_K_ID = ")
             + table + QStringLiteral(".I_K_ID AND ")
-            + tooAegContaining(QStringLiteral("I_K_KLASSID.I_K_KLASS_NIMI"), collate, typed) + QLatin1Char(')');
+            + tooAegContaining(QStringLiteral("I_K_KLASSID.I_K_KLASS_NIMI"), collate, typed)
+            + QLatin1Char(')');
     }
     if (tooAegIdFilter(typed, table + QStringLiteral(".I_K_ID"), ids))
         return QLatin1Char('(') + ids + QLatin1Char(')');
@@ -56,13 +58,15 @@ QString TooAegVahemikSql(TTooAegVahemik kind, const QString &startColumn, const 
     const QDate &from, const QDate &to)
 {
     if (kind == TTooAegVahemik::None || (!from.isValid() && !to.isValid())) return QString();
-    const auto day = [](const QString &column) { return QStringLiteral("CAST(") + column + QStringLiteral(" AS DATE)"); };
+    const auto day = [](const QString &column) {
+        return QStringLiteral("CAST(") + column + QStringLiteral(" AS DATE)");
+    };
     QStringList parts;
     if (from.isValid()) {
         const QString endTest = day(endColumn) + QStringLiteral(" >= ") + db::DateLiteral(from);
-        parts << (kind == TTooAegVahemik::OpenEnd
-                ? QStringLiteral("(") + endColumn + QStringLiteral(" IS NULL OR ") + endTest + QLatin1Char(')')
-                : endTest);
+        parts << (kind == TTooAegVahemik::OpenEnd ? QStringLiteral("(") + endColumn
+                    + QStringLiteral(" IS NULL OR ") + endTest + QLatin1Char(')')
+                                                  : endTest);
     }
     if (to.isValid()) parts << day(startColumn) + QStringLiteral(" <= ") + db::DateLiteral(to);
     return QLatin1Char('(') + parts.join(QStringLiteral(" AND ")) + QLatin1Char(')');

@@ -11,8 +11,8 @@
 // ids, or else a part of the name (nameTable.ISIK_KOGUNIMI); in class mode
 // the persons of the person classes named the same way. Empty for an empty
 // text.
-QString IsikFilterSql(
-    const QString &table, const QString &text, bool classMode, const QString &collate, const QString &nameTable);
+QString IsikFilterSql(const QString &table, const QString &text, bool classMode, const QString &collate,
+    const QString &nameTable);
 
 // How a list's row meets the date range of its filter.
 enum class TTooAegVahemik {

@@ -11,7 +11,8 @@
 #include <QPainter>
 #include <QTableView>
 
-TTooAegGridDelegate::TTooAegGridDelegate(QTableView *grid, db::DataSetModel *model, db::Transaction *transaction)
+TTooAegGridDelegate::TTooAegGridDelegate(
+    QTableView *grid, db::DataSetModel *model, db::Transaction *transaction)
     : QStyledItemDelegate(grid)
     , m_grid(grid)
     , m_model(model)
@@ -103,7 +104,8 @@ void TTooAegGridDelegate::ChooseFor(db::Field &field) const
     }
 }
 
-void TTooAegGridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+void TTooAegGridDelegate::paint(
+    QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     QStyleOptionViewItem struck(option);
     // The button-face colour marks what the user cannot change.

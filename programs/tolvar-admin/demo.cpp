@@ -18,7 +18,6 @@
 #include "programs/tolvar-admin/demonotes.h"
 #include "programs/tolvar-admin/demopartnerprices.h"
 #include "programs/tolvar-admin/demopayregisters.h"
-#include "programs/tolvar-admin/demoworkingtime.h"
 #include "programs/tolvar-admin/demopayroll.h"
 #include "programs/tolvar-admin/demopricelists.h"
 #include "programs/tolvar-admin/demoreminderform.h"
@@ -33,6 +32,7 @@
 #include "programs/tolvar-admin/demotills.h"
 #include "programs/tolvar-admin/demounpaid.h"
 #include "programs/tolvar-admin/demowarehouse.h"
+#include "programs/tolvar-admin/demoworkingtime.h"
 #include "programs/tolvar-admin/importlibs.h"
 
 #include "common/docdesc/builtinforms.h"

@@ -45,19 +45,24 @@ TEST(TooAegFilter, PersonsAreIdsOrAPartOfTheNameAndTypedQuotesStayText)
 {
     EXPECT_EQ(IsikFilterSql(QStringLiteral("TOOAEG"), QStringLiteral("5"), false, QString(), QString()),
         QStringLiteral("(TOOAEG.I_K_ID = 5)"));
-    const QString range = IsikFilterSql(QStringLiteral("T"), QStringLiteral("1..3"), false, QString(), QString());
-    EXPECT_TRUE(range.contains(QStringLiteral("T.I_K_ID")) && range.contains(QLatin1Char('3'))) << range.toStdString();
-    EXPECT_EQ(IsikFilterSql(QStringLiteral("T"), QStringLiteral(" O'Neil "), false, QStringLiteral("COLLATE X"),
-                  QString()),
+    const QString range
+        = IsikFilterSql(QStringLiteral("T"), QStringLiteral("1..3"), false, QString(), QString());
+    EXPECT_TRUE(range.contains(QStringLiteral("T.I_K_ID")) && range.contains(QLatin1Char('3')))
+        << range.toStdString();
+    EXPECT_EQ(IsikFilterSql(QStringLiteral("T"), QStringLiteral(" O'Neil "), false,
+                  QStringLiteral("COLLATE X"), QString()),
         QStringLiteral("ISIKUTE_POHI.ISIK_KOGUNIMI COLLATE X CONTAINING 'O''Neil'"));
     // A class by its id and by a part of its name.
     EXPECT_EQ(IsikFilterSql(QStringLiteral("K"), QStringLiteral("7"), true, QString(), QString()),
-        QStringLiteral("EXISTS (SELECT I_K_KLASS_ID FROM ISIKU_K_KLASS WHERE ISIKU_K_KLASS.I_K_ID = K.I_K_ID AND "
-                       "(ISIKU_K_KLASS.I_K_KLASS_ID = 7))"));
-    const QString byName = IsikFilterSql(QStringLiteral("K"), QStringLiteral("x') OR (1=1"), true, QString(), QString());
+        QStringLiteral(
+            "EXISTS (SELECT I_K_KLASS_ID FROM ISIKU_K_KLASS WHERE ISIKU_K_KLASS.I_K_ID = K.I_K_ID AND "
+            "(ISIKU_K_KLASS.I_K_KLASS_ID = 7))"));
+    const QString byName
+        = IsikFilterSql(QStringLiteral("K"), QStringLiteral("x') OR (1=1"), true, QString(), QString());
     EXPECT_TRUE(byName.endsWith(QStringLiteral("I_K_KLASSID.I_K_KLASS_NIMI CONTAINING 'x'') OR (1=1')")))
         << byName.toStdString();
-    EXPECT_TRUE(IsikFilterSql(QStringLiteral("K"), QStringLiteral("  "), false, QString(), QString()).isEmpty());
+    EXPECT_TRUE(
+        IsikFilterSql(QStringLiteral("K"), QStringLiteral("  "), false, QString(), QString()).isEmpty());
 }
 
 TEST(TooAegFilter, ARangeTestsOnlyTheBoundsGivenAndAnOpenValidityRunsOn)
@@ -65,7 +70,8 @@ TEST(TooAegFilter, ARangeTestsOnlyTheBoundsGivenAndAnOpenValidityRunsOn)
     const QDate from(2026, 3, 1), to(2026, 3, 31);
     const QString s = QStringLiteral("G.TG_ALGUS"), e = QStringLiteral("G.TG_LOPP");
     EXPECT_EQ(TooAegVahemikSql(TTooAegVahemik::Closed, s, e, from, to),
-        QStringLiteral("(CAST(G.TG_LOPP AS DATE) >= '01.03.2026' AND CAST(G.TG_ALGUS AS DATE) <= '31.03.2026')"));
+        QStringLiteral(
+            "(CAST(G.TG_LOPP AS DATE) >= '01.03.2026' AND CAST(G.TG_ALGUS AS DATE) <= '31.03.2026')"));
     EXPECT_EQ(TooAegVahemikSql(TTooAegVahemik::Closed, s, e, from, QDate()),
         QStringLiteral("(CAST(G.TG_LOPP AS DATE) >= '01.03.2026')"));
     EXPECT_EQ(TooAegVahemikSql(TTooAegVahemik::Closed, s, e, QDate(), to),
@@ -107,7 +113,9 @@ TPerioodiValija Chooser(const QString &id, int *calls = nullptr)
 {
     return [id, calls](const QString &, bool, bool, TValitudPeriood &chosen) {
         if (calls) ++*calls;
-        if (!id.isEmpty()) chosen = { QStringLiteral("01.03.2026-31.03.2026"), QDate(2026, 3, 1), QDate(2026, 3, 31), false };
+        if (!id.isEmpty())
+            chosen
+                = { QStringLiteral("01.03.2026-31.03.2026"), QDate(2026, 3, 1), QDate(2026, 3, 31), false };
         return id;
     };
 }

@@ -64,7 +64,8 @@ TEST(SindorRoad, EveryWorkingTimeWindowOpensFromItsCommand)
         { { "Tööprotsess", "Tehtud tooted" }, "Tehtud tooted" },
         { { "Tööprotsess", "Palgaperioodid", "Sisesta perioodi andmed", "Sisesta tehtud tööühikud" },
             "Tehtud tööühikud" },
-        { { "Tööprotsess", "Palgaperioodid", "Sisesta perioodi andmed", "Sisesta tehtud tooted" }, "Tehtud tooted" },
+        { { "Tööprotsess", "Palgaperioodid", "Sisesta perioodi andmed", "Sisesta tehtud tooted" },
+            "Tehtud tooted" },
     };
     for (const Expected &expected : windows) {
         SCOPED_TRACE(expected.title);
@@ -85,7 +86,8 @@ TEST(SindorRoad, EveryWorkingTimeWindowOpensFromItsCommand)
             names = road::column(*grid, QStringLiteral("Nimetus"));
         }
         sindor.boxes().handle([&](QWidget &form) {
-            if (auto *label = form.findChild<QLabel *>(QStringLiteral("lblReadTitle"))) rowTitle = label->text();
+            if (auto *label = form.findChild<QLabel *>(QStringLiteral("lblReadTitle")))
+                rowTitle = label->text();
             if (QAbstractItemView *rows = road::firstView(form))
                 rowDays = road::column(*rows, QStringLiteral("Nädalapäevade numbrid"));
             static_cast<QDialog &>(form).reject();
@@ -164,7 +166,8 @@ TEST(SindorRoad, ABookkeeperSchedulesTheMonthCopiesItIntoWorkingTimesAndSeesTheT
                                  "KEHTIV_ALATES = '2026-03-01' AND I_K_ID IN ")
                       + persons),
         2);
-    const QStringList shown = road::column(*road::firstView(*assignments), QStringLiteral("Graafiku kirjeldus"));
+    const QStringList shown
+        = road::column(*road::firstView(*assignments), QStringLiteral("Graafiku kirjeldus"));
     EXPECT_EQ(shown.count(QStringLiteral("Tööpäevad E-R 8-17")), 2) << shown.join('|').toStdString();
 
     // March has 22 working days and no public holiday: a shift a day with
@@ -173,7 +176,8 @@ TEST(SindorRoad, ABookkeeperSchedulesTheMonthCopiesItIntoWorkingTimesAndSeesTheT
     sindor.menu(Path({ "Tööprotsess", "Palgaperioodid", "Genereeri perioodi töögraafikud" }));
     EXPECT_EQ(sindor.boxes().pending(), 0) << sindor.boxes().seenTexts().join('\n').toStdString();
     const QString march = QStringLiteral(" AND TG_ALGUS >= '2026-03-01' AND TG_ALGUS < '2026-04-01'");
-    EXPECT_EQ(Count(sindor, QStringLiteral("SELECT COUNT(*) FROM TOOGRAAFIK WHERE I_K_ID IN ") + persons + march),
+    EXPECT_EQ(
+        Count(sindor, QStringLiteral("SELECT COUNT(*) FROM TOOGRAAFIK WHERE I_K_ID IN ") + persons + march),
         44);
     EXPECT_EQ(Count(sindor,
                   QStringLiteral("SELECT COUNT(*) FROM TOOGRAAFIKU_PAUSID P JOIN TOOGRAAFIK G ON "
@@ -191,7 +195,8 @@ TEST(SindorRoad, ABookkeeperSchedulesTheMonthCopiesItIntoWorkingTimesAndSeesTheT
     // Copied into working times, split at the lunch.
     sindor.boxes().answer(QStringLiteral("Jah"));
     sindor.boxes().answer(QStringLiteral("OK"), ChoosePeriod(sindor, kMarch));
-    sindor.menu(Path({ "Tööprotsess", "Palgaperioodid", "Sisesta perioodi andmed", "Kopeeri tööajad töögraafikust" }));
+    sindor.menu(Path(
+        { "Tööprotsess", "Palgaperioodid", "Sisesta perioodi andmed", "Kopeeri tööajad töögraafikust" }));
     EXPECT_EQ(sindor.boxes().pending(), 0) << sindor.boxes().seenTexts().join('\n').toStdString();
     EXPECT_EQ(Count(sindor,
                   QStringLiteral("SELECT COUNT(*) FROM TOOAEG WHERE TA_ALGUS >= '2026-03-01' AND TA_ALGUS < "
@@ -204,9 +209,10 @@ TEST(SindorRoad, ABookkeeperSchedulesTheMonthCopiesItIntoWorkingTimesAndSeesTheT
     sindor.menu(Path({ "Tööprotsess", "Palgaperioodid", "Arvuta tööajad kokku" }));
     EXPECT_EQ(sindor.boxes().pending(), 0) << sindor.boxes().seenTexts().join('\n').toStdString();
     const auto stored = sindor.companyRows(
-        QStringLiteral("SELECT TG_NORM_TUNDE, TG_KOKKU_TUNDE, TA_KOKKU_TUNDE, TA_YLE_TUNDE, TA_PAEV_TUNDE FROM "
-                       "TOOAEG_KOKKU K JOIN PALGA_PERIOODID P ON P.P_PER_ID = K.P_PER_ID WHERE P.P_PER_ALGUS = "
-                       "'2026-03-01' AND K.I_K_ID IN ")
+        QStringLiteral(
+            "SELECT TG_NORM_TUNDE, TG_KOKKU_TUNDE, TA_KOKKU_TUNDE, TA_YLE_TUNDE, TA_PAEV_TUNDE FROM "
+            "TOOAEG_KOKKU K JOIN PALGA_PERIOODID P ON P.P_PER_ID = K.P_PER_ID WHERE P.P_PER_ALGUS = "
+            "'2026-03-01' AND K.I_K_ID IN ")
         + persons);
     ASSERT_EQ(stored.size(), 2);
     for (const QVariantList &row : stored) {
@@ -240,17 +246,21 @@ TEST(SindorRoad, HandEnteredTotalsAreConfirmedInTheTotalsList)
 {
     road::Sindor sindor;
     sindor.start(QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("DEMO1"));
-    const int person = Count(sindor, QStringLiteral("SELECT I_K_ID FROM ISIKUTE_POHI WHERE ISIK_KOGUNIMI = 'Jaan Kask'"));
+    const int person
+        = Count(sindor, QStringLiteral("SELECT I_K_ID FROM ISIKUTE_POHI WHERE ISIK_KOGUNIMI = 'Jaan Kask'"));
     ASSERT_GT(person, 0);
-    const int period = Count(sindor, QStringLiteral("SELECT P_PER_ID FROM PALGA_PERIOODID WHERE P_PER_ALGUS = '2026-05-01'"));
+    const int period = Count(
+        sindor, QStringLiteral("SELECT P_PER_ID FROM PALGA_PERIOODID WHERE P_PER_ALGUS = '2026-05-01'"));
     ASSERT_GT(period, 0);
-    road::companySql(QStringLiteral("UPDATE ISIKU_KAARDID SET TOOAEG_KASITSI = 1 WHERE I_K_ID = %1").arg(person));
+    road::companySql(
+        QStringLiteral("UPDATE ISIKU_KAARDID SET TOOAEG_KASITSI = 1 WHERE I_K_ID = %1").arg(person));
     road::companySql(QStringLiteral("UPDATE OR INSERT INTO TOOAEG_KOKKU (I_K_ID, P_PER_ID, TA_KOKKU_TUNDE, "
                                     "TA_KASITSI_OK) VALUES (%1, %2, 150, 0) MATCHING (I_K_ID, P_PER_ID)")
                          .arg(person)
                          .arg(period));
 
-    QWidget *totals = OpenWindow(sindor, { "Tööprotsess", "Palgaperioodid", "Kontrolli / kinnita tööajad kokku" });
+    QWidget *totals
+        = OpenWindow(sindor, { "Tööprotsess", "Palgaperioodid", "Kontrolli / kinnita tööajad kokku" });
     ASSERT_TRUE(totals);
     auto *confirm = totals->findChild<QPushButton *>(QStringLiteral("btKinnita"));
     ASSERT_TRUE(confirm);
@@ -265,7 +275,8 @@ TEST(SindorRoad, HandEnteredTotalsAreConfirmedInTheTotalsList)
     road::type(QString::number(period));
     road::click(*totals, QStringLiteral("Otsi"));
     QAbstractItemView &grid = *totals->findChild<QAbstractItemView *>(QStringLiteral("DBGrid1"));
-    ASSERT_TRUE(road::waitFor([&] { return grid.model()->rowCount() == 1; }, 3000)) << grid.model()->rowCount();
+    ASSERT_TRUE(road::waitFor([&] { return grid.model()->rowCount() == 1; }, 3000))
+        << grid.model()->rowCount();
     ASSERT_TRUE(road::standOn(grid, QStringLiteral("Isik"), QStringLiteral("Jaan Kask")));
     EXPECT_TRUE(confirm->isEnabled());
     road::click(*totals, QStringLiteral("Kinnita"));
@@ -277,7 +288,8 @@ TEST(SindorRoad, HandEnteredTotalsAreConfirmedInTheTotalsList)
         1);
     // The confirmed row leaves the waiting list on the next search.
     road::click(*totals, QStringLiteral("Otsi"));
-    EXPECT_TRUE(road::waitFor([&] { return grid.model()->rowCount() == 0; }, 3000)) << grid.model()->rowCount();
+    EXPECT_TRUE(road::waitFor([&] { return grid.model()->rowCount() == 0; }, 3000))
+        << grid.model()->rowCount();
 
     // Closed and opened again: the same filter.
     totals->close();
@@ -287,7 +299,8 @@ TEST(SindorRoad, HandEnteredTotalsAreConfirmedInTheTotalsList)
     auto *filter = totals->findChild<QLineEdit *>(QStringLiteral("edIsikKlassifFilt"));
     ASSERT_TRUE(filter);
     EXPECT_EQ(filter->text(), QStringLiteral("Kask"));
-    road::companySql(QStringLiteral("UPDATE ISIKU_KAARDID SET TOOAEG_KASITSI = 0 WHERE I_K_ID = %1").arg(person));
+    road::companySql(
+        QStringLiteral("UPDATE ISIKU_KAARDID SET TOOAEG_KASITSI = 0 WHERE I_K_ID = %1").arg(person));
 }
 
 } // namespace sindorroad::workingtimeroad
