@@ -4,7 +4,9 @@
 #include "common/shell/language.h"
 #include "platform/db/dberror.h"
 #include "platform/db/field.h"
+#include "platform/db/query.h"
 #include "platform/db/tablesql.h"
+#include "platform/db/transaction.h"
 #include "platform/ui/uiservice.h"
 
 TTehtudTood::TTehtudTood(TdmTooPalkFirma &palk)
@@ -100,9 +102,24 @@ void TTehtudTood::build()
         { QStringLiteral("ISIK_KOGUNIMI"), QStringLiteral("I_K_VERSIOON"), QStringLiteral("TOO_YHIK_NIMI"),
             QStringLiteral("P_PER_ALGUS"), QStringLiteral("P_PER_LOPP") },
         "TTY_KOGUS", "TTY_KORDUB_PERIOODIDES");
-    quTehtudTooYhikuid.BeforePost = [key = quTehtudTooYhikuid.BeforePost](db::DataSet &ds) {
-        const QString refused = EriperioodiViga(tehtudDate(ds, "P_PER_ALGUS"), tehtudDate(ds, "P_PER_LOPP"),
-            tehtudDate(ds, "P_PER_ALGUS_ERI"), tehtudDate(ds, "P_PER_LOPP_ERI"),
+    quTehtudTooYhikuid.BeforePost = [this, key = quTehtudTooYhikuid.BeforePost](db::DataSet &ds) {
+        // The period's own dates: the row's copies are the trigger's, and
+        // a lookup may not have filled them yet.
+        QDate perAlgus, perLopp;
+        if (const db::Field *per = ds.FindField(QStringLiteral("P_PER_ID")); per && !per->IsNull()) {
+            db::SqlStatement sql(&m_palk->trTooPalkFirma);
+            sql.setSQL(
+                QStringLiteral("select P_PER_ALGUS, P_PER_LOPP from PALGA_PERIOODID where P_PER_ID = :ID"));
+            sql.ParamByName(QStringLiteral("ID")).setAsInteger(per->AsInteger());
+            sql.ExecQuery();
+            if (!sql.Eof()) {
+                perAlgus = sql.AsDate(0);
+                perLopp = sql.AsDate(1);
+            }
+            sql.Close();
+        }
+        const QString refused = EriperioodiViga(perAlgus, perLopp, tehtudDate(ds, "P_PER_ALGUS_ERI"),
+            tehtudDate(ds, "P_PER_LOPP_ERI"),
             ds.FieldByName(QStringLiteral("TTY_KORDUB_PERIOODIDES"))->AsInteger() > 0,
             ds.FieldByName(QStringLiteral("IMP_SESS_ID"))->AsInteger() > 0);
         if (!refused.isEmpty()) {

@@ -304,3 +304,48 @@ TEST(SindorRoad, HandEnteredTotalsAreConfirmedInTheTotalsList)
 }
 
 } // namespace sindorroad::workingtimeroad
+
+namespace sindorroad::workingtimeroad
+{
+
+// Work units typed into their list: the row whole before it is stored, and
+// a special period outside the pay period refused.
+TEST(SindorRoad, PerformedWorkUnitsAreTypedIntoTheirList)
+{
+    road::Sindor sindor;
+    sindor.start(QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("DEMO1"));
+    const int period = Count(
+        sindor, QStringLiteral("SELECT P_PER_ID FROM PALGA_PERIOODID WHERE P_PER_ALGUS = '2026-06-01'"));
+    ASSERT_GT(period, 0);
+    QWidget *window = OpenWindow(sindor, { "Tööprotsess", "Tehtud tööühikud" });
+    ASSERT_TRUE(window);
+    QAbstractItemView &grid = *window->findChild<QAbstractItemView *>(QStringLiteral("DBGrid1"));
+    road::click(*window, QStringLiteral("Lisa"));
+    road::settle(20);
+    const int row = int(road::column(grid, QStringLiteral("Isik")).indexOf(QString()));
+    ASSERT_GE(row, 0) << "no new row";
+    sindor.boxes().answer(QStringLiteral("OK"));
+    road::typeCell(grid, row, QStringLiteral("Isik"), QStringLiteral("Tamm"));
+    sindor.boxes().answer(QStringLiteral("OK"));
+    road::typeCell(grid, row, QStringLiteral("Tööühik"), QStringLiteral("TUND"));
+    road::typeCell(grid, row, QStringLiteral("Kogus"), QStringLiteral("7,5"));
+    sindor.boxes().answer(QStringLiteral("OK"));
+    road::typeCell(grid, row, QStringLiteral("Periood"), QString::number(period));
+    road::typeCell(grid, row, QStringLiteral("Eriperioodi algus"), QStringLiteral("31.05.2026"));
+    // Outside June: refused, the row kept as typed.
+    sindor.boxes().answer(QStringLiteral("OK"));
+    road::click(*window, QStringLiteral("Salvesta"));
+    EXPECT_TRUE(sindor.boxes().seenTexts().join('\n').contains(
+        QStringLiteral("Eriperioodi alguskuupäev peab jääma palgaperioodi sisse")))
+        << sindor.boxes().seenTexts().join('\n').toStdString();
+    const QString stored = QStringLiteral("SELECT COUNT(*) FROM TEHTUD_TOOYHIKUID WHERE P_PER_ID = %1 AND "
+                                          "TOO_YHIK_KOOD = 'TUND' AND TTY_KOGUS = 7.5")
+                               .arg(period);
+    EXPECT_EQ(Count(sindor, stored), 0);
+    road::typeCell(grid, row, QStringLiteral("Eriperioodi algus"), QStringLiteral("01.06.2026"));
+    road::click(*window, QStringLiteral("Salvesta"));
+    EXPECT_EQ(sindor.boxes().pending(), 0) << sindor.boxes().seenTexts().join('\n').toStdString();
+    EXPECT_EQ(Count(sindor, stored), 1);
+}
+
+} // namespace sindorroad::workingtimeroad
