@@ -82,7 +82,7 @@ TEST(TooAegFilter, ARangeTestsOnlyTheBoundsGivenAndAnOpenValidityRunsOn)
     EXPECT_TRUE(TooAegVahemikSql(TTooAegVahemik::None, s, e, from, to).isEmpty());
 }
 
-TEST(TehtudTooYhikud, ASpecialPeriodStaysInsideItsPayPeriodAndNeverRepeats)
+TEST(TehtudTooYhikud, ASubPeriodStaysInsideItsPayPeriodAndNeverRepeats)
 {
     const QDate start(2026, 3, 1), end(2026, 3, 31), none;
     struct Case {

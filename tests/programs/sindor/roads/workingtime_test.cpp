@@ -309,7 +309,7 @@ namespace sindorroad::workingtimeroad
 {
 
 // Work units typed into their list: the row whole before it is stored, and
-// a special period outside the pay period refused.
+// a sub-period outside the pay period refused.
 TEST(SindorRoad, PerformedWorkUnitsAreTypedIntoTheirList)
 {
     road::Sindor sindor;
