@@ -15,8 +15,8 @@ public:
     TPalkQuery quTehtudTooYhikuid;
     TPalkQuery quTehtudTooteid;
 
-    // Why a performed-work row cannot be stored as it is (its special
-    // period outside the pay period or turned round, or a repeating row
+    // Why a performed-work row cannot be stored as it is (its sub-period
+    // outside the pay period or turned round, or a repeating row
     // that has a sub-period or was imported); empty when it can.
     static QString EriperioodiViga(const QDate &perAlgus, const QDate &perLopp, const QDate &eriAlgus,
         const QDate &eriLopp, bool kordub, bool imporditud);
