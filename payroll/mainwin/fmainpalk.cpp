@@ -22,6 +22,7 @@
 #include "common/shell/smallwindows.h"
 #include "payroll/finder/otsijapalk.h"
 #include "payroll/mainwin/palkmenus.h"
+#include "payroll/mainwin/tooaegkasud.h"
 #include "payroll/paydata/palkimport.h"
 #include "payroll/paydata/payregisters.h"
 #include "payroll/paydata/payregistersfirma.h"
@@ -30,6 +31,7 @@
 #include "payroll/registers/palkregistrid.h"
 #include "payroll/registers/palkregistrilist.h"
 #include "payroll/registers/paysettingsdlg.h"
+#include "payroll/tooaeg/tooaegandmed.h"
 #include "payroll/tooaegaruanded/isikutooaeg.h"
 #include "platform/db/dataset.h"
 #include "platform/ui/uiservice.h"
@@ -170,6 +172,7 @@ TfmMainPalk::TfmMainPalk(QWidget *owner)
     if (AppTitle.isEmpty()) AppTitle = windowTitle();
     setWindowTitle(AppTitle);
 
+    InstallTooAegKasud();
     const auto start = PalkStartMenuTable();
     const auto company = PalkCompanyMenuTable();
     BuildMenu(mnAlgMenu, QStringLiteral("mnAlgMenu"), start.data(), start.size());
@@ -427,6 +430,7 @@ void TfmMainPalk::CloseCompanyState()
 {
     if (dmTooPalkFirma) {
         ClosePalgaRegistrid(*dmTooPalkFirma);
+        SulgeTooAegAndmed(*dmTooPalkFirma);
         dmTooPalkFirma->CompanyClosing();
     }
     if (dmIsikuKaardid) dmIsikuKaardid->CompanyClosing();

@@ -33,6 +33,7 @@
 #include "programs/tolvar-admin/demotills.h"
 #include "programs/tolvar-admin/demounpaid.h"
 #include "programs/tolvar-admin/demowarehouse.h"
+#include "programs/tolvar-admin/demoworkingtime.h"
 #include "programs/tolvar-admin/importlibs.h"
 
 #include "common/docdesc/builtinforms.h"
@@ -2346,6 +2347,7 @@ void fillCompany(const QString &path, const DemoCompany &company)
             fillDemoNotesCompany(t);
             fillDemoPayRegisters(t);
             fillDemoEmployees(t, personAccounts);
+            fillDemoWorkingTime(t);
             fillDemoWarehouse(t);
             fillDemoArticleGroups(t);
             if (company.optionalScripts.contains(QStringLiteral("cashregisters"))) fillDemoTills(t);

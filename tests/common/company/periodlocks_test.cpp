@@ -149,7 +149,7 @@ public:
                 QStringLiteral("DROP TABLE PALGAORDERI_HEAD"),
                 QStringLiteral("DROP PROCEDURE TOOAEG_KOKKU_INS_UPD"),
                 QStringLiteral("DROP TABLE TOOAEG_KOKKU"), QStringLiteral("DROP TABLE TEHTUD_TOOYHIKUID"),
-                QStringLiteral("DROP TABLE PALGA_PERIOODID") });
+                QStringLiteral("DROP TABLE TEHTUD_TOOTEID"), QStringLiteral("DROP TABLE PALGA_PERIOODID") });
         site->addCompany(QStringLiteral("REV"), QStringLiteral("rev.fdb"),
             { QStringLiteral("REVOKE ALL ON PALGA_PERIOODID FROM ROLE ACCOUNTANT") });
         site->commonSql(QStringLiteral("INSERT INTO FIR_LUKK (FIR_KOOD, MOODULI_ID, LUKUS_KUNI) "

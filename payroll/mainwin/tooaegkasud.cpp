@@ -1,0 +1,153 @@
+#include "payroll/mainwin/tooaegkasud.h"
+
+#include "common/dbcore/maindata.h"
+#include "common/shell/hourglass.h"
+#include "common/shell/listtransbaas.h"
+#include "payroll/mainwin/fmainpalk.h"
+#include "payroll/paydata/toograafikud.h"
+#include "payroll/paydata/toopalkfirma.h"
+#include "payroll/tooaeg/pperparamsdlg.h"
+#include "payroll/tooaeg/tgkirjeldused.h"
+#include "payroll/tooaeg/tooaegaknad.h"
+#include "payroll/tooaeg/tooaegandmed.h"
+#include "payroll/tooaeg/tooaegvalijad.h"
+#include "platform/db/dataset.h"
+#include "platform/ui/uiservice.h"
+
+namespace
+{
+
+// The record of the main window's period computations: the last choices
+// stay for the next command, until another company opens.
+TPalgaPerArvutParams &tooAegArvutused()
+{
+    static TPalgaPerArvutParams params;
+    static QString company;
+    const QString open = dmTolvarMainData ? dmTolvarMainData->CompanyCode : QString();
+    if (open != company) {
+        params = TPalgaPerArvutParams();
+        company = open;
+    }
+    return params;
+}
+
+bool tooAegPeriood(TfmMainPalk &main, TPalgaPerArvutParams &params)
+{
+    params.unconfirmedAllowed = true;
+    params.confirmedAllowed = false;
+    params.fixedSelectionKind = -1;
+    params.freeTextMode = false;
+    return AskPPerArvutParams(&main, params,
+        [&main](const QString &initial, bool unconfirmed, bool confirmed, TValitudPeriood &chosen) {
+            TfmMainPalk::TChosenPeriod period;
+            const QString id = main.ChoosePalgaPeriood(initial, unconfirmed, confirmed, &period);
+            if (!id.isEmpty()) chosen = { period.Name, period.Start, period.End, period.Confirmed };
+            return id;
+        });
+}
+
+bool tooAegFirmaAvatud()
+{
+    return dmTooPalkFirma && dmTolvarMainData && dmTolvarMainData->dbFirma.Connected();
+}
+
+void tooAegTeade(const TTooaegTulemus &tulemus)
+{
+    if (!tulemus.hoiatused.isEmpty()) ui::ShowWarning(tulemus.hoiatused.join(QStringLiteral("\r\n")));
+}
+
+// A bulk run is committed at its end; an open list reads its rows again.
+void tooAegLopeta(db::DataSet &list)
+{
+    if (dmTooPalkFirma->trTooPalkFirma.InTransaction()) dmTooPalkFirma->trTooPalkFirma.CommitRetaining();
+    if (list.Active()) list.Refresh();
+}
+
+void genereeriGraafikud(TfmMainPalk &main)
+{
+    if (main.Lugeja || !tooAegFirmaAvatud()) return;
+    TPalgaPerArvutParams &params = tooAegArvutused();
+    if (!tooAegPeriood(main, params)) return;
+    TdmTooGraafikud &andmed = TooAegAndmed();
+    TTooaegTulemus tulemus;
+    {
+        TMyHourGlassSQL wait;
+        tulemus = andmed.GenereeriTooGraafikud(params);
+        tooAegLopeta(andmed.quTooGraafik);
+    }
+    tooAegTeade(tulemus);
+}
+
+void kopeeriTooajad(TfmMainPalk &main)
+{
+    if (main.Lugeja || !tooAegFirmaAvatud()) return;
+    const QString question = QStringLiteral("Kopeerime isikute töögraafikud tegelikuks tööajaks?")
+        + QStringLiteral("\r\n") + QStringLiteral("NB!") + QLatin1Char(' ')
+        + QStringLiteral("Olemasolevad tegelikud tööajad kustutatakse!") + QStringLiteral("\r\n")
+        + QStringLiteral("Toimingut ei tehta isikutele, kellel märgitud tööaja käsitsisisestus.");
+    if (ui::messageBox(ui::mtConfirmation, QStringLiteral("Kinnita"), question, ui::mbYesNo, ui::mbNo)
+        != ui::mrYes)
+        return;
+    TPalgaPerArvutParams &params = tooAegArvutused();
+    if (!tooAegPeriood(main, params)) return;
+    TdmTooGraafikud &andmed = TooAegAndmed();
+    TTooaegTulemus tulemus;
+    {
+        TMyHourGlassSQL wait;
+        tulemus = andmed.KopeeriTooajadGraafikust(params);
+        tooAegLopeta(andmed.quTooAeg);
+    }
+    tooAegTeade(tulemus);
+}
+
+void arvutaKokku(TfmMainPalk &main)
+{
+    if (main.Lugeja || !tooAegFirmaAvatud()) return;
+    TPalgaPerArvutParams &params = tooAegArvutused();
+    if (!tooAegPeriood(main, params)) return;
+    TdmTooGraafikud &andmed = TooAegAndmed();
+    TTooaegTulemus tulemus;
+    {
+        TMyHourGlassSQL wait;
+        tulemus = andmed.KontrolliTooajad(params, true, true, false);
+        tooAegLopeta(andmed.quTooAegKokku);
+    }
+    tooAegTeade(tulemus);
+    if (!tulemus.nimekiri.trimmed().isEmpty()) {
+        ui::ShowMessage(QStringLiteral("Järgmiseks on vaja kontrollida / kinnitada isikute tööajad:")
+            + QStringLiteral("\r\n") + tulemus.nimekiri);
+        main.ShowMdiChild(TooAjadKokkuAken(main.Lugeja));
+    }
+}
+
+template <class Make> TfmMainPalk::TCommand tooAegAken(Make make)
+{
+    return [make](TfmMainPalk &main) {
+        if (!tooAegFirmaAvatud()) return;
+        TMyHourGlass wait;
+        main.ShowMdiChild(make(main.Lugeja));
+    };
+}
+
+} // namespace
+
+void InstallTooAegKasud()
+{
+    InstallTooAegValijad([] { return fmMainPalk ? fmMainPalk->Lugeja : 0; });
+    TfmMainPalk::InstallCommand(QStringLiteral("TooGraafikud1Click"), tooAegAken(&TooGraafikudAken));
+    TfmMainPalk::InstallCommand(QStringLiteral("mnuTooAjad1Click"), tooAegAken(&TooAjadAken));
+    TfmMainPalk::InstallCommand(QStringLiteral("mnuTooAjadKokkuClick"), tooAegAken(&TooAjadKokkuAken));
+    TfmMainPalk::InstallCommand(QStringLiteral("mnuTehtudTooYhikudClick"), tooAegAken(&TehtudTooYhikudAken));
+    TfmMainPalk::InstallCommand(QStringLiteral("Tehtudtooted1Click"), tooAegAken(&TehtudTootedAken));
+    TfmMainPalk::InstallCommand(
+        QStringLiteral("IsikuteTooGraafikuKirjeld1Click"), tooAegAken(&IsikuteTooGraafikuKirjeldusedAken));
+    TfmMainPalk::InstallCommand(QStringLiteral("TooGraafikuKirjeldused1Click"), [](TfmMainPalk &main) {
+        if (!tooAegFirmaAvatud()) return;
+        TdmTooGraafikud &andmed = TooAegAndmed();
+        ShowListForm([] { return new TfmTooGraafikuKirjeldused(nullptr); },
+            andmed.quTgKirjeldused.transaction(), true, main.Lugeja, true, true);
+    });
+    TfmMainPalk::InstallCommand(QStringLiteral("Genereeriperiooditgraafikud1Click"), &genereeriGraafikud);
+    TfmMainPalk::InstallCommand(QStringLiteral("mnuKopeeriTooAjadGraafikustClick"), &kopeeriTooajad);
+    TfmMainPalk::InstallCommand(QStringLiteral("mnuArvutataTooAjadKokkuClick"), &arvutaKokku);
+}

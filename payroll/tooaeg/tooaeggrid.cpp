@@ -1,0 +1,123 @@
+#include "payroll/tooaeg/tooaeggrid.h"
+
+#include "common/finders/otsija.h"
+#include "common/shell/owncontrols.h"
+#include "platform/db/dataset.h"
+#include "platform/db/datasetmodel.h"
+#include "platform/db/field.h"
+#include "platform/ui/uiservice.h"
+
+#include <QLineEdit>
+#include <QPainter>
+#include <QTableView>
+
+TTooAegGridDelegate::TTooAegGridDelegate(
+    QTableView *grid, db::DataSetModel *model, db::Transaction *transaction)
+    : QStyledItemDelegate(grid)
+    , m_grid(grid)
+    , m_model(model)
+    , m_transaction(transaction)
+{
+}
+
+db::Field *TTooAegGridDelegate::fieldAt(const QModelIndex &index) const
+{
+    return index.isValid() ? m_model->fieldOfColumn(index.column()) : nullptr;
+}
+
+QWidget *TTooAegGridDelegate::createEditor(
+    QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &index) const
+{
+    db::Field *field = fieldAt(index);
+    if (!field) return nullptr;
+    const QString name = field->FieldName();
+    if (ReadOnlyColumns.contains(name)) return nullptr;
+    if (LookupColumns.contains(name) || CalendarColumns.contains(name)) {
+        auto *edit = new TEditBtn(parent);
+        edit->setFrame(false);
+        edit->OnBtnClick = [this, field, edit](QObject *) {
+            try {
+                ChooseFor(*field);
+                edit->setText(field->Text(false));
+                edit->setModified(false);
+            } catch (...) {
+                ui::showCurrentException();
+            }
+        };
+        return edit;
+    }
+    auto *edit = new QLineEdit(parent);
+    edit->setFrame(false);
+    return edit;
+}
+
+void TTooAegGridDelegate::setEditorData(QWidget *editor, const QModelIndex &index) const
+{
+    auto *edit = qobject_cast<QLineEdit *>(editor);
+    db::Field *field = fieldAt(index);
+    if (!edit || !field) return;
+    db::DataSet *ds = field->dataSet();
+    if (ds->Active() && ds->RecNo() != index.row() && index.row() < ds->RecordCount()
+        && ds->State() == db::DataSetState::Browse)
+        ds->setRecNo(index.row());
+    edit->setText(field->Text(false));
+    edit->setModified(false);
+}
+
+void TTooAegGridDelegate::setModelData(QWidget *editor, QAbstractItemModel *, const QModelIndex &index) const
+{
+    auto *edit = qobject_cast<QLineEdit *>(editor);
+    db::Field *field = fieldAt(index);
+    // Leaving a cell unchanged starts no edit.
+    if (!edit || !field || !edit->isModified()) return;
+    try {
+        WriteText(*field, edit->text());
+    } catch (...) {
+        ui::showCurrentException();
+    }
+}
+
+void TTooAegGridDelegate::WriteText(db::Field &field, const QString &text) const
+{
+    db::DataSet *ds = field.dataSet();
+    if (!ds->Active()) return;
+    if (ds->State() == db::DataSetState::Browse) ds->Edit();
+    finders::TLookupKind kind;
+    if (dmOtsija && dmOtsija->GetLookupKind(field.FieldName().toUpper(), kind))
+        dmOtsija->ClearLookupFields(field, text.trimmed(), m_transaction);
+    else
+        field.setText(text);
+}
+
+void TTooAegGridDelegate::ChooseFor(db::Field &field) const
+{
+    db::DataSet *ds = field.dataSet();
+    if (!ds->Active()) return;
+    finders::TLookupKind kind;
+    if (dmOtsija && dmOtsija->GetLookupKind(field.FieldName().toUpper(), kind)) {
+        dmOtsija->LookupField(field, QString(), true, m_transaction);
+        return;
+    }
+    if (PickDate && CalendarColumns.contains(field.FieldName())) {
+        if (ds->State() == db::DataSetState::Browse) ds->Edit();
+        PickDate(field);
+    }
+}
+
+void TTooAegGridDelegate::paint(
+    QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    QStyleOptionViewItem struck(option);
+    // The button-face colour marks what the user cannot change.
+    if (const db::Field *field = fieldAt(index);
+        field && (field->ReadOnly || ReadOnlyColumns.contains(field->FieldName())))
+        painter->fillRect(option.rect, option.palette.button());
+    if (!StruckOut || !StruckOut(index.row())) {
+        QStyledItemDelegate::paint(painter, option, index);
+        return;
+    }
+    struck.font.setStrikeOut(true);
+    if (!(option.state & QStyle::State_HasFocus))
+        struck.palette.setColor(QPalette::Text, option.palette.color(QPalette::Disabled, QPalette::Text));
+    QStyledItemDelegate::paint(painter, struck, index);
+}

@@ -1,0 +1,351 @@
+// Working time from Sindor's menus on the demo company: every working-time
+// window and register opens from its command, a bookkeeper gives the demo's
+// employees the demo's schedule description, generates a month's schedules,
+// copies them into working times and sees the totals per person.
+
+#include "common/shell/listtransbaas.h"
+#include "common/shell/owncontrols.h"
+#include "payroll/mainwin/fmainpalk.h"
+
+#include "tests/support/road/road.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+namespace sindorroad::workingtimeroad
+{
+
+QStringList Path(std::initializer_list<const char *> captions)
+{
+    QStringList path;
+    for (const char *caption : captions)
+        path << QString::fromUtf8(caption);
+    return path;
+}
+
+// The MDI list a command opened, once its grid shows.
+QWidget *OpenWindow(road::Sindor &sindor, std::initializer_list<const char *> path)
+{
+    sindor.menu(Path(path));
+    QWidget *window = nullptr;
+    road::waitFor([&] {
+        window = sindor.activeWindow();
+        return window && road::firstView(*window);
+    });
+    return window;
+}
+
+int Count(road::Sindor &sindor, const QString &sql)
+{
+    return sindor.companyRows(sql).value(0).value(0).toInt();
+}
+
+TEST(SindorRoad, EveryWorkingTimeWindowOpensFromItsCommand)
+{
+    road::Sindor sindor;
+    sindor.start(QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("DEMO1"));
+    struct Expected {
+        std::initializer_list<const char *> path;
+        const char *title;
+    };
+    const Expected windows[] = {
+        { { "Tööprotsess", "Töögraafikud" }, "Töögraafikud" },
+        { { "Tööprotsess", "Tööajad" }, "Tööajad" },
+        { { "Tööprotsess", "Tööajad kokku" }, "Tööajad kokku" },
+        { { "Isikud", "Isikute töögraafiku kirjeldused" }, "Isikute töögraafiku kirjeldused" },
+        { { "Tööprotsess", "Palgaperioodid", "Sisesta perioodi andmed", "Sisesta tööajad" }, "Tööajad" },
+        { { "Tööprotsess", "Palgaperioodid", "Kontrolli / kinnita tööajad kokku" }, "Tööajad kokku" },
+        { { "Tööprotsess", "Tehtud tööühikud" }, "Tehtud tööühikud" },
+        { { "Tööprotsess", "Tehtud tooted" }, "Tehtud tooted" },
+        { { "Tööprotsess", "Palgaperioodid", "Sisesta perioodi andmed", "Sisesta tehtud tööühikud" },
+            "Tehtud tööühikud" },
+        { { "Tööprotsess", "Palgaperioodid", "Sisesta perioodi andmed", "Sisesta tehtud tooted" },
+            "Tehtud tooted" },
+    };
+    for (const Expected &expected : windows) {
+        SCOPED_TRACE(expected.title);
+        QWidget *window = OpenWindow(sindor, expected.path);
+        ASSERT_TRUE(window);
+        EXPECT_EQ(window->windowTitle(), QString::fromUtf8(expected.title));
+    }
+    // One window of each list: the second command brought the first back.
+    EXPECT_EQ(sindor.main().MdiArea->subWindowList().size(), 6);
+
+    // The register of descriptions lists the demo's, and its form shows the
+    // rows of the working week.
+    QStringList names, rowDays;
+    QString rowTitle;
+    sindor.boxes().handle([&](QWidget &list) {
+        if (QAbstractItemView *grid = road::firstView(list)) {
+            road::waitFor([&] { return grid->model() && grid->model()->rowCount() > 0; }, 3000);
+            names = road::column(*grid, QStringLiteral("Nimetus"));
+        }
+        sindor.boxes().handle([&](QWidget &form) {
+            if (auto *label = form.findChild<QLabel *>(QStringLiteral("lblReadTitle")))
+                rowTitle = label->text();
+            if (QAbstractItemView *rows = road::firstView(form))
+                rowDays = road::column(*rows, QStringLiteral("Nädalapäevade numbrid"));
+            static_cast<QDialog &>(form).reject();
+        });
+        road::click(list, QStringLiteral("Muuda"));
+        list.close();
+    });
+    sindor.menu(Path({ "Baasandmed", "Töögraafiku kirjeldused" }));
+    EXPECT_EQ(sindor.boxes().pending(), 0) << sindor.boxes().seenTexts().join('\n').toStdString();
+    EXPECT_TRUE(names.contains(QStringLiteral("Tööpäevad E-R 8-17"))) << names.join('|').toStdString();
+    EXPECT_TRUE(rowTitle.contains(QStringLiteral("nädalapäevade numbrid"))) << rowTitle.toStdString();
+    EXPECT_EQ(rowDays, (QStringList { QStringLiteral("1;2;3;4;5"), QStringLiteral("6;7") }));
+}
+
+} // namespace sindorroad::workingtimeroad
+
+namespace sindorroad::workingtimeroad
+{
+
+const QString kMarch = QStringLiteral("01.03.2026-31.03.2026");
+
+// "Arvutuste parameetrid" answered with a period chosen from the period
+// list by its name, then OK.
+road::Boxes::Fill ChoosePeriod(road::Sindor &sindor, const QString &period)
+{
+    return [&sindor, period](QWidget &dialog) {
+        auto *edit = dialog.findChild<TEditBtn *>(QStringLiteral("edPalgaPerFilt"));
+        ASSERT_TRUE(edit);
+        if (edit->text() == period) return;
+        sindor.boxes().handle([period](QWidget &list) {
+            QAbstractItemView *grid = road::firstView(list);
+            ASSERT_TRUE(grid);
+            road::waitFor([&] { return grid->model() && grid->model()->rowCount() > 0; }, 3000);
+            EXPECT_TRUE(road::standOnText(*grid, period));
+            road::click(list, QStringLiteral("OK"));
+        });
+        edit->ClickButton();
+        EXPECT_EQ(edit->text(), period);
+    };
+}
+
+// A person given the description from the day on, in a new row of the list
+// and saved.
+void Assign(road::Sindor &sindor, QWidget &window, const QString &person, const QString &from)
+{
+    QAbstractItemView *grid = road::firstView(window);
+    ASSERT_TRUE(grid);
+    road::click(window, QStringLiteral("Lisa"));
+    road::settle(20);
+    const int row = int(road::column(*grid, QStringLiteral("Isik")).indexOf(QString()));
+    ASSERT_GE(row, 0) << "no new row";
+    // The finder's lists answer the typed names.
+    sindor.boxes().answer(QStringLiteral("OK"));
+    road::typeCell(*grid, row, QStringLiteral("Isik"), person);
+    sindor.boxes().answer(QStringLiteral("OK"));
+    road::typeCell(*grid, row, QStringLiteral("Graafiku kirjeldus"), QStringLiteral("Tööpäevad"));
+    road::typeCell(*grid, row, QStringLiteral("Kehtiv alates"), from);
+    road::click(window, QStringLiteral("Salvesta"));
+    EXPECT_EQ(sindor.boxes().pending(), 0) << sindor.boxes().seenTexts().join('\n').toStdString();
+}
+
+TEST(SindorRoad, ABookkeeperSchedulesTheMonthCopiesItIntoWorkingTimesAndSeesTheTotals)
+{
+    road::Sindor sindor;
+    sindor.start(QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("DEMO1"));
+    const QString persons = QStringLiteral("(SELECT I_K_ID FROM ISIKUTE_POHI WHERE ISIK_KOGUNIMI IN "
+                                           "('Mari Tamm', 'Jaan Kask'))");
+
+    // Both employees work by the demo's week from March on.
+    QWidget *assignments = OpenWindow(sindor, { "Isikud", "Isikute töögraafiku kirjeldused" });
+    ASSERT_TRUE(assignments);
+    Assign(sindor, *assignments, QStringLiteral("Tamm"), QStringLiteral("01.03.2026"));
+    Assign(sindor, *assignments, QStringLiteral("Kask"), QStringLiteral("01.03.2026"));
+    EXPECT_EQ(Count(sindor,
+                  QStringLiteral("SELECT COUNT(*) FROM ISIKU_TOOGRAAFIKUD WHERE TG_KIRJELDUS_ID = 1 AND "
+                                 "KEHTIV_ALATES = '2026-03-01' AND I_K_ID IN ")
+                      + persons),
+        2);
+    const QStringList shown
+        = road::column(*road::firstView(*assignments), QStringLiteral("Graafiku kirjeldus"));
+    EXPECT_EQ(shown.count(QStringLiteral("Tööpäevad E-R 8-17")), 2) << shown.join('|').toStdString();
+
+    // March has 22 working days and no public holiday: a shift a day with
+    // the lunch pause.
+    sindor.boxes().answer(QStringLiteral("OK"), ChoosePeriod(sindor, kMarch));
+    sindor.menu(Path({ "Tööprotsess", "Palgaperioodid", "Genereeri perioodi töögraafikud" }));
+    EXPECT_EQ(sindor.boxes().pending(), 0) << sindor.boxes().seenTexts().join('\n').toStdString();
+    const QString march = QStringLiteral(" AND TG_ALGUS >= '2026-03-01' AND TG_ALGUS < '2026-04-01'");
+    EXPECT_EQ(
+        Count(sindor, QStringLiteral("SELECT COUNT(*) FROM TOOGRAAFIK WHERE I_K_ID IN ") + persons + march),
+        44);
+    EXPECT_EQ(Count(sindor,
+                  QStringLiteral("SELECT COUNT(*) FROM TOOGRAAFIKU_PAUSID P JOIN TOOGRAAFIK G ON "
+                                 "G.TOOGRAFFIK_ID = P.TOOGRAFFIK_ID WHERE G.I_K_ID IN ")
+                      + persons + march),
+        44);
+    QWidget *schedules = OpenWindow(sindor, { "Tööprotsess", "Töögraafikud" });
+    ASSERT_TRUE(schedules);
+    auto *shiftGrid = schedules->findChild<QAbstractItemView *>(QStringLiteral("DBGrid1"));
+    ASSERT_TRUE(shiftGrid);
+    QAbstractItemView &shifts = *shiftGrid;
+    EXPECT_TRUE(road::waitFor([&] { return shifts.model()->rowCount() >= 44; }, 3000))
+        << shifts.model()->rowCount();
+
+    // Copied into working times, split at the lunch.
+    sindor.boxes().answer(QStringLiteral("Jah"));
+    sindor.boxes().answer(QStringLiteral("OK"), ChoosePeriod(sindor, kMarch));
+    sindor.menu(Path(
+        { "Tööprotsess", "Palgaperioodid", "Sisesta perioodi andmed", "Kopeeri tööajad töögraafikust" }));
+    EXPECT_EQ(sindor.boxes().pending(), 0) << sindor.boxes().seenTexts().join('\n').toStdString();
+    EXPECT_EQ(Count(sindor,
+                  QStringLiteral("SELECT COUNT(*) FROM TOOAEG WHERE TA_ALGUS >= '2026-03-01' AND TA_ALGUS < "
+                                 "'2026-04-01' AND I_K_ID IN ")
+                      + persons),
+        88);
+
+    // The totals: 22 days of 8 hours, worked as planned, all of it day work.
+    sindor.boxes().answer(QStringLiteral("OK"), ChoosePeriod(sindor, kMarch));
+    sindor.menu(Path({ "Tööprotsess", "Palgaperioodid", "Arvuta tööajad kokku" }));
+    EXPECT_EQ(sindor.boxes().pending(), 0) << sindor.boxes().seenTexts().join('\n').toStdString();
+    const auto stored = sindor.companyRows(
+        QStringLiteral(
+            "SELECT TG_NORM_TUNDE, TG_KOKKU_TUNDE, TA_KOKKU_TUNDE, TA_YLE_TUNDE, TA_PAEV_TUNDE FROM "
+            "TOOAEG_KOKKU K JOIN PALGA_PERIOODID P ON P.P_PER_ID = K.P_PER_ID WHERE P.P_PER_ALGUS = "
+            "'2026-03-01' AND K.I_K_ID IN ")
+        + persons);
+    ASSERT_EQ(stored.size(), 2);
+    for (const QVariantList &row : stored) {
+        EXPECT_DOUBLE_EQ(row[0].toDouble(), 176);
+        EXPECT_DOUBLE_EQ(row[1].toDouble(), 176);
+        EXPECT_DOUBLE_EQ(row[2].toDouble(), 176);
+        EXPECT_DOUBLE_EQ(row[3].toDouble(), 0);
+        EXPECT_DOUBLE_EQ(row[4].toDouble(), 176);
+    }
+    QWidget *totals = OpenWindow(sindor, { "Tööprotsess", "Tööajad kokku" });
+    ASSERT_TRUE(totals);
+    QAbstractItemView &grid = *road::firstView(*totals);
+    const QStringList names = road::column(grid, QStringLiteral("Isik"));
+    const QStringList worked = road::column(grid, QStringLiteral("Töötatud tunde"));
+    for (const char *name : { "Mari Tamm", "Jaan Kask" }) {
+        SCOPED_TRACE(name);
+        const int at = int(names.indexOf(QString::fromUtf8(name)));
+        ASSERT_GE(at, 0) << names.join('|').toStdString();
+        EXPECT_DOUBLE_EQ(road::shownAmount(worked.value(at)), 176);
+    }
+}
+
+} // namespace sindorroad::workingtimeroad
+
+namespace sindorroad::workingtimeroad
+{
+
+// Totals of a person whose time is entered by hand wait for the
+// bookkeeper's confirmation; the list keeps its filter when it opens again.
+TEST(SindorRoad, HandEnteredTotalsAreConfirmedInTheTotalsList)
+{
+    road::Sindor sindor;
+    sindor.start(QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("DEMO1"));
+    const int person
+        = Count(sindor, QStringLiteral("SELECT I_K_ID FROM ISIKUTE_POHI WHERE ISIK_KOGUNIMI = 'Jaan Kask'"));
+    ASSERT_GT(person, 0);
+    const int period = Count(
+        sindor, QStringLiteral("SELECT P_PER_ID FROM PALGA_PERIOODID WHERE P_PER_ALGUS = '2026-05-01'"));
+    ASSERT_GT(period, 0);
+    road::companySql(
+        QStringLiteral("UPDATE ISIKU_KAARDID SET TOOAEG_KASITSI = 1 WHERE I_K_ID = %1").arg(person));
+    road::companySql(QStringLiteral("UPDATE OR INSERT INTO TOOAEG_KOKKU (I_K_ID, P_PER_ID, TA_KOKKU_TUNDE, "
+                                    "TA_KASITSI_OK) VALUES (%1, %2, 150, 0) MATCHING (I_K_ID, P_PER_ID)")
+                         .arg(person)
+                         .arg(period));
+
+    QWidget *totals
+        = OpenWindow(sindor, { "Tööprotsess", "Palgaperioodid", "Kontrolli / kinnita tööajad kokku" });
+    ASSERT_TRUE(totals);
+    auto *confirm = totals->findChild<QPushButton *>(QStringLiteral("btKinnita"));
+    ASSERT_TRUE(confirm);
+    // Only the rows still waiting, searched for by the person's name and the
+    // period's number.
+    road::click(*totals, QStringLiteral("Vajalik käsitsisisestus / kinnitamine"));
+    // "Filter:" names the choice of persons or classes; the text follows it.
+    road::clickInto(*totals, QStringLiteral("Filter"));
+    road::press(Qt::Key_Tab);
+    road::type(QStringLiteral("Kask"));
+    road::clickInto(*totals, QStringLiteral("Periood"));
+    road::type(QString::number(period));
+    road::click(*totals, QStringLiteral("Otsi"));
+    QAbstractItemView &grid = *totals->findChild<QAbstractItemView *>(QStringLiteral("DBGrid1"));
+    ASSERT_TRUE(road::waitFor([&] { return grid.model()->rowCount() == 1; }, 3000))
+        << grid.model()->rowCount();
+    ASSERT_TRUE(road::standOn(grid, QStringLiteral("Isik"), QStringLiteral("Jaan Kask")));
+    EXPECT_TRUE(confirm->isEnabled());
+    road::click(*totals, QStringLiteral("Kinnita"));
+    EXPECT_FALSE(confirm->isEnabled());
+    EXPECT_EQ(Count(sindor,
+                  QStringLiteral("SELECT TA_KASITSI_OK FROM TOOAEG_KOKKU WHERE I_K_ID = %1 AND P_PER_ID = %2")
+                      .arg(person)
+                      .arg(period)),
+        1);
+    // The confirmed row leaves the waiting list on the next search.
+    road::click(*totals, QStringLiteral("Otsi"));
+    EXPECT_TRUE(road::waitFor([&] { return grid.model()->rowCount() == 0; }, 3000))
+        << grid.model()->rowCount();
+
+    // Closed and opened again: the same filter.
+    totals->close();
+    road::settle(50);
+    totals = OpenWindow(sindor, { "Tööprotsess", "Tööajad kokku" });
+    ASSERT_TRUE(totals);
+    auto *filter = totals->findChild<QLineEdit *>(QStringLiteral("edIsikKlassifFilt"));
+    ASSERT_TRUE(filter);
+    EXPECT_EQ(filter->text(), QStringLiteral("Kask"));
+    road::companySql(
+        QStringLiteral("UPDATE ISIKU_KAARDID SET TOOAEG_KASITSI = 0 WHERE I_K_ID = %1").arg(person));
+}
+
+} // namespace sindorroad::workingtimeroad
+
+namespace sindorroad::workingtimeroad
+{
+
+// Work units typed into their list: the row whole before it is stored, and
+// a sub-period outside the pay period refused.
+TEST(SindorRoad, PerformedWorkUnitsAreTypedIntoTheirList)
+{
+    road::Sindor sindor;
+    sindor.start(QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("DEMO1"));
+    const int period = Count(
+        sindor, QStringLiteral("SELECT P_PER_ID FROM PALGA_PERIOODID WHERE P_PER_ALGUS = '2026-06-01'"));
+    ASSERT_GT(period, 0);
+    QWidget *window = OpenWindow(sindor, { "Tööprotsess", "Tehtud tööühikud" });
+    ASSERT_TRUE(window);
+    QAbstractItemView &grid = *window->findChild<QAbstractItemView *>(QStringLiteral("DBGrid1"));
+    road::click(*window, QStringLiteral("Lisa"));
+    road::settle(20);
+    const int row = int(road::column(grid, QStringLiteral("Isik")).indexOf(QString()));
+    ASSERT_GE(row, 0) << "no new row";
+    sindor.boxes().answer(QStringLiteral("OK"));
+    road::typeCell(grid, row, QStringLiteral("Isik"), QStringLiteral("Tamm"));
+    sindor.boxes().answer(QStringLiteral("OK"));
+    road::typeCell(grid, row, QStringLiteral("Tööühik"), QStringLiteral("TUND"));
+    road::typeCell(grid, row, QStringLiteral("Kogus"), QStringLiteral("7,5"));
+    sindor.boxes().answer(QStringLiteral("OK"));
+    road::typeCell(grid, row, QStringLiteral("Periood"), QString::number(period));
+    road::typeCell(grid, row, QStringLiteral("Eriperioodi algus"), QStringLiteral("31.05.2026"));
+    // Outside June: refused, the row kept as typed.
+    sindor.boxes().answer(QStringLiteral("OK"));
+    road::click(*window, QStringLiteral("Salvesta"));
+    EXPECT_TRUE(sindor.boxes().seenTexts().join('\n').contains(
+        QStringLiteral("Eriperioodi alguskuupäev peab jääma palgaperioodi sisse")))
+        << sindor.boxes().seenTexts().join('\n').toStdString();
+    const QString stored = QStringLiteral("SELECT COUNT(*) FROM TEHTUD_TOOYHIKUID WHERE P_PER_ID = %1 AND "
+                                          "TOO_YHIK_KOOD = 'TUND' AND TTY_KOGUS = 7.5")
+                               .arg(period);
+    EXPECT_EQ(Count(sindor, stored), 0);
+    road::typeCell(grid, row, QStringLiteral("Eriperioodi algus"), QStringLiteral("01.06.2026"));
+    road::click(*window, QStringLiteral("Salvesta"));
+    EXPECT_EQ(sindor.boxes().pending(), 0) << sindor.boxes().seenTexts().join('\n').toStdString();
+    EXPECT_EQ(Count(sindor, stored), 1);
+}
+
+} // namespace sindorroad::workingtimeroad
