@@ -172,7 +172,14 @@ TEST(SindorRoad, ABookkeeperSchedulesTheMonthCopiesItIntoWorkingTimesAndSeesTheT
 
     // March has 22 working days and no public holiday: a shift a day with
     // the lunch pause.
-    sindor.boxes().answer(QStringLiteral("OK"), ChoosePeriod(sindor, kMarch));
+    // The demo's other employees have no description yet: they are passed
+    // over, and named again when the run ends.
+    sindor.boxes().answer(
+        QStringLiteral("OK"), [&sindor, choose = ChoosePeriod(sindor, kMarch)](QWidget &dialog) {
+            choose(dialog);
+            sindor.boxes().answer(QStringLiteral("OK"));
+            sindor.boxes().answer(QStringLiteral("OK"));
+        });
     sindor.menu(Path({ "Tööprotsess", "Palgaperioodid", "Genereeri perioodi töögraafikud" }));
     EXPECT_EQ(sindor.boxes().pending(), 0) << sindor.boxes().seenTexts().join('\n').toStdString();
     const QString march = QStringLiteral(" AND TG_ALGUS >= '2026-03-01' AND TG_ALGUS < '2026-04-01'");
