@@ -35,6 +35,24 @@ void fillDemoWorkingTime(db::Transaction &t)
     passDemoSequence(t, "GEN_TOOGRAAFIKU_KIRJELDUS_ID", 1);
     passDemoSequence(t, "GEN_TG_KIRJELDUSE_READ_ID", 2);
     passDemoSequence(t, "GEN_TG_KIRJELDUSE_PAUSID_ID", 1);
+
+    // The company takes the performed work of its two warehouse workers
+    // from a rostering system, which names them and its kinds of work by
+    // codes of its own.
+    execDemo(t,
+        QStringLiteral(
+            "UPDATE OR INSERT INTO SETUP_PARAMS (PARAM_ID, PARAM_NAME, PARAM_INT_VALUE) "
+            "VALUES (GEN_ID(PARAM_ID_GEN, 1), 'PALK_TOOYHIKUTE_IMP_SKEEM', 1) MATCHING (PARAM_NAME)"));
+    execDemo(t, QStringLiteral("UPDATE ISIKU_KAARDID SET EXT_I_K_ID = 'MTA' WHERE I_K_ID = 1"));
+    execDemo(t, QStringLiteral("UPDATE ISIKU_KAARDID SET EXT_I_K_ID = 'JKA' WHERE I_K_ID = 2"));
+    insertDemoRows(t, QStringLiteral("TOO_YHIKUD"),
+        { QStringLiteral("TOO_YHIK_KOOD"), QStringLiteral("TOO_YHIK_NIMI"),
+            QStringLiteral("EXT_TOO_YHIK_KOOD"), QStringLiteral("TOO_YHIK_KOOD_RP") },
+        { { QStringLiteral("VALVERP"), QStringLiteral("Valve riigipühal"), QVariant(), QVariant() },
+            { QStringLiteral("VALVE"), QStringLiteral("Valve"), QStringLiteral("BLH"),
+                QStringLiteral("VALVERP") },
+            { QStringLiteral("OOVALVE"), QStringLiteral("Öövalve"), QStringLiteral("NightDuty"),
+                QVariant() } });
 }
 
 } // namespace admin

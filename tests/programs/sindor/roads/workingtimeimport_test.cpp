@@ -72,22 +72,8 @@ TEST(SindorRoad, ARosterFileIsImportedWholeAndTheReportShowsTheStoredTotals)
     road::Sindor sindor;
     sindor.start(QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("DEMO1"));
 
-    // The company imports rosters and knows its persons and work units by
-    // the rostering system's codes.
-    road::companySql(
-        QStringLiteral("UPDATE OR INSERT INTO SETUP_PARAMS (PARAM_ID, PARAM_NAME, PARAM_INT_VALUE) "
-                       "VALUES (GEN_ID(PARAM_ID_GEN, 1), 'PALK_TOOYHIKUTE_IMP_SKEEM', 1) "
-                       "MATCHING (PARAM_NAME)"));
-    road::companySql(QStringLiteral("UPDATE ISIKU_KAARDID SET EXT_I_K_ID = 'MTA' WHERE I_K_ID = 1"));
-    road::companySql(QStringLiteral("UPDATE ISIKU_KAARDID SET EXT_I_K_ID = 'JKA' WHERE I_K_ID = 2"));
-    road::companySql(QStringLiteral("INSERT INTO TOO_YHIKUD (TOO_YHIK_KOOD, TOO_YHIK_NIMI) "
-                                    "VALUES ('VALVERP', 'Valve riigipühal')"));
-    road::companySql(
-        QStringLiteral("INSERT INTO TOO_YHIKUD (TOO_YHIK_KOOD, TOO_YHIK_NIMI, EXT_TOO_YHIK_KOOD, "
-                       "TOO_YHIK_KOOD_RP) VALUES ('VALVE', 'Valve', 'BLH', 'VALVERP')"));
-    road::companySql(
-        QStringLiteral("INSERT INTO TOO_YHIKUD (TOO_YHIK_KOOD, TOO_YHIK_NIMI, EXT_TOO_YHIK_KOOD) "
-                       "VALUES ('OOVALVE', 'Öövalve', 'NightDuty')"));
+    // The demo imports rosters and knows its persons and work units by the
+    // rostering system's codes.
     // The totals that the period's run stored for Mari Tamm.
     road::companySql(
         QStringLiteral("INSERT INTO TOOAEG_KOKKU (I_K_ID, P_PER_ID, TG_NORM_TUNDE, TG_KOKKU_TUNDE, "
@@ -191,11 +177,6 @@ TEST(SindorRoad, ARosterFileIsImportedWholeAndTheReportShowsTheStoredTotals)
 
     road::companySql(QStringLiteral("DELETE FROM TEHTUD_TOOYHIKUID WHERE IMP_SESS_ID = 1"));
     road::companySql(QStringLiteral("DELETE FROM TOOAEG_KOKKU WHERE I_K_ID = 1 AND P_PER_ID = 2"));
-    road::companySql(
-        QStringLiteral("DELETE FROM TOO_YHIKUD WHERE TOO_YHIK_KOOD IN ('VALVE', 'OOVALVE', 'VALVERP')"));
-    road::companySql(QStringLiteral("UPDATE ISIKU_KAARDID SET EXT_I_K_ID = NULL WHERE I_K_ID IN (1, 2)"));
-    road::companySql(
-        QStringLiteral("DELETE FROM SETUP_PARAMS WHERE PARAM_NAME = 'PALK_TOOYHIKUTE_IMP_SKEEM'"));
 }
 
 } // namespace sindorroad::workingtimeimportroad
