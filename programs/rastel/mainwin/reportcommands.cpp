@@ -177,6 +177,38 @@ void HandOver(TfmBaasFil &filter, TfmMDIBaas &window)
     filter.SaveParams(&window.GetTsKeys());
 }
 
+// The report window shows with the filter's conditions and reads its rows;
+// one that fails on the way is closed. The ledger books take the conditions
+// before they show, the balance reports after.
+enum class THandOver { BeforeShowing, AfterShowing };
+void OpenReport(TfmMain &main, TfmBaasFil &filter, TfmMDIBaas *window, THandOver when)
+{
+    try {
+        if (when == THandOver::BeforeShowing) HandOver(filter, *window);
+        main.ShowMDIChild(window);
+        if (when == THandOver::AfterShowing) HandOver(filter, *window);
+        window->Refresh();
+    } catch (...) {
+        window->close();
+        throw;
+    }
+}
+
+// The period and the account range the balance reports ask first, in that
+// order; the sub-accounts too where the report needs them.
+bool BalancePeriodAndAccounts(TReportParams &p, const TfmPeaFilVal &f, bool subAccounts)
+{
+    const QString konto = _(QStringLiteral("kontonumber"));
+    const QString allkonto = _(QStringLiteral("allkontonumber"));
+    return p.Date("P_KUUP_ALG", f.edP_KUUP_ALG, _(QStringLiteral("kuupäev")))
+        && p.Date("P_KUUP_LOPP", f.ed_P_KUUP_LOPP, _(QStringLiteral("kuupäev")))
+        && p.Edit("P_KONTO_ALG", f.edP_KONTO_ALG, konto, true)
+        && p.Edit("P_KONTO_LOPP", f.edP_KONTO_LOPP, konto, true)
+        && (!subAccounts
+            || (p.Edit("P_AK_ALG", f.ed_P_AK_ALG, allkonto, true)
+                && p.Edit("P_AK_LOPP", f.ed_P_AK_LOPP, allkonto, true)));
+}
+
 QString DimEditText(const QLineEdit *edit)
 {
     return edit ? edit->text().trimmed() : QString();
@@ -244,15 +276,7 @@ void TfmMain::RunPaevaraamat(const QStringList *params)
             && p.Code("P_PVK_LOPP", f.cbP_PVK_NULL, f.edP_PVK_LOPP, pvk) && SetStateAccountingParams(p, f))
             break;
     }
-    auto *window = new TfmPaevaraamat(nullptr, std::move(module));
-    try {
-        HandOver(*filter, *window);
-        ShowMDIChild(window);
-        window->Refresh();
-    } catch (...) {
-        window->close();
-        throw;
-    }
+    OpenReport(*this, *filter, new TfmPaevaraamat(nullptr, std::move(module)), THandOver::BeforeShowing);
 }
 
 void TfmMain::RunPearaamat(const QStringList *params)
@@ -280,15 +304,7 @@ void TfmMain::RunPearaamat(const QStringList *params)
             break;
         }
     }
-    auto *window = new TfmPearaamat(nullptr, module.release());
-    try {
-        HandOver(*filter, *window);
-        ShowMDIChild(window);
-        window->Refresh();
-    } catch (...) {
-        window->close();
-        throw;
-    }
+    OpenReport(*this, *filter, new TfmPearaamat(nullptr, module.release()), THandOver::BeforeShowing);
 }
 
 void TfmMain::RunKaibeandmik(const QStringList *params)
@@ -308,13 +324,8 @@ void TfmMain::RunKaibeandmik(const QStringList *params)
         module = byCurrency ? std::make_unique<TdmKaibmikVal>() : std::make_unique<TdmKaibmik>();
         TReportParams p(module->Queries());
         const TfmPeaFilVal &f = *filter;
-        const QString konto = _(QStringLiteral("kontonumber"));
         const QString allkonto = _(QStringLiteral("allkontonumber"));
-        if (!p.Date("P_KUUP_ALG", f.edP_KUUP_ALG, _(QStringLiteral("kuupäev")))
-            || !p.Date("P_KUUP_LOPP", f.ed_P_KUUP_LOPP, _(QStringLiteral("kuupäev")))
-            || !p.Edit("P_KONTO_ALG", f.edP_KONTO_ALG, konto, true)
-            || !p.Edit("P_KONTO_LOPP", f.edP_KONTO_LOPP, konto, true))
-            continue;
+        if (!BalancePeriodAndAccounts(p, f, false)) continue;
         p.Flag("P_PEIDA_NULLID", f.cbPeidaNullid, true);
         if (p.Edit("P_AK_ALG", f.ed_P_AK_ALG, allkonto) && p.Edit("P_AK_LOPP", f.ed_P_AK_LOPP, allkonto)
             && SetLedgerDimensionParams(p, f, !byCurrency) && SetClassifierParams(p, f)
@@ -326,13 +337,11 @@ void TfmMain::RunKaibeandmik(const QStringList *params)
     TfmKaibmik *window = byCurrency ? new TfmKaibmikVal(nullptr) : new TfmKaibmik(nullptr);
     try {
         window->SetData(module.release());
-        ShowMDIChild(window);
-        HandOver(*filter, *window);
-        window->Refresh();
     } catch (...) {
         window->close();
         throw;
     }
+    OpenReport(*this, *filter, window, THandOver::AfterShowing);
 }
 
 void TfmMain::RunReskontra(const QStringList *params)
@@ -350,15 +359,7 @@ void TfmMain::RunReskontra(const QStringList *params)
         module = byCurrency ? std::make_unique<TdmReskontraVal>() : std::make_unique<TdmReskontra>();
         TReportParams p(module->Queries());
         const TfmPeaFilVal &f = *filter;
-        const QString konto = _(QStringLiteral("kontonumber"));
-        const QString allkonto = _(QStringLiteral("allkontonumber"));
-        if (!p.Date("P_KUUP_ALG", f.edP_KUUP_ALG, _(QStringLiteral("kuupäev")))
-            || !p.Date("P_KUUP_LOPP", f.ed_P_KUUP_LOPP, _(QStringLiteral("kuupäev")))
-            || !p.Edit("P_KONTO_ALG", f.edP_KONTO_ALG, konto, true)
-            || !p.Edit("P_KONTO_LOPP", f.edP_KONTO_LOPP, konto, true)
-            || !p.Edit("P_AK_ALG", f.ed_P_AK_ALG, allkonto, true)
-            || !p.Edit("P_AK_LOPP", f.ed_P_AK_LOPP, allkonto, true))
-            continue;
+        if (!BalancePeriodAndAccounts(p, f, true)) continue;
         p.Flag("P_PEIDA_NULLID", f.cbPeidaNullid, true);
         if (SetLedgerDimensionParams(p, f, !byCurrency) && SetClassifierParams(p, f)
             && SetStateAccountingParams(p, f)) {
@@ -369,14 +370,7 @@ void TfmMain::RunReskontra(const QStringList *params)
     TfmReskontra *window = byCurrency
         ? new TfmReskontraVal(nullptr, static_cast<TdmReskontraVal *>(module.release()))
         : new TfmReskontra(nullptr, module.release());
-    try {
-        ShowMDIChild(window);
-        HandOver(*filter, *window);
-        window->Refresh();
-    } catch (...) {
-        window->close();
-        throw;
-    }
+    OpenReport(*this, *filter, window, THandOver::AfterShowing);
 }
 
 void TfmMain::Reskontro1Click()
