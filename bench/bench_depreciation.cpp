@@ -23,8 +23,10 @@
 #include "common/finders/otsija.h"
 #include "fixedassets/amortwin/pvamortarvutus.h"
 #include "fixedassets/pvdata/pohivarad.h"
+#include "platform/db/connection.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
+#include "programs/tolvar-admin/admin.h"
 #include "tests/support/installation/installation.h"
 
 #include <QDate>
@@ -124,6 +126,19 @@ struct Env {
                     QStringLiteral("SET GENERATOR GEN_PV_AKT_READ_ID TO %1").arg(3 * n + 10),
                 })
                 site.companySql(file, sql);
+        }
+        // The test suites' database templates keep a page cache of 50 pages
+        // for their few rows; a company the program makes has the engine's
+        // own. Left at 50, the register of 2,000 assets no longer fitted and
+        // every asset cost more the larger the register was.
+        site.closeAttachments();
+        for (int n : kSizes) {
+            db::Database database;
+            admin::setupConnection(
+                database, site.companyPath(QStringLiteral("benam%1.fdb").arg(n)), admin::Login());
+            database.setParam(QStringLiteral("set_page_buffers"), QStringLiteral("0"));
+            database.Connect();
+            database.Disconnect();
         }
     }
     ~Env() { close(); }
