@@ -121,6 +121,7 @@ TdmPvAkt::TdmPvAkt(TdmTolvarMainData &mainData, TdmPohiVarad &pohiVarad, TdmOtsi
     , sqlSP(&trTrans)
     , sqlUusPais(&trTrans)
     , sqlUusRida(&trTrans)
+    , sqlTehLiik(&pohiVarad.trPohiVarad)
 {
     trTrans.Params = db::ReadCommittedNoWait();
     buildHead();

@@ -68,6 +68,7 @@ public:
     db::SqlStatement sqlSP;
     db::SqlStatement sqlUusPais;
     db::SqlStatement sqlUusRida;
+    db::SqlStatement sqlTehLiik;
 
     // --- the state callers set and read
     int AktiID = -1; // -1: a new act
