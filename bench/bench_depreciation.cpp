@@ -7,13 +7,43 @@
 // as the register grows. Between iterations, untimed, the acts and entries
 // go and the components are computed nowhere again.
 //
-// Measured (RelWithDebInfo, offscreen, a shared machine at a load of five to
-// eight), one run:
-//     200 assets:  2.7 s, 13.5 ms an asset (plain inserts 2.4 ms: 5.7 times);
-//   2,000 assets: 35.2 s, 17.6 ms an asset (plain inserts 2.5 ms: 7.1 times).
-// Half of an asset's time is the posting through the entry engine; before
-// the run posted each act once, after the asset's last component, it posted
-// it once per component and an asset took 28 to 46 ms.
+// Measured (RelWithDebInfo, offscreen, a shared machine at a load of two to
+// eight), one run each:
+//     200 assets:  1.6 to 1.7 s,  7.9 to 8.3 ms an asset (plain inserts 0.70
+//                  to 0.76 ms: 11 times);
+//   2,000 assets: 19.3 to 23.0 s, 9.7 to 11.5 ms an asset (plain inserts 0.75
+//                  to 0.96 ms: 11 to 13 times); within one run each block of
+//                  200 assets takes the same 1.9 to 2.0 s. What an asset
+//                  costs more than at 200 (10 to 30 %) the plain inserts
+//                  cost more too: the larger file in the same cache.
+// Before, with the test templates' page cache of 50 pages, it was 9 to 13.5
+// ms an asset at 200 and 14 to 17.6 ms at 2,000 (plain inserts 1.5 to 2.5
+// ms): the cost an asset rose 30 to 60 % with the register, block after
+// block of the same run, and the second iteration started where the first
+// ended. Kept at the engine's default cache the old code took 11.3 and 12.8
+// ms an asset; the statements below took 3 ms of that off.
+//
+// What changed, with the plans on a company database:
+// - the asset's act on a day (select first 1 ... order by PV_AKT_HEAD_ID)
+//   walked the key's index over every act of the company,
+//     PLAN (H ORDER PK_PV_AKT_HEAD INDEX (PV_AKT_HEAD_PV)),
+//   16 times an asset, 11 us a lookup at 200 assets and 61 us at 2,000;
+//   ordered by PV_AKT_HEAD_ID + 0 it is
+//     PLAN SORT (H INDEX (PV_AKT_HEAD_PV));
+// - the acts a component's recomputation takes rows off joined every act
+//   head first,
+//     PLAN SORT (JOIN (H NATURAL, R INDEX (FK_PV_AKT_READ_HEAD, PV_AKT_READ_KOMP))),
+//   and are now led by the component's rows with the head by its key,
+//     PLAN SORT (R INDEX (PV_AKT_READ_KOMP)), PLAN (H INDEX (PK_PV_AKT_HEAD));
+// - statements prepared once and kept instead of once a component or act:
+//   the component values (PV_KOMP_SUMMAD, 140 us a prepare, three an
+//   asset), the act and act-row ids (85 us, four an asset) and the posting's
+//   transaction-kind lookup (one an asset).
+// Where an asset's time goes now: about half is the posting through the
+// entry engine (the row inserts, POST_KANNE, its savepoints and the
+// statements it prepares for each entry), and the act's head select with
+// the asset's values (PV_SUMMAD) is read nine times an asset as the act is
+// opened, saved and posted.
 
 #include "bench/benchrun.h"
 #include "common/dbcore/maindata.h"
@@ -23,8 +53,10 @@
 #include "common/finders/otsija.h"
 #include "fixedassets/amortwin/pvamortarvutus.h"
 #include "fixedassets/pvdata/pohivarad.h"
+#include "platform/db/connection.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
+#include "programs/tolvar-admin/admin.h"
 #include "tests/support/installation/installation.h"
 
 #include <QDate>
@@ -124,6 +156,19 @@ struct Env {
                     QStringLiteral("SET GENERATOR GEN_PV_AKT_READ_ID TO %1").arg(3 * n + 10),
                 })
                 site.companySql(file, sql);
+        }
+        // The test suites' database templates keep a page cache of 50 pages
+        // for their few rows; a company the program makes has the engine's
+        // own. Left at 50, the register of 2,000 assets no longer fitted and
+        // every asset cost more the larger the register was.
+        site.closeAttachments();
+        for (int n : kSizes) {
+            db::Database database;
+            admin::setupConnection(
+                database, site.companyPath(QStringLiteral("benam%1.fdb").arg(n)), admin::Login());
+            database.setParam(QStringLiteral("set_page_buffers"), QStringLiteral("0"));
+            database.Connect();
+            database.Disconnect();
         }
     }
     ~Env() { close(); }

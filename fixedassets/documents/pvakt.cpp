@@ -119,6 +119,9 @@ TdmPvAkt::TdmPvAkt(TdmTolvarMainData &mainData, TdmPohiVarad &pohiVarad, TdmOtsi
     , quPvGrupp(&mainData.dbFirma, &trTrans)
     , sqlSetPvkMuudetud(&trTrans)
     , sqlSP(&trTrans)
+    , sqlUusPais(&trTrans)
+    , sqlUusRida(&trTrans)
+    , sqlTehLiik(&pohiVarad.trPohiVarad)
 {
     trTrans.Params = db::ReadCommittedNoWait();
     buildHead();
@@ -772,11 +775,25 @@ void TdmPvAkt::checkStateBeforeChange()
     if (state != 5 && state != 3) throw db::Abort();
 }
 
+int TdmPvAkt::uusId(db::SqlStatement &sql, const char *generaator)
+{
+    // Prepared once per act module: a run saves rows act after act through
+    // the same module, and a statement made for each id cost more than the
+    // row's insert.
+    trTrans.ensureStarted();
+    if (sql.SQL().isEmpty())
+        sql.setSQL(QStringLiteral("select gen_id(%1, 1) from rdb$database").arg(QLatin1String(generaator)));
+    sql.ExecQuery();
+    const int id = int(sql.AsLargeInt(0));
+    sql.Close();
+    return id;
+}
+
 void TdmPvAkt::headBeforePost()
 {
     db::DataSet &h = quPvAktiHead;
     db::Field *id = h.FieldByName(f("PV_AKT_HEAD_ID"));
-    if (id->IsNull()) id->setAsInteger(int(db::GenId(trTrans, QStringLiteral("GEN_PV_AKT_HEAD_ID"))));
+    if (id->IsNull()) id->setAsInteger(uusId(sqlUusPais, "GEN_PV_AKT_HEAD_ID"));
     const auto clearWhenSame = [&h](const char *own, const char *current) {
         db::Field *field = h.FieldByName(f(own));
         if (!field->IsNull()
@@ -982,7 +999,7 @@ void TdmPvAkt::readBeforePost(db::DataSet &r)
                 own->Clear();
         }
     db::Field *id = r.FieldByName(f("PV_AKT_READ_ID"));
-    if (id->IsNull()) id->setAsInteger(int(db::GenId(trTrans, QStringLiteral("GEN_PV_AKT_READ_ID"))));
+    if (id->IsNull()) id->setAsInteger(uusId(sqlUusRida, "GEN_PV_AKT_READ_ID"));
     // A row that is a component reads its joined values back; a new
     // acquisition row keeps its typed name until saving makes the component.
     quPvAktiRead.Update.RefreshSQL = komp->IsNull() ? QString() : FRowRefresh;

@@ -66,6 +66,9 @@ public:
     db::Query quPvGrupp;
     db::SqlStatement sqlSetPvkMuudetud;
     db::SqlStatement sqlSP;
+    db::SqlStatement sqlUusPais;
+    db::SqlStatement sqlUusRida;
+    db::SqlStatement sqlTehLiik;
 
     // --- the state callers set and read
     int AktiID = -1; // -1: a new act
@@ -155,6 +158,7 @@ private:
     void looPohivara();
     void looKomponendid();
     bool rowIsDeleted() const;
+    int uusId(db::SqlStatement &sql, const char *generaator);
 
     class TSisemine; // SisemineMuutus for one scope
     QString FRowRefresh; // the rows' re-read of one row

@@ -131,10 +131,12 @@ bool TdmPvAkt::Konteeri(QString *error)
 bool TdmPvAkt::AutoKonteeri(QString *error)
 {
     const QString kind = quPvAktiHead.FieldByName(QStringLiteral("TEH_LIIK_KOOD"))->AsString().trimmed();
-    db::SqlStatement q(&pv.trPohiVarad);
+    // The module's own statement: a run posts act after act through it.
+    db::SqlStatement &q = sqlTehLiik;
     pv.trPohiVarad.ensureStarted();
-    q.setSQL(
-        QStringLiteral("select KONT_ID, KONT_OMA, KONTEERI_KOHE from TEH_LIIK where TEH_LIIK_KOOD = :KOOD"));
+    if (q.SQL().isEmpty())
+        q.setSQL(QStringLiteral(
+            "select KONT_ID, KONT_OMA, KONTEERI_KOHE from TEH_LIIK where TEH_LIIK_KOOD = :KOOD"));
     q.ParamByName(QStringLiteral("KOOD")).setAsString(kind);
     q.ExecQuery();
     const bool found = !q.Eof();

@@ -9,6 +9,7 @@
 #include "platform/db/field.h"
 
 #include <cmath>
+#include <utility>
 
 namespace
 {
@@ -52,11 +53,12 @@ double TPvAmordiPaevad::ResursiKogus(double perioodiKogus) const
 }
 
 TdmPvAmordiCalc::TdmPvAmordiCalc(TdmPohiVarad &owner, const QDate &amortKuniKuup, const QString &valKood,
-    bool salvestab, int kompId, int pvId)
+    bool salvestab, int kompId, int pvId, db::Query *kompSummad)
     : QObject(&owner)
     , pv(owner)
     , quPvKompSummad(owner.trPvKompArvut.DefaultDatabase(), &owner.trPvKompArvut)
     , sqlArvutaja(&owner.trPvKompArvut)
+    , FKompSummad(kompSummad ? kompSummad : &quPvKompSummad)
     , FPvId(pvId)
     , FKompId(kompId)
     , FValKood(valKood)
@@ -68,8 +70,9 @@ TdmPvAmordiCalc::TdmPvAmordiCalc(TdmPohiVarad &owner, const QDate &amortKuniKuup
         if (select.size() > 7) select += QStringLiteral(", ");
         select += QStringLiteral("PVKS.") + QLatin1String(veerg);
     }
-    quPvKompSummad.Name = QStringLiteral("quPvKompSummad");
-    quPvKompSummad.setSQL(select
+    FKompSummad->Name = QStringLiteral("quPvKompSummad");
+    FKompSummad->setTransaction(&owner.trPvKompArvut);
+    FKompSummad->setSQL(select
         + QStringLiteral(" from PV_KOMP_SUMMAD(:PV_KOMP_ID, :ARVUT_KUUP, :PV_AKT_HEAD_ID, :PVAL_KOOD, "
                          ":AMORT_KUNI_KUUP) PVKS"));
 }
@@ -82,16 +85,18 @@ TdmPvAmordiCalc::~TdmPvAmordiCalc()
 void TdmPvAmordiCalc::SetAkt(TdmPvAkt *akt)
 {
     if (akt == FAkt) return;
-    if (FAkt && AktiTagastaja)
-        AktiTagastaja(FAkt);
-    else
-        delete FAkt;
-    FAkt = akt;
+    // The statements leave the act's transaction before the act goes: the
+    // component values' statement outlives this calculator.
     db::Transaction *tr = akt ? &akt->trTrans : &pv.trPvKompArvut;
-    quPvKompSummad.Close();
+    FKompSummad->Close();
     sqlArvutaja.Close();
-    quPvKompSummad.setTransaction(tr);
+    FKompSummad->setTransaction(tr);
     sqlArvutaja.setTransaction(tr);
+    TdmPvAkt *vana = std::exchange(FAkt, akt);
+    if (vana && AktiTagastaja)
+        AktiTagastaja(vana);
+    else
+        delete vana;
     if (akt) {
         const db::Field *id = akt->quPvAktiHead.FindField(QStringLiteral("PV_ID"));
         if (id && !id->IsNull()) FPvId = id->AsInteger();
@@ -191,21 +196,21 @@ void TdmPvAmordiCalc::alustaTransaktsioon()
 void TdmPvAmordiCalc::LoeKompSummad(QHash<QString, double> &veerud)
 {
     alustaTransaktsioon();
-    quPvKompSummad.Close();
-    quPvKompSummad.ParamByName(QStringLiteral("PV_KOMP_ID")).setAsInteger(FKompId);
-    quPvKompSummad.ParamByName(QStringLiteral("ARVUT_KUUP")).setAsDate(FArvutKuup);
-    quPvKompSummad.ParamByName(QStringLiteral("PV_AKT_HEAD_ID")).Clear();
+    FKompSummad->Close();
+    FKompSummad->ParamByName(QStringLiteral("PV_KOMP_ID")).setAsInteger(FKompId);
+    FKompSummad->ParamByName(QStringLiteral("ARVUT_KUUP")).setAsDate(FArvutKuup);
+    FKompSummad->ParamByName(QStringLiteral("PV_AKT_HEAD_ID")).Clear();
     if (FValKood.isEmpty())
-        quPvKompSummad.ParamByName(QStringLiteral("PVAL_KOOD")).Clear();
+        FKompSummad->ParamByName(QStringLiteral("PVAL_KOOD")).Clear();
     else
-        quPvKompSummad.ParamByName(QStringLiteral("PVAL_KOOD")).setAsString(FValKood);
-    quPvKompSummad.ParamByName(QStringLiteral("AMORT_KUNI_KUUP")).setAsDate(FAmortKuni);
-    quPvKompSummad.Open();
+        FKompSummad->ParamByName(QStringLiteral("PVAL_KOOD")).setAsString(FValKood);
+    FKompSummad->ParamByName(QStringLiteral("AMORT_KUNI_KUUP")).setAsDate(FAmortKuni);
+    FKompSummad->Open();
     for (const char *nimi : kVeerud) {
-        const db::Field *field = quPvKompSummad.FindField(QLatin1String(nimi));
+        const db::Field *field = FKompSummad->FindField(QLatin1String(nimi));
         veerud.insert(QLatin1String(nimi), field && !field->IsNull() ? field->AsFloat() : 0.0);
     }
-    quPvKompSummad.Close();
+    FKompSummad->Close();
 }
 
 void TdmPvAmordiCalc::avaKompSummad()

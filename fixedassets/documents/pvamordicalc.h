@@ -48,8 +48,11 @@ class TdmPvAmordiCalc : public QObject
 {
     Q_OBJECT
 public:
+    // kompSummad, when given, is the caller's statement for the component's
+    // values, kept prepared from one calculator to the next; otherwise the
+    // calculator has its own.
     TdmPvAmordiCalc(TdmPohiVarad &owner, const QDate &amortKuniKuup, const QString &valKood, bool salvestab,
-        int kompId, int pvId);
+        int kompId, int pvId, db::Query *kompSummad = nullptr);
     ~TdmPvAmordiCalc() override;
 
     TdmPohiVarad &pv;
@@ -71,7 +74,8 @@ public:
     void SetAkt(TdmPvAkt *akt);
     TdmPvAkt *Akt() const { return FAkt; }
 
-    // The component's values for a day, the columns the formulas may name.
+    // The component's values for a day, the columns the formulas may name
+    // (the caller's statement when it gave one).
     db::Query quPvKompSummad;
     db::SqlStatement sqlArvutaja;
 
@@ -118,6 +122,7 @@ protected:
     virtual void LoeKompSummad(QHash<QString, double> &veerud);
 
 private:
+    db::Query *FKompSummad;
     double veerg(const QString &name);
     bool aktiMuutuja(const QString &name, double &value);
     void alustaTransaktsioon();

@@ -49,6 +49,7 @@ TPvKompAmort::TPvKompAmort(TdmTolvarMainData &mainData, TdmPohiVarad &pohiVarad,
     , sqlKustutaAmort(&pohiVarad.trPvKompArvut)
     , sqlKustutatavad(&pohiVarad.trPvKompArvut)
     , sqlArvutatud(&pohiVarad.trPvKompArvut)
+    , quKompSummad(pohiVarad.trPvKompArvut.DefaultDatabase(), &pohiVarad.trPvKompArvut)
 {
     // The usage of a reading is its end less its own start reading, else
     // less the asset's previous reading that is not deleted.
@@ -68,17 +69,22 @@ TPvKompAmort::TPvKompAmort(TdmTolvarMainData &mainData, TdmPohiVarad &pohiVarad,
         "left join PV_SUMMAD(P.PV_ID, :KUUP, NULL, 0, NULL) PVS on 1=1 "
         "left join AMORDI_POHIMOTE A on A.AP_KOOD = coalesce(PVS.AP_KOOD, PVS.AP_KOOD_GR) "
         "where P.PV_ID = :PV_ID"));
+    // Sorted as PV_AKT_HEAD_ID + 0: sorted by the bare key, the first act
+    // was found by walking the key's index over every act of the company,
+    // and each lookup cost more as the register grew.
     sqlAktRida.setSQL(QStringLiteral(
         "select first 1 H.PV_AKT_HEAD_ID from PV_AKT_HEAD H where H.PV_ID = :PV_ID and H.DOK_KUUP = "
-        ":DOK_KUUP and H.PV_AKTI_LIIK = 4 and H.DELETED is null order by H.PV_AKT_HEAD_ID"));
+        ":DOK_KUUP and H.PV_AKTI_LIIK = 4 and H.DELETED is null order by H.PV_AKT_HEAD_ID + 0"));
     sqlKustutaAmort.setSQL(QStringLiteral(
         "update PV_AKT_READ set DELETED = current_timestamp where PV_KOMP_ID = :PV_KOMP_ID and DELETED is "
         "null and PV_AKT_HEAD_ID in (select H.PV_AKT_HEAD_ID from PV_AKT_HEAD H where H.PV_AKTI_LIIK = 4 "
         "and H.DELETED is null and H.DOK_KUUP >= :ALATES_KUUP)"));
+    // Led by the component's rows: as a join the plan may read every act
+    // head first.
     sqlKustutatavad.setSQL(QStringLiteral(
-        "select distinct R.PV_AKT_HEAD_ID from PV_AKT_READ R join PV_AKT_HEAD H on H.PV_AKT_HEAD_ID = "
-        "R.PV_AKT_HEAD_ID where R.PV_KOMP_ID = :PV_KOMP_ID and R.DELETED is null and H.PV_AKTI_LIIK = 4 and "
-        "H.DELETED is null and H.DOK_KUUP >= :ALATES_KUUP"));
+        "select distinct R.PV_AKT_HEAD_ID from PV_AKT_READ R where R.PV_KOMP_ID = :PV_KOMP_ID and R.DELETED "
+        "is null and exists (select 1 from PV_AKT_HEAD H where H.PV_AKT_HEAD_ID = R.PV_AKT_HEAD_ID and "
+        "H.PV_AKTI_LIIK = 4 and H.DELETED is null and H.DOK_KUUP >= :ALATES_KUUP)"));
     sqlArvutatud.setSQL(QStringLiteral(
         "update POHIVARA_KOMPONENT set ARVUTATUD_KUNI = :ARVUTATUD_KUNI, ARVUTAM_AEG = current_timestamp, "
         "VIIMATI_MUUDETUD_TEMP = null where PV_KOMP_ID = :PV_KOMP_ID"));
@@ -426,7 +432,8 @@ bool TPvKompAmort::ArvutaKompAmort(int pvId, int kompId, const QString &valKood,
         loigaPeriood(false);
     }
 
-    TdmPvAmordiCalc calc(pv, salvestab ? QDate() : p.algus.addDays(-1), valKood, salvestab, kompId, pvId);
+    TdmPvAmordiCalc calc(
+        pv, salvestab ? QDate() : p.algus.addDays(-1), valKood, salvestab, kompId, pvId, &quKompSummad);
     calc.YhineValem = FYhineValem;
     if (!FSegamini) calc.RessursiPohine = FKoikRessursiPohised ? 1 : 0;
     if (salvestab) {

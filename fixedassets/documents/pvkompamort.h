@@ -156,6 +156,10 @@ private:
     db::SqlStatement sqlKustutaAmort;
     db::SqlStatement sqlKustutatavad;
     db::SqlStatement sqlArvutatud;
+    // The calculators of one run after another read the component values
+    // through this one statement: preparing it anew for each component
+    // cost more than reading them.
+    db::Query quKompSummad;
 
     QList<QPair<int, QDate>> FKonteerimata;
     // One act module serves act after act: making one is most of what
