@@ -108,9 +108,7 @@ void BM_AssetList(benchmark::State &state)
         list.Close();
         g_env->pv->trPohiVarad.Commit();
     }
-    state.counters["assets"] = assets;
-    state.counters["per_asset"] = benchmark::Counter(
-        double(assets), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    benchenv::perItem(state, "assets", "per_asset", assets);
     if (total != assets * 2 * (1200 - 12 * 10))
         state.SkipWithError("the list's residual values are not the acts'");
 }
@@ -136,9 +134,7 @@ void BM_BareAggregate(benchmark::State &state)
         s.Close();
         t.Commit();
     }
-    state.counters["assets"] = assets;
-    state.counters["per_asset"] = benchmark::Counter(
-        double(assets), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    benchenv::perItem(state, "assets", "per_asset", assets);
     if (total != assets * 2 * (1200 - 12 * 10)) state.SkipWithError("the aggregate is not the acts' sum");
 }
 

@@ -92,9 +92,7 @@ void BM_Import(benchmark::State &state)
         if (!imp.KontrolliRead(errors)) state.SkipWithError("the rows are refused");
         if (imp.LooPohivarad(errors).size() != rows) state.SkipWithError("not every row became an asset");
     }
-    state.counters["assets"] = rows;
-    state.counters["per_asset"] = benchmark::Counter(
-        double(rows), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    benchenv::perItem(state, "assets", "per_asset", rows);
 }
 
 void BM_BareInserts(benchmark::State &state)
@@ -127,9 +125,7 @@ void BM_BareInserts(benchmark::State &state)
         }
         t.Commit();
     }
-    state.counters["assets"] = rows;
-    state.counters["per_asset"] = benchmark::Counter(
-        double(rows), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    benchenv::perItem(state, "assets", "per_asset", rows);
 }
 
 } // namespace

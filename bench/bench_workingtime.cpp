@@ -226,13 +226,6 @@ struct Env {
 
 Env *g_env = nullptr;
 
-void PerPerson(benchmark::State &state, int persons)
-{
-    state.counters["persons"] = persons;
-    state.counters["per_person"] = benchmark::Counter(
-        double(persons), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-}
-
 void BM_GenerateCopyAndTotal(benchmark::State &state)
 {
     const int persons = int(state.range(0));
@@ -240,7 +233,7 @@ void BM_GenerateCopyAndTotal(benchmark::State &state)
     int totalled = 0;
     for (auto _ : state)
         totalled = g_env->runOnce();
-    PerPerson(state, persons);
+    benchenv::perItem(state, "persons", "per_person", persons);
     if (totalled != persons) state.SkipWithError("not every person was totalled");
 }
 
@@ -301,7 +294,7 @@ void BM_PlainInserts(benchmark::State &state)
         }
         t.CommitRetaining();
     }
-    PerPerson(state, persons);
+    benchenv::perItem(state, "persons", "per_person", persons);
     if (rows.totals.size() != persons) state.SkipWithError("the rows read back are not every person's");
 }
 

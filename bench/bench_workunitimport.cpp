@@ -161,13 +161,6 @@ struct Env {
 
 Env *g_env = nullptr;
 
-void PerPerson(benchmark::State &state, int persons)
-{
-    state.counters["persons"] = persons;
-    state.counters["per_person"] = benchmark::Counter(
-        double(persons), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-}
-
 void BM_ImportRoster(benchmark::State &state)
 {
     const int persons = int(state.range(0));
@@ -175,7 +168,7 @@ void BM_ImportRoster(benchmark::State &state)
     bool imported = true;
     for (auto _ : state)
         imported = g_env->importOnce() && imported;
-    PerPerson(state, persons);
+    benchenv::perItem(state, "persons", "per_person", persons);
     if (!imported) state.SkipWithError("an import wrote nothing");
 }
 
@@ -204,7 +197,7 @@ void BM_PlainInserts(benchmark::State &state)
         }
         t.CommitRetaining();
     }
-    PerPerson(state, persons);
+    benchenv::perItem(state, "persons", "per_person", persons);
     if (g_env->rows.size() != 2 * persons) state.SkipWithError("not two rows a person");
 }
 

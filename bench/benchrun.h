@@ -43,4 +43,13 @@ int runIn(int argc, char **argv, const char *bench, T *&global, Args &&...args)
     return 0;
 }
 
+// How many items an iteration handled and the time of one, the figure that
+// stays flat from the small size to the large one when the code scales.
+inline void perItem(benchmark::State &state, const char *items, const char *perItemName, int count)
+{
+    state.counters[items] = count;
+    state.counters[perItemName] = benchmark::Counter(
+        double(count), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
 } // namespace benchenv

@@ -6,12 +6,10 @@
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "platform/rtl/datetime.h"
-#include "platform/ui/uiservice.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace
@@ -121,9 +119,7 @@ void TfmPvAmortPerAru::ArvutaRida(db::DataSet &q, db::MemTable &row)
         if (Ennustus().Arvuta(rida, KuniKuup, t)) {
             lopp = t.enneArvutust + t.arvutatud;
             if (t.arvutatud != 0)
-                row.FieldByName(QStringLiteral("VAJA_ARVUTADA"))
-                    ->setAsString(PvLyhikeKuup(t.algus) + QLatin1Char('-')
-                        + PvLyhikeKuup(t.viimaneAmortKuup.isValid() ? t.viimaneAmortKuup : t.lopp));
+                row.FieldByName(QStringLiteral("VAJA_ARVUTADA"))->setAsString(PvAruVahemik(t));
             row.FieldByName(QStringLiteral("ARVUTA_ALATES"))->setAsDate(t.algus);
             // Only a row whose stored depreciation falls short of the
             // period's start needs the start computed as well.
@@ -175,24 +171,7 @@ TfmPvAmortPerParams::TfmPvAmortPerParams(QWidget *owner, const TPvAruHost &host)
     row->addWidget(kriips);
     row->addWidget(edP_KUUP_LOPP, 1);
 
-    auto *buttons = new QHBoxLayout;
-    outer->addLayout(buttons);
-    buttons->addStretch(1);
-    btOk = new QPushButton(_(QStringLiteral("&Ok")), this);
-    btOk->setObjectName(QStringLiteral("btOk"));
-    btOk->setDefault(true);
-    btCancel = new QPushButton(_(QStringLiteral("&Loobu")), this);
-    btCancel->setObjectName(QStringLiteral("btCancel"));
-    buttons->addWidget(btOk);
-    buttons->addWidget(btCancel);
-    connect(btOk, &QPushButton::clicked, this, [this] {
-        try {
-            btOkClick();
-        } catch (...) {
-            ui::showCurrentException();
-        }
-    });
-    connect(btCancel, &QPushButton::clicked, this, &QDialog::reject);
+    PvAruNupud(this, outer, btOk, btCancel, [this] { btOkClick(); });
 
     QDate algus = MeelesAlgus();
     QDate lopp = MeelesLopp();

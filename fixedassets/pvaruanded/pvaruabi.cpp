@@ -5,6 +5,7 @@
 #include "common/shell/datasetgrid.h"
 #include "common/shell/hourglass.h"
 #include "common/shell/kuupvahe.h"
+#include "common/shell/language.h"
 #include "common/shell/owncontrols.h"
 #include "common/shell/txtexport.h"
 #include "fixedassets/pvdata/pohivarad.h"
@@ -12,8 +13,12 @@
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "platform/rtl/datetime.h"
+#include "platform/ui/uiservice.h"
 
+#include <QDialog>
 #include <QEvent>
+#include <QHBoxLayout>
+#include <QPushButton>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -310,4 +315,33 @@ QDate PvAruLoeKuup(QLineEdit *edit)
 QString PvLyhikeKuup(const QDate &day)
 {
     return DateToText(rtl::toDateTime(day));
+}
+
+QString PvAruVahemik(const TPvAruArvutus &arvutus)
+{
+    return PvLyhikeKuup(arvutus.algus) + QLatin1Char('-')
+        + PvLyhikeKuup(arvutus.viimaneAmortKuup.isValid() ? arvutus.viimaneAmortKuup : arvutus.lopp);
+}
+
+void PvAruNupud(QDialog *dialog, QVBoxLayout *outer, QPushButton *&ok, QPushButton *&cancel,
+    const std::function<void()> &onOk)
+{
+    auto *buttons = new QHBoxLayout;
+    outer->addLayout(buttons);
+    buttons->addStretch(1);
+    ok = new QPushButton(_(QStringLiteral("&Ok")), dialog);
+    ok->setObjectName(QStringLiteral("btOk"));
+    ok->setDefault(true);
+    cancel = new QPushButton(_(QStringLiteral("&Loobu")), dialog);
+    cancel->setObjectName(QStringLiteral("btCancel"));
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    QObject::connect(ok, &QPushButton::clicked, dialog, [onOk] {
+        try {
+            onOk();
+        } catch (...) {
+            ui::showCurrentException();
+        }
+    });
+    QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
 }

@@ -13,12 +13,16 @@
 
 #include <QDate>
 #include <QString>
+#include <functional>
 #include <memory>
 
 using pvaruanded::TPvAruHost;
 
+class QDialog;
 class QTableView;
 class QLineEdit;
+class QPushButton;
+class QVBoxLayout;
 class TEditBtn;
 class TdmTolvarMainData;
 class TPvAruEnnustus;
@@ -126,3 +130,10 @@ TEditBtn *PvAruKuupEdit(QWidget *parent, const char *name, const TPvAruHost &hos
 QDate PvAruLoeKuup(QLineEdit *edit);
 // A day as the short date the user reads.
 QString PvLyhikeKuup(const QDate &day);
+// The interval a row's depreciation was forecast over, as the reports show
+// it in the column the stale rows are drawn red in.
+QString PvAruVahemik(const TPvAruArvutus &arvutus);
+// The OK and Cancel row at the foot of a report dialog. OK runs the check,
+// whose error is shown and leaves the dialog open with what was typed.
+void PvAruNupud(QDialog *dialog, QVBoxLayout *outer, QPushButton *&ok, QPushButton *&cancel,
+    const std::function<void()> &onOk);

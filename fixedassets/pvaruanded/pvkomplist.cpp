@@ -6,12 +6,10 @@
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "platform/rtl/datetime.h"
-#include "platform/ui/uiservice.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace
@@ -128,10 +126,7 @@ void TfmPvKompListAru::ArvutaRida(db::DataSet &q, db::MemTable &row)
         jaak = t.jaakPeale;
         if (t.viimaneAmortKuup.isValid()) jaakKuup = t.viimaneAmortKuup;
         setDate(row.FieldByName(QStringLiteral("ARVUTA_ALATES")), t.algus);
-        if (t.arvutatud != 0)
-            row.FieldByName(QStringLiteral("VAJA_ARVUTADA"))
-                ->setAsString(PvLyhikeKuup(t.algus) + QLatin1Char('-')
-                    + PvLyhikeKuup(t.viimaneAmortKuup.isValid() ? t.viimaneAmortKuup : t.lopp));
+        if (t.arvutatud != 0) row.FieldByName(QStringLiteral("VAJA_ARVUTADA"))->setAsString(PvAruVahemik(t));
     }
     row.FieldByName(QStringLiteral("ARV_AMORT_RAHA_C"))->setAsFloat(amort);
     row.FieldByName(QStringLiteral("JAAKVAARTUS_C"))->setAsFloat(jaak);
@@ -161,24 +156,7 @@ TfmPvKompListParams::TfmPvKompListParams(QWidget *owner, const TPvAruHost &host)
     row->addWidget(Label1);
     row->addWidget(edP_KUUP_LOPP, 1);
 
-    auto *buttons = new QHBoxLayout;
-    outer->addLayout(buttons);
-    buttons->addStretch(1);
-    btOk = new QPushButton(_(QStringLiteral("&Ok")), this);
-    btOk->setObjectName(QStringLiteral("btOk"));
-    btOk->setDefault(true);
-    btCancel = new QPushButton(_(QStringLiteral("&Loobu")), this);
-    btCancel->setObjectName(QStringLiteral("btCancel"));
-    buttons->addWidget(btOk);
-    buttons->addWidget(btCancel);
-    connect(btOk, &QPushButton::clicked, this, [this] {
-        try {
-            btOkClick();
-        } catch (...) {
-            ui::showCurrentException();
-        }
-    });
-    connect(btCancel, &QPushButton::clicked, this, &QDialog::reject);
+    PvAruNupud(this, outer, btOk, btCancel, [this] { btOkClick(); });
 
     const QDate today = QDate::currentDate();
     const QDate day

@@ -14,6 +14,8 @@
 #include "platform/db/dataset.h"
 #include "platform/ui/uiservice.h"
 
+#include <optional>
+
 namespace
 {
 
@@ -63,19 +65,32 @@ void tooAegLopeta(db::DataSet &list)
     if (list.Active()) list.Refresh();
 }
 
-void genereeriGraafikud(TfmMainPalk &main)
+// A bulk run over the period the user chooses, under the hourglass, and its
+// warnings; the list it fills is read again. Nothing when the user left the
+// period dialog.
+template <class Run>
+std::optional<TTooaegTulemus> tooAegKaivita(TfmMainPalk &main, TPalkQuery TdmTooGraafikud::*list, Run run)
 {
-    if (main.Lugeja || !tooAegFirmaAvatud()) return;
     TPalgaPerArvutParams &params = tooAegArvutused();
-    if (!tooAegPeriood(main, params)) return;
+    if (!tooAegPeriood(main, params)) return std::nullopt;
     TdmTooGraafikud &andmed = TooAegAndmed();
     TTooaegTulemus tulemus;
     {
         TMyHourGlassSQL wait;
-        tulemus = andmed.GenereeriTooGraafikud(params);
-        tooAegLopeta(andmed.quTooGraafik);
+        tulemus = run(andmed, params);
+        tooAegLopeta(andmed.*list);
     }
     tooAegTeade(tulemus);
+    return tulemus;
+}
+
+void genereeriGraafikud(TfmMainPalk &main)
+{
+    if (main.Lugeja || !tooAegFirmaAvatud()) return;
+    tooAegKaivita(main, &TdmTooGraafikud::quTooGraafik,
+        [](TdmTooGraafikud &andmed, const TPalgaPerArvutParams &params) {
+            return andmed.GenereeriTooGraafikud(params);
+        });
 }
 
 void kopeeriTooajad(TfmMainPalk &main)
@@ -88,34 +103,22 @@ void kopeeriTooajad(TfmMainPalk &main)
     if (ui::messageBox(ui::mtConfirmation, QStringLiteral("Kinnita"), question, ui::mbYesNo, ui::mbNo)
         != ui::mrYes)
         return;
-    TPalgaPerArvutParams &params = tooAegArvutused();
-    if (!tooAegPeriood(main, params)) return;
-    TdmTooGraafikud &andmed = TooAegAndmed();
-    TTooaegTulemus tulemus;
-    {
-        TMyHourGlassSQL wait;
-        tulemus = andmed.KopeeriTooajadGraafikust(params);
-        tooAegLopeta(andmed.quTooAeg);
-    }
-    tooAegTeade(tulemus);
+    tooAegKaivita(
+        main, &TdmTooGraafikud::quTooAeg, [](TdmTooGraafikud &andmed, const TPalgaPerArvutParams &params) {
+            return andmed.KopeeriTooajadGraafikust(params);
+        });
 }
 
 void arvutaKokku(TfmMainPalk &main)
 {
     if (main.Lugeja || !tooAegFirmaAvatud()) return;
-    TPalgaPerArvutParams &params = tooAegArvutused();
-    if (!tooAegPeriood(main, params)) return;
-    TdmTooGraafikud &andmed = TooAegAndmed();
-    TTooaegTulemus tulemus;
-    {
-        TMyHourGlassSQL wait;
-        tulemus = andmed.KontrolliTooajad(params, true, true, false);
-        tooAegLopeta(andmed.quTooAegKokku);
-    }
-    tooAegTeade(tulemus);
-    if (!tulemus.nimekiri.trimmed().isEmpty()) {
+    const std::optional<TTooaegTulemus> tulemus = tooAegKaivita(main, &TdmTooGraafikud::quTooAegKokku,
+        [](TdmTooGraafikud &andmed, const TPalgaPerArvutParams &params) {
+            return andmed.KontrolliTooajad(params, true, true, false);
+        });
+    if (tulemus && !tulemus->nimekiri.trimmed().isEmpty()) {
         ui::ShowMessage(QStringLiteral("Järgmiseks on vaja kontrollida / kinnitada isikute tööajad:")
-            + QStringLiteral("\r\n") + tulemus.nimekiri);
+            + QStringLiteral("\r\n") + tulemus->nimekiri);
         main.ShowMdiChild(TooAjadKokkuAken(main.Lugeja));
     }
 }

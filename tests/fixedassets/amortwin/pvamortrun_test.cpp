@@ -5,7 +5,7 @@
 #include "fixedassets/amortwin/pvamortarvutus.h"
 #include "fixedassets/pvdata/pohivarad.h"
 #include "platform/ui/scripteduiservice.h"
-#include "tests/support/installation/masterdatasuite.h"
+#include "tests/fixedassets/support/pvsuite.h"
 #include "tests/support/testsupport.h"
 
 #include <cmath>
@@ -100,25 +100,8 @@ QStringList seed()
             "INSERT INTO POHIVARA_GRUPP (PV_GRUPP_KOOD, PV_GRUPP_NIMI, PV_KONTRAAKTIVAKONTO, "
             "AMORDI_KULUKONTO) VALUES ('%1', '%1', '1219', '6000')")
                    .arg(QLatin1String(grupp));
-    for (const Vara &a : kVarad) {
-        sql << QStringLiteral(
-            "INSERT INTO POHIVARA (PV_ID, PV_NIMI, PV_GR_KOOD) VALUES (%1, 'Vara %1', '%2')")
-                   .arg(a.id)
-                   .arg(QLatin1String(a.grupp))
-            << QStringLiteral(
-                   "INSERT INTO POHIVARA_KOMPONENT (PV_KOMP_ID, PV_ID, PVK_NIMI) VALUES (%1, %1, 'Komp %1')")
-                   .arg(a.id)
-            << QStringLiteral("INSERT INTO PV_AKT_HEAD (PV_AKT_HEAD_ID, DOK_KUUP, PV_AKTI_LIIK, PV_ID, "
-                              "TEH_LIIK_KOOD, AP_KOOD) VALUES (%1, '2026-03-17', 1, %1, 'PVSOET', '%2')")
-                   .arg(a.id)
-                   .arg(QLatin1String(a.ap))
-            << QStringLiteral(
-                   "INSERT INTO PV_AKT_READ (PV_AKT_READ_ID, PV_AKT_HEAD_ID, PV_KOMP_ID, "
-                   "SOETUSMAKSUMUS, AMORDI_MAAR, EELDATAV_JAAK_VAARTUS) VALUES (%1, %1, %1, 12000, "
-                   "20, %2)")
-                   .arg(a.id)
-                   .arg(a.jaak);
-    }
+    for (const Vara &a : kVarad)
+        sql << pvtest::acquiredAsset(a.id, QLatin1String(a.grupp), QLatin1String(a.ap), a.jaak);
     // Asset 6 is revalued to a residual of 6,000.00 on 1.07.2026; asset 11
     // to 9,000.00 on 20.04.2026; asset 13 has 1,000 units to use.
     sql << "INSERT INTO PV_AKT_HEAD (PV_AKT_HEAD_ID, DOK_KUUP, PV_AKTI_LIIK, PV_ID, TEH_LIIK_KOOD) VALUES "
@@ -143,7 +126,7 @@ double cents(double x)
     return std::round(x * 100) / 100;
 }
 
-class PvAmortRun : public companytest::MasterDataSuite<PvAmortRun>
+class PvAmortRun : public pvtest::PvSuite<PvAmortRun>
 {
 public:
     static void makeCompanies()
@@ -152,27 +135,15 @@ public:
     }
 
 protected:
-    void SetUp() override
-    {
-        boxes = std::make_unique<ui::ScriptedScope>();
-        ASSERT_NO_FATAL_FAILURE(MasterDataSuite::SetUp());
-    }
-    void TearDown() override
-    {
-        MasterDataSuite::TearDown();
-        boxes.reset();
-    }
     void opened() override
     {
-        MasterDataSuite::opened();
+        PvSuite::opened();
         otsija = std::make_unique<TdmOtsija>(*dm);
-        pv = std::make_unique<TdmPohiVarad>(*dm);
     }
     void closing() override
     {
-        pv.reset();
         otsija.reset();
-        MasterDataSuite::closing();
+        PvSuite::closing();
     }
 
     // A run over one group up to a day, as the menu runs it: the
@@ -232,9 +203,7 @@ protected:
     }
     int count(const QString &sql) { return value(sql).toInt(); }
 
-    std::unique_ptr<ui::ScriptedScope> boxes;
     std::unique_ptr<TdmOtsija> otsija;
-    std::unique_ptr<TdmPohiVarad> pv;
 };
 
 // Straight-line depreciation through the run, against a computation of its

@@ -10,7 +10,7 @@
 #include "platform/db/field.h"
 #include "platform/rtl/formatsettings.h"
 #include "platform/ui/scripteduiservice.h"
-#include "tests/support/installation/masterdatasuite.h"
+#include "tests/fixedassets/support/pvsuite.h"
 #include "tests/support/testsupport.h"
 
 #include <tuple>
@@ -64,7 +64,7 @@ QByteArray MahaDesc()
 // principle, ten per cent expected residual and five years of life; the
 // acquisition and write-off kinds post at once, the revaluation kind has no
 // posting description.
-class PvAkt : public companytest::MasterDataSuite<PvAkt>
+class PvAkt : public pvtest::PvSuite<PvAkt>
 {
 public:
     static void makeCompanies()
@@ -99,28 +99,16 @@ public:
     }
 
 protected:
-    void SetUp() override
-    {
-        boxes = std::make_unique<ui::ScriptedScope>();
-        ASSERT_NO_FATAL_FAILURE(MasterDataSuite::SetUp());
-    }
-    void TearDown() override
-    {
-        MasterDataSuite::TearDown();
-        boxes.reset();
-    }
     void opened() override
     {
-        MasterDataSuite::opened();
+        PvSuite::opened();
         otsija = std::make_unique<TdmOtsija>(*dm);
-        pv = std::make_unique<TdmPohiVarad>(*dm);
         pv->SetMooduliAlgus(QDate(2025, 1, 1));
     }
     void closing() override
     {
-        pv.reset();
         otsija.reset();
-        MasterDataSuite::closing();
+        PvSuite::closing();
     }
 
     std::unique_ptr<TdmPvAkt> newAkt(int liik)
@@ -223,9 +211,7 @@ protected:
     }
     QStringList shown() const { return (*boxes)->texts(); }
 
-    std::unique_ptr<ui::ScriptedScope> boxes;
     std::unique_ptr<TdmOtsija> otsija;
-    std::unique_ptr<TdmPohiVarad> pv;
 };
 
 TEST_F(PvAkt, AnAcquisitionCreatesTheAssetWithItsComponentsAndPostsItOnTheGroupsAccounts)

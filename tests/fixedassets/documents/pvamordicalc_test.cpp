@@ -1,7 +1,7 @@
 #include "fixedassets/documents/pvamordicalc.h"
 #include "fixedassets/pvdata/pohivarad.h"
 #include "platform/ui/scripteduiservice.h"
-#include "tests/support/installation/masterdatasuite.h"
+#include "tests/fixedassets/support/pvsuite.h"
 
 #include <cmath>
 #include <map>
@@ -42,23 +42,8 @@ QStringList seed()
         int residual;
     } assets[] = { { 1, "AASTA", 0 }, { 2, "KUU", 0 }, { 3, "KUU", 2000 }, { 4, "NULL", 0 },
         { 5, "TUNDMATU", 0 }, { 6, "KUU", 0 }, { 7, "KASUTUS", 0 } };
-    for (const auto &a : assets) {
-        sql << QStringLiteral(
-            "INSERT INTO POHIVARA (PV_ID, PV_NIMI, PV_GR_KOOD) VALUES (%1, 'Vara %1', 'MASIN')")
-                   .arg(a.id)
-            << QStringLiteral(
-                   "INSERT INTO POHIVARA_KOMPONENT (PV_KOMP_ID, PV_ID, PVK_NIMI) VALUES (%1, %1, 'Komp %1')")
-                   .arg(a.id)
-            << QStringLiteral("INSERT INTO PV_AKT_HEAD (PV_AKT_HEAD_ID, DOK_KUUP, PV_AKTI_LIIK, PV_ID, "
-                              "TEH_LIIK_KOOD, AP_KOOD) VALUES (%1, '2026-03-17', 1, %1, 'PVSOET', '%2')")
-                   .arg(a.id)
-                   .arg(QLatin1String(a.ap))
-            << QStringLiteral(
-                   "INSERT INTO PV_AKT_READ (PV_AKT_READ_ID, PV_AKT_HEAD_ID, PV_KOMP_ID, SOETUSMAKSUMUS, "
-                   "AMORDI_MAAR, EELDATAV_JAAK_VAARTUS) VALUES (%1, %1, %1, 12000, 20, %2)")
-                   .arg(a.id)
-                   .arg(a.residual);
-    }
+    for (const auto &a : assets)
+        sql << pvtest::acquiredAsset(a.id, QStringLiteral("MASIN"), QLatin1String(a.ap), a.residual);
     // Asset 6 is revalued to a residual of 6,000.00 on 1.07.2026; asset 7
     // has 1,000 units to use.
     sql << "INSERT INTO PV_AKT_HEAD (PV_AKT_HEAD_ID, DOK_KUUP, PV_AKTI_LIIK, PV_ID, TEH_LIIK_KOOD) "
@@ -69,7 +54,7 @@ QStringList seed()
     return sql;
 }
 
-class PvAmordiCalc : public companytest::MasterDataSuite<PvAmordiCalc>
+class PvAmordiCalc : public pvtest::PvSuite<PvAmordiCalc>
 {
 public:
     static void makeCompanies()
@@ -78,27 +63,6 @@ public:
     }
 
 protected:
-    void SetUp() override
-    {
-        boxes = std::make_unique<ui::ScriptedScope>();
-        ASSERT_NO_FATAL_FAILURE(MasterDataSuite::SetUp());
-    }
-    void TearDown() override
-    {
-        MasterDataSuite::TearDown();
-        boxes.reset();
-    }
-    void opened() override
-    {
-        MasterDataSuite::opened();
-        pv = std::make_unique<TdmPohiVarad>(*dm);
-    }
-    void closing() override
-    {
-        pv.reset();
-        MasterDataSuite::closing();
-    }
-
     // A forecast of one asset month by month from its acquisition, as the
     // reports make it, until an interval fails or nothing is left: the
     // cents of each month, by its last day.
@@ -128,9 +92,6 @@ protected:
         return months;
     }
     static double cents(double x) { return std::round(x * 100) / 100; }
-
-    std::unique_ptr<ui::ScriptedScope> boxes;
-    std::unique_ptr<TdmPohiVarad> pv;
 };
 
 // Straight-line depreciation computed here apart from the principle: the

@@ -6,7 +6,7 @@
 #include "fixedassets/pvdata/pohivarad.h"
 #include "platform/rtl/codepage.h"
 #include "platform/ui/scripteduiservice.h"
-#include "tests/support/installation/masterdatasuite.h"
+#include "tests/fixedassets/support/pvsuite.h"
 #include "tests/support/testsupport.h"
 
 #include <QFile>
@@ -40,7 +40,7 @@ QByteArray SoetusDesc()
 // Company PVI: machines and vehicles on 1210 by a straight-line principle,
 // a group without a principle, the asset sub-accounts under 1200 (group 10)
 // with sub-account 7 taken; the module is in use from 01.01.2025.
-class PvImport : public companytest::MasterDataSuite<PvImport>
+class PvImport : public pvtest::PvSuite<PvImport>
 {
 public:
     static void makeCompanies()
@@ -68,21 +68,10 @@ public:
     }
 
 protected:
-    void SetUp() override
-    {
-        boxes = std::make_unique<ui::ScriptedScope>();
-        ASSERT_NO_FATAL_FAILURE(MasterDataSuite::SetUp());
-    }
-    void TearDown() override
-    {
-        MasterDataSuite::TearDown();
-        boxes.reset();
-    }
     void opened() override
     {
-        MasterDataSuite::opened();
+        PvSuite::opened();
         otsija = std::make_unique<TdmOtsijaPV>(*dm);
-        pv = std::make_unique<TdmPohiVarad>(*dm);
         pv->SetMooduliAlgus(QDate(2025, 1, 1));
         imp = std::make_unique<TdmPohivaradImp>(*dm, *pv, otsija.get());
         imp->TehLiik = QStringLiteral("PVULE");
@@ -90,9 +79,8 @@ protected:
     void closing() override
     {
         imp.reset();
-        pv.reset();
         otsija.reset();
-        MasterDataSuite::closing();
+        PvSuite::closing();
     }
 
     // The file as a spreadsheet saves it: lines joined by CR LF, in the
@@ -129,9 +117,7 @@ protected:
 
     QTemporaryDir folder;
     int files = 0;
-    std::unique_ptr<ui::ScriptedScope> boxes;
     std::unique_ptr<TdmOtsijaPV> otsija;
-    std::unique_ptr<TdmPohiVarad> pv;
     std::unique_ptr<TdmPohivaradImp> imp;
 };
 

@@ -12,7 +12,7 @@
 #include "fixedassets/pvkaartwin/pvlist.h"
 #include "platform/db/field.h"
 #include "platform/ui/scripteduiservice.h"
-#include "tests/support/installation/masterdatasuite.h"
+#include "tests/fixedassets/support/pvsuite.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -29,7 +29,7 @@ namespace
 // Company PVK: one group of machines by a straight line; its assets are
 // made by the tests' first acquisitions, two of them written off on the
 // 29th and the 30th of September 2025, the day the tests take for today.
-class PvKaartWin : public companytest::MasterDataSuite<PvKaartWin>
+class PvKaartWin : public pvtest::PvSuite<PvKaartWin>
 {
 public:
     static void makeCompanies()
@@ -49,22 +49,11 @@ public:
     }
 
 protected:
-    void SetUp() override
-    {
-        boxes = std::make_unique<ui::ScriptedScope>();
-        ASSERT_NO_FATAL_FAILURE(MasterDataSuite::SetUp());
-    }
-    void TearDown() override
-    {
-        MasterDataSuite::TearDown();
-        boxes.reset();
-    }
     void opened() override
     {
-        MasterDataSuite::opened();
+        PvSuite::opened();
         dmTolvarMainData = dm.get();
         otsija = std::make_unique<TdmOtsijaPV>(*dm);
-        pv = std::make_unique<TdmPohiVarad>(*dm);
         pv->SetMooduliAlgus(QDate(2025, 1, 1));
         pvkaartwin::InstallPohiVaraChooser();
         TfmPohiVaradList::Today = [] { return QDate(2025, 9, 30); };
@@ -78,10 +67,9 @@ protected:
     {
         pvkaartwin::Paigalda({});
         finders::ClearChoosers();
-        pv.reset();
         otsija.reset();
         dmTolvarMainData = nullptr;
-        MasterDataSuite::closing();
+        PvSuite::closing();
     }
 
     int soeta(const QString &nimi, std::initializer_list<std::pair<const char *, double>> rows)
@@ -150,9 +138,7 @@ protected:
         return out;
     }
 
-    std::unique_ptr<ui::ScriptedScope> boxes;
     std::unique_ptr<TdmOtsijaPV> otsija;
-    std::unique_ptr<TdmPohiVarad> pv;
     QList<QPair<int, int>> started;
     QList<QPair<int, int>> actsOpened; // acts opened: head id and kind
 };
