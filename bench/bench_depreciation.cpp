@@ -157,19 +157,10 @@ struct Env {
                 })
                 site.companySql(file, sql);
         }
-        // The test suites' database templates keep a page cache of 50 pages
-        // for their few rows; a company the program makes has the engine's
-        // own. Left at 50, the register of 2,000 assets no longer fitted and
-        // every asset cost more the larger the register was.
-        site.closeAttachments();
-        for (int n : kSizes) {
-            db::Database database;
-            admin::setupConnection(
-                database, site.companyPath(QStringLiteral("benam%1.fdb").arg(n)), admin::Login());
-            database.setParam(QStringLiteral("set_page_buffers"), QStringLiteral("0"));
-            database.Connect();
-            database.Disconnect();
-        }
+        // Left at the templates' cache, the register of 2,000 assets no
+        // longer fitted and every asset cost more the larger it was.
+        for (int n : kSizes)
+            site.useEngineCache(QStringLiteral("benam%1.fdb").arg(n));
     }
     ~Env() { close(); }
 

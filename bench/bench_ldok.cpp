@@ -229,6 +229,8 @@ struct Env {
         site.companySql(file,
             QStringLiteral("INSERT INTO ART_KM_MAARAD (ART_KM_MAARAD_ID, ART_ID, KM_KOOD) "
                            "SELECT NEXT VALUE FOR GEN_ART_KM_MAARAD_ID, ART_ID, '22' FROM ARTIKKEL"));
+        // Ten thousand invoices do not fit the templates' small cache.
+        site.useEngineCache(file);
         dm = site.openCompany(QStringLiteral("BENL"));
         if (!dm->CompanyOpen) throw std::runtime_error("the company does not open");
         md = std::make_unique<TdmLaduMainData>(*dm);

@@ -48,6 +48,16 @@ void Installation::closeAttachments() const
     m_attachments.clear();
 }
 
+void Installation::useEngineCache(const QString &file) const
+{
+    closeAttachments();
+    db::Database database;
+    admin::setupConnection(database, companyPath(file), Owner);
+    database.setParam(QStringLiteral("set_page_buffers"), QStringLiteral("0"));
+    database.Connect();
+    database.Disconnect();
+}
+
 Installation::Installation()
     : m_common(m_dir.filePath(QStringLiteral("tolvar.fdb")))
 {

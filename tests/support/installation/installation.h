@@ -51,6 +51,11 @@ public:
     // A test that needs a database to itself (or its file replaced) closes
     // them first.
     void closeAttachments() const;
+    // The test templates keep a page cache of 50 pages for their few rows;
+    // a bench that fills a company to a real size gives it back the
+    // engine's own cache, as a company the program makes has. Closes the
+    // owner's attachments first.
+    void useEngineCache(const QString &file) const;
 
     // A main data module signed in to the common database as the user under
     // the role, as sign-in leaves it.
