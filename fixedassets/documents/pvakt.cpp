@@ -173,7 +173,7 @@ void TdmPvAkt::buildHead()
                                   : field.AsString();
         };
         ds.FieldByName(f("ESMANE_ARVEL_ALATES"))->OnGetText = [this](const db::Field &field, bool display) {
-            if (!field.IsNull() || !display) return field.Text(false);
+            if (!field.IsNull() || !display) return field.AsString();
             return AktiLiik == 1 ? field.dataSet()->FieldByName(f("DOK_KUUP"))->Text(true) : QString();
         };
         ds.FieldByName(f("PV_GR_KOOD"))->OnChange = [this](db::Field &) { grupiMuutus(); };
@@ -391,7 +391,7 @@ void TdmPvAkt::readAfterOpen(db::DataSet &rows)
     for (const char *name : { "LEPING_ID", "PROJEKT_ID" }) {
         const QString own = f(name);
         rows.FieldByName(own)->OnGetText = [this, own](const db::Field &field, bool display) {
-            if (!field.IsNull()) return field.Text(false);
+            if (!field.IsNull()) return field.AsString();
             const db::Field *a = field.dataSet()->FindField(own + QStringLiteral("_A"));
             if (a && !a->IsNull()) return a->Text(display);
             const db::Field *h = quPvAktiHead.Active() ? quPvAktiHead.FindField(own) : nullptr;
@@ -404,7 +404,7 @@ void TdmPvAkt::readAfterOpen(db::DataSet &rows)
         return h ? h->Text(display) : QString();
     };
     rows.FieldByName(f("AMORT_ALATES"))->OnGetText = [this](const db::Field &field, bool display) {
-        if (!field.IsNull() || !display) return field.Text(false);
+        if (!field.IsNull() || !display) return field.AsString();
         return AktiLiik == 1 && quPvAktiHead.Active() ? quPvAktiHead.FieldByName(f("DOK_KUUP"))->Text(true)
                                                       : QString();
     };

@@ -61,8 +61,9 @@ TEST(AmbletRoad, ASignedInUserOpensTheCompanyWithItsTitleAndEveryMenuCommand)
         (QStringList {
             QStringLiteral("Põhivarade nimekiri"), QStringLiteral("Põhivarade amortisatsioon perioodil") }));
 
-    // Built: the registers and the settings; to come: the lists, acts,
-    // depreciation run, reports and the import.
+    // Built: the registers, the settings, the act list and the new
+    // acquisition; to come: the asset list, depreciation run, reports and
+    // the import.
     struct Command {
         QStringList path;
         bool enabled;
@@ -75,8 +76,8 @@ TEST(AmbletRoad, ASignedInUserOpensTheCompanyWithItsTitleAndEveryMenuCommand)
         { { "Süsteem", "Põhivarade import TXT-failist" }, false },
         { { "Baasandmed", "Põhivara ressursi ühikud" }, false },
         { { "Põhivarad", "Otsi / ava põhivara kaart" }, false },
-        { { "Põhivarad", "Otsi / ava akt" }, false },
-        { { "Põhivarad", "Uue põhivara arvelevõtt" }, false },
+        { { "Põhivarad", "Otsi / ava akt" }, true },
+        { { "Põhivarad", "Uue põhivara arvelevõtt" }, true },
         { { "Põhivarad", "Arvuta amortisatsioon" }, false },
         { { "Aruanded", "Põhivarade nimekiri" }, false },
     };
