@@ -10,11 +10,11 @@
 #include "common/registers/choosers.h"
 #include "common/registers/programmodules.h"
 #include "common/shell/linkmessenger.h"
+#include "fixedassets/documents/pvakt.h"
 #include "fixedassets/finder/otsijapv.h"
 #include "fixedassets/mainwin/fmainpv.h"
 #include "fixedassets/pvaktwin/pvaktidlist.h"
 #include "fixedassets/pvaktwin/pvaktwin.h"
-#include "fixedassets/documents/pvakt.h"
 #include "fixedassets/pvdata/pohivarad.h"
 #include "fixedassets/registers/pvregistrid.h"
 #include "platform/ui/quitsignals.h"
@@ -87,13 +87,18 @@ void installActWindows()
             }
             return window;
         });
-    TfmMainPV::InstallCommand(QStringLiteral("Otsiavaakt1Click"), [](TfmMainPV &) { pvaktwin::ShowActList(); });
-    TfmMainPV::InstallCommand(QStringLiteral("mnuUusPvArveleAktClick"), [](TfmMainPV &) { pvaktwin::NewAct(1); });
-    TfmMainPV::InstallActListHooks({ [] { return TfmPvAktidList::Instance && dmPohiVarad->quOtsiPvAkt.Active(); },
-        [] {
-            if (TfmPvAktidList *list = TfmPvAktidList::Instance) list->Rerun();
-        },
-        [](int aktiId) { return TfmPvAktidList::Instance && TfmPvAktidList::Instance->RefreshAct(aktiId); } });
+    TfmMainPV::InstallCommand(
+        QStringLiteral("Otsiavaakt1Click"), [](TfmMainPV &) { pvaktwin::ShowActList(); });
+    TfmMainPV::InstallCommand(
+        QStringLiteral("mnuUusPvArveleAktClick"), [](TfmMainPV &) { pvaktwin::NewAct(1); });
+    TfmMainPV::InstallActListHooks(
+        { [] { return TfmPvAktidList::Instance && dmPohiVarad->quOtsiPvAkt.Active(); },
+            [] {
+                if (TfmPvAktidList *list = TfmPvAktidList::Instance) list->Rerun();
+            },
+            [](int aktiId) {
+                return TfmPvAktidList::Instance && TfmPvAktidList::Instance->RefreshAct(aktiId);
+            } });
     pvaktwin::TServices &services = pvaktwin::Services();
     services.OpenCard = [](int pvId, int kompId) {
         if (fmMainPV) fmMainPV->AvaPvKaart(pvId, kompId);

@@ -121,7 +121,8 @@ TfmPvAktidList::TfmPvAktidList(QWidget *owner)
     cbVajaKonteerida->setObjectName(QStringLiteral("cbVajaKonteerida"));
     cbVajaKonteerida->setToolTip(_("Ainult konteerimist vajavad"));
     filterRow->insertWidget(at++, cbVajaKonteerida);
-    connect(cbAinultKehtivad, &QCheckBox::clicked, this, [this] { guarded([this] { cbAinultKehtivadClick(); }); });
+    connect(cbAinultKehtivad, &QCheckBox::clicked, this,
+        [this] { guarded([this] { cbAinultKehtivadClick(); }); });
     AttachFilterEdit(edDOK_KUUP);
     AttachFilterEdit(edID);
     AttachFinderEdit(edPV_ID, pvfinder::kPohiVara);
@@ -137,7 +138,8 @@ TfmPvAktidList::TfmPvAktidList(QWidget *owner)
     mnuAvaDokument->setVisible(true);
     Avaphivarakaart1 = Dokument1->addAction(_("Ava põhivara kaart"));
     Avaphivarakaart1->setObjectName(QStringLiteral("Avaphivarakaart1"));
-    connect(Avaphivarakaart1, &QAction::triggered, this, [this] { guarded([this] { Avaphivarakaart1Click(); }); });
+    connect(Avaphivarakaart1, &QAction::triggered, this,
+        [this] { guarded([this] { Avaphivarakaart1Click(); }); });
     auto *buttonRow = static_cast<QHBoxLayout *>(panButtons->layout());
     btKonteeri = new QPushButton(_("Konteeri"), panButtons);
     btKonteeri->setObjectName(QStringLiteral("btKonteeri"));
@@ -146,7 +148,8 @@ TfmPvAktidList::TfmPvAktidList(QWidget *owner)
     for (QPushButton *b : { btKonteeri, btKonteeriKoik })
         buttonRow->addWidget(b);
     connect(btKonteeri, &QPushButton::clicked, this, [this] { guarded([this] { btKonteeriClick(false); }); });
-    connect(btKonteeriKoik, &QPushButton::clicked, this, [this] { guarded([this] { btKonteeriClick(true); }); });
+    connect(
+        btKonteeriKoik, &QPushButton::clicked, this, [this] { guarded([this] { btKonteeriClick(true); }); });
 
     db::DataSet &list = dmPohiVarad->quOtsiPvAkt;
     SetMasterDataSet(&list);
@@ -203,7 +206,8 @@ void TfmPvAktidList::titleColumns()
     db::DataSet *list = MasterDataSet();
     if (!list || !list->Active()) return;
     for (const auto &c : kColumns)
-        if (db::Field *f = list->FindField(QLatin1String(c.field))) f->DisplayLabel = _(QString::fromUtf8(c.label));
+        if (db::Field *f = list->FindField(QLatin1String(c.field)))
+            f->DisplayLabel = _(QString::fromUtf8(c.label));
     if (db::Field *f = list->FindField(QStringLiteral("PV_NIMI_2"))) f->Visible = false;
     MasterModel()->syncColumns();
 }
@@ -224,16 +228,17 @@ bool TfmPvAktidList::ApplyFilter()
     const QString id = edID->text();
     if (!id.trimmed().isEmpty())
         filter->SetCondition(QStringLiteral("PV_AKT_HEAD_ID"), id, QString(),
-            QLatin1Char('(') + FilterTextToSQL(id, QStringLiteral("PV_AKT_HEAD.PV_AKT_HEAD_ID"), false, fvkInteger)
+            QLatin1Char('(')
+                + FilterTextToSQL(id, QStringLiteral("PV_AKT_HEAD.PV_AKT_HEAD_ID"), false, fvkInteger)
                 + QLatin1Char(')'));
     const QString asset = edPV_ID->text();
     if (!asset.trimmed().isEmpty()) {
         // Ids are numbers; anything else is a part of the asset's name.
-        const QString condition = IsNumericFilterText(asset)
-            ? QLatin1Char('(') + FilterTextToSQL(asset, QStringLiteral("PV_AKT_HEAD.PV_ID"), false, fvkInteger)
+        const QString condition = IsNumericFilterText(asset) ? QLatin1Char('(')
+                + FilterTextToSQL(asset, QStringLiteral("PV_AKT_HEAD.PV_ID"), false, fvkInteger)
                 + QLatin1Char(')')
-            : QStringLiteral("POHIVARA.PV_NIMI ") + GetCollateClause(list) + QStringLiteral(" CONTAINING ")
-                + db::QuoteLiteral(asset);
+                                                             : QStringLiteral("POHIVARA.PV_NIMI ")
+                + GetCollateClause(list) + QStringLiteral(" CONTAINING ") + db::QuoteLiteral(asset);
         filter->SetCondition(QStringLiteral("PV_ID"), asset, edPV_ID->toolTip(), condition);
     }
     const QString date = edDOK_KUUP->text();
@@ -246,8 +251,9 @@ bool TfmPvAktidList::ApplyFilter()
         filter->SetCondition(QStringLiteral("PV_AKTI_LIIK"), QString::number(kind.toInt()),
             dblPV_AKTI_LIIK->currentText(), QStringLiteral("PV_AKT_HEAD.PV_AKTI_LIIK=%1").arg(kind.toInt()));
     const bool kehtivad = cbAinultKehtivad->isChecked();
-    filter->SetCondition(QStringLiteral("PV_AKT_KEHTIV"), kehtivad ? QStringLiteral("1") : QStringLiteral("0"),
-        QString(), kehtivad ? QStringLiteral("PV_AKT_HEAD.DELETED IS NULL") : QString());
+    filter->SetCondition(QStringLiteral("PV_AKT_KEHTIV"),
+        kehtivad ? QStringLiteral("1") : QStringLiteral("0"), QString(),
+        kehtivad ? QStringLiteral("PV_AKT_HEAD.DELETED IS NULL") : QString());
     const bool vaja = cbVajaKonteerida->isChecked();
     filter->SetCondition(QStringLiteral("VAJA_KONTEERIDA"), vaja ? QStringLiteral("1") : QStringLiteral("0"),
         QString(), kehtivad && vaja ? QLatin1String(kVajaKonteerida) : QString());
@@ -310,8 +316,8 @@ bool TfmPvAktidList::btKonteeriClick(bool koik)
                 ui::messageBox(ui::mtWarning, Caption(), error, ui::mbOK);
                 break;
             }
-            if (ui::messageBox(ui::mtWarning, Caption(), error + QStringLiteral("\r\n\r\n") + _("Kas jätkame?"),
-                    ui::mbYesNo)
+            if (ui::messageBox(ui::mtWarning, Caption(),
+                    error + QStringLiteral("\r\n\r\n") + _("Kas jätkame?"), ui::mbYesNo)
                 != ui::mrYes)
                 break;
         }
@@ -413,7 +419,8 @@ TdlgPvUusAkt::TdlgPvUusAkt(QWidget *owner)
     popKomponendid->setObjectName(QStringLiteral("popKomponendid"));
     connect(popKomponendid->addAction(_("Vali kõik komponendid")), &QAction::triggered, this,
         [this] { Valikik1Click(); });
-    connect(popKomponendid->addAction(_("Eemalda kõik")), &QAction::triggered, this, [this] { Eemaldakik1Click(); });
+    connect(popKomponendid->addAction(_("Eemalda kõik")), &QAction::triggered, this,
+        [this] { Eemaldakik1Click(); });
     connect(popKomponendid->addAction(_("Valik vastupidiseks")), &QAction::triggered, this,
         [this] { Valikvastupidiseks1Click(); });
     lbKomponendid->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -445,8 +452,7 @@ void TdlgPvUusAkt::btOkClick()
     // A text that is no date raises the conversion's own error; the dialog
     // stays.
     AktiKuup = rtl::toQDate(StrToDate(expanded));
-    edKuup->setText(
-        db::formatDateTime(rtl::formatSettings().ShortDateFormat, QDateTime(AktiKuup, QTime())));
+    edKuup->setText(db::formatDateTime(rtl::formatSettings().ShortDateFormat, QDateTime(AktiKuup, QTime())));
     for (int i = 0; i < lbKomponendid->count(); ++i)
         if (Ticked(i)) {
             accept();
@@ -457,7 +463,8 @@ void TdlgPvUusAkt::btOkClick()
 
 void TdlgPvUusAkt::edKuupBtnClick()
 {
-    if (dmTolvarMainData && dmTolvarMainData->DatePickers) dmTolvarMainData->DatePickers->PickDateForControl(edKuup);
+    if (dmTolvarMainData && dmTolvarMainData->DatePickers)
+        dmTolvarMainData->DatePickers->PickDateForControl(edKuup);
 }
 
 void TdlgPvUusAkt::Valikik1Click()

@@ -52,7 +52,8 @@ public:
     using db::DataSetModel::DataSetModel;
     QVariant data(const QModelIndex &index, int role) const override
     {
-        if (role != Qt::FontRole || !dataSet() || !dataSet()->Active()) return DataSetModel::data(index, role);
+        if (role != Qt::FontRole || !dataSet() || !dataSet()->Active())
+            return DataSetModel::data(index, role);
         const db::Field *deleted = dataSet()->FindField(QStringLiteral("DELETED"));
         if (!deleted || index.row() >= dataSet()->shownRowCount()) return DataSetModel::data(index, role);
         const int column = dataSet()->FieldNames().indexOf(QStringLiteral("DELETED"));
@@ -68,8 +69,8 @@ const char *const kYhVaartused[] = { "JAAKVAARTUS", "JAAKVAARTUS_RESURSIS", "TUR
     "EELDATAV_JAAK_VAARTUS", "AMORDI_MAAR", "KASULIK_ELUIGA" };
 
 // The head fields that name the asset.
-const char *const kAssetFields[]
-    = { "PV_GR_KOOD", "PV_NIMI", "PV_NIMI_2", "PV_KIRJELDUS", "PROJEKT_ID", "LEPING_ID", "ESMANE_ARVEL_ALATES" };
+const char *const kAssetFields[] = { "PV_GR_KOOD", "PV_NIMI", "PV_NIMI_2", "PV_KIRJELDUS", "PROJEKT_ID",
+    "LEPING_ID", "ESMANE_ARVEL_ALATES" };
 
 } // namespace
 
@@ -187,8 +188,7 @@ void TfmPvAktBaas::Valmis()
         }
         if (Kuup.isValid()) h.FieldByName(f("DOK_KUUP"))->setAsDate(Kuup);
         if (Kaart) {
-            h.FieldByName(f("PV_ID"))->setAsInteger(
-                Kaart->quPohiVara.FieldByName(f("PV_ID"))->AsInteger());
+            h.FieldByName(f("PV_ID"))->setAsInteger(Kaart->quPohiVara.FieldByName(f("PV_ID"))->AsInteger());
             // Posted, the head reads the asset's names and values.
             if (Kuup.isValid()) h.Post();
         } else if (AktiLiik == 1) {
@@ -277,7 +277,9 @@ void TfmPvAktBaas::SetEditReadOnly(TDBEdit *edit, bool readOnly)
     edit->setProperty("readOnlyShown", readOnly);
 }
 
-void TfmPvAktBaas::SetResursiReadOnly(bool) { }
+void TfmPvAktBaas::SetResursiReadOnly(bool)
+{
+}
 
 void TfmPvAktBaas::HeadChanged()
 {
@@ -287,13 +289,17 @@ void TfmPvAktBaas::HeadChanged()
     if (btAvaPvKaart) btAvaPvKaart->setEnabled(headInt("PV_ID") != 0);
 }
 
-void TfmPvAktBaas::RowChanged() { }
+void TfmPvAktBaas::RowChanged()
+{
+}
 
 bool TfmPvAktBaas::DeleteRecord(bool restore)
 {
     if (!TfmMDIBaasL::DeleteRecord(restore)) return false;
     // A deleted act is done with; a restored one stays to be worked on.
-    if (!restore) QMetaObject::invokeMethod(this, [this] { CloseWindow(); }, Qt::QueuedConnection);
+    if (!restore)
+        QMetaObject::invokeMethod(
+            this, [this] { CloseWindow(); }, Qt::QueuedConnection);
     return true;
 }
 
@@ -468,7 +474,8 @@ void TfmPvAktBaas::buildRows()
     auto *model = new TAktiReadModel(&Akt()->quPvAktiRead, this);
     dgPohiVaraKomp = MakeDataSetGrid(tsKomponendid, "dgPohiVaraKomp", model);
     gridPage->addWidget(dgPohiVaraKomp);
-    connect(dgPohiVaraKomp, &QTableView::doubleClicked, this, [this] { pcRead->setCurrentWidget(tsKomponent); });
+    connect(
+        dgPohiVaraKomp, &QTableView::doubleClicked, this, [this] { pcRead->setCurrentWidget(tsKomponent); });
     pcRead->addTab(tsKomponendid, _("Komponendid"));
 
     tsKomponent = new QWidget(pcRead);
@@ -663,7 +670,9 @@ TfmPvAktSoetus::TfmPvAktSoetus(QWidget *owner, int aktiId, bool isNew, int aktiL
 
 // What an acquisition keeps read-only follows its asset and its rows
 // (UpdateButtons, RowChanged).
-void TfmPvAktSoetus::MakeReadOnly() { }
+void TfmPvAktSoetus::MakeReadOnly()
+{
+}
 
 void TfmPvAktSoetus::UpdateButtons()
 {
@@ -679,8 +688,7 @@ void TfmPvAktSoetus::RowChanged()
 {
     if (!dbnRefreshRida) return;
     db::DataSet &rows = Akt()->quPvAktiRead;
-    const bool komponent
-        = rows.Active() && !rows.IsEmpty() && !rows.FieldByName(f("PV_KOMP_ID"))->IsNull();
+    const bool komponent = rows.Active() && !rows.IsEmpty() && !rows.FieldByName(f("PV_KOMP_ID"))->IsNull();
     dbnRefreshRida->setEnabled(komponent);
     for (const char *field : { "PVK_NIMI", "PVK_NIMI_2", "PROJEKT_ID", "LEPING_ID", "AMORT_ALATES" })
         SetEditReadOnly(RowEdits[f(field)], komponent);
@@ -699,7 +707,8 @@ void TfmPvAktSoetus::SetRecordState(int state, bool save)
     if (before != 5 || RecordState() != 0) return;
     // A new asset is looked at on its card from here on.
     btAvaPvKaart->click();
-    QMetaObject::invokeMethod(this, [this] { CloseWindow(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { CloseWindow(); }, Qt::QueuedConnection);
 }
 
 TfmPvAktSoetus *TfmPvAktSoetus::UusKoopia()
@@ -717,7 +726,8 @@ TfmPvAktSoetus *TfmPvAktSoetus::UusKoopia()
         if (onlySet && (src->IsNull() || src->AsString().trimmed().isEmpty())) return;
         to.FieldByName(f(field))->setValue(src->Value());
     };
-    for (const char *field : { "PV_NIMI", "PV_GR_KOOD", "AP_KOOD", "AP_KOOD_A", "AP_KOOD_GR", "RES_KULU_SISEST" })
+    for (const char *field :
+        { "PV_NIMI", "PV_GR_KOOD", "AP_KOOD", "AP_KOOD_A", "AP_KOOD_GR", "RES_KULU_SISEST" })
         take(field, false);
     for (const char *field : { "PV_NIMI_2", "PV_KIRJELDUS", "HINDAMISE_MEETOD", "PROJEKT_ID", "LEPING_ID",
              "RESURSI_YHIK_A", "RESURSI_YHIK" })
@@ -790,9 +800,8 @@ void TfmPvAktMahaKandm::MakeReadOnly()
         SetEditReadOnly(edit, true);
 }
 
-TfmPvAktAmort::TfmPvAktAmort(QWidget *owner, int aktiId, bool isNew, int aktiLiik,
-    const QString &tehLiikKood, const QString &tehLiikNimi, TdmPohiVaraKaart *kaart, const QDate &kuup,
-    const QString &pvkKood)
+TfmPvAktAmort::TfmPvAktAmort(QWidget *owner, int aktiId, bool isNew, int aktiLiik, const QString &tehLiikKood,
+    const QString &tehLiikNimi, TdmPohiVaraKaart *kaart, const QDate &kuup, const QString &pvkKood)
     : TfmPvAktBaas(owner, aktiId, isNew, aktiLiik, tehLiikKood, tehLiikNimi, kaart, kuup, pvkKood)
 {
     setObjectName(QStringLiteral("fmPvAktAmort"));
@@ -806,9 +815,9 @@ void TfmPvAktAmort::MakeReadOnly()
              "PROJEKT_ID", "LEPING_ID", "PV_GR_KOOD", "RESURSI_YHIK" })
         SetEditReadOnly(HeadEdits[f(field)], true);
     dbcbHINDAMISE_MEETOD->setEnabled(false);
-    for (const char *field : { "PVK_NIMI", "PVK_NIMI_2", "JAAKVAARTUS", "SOETUSMAKSUMUS",
-             "EELDATAV_JAAK_VAARTUS", "KOGURESURSS", "AMORDI_MAAR", "KASULIK_ELUIGA", "TURUVAARTUS",
-             "JAAKVAARTUS_RESURSIS" })
+    for (const char *field :
+        { "PVK_NIMI", "PVK_NIMI_2", "JAAKVAARTUS", "SOETUSMAKSUMUS", "EELDATAV_JAAK_VAARTUS", "KOGURESURSS",
+            "AMORDI_MAAR", "KASULIK_ELUIGA", "TURUVAARTUS", "JAAKVAARTUS_RESURSIS" })
         SetEditReadOnly(RowEdits[f(field)], true);
     SetEditReadOnly(RowEdits[f("AMORT_RESURSIS_TEG")], false);
 }
@@ -830,7 +839,8 @@ TfmPvAktBaas *pvaktwin::MakeActWindow(int aktiLiik, int aktiId, bool isNew, cons
         return new TfmPvAktYmberHindlus(
             nullptr, aktiId, isNew, 2, tehLiikKood, tehLiikNimi, kaart, kuup, pvkKood);
     case 3:
-        return new TfmPvAktMahaKandm(nullptr, aktiId, isNew, 3, tehLiikKood, tehLiikNimi, kaart, kuup, pvkKood);
+        return new TfmPvAktMahaKandm(
+            nullptr, aktiId, isNew, 3, tehLiikKood, tehLiikNimi, kaart, kuup, pvkKood);
     case 4:
         return new TfmPvAktAmort(nullptr, aktiId, isNew, 4, tehLiikKood, tehLiikNimi, kaart, kuup, pvkKood);
     default:
@@ -848,7 +858,8 @@ TfmPvAktBaas *pvaktwin::NewAct(int aktiLiik, TdmPohiVaraKaart *kaart, const QDat
         if (dmPohiVarad->MooduliAlgus().isValid() && day < dmPohiVarad->MooduliAlgus())
             day = dmPohiVarad->MooduliAlgus();
     }
-    QString tehLiik = kaart ? kaart->GetAktiTehLiik(aktiLiik, false) : dmPohiVarad->GetAktiTehLiik(aktiLiik, false);
+    QString tehLiik
+        = kaart ? kaart->GetAktiTehLiik(aktiLiik, false) : dmPohiVarad->GetAktiTehLiik(aktiLiik, false);
     QString nimi, pvkKood;
     if (!tehLiik.isEmpty()) {
         pvkKood = dmPohiVarad->GetTehLiikPvkKood(tehLiik);
@@ -857,8 +868,8 @@ TfmPvAktBaas *pvaktwin::NewAct(int aktiLiik, TdmPohiVaraKaart *kaart, const QDat
         // whole-number key it is given.
         int key = aktiLiik;
         QString e1, e2, e3;
-        tehLiik = dmOtsija->FindByKind(56, QString(), &dmPohiVarad->trPohiVarad, key, nimi, true, false, e1, e2,
-            e3, nullptr, QString::number(aktiLiik));
+        tehLiik = dmOtsija->FindByKind(56, QString(), &dmPohiVarad->trPohiVarad, key, nimi, true, false, e1,
+            e2, e3, nullptr, QString::number(aktiLiik));
         if (tehLiik.isEmpty()) return nullptr;
         pvkKood = dmPohiVarad->GetTehLiikPvkKood(tehLiik);
     }

@@ -102,15 +102,18 @@ TEST(AmbletRoad, AnAcquisitionOfTwoComponentsIsPostedChangedDeletedRestoredCopie
     ASSERT_GT(made[0][2].toInt(), 0) << amblet.boxes().seenTexts().join('\n').toStdString();
     const int pvId = made[0][1].toInt();
     EXPECT_EQ(rowsOf(amblet, aktiId),
-        (QList<QVariantList> { { QStringLiteral("Kohvimasin"), 1200.0 }, { QStringLiteral("Veefilter"), 300.5 } }));
+        (QList<QVariantList> {
+            { QStringLiteral("Kohvimasin"), 1200.0 }, { QStringLiteral("Veefilter"), 300.5 } }));
     // The asset's values are what the act made them.
-    EXPECT_EQ(amblet.companyRows(
-                  QStringLiteral("SELECT SOETUSMAKSUMUS_K, JAAKVAARTUS_K FROM PV_SUMMAD(%1, NULL, NULL, 1, 'EUR')").arg(pvId)),
+    EXPECT_EQ(amblet.companyRows(QStringLiteral(
+                  "SELECT SOETUSMAKSUMUS_K, JAAKVAARTUS_K FROM PV_SUMMAD(%1, NULL, NULL, 1, 'EUR')")
+                                     .arg(pvId)),
         (QList<QVariantList> { { 1500.5, 1500.5 } }));
     // Posted at once: each component's cost on the machines' account.
-    EXPECT_EQ(lines(amblet.companyRows(QStringLiteral("SELECT TRIM(KONTO_NR), COALESCE(D_SUM, 0), "
-                                                      "COALESCE(K_SUM, 0) FROM KANDE_READ WHERE HEAD_ID = %1 ORDER BY REA_ID")
-                                           .arg(made[0][2].toInt()))),
+    EXPECT_EQ(lines(amblet.companyRows(
+                  QStringLiteral("SELECT TRIM(KONTO_NR), COALESCE(D_SUM, 0), "
+                                 "COALESCE(K_SUM, 0) FROM KANDE_READ WHERE HEAD_ID = %1 ORDER BY REA_ID")
+                      .arg(made[0][2].toInt()))),
         (QStringList { QStringLiteral("1920 1200.00 0.00"), QStringLiteral("2010 0.00 1200.00"),
             QStringLiteral("1920 300.50 0.00"), QStringLiteral("2010 0.00 300.50") }));
     // The saved acquisition hands over to the asset: its window is gone.
@@ -167,10 +170,11 @@ TEST(AmbletRoad, AnAcquisitionOfTwoComponentsIsPostedChangedDeletedRestoredCopie
     road::settle(100);
     EXPECT_FALSE(selgitus().value(2).isNull());
     EXPECT_EQ(amblet.main().LeiaPvAkt(aktiId), nullptr);
-    EXPECT_TRUE(amblet
-                    .companyRows(QStringLiteral("SELECT HEAD_ID FROM KANDE_HEAD WHERE HEAD_ID = %1 AND STATE = 0")
-                                     .arg(saved.value(1).toInt()))
-                    .isEmpty());
+    EXPECT_TRUE(
+        amblet
+            .companyRows(QStringLiteral("SELECT HEAD_ID FROM KANDE_HEAD WHERE HEAD_ID = %1 AND STATE = 0")
+                             .arg(saved.value(1).toInt()))
+            .isEmpty());
 
     // Only the valid acts are listed until asked for all; restored, the act
     // is valid again and waits to be posted.
@@ -195,10 +199,10 @@ TEST(AmbletRoad, AnAcquisitionOfTwoComponentsIsPostedChangedDeletedRestoredCopie
     EXPECT_TRUE(copy->windowTitle().endsWith(QStringLiteral(" - UUS"))) << copy->windowTitle().toStdString();
     road::click(*copy, QStringLiteral("Salvesta"));
     road::settle(100);
-    const QList<QVariantList> copies = amblet.companyRows(
-        QStringLiteral("SELECT H.PV_AKT_HEAD_ID FROM PV_AKT_HEAD H JOIN POHIVARA P ON P.PV_ID = H.PV_ID WHERE "
-                       "P.PV_NIMI = 'Kohvimasin' AND H.PV_ID <> %1")
-            .arg(pvId));
+    const QList<QVariantList> copies = amblet.companyRows(QStringLiteral(
+        "SELECT H.PV_AKT_HEAD_ID FROM PV_AKT_HEAD H JOIN POHIVARA P ON P.PV_ID = H.PV_ID WHERE "
+        "P.PV_NIMI = 'Kohvimasin' AND H.PV_ID <> %1")
+                                                              .arg(pvId));
     ASSERT_EQ(copies.size(), 1) << amblet.boxes().seenTexts().join('\n').toStdString();
     EXPECT_EQ(rowsOf(amblet, copies[0][0].toInt()), rowsOf(amblet, aktiId));
 
@@ -215,10 +219,10 @@ TEST(AmbletRoad, AnAcquisitionOfTwoComponentsIsPostedChangedDeletedRestoredCopie
     road::click(*list, QString::fromUtf8("Konteeri kõik"));
     EXPECT_TRUE(road::column(*grid, QStringLiteral("AktID")).isEmpty());
     const int kanne = selgitus().value(1).toInt();
-    EXPECT_EQ(amblet.companyRows(
-                  QStringLiteral("SELECT COUNT(*) FROM KANDE_READ R JOIN KANDE_HEAD H ON H.HEAD_ID = R.HEAD_ID "
-                                 "WHERE H.HEAD_ID = %1 AND H.STATE = 0")
-                      .arg(kanne)),
+    EXPECT_EQ(amblet.companyRows(QStringLiteral(
+                  "SELECT COUNT(*) FROM KANDE_READ R JOIN KANDE_HEAD H ON H.HEAD_ID = R.HEAD_ID "
+                  "WHERE H.HEAD_ID = %1 AND H.STATE = 0")
+                                     .arg(kanne)),
         (QList<QVariantList> { { 4 } }));
     EXPECT_EQ(amblet.boxes().pending(), 0) << amblet.boxes().seenTexts().join('\n').toStdString();
 }
