@@ -616,6 +616,22 @@ void TfmPvAktBaas::addRow()
     valik.ParamByName(f("DOK_KUUP")).setAsDate(akt.quPvAktiHead.FieldByName(f("DOK_KUUP"))->AsDate());
     valik.ParamByName(f("PV_ID")).setAsInteger(headInt("PV_ID"));
     valik.Open();
+    // The choice shows what tells the components apart, in their own words.
+    const std::pair<const char *, const char *> shown[] = { { "PV_KOMP_ID", "PvKompID" },
+        { "PVK_NIMI", "Põhivarakomponendi nimi" }, { "SOETUSMAKSUMUS", "Soetusmaksumus" },
+        { "JAAKVAARTUS", "Jääkväärtus" }, { "TURUVAARTUS", "Turuväärtus" },
+        { "SOETUSM_KUUP", "Arvel alates" }, { "ARVUTATUD_KUNI", "Amortisatsioon arvutatud kuni" } };
+    for (int i = 0; i < valik.FieldCount(); ++i) {
+        db::Field *field = valik.Fields(i);
+        field->Visible = false;
+        for (const auto &[name, label] : shown)
+            if (field->FieldName() == QLatin1String(name)) {
+                field->Visible = true;
+                field->DisplayLabel = _(QString::fromUtf8(label));
+            }
+    }
+    for (const char *money : { "SOETUSMAKSUMUS", "JAAKVAARTUS", "TURUVAARTUS" })
+        valik.FieldByName(f(money))->DisplayFormat = QStringLiteral("#,##0.00");
     const auto &choose = registers::Links().LihtValikuList;
     if (!choose) return;
     QString code, name;

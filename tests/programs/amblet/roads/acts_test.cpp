@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -224,6 +225,114 @@ TEST(AmbletRoad, AnAcquisitionOfTwoComponentsIsPostedChangedDeletedRestoredCopie
                   "WHERE H.HEAD_ID = %1 AND H.STATE = 0")
                                      .arg(kanne)),
         (QList<QVariantList> { { 4 } }));
+    EXPECT_EQ(amblet.boxes().pending(), 0) << amblet.boxes().seenTexts().join('\n').toStdString();
+}
+
+// Acts another bookkeeper entered on the laptops: a revaluation of the
+// first laptop's market value and a write-off. The list finds them by the
+// asset's id and by kind; the revaluation shows what it changes and takes
+// no component twice; posted from the list, it posts through its own module,
+// and a write-off deleted since the list ran is refused.
+TEST(AmbletRoad, ActsOfOtherKindsAreFoundByAssetAndKindAndPostedOneAtATime)
+{
+    road::Amblet amblet;
+    amblet.start(QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("DEMO1"));
+    const QList<QVariantList> laptop = amblet.companyRows(QStringLiteral(
+        "SELECT P.PV_ID, K.PV_KOMP_ID FROM POHIVARA P JOIN POHIVARA_KOMPONENT K ON K.PV_ID = P.PV_ID WHERE "
+        "P.PV_NIMI = 'Sülearvutid' AND K.PVK_NIMI = 'Sülearvuti 1'"));
+    ASSERT_EQ(laptop.size(), 1);
+    const QString pvId = laptop[0][0].toString();
+    road::companySql(QStringLiteral(
+        "INSERT INTO PV_AKT_HEAD (PV_AKT_HEAD_ID, DOK_KUUP, PV_AKTI_LIIK, PV_ID, TEH_LIIK_KOOD, SELGITUS, "
+        "PVAL_KOOD) VALUES (NEXT VALUE FOR GEN_PV_AKT_HEAD_ID, '2026-06-30', 2, %1, 'PVYH', 'Turuhind', "
+        "'EUR')")
+                         .arg(pvId));
+    road::companySql(QStringLiteral("INSERT INTO PV_AKT_READ (PV_AKT_READ_ID, PV_AKT_HEAD_ID, PV_KOMP_ID, "
+                                    "TURUVAARTUS) SELECT NEXT VALUE FOR "
+                                    "GEN_PV_AKT_READ_ID, MAX(PV_AKT_HEAD_ID), %1, 900 FROM PV_AKT_HEAD")
+                         .arg(laptop[0][1].toString()));
+    road::companySql(QStringLiteral(
+        "INSERT INTO PV_AKT_HEAD (PV_AKT_HEAD_ID, DOK_KUUP, PV_AKTI_LIIK, PV_ID, TEH_LIIK_KOOD, SELGITUS, "
+        "PVAL_KOOD) VALUES (NEXT VALUE FOR GEN_PV_AKT_HEAD_ID, '2026-07-31', 3, %1, 'PVMAHA', 'Katki', "
+        "'EUR')")
+                         .arg(pvId));
+    const QList<QVariantList> acts
+        = amblet.companyRows(QStringLiteral("SELECT PV_AKT_HEAD_ID FROM PV_AKT_HEAD WHERE PV_ID = %1 AND "
+                                            "PV_AKTI_LIIK > 1 ORDER BY PV_AKT_HEAD_ID")
+                                 .arg(pvId));
+    ASSERT_EQ(acts.size(), 2);
+    const QString revaluation = acts[0][0].toString();
+    const QString writeOff = acts[1][0].toString();
+
+    amblet.menu({ QString::fromUtf8("Põhivarad"), QStringLiteral("Otsi / ava akt") });
+    QWidget *list = front(amblet);
+    ASSERT_TRUE(list);
+    QAbstractItemView *grid = road::firstView(*list);
+    ASSERT_TRUE(grid);
+    fill(*list, QString::fromUtf8("Põhivara"), pvId);
+    road::click(*list, QStringLiteral("Otsi"));
+    EXPECT_EQ(road::column(*grid, QStringLiteral("AktiLiik")),
+        (QStringList {
+            QStringLiteral("Arvele"), QString::fromUtf8("Ümberhindlus"), QStringLiteral("Arvelt maha") }));
+    auto *kind = qobject_cast<QComboBox *>(road::field(*list, QStringLiteral("Liik")));
+    ASSERT_TRUE(kind);
+    kind->setCurrentIndex(kind->findText(QString::fromUtf8("Ümberhindlus")));
+    road::click(*list, QStringLiteral("Otsi"));
+    ASSERT_EQ(road::column(*grid, QStringLiteral("AktID")), QStringList { revaluation });
+
+    // The revaluation shows its new market value marked, and refuses the
+    // component it has already.
+    road::click(*list, QStringLiteral("Ava"));
+    QWidget *act = front(amblet);
+    ASSERT_TRUE(act && act != list);
+    EXPECT_TRUE(act->windowTitle().startsWith(QString::fromUtf8("Põhivara ümberhindamise akt 30.06.2026")))
+        << act->windowTitle().toStdString();
+    road::showTab(*act, QStringLiteral("Komponendi andmed"));
+    EXPECT_EQ(road::shownAmount(
+                  qobject_cast<QLineEdit *>(road::field(*act, QString::fromUtf8("Turuväärtus")))->text()),
+        900.0);
+    auto *marker = act->findChild<QLabel *>(QStringLiteral("dbtTURUVAARTUS_M"));
+    ASSERT_TRUE(marker);
+    EXPECT_EQ(marker->text(), QStringLiteral("!"));
+    road::click(*act, QStringLiteral("Muuda"));
+    amblet.boxes().answer(QStringLiteral("OK"), [](QWidget &choice) {
+        if (QAbstractItemView *view = road::firstView(choice))
+            road::standOn(
+                *view, QString::fromUtf8("Põhivarakomponendi nimi"), QString::fromUtf8("Sülearvuti 1"));
+    });
+    amblet.boxes().answer(QStringLiteral("OK"));
+    road::click(*act, QStringLiteral("Lisa rida"));
+    EXPECT_TRUE(amblet.boxes().seenTexts().join('\n').contains(QStringLiteral("Komponent on juba aktil!")))
+        << amblet.boxes().seenTexts().join('\n').toStdString();
+    road::click(*act, QString::fromUtf8("Jäta"));
+    amblet.main().MdiArea->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(list->parentWidget()));
+
+    // Posted from the list through the revaluation's module: the new market
+    // value over the revaluation income.
+    road::click(*list, QStringLiteral("Konteeri"));
+    EXPECT_EQ(
+        lines(amblet.companyRows(QStringLiteral(
+            "SELECT TRIM(R.KONTO_NR), COALESCE(R.D_SUM, 0), COALESCE(R.K_SUM, 0) FROM KANDE_READ R JOIN "
+            "PV_AKT_HEAD A ON A.KANDE_HEAD_ID = R.HEAD_ID WHERE A.PV_AKT_HEAD_ID = %1 ORDER BY R.REA_ID")
+                                     .arg(revaluation))),
+        (QStringList { QStringLiteral("1930 900.00 0.00"), QStringLiteral("4850 0.00 900.00") }));
+
+    // Deleted by someone else since the list ran: refused, nothing posted.
+    kind->setCurrentIndex(kind->findText(QStringLiteral("Arvelt maha")));
+    road::click(*list, QStringLiteral("Otsi"));
+    ASSERT_EQ(road::column(*grid, QStringLiteral("AktID")), QStringList { writeOff });
+    road::companySql(
+        QStringLiteral("UPDATE PV_AKT_HEAD SET DELETED = CURRENT_TIMESTAMP WHERE PV_AKT_HEAD_ID = %1")
+            .arg(writeOff));
+    amblet.boxes().clearSeen();
+    amblet.boxes().answer(QStringLiteral("OK"));
+    road::click(*list, QStringLiteral("Konteeri"));
+    EXPECT_EQ(amblet.boxes().seenTexts(),
+        QStringList { QStringLiteral("Põhivara aktid: Tekkis viga: Sobimatu akti seisund!") });
+    EXPECT_EQ(
+        amblet.companyRows(
+            QStringLiteral("SELECT KANDE_HEAD_ID FROM PV_AKT_HEAD WHERE PV_AKT_HEAD_ID = %1").arg(writeOff)),
+        (QList<QVariantList> { { QVariant() } }));
     EXPECT_EQ(amblet.boxes().pending(), 0) << amblet.boxes().seenTexts().join('\n').toStdString();
 }
 
