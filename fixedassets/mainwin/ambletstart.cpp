@@ -91,14 +91,18 @@ void installActWindows()
         QStringLiteral("Otsiavaakt1Click"), [](TfmMainPV &) { pvaktwin::ShowActList(); });
     TfmMainPV::InstallCommand(
         QStringLiteral("mnuUusPvArveleAktClick"), [](TfmMainPV &) { pvaktwin::NewAct(1); });
-    TfmMainPV::InstallActListHooks(
-        { [] { return TfmPvAktidList::Instance && dmPohiVarad->quOtsiPvAkt.Active(); },
-            [] {
-                if (TfmPvAktidList *list = TfmPvAktidList::Instance) list->Rerun();
-            },
-            [](int aktiId) {
-                return TfmPvAktidList::Instance && TfmPvAktidList::Instance->RefreshAct(aktiId);
-            } });
+    // An act dataset left open by a list that is gone is closed rather than
+    // run again for no one.
+    TfmMainPV::InstallActListHooks({ [] { return dmPohiVarad && dmPohiVarad->quOtsiPvAkt.Active(); },
+        [] {
+            if (TfmPvAktidList *list = TfmPvAktidList::Instance)
+                list->Rerun();
+            else
+                dmPohiVarad->quOtsiPvAkt.Close();
+        },
+        [](int aktiId) {
+            return TfmPvAktidList::Instance && TfmPvAktidList::Instance->RefreshAct(aktiId);
+        } });
     pvaktwin::TServices &services = pvaktwin::Services();
     services.OpenCard = [](int pvId, int kompId) {
         if (fmMainPV) fmMainPV->AvaPvKaart(pvId, kompId);

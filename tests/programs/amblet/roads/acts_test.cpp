@@ -49,6 +49,19 @@ QList<QVariantList> rowsOf(road::Amblet &amblet, int aktiId)
             .arg(aktiId));
 }
 
+// The list's conditions as a user clears them: they stay with the list's
+// dataset for the whole run, whoever left them.
+void clearFilter(QWidget &list)
+{
+    for (const char *edit : { "edDOK_KUUP", "edID", "edPV_ID" })
+        list.findChild<QLineEdit *>(QLatin1String(edit))->clear();
+    list.findChild<QComboBox *>(QStringLiteral("dblPV_AKTI_LIIK"))->setCurrentIndex(0);
+    auto *valid = list.findChild<QCheckBox *>(QStringLiteral("cbAinultKehtivad"));
+    if (!valid->isChecked()) valid->click();
+    auto *unposted = list.findChild<QCheckBox *>(QStringLiteral("cbVajaKonteerida"));
+    if (unposted->isChecked()) unposted->click();
+}
+
 // Rows as "a b c" lines, amounts with two decimals.
 QStringList lines(const QList<QVariantList> &rows)
 {
@@ -134,6 +147,7 @@ TEST(AmbletRoad, AnAcquisitionOfTwoComponentsIsPostedChangedDeletedRestoredCopie
     QWidget *list = front(amblet);
     ASSERT_TRUE(list);
     EXPECT_EQ(list->windowTitle(), QString::fromUtf8("Põhivara aktid"));
+    clearFilter(*list);
     QAbstractItemView *grid = road::firstView(*list);
     ASSERT_TRUE(grid);
     EXPECT_EQ(road::headers(*grid).mid(0, 5),
@@ -267,6 +281,7 @@ TEST(AmbletRoad, ActsOfOtherKindsAreFoundByAssetAndKindAndPostedOneAtATime)
     amblet.menu({ QString::fromUtf8("Põhivarad"), QStringLiteral("Otsi / ava akt") });
     QWidget *list = front(amblet);
     ASSERT_TRUE(list);
+    clearFilter(*list);
     QAbstractItemView *grid = road::firstView(*list);
     ASSERT_TRUE(grid);
     fill(*list, QString::fromUtf8("Põhivara"), pvId);
@@ -333,6 +348,17 @@ TEST(AmbletRoad, ActsOfOtherKindsAreFoundByAssetAndKindAndPostedOneAtATime)
         amblet.companyRows(
             QStringLiteral("SELECT KANDE_HEAD_ID FROM PV_AKT_HEAD WHERE PV_AKT_HEAD_ID = %1").arg(writeOff)),
         (QList<QVariantList> { { QVariant() } }));
+
+    // The list opened again shows the conditions it was left with.
+    list->parentWidget()->close();
+    road::settle(50);
+    amblet.menu({ QString::fromUtf8("Põhivarad"), QStringLiteral("Otsi / ava akt") });
+    list = front(amblet);
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->findChild<QLineEdit *>(QStringLiteral("edPV_ID"))->text(), pvId);
+    EXPECT_EQ(list->findChild<QComboBox *>(QStringLiteral("dblPV_AKTI_LIIK"))->currentText(),
+        QStringLiteral("Arvelt maha"));
+    EXPECT_TRUE(list->findChild<QCheckBox *>(QStringLiteral("cbAinultKehtivad"))->isChecked());
     EXPECT_EQ(amblet.boxes().pending(), 0) << amblet.boxes().seenTexts().join('\n').toStdString();
 }
 
