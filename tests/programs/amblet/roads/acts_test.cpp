@@ -270,9 +270,19 @@ TEST(AmbletRoad, ActsOfOtherKindsAreFoundByAssetAndKindAndPostedOneAtATime)
         "PVAL_KOOD) VALUES (NEXT VALUE FOR GEN_PV_AKT_HEAD_ID, '2026-07-31', 3, %1, 'PVMAHA', 'Katki', "
         "'EUR')")
                          .arg(pvId));
+    road::companySql(QStringLiteral(
+        "INSERT INTO PV_AKT_HEAD (PV_AKT_HEAD_ID, DOK_KUUP, PV_AKTI_LIIK, PV_ID, TEH_LIIK_KOOD, SELGITUS, "
+        "PVAL_KOOD) VALUES (NEXT VALUE FOR GEN_PV_AKT_HEAD_ID, '2026-05-31', 4, %1, 'PVAMORT', 'Kulum', "
+        "'EUR')")
+                         .arg(pvId));
+    road::companySql(
+        QStringLiteral("INSERT INTO PV_AKT_READ (PV_AKT_READ_ID, PV_AKT_HEAD_ID, PV_KOMP_ID, AMORT) "
+                       "SELECT NEXT VALUE FOR GEN_PV_AKT_READ_ID, MAX(PV_AKT_HEAD_ID), %1, 40 FROM "
+                       "PV_AKT_HEAD")
+            .arg(laptop[0][1].toString()));
     const QList<QVariantList> acts
         = amblet.companyRows(QStringLiteral("SELECT PV_AKT_HEAD_ID FROM PV_AKT_HEAD WHERE PV_ID = %1 AND "
-                                            "PV_AKTI_LIIK > 1 ORDER BY PV_AKT_HEAD_ID")
+                                            "PV_AKTI_LIIK IN (2, 3) ORDER BY PV_AKT_HEAD_ID")
                                  .arg(pvId));
     ASSERT_EQ(acts.size(), 2);
     const QString revaluation = acts[0][0].toString();
@@ -287,8 +297,8 @@ TEST(AmbletRoad, ActsOfOtherKindsAreFoundByAssetAndKindAndPostedOneAtATime)
     fill(*list, QString::fromUtf8("Põhivara"), pvId);
     road::click(*list, QStringLiteral("Otsi"));
     EXPECT_EQ(road::column(*grid, QStringLiteral("AktiLiik")),
-        (QStringList {
-            QStringLiteral("Arvele"), QString::fromUtf8("Ümberhindlus"), QStringLiteral("Arvelt maha") }));
+        (QStringList { QStringLiteral("Arvele"), QStringLiteral("Amort"), QString::fromUtf8("Ümberhindlus"),
+            QStringLiteral("Arvelt maha") }));
     auto *kind = qobject_cast<QComboBox *>(road::field(*list, QStringLiteral("Liik")));
     ASSERT_TRUE(kind);
     kind->setCurrentIndex(kind->findText(QString::fromUtf8("Ümberhindlus")));
@@ -332,9 +342,23 @@ TEST(AmbletRoad, ActsOfOtherKindsAreFoundByAssetAndKindAndPostedOneAtATime)
                                      .arg(revaluation))),
         (QStringList { QStringLiteral("1930 900.00 0.00"), QStringLiteral("4850 0.00 900.00") }));
 
+    // The depreciation and the write-off open in their kinds' windows.
+    const std::pair<const char *, const char *> windows[] = { { "Amort", "Põhivara amortisatsiooni akt" },
+        { "Arvelt maha", "Põhivara arvelt mahavõtmise akt" } };
+    for (const auto &[kindName, caption] : windows) {
+        kind->setCurrentIndex(kind->findText(QString::fromUtf8(kindName)));
+        road::click(*list, QStringLiteral("Otsi"));
+        road::click(*list, QStringLiteral("Ava"));
+        act = front(amblet);
+        ASSERT_TRUE(act && act != list);
+        EXPECT_TRUE(act->windowTitle().startsWith(QString::fromUtf8(caption)))
+            << act->windowTitle().toStdString();
+        act->parentWidget()->close();
+        road::settle(50);
+        amblet.main().MdiArea->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(list->parentWidget()));
+    }
+
     // Deleted by someone else since the list ran: refused, nothing posted.
-    kind->setCurrentIndex(kind->findText(QStringLiteral("Arvelt maha")));
-    road::click(*list, QStringLiteral("Otsi"));
     ASSERT_EQ(road::column(*grid, QStringLiteral("AktID")), QStringList { writeOff });
     road::companySql(
         QStringLiteral("UPDATE PV_AKT_HEAD SET DELETED = CURRENT_TIMESTAMP WHERE PV_AKT_HEAD_ID = %1")
