@@ -94,7 +94,7 @@ void installActWindows()
     TfmMainPV::InstallCommand(
         QStringLiteral("Otsiavaakt1Click"), [](TfmMainPV &) { pvaktwin::ShowActList(); });
     TfmMainPV::InstallCommand(
-        QStringLiteral("mnuUusPvArveleAktClick"), [](TfmMainPV &) { pvaktwin::NewAct(1); });
+        QStringLiteral("mnuUusPvArveleAktClick"), [](TfmMainPV &main) { main.UusAkt(1, nullptr); });
     // An act dataset left open by a list that is gone is closed rather than
     // run again for no one.
     TfmMainPV::InstallActListHooks({ [] { return dmPohiVarad && dmPohiVarad->quOtsiPvAkt.Active(); },

@@ -598,6 +598,19 @@ void TfmPvAktBaas::buildRowButtons(QWidget *parent)
     row->addStretch();
 }
 
+bool TfmPvAktBaas::LisaKomponent(int kompId)
+{
+    TdmPvAkt &akt = *Akt();
+    if (AktiLiik == 1 || !isEditing()) return false;
+    db::Query &valik = akt.quValiLisaPvKomp;
+    valik.Close();
+    valik.ParamByName(f("DOK_KUUP")).setAsDate(akt.quPvAktiHead.FieldByName(f("DOK_KUUP"))->AsDate());
+    valik.ParamByName(f("PV_ID")).setAsInteger(headInt("PV_ID"));
+    valik.Open();
+    if (!valik.Locate(f("PV_KOMP_ID"), kompId)) return false;
+    return LisaKomponendiRida(valik, true);
+}
+
 // The insert of the rows: an acquisition names a new component on the
 // component page; the other kinds choose one of the asset's components on
 // the register on the act's day.
@@ -864,33 +877,22 @@ TfmPvAktBaas *pvaktwin::MakeActWindow(int aktiLiik, int aktiId, bool isNew, cons
     }
 }
 
-TfmPvAktBaas *pvaktwin::NewAct(int aktiLiik, TdmPohiVaraKaart *kaart, const QDate &kuup)
+bool pvaktwin::ValiTehLiik(
+    int aktiLiik, TdmPohiVaraKaart *kaart, QString &kood, QString &nimi, QString &pvkKood)
 {
-    if (!dmPohiVarad || aktiLiik < 1 || aktiLiik > 4) return nullptr;
-    QDate day = kuup;
-    if (!day.isValid()) {
-        day = dmPohiVarad->Today();
-        dmPohiVarad->SetMooduliAlgus(QDate());
-        if (dmPohiVarad->MooduliAlgus().isValid() && day < dmPohiVarad->MooduliAlgus())
-            day = dmPohiVarad->MooduliAlgus();
-    }
-    QString tehLiik
-        = kaart ? kaart->GetAktiTehLiik(aktiLiik, false) : dmPohiVarad->GetAktiTehLiik(aktiLiik, false);
-    QString nimi, pvkKood;
-    if (!tehLiik.isEmpty()) {
-        pvkKood = dmPohiVarad->GetTehLiikPvkKood(tehLiik);
-    } else if (dmOtsija) {
+    nimi.clear();
+    pvkKood.clear();
+    if (!dmPohiVarad) return false;
+    kood = kaart ? kaart->GetAktiTehLiik(aktiLiik, false) : dmPohiVarad->GetAktiTehLiik(aktiLiik, false);
+    if (kood.isEmpty() && dmOtsija) {
         // The kinds of this act's operation only: the list's filter is the
         // whole-number key it is given.
         int key = aktiLiik;
         QString e1, e2, e3;
-        tehLiik = dmOtsija->FindByKind(56, QString(), &dmPohiVarad->trPohiVarad, key, nimi, true, false, e1,
-            e2, e3, nullptr, QString::number(aktiLiik));
-        if (tehLiik.isEmpty()) return nullptr;
-        pvkKood = dmPohiVarad->GetTehLiikPvkKood(tehLiik);
+        kood = dmOtsija->FindByKind(56, QString(), &dmPohiVarad->trPohiVarad, key, nimi, true, false, e1, e2,
+            e3, nullptr, QString::number(aktiLiik));
     }
-    TMyHourGlass wait;
-    TfmPvAktBaas *window = MakeActWindow(aktiLiik, -1, true, tehLiik, nimi, kaart, day, pvkKood);
-    if (window && Services().ShowChild) Services().ShowChild(window);
-    return window;
+    if (kood.isEmpty()) return false;
+    pvkKood = dmPohiVarad->GetTehLiikPvkKood(kood);
+    return true;
 }

@@ -110,6 +110,10 @@ public:
     // dataset's field of the same name (and its "_A" twin, when the rows
     // have one); posted when asked.
     bool LisaKomponendiRida(db::DataSet &komponendid, bool post);
+    // The component as a new row, with its values on the act's day, as
+    // the user's choice of it adds it; false when it is not on the
+    // register that day.
+    bool LisaKomponent(int kompId);
     bool ShowsAkt(int aktiId) const;
     void UpdateCaption();
     void SetEditReadOnly(TDBEdit *edit, bool readOnly);
@@ -221,10 +225,8 @@ TfmPvAktBaas *MakeActWindow(int aktiLiik, int aktiId, bool isNew, const QString 
     const QString &tehLiikNimi = QString(), TdmPohiVaraKaart *kaart = nullptr, const QDate &kuup = QDate(),
     const QString &pvkKood = QString());
 
-// A new act of the kind, shown: the day is today, or the module's start
-// day when today is before it; the transaction kind is the card's or the
-// program's default, else the user chooses one of the kind's (none chosen:
-// no window). What the act is then started with (its day, its components)
-// is the caller's to add to the window.
-TfmPvAktBaas *NewAct(int aktiLiik, TdmPohiVaraKaart *kaart = nullptr, const QDate &kuup = QDate());
+// The transaction kind a new act of the kind gets: the card's, else the
+// program's default, else the one the user chooses among the kind's
+// (false: none chosen). pvkKood is its screen form.
+bool ValiTehLiik(int aktiLiik, TdmPohiVaraKaart *kaart, QString &kood, QString &nimi, QString &pvkKood);
 } // namespace pvaktwin

@@ -384,6 +384,24 @@ TEST(AmbletRoad, ActsOfOtherKindsAreFoundByAssetAndKindAndPostedOneAtATime)
         QStringLiteral("Arvelt maha"));
     EXPECT_TRUE(list->findChild<QCheckBox *>(QStringLiteral("cbAinultKehtivad"))->isChecked());
     EXPECT_EQ(amblet.boxes().pending(), 0) << amblet.boxes().seenTexts().join('\n').toStdString();
+
+    // The other bookkeeper's acts go again with the revaluation's entry:
+    // the later roads find the laptops as the demo has them.
+    list->parentWidget()->close();
+    road::settle(50);
+    const QString entry = amblet
+                              .companyRows(QStringLiteral("SELECT KANDE_HEAD_ID FROM PV_AKT_HEAD WHERE "
+                                                          "PV_AKT_HEAD_ID = %1")
+                                      .arg(revaluation))
+                              .value(0)
+                              .value(0)
+                              .toString();
+    road::companySql(QStringLiteral("DELETE FROM PV_AKT_HEAD WHERE PV_ID = %1 AND PV_AKTI_LIIK IN (2, 3, 4)")
+                         .arg(pvId));
+    if (!entry.isEmpty()) {
+        road::companySql(QStringLiteral("DELETE FROM KANDE_READ WHERE HEAD_ID = %1").arg(entry));
+        road::companySql(QStringLiteral("DELETE FROM KANDE_HEAD WHERE HEAD_ID = %1").arg(entry));
+    }
 }
 
 } // namespace ambletroad
