@@ -205,12 +205,13 @@ TPvAmortEnne TPvAmortArvutus::JataMeelde(const QList<int> &kompIds)
     for (const int id : kompIds) {
         komp.ParamByName(QStringLiteral("ID")).setAsInteger(id);
         komp.ExecQuery();
-        if (!komp.Eof()) enne.komponendid << TPvAmortEnne::TKomp { id, komp.Value(0), komp.Value(1), komp.Value(2) };
+        if (!komp.Eof())
+            enne.komponendid << TPvAmortEnne::TKomp { id, komp.Value(0), komp.Value(1), komp.Value(2) };
         komp.Close();
         read.ParamByName(QStringLiteral("ID")).setAsInteger(id);
         for (read.ExecQuery(); !read.Eof(); read.Next())
-            enne.read << TPvAmortEnne::TRida { read.AsInteger(0), read.AsInteger(1), read.Value(2), read.Value(3),
-                read.Value(4) };
+            enne.read << TPvAmortEnne::TRida { read.AsInteger(0), read.AsInteger(1), read.Value(2),
+                read.Value(3), read.Value(4) };
         read.Close();
     }
     pv.trPvKompArvut.CommitRetaining();
@@ -253,8 +254,8 @@ void TPvAmortArvutus::VotaTagasi(const TPvAmortEnne &enne, QString &hoiatused)
                 continue;
             }
             db::SqlStatement del(&akt.trTrans);
-            del.setSQL(QStringLiteral(
-                "delete from PV_AKT_HEAD where PV_AKT_HEAD_ID = :ID and PV_AKTI_LIIK = 4"));
+            del.setSQL(
+                QStringLiteral("delete from PV_AKT_HEAD where PV_AKT_HEAD_ID = :ID and PV_AKTI_LIIK = 4"));
             del.ParamByName(QStringLiteral("ID")).setAsInteger(id);
             del.ExecQuery();
             akt.trTrans.CommitRetaining();
@@ -272,11 +273,13 @@ void TPvAmortArvutus::VotaTagasi(const TPvAmortEnne &enne, QString &hoiatused)
         db::SqlStatement lisatud(&pv.trPvKompArvut);
         lisatud.setSQL(QStringLiteral(
             "select R.PV_AKT_HEAD_ID from PV_AKT_READ R join PV_AKT_HEAD H on H.PV_AKT_HEAD_ID = "
-            "R.PV_AKT_HEAD_ID where R.PV_KOMP_ID = :ID and H.PV_AKTI_LIIK = 4 and R.PV_AKT_READ_ID > :MAX_ID"));
+            "R.PV_AKT_HEAD_ID where R.PV_KOMP_ID = :ID and H.PV_AKTI_LIIK = 4 and R.PV_AKT_READ_ID > "
+            ":MAX_ID"));
         db::SqlStatement kustuta(&pv.trPvKompArvut);
-        kustuta.setSQL(QStringLiteral(
-            "delete from PV_AKT_READ where PV_KOMP_ID = :ID and PV_AKT_READ_ID > :MAX_ID and PV_AKT_HEAD_ID in "
-            "(select H.PV_AKT_HEAD_ID from PV_AKT_HEAD H where H.PV_AKTI_LIIK = 4)"));
+        kustuta.setSQL(
+            QStringLiteral("delete from PV_AKT_READ where PV_KOMP_ID = :ID and PV_AKT_READ_ID > :MAX_ID and "
+                           "PV_AKT_HEAD_ID in "
+                           "(select H.PV_AKT_HEAD_ID from PV_AKT_HEAD H where H.PV_AKTI_LIIK = 4)"));
         for (const int id : enne.kompIds) {
             lisatud.ParamByName(QStringLiteral("ID")).setAsInteger(id);
             lisatud.ParamByName(QStringLiteral("MAX_ID")).setAsInteger(enne.maxReadId);
@@ -302,8 +305,9 @@ void TPvAmortArvutus::VotaTagasi(const TPvAmortEnne &enne, QString &hoiatused)
             if (rida.RowsAffected() > 0) vanad.insert(r.headId);
         }
         db::SqlStatement komp(&pv.trPvKompArvut);
-        komp.setSQL(QStringLiteral("update POHIVARA_KOMPONENT set ARVUTATUD_KUNI = :KUNI, ARVUTAM_AEG = :AEG, "
-                                   "VIIMATI_MUUDETUD_TEMP = :TEMP where PV_KOMP_ID = :ID"));
+        komp.setSQL(
+            QStringLiteral("update POHIVARA_KOMPONENT set ARVUTATUD_KUNI = :KUNI, ARVUTAM_AEG = :AEG, "
+                           "VIIMATI_MUUDETUD_TEMP = :TEMP where PV_KOMP_ID = :ID"));
         for (const TPvAmortEnne::TKomp &k : enne.komponendid) {
             komp.ParamByName(QStringLiteral("ID")).setAsInteger(k.kompId);
             komp.ParamByName(QStringLiteral("KUNI")).setValue(k.arvutatudKuni);

@@ -3,9 +3,9 @@
 #include "fixedassets/documents/pvkompamort.h"
 
 #include <QDate>
+#include <QList>
 #include <QObject>
 #include <QSet>
-#include <QList>
 #include <QString>
 #include <QVariant>
 

@@ -78,8 +78,8 @@ QWidget *TfmMainPV::UusAkt(int aktiLiik, TdmPohiVaraKaart *kaart)
         dialog->setWindowTitle(QStringLiteral("Uus akt: ") + PvAktiLiikText(aktiLiik));
         komponendid = cardComponents(*kaart);
         for (const TValitav &k : komponendid)
-            dialog->AddKomponent(k.nimi + QStringLiteral(" (") + shortDate(k.soetusmKuup) + QStringLiteral("...")
-                    + shortDate(k.arvelKuni) + QStringLiteral(")"),
+            dialog->AddKomponent(k.nimi + QStringLiteral(" (") + shortDate(k.soetusmKuup)
+                    + QStringLiteral("...") + shortDate(k.arvelKuni) + QStringLiteral(")"),
                 !k.arvelKuni.isValid() || k.arvelKuni >= today);
         dialog->cbArvutaAmordid->setVisible(aktiLiik == 2 || aktiLiik == 3);
         dialog->cbArvutaAmordid->setChecked(false);
@@ -101,7 +101,8 @@ QWidget *TfmMainPV::UusAkt(int aktiLiik, TdmPohiVaraKaart *kaart)
                 eiArvel = QStringLiteral(
                     "VIGA: akti kuupäeva ei saa panna varasemaks mooduli kasutuselevõtu kuupäevast!");
             if (eiArvel.isEmpty()) break;
-            ui::ShowMessage(QStringLiteral("VIGA: Osad valitud komponendid ei ole sellel kuupäeval arvel:") + eiArvel);
+            ui::ShowMessage(
+                QStringLiteral("VIGA: Osad valitud komponendid ei ole sellel kuupäeval arvel:") + eiArvel);
         }
     }
 
@@ -115,13 +116,19 @@ QWidget *TfmMainPV::UusAkt(int aktiLiik, TdmPohiVaraKaart *kaart)
     std::optional<TPvAmortArvutus> arvutus;
     std::optional<TPvAmortEnne> enne;
     QSet<int> aktid;
+    // The card's window reads its asset again as after any act of it.
+    const auto refreshCard = [&] {
+        if (!kaart) return;
+        if (QWidget *window = LeiaPvKaart(kaart->PvID))
+            QMetaObject::invokeMethod(window, "ReloadAfterAct", Q_ARG(int, 0), Q_ARG(int, 4));
+    };
     const auto votaTagasi = [&] {
         if (!enne) return;
         QString tekst;
         arvutus->Mootor.Aktid = aktid;
         arvutus->VotaTagasi(*enne, tekst);
         enne.reset();
-        if (kaart && kaart->quPohiVaraKomp.Active()) kaart->quPohiVaraKomp.Refresh();
+        refreshCard();
         if (!tekst.isEmpty())
             ui::messageBox(ui::mtWarning, QStringLiteral("Amortisatsiooni arvutus"),
                 QStringLiteral("Hoiatused ja vead:") + tekst);
@@ -148,7 +155,7 @@ QWidget *TfmMainPV::UusAkt(int aktiLiik, TdmPohiVaraKaart *kaart)
                 if (arvutus->ArvutaAmortisatsioon(
                         false, TPvAmortValik::Komponent, true, hoiatused, QString::number(k.kompId), kuni)) {
                     arvutati = true;
-                    if (kaart && kaart->quPohiVaraKomp.Active()) kaart->quPohiVaraKomp.Refresh();
+                    refreshCard();
                 }
                 aktid.unite(arvutus->Mootor.Aktid);
             }

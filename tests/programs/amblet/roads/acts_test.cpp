@@ -392,12 +392,12 @@ TEST(AmbletRoad, ActsOfOtherKindsAreFoundByAssetAndKindAndPostedOneAtATime)
     const QString entry = amblet
                               .companyRows(QStringLiteral("SELECT KANDE_HEAD_ID FROM PV_AKT_HEAD WHERE "
                                                           "PV_AKT_HEAD_ID = %1")
-                                      .arg(revaluation))
+                                               .arg(revaluation))
                               .value(0)
                               .value(0)
                               .toString();
-    road::companySql(QStringLiteral("DELETE FROM PV_AKT_HEAD WHERE PV_ID = %1 AND PV_AKTI_LIIK IN (2, 3, 4)")
-                         .arg(pvId));
+    road::companySql(
+        QStringLiteral("DELETE FROM PV_AKT_HEAD WHERE PV_ID = %1 AND PV_AKTI_LIIK IN (2, 3, 4)").arg(pvId));
     if (!entry.isEmpty()) {
         road::companySql(QStringLiteral("DELETE FROM KANDE_READ WHERE HEAD_ID = %1").arg(entry));
         road::companySql(QStringLiteral("DELETE FROM KANDE_HEAD WHERE HEAD_ID = %1").arg(entry));
