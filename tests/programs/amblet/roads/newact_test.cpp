@@ -4,6 +4,7 @@
 // day is refused in the dialog; a run whose warnings the bookkeeper does not
 // accept leaves neither the act nor any of its depreciation.
 
+#include "fixedassets/mainwin/fmainpv.h"
 #include "tests/support/road/road.h"
 
 #include <QAbstractItemView>
@@ -11,6 +12,7 @@
 #include <QDate>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <gtest/gtest.h>
 
@@ -192,6 +194,26 @@ TEST(AmbletRoad, AWriteOffFromTheCardBringsTheDepreciationUpToItsDayOrLeavesNoth
         EXPECT_NE(line.section(' ', 2), QStringLiteral("0.00")) << line.toStdString();
     for (const QString &line : after.filter(QStringLiteral(" kuni ")))
         EXPECT_TRUE(line.endsWith(QStringLiteral("2026-05-15"))) << line.toStdString();
+
+    // A revaluation of 10 June is computed up to the day before it.
+    amblet.main().MdiArea->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(card->parentWidget()));
+    DialogLook revaluation;
+    queueDialog(amblet, revaluation, QStringLiteral("10.06.2026"), true);
+    // The revaluation's transaction kind may be a company setting by now;
+    // when it is not, the first one is chosen.
+    amblet.boxes().whenever(QStringLiteral("Tehinguliigid"), QStringLiteral("OK"));
+    road::click(*card, QString::fromUtf8("Ümberhindlus"));
+    road::settle(100);
+    ASSERT_TRUE(revaluation.asked);
+    EXPECT_EQ(revaluation.title, QString::fromUtf8("Uus akt: Ümberhindlus"));
+    act = amblet.activeWindow();
+    ASSERT_TRUE(act && act != card) << amblet.boxes().seenTexts().join('\n').toStdString();
+    EXPECT_TRUE(act->windowTitle().startsWith(QString::fromUtf8("Põhivara ümberhindamise akt")))
+        << act->windowTitle().toStdString();
+    const QStringList revalued = depreciation(amblet, laptops);
+    for (const QString &line : revalued.filter(QStringLiteral(" kuni ")))
+        EXPECT_TRUE(line.endsWith(QStringLiteral("2026-06-09"))) << line.toStdString();
+    EXPECT_EQ(revalued.filter(QStringLiteral("2026-06-09 ")).size(), 2) << revalued.join('\n').toStdString();
 }
 
 } // namespace ambletroad
