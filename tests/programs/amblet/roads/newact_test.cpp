@@ -214,6 +214,23 @@ TEST(AmbletRoad, AWriteOffFromTheCardBringsTheDepreciationUpToItsDayOrLeavesNoth
     for (const QString &line : revalued.filter(QStringLiteral(" kuni ")))
         EXPECT_TRUE(line.endsWith(QStringLiteral("2026-06-09"))) << line.toStdString();
     EXPECT_EQ(revalued.filter(QStringLiteral("2026-06-09 ")).size(), 2) << revalued.join('\n').toStdString();
+
+    // A depreciation act from the card asks for no depreciation run.
+    amblet.main().MdiArea->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(card->parentWidget()));
+    DialogLook manual;
+    amblet.boxes().handle([&manual](QWidget &dialog) {
+        manual.asked = true;
+        manual.title = dialog.windowTitle();
+        auto *amort = dialog.findChild<QCheckBox *>(QStringLiteral("cbArvutaAmordid"));
+        manual.amortVisible = amort && amort->isVisible();
+        road::click(dialog, QStringLiteral("Loobu"));
+    });
+    road::click(*card, QStringLiteral("Koosta amordiakt"));
+    road::settle(50);
+    ASSERT_TRUE(manual.asked);
+    EXPECT_EQ(manual.title, QStringLiteral("Uus akt: Amort"));
+    EXPECT_FALSE(manual.amortVisible);
+    EXPECT_EQ(depreciation(amblet, laptops), revalued);
 }
 
 } // namespace ambletroad
