@@ -181,3 +181,159 @@ int TPvAmortArvutus::KustutaAmortAktid(QString &hoiatused)
     if (pv.trPvKompArvut.InTransaction()) pv.trPvKompArvut.CommitRetaining();
     return kustutatud;
 }
+
+TPvAmortEnne TPvAmortArvutus::JataMeelde(const QList<int> &kompIds)
+{
+    TPvAmortEnne enne;
+    enne.kompIds = kompIds;
+    pv.trPvKompArvut.ensureStarted();
+    db::SqlStatement q(&pv.trPvKompArvut);
+    q.setSQL(QStringLiteral("select coalesce((select max(PV_AKT_HEAD_ID) from PV_AKT_HEAD), 0), "
+                            "coalesce((select max(PV_AKT_READ_ID) from PV_AKT_READ), 0) from RDB$DATABASE"));
+    q.ExecQuery();
+    enne.maxHeadId = q.AsInteger(0);
+    enne.maxReadId = q.AsInteger(1);
+    q.Close();
+    db::SqlStatement komp(&pv.trPvKompArvut);
+    komp.setSQL(QStringLiteral("select ARVUTATUD_KUNI, ARVUTAM_AEG, VIIMATI_MUUDETUD_TEMP from "
+                               "POHIVARA_KOMPONENT where PV_KOMP_ID = :ID"));
+    db::SqlStatement read(&pv.trPvKompArvut);
+    read.setSQL(QStringLiteral(
+        "select R.PV_AKT_READ_ID, R.PV_AKT_HEAD_ID, R.AMORT, R.AMORT_RESURSIS, R.AMORT_RESURSIS_TEG from "
+        "PV_AKT_READ R join PV_AKT_HEAD H on H.PV_AKT_HEAD_ID = R.PV_AKT_HEAD_ID where R.PV_KOMP_ID = :ID "
+        "and R.DELETED is null and H.PV_AKTI_LIIK = 4 and H.DELETED is null"));
+    for (const int id : kompIds) {
+        komp.ParamByName(QStringLiteral("ID")).setAsInteger(id);
+        komp.ExecQuery();
+        if (!komp.Eof())
+            enne.komponendid << TPvAmortEnne::TKomp { id, komp.Value(0), komp.Value(1), komp.Value(2) };
+        komp.Close();
+        read.ParamByName(QStringLiteral("ID")).setAsInteger(id);
+        for (read.ExecQuery(); !read.Eof(); read.Next())
+            enne.read << TPvAmortEnne::TRida { read.AsInteger(0), read.AsInteger(1), read.Value(2),
+                read.Value(3), read.Value(4) };
+        read.Close();
+    }
+    pv.trPvKompArvut.CommitRetaining();
+    return enne;
+}
+
+void TPvAmortArvutus::VotaTagasi(const TPvAmortEnne &enne, QString &hoiatused)
+{
+    const auto viga = [&hoiatused](const QString &mis) {
+        const QString rida = QStringLiteral("\n") + mis + QStringLiteral(": ") + veaTekst();
+        if (!hoiatused.contains(rida)) hoiatused += rida;
+    };
+    pv.trPvKompArvut.ensureStarted();
+    // The acts the runs made: only theirs hold the components' rows among
+    // the acts made since.
+    QList<int> uued;
+    {
+        db::SqlStatement q(&pv.trPvKompArvut);
+        q.setSQL(QStringLiteral("select distinct R.PV_AKT_HEAD_ID from PV_AKT_READ R join PV_AKT_HEAD H on "
+                                "H.PV_AKT_HEAD_ID = R.PV_AKT_HEAD_ID where R.PV_KOMP_ID = :ID and "
+                                "H.PV_AKTI_LIIK = 4 and H.PV_AKT_HEAD_ID > :MAX_ID"));
+        for (const int id : enne.kompIds) {
+            q.ParamByName(QStringLiteral("ID")).setAsInteger(id);
+            q.ParamByName(QStringLiteral("MAX_ID")).setAsInteger(enne.maxHeadId);
+            for (q.ExecQuery(); !q.Eof(); q.Next())
+                if (!uued.contains(q.AsInteger(0))) uued << q.AsInteger(0);
+            q.Close();
+        }
+    }
+    for (const int id : uued) {
+        TdmPvAkt akt(dm, pv, Mootor.Otsija);
+        akt.AktiID = id;
+        try {
+            akt.Open(false);
+            akt.trTrans.ensureStarted();
+            QString pohjus;
+            if (!akt.KustutaKanne(&pohjus)) {
+                akt.trTrans.RollbackRetaining();
+                hoiatused += QStringLiteral("\nAkti %1 kannet ei saa kustutada: ").arg(id) + pohjus;
+                continue;
+            }
+            db::SqlStatement del(&akt.trTrans);
+            del.setSQL(
+                QStringLiteral("delete from PV_AKT_HEAD where PV_AKT_HEAD_ID = :ID and PV_AKTI_LIIK = 4"));
+            del.ParamByName(QStringLiteral("ID")).setAsInteger(id);
+            del.ExecQuery();
+            akt.trTrans.CommitRetaining();
+        } catch (...) {
+            if (akt.trTrans.InTransaction()) akt.trTrans.RollbackRetaining();
+            viga(QStringLiteral("Amortisatsiooniakt %1").arg(id));
+        }
+    }
+
+    // The acts that were there: rows added to them go, rows taken off or
+    // changed get their amounts back, and each is posted again as it was.
+    QSet<int> vanad(Mootor.Aktid.begin(), Mootor.Aktid.end());
+    try {
+        pv.trPvKompArvut.ensureStarted();
+        db::SqlStatement lisatud(&pv.trPvKompArvut);
+        lisatud.setSQL(QStringLiteral(
+            "select R.PV_AKT_HEAD_ID from PV_AKT_READ R join PV_AKT_HEAD H on H.PV_AKT_HEAD_ID = "
+            "R.PV_AKT_HEAD_ID where R.PV_KOMP_ID = :ID and H.PV_AKTI_LIIK = 4 and R.PV_AKT_READ_ID > "
+            ":MAX_ID"));
+        db::SqlStatement kustuta(&pv.trPvKompArvut);
+        kustuta.setSQL(
+            QStringLiteral("delete from PV_AKT_READ where PV_KOMP_ID = :ID and PV_AKT_READ_ID > :MAX_ID and "
+                           "PV_AKT_HEAD_ID in "
+                           "(select H.PV_AKT_HEAD_ID from PV_AKT_HEAD H where H.PV_AKTI_LIIK = 4)"));
+        for (const int id : enne.kompIds) {
+            lisatud.ParamByName(QStringLiteral("ID")).setAsInteger(id);
+            lisatud.ParamByName(QStringLiteral("MAX_ID")).setAsInteger(enne.maxReadId);
+            for (lisatud.ExecQuery(); !lisatud.Eof(); lisatud.Next())
+                vanad.insert(lisatud.AsInteger(0));
+            lisatud.Close();
+            kustuta.ParamByName(QStringLiteral("ID")).setAsInteger(id);
+            kustuta.ParamByName(QStringLiteral("MAX_ID")).setAsInteger(enne.maxReadId);
+            kustuta.ExecQuery();
+        }
+        db::SqlStatement rida(&pv.trPvKompArvut);
+        rida.setSQL(QStringLiteral(
+            "update PV_AKT_READ set DELETED = null, AMORT = :AMORT, AMORT_RESURSIS = :AMORT_RESURSIS, "
+            "AMORT_RESURSIS_TEG = :AMORT_RESURSIS_TEG where PV_AKT_READ_ID = :ID and (DELETED is not null or "
+            "AMORT is distinct from :AMORT or AMORT_RESURSIS is distinct from :AMORT_RESURSIS or "
+            "AMORT_RESURSIS_TEG is distinct from :AMORT_RESURSIS_TEG)"));
+        for (const TPvAmortEnne::TRida &r : enne.read) {
+            rida.ParamByName(QStringLiteral("ID")).setAsInteger(r.readId);
+            rida.ParamByName(QStringLiteral("AMORT")).setValue(r.amort);
+            rida.ParamByName(QStringLiteral("AMORT_RESURSIS")).setValue(r.amortResursis);
+            rida.ParamByName(QStringLiteral("AMORT_RESURSIS_TEG")).setValue(r.amortResursisTeg);
+            rida.ExecQuery();
+            if (rida.RowsAffected() > 0) vanad.insert(r.headId);
+        }
+        db::SqlStatement komp(&pv.trPvKompArvut);
+        komp.setSQL(
+            QStringLiteral("update POHIVARA_KOMPONENT set ARVUTATUD_KUNI = :KUNI, ARVUTAM_AEG = :AEG, "
+                           "VIIMATI_MUUDETUD_TEMP = :TEMP where PV_KOMP_ID = :ID"));
+        for (const TPvAmortEnne::TKomp &k : enne.komponendid) {
+            komp.ParamByName(QStringLiteral("ID")).setAsInteger(k.kompId);
+            komp.ParamByName(QStringLiteral("KUNI")).setValue(k.arvutatudKuni);
+            komp.ParamByName(QStringLiteral("AEG")).setValue(k.arvutamAeg);
+            komp.ParamByName(QStringLiteral("TEMP")).setValue(k.muudetudTemp);
+            komp.ExecQuery();
+        }
+        pv.trPvKompArvut.CommitRetaining();
+    } catch (...) {
+        if (pv.trPvKompArvut.InTransaction()) pv.trPvKompArvut.RollbackRetaining();
+        viga(QStringLiteral("Amortisatsiooni tagasivõtmine"));
+    }
+    QList<int> postitada(vanad.begin(), vanad.end());
+    std::sort(postitada.begin(), postitada.end());
+    for (const int id : postitada) {
+        if (id > enne.maxHeadId) continue;
+        TdmPvAkt akt(dm, pv, Mootor.Otsija);
+        akt.AktiID = id;
+        try {
+            akt.Open(false);
+            QString tekst;
+            if (!akt.AutoKonteeri(&tekst) && !tekst.isEmpty())
+                hoiatused += QStringLiteral("\nAmortisatsiooniakt %1: ").arg(id) + tekst;
+        } catch (...) {
+            viga(QStringLiteral("Amortisatsiooniakt %1").arg(id));
+        }
+    }
+    Mootor.Aktid.clear();
+}

@@ -3,13 +3,35 @@
 #include "fixedassets/documents/pvkompamort.h"
 
 #include <QDate>
+#include <QList>
 #include <QObject>
 #include <QSet>
 #include <QString>
+#include <QVariant>
 
 class TdmTolvarMainData;
 class TdmPohiVarad;
 class TdmOtsija;
+
+// Where the depreciation of some components stood before a run for a new
+// act: what taking that run back returns them to.
+struct TPvAmortEnne {
+    int maxHeadId = 0;
+    int maxReadId = 0;
+    QList<int> kompIds;
+    struct TKomp {
+        int kompId = 0;
+        QVariant arvutatudKuni, arvutamAeg, muudetudTemp;
+    };
+    QList<TKomp> komponendid;
+    // The components' valid depreciation rows with their amounts.
+    struct TRida {
+        int readId = 0;
+        int headId = 0;
+        QVariant amort, amortResursis, amortResursisTeg;
+    };
+    QList<TRida> read;
+};
 
 // Which components a run takes.
 enum class TPvAmortValik { Koik = 0, Pohivara = 1, Grupp = 2, Komponent = 3 };
@@ -43,6 +65,15 @@ public:
     // whose entry the journal keeps stays, and says why in hoiatused.
     // Returns how many were deleted.
     int KustutaAmortAktid(QString &hoiatused);
+
+    // A run for a new act and the act are one piece of work: what stood
+    // before is kept first, and when the act is not made the runs since
+    // are taken back - their new acts go with their journal entries, the
+    // rows they took off or changed come back, and each component is
+    // computed up to where it was. What cannot be taken back goes into
+    // hoiatused.
+    TPvAmortEnne JataMeelde(const QList<int> &kompIds);
+    void VotaTagasi(const TPvAmortEnne &enne, QString &hoiatused);
 
 private:
     QString FPvNimi;

@@ -81,7 +81,7 @@ std::function<QString(const db::Field &, bool)> orShown(
 {
     return [other, editTextToo](const db::Field &field, bool display) {
         if (!field.IsNull() || (!display && !editTextToo))
-            return field.IsNull() ? QString() : field.Text(false);
+            return field.IsNull() ? QString() : field.AsString();
         const db::Field *o = other(field);
         return o ? o->Text(display) : QString();
     };

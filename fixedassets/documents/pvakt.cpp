@@ -176,7 +176,7 @@ void TdmPvAkt::buildHead()
                                   : field.AsString();
         };
         ds.FieldByName(f("ESMANE_ARVEL_ALATES"))->OnGetText = [this](const db::Field &field, bool display) {
-            if (!field.IsNull() || !display) return field.Text(false);
+            if (!field.IsNull() || !display) return field.AsString();
             return AktiLiik == 1 ? field.dataSet()->FieldByName(f("DOK_KUUP"))->Text(true) : QString();
         };
         ds.FieldByName(f("PV_GR_KOOD"))->OnChange = [this](db::Field &) { grupiMuutus(); };
@@ -408,7 +408,7 @@ void TdmPvAkt::readAfterOpen(db::DataSet &rows)
         return h ? h->Text(display) : QString();
     };
     rows.FieldByName(f("AMORT_ALATES"))->OnGetText = [this](const db::Field &field, bool display) {
-        if (!field.IsNull() || !display) return field.Text(false);
+        if (!field.IsNull() || !display) return field.AsString();
         return AktiLiik == 1 && quPvAktiHead.Active() ? quPvAktiHead.FieldByName(f("DOK_KUUP"))->Text(true)
                                                       : QString();
     };

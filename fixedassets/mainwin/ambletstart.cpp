@@ -10,8 +10,11 @@
 #include "common/registers/choosers.h"
 #include "common/registers/programmodules.h"
 #include "common/shell/linkmessenger.h"
+#include "fixedassets/documents/pvakt.h"
 #include "fixedassets/finder/otsijapv.h"
 #include "fixedassets/mainwin/fmainpv.h"
+#include "fixedassets/pvaktwin/pvaktidlist.h"
+#include "fixedassets/pvaktwin/pvaktwin.h"
 #include "fixedassets/pvaruanded/pvaruanded.h"
 #include "fixedassets/pvdata/pohivarad.h"
 #include "fixedassets/pvkaartwin/pvkaartwin.h"
@@ -74,6 +77,51 @@ private:
     std::unique_ptr<TdmTsData> m_infoLinks;
 };
 
+// The act windows of every kind, the act list and the new acquisition live
+// in the act windows' library; the main window opens them, and they reach
+// the main window back, through these.
+void installActWindows()
+{
+    for (int kind = 1; kind <= 4; ++kind)
+        TfmMainPV::InstallActWindow(kind, [](int headId, int aktiLiik, bool readOnly) -> QWidget * {
+            TfmPvAktBaas *window = pvaktwin::MakeActWindow(aktiLiik, headId, false);
+            if (window && readOnly) {
+                window->ReadOnlyMode = true;
+                window->UpdateButtons();
+            }
+            return window;
+        });
+    TfmMainPV::InstallCommand(
+        QStringLiteral("Otsiavaakt1Click"), [](TfmMainPV &) { pvaktwin::ShowActList(); });
+    TfmMainPV::InstallCommand(
+        QStringLiteral("mnuUusPvArveleAktClick"), [](TfmMainPV &main) { main.UusAkt(1, nullptr); });
+    // An act dataset left open by a list that is gone is closed rather than
+    // run again for no one.
+    TfmMainPV::InstallActListHooks({ [] { return dmPohiVarad && dmPohiVarad->quOtsiPvAkt.Active(); },
+        [] {
+            if (TfmPvAktidList *list = TfmPvAktidList::Instance)
+                list->Rerun();
+            else
+                dmPohiVarad->quOtsiPvAkt.Close();
+        },
+        [](int aktiId) {
+            return TfmPvAktidList::Instance && TfmPvAktidList::Instance->RefreshAct(aktiId);
+        } });
+    pvaktwin::TServices &services = pvaktwin::Services();
+    services.OpenCard = [](int pvId, int kompId) {
+        if (fmMainPV) fmMainPV->AvaPvKaart(pvId, kompId);
+    };
+    services.OpenAct = [](db::DataSet &row) {
+        if (fmMainPV) fmMainPV->AvaPvAktDataSetist(row);
+    };
+    services.ShowChild = [](QWidget *window) {
+        if (fmMainPV) fmMainPV->ShowMdiChild(window);
+    };
+    PvAktMuudetud = [](int aktiId, int aktiLiik, bool deleted, int pvId) {
+        if (fmMainPV) fmMainPV->AktMuudetud(aktiId, aktiLiik, deleted, pvId);
+    };
+}
+
 } // namespace
 
 std::unique_ptr<TAmbletProgram> StartAmblet()
@@ -81,6 +129,8 @@ std::unique_ptr<TAmbletProgram> StartAmblet()
     if (!BeginProgramStart(QStringLiteral("Tolvar Põhivara"))) return nullptr;
 
     auto program = std::make_unique<TAmbletProgram>();
+    // The menu takes the commands installed before the window is made.
+    installActWindows();
     // The window answers links from its first moment on.
     program->Messenger = std::make_unique<TMessageSenderKelTs>();
     program->Main = std::make_unique<TfmMainPV>();

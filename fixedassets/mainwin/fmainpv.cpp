@@ -225,7 +225,7 @@ TfmMainPV::TfmMainPV(QWidget *owner)
         &pvkaartwin::UuendaPohiVaraRida });
     pvkaartwin::Paigalda({
         .AvaAkt = [this](int headId, int kind, int rowId) { AvaPvAkt(headId, kind, rowId); },
-        .UusAkt = [this](int kind, int pvId) { UusPvAkt(kind, pvId); },
+        .UusAkt = [this](int kind, TdmPohiVaraKaart *card) { UusAkt(kind, card); },
         .AvaKaart = [this](db::DataSet &row) { AvaPvKaartDataSetist(row); },
         .UusSoetus =
             [this] {
@@ -627,17 +627,6 @@ void TfmMainPV::AktMuudetud(int headId, int kind, bool deletedOrRestored, int pv
             QMetaObject::invokeMethod(card, "ReloadAfterAct", Q_ARG(int, headId), Q_ARG(int, kind));
         PvMuudetud(pvId, false);
     }
-}
-
-void TfmMainPV::UusPvAkt(int kind, int pvId)
-{
-    const auto maker = ActMakers().constFind(kind);
-    if (kind < 1 || kind > 4 || maker == ActMakers().constEnd()) return;
-    QWidget *act = (*maker)(-1, kind, Lugeja != 0);
-    if (!act) return;
-    if (pvId != 0 && act->metaObject()->indexOfMethod("StartForAsset(int)") >= 0)
-        QMetaObject::invokeMethod(act, "StartForAsset", Q_ARG(int, pvId));
-    ShowMdiChild(act);
 }
 
 bool TfmMainPV::PickDateControl(QWidget *edit)

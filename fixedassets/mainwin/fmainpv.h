@@ -14,6 +14,7 @@ class QAction;
 class QLabel;
 class QMdiSubWindow;
 class TMessageSenderKelTs;
+class TdmPohiVaraKaart;
 namespace db
 {
 class DataSet;
@@ -135,10 +136,12 @@ public:
     void UuendaAktiList();
     void AktMuudetud(int headId, int kind, bool deletedOrRestored, int pvId);
     bool PickDateControl(QWidget *edit);
-    // A new act of the kind for the asset (0: none yet), in the window its
-    // library installed; the window hears of the asset through its slot
-    // StartForAsset(int) when it has one.
-    void UusPvAkt(int kind, int pvId);
+    // A new act of the kind (1 acquisition, 2 revaluation, 3 write-off,
+    // 4 depreciation), for the card's asset or, without a card, a new
+    // acquisition. From a card the user names the day and the components
+    // first, and may have their depreciation brought up to that day; the
+    // act's window, shown, or none when the user gave up.
+    QWidget *UusAkt(int aktiLiik, TdmPohiVaraKaart *kaart);
 
     // --- commands
     void Valifirma1Click();

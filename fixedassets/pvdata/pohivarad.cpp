@@ -87,10 +87,11 @@ TdmPohiVarad::TdmPohiVarad(TdmTolvarMainData &mainData, QObject *owner)
         otsiPohiVara(false, QStringLiteral("0, NULL")) + QStringLiteral("\norder by PV_ID"));
 
     quOtsiPvAkt.Name = QStringLiteral("quOtsiPvAkt");
+    // The columns in the order the act list shows them.
     quOtsiPvAkt.setSQL(QStringLiteral(
-        "select PV_AKT_HEAD_ID, DOK_KUUP, PV_AKTI_LIIK, PV_AKT_HEAD.MADE, PV_AKT_HEAD.MADE_BY, SELGITUS,\n"
-        "  KANDE_HEAD_ID, DELETED, DELETED_BY, TEH_LIIK_KOOD, POHIVARA.PV_NIMI, POHIVARA.PV_NIMI_2,\n"
-        "  PV_AKT_HEAD.PV_ID, PV_ARVELE_MAHA\n"
+        "select PV_AKT_HEAD_ID, DOK_KUUP, PV_AKTI_LIIK, PV_AKT_HEAD.PV_ID, POHIVARA.PV_NIMI, SELGITUS,\n"
+        "  PV_ARVELE_MAHA, TEH_LIIK_KOOD, PV_AKT_HEAD.MADE, PV_AKT_HEAD.MADE_BY, DELETED, DELETED_BY,\n"
+        "  KANDE_HEAD_ID, POHIVARA.PV_NIMI_2\n"
         "from PV_AKT_HEAD left join POHIVARA on POHIVARA.PV_ID = PV_AKT_HEAD.PV_ID\n"
         "order by DOK_KUUP, PV_AKT_HEAD_ID"));
     quOtsiPvAkt.AfterOpen = [](db::DataSet &ds) {

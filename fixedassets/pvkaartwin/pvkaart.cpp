@@ -613,7 +613,7 @@ void TfmPohiVaraKaart::KoostaAkt(int kind)
 {
     // A new act never starts from unsaved card data.
     if (RecordState() != 0 || !pvkaartwin::Teenused().UusAkt) return;
-    pvkaartwin::Teenused().UusAkt(kind, PvID);
+    pvkaartwin::Teenused().UusAkt(kind, Card());
 }
 
 void TfmPohiVaraKaart::ShowComponent(int pvKompId)

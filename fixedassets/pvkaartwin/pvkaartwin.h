@@ -9,6 +9,7 @@
 
 class QMdiArea;
 class QWidget;
+class TdmPohiVaraKaart;
 namespace db
 {
 class DataSet;
@@ -21,8 +22,8 @@ namespace pvkaartwin
 struct TTeenused {
     // The act's window of its kind; the row to turn to, or 0.
     std::function<void(int headId, int kind, int rowId)> AvaAkt;
-    // A new act of the kind (1 to 4) for the asset, in its own window.
-    std::function<void(int kind, int pvId)> UusAkt;
+    // A new act of the kind (1 to 4) for the card's asset, in its own window.
+    std::function<void(int kind, TdmPohiVaraKaart *card)> UusAkt;
     // The card of the row's PV_ID, on its component PV_KOMP_ID when given.
     std::function<void(db::DataSet &row)> AvaKaart;
     // The main window's "Uue põhivara arvelevõtt".

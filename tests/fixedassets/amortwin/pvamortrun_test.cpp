@@ -384,6 +384,56 @@ TEST_F(PvAmortRun, ARerunReplacesTheActsAndRemovesOnlyItsOwnEmptyOnes)
         count(QStringLiteral("SELECT COUNT(*) FROM PV_AKT_HEAD WHERE PV_AKT_HEAD_ID IN (901, 902)")), 2);
 }
 
+// A run for a revaluation on 10.05 restarts a component computed to the end
+// of June at the first of May and computes it to the 9th; when the act is not
+// made after all, the run is taken back: the act of the 9th goes with its
+// entry, May's and June's rows come back posted as they were, and the
+// component is computed to the end of June again.
+TEST_F(PvAmortRun, ARunForANewActTakenBackLeavesTheDepreciationAsItWas)
+{
+    // An asset of its own, computed to the end of June.
+    companySql(
+        QStringLiteral("INSERT INTO POHIVARA (PV_ID, PV_NIMI, PV_GR_KOOD) VALUES (15, 'Vara 15', 'MUU')"));
+    companySql(QStringLiteral(
+        "INSERT INTO POHIVARA_KOMPONENT (PV_KOMP_ID, PV_ID, PVK_NIMI) VALUES (15, 15, 'Komp 15')"));
+    companySql(QStringLiteral("INSERT INTO PV_AKT_HEAD (PV_AKT_HEAD_ID, DOK_KUUP, PV_AKTI_LIIK, PV_ID, "
+                              "TEH_LIIK_KOOD, AP_KOOD) VALUES (15, '2026-03-17', 1, 15, 'PVSOET', 'KUU')"));
+    companySql(
+        QStringLiteral("INSERT INTO PV_AKT_READ (PV_AKT_READ_ID, PV_AKT_HEAD_ID, PV_KOMP_ID, "
+                       "SOETUSMAKSUMUS, AMORDI_MAAR, EELDATAV_JAAK_VAARTUS) VALUES (15, 15, 15, 12000, 20, "
+                       "0)"));
+    {
+        TPvAmortArvutus first(*dm, *pv, otsija.get());
+        QString said;
+        ASSERT_TRUE(first.ArvutaAmortisatsioon(
+            false, TPvAmortValik::Pohivara, false, said, QStringLiteral("15"), QDate(2026, 6, 30)));
+        EXPECT_EQ(said, QString());
+    }
+    const QStringList before = kanded(15);
+    ASSERT_EQ(before.size(), 4) << before.join('\n').toStdString();
+    const QString kuni = QStringLiteral(
+        "SELECT ARVUTATUD_KUNI, VIIMATI_MUUDETUD_TEMP FROM POHIVARA_KOMPONENT WHERE PV_KOMP_ID = 15");
+    const QList<QVariantList> computed = rows(kuni);
+    ASSERT_EQ(computed.value(0).value(0).toDate(), QDate(2026, 6, 30));
+
+    TPvAmortArvutus r(*dm, *pv, otsija.get());
+    const TPvAmortEnne enne = r.JataMeelde({ 15 });
+    QString text;
+    ASSERT_TRUE(r.ArvutaAmortisatsioon(
+        false, TPvAmortValik::Komponent, true, text, QStringLiteral("15"), QDate(2026, 5, 9)));
+    ASSERT_EQ(paevad(15),
+        (QStringList { QStringLiteral("31.03"), QStringLiteral("30.04"), QStringLiteral("09.05") }));
+
+    r.VotaTagasi(enne, text);
+    EXPECT_EQ(text, QString());
+    EXPECT_EQ(kanded(15), before);
+    EXPECT_EQ(rows(kuni), computed);
+    EXPECT_EQ(count(QStringLiteral(
+                  "SELECT COUNT(*) FROM PV_AKT_HEAD WHERE PV_ID = 15 AND DOK_KUUP = '2026-05-09'")),
+        0);
+    EXPECT_TRUE((*boxes)->texts().isEmpty()) << (*boxes)->texts().join('\n').toStdString();
+}
+
 // The fixed-asset lock: a component whose computation would start in a
 // locked period is listed with the lock's words and left as it was.
 TEST_F(PvAmortRun, AComponentStartingInALockedPeriodIsListedAndLeftAlone)

@@ -59,7 +59,8 @@ protected:
         TfmPohiVaradList::Today = [] { return QDate(2025, 9, 30); };
         pvkaartwin::Paigalda({
             .AvaAkt = [this](int headId, int kind, int) { actsOpened << qMakePair(headId, kind); },
-            .UusAkt = [this](int kind, int pvId) { started << qMakePair(kind, pvId); },
+            .UusAkt
+            = [this](int kind, TdmPohiVaraKaart *card) { started << qMakePair(kind, card ? card->PvID : 0); },
         });
         if (value(QStringLiteral("SELECT COUNT(*) FROM POHIVARA")).toInt() == 0) makeAssets();
     }

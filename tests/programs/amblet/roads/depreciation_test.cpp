@@ -121,7 +121,13 @@ TEST(AmbletRoad, TheMonthsDepreciationMakesPostedActsAndARerunReplacesThem)
     const QString march = QString::number(std::round(28500 * 0.20 * 31 / 365 * 100) / 100, 'f', 2);
     EXPECT_TRUE(made.contains(QStringLiteral("1 2026-03-31 %1 %1 %1").arg(march)))
         << made.join('\n').toStdString();
-    EXPECT_EQ(amblet.companyRows(QStringLiteral("SELECT DISTINCT ARVUTATUD_KUNI FROM POHIVARA_KOMPONENT")),
+    // Every component on the register by then: one acquired later (an
+    // earlier road's) waits for its own month.
+    EXPECT_EQ(
+        amblet.companyRows(QStringLiteral(
+            "SELECT DISTINCT K.ARVUTATUD_KUNI FROM POHIVARA_KOMPONENT K WHERE EXISTS (SELECT 1 FROM "
+            "PV_AKT_READ R JOIN PV_AKT_HEAD H ON H.PV_AKT_HEAD_ID = R.PV_AKT_HEAD_ID WHERE R.PV_KOMP_ID = "
+            "K.PV_KOMP_ID AND H.PV_AKTI_LIIK = 1 AND H.DELETED IS NULL AND H.DOK_KUUP <= '2026-03-31')")),
         (QList<QVariantList> { { QDate(2026, 3, 31) } }));
     // The usage-based assets have months without readings: said once per
     // month under each asset, in one window at the end.

@@ -61,9 +61,7 @@ TEST(AmbletRoad, ASignedInUserOpensTheCompanyWithItsTitleAndEveryMenuCommand)
         (QStringList {
             QStringLiteral("Põhivarade nimekiri"), QStringLiteral("Põhivarade amortisatsioon perioodil") }));
 
-    // Built: the registers, the settings, the asset list, the import, the
-    // depreciation run, the reports and the resource windows; to come: the
-    // act list and acts.
+    // Every command of the fixed-asset program is built.
     struct Command {
         QStringList path;
         bool enabled;
@@ -76,8 +74,8 @@ TEST(AmbletRoad, ASignedInUserOpensTheCompanyWithItsTitleAndEveryMenuCommand)
         { { "Süsteem", "Põhivarade import TXT-failist" }, true },
         { { "Baasandmed", "Põhivara ressursi ühikud" }, true },
         { { "Põhivarad", "Otsi / ava põhivara kaart" }, true },
-        { { "Põhivarad", "Otsi / ava akt" }, false },
-        { { "Põhivarad", "Uue põhivara arvelevõtt" }, false },
+        { { "Põhivarad", "Otsi / ava akt" }, true },
+        { { "Põhivarad", "Uue põhivara arvelevõtt" }, true },
         { { "Põhivarad", "Arvuta amortisatsioon" }, true },
         { { "Aruanded", "Põhivarade nimekiri" }, true },
         { { "Aruanded", "Põhivarade amortisatsioon perioodil" }, true },
