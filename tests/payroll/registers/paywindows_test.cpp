@@ -204,14 +204,20 @@ TEST_F(PayWindows, ProductUnitTakesItsWorkUnitFromTheFinder)
     products.FieldByName(QStringLiteral("TOOTE_YHIK_LYHEND"))->setAsString(QStringLiteral("kst"));
     products.FieldByName(QStringLiteral("TOO_YHIKU_KOGUS"))->setAsString(QStringLiteral("2.5"));
     EXPECT_ANY_THROW(products.Post());
+    products.FieldByName(QStringLiteral("TOO_YHIK_KOOD"))->setAsString(QStringLiteral("POLE"));
+    EXPECT_ANY_THROW(products.Post());
+    ASSERT_EQ(products.State(), db::DataSetState::Insert);
 
     std::unique_ptr<QDialog> form(list->GetEditFormClass()());
     auto *unit = form->findChild<TDBEditBtn *>(QStringLiteral("edTOO_YHIK_KOOD"));
     ASSERT_NE(unit, nullptr);
-    unit->setText(QStringLiteral("ABCD"));
     script().answerModal([](QDialog &dialog) {
         auto &units = dynamic_cast<TfmTooYhikud &>(dialog);
+        // The unknown code is searched as a name; the user clears it.
         EXPECT_EQ(units.edKood->text(), QString());
+        EXPECT_EQ(units.edNimi->text(), QStringLiteral("POLE"));
+        units.edNimi->clear();
+        units.RunQuery(true);
         ASSERT_TRUE(units.GetDataSet()->Locate(QStringLiteral("TOO_YHIK_KOOD"), QStringLiteral("ABC")));
         dialog.accept();
     });
