@@ -57,11 +57,12 @@ struct Env {
             const QString db = QStringLiteral("benti%1.fdb").arg(n);
             site.addCompany(CompanyCode(n), db, {}, QStringLiteral("KASUTA_PALK = 1"));
             site.companySql(db,
-                QStringLiteral(
-                    "INSERT INTO TOO_YHIKUD (TOO_YHIK_KOOD, TOO_YHIK_NIMI) VALUES ('VALVERP', 'Valve')"));
+                QStringLiteral("INSERT INTO TOO_YHIKUD (TOO_YHIK_KOOD, TOO_YHIK_NIMI, TOO_YHIK_LYHEND) "
+                               "VALUES ('VALVERP', 'Valve', 'h')"));
             site.companySql(db,
-                QStringLiteral("INSERT INTO TOO_YHIKUD (TOO_YHIK_KOOD, TOO_YHIK_NIMI, EXT_TOO_YHIK_KOOD, "
-                               "TOO_YHIK_KOOD_RP) VALUES ('VALVE', 'Valve', 'BLH', 'VALVERP')"));
+                QStringLiteral("INSERT INTO TOO_YHIKUD (TOO_YHIK_KOOD, TOO_YHIK_NIMI, TOO_YHIK_LYHEND, "
+                               "EXT_TOO_YHIK_KOOD, "
+                               "TOO_YHIK_KOOD_RP) VALUES ('VALVE', 'Valve', 'h', 'BLH', 'VALVERP')"));
             site.companySql(db,
                 QStringLiteral(
                     "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= %1) DO BEGIN "

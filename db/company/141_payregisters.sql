@@ -6,7 +6,10 @@
    units are codes of TOO_YHIKUD). Only active work units are offered unless
    the user asks for all. TOO_YHIK_KOOD_RP is the unit that work on a
    public holiday is counted in besides this one, EXT_TOO_YHIK_KOOD the code
-   an outside roster file names the unit by.
+   an outside roster file names the unit by, TOO_YHIK_ARU_GR_ID the report
+   group or groups (separated by semicolons) the unit is summed under. A
+   product unit stands for TOO_YHIKU_KOGUS of one work unit, so the products
+   made of a period turn into work done.
    PUHKUSE_LIIGID: the kinds of vacation; a paid one (ON_TASUSTATUD) earns
    vacation pay, a regular one (ON_KORRALINE) is taken from the earned
    vacation, and TL_PEAT_LIIK_KOOD names the contract suspension that a
@@ -29,8 +32,10 @@
 CREATE TABLE TOO_YHIKUD (
   TOO_YHIK_KOOD      VARCHAR(10) NOT NULL,
   TOO_YHIK_NIMI      VARCHAR(100) NOT NULL,
+  TOO_YHIK_LYHEND    VARCHAR(10) NOT NULL,
   TOO_YHIK_YLD_COPY  SMALLINT DEFAULT 0,
-  ON_AKTIIVNE        SMALLINT DEFAULT 1,
+  TOO_YHIK_AKTIIVNE  SMALLINT DEFAULT 1,
+  TOO_YHIK_ARU_GR_ID VARCHAR(100),
   TOO_YHIK_KOOD_RP   VARCHAR(10),
   EXT_TOO_YHIK_KOOD  VARCHAR(20),
   CONSTRAINT PK_TOO_YHIKUD PRIMARY KEY (TOO_YHIK_KOOD)
@@ -39,7 +44,11 @@ CREATE TABLE TOO_YHIKUD (
 CREATE TABLE TOOTE_YHIKUD (
   TOOTE_YHIK_KOOD  VARCHAR(10) NOT NULL,
   TOOTE_YHIK_NIMI  VARCHAR(100) NOT NULL,
-  CONSTRAINT PK_TOOTE_YHIKUD PRIMARY KEY (TOOTE_YHIK_KOOD)
+  TOOTE_YHIK_LYHEND VARCHAR(10) NOT NULL,
+  TOO_YHIK_KOOD    VARCHAR(10) NOT NULL,
+  TOO_YHIKU_KOGUS  NUMERIC(18,4) NOT NULL,
+  CONSTRAINT PK_TOOTE_YHIKUD PRIMARY KEY (TOOTE_YHIK_KOOD),
+  CONSTRAINT FK_TOOTE_YHIKUD_TOO_YHIK FOREIGN KEY (TOO_YHIK_KOOD) REFERENCES TOO_YHIKUD (TOO_YHIK_KOOD)
 );
 
 CREATE TABLE PUHKUSE_LIIGID (

@@ -1,7 +1,15 @@
 #include "payroll/paydata/toopalk.h"
 
+#include "common/shell/language.h"
 #include "platform/db/connection.h"
+#include "platform/db/field.h"
 #include "platform/db/tablesql.h"
+
+#include <QList>
+#include <QPair>
+
+#include <initializer_list>
+#include <utility>
 
 namespace
 {
@@ -12,6 +20,21 @@ void editable(db::Query &query, const char *table, const char *keys, const QStri
     const QStringList keyFields = db::ColumnList(keys);
     query.AfterOpen = [name, keyFields, joined](db::DataSet &ds) {
         db::SetTableUpdateSql(static_cast<db::Query &>(ds), name, keyFields, joined);
+    };
+}
+
+// Column titles of the register lists, set on each open after the update
+// statements.
+void labelled(db::Query &query, std::initializer_list<std::pair<const char *, const char *>> labels)
+{
+    QList<QPair<QString, QString>> texts;
+    for (const auto &[field, label] : labels)
+        texts.append({ QLatin1String(field), QString::fromUtf8(label) });
+    const db::DataSet::Event opened = query.AfterOpen;
+    query.AfterOpen = [opened, texts](db::DataSet &ds) {
+        if (opened) opened(ds);
+        for (const auto &[field, label] : texts)
+            if (db::Field *f = ds.FindField(field)) f->DisplayLabel = _(label);
     };
 }
 
@@ -62,9 +85,29 @@ TdmTooPalk::TdmTooPalk(QObject *owner)
     quTooYhikud.Name = QStringLiteral("quTooYhikud");
     quTooYhikud.setSQL(QStringLiteral("select * from TOO_YHIKUD order by TOO_YHIK_KOOD"));
     editable(quTooYhikud, "TOO_YHIKUD", "TOO_YHIK_KOOD");
+    labelled(quTooYhikud,
+        { { "TOO_YHIK_KOOD", "Kood" }, { "TOO_YHIK_NIMI", "Nimi" }, { "TOO_YHIK_LYHEND", "Lühend" },
+            { "TOO_YHIK_AKTIIVNE", "Aktiivne" }, { "TOO_YHIK_ARU_GR_ID", "AruandeGrupp" },
+            { "TOO_YHIK_KOOD_RP", "RiigipühadeTööÜhik" }, { "EXT_TOO_YHIK_KOOD", "VälineKood" } });
+    quTooYhikud.OnNewRecord = [](db::DataSet &ds) {
+        ds.FieldByName(QStringLiteral("TOO_YHIK_AKTIIVNE"))->setAsInteger(1);
+        ds.FieldByName(QStringLiteral("TOO_YHIK_YLD_COPY"))->setAsInteger(0);
+    };
+    quTooYhikud.OnFilterRecord = [](db::DataSet &ds) {
+        const db::Field *active = ds.FieldByName(QStringLiteral("TOO_YHIK_AKTIIVNE"));
+        return !active->IsNull() && active->AsInteger() > 0;
+    };
+    // Whatever looks a unit up here is offered the units in use; the
+    // register list lets the user see the retired ones too.
+    quTooYhikud.Filtered = true;
     quTooteYhikud.Name = QStringLiteral("quTooteYhikud");
-    quTooteYhikud.setSQL(QStringLiteral("select * from TOOTE_YHIKUD order by TOOTE_YHIK_KOOD"));
+    quTooteYhikud.setSQL(
+        QStringLiteral("select TOOTE_YHIK_KOOD, TOOTE_YHIK_NIMI, TOOTE_YHIK_LYHEND, TOO_YHIK_KOOD, "
+                       "TOO_YHIKU_KOGUS from TOOTE_YHIKUD order by TOOTE_YHIK_KOOD"));
     editable(quTooteYhikud, "TOOTE_YHIKUD", "TOOTE_YHIK_KOOD");
+    labelled(quTooteYhikud,
+        { { "TOOTE_YHIK_KOOD", "Kood" }, { "TOOTE_YHIK_NIMI", "Nimi" }, { "TOOTE_YHIK_LYHEND", "Lühend" },
+            { "TOO_YHIK_KOOD", "TööÜhikKood" }, { "TOO_YHIKU_KOGUS", "TööÜhikuteKogus" } });
     quPuhkuseLiigid.Name = QStringLiteral("quPuhkuseLiigid");
     quPuhkuseLiigid.setSQL(QStringLiteral("select * from PUHKUSE_LIIGID order by PUHKUSE_LIIK_KOOD"));
     editable(quPuhkuseLiigid, "PUHKUSE_LIIGID", "PUHKUSE_LIIK_KOOD");

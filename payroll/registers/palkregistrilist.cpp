@@ -1,8 +1,10 @@
 #include "payroll/registers/palkregistrilist.h"
 
 #include "common/dbcore/country.h"
+#include "common/finders/otsija.h"
 #include "common/registers/gridcolumns.h"
 #include "common/registers/listparts.h"
+#include "common/registers/registerdata.h"
 #include "common/shell/dbcontrols.h"
 #include "common/shell/editforms.h"
 #include "common/shell/helperfun.h"
@@ -139,7 +141,29 @@ TPalkRegistriKirjeldus tooYhikud()
     d.orderLine = QStringLiteral("order by TOO_YHIK_KOOD");
     d.columns = { { QStringLiteral("TOO_YHIK_KOOD"), QStringLiteral("Kood") },
         { QStringLiteral("TOO_YHIK_NIMI"), QStringLiteral("Nimi") },
-        { QStringLiteral("ON_AKTIIVNE"), QStringLiteral("Aktiivne") } };
+        { QStringLiteral("TOO_YHIK_LYHEND"), QStringLiteral("Lühend") },
+        { QStringLiteral("TOO_YHIK_AKTIIVNE"), QStringLiteral("Aktiivne") },
+        { QStringLiteral("TOO_YHIK_ARU_GR_ID"), QStringLiteral("AruandeGrupp") },
+        { QStringLiteral("TOO_YHIK_KOOD_RP"), QStringLiteral("RiigipühadeTööÜhik") },
+        { QStringLiteral("EXT_TOO_YHIK_KOOD"), QStringLiteral("VälineKood") } };
+    return d;
+}
+
+TPalkRegistriKirjeldus tooteYhikud()
+{
+    TPalkRegistriKirjeldus d;
+    d.objectName = "fmTooteYhikud";
+    d.caption = "Tooteühikud";
+    d.select = QStringLiteral("select TOOTE_YHIK_KOOD, TOOTE_YHIK_NIMI, TOOTE_YHIK_LYHEND, TOO_YHIK_KOOD, "
+                              "TOO_YHIKU_KOGUS from TOOTE_YHIKUD");
+    d.codeColumn = d.locateColumn = d.resultCode = QStringLiteral("TOOTE_YHIK_KOOD");
+    d.nameColumn = d.resultName = QStringLiteral("TOOTE_YHIK_NIMI");
+    d.orderLine = QStringLiteral("order by TOOTE_YHIK_KOOD");
+    d.columns = { { QStringLiteral("TOOTE_YHIK_KOOD"), QStringLiteral("Kood") },
+        { QStringLiteral("TOOTE_YHIK_NIMI"), QStringLiteral("Nimi") },
+        { QStringLiteral("TOOTE_YHIK_LYHEND"), QStringLiteral("Lühend") },
+        { QStringLiteral("TOO_YHIK_KOOD"), QStringLiteral("TööÜhikKood") },
+        { QStringLiteral("TOO_YHIKU_KOGUS"), QStringLiteral("TööÜhikuteKogus") } };
     return d;
 }
 
@@ -167,7 +191,8 @@ TfmTooYhikud::TfmTooYhikud(QWidget *owner, db::Transaction *transaction, int rea
     cbAinultAktiivsed->setObjectName(QStringLiteral("cbAinultAktiivsed"));
     cbAinultAktiivsed->setChecked(true);
     if (SearchArea()->layout()) SearchArea()->layout()->addWidget(cbAinultAktiivsed);
-    connect(cbAinultAktiivsed, &QCheckBox::toggled, this, [this] { SearchChanged(cbAinultAktiivsed); });
+    connect(cbAinultAktiivsed, &QCheckBox::clicked, this,
+        [this](bool on) { registers::Guarded([this, on] { SetAinultAktiivsed(on); }); });
 }
 
 QString TfmTooYhikud::GetTooYhikKood() const
@@ -179,42 +204,71 @@ QString TfmTooYhikud::GetTooYhikKood() const
 
 bool TfmTooYhikud::IsFiltered() const
 {
-    return cbAinultAktiivsed->isChecked();
+    const db::DataSet *ds = GetDataSet();
+    return ds && ds->Filtered;
 }
 
-void TfmTooYhikud::SetFiltered(bool on)
+void TfmTooYhikud::SetAinultAktiivsed(bool on)
 {
+    db::DataSet *ds = GetDataSet();
+    if (ds && ds->Filtered != on) {
+        ds->Filtered = on;
+        // The filter judges rows as they are read: the rows at hand are read
+        // again so that the switch shows at once, on the typed code.
+        if (ds->Active() && !m_building) {
+            ds->Refresh();
+            AfterRunQuery();
+        }
+    }
     cbAinultAktiivsed->setChecked(on);
 }
 
-QStringList TfmTooYhikud::ExtraConditions()
+void TfmTooYhikud::BuildQuery(QStringList &sqlLines)
 {
-    return IsFiltered() ? QStringList { QStringLiteral("coalesce(ON_AKTIIVNE, 1) = 1") } : QStringList();
+    TfmPalkRegistriList::BuildQuery(sqlLines);
+    // The dataset keeps its filter between uses; the box shows what the new
+    // query will be read with.
+    m_building = true;
+    SetAinultAktiivsed(cbAinultAktiivsed->isChecked());
+    m_building = false;
 }
 
 TfmListTransBaas::EditFormClass TfmTooYhikud::GetEditFormClass()
 {
     return [this] {
-        return NewPalkRegistriEdit(this, GetDataSet(), _(QStringLiteral("Tööühik")),
+        QDialog *form = NewPalkRegistriEdit(this, GetDataSet(), _(QStringLiteral("Tööühik")),
             { { QStringLiteral("TOO_YHIK_KOOD"), _(QStringLiteral("Kood:")) },
                 { QStringLiteral("TOO_YHIK_NIMI"), _(QStringLiteral("Nimi:")) },
-                { QStringLiteral("ON_AKTIIVNE"), _(QStringLiteral("Aktiivne")) } },
-            { QStringLiteral("ON_AKTIIVNE") });
+                { QStringLiteral("TOO_YHIK_LYHEND"), _(QStringLiteral("Lühend:")) },
+                { QStringLiteral("TOO_YHIK_ARU_GR_ID"), _(QStringLiteral("Aruandegrupid:")) },
+                { QStringLiteral("TOO_YHIK_KOOD_RP"),
+                    _(QStringLiteral("Riigipüha korral asendav tööühik:")) },
+                { QStringLiteral("EXT_TOO_YHIK_KOOD"),
+                    _(QStringLiteral("Väline kood (kasut. andmete impordil):")) },
+                { QStringLiteral("TOO_YHIK_AKTIIVNE"), _(QStringLiteral("Aktiivne")) } },
+            { QStringLiteral("TOO_YHIK_AKTIIVNE") });
+        if (auto *groups = form->findChild<QWidget *>(QStringLiteral("edTOO_YHIK_ARU_GR_ID")))
+            groups->setToolTip(
+                _(QStringLiteral("Aruandegrupp või gruppide loetelu (loetelueraldajaks semikoolon)")));
+        return form;
     };
 }
 
 TfmTooteYhikud::TfmTooteYhikud(QWidget *owner, db::Transaction *transaction, int readOnly)
-    : TfmPalkRegistriList(owner, transaction, readOnly, Registrid().Registrid.quTooteYhikud,
-        codeName("fmTooteYhikud", "Toote ühikud", "TOOTE_YHIKUD", "TOOTE_YHIK_KOOD", "TOOTE_YHIK_NIMI"))
+    : TfmPalkRegistriList(owner, transaction, readOnly, Registrid().Registrid.quTooteYhikud, tooteYhikud())
 {
 }
 
 TfmListTransBaas::EditFormClass TfmTooteYhikud::GetEditFormClass()
 {
     return [this] {
-        return NewPalkRegistriEdit(this, GetDataSet(), _(QStringLiteral("Toote ühik")),
+        return NewPalkRegistriEdit(this, GetDataSet(), _(QStringLiteral("Tooteühik")),
             { { QStringLiteral("TOOTE_YHIK_KOOD"), _(QStringLiteral("Kood:")) },
-                { QStringLiteral("TOOTE_YHIK_NIMI"), _(QStringLiteral("Nimi:")) } });
+                { QStringLiteral("TOOTE_YHIK_NIMI"), _(QStringLiteral("Nimi:")) },
+                { QStringLiteral("TOOTE_YHIK_LYHEND"), _(QStringLiteral("Lühend:")) },
+                { QStringLiteral("TOO_YHIK_KOOD"), _(QStringLiteral("Tööühik:")) },
+                { QStringLiteral("TOO_YHIKU_KOGUS"), _(QStringLiteral("Kogus:")) } },
+            {}, { QStringLiteral("TOO_YHIK_KOOD") });
     };
 }
 
@@ -257,7 +311,7 @@ TfmListTransBaas::EditFormClass TfmTLPeatumLiigid::GetEditFormClass()
 // --- the small edit form ------------------------------------------------------------------
 
 QDialog *NewPalkRegistriEdit(QWidget *owner, db::DataSet *dataSet, const QString &caption,
-    const QList<QPair<QString, QString>> &fields, const QStringList &checks)
+    const QList<QPair<QString, QString>> &fields, const QStringList &checks, const QStringList &lookups)
 {
     auto *form = new TfmSimpleEditBaas(owner, dataSet);
     form->setWindowTitle(caption);
@@ -271,7 +325,22 @@ QDialog *NewPalkRegistriEdit(QWidget *owner, db::DataSet *dataSet, const QString
             layout->addRow(QString(), box);
             continue;
         }
-        auto *edit = new TDBEdit(form->Panel1);
+        TDBEdit *edit = nullptr;
+        if (lookups.contains(field)) {
+            auto *button = new TDBEditBtn(form->Panel1);
+            // The button offers the whole register, whatever was typed.
+            button->OnBtnClick = [button, dataSet](QObject *) {
+                registers::Guarded([button, dataSet] {
+                    const auto *query = dynamic_cast<db::Query *>(dataSet);
+                    if (dmOtsija && button->Field())
+                        dmOtsija->LookupField(
+                            *button->Field(), QString(), true, query ? query->transaction() : nullptr);
+                });
+            };
+            edit = button;
+        } else {
+            edit = new TDBEdit(form->Panel1);
+        }
         edit->setObjectName(QStringLiteral("ed") + field);
         edit->setDataSource(form->MainDataSource);
         edit->setDataField(field);

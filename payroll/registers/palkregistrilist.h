@@ -82,7 +82,8 @@ private:
 };
 
 // "Tööühikud": the work units, active ones only while "Näita ainult
-// &aktiivseid" is ticked.
+// &aktiivseid" is ticked. The dataset's own filter keeps the retired ones
+// out, so switching it needs no new search.
 class TfmTooYhikud : public TfmPalkRegistriList
 {
     Q_OBJECT
@@ -92,15 +93,19 @@ public:
     QCheckBox *cbAinultAktiivsed = nullptr;
 
     QString GetTooYhikKood() const;
+    // Whether the list shows active units only.
     bool IsFiltered() const;
-    void SetFiltered(bool on);
+    // Shows active units only, or all, at once; the box follows.
+    void SetAinultAktiivsed(bool on);
+    void BuildQuery(QStringList &sqlLines) override;
     EditFormClass GetEditFormClass() override;
 
-protected:
-    QStringList ExtraConditions() override;
+private:
+    bool m_building = false;
 };
 
-// "Toote ühikud", "Puhkuseliigid", "Töölepingu peatumise liigid": code and
+// "Tooteühikud" (each standing for a quantity of one work unit),
+// "Puhkuseliigid", "Töölepingu peatumise liigid": code and
 // name registers.
 class TfmTooteYhikud : public TfmPalkRegistriList
 {
@@ -130,6 +135,8 @@ public:
 };
 
 // A small edit form of a register row: one edit per field, in order, with
-// its caption; a check box for the 0/1 fields named in checks.
+// its caption; a check box for the 0/1 fields named in checks, and an edit
+// with the finder's button for the fields named in lookups.
 QDialog *NewPalkRegistriEdit(QWidget *owner, db::DataSet *dataSet, const QString &caption,
-    const QList<QPair<QString, QString>> &fields, const QStringList &checks = {});
+    const QList<QPair<QString, QString>> &fields, const QStringList &checks = {},
+    const QStringList &lookups = {});

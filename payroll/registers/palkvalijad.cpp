@@ -72,12 +72,8 @@ QString chooseFromList(finders::TChooserCall &call, const std::function<void(Lis
             };
             if (!missed() || !units.IsFiltered()) return;
             // An inactive unit typed by its code is still the one meant.
-            units.SetFiltered(false);
-            units.RunQuery(false);
-            if (missed()) {
-                units.SetFiltered(true);
-                units.RunQuery(false);
-            }
+            units.SetAinultAktiivsed(false);
+            if (missed()) units.SetAinultAktiivsed(true);
         });
     } else {
         searchTyped(*list, call);

@@ -182,16 +182,23 @@ void fillDemoPayRegisters(db::Transaction &t)
 {
     using namespace payregisterrows;
     insertDemoRows(t, QStringLiteral("TOO_YHIKUD"),
-        { QStringLiteral("TOO_YHIK_KOOD"), QStringLiteral("TOO_YHIK_NIMI"), QStringLiteral("ON_AKTIIVNE") },
+        { QStringLiteral("TOO_YHIK_KOOD"), QStringLiteral("TOO_YHIK_NIMI"), QStringLiteral("TOO_YHIK_LYHEND"),
+            QStringLiteral("TOO_YHIK_AKTIIVNE") },
         {
-            { QStringLiteral("TUND"), QStringLiteral("Töötund"), 1 },
-            { QStringLiteral("KOMPLEKT"), QStringLiteral("Komplekteeritud tellimus"), 1 },
-            { QStringLiteral("INVENT"), QStringLiteral("Inventuuri rida"), 0 },
+            { QStringLiteral("TUND"), QStringLiteral("Töötund"), QStringLiteral("h"), 1 },
+            { QStringLiteral("KOMPLEKT"), QStringLiteral("Komplekteeritud tellimus"), QStringLiteral("tell"),
+                1 },
+            { QStringLiteral("INVENT"), QStringLiteral("Inventuuri rida"), QStringLiteral("rida"), 0 },
         });
+    // A pack of goods is picked as six orders' worth of work.
     insertDemoRows(t, QStringLiteral("TOOTE_YHIKUD"),
-        { QStringLiteral("TOOTE_YHIK_KOOD"), QStringLiteral("TOOTE_YHIK_NIMI") },
-        { { QStringLiteral("TK"), QStringLiteral("Tükk") },
-            { QStringLiteral("PAKK"), QStringLiteral("Pakk") } });
+        { QStringLiteral("TOOTE_YHIK_KOOD"), QStringLiteral("TOOTE_YHIK_NIMI"),
+            QStringLiteral("TOOTE_YHIK_LYHEND"), QStringLiteral("TOO_YHIK_KOOD"),
+            QStringLiteral("TOO_YHIKU_KOGUS") },
+        { { QStringLiteral("TK"), QStringLiteral("Tükk"), QStringLiteral("tk"), QStringLiteral("KOMPLEKT"),
+              1 },
+            { QStringLiteral("PAKK"), QStringLiteral("Pakk"), QStringLiteral("pk"),
+                QStringLiteral("KOMPLEKT"), 6 } });
     insertDemoRows(t, QStringLiteral("PUHKUSE_LIIGID"),
         { QStringLiteral("PUHKUSE_LIIK_KOOD"), QStringLiteral("PUHKUSE_LIIK_NIMI"),
             QStringLiteral("ON_TASUSTATUD"), QStringLiteral("ON_KORRALINE"),

@@ -46,13 +46,14 @@ void fillDemoWorkingTime(db::Transaction &t)
     execDemo(t, QStringLiteral("UPDATE ISIKU_KAARDID SET EXT_I_K_ID = 'MTA' WHERE I_K_ID = 1"));
     execDemo(t, QStringLiteral("UPDATE ISIKU_KAARDID SET EXT_I_K_ID = 'JKA' WHERE I_K_ID = 2"));
     insertDemoRows(t, QStringLiteral("TOO_YHIKUD"),
-        { QStringLiteral("TOO_YHIK_KOOD"), QStringLiteral("TOO_YHIK_NIMI"),
+        { QStringLiteral("TOO_YHIK_KOOD"), QStringLiteral("TOO_YHIK_NIMI"), QStringLiteral("TOO_YHIK_LYHEND"),
             QStringLiteral("EXT_TOO_YHIK_KOOD"), QStringLiteral("TOO_YHIK_KOOD_RP") },
-        { { QStringLiteral("VALVERP"), QStringLiteral("Valve riigipühal"), QVariant(), QVariant() },
-            { QStringLiteral("VALVE"), QStringLiteral("Valve"), QStringLiteral("BLH"),
+        { { QStringLiteral("VALVERP"), QStringLiteral("Valve riigipühal"), QStringLiteral("h"), QVariant(),
+              QVariant() },
+            { QStringLiteral("VALVE"), QStringLiteral("Valve"), QStringLiteral("h"), QStringLiteral("BLH"),
                 QStringLiteral("VALVERP") },
-            { QStringLiteral("OOVALVE"), QStringLiteral("Öövalve"), QStringLiteral("NightDuty"),
-                QVariant() } });
+            { QStringLiteral("OOVALVE"), QStringLiteral("Öövalve"), QStringLiteral("h"),
+                QStringLiteral("NightDuty"), QVariant() } });
 }
 
 } // namespace admin

@@ -33,9 +33,11 @@ public:
         addCompany({ .code = QStringLiteral("PREG"),
             .file = QStringLiteral("preg.fdb"),
             .seed = {
-                QStringLiteral("INSERT INTO TOO_YHIKUD (TOO_YHIK_KOOD, TOO_YHIK_NIMI, TOO_YHIK_YLD_COPY) "
-                               "VALUES ('YLD', 'Üldine', 1)"),
-                QStringLiteral("INSERT INTO TOO_YHIKUD (TOO_YHIK_KOOD, TOO_YHIK_NIMI) VALUES ('OMA', 'Oma')"),
+                QStringLiteral("INSERT INTO TOO_YHIKUD (TOO_YHIK_KOOD, TOO_YHIK_NIMI, TOO_YHIK_LYHEND, "
+                               "TOO_YHIK_YLD_COPY) "
+                               "VALUES ('YLD', 'Üldine', 'h', 1)"),
+                QStringLiteral("INSERT INTO TOO_YHIKUD (TOO_YHIK_KOOD, TOO_YHIK_NIMI, TOO_YHIK_LYHEND) "
+                               "VALUES ('OMA', 'Oma', 'h')"),
                 QStringLiteral("INSERT INTO PUHKUSE_LIIGID (PUHKUSE_LIIK_KOOD, PUHKUSE_LIIK_NIMI, "
                                "PUHKUSE_LIIK_YLD_COPY) VALUES ('YLD', 'Üldine', 1)"),
                 QStringLiteral("INSERT INTO PUHKUSE_LIIGID (PUHKUSE_LIIK_KOOD, PUHKUSE_LIIK_NIMI) "

@@ -30,10 +30,13 @@ public:
         addCompany({ .code = QStringLiteral("PWIN"),
             .file = QStringLiteral("pwin.fdb"),
             .seed = {
-                QStringLiteral("INSERT INTO TOO_YHIKUD (TOO_YHIK_KOOD, TOO_YHIK_NIMI, ON_AKTIIVNE) "
-                               "VALUES ('AB', 'Vana ühik', 0)"),
-                QStringLiteral(
-                    "INSERT INTO TOO_YHIKUD (TOO_YHIK_KOOD, TOO_YHIK_NIMI) VALUES ('ABC', 'Ühik')"),
+                QStringLiteral("INSERT INTO TOO_YHIKUD (TOO_YHIK_KOOD, TOO_YHIK_NIMI, TOO_YHIK_LYHEND, "
+                               "TOO_YHIK_AKTIIVNE) "
+                               "VALUES ('AB', 'Vana ühik', 'h', 0)"),
+                QStringLiteral("INSERT INTO TOO_YHIKUD (TOO_YHIK_KOOD, TOO_YHIK_NIMI, TOO_YHIK_LYHEND) "
+                               "VALUES ('ABC', 'Ühik', 'h')"),
+                QStringLiteral("INSERT INTO TOO_YHIKUD (TOO_YHIK_KOOD, TOO_YHIK_NIMI, TOO_YHIK_LYHEND) "
+                               "VALUES ('ABCD', 'Komplekt', 'kompl')"),
             } });
         for (const char *sql : {
                  "INSERT INTO TOOTASU_LIIGID_SISE (TOOTASU_LIIGID_KOOD, TOOTASU_LIIGID_NIMI) "
@@ -155,6 +158,79 @@ TEST_F(PayWindows, TypedTextsOpenTheListAsTheyShould)
     });
     EXPECT_EQ(finder->SelectTooYhik(QStringLiteral("abc"), tr.get(), false), QStringLiteral("ABC"));
     EXPECT_EQ(script().pendingAnswers(), 0u);
+}
+
+TEST_F(PayWindows, WorkUnitsShowTheRetiredOnesAtOnceOnTheTypedCode)
+{
+    std::unique_ptr<TfmTooYhikud> list(TfmListBaas::NewList<TfmTooYhikud>(nullptr, tr.get(), 0));
+    ASSERT_TRUE(list->cbAinultAktiivsed->isChecked());
+    list->edKood->setText(QStringLiteral("ab"));
+    list->RunQuery(true);
+    EXPECT_EQ(codes(*list, "TOO_YHIK_KOOD"),
+        std::pair(QStringList { QStringLiteral("ABC"), QStringLiteral("ABCD") }, QStringLiteral("ABC")));
+    // Standing elsewhere, the switch still brings the list to the typed code.
+    list->GetDataSet()->Last();
+    list->cbAinultAktiivsed->click();
+    EXPECT_FALSE(list->IsFiltered());
+    EXPECT_EQ(codes(*list, "TOO_YHIK_KOOD"),
+        std::pair(QStringList { QStringLiteral("AB"), QStringLiteral("ABC"), QStringLiteral("ABCD") },
+            QStringLiteral("AB")));
+    // A new search keeps what the box shows.
+    list->RunQuery(true);
+    EXPECT_EQ(codes(*list, "TOO_YHIK_KOOD").first.size(), 3);
+    list->cbAinultAktiivsed->click();
+    EXPECT_TRUE(list->IsFiltered());
+    EXPECT_EQ(codes(*list, "TOO_YHIK_KOOD"),
+        std::pair(QStringList { QStringLiteral("ABC"), QStringLiteral("ABCD") }, QStringLiteral("ABC")));
+
+    db::DataSet &units = *list->GetDataSet();
+    units.Append();
+    EXPECT_EQ(units.FieldByName(QStringLiteral("TOO_YHIK_AKTIIVNE"))->AsInteger(), 1);
+    EXPECT_EQ(units.FieldByName(QStringLiteral("TOO_YHIK_LYHEND"))->DisplayLabel, QStringLiteral("Lühend"));
+    units.Cancel();
+}
+
+// A product unit stands for a quantity of a work unit, chosen with the
+// edit's button from the whole register, and cannot be kept without one.
+TEST_F(PayWindows, ProductUnitTakesItsWorkUnitFromTheFinder)
+{
+    std::unique_ptr<TfmTooteYhikud> list(TfmListBaas::NewList<TfmTooteYhikud>(nullptr, tr.get(), 0));
+    EXPECT_EQ(list->windowTitle(), QStringLiteral("Tooteühikud"));
+    list->RunQuery(true);
+    db::DataSet &products = *list->GetDataSet();
+    products.Append();
+    products.FieldByName(QStringLiteral("TOOTE_YHIK_KOOD"))->setAsString(QStringLiteral("KAST"));
+    products.FieldByName(QStringLiteral("TOOTE_YHIK_NIMI"))->setAsString(QStringLiteral("Kast"));
+    products.FieldByName(QStringLiteral("TOOTE_YHIK_LYHEND"))->setAsString(QStringLiteral("kst"));
+    products.FieldByName(QStringLiteral("TOO_YHIKU_KOGUS"))->setAsString(QStringLiteral("2.5"));
+    EXPECT_ANY_THROW(products.Post());
+    products.FieldByName(QStringLiteral("TOO_YHIK_KOOD"))->setAsString(QStringLiteral("POLE"));
+    EXPECT_ANY_THROW(products.Post());
+    ASSERT_EQ(products.State(), db::DataSetState::Insert);
+
+    std::unique_ptr<QDialog> form(list->GetEditFormClass()());
+    auto *unit = form->findChild<TDBEditBtn *>(QStringLiteral("edTOO_YHIK_KOOD"));
+    ASSERT_NE(unit, nullptr);
+    script().answerModal([](QDialog &dialog) {
+        auto &units = dynamic_cast<TfmTooYhikud &>(dialog);
+        // The unknown code is searched as a name; the user clears it.
+        EXPECT_EQ(units.edKood->text(), QString());
+        EXPECT_EQ(units.edNimi->text(), QStringLiteral("POLE"));
+        units.edNimi->clear();
+        units.RunQuery(true);
+        ASSERT_TRUE(units.GetDataSet()->Locate(QStringLiteral("TOO_YHIK_KOOD"), QStringLiteral("ABC")));
+        dialog.accept();
+    });
+    unit->ClickButton();
+    EXPECT_EQ(script().pendingAnswers(), 0u);
+    EXPECT_EQ(products.FieldByName(QStringLiteral("TOO_YHIK_KOOD"))->AsString(), QStringLiteral("ABC"));
+    products.Post();
+    form.reset();
+    tr->CommitRetaining();
+    EXPECT_EQ(value(QStringLiteral("SELECT TOO_YHIK_KOOD || ' ' || CAST(TOO_YHIKU_KOGUS AS VARCHAR(20)) "
+                                   "FROM TOOTE_YHIKUD WHERE TOOTE_YHIK_KOOD = 'KAST'"))
+                  .toString(),
+        QStringLiteral("ABC 2.5000"));
 }
 
 TEST_F(PayWindows, NewValidityOfAConstantKeepsItsCode)

@@ -51,12 +51,15 @@ public:
                                   "values (93701, '2037-03-01', '2037-03-31')"));
         companySql(QStringLiteral("insert into PALGA_PERIOODID (P_PER_ID, P_PER_ALGUS, P_PER_LOPP) "
                                   "values (93702, '2037-02-01', '2037-02-28')"));
-        companySql(QStringLiteral("insert into TOO_YHIKUD (TOO_YHIK_KOOD, TOO_YHIK_NIMI, EXT_TOO_YHIK_KOOD, "
-                                  "TOO_YHIK_KOOD_RP) values ('BLHRP', 'Riigipüha valve', null, null)"));
-        companySql(QStringLiteral("insert into TOO_YHIKUD (TOO_YHIK_KOOD, TOO_YHIK_NIMI, EXT_TOO_YHIK_KOOD, "
-                                  "TOO_YHIK_KOOD_RP) values ('BLH', 'Valve', 'BLH', 'BLHRP')"));
-        companySql(QStringLiteral("insert into TOO_YHIKUD (TOO_YHIK_KOOD, TOO_YHIK_NIMI, EXT_TOO_YHIK_KOOD) "
-                                  "values ('OOVALVE', 'Öövalve', 'NightDuty')"));
+        companySql(QStringLiteral(
+            "insert into TOO_YHIKUD (TOO_YHIK_KOOD, TOO_YHIK_NIMI, TOO_YHIK_LYHEND, EXT_TOO_YHIK_KOOD, "
+            "TOO_YHIK_KOOD_RP) values ('BLHRP', 'Riigipüha valve', 'h', null, null)"));
+        companySql(QStringLiteral(
+            "insert into TOO_YHIKUD (TOO_YHIK_KOOD, TOO_YHIK_NIMI, TOO_YHIK_LYHEND, EXT_TOO_YHIK_KOOD, "
+            "TOO_YHIK_KOOD_RP) values ('BLH', 'Valve', 'h', 'BLH', 'BLHRP')"));
+        companySql(QStringLiteral(
+            "insert into TOO_YHIKUD (TOO_YHIK_KOOD, TOO_YHIK_NIMI, TOO_YHIK_LYHEND, EXT_TOO_YHIK_KOOD) "
+            "values ('OOVALVE', 'Öövalve', 'h', 'NightDuty')"));
         for (const auto &[id, state, ext, first] : { std::tuple { 801, 0, "AMA", "Anna" },
                  std::tuple { 802, 0, "BKU", "Berit" }, std::tuple { 803, 1, "CLO", "Carl" } }) {
             companySql(QStringLiteral("insert into ISIKUTE_POHI (I_K_ID, I_K_VERSIOON, ISIK_KOGUNIMI) "

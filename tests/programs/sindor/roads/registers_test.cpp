@@ -170,3 +170,55 @@ TEST(SindorRoad, TheRegistersCardsOpenFromTheirLists)
 }
 
 } // namespace sindorroad::registerroad
+
+namespace sindorroad::registerroad
+{
+
+// A unit added from its list with its short form, saved and listed; the
+// product unit then counts as a quantity of that work unit.
+TEST(SindorRoad, AWorkUnitAndAProductUnitAreAddedWithTheirShortForms)
+{
+    road::Sindor sindor;
+    sindor.start(QStringLiteral("ADMIN"), QStringLiteral("DEMO1"));
+    const auto addFromList
+        = [&](const QString &caption, const QList<QPair<QString, QString>> &typed, const QString &code) {
+              bool listed = false;
+              sindor.boxes().handle([&](QWidget &list) {
+                  sindor.boxes().handle([&](QWidget &form) {
+                      for (const auto &[label, text] : typed) {
+                          road::clickInto(form, label);
+                          road::type(text);
+                      }
+                      road::click(form, QStringLiteral("OK"));
+                  });
+                  road::click(list, QStringLiteral("Lisa"));
+                  road::settle(20);
+                  if (QAbstractItemView *grid = road::firstView(list)) listed = road::showsText(*grid, code);
+                  list.close();
+              });
+              sindor.menu({ QStringLiteral("Baasandmed"), caption });
+              EXPECT_EQ(sindor.boxes().pending(), 0) << sindor.boxes().seenTexts().join('\n').toStdString();
+              return listed;
+          };
+    EXPECT_TRUE(addFromList(QString::fromUtf8("Tööühikute liigid"),
+        { { QStringLiteral("Kood"), QStringLiteral("SILT") },
+            { QStringLiteral("Nimi"), QStringLiteral("Sildistamine") },
+            { QString::fromUtf8("Lühend"), QStringLiteral("silt") } },
+        QStringLiteral("SILT")));
+    EXPECT_TRUE(addFromList(QString::fromUtf8("Tooteühikud"),
+        { { QStringLiteral("Kood"), QStringLiteral("RULL") },
+            { QStringLiteral("Nimi"), QStringLiteral("Sildirull") },
+            { QString::fromUtf8("Lühend"), QStringLiteral("rl") },
+            { QString::fromUtf8("Tööühik"), QStringLiteral("SILT") },
+            { QStringLiteral("Kogus"), QStringLiteral("50") } },
+        QStringLiteral("RULL")));
+    EXPECT_EQ(sindor.companyRows(QStringLiteral(
+                  "SELECT TOO_YHIK_LYHEND, TOO_YHIK_AKTIIVNE FROM TOO_YHIKUD WHERE TOO_YHIK_KOOD = 'SILT'")),
+        (QList<QVariantList> { { QStringLiteral("silt"), 1 } }));
+    EXPECT_EQ(
+        sindor.companyRows(QStringLiteral("SELECT TOOTE_YHIK_LYHEND, TOO_YHIK_KOOD, TOO_YHIKU_KOGUS FROM "
+                                          "TOOTE_YHIKUD WHERE TOOTE_YHIK_KOOD = 'RULL'")),
+        (QList<QVariantList> { { QStringLiteral("rl"), QStringLiteral("SILT"), 50.0 } }));
+}
+
+} // namespace sindorroad::registerroad
