@@ -1,5 +1,6 @@
 #include "common/dbcore/maindata.h"
 #include "common/shell/hourglass.h"
+#include "common/shell/owncontrols.h"
 #include "fixedassets/amortwin/pvamortarvutus.h"
 #include "fixedassets/documents/pohivarakaart.h"
 #include "fixedassets/finder/otsijapv.h"
@@ -76,6 +77,9 @@ QWidget *TfmMainPV::UusAkt(int aktiLiik, TdmPohiVaraKaart *kaart)
     if (kaart && aktiLiik != 1) {
         dialog.emplace(this);
         dialog->setWindowTitle(QStringLiteral("Uus akt: ") + PvAktiLiikText(aktiLiik));
+        // Today, or the module's start when that is later, until the user
+        // gives another day.
+        dialog->edKuup->setText(shortDate(kuup));
         komponendid = cardComponents(*kaart);
         for (const TValitav &k : komponendid)
             dialog->AddKomponent(k.nimi + QStringLiteral(" (") + shortDate(k.soetusmKuup)
