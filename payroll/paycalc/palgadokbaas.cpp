@@ -233,7 +233,8 @@ bool TdmPalgaDokBaas::GetKontKandeInfo(TKontKandeInfo &info)
     TdmOtsija *finder = otsija ? otsija : dmOtsija;
     if (!f || f->IsNull() || f->AsInteger() <= 0 || !finder) return false;
     finders::TKandeVersion v;
-    info.HEAD_ID = finder->FindLastKandeVersionByHeadID(f->AsInteger(), false, &v, finders::KandeDetail::FullVersion);
+    info.HEAD_ID
+        = finder->FindLastKandeVersionByHeadID(f->AsInteger(), false, &v, finders::KandeDetail::FullVersion);
     if (info.HEAD_ID <= 0) {
         info.HEAD_ID = 0;
         return false;
@@ -252,7 +253,8 @@ bool TdmPalgaDokBaas::KustutaKanne(const TKontKandeInfo &info)
 {
     if (info.HEAD_ID < 1) return false;
     if (info.STATE != 0) return true;
-    const int result = ExecSql(QStringLiteral("SELECT DELETE_RESULT FROM KUSTUTA_KANNE(%1)").arg(info.HEAD_ID));
+    const int result
+        = ExecSql(QStringLiteral("SELECT DELETE_RESULT FROM KUSTUTA_KANNE(%1)").arg(info.HEAD_ID));
     if (result == 0) return true;
     ViimaneViga = deleteRefusal(result);
     return false;
@@ -293,7 +295,8 @@ bool TdmPalgaDokBaas::postita(const TKontKandeInfo &info)
     bool posted = false;
     try {
         if (!k.ReadTehLiik(tehLiik))
-            throw EAppError(_(QStringLiteral("Tehinguliigi konteeringut ei leia:")) + QLatin1Char(' ') + tehLiik);
+            throw EAppError(
+                _(QStringLiteral("Tehinguliigi konteeringut ei leia:")) + QLatin1Char(' ') + tehLiik);
         k.Paritolu = KandeParitolu;
         if (info.HEAD_ID == 0 || info.STATE != 0) {
             k.PrepareKonteering();
@@ -418,7 +421,8 @@ bool TdmPalgaDokBaas::confirm()
         // never hold an entry of an unconfirmed document.
         if (posted && SalvestatudKandeHeadId > 0) {
             try {
-                runSql(QStringLiteral("SELECT DELETE_RESULT FROM KUSTUTA_KANNE(%1)").arg(SalvestatudKandeHeadId));
+                runSql(QStringLiteral("SELECT DELETE_RESULT FROM KUSTUTA_KANNE(%1)")
+                           .arg(SalvestatudKandeHeadId));
             } catch (...) {
             }
         }
@@ -590,7 +594,8 @@ double TdmPalgaDokBaas::GetVariable(const QString &name, bool &found)
     if (name.startsWith(PalgaMaar)) {
         found = true;
         bool have = false;
-        return k.GetPalgaKonst(name.mid(PalgaMaar.size()), &have, GetValKood(), GetKuupaev(name), GetIsikId());
+        return k.GetPalgaKonst(
+            name.mid(PalgaMaar.size()), &have, GetValKood(), GetKuupaev(name), GetIsikId());
     }
     if (name.startsWith(MaksuMaar)) return GetMaksuMaar(name, QDate(), found);
 
@@ -630,7 +635,8 @@ double TdmPalgaDokBaas::GetVariable(const QString &name, bool &found)
     if (name == QLatin1String("ISIKU_TOOVOIMET_PENS_P_PER_PROP")
         || name == QLatin1String("ISIK_ON_TOOVOIMETUSPENSIONAR")) {
         found = true;
-        const double share = k.GetToovoimetPensOsa(person, c, headDate("P_PER_LOPP"), headDate("P_PER_ALGUS"));
+        const double share
+            = k.GetToovoimetPensOsa(person, c, headDate("P_PER_LOPP"), headDate("P_PER_ALGUS"));
         if (name == QLatin1String("ISIK_ON_TOOVOIMETUSPENSIONAR")) return share > 0 ? 1 : 0;
         return share;
     }
@@ -643,8 +649,9 @@ double TdmPalgaDokBaas::GetMaksuMaar(const QString &name, const QDate &date, boo
     const QString kind = name.mid(MaksuMaar.size());
     QDate day = date;
     if (!day.isValid())
-        day = kind == QLatin1String("MIINIMUMPALK") || kind == QLatin1String("SOTSM_KUUMAAR") ? GetKuupaev(name)
-                                                                                             : GetIsikuKuupaev(name);
+        day = kind == QLatin1String("MIINIMUMPALK") || kind == QLatin1String("SOTSM_KUUMAAR")
+            ? GetKuupaev(name)
+            : GetIsikuKuupaev(name);
     return Konstandid().GetMaksuMaar(kind, &found, GetValKood(), day, GetIsikId());
 }
 
