@@ -371,9 +371,11 @@ void TdmPalgaDokBaas::setKinnitatudField(bool kinnita)
 // savepoint took the change back in the database; a derived module whose
 // post commits at once loses the savepoint, and its head is put back by
 // hand.
-void TdmPalgaDokBaas::restoreHead(db::Savepoint &savepoint, bool wasConfirmed, const QVariant &entryField)
+void TdmPalgaDokBaas::restoreHead(
+    db::Savepoint &savepoint, const QVariant &kinnitatud, const QVariant &entryField)
 {
     db::DataSet *main = GetMainDataSet();
+    if (main && main->Editing()) main->Cancel();
     if (savepoint.rollback()) {
         if (main && main->Active()) main->Refresh();
         return;
@@ -383,7 +385,7 @@ void TdmPalgaDokBaas::restoreHead(db::Savepoint &savepoint, bool wasConfirmed, c
     if (!main || !f) return;
     TSisemineMuutus inner(*this);
     main->Edit();
-    if (!wasConfirmed) f->Clear();
+    f->setValue(kinnitatud);
     if (entry) entry->setValue(entryField);
     main->Post();
     trTrans.CommitRetaining();
@@ -399,6 +401,7 @@ bool TdmPalgaDokBaas::confirm()
         throw EAppError(_(QStringLiteral("Tehinguliik määramata, ei saa konteerida!")));
 
     const bool wasConfirmed = IsKinnitatud();
+    const QVariant confirmedBefore = wasConfirmed ? HeadField("KINNITATUD")->Value() : QVariant();
     const db::Field *entry = GetKandeHeadIdField();
     const QVariant entryBefore = entry ? entry->Value() : QVariant();
     trTrans.ensureStarted();
@@ -416,19 +419,21 @@ bool TdmPalgaDokBaas::confirm()
         return true;
     } catch (...) {
         const std::exception_ptr error = std::current_exception();
-        // The entry is in the books on its own transaction: one the
-        // document could not keep is taken out again, so that the books
-        // never hold an entry of an unconfirmed document.
-        if (posted && SalvestatudKandeHeadId > 0) {
+        try {
+            restoreHead(savepoint, confirmedBefore, entryBefore);
+        } catch (...) {
+        }
+        // The entry went into the books on the journal's own transaction. A
+        // new one that its unconfirmed document could not keep is taken out
+        // again; a new version of the entry of a document that stays
+        // confirmed is the document's valid entry and stays.
+        if (posted && !wasConfirmed && SalvestatudKandeHeadId > 0) {
             try {
                 runSql(QStringLiteral("SELECT DELETE_RESULT FROM KUSTUTA_KANNE(%1)")
                            .arg(SalvestatudKandeHeadId));
+                trTrans.CommitRetaining();
             } catch (...) {
             }
-        }
-        try {
-            restoreHead(savepoint, wasConfirmed, entryBefore);
-        } catch (...) {
         }
         std::rethrow_exception(error);
     }
@@ -441,6 +446,7 @@ bool TdmPalgaDokBaas::unconfirm()
     const bool valid = info.HEAD_ID > 0 && info.STATE == 0;
     if (valid) dm.AssertPeriodsOpen(info.DOK_KUUP, info.KANDE_KUUP);
     const bool wasConfirmed = IsKinnitatud();
+    const QVariant confirmedBefore = wasConfirmed ? HeadField("KINNITATUD")->Value() : QVariant();
     const db::Field *entry = GetKandeHeadIdField();
     const QVariant entryBefore = entry ? entry->Value() : QVariant();
     trTrans.ensureStarted();
@@ -460,7 +466,7 @@ bool TdmPalgaDokBaas::unconfirm()
     } catch (...) {
         const std::exception_ptr error = std::current_exception();
         try {
-            restoreHead(savepoint, wasConfirmed, entryBefore);
+            restoreHead(savepoint, confirmedBefore, entryBefore);
         } catch (...) {
         }
         std::rethrow_exception(error);

@@ -139,6 +139,14 @@ public:
                 "VALUES (2, 'KUUPALK', '2025-01-15', 1900, 'EUR')",
                 "INSERT INTO PALGA_KONST (PALGA_KONST_ID, KONST_SYSNIMI, KEHTIV_ALATES, VAARTUS, VAL_KOOD) "
                 "VALUES (3, 'TEST', '2024-01-01', 5, 'EUR')",
+                // Card 800 takes its confirmation but not its entry: the
+                // write that comes after the entry is in the books fails.
+                "CREATE EXCEPTION E_PROOVKAART 'Kaart ei võta kannet vastu'",
+                "CREATE TRIGGER PROOVKAART_KANNE FOR PALGA_AK_HEAD BEFORE UPDATE AS BEGIN "
+                "IF (NEW.PALGA_AK_HEAD_ID = 800 AND NEW.KANDE_HEAD_ID IS NOT NULL) THEN EXCEPTION "
+                "E_PROOVKAART; "
+                "END",
+                "GRANT USAGE ON EXCEPTION E_PROOVKAART TO TRIGGER PROOVKAART_KANNE",
             } });
         struct Rate {
             const char *code, *from, *value;
@@ -351,6 +359,23 @@ TEST_F(PalgaDokBaas, AConfirmationWhoseEntryCannotBeMadeLeavesTheCardAsItWas)
     }
     EXPECT_EQ(entriesOfCards(), before);
     EXPECT_EQ(boxes().size(), 1);
+}
+
+TEST_F(PalgaDokBaas, ACardThatCannotKeepItsNewEntryLeavesNoEntryInTheBooks)
+{
+    const auto validEntries = [this] {
+        return value(QStringLiteral("SELECT COUNT(*) FROM KANDE_HEAD WHERE PARITOLU = 51 AND STATE = 0"))
+            .toInt();
+    };
+    const int before = validEntries();
+    TProovKaart &k = card(800);
+    EXPECT_FALSE(k.SetKinnitatud(true));
+    EXPECT_TRUE(k.ViimaneViga.contains(QStringLiteral("Kaart ei võta kannet vastu")))
+        << k.ViimaneViga.toStdString();
+    EXPECT_FALSE(k.IsKinnitatud());
+    EXPECT_TRUE(committed(800, "KINNITATUD").isNull());
+    EXPECT_TRUE(committed(800, "KANDE_HEAD_ID").isNull());
+    EXPECT_EQ(validEntries(), before);
 }
 
 TEST_F(PalgaDokBaas, AJournalThatRefusesTheDeleteKeepsTheCardConfirmed)
