@@ -322,6 +322,10 @@ TEST_F(PalgaDokBaas, ConfirmingPostsTheEntryAndUnconfirmingTakesItOut)
     EXPECT_TRUE(committed(200, "KINNITATUD").isNull());
     EXPECT_EQ(committed(200, "KANDE_HEAD_ID").toInt(), second);
     EXPECT_EQ(entry(second).section(QLatin1Char(' '), 2, 2), QStringLiteral("2"));
+    // Nothing valid is left to take out: a second un-confirmation changes
+    // nothing.
+    EXPECT_TRUE(k.SetKinnitatud(false)) << k.ViimaneViga.toStdString();
+    EXPECT_EQ(entry(second).section(QLatin1Char(' '), 1, 2), QStringLiteral("2 2"));
 
     ASSERT_TRUE(k.SetKinnitatud(true)) << k.ViimaneViga.toStdString();
     const int third = committed(200, "KANDE_HEAD_ID").toInt();
