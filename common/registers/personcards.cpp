@@ -193,8 +193,9 @@ void TdmIsikuKaardid::build()
         = QStringLiteral("update ISIKU_KAARDID set KOG_PENS_ALATES = :KOG_PENS_ALATES, KOG_PENS_KUNI = "
                          ":KOG_PENS_KUNI, KOG_PENS_ERI_1 = :KOG_PENS_ERI_1, KOG_PENS_ERI_2 = :KOG_PENS_ERI_2 "
                          "where I_K_ID = :OLD_I_K_ID and VERSIOON = :OLD_VERSIOON");
-    quIsikuKaardidMdi.AddLookupField(QStringLiteral("TL_LOPET_LIIK_NIMI"), QStringLiteral("TL_LOPET_LIIK_KOOD"),
-        quTLLopetamLiigidL, QStringLiteral("TL_LOPET_LIIK_KOOD"), QStringLiteral("TL_LOPET_LIIK_NIMI"));
+    quIsikuKaardidMdi.AddLookupField(QStringLiteral("TL_LOPET_LIIK_NIMI"),
+        QStringLiteral("TL_LOPET_LIIK_KOOD"), quTLLopetamLiigidL, QStringLiteral("TL_LOPET_LIIK_KOOD"),
+        QStringLiteral("TL_LOPET_LIIK_NIMI"));
 
     quIsikuKaardiAjalugu.Name = QStringLiteral("quIsikuKaardiAjalugu");
     quIsikuKaardiAjalugu.ReadOnly = true;

@@ -117,7 +117,8 @@ QString TKogPensKontroll::Teade() const
         blocks << _(QStringLiteral("Kogumispensioni andmed muutusid:")) + QStringLiteral("\r\n")
                 + Muutunud.join(QStringLiteral("\r\n"));
     if (!Vead.isEmpty())
-        blocks << _(QStringLiteral("TEKKISID VEAD:")) + QStringLiteral("\r\n") + Vead.join(QStringLiteral("\r\n"));
+        blocks << _(QStringLiteral("TEKKISID VEAD:")) + QStringLiteral("\r\n")
+                + Vead.join(QStringLiteral("\r\n"));
     return blocks.join(QStringLiteral("\r\n\r\n"));
 }
 
@@ -173,15 +174,16 @@ TfmIsikuKaardidMdi::TfmIsikuKaardidMdi(QWidget *owner, int readOnly)
     lblFilter = new QLabel(_(QStringLiteral("&Filter:")), filters);
     lblFilter->setObjectName(QStringLiteral("lblFilter"));
     grid->addWidget(lblFilter, 0, 0);
-    const auto addEdit = [&](QLineEdit *edit, const char *name, const QString &caption, int column, int width) {
-        edit->setObjectName(QLatin1String(name));
-        edit->setMinimumWidth(width);
-        auto *label = new QLabel(caption, filters);
-        label->setBuddy(edit);
-        grid->addWidget(label, 0, column);
-        grid->addWidget(edit, 0, column + 1);
-        AttachFilterEdit(edit);
-    };
+    const auto addEdit
+        = [&](QLineEdit *edit, const char *name, const QString &caption, int column, int width) {
+              edit->setObjectName(QLatin1String(name));
+              edit->setMinimumWidth(width);
+              auto *label = new QLabel(caption, filters);
+              label->setBuddy(edit);
+              grid->addWidget(label, 0, column);
+              grid->addWidget(edit, 0, column + 1);
+              AttachFilterEdit(edit);
+          };
     edNr = new QLineEdit(filters);
     addEdit(edNr, "edNr", _(QStringLiteral("ID:")), 1, 70);
     edNimi = new QLineEdit(filters);
@@ -191,7 +193,8 @@ TfmIsikuKaardidMdi::TfmIsikuKaardidMdi(QWidget *owner, int readOnly)
     AttachFinderEdit(edIsikuKlassFilt, 57);
     connect(edIsikuKlassFilt, &QLineEdit::textEdited, this, [this] { edIsikuKlassFiltChange(); });
 
-    cbAinultKehtivad = filterBox(filters, _(QStringLiteral("Näita ainult kehtivad")), "cbAinultKehtivad", true);
+    cbAinultKehtivad
+        = filterBox(filters, _(QStringLiteral("Näita ainult kehtivad")), "cbAinultKehtivad", true);
     cbAinultKehtivad->setToolTip(_(QStringLiteral("Ainult kehtivad kaardid / Ka kustutatud jms")));
     cbNaitaTooltLahkunud
         = filterBox(filters, _(QStringLiteral("Näita töölt lahkunuid")), "cbNaitaTooltLahkunud", false);
@@ -219,7 +222,8 @@ TfmIsikuKaardidMdi::TfmIsikuKaardidMdi(QWidget *owner, int readOnly)
     mnuAvaIsikukaart->setText(_(QStringLiteral("Ava isikukaart")));
     Kontrolliisikutekogumispensioniinfot1
         = Dokument1->addAction(_(QStringLiteral("Kontrolli isikute kogumispensioni infot")));
-    Kontrolliisikutekogumispensioniinfot1->setObjectName(QStringLiteral("Kontrolliisikutekogumispensioniinfot1"));
+    Kontrolliisikutekogumispensioniinfot1->setObjectName(
+        QStringLiteral("Kontrolliisikutekogumispensioniinfot1"));
     // The check writes the registry's data into the cards.
     Kontrolliisikutekogumispensioniinfot1->setEnabled(!readOnly);
     connect(Kontrolliisikutekogumispensioniinfot1, &QAction::triggered, this,
@@ -272,9 +276,9 @@ void TfmIsikuKaardidMdi::restoreFilter()
         edIsikuKlassFilt->setText(value);
         edIsikuKlassFilt->setToolTip(hint);
     }
-    const std::pair<const QString &, QCheckBox *> boxes[] = { { kAinultKehtivad, cbAinultKehtivad },
-        { kLahkunud, cbNaitaTooltLahkunud }, { kPaketita, cbPalgaPakettPuudub },
-        { kGraafikuta, cbTooGraafikPuudub } };
+    const std::pair<const QString &, QCheckBox *> boxes[]
+        = { { kAinultKehtivad, cbAinultKehtivad }, { kLahkunud, cbNaitaTooltLahkunud },
+              { kPaketita, cbPalgaPakettPuudub }, { kGraafikuta, cbTooGraafikPuudub } };
     for (const auto &[key, box] : boxes)
         if (restore(key)) box->setChecked(value == QLatin1String("1"));
 }
@@ -287,7 +291,8 @@ bool TfmIsikuKaardidMdi::ApplyFilter()
     filter->ResetConditions();
     const bool valid = cbAinultKehtivad->isChecked();
     filter->SetCondition(kAinultKehtivad, valid ? QStringLiteral("1") : QStringLiteral("0"), QString(),
-        valid ? QStringLiteral("ISIKU_KAARDID.STATE IN (0, 4)") : QStringLiteral("ISIKU_KAARDID.STATE IN (0, 2, 4, 5)"));
+        valid ? QStringLiteral("ISIKU_KAARDID.STATE IN (0, 4)")
+              : QStringLiteral("ISIKU_KAARDID.STATE IN (0, 2, 4, 5)"));
     const QString id = edNr->text().trimmed();
     if (!id.isEmpty())
         filter->SetCondition(kId, edNr->text(), QString(),
@@ -300,7 +305,8 @@ bool TfmIsikuKaardidMdi::ApplyFilter()
     filter->SetCondition(kLahkunud, leavers ? QStringLiteral("1") : QStringLiteral("0"), QString(),
         leavers ? QString() : QStringLiteral("(TOOSUHTE_LOPP IS NULL OR TOOSUHTE_LOPP >= 'NOW')"));
     if (cbPalgaPakettPuudub->isChecked())
-        filter->SetCondition(kPaketita, QStringLiteral("1"), QString(), registers::PersonCardNoPackageCondition());
+        filter->SetCondition(
+            kPaketita, QStringLiteral("1"), QString(), registers::PersonCardNoPackageCondition());
     if (cbTooGraafikPuudub->isChecked())
         filter->SetCondition(
             kGraafikuta, QStringLiteral("1"), QString(), registers::PersonCardNoScheduleCondition());

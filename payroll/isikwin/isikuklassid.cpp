@@ -50,9 +50,10 @@ TfmIsikuKaardiKlassid::TfmIsikuKaardiKlassid(QWidget *owner, db::Transaction *tr
 TfmListTransBaas::EditFormClass TfmIsikuKaardiKlassid::GetEditFormClass()
 {
     return [this] {
-        QDialog *form = NewPalkRegistriEdit(this, GetDataSet(), _(QStringLiteral("Isikukaardi klassifikaator")),
-            { { QStringLiteral("I_K_KLASS_ID"), _(QStringLiteral("ID:")) },
-                { QStringLiteral("I_K_KLASS_NIMI"), _(QStringLiteral("Nimi:")) } });
+        QDialog *form
+            = NewPalkRegistriEdit(this, GetDataSet(), _(QStringLiteral("Isikukaardi klassifikaator")),
+                { { QStringLiteral("I_K_KLASS_ID"), _(QStringLiteral("ID:")) },
+                    { QStringLiteral("I_K_KLASS_NIMI"), _(QStringLiteral("Nimi:")) } });
         if (auto *id = form->findChild<TDBEdit *>(QStringLiteral("edI_K_KLASS_ID"))) {
             id->setReadOnly(true);
             id->setFocusPolicy(Qt::NoFocus);
@@ -64,9 +65,8 @@ TfmListTransBaas::EditFormClass TfmIsikuKaardiKlassid::GetEditFormClass()
 void InstallIsikuKlassiValija(std::function<int()> readOnly)
 {
     finders::InstallChooser(TdmOtsijaPalk::IsikuKaardiKlass, [readOnly](finders::TChooserCall &call) {
-        std::unique_ptr<TfmIsikuKaardiKlassid> list(TfmListBaas::NewList<TfmIsikuKaardiKlassid>(
-            nullptr, call.transaction ? call.transaction : klassideList().transaction(),
-            readOnly ? readOnly() : 0));
+        std::unique_ptr<TfmIsikuKaardiKlassid> list(TfmListBaas::NewList<TfmIsikuKaardiKlassid>(nullptr,
+            call.transaction ? call.transaction : klassideList().transaction(), readOnly ? readOnly() : 0));
         const QString text = call.text.trimmed();
         bool found = false;
         if (!text.isEmpty() && call.byCode) {

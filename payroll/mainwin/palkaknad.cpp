@@ -8,8 +8,8 @@
 #include "payroll/isikwin/isikukaardidmdi.h"
 #include "payroll/isikwin/isikuklassid.h"
 #include "payroll/mainwin/fmainpalk.h"
-#include "payroll/paydata/toopalkfirma.h"
 #include "payroll/palkkalk/netostbruto.h"
+#include "payroll/paydata/toopalkfirma.h"
 
 #include <QMdiSubWindow>
 

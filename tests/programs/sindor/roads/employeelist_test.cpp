@@ -71,7 +71,8 @@ TEST(SindorRoad, AnEmployeeFoundInTheListIsChangedIntoANewVersion)
     ASSERT_TRUE(road::waitFor([&] { return rows.model()->rowCount() == 12; }, 5000))
         << rows.model()->rowCount();
     const QStringList captions = road::headers(rows);
-    for (const char *caption : { "ID", "Ver", "Seisund", "Perenimi", "Eesnimi", "Isikukood", "Töötab alates" })
+    for (const char *caption :
+        { "ID", "Ver", "Seisund", "Perenimi", "Eesnimi", "Isikukood", "Töötab alates" })
         EXPECT_TRUE(captions.contains(QString::fromUtf8(caption))) << captions.join('|').toStdString();
     EXPECT_TRUE(road::column(rows, QStringLiteral("Perenimi")).contains(QStringLiteral("Jõgi")));
 
@@ -86,7 +87,8 @@ TEST(SindorRoad, AnEmployeeFoundInTheListIsChangedIntoANewVersion)
     road::click(*list, QStringLiteral("Ava"));
     QWidget *card = sindor.activeWindow();
     ASSERT_TRUE(card && card != list) << seen(sindor).toStdString();
-    EXPECT_TRUE(card->windowTitle().contains(QStringLiteral("Kadri Kuusk"))) << card->windowTitle().toStdString();
+    EXPECT_TRUE(card->windowTitle().contains(QStringLiteral("Kadri Kuusk")))
+        << card->windowTitle().toStdString();
     EXPECT_TRUE(road::showTab(*card, QStringLiteral("Makseviisid")));
     EXPECT_TRUE(road::showTab(*card, QStringLiteral("Palgapaketid")));
     EXPECT_FALSE(road::showTab(*card, QStringLiteral("Töölepingu peatamised")));
@@ -113,9 +115,11 @@ TEST(SindorRoad, AnEmployeeFoundInTheListIsChangedIntoANewVersion)
 
     // The open list shows the valid version now, not the replaced one.
     EXPECT_TRUE(road::waitFor(
-        [&] { return road::column(rows, QStringLiteral("Ver")) == QStringList { QStringLiteral("2") }; }, 3000))
+        [&] { return road::column(rows, QStringLiteral("Ver")) == QStringList { QStringLiteral("2") }; },
+        3000))
         << road::column(rows, QStringLiteral("Ver")).join(' ').toStdString();
-    EXPECT_EQ(road::column(rows, QStringLiteral("Telefon")), QStringList { QStringLiteral("+372 5550 1234") });
+    EXPECT_EQ(
+        road::column(rows, QStringLiteral("Telefon")), QStringList { QStringLiteral("+372 5550 1234") });
 
     // The replaced version opens from the card's history beside the saved one.
     boxes.handle([](QWidget &history) {
@@ -135,7 +139,8 @@ TEST(SindorRoad, AnEmployeeFoundInTheListIsChangedIntoANewVersion)
     QWidget *again = sindor.activeWindow();
     ASSERT_TRUE(again && again->windowTitle() == QStringLiteral("Isikukaardid"));
     EXPECT_EQ(text(*again, "edNimi"), QStringLiteral("kuusk kadri"));
-    EXPECT_EQ(road::column(rowsOf(*again), QStringLiteral("Perenimi")), QStringList { QStringLiteral("Kuusk") });
+    EXPECT_EQ(
+        road::column(rowsOf(*again), QStringLiteral("Perenimi")), QStringList { QStringLiteral("Kuusk") });
 }
 
 TEST(SindorRoad, APersonClassAddedInItsRegisterNarrowsTheEmployeeList)
