@@ -8,7 +8,9 @@
 #include "common/registers/registerlinks.h"
 #include "common/shell/helperfun.h"
 #include "common/shell/language.h"
+#include "common/shell/listhooks.h"
 #include "common/shell/munlanguage.h"
+#include "common/shell/owncontrols.h"
 #include "platform/db/field.h"
 #include "platform/db/params.h"
 #include "platform/db/query.h"
@@ -130,8 +132,19 @@ void TfmIsikuKaardidList::build()
         panel, _(QStringLiteral("Töögraafiku liik määramata")), "cbTooGraafikPuudub", false);
     lbIsikuKlassFilt = new QLabel(_(QStringLiteral("Klassif:")), panel);
     lbIsikuKlassFilt->setObjectName(QStringLiteral("lbIsikuKlassFilt"));
-    edIsikuKlassFilt = new QLineEdit(panel);
+    edIsikuKlassFilt = new TEditBtn(panel);
     edIsikuKlassFilt->setObjectName(QStringLiteral("edIsikuKlassFilt"));
+    edIsikuKlassFilt->setProperty("Tag", 57);
+    edIsikuKlassFilt->OnBtnClick = [this](QObject *) {
+        registers::Guarded([this] {
+            QString name;
+            const QString code = ListChooseByKind(edIsikuKlassFilt->property("Tag").toInt(),
+                edIsikuKlassFilt->text(), DataSet.transaction(), name);
+            if (code.isEmpty()) return;
+            edIsikuKlassFilt->setText(code);
+            edIsikuKlassFilt->setToolTip(name);
+        });
+    };
     lbIsikuKlassFilt->setBuddy(edIsikuKlassFilt);
     grid->addWidget(cbPalgaPakettPuudub, 2, 1);
     grid->addWidget(cbTooGraafikPuudub, 2, 3);

@@ -11,6 +11,7 @@ class QLabel;
 class QLineEdit;
 class QModelIndex;
 class QStyleOptionViewItem;
+class TEditBtn;
 namespace db
 {
 class DataSet;
@@ -62,7 +63,8 @@ public:
     QCheckBox *cbPalgaPakettPuudub = nullptr;
     QCheckBox *cbTooGraafikPuudub = nullptr;
     QLabel *lbIsikuKlassFilt = nullptr;
-    QLineEdit *edIsikuKlassFilt = nullptr;
+    // Its button chooses a person class (the finder's kind 57).
+    TEditBtn *edIsikuKlassFilt = nullptr;
 
     TChosenIsikuKaart Chosen;
 
