@@ -1,11 +1,14 @@
 // The employee list from Sindor's menu on the demo company: the demo's
 // employees with their captions, a name filter, a card opened from the list
 // and changed into a new version that the list then shows, the filter kept
-// for the next list, and a person class added in its register narrowing the
-// list.
+// for the next list, a person class added in its register narrowing the
+// list, and the funded-pension check of the listed persons against the
+// pension registry (the stand-in on 127.0.0.1, where the demo's
+// tolvarini.ini points it while the road runs).
 
 #include "payroll/mainwin/fmainpalk.h"
 
+#include "tests/support/lookups/lookupstandin.h"
 #include "tests/support/road/road.h"
 
 #include <QAbstractItemView>
@@ -44,8 +47,22 @@ void retype(QWidget &window, const QString &label, const QString &value)
 void filter(QWidget &list, const QString &label, const QString &value)
 {
     retype(list, label, value);
+    if (value.isEmpty()) road::press(Qt::Key_Delete);
     road::press(Qt::Key_Return);
     road::settle();
+}
+
+// The chosen row of a modal list, by the text in its column.
+road::Boxes::Fill chooseRow(const QString &column, const QString &value, const QString &button)
+{
+    return [=](QWidget &list) {
+        QAbstractItemView *rows = road::firstView(list);
+        ASSERT_TRUE(rows);
+        ASSERT_TRUE(road::waitFor([&] { return rows->model()->rowCount() > 0; }, 5000));
+        ASSERT_TRUE(road::standOn(*rows, column, value))
+            << road::column(*rows, column).join(' ').toStdString();
+        road::click(list, button);
+    };
 }
 
 QAbstractItemView &rowsOf(QWidget &list)
@@ -182,6 +199,68 @@ TEST(SindorRoad, APersonClassAddedInItsRegisterNarrowsTheEmployeeList)
         EXPECT_EQ(names, (QStringList { QStringLiteral("Mets"), QStringLiteral("Põld") }))
             << seen(sindor).toStdString() << text(*list, "edIsikuKlassFilt").toStdString();
     }
+
+    // The class chosen with the filter's button from its register.
+    filter(*list, QStringLiteral("Klassif"), QString());
+    EXPECT_EQ(rows.model()->rowCount(), 12);
+    boxes.handle(chooseRow(
+        QStringLiteral("Isikute klass"), QStringLiteral("Lao O'Brien meeskond"), QStringLiteral("OK")));
+    road::clickInto(*list, QStringLiteral("Klassif"));
+    road::press(Qt::Key_Down, Qt::AltModifier);
+    EXPECT_EQ(boxes.pending(), 0) << seen(sindor).toStdString();
+    EXPECT_EQ(text(*list, "edIsikuKlassFilt"), QString::number(classId));
+    road::click(*list, QStringLiteral("Otsi"));
+    EXPECT_EQ(rows.model()->rowCount(), 2);
+}
+
+TEST(SindorRoad, ThePensionCheckCorrectsTheListedCardsTheRegistryTellsOtherwise)
+{
+    lookupstandin::LookupStandIn standIn;
+    lookupstandin::WriteServiceSettings(road::Demo::get().binDir(), standIn.url());
+    struct Unset {
+        ~Unset() { lookupstandin::WriteServiceSettings(road::Demo::get().binDir(), QString()); }
+    } unset;
+    // Everybody has been in the scheme since 2012, as the demo's cards say
+    // of all but one.
+    standIn.setAnswer(lookupstandin::kPensionPath,
+        lookupstandin::Xml(R"(<R><P CONTRIBUTION_BEGIN_DATE="20120101" Y_2010="N" Y_2014_2017="N"/></R>)"));
+
+    road::Sindor sindor;
+    sindor.start(QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("DEMO1"));
+    road::Boxes &boxes = sindor.boxes();
+    const QString notJoined = QStringLiteral("SELECT I_K_ID FROM ISIKU_KAARDID WHERE STATE = 0 AND "
+                                             "(KOG_PENS_ALATES IS NULL OR KOG_PENS_ALATES <> '2012-01-01')");
+    QStringList differing;
+    for (const QVariantList &row : sindor.companyRows(
+             QStringLiteral(
+                 "SELECT TRIM(EESNIMI) || ' ' || TRIM(PERENIMI) FROM ISIKU_KAARDID WHERE I_K_ID IN (")
+             + notJoined + QStringLiteral(") ORDER BY PERENIMI, EESNIMI")))
+        differing << QStringLiteral("* ") + row.value(0).toString();
+    ASSERT_TRUE(differing.contains(QStringLiteral("* Margus Kivi"))) << differing.join(' ').toStdString();
+
+    sindor.menu(kEmployeeList);
+    QWidget *list = sindor.activeWindow();
+    ASSERT_TRUE(list) << seen(sindor).toStdString();
+    ASSERT_TRUE(road::waitFor([&] { return rowsOf(*list).model()->rowCount() == 12; }, 5000));
+    boxes.answer(QStringLiteral("OK"));
+    road::windowMenu(
+        *list, { QStringLiteral("Dokument"), QStringLiteral("Kontrolli isikute kogumispensioni infot") });
+    EXPECT_EQ(boxes.pending(), 0);
+    EXPECT_EQ(standIn.requests(lookupstandin::kPensionPath).size(), 12);
+    // The box's lines are apart by CR LF.
+    EXPECT_TRUE(seen(sindor)
+                    .remove(QLatin1Char('\r'))
+                    .endsWith(QStringLiteral("Kogumispensioni andmed muutusid:\n")
+                        + differing.join(QLatin1Char('\n'))))
+        << seen(sindor).toStdString();
+    EXPECT_TRUE(sindor.companyRows(notJoined).isEmpty());
+
+    // Asked again, nothing differs and nothing is shown.
+    const int shown = sindor.boxes().seenTexts().size();
+    road::windowMenu(
+        *list, { QStringLiteral("Dokument"), QStringLiteral("Kontrolli isikute kogumispensioni infot") });
+    EXPECT_EQ(standIn.requests(lookupstandin::kPensionPath).size(), 24);
+    EXPECT_EQ(sindor.boxes().seenTexts().size(), shown) << seen(sindor).toStdString();
 }
 
 } // namespace sindorroad::employeelistroad
