@@ -11,10 +11,13 @@
 #include "tests/support/installation/companysuite.h"
 #include "tests/support/lookups/lookupstandin.h"
 
+#include <QAbstractItemModel>
 #include <QAction>
 #include <QCheckBox>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QStyleOptionViewItem>
+#include <QTableView>
 #include <QTest>
 #include <memory>
 
@@ -158,6 +161,29 @@ TEST_F(EmployeeList, EachFilterNarrowsTheCardsItNames)
         window.edIsikuKlassFilt->setText(QString::fromUtf8(c.klass));
         window.RunQuery();
         EXPECT_EQ(shown(), c.rows);
+    }
+}
+
+// A deleted card and one whose employment ended before this month are
+// struck out, the deleted one grey as well; a valid one is drawn plain.
+TEST_F(EmployeeList, DeletedAndEndedCardsAreStruckOut)
+{
+    TfmIsikuKaardidMdi &window = newList();
+    window.cbAinultKehtivad->setChecked(false);
+    window.cbNaitaTooltLahkunud->setChecked(true);
+    window.RunQuery();
+    db::DataSet &rows = cards->quIsikuKaardidMdi;
+    QAbstractItemModel *model = window.DBGrid1->model();
+    const QColor text = window.DBGrid1->palette().color(QPalette::Text);
+    for (int row = 0; row < rows.RecordCount(); ++row) {
+        rows.setRecNo(row);
+        const int id = rows.FieldByName(QStringLiteral("I_K_ID"))->AsInteger();
+        SCOPED_TRACE(id);
+        QStyleOptionViewItem option;
+        option.initFrom(window.DBGrid1);
+        window.DBGrid1DrawColumnCell(option, model->index(row, 0));
+        EXPECT_EQ(option.font.strikeOut(), id == 3 || id == 4);
+        EXPECT_EQ(option.palette.color(QPalette::Text) != text, id == 3);
     }
 }
 
