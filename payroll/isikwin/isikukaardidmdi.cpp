@@ -230,6 +230,7 @@ TfmIsikuKaardidMdi::TfmIsikuKaardidMdi(QWidget *owner, int readOnly)
         [this] { guarded([this] { Kontrolliisikutekogumispensioniinfot1Click(); }); });
 
     db::Query &cards = m_cards.quIsikuKaardidMdi;
+    m_cardsLife = cards.lifeToken();
     SetMasterDataSet(&cards);
     SetGridReadOnly(true);
     DBGrid1->setItemDelegate(new CardCellStyler(this));
@@ -240,11 +241,8 @@ TfmIsikuKaardidMdi::TfmIsikuKaardidMdi(QWidget *owner, int readOnly)
         }
     };
     if (cards.Active()) columns();
-    const int observer = cards.addObserver([columns](db::DataEvent event, int) {
+    m_observer = cards.addObserver([columns](db::DataEvent event, int) {
         if (event == db::DataEvent::Titled) columns();
-    });
-    connect(this, &QObject::destroyed, [&cards, life = cards.lifeToken(), observer] {
-        if (!life.expired()) cards.removeObserver(observer);
     });
 
     restoreFilter();
@@ -258,6 +256,7 @@ TfmIsikuKaardidMdi::TfmIsikuKaardidMdi(QWidget *owner, int readOnly)
 
 TfmIsikuKaardidMdi::~TfmIsikuKaardidMdi()
 {
+    if (!m_cardsLife.expired()) m_cards.quIsikuKaardidMdi.removeObserver(m_observer);
     if (Instance == this) Instance = nullptr;
 }
 

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 
 class QAction;
 class QCheckBox;
@@ -78,6 +79,8 @@ private:
     void restoreFilter();
 
     TdmIsikuKaardid &m_cards;
+    std::weak_ptr<const void> m_cardsLife;
+    int m_observer = -1;
     int m_readOnly = 0;
 };
 
