@@ -5,6 +5,8 @@
 #include "common/shell/helperfun.h"
 #include "common/shell/owncontrols.h"
 #include "payroll/isikwin/isikukaardidmdi.h"
+#include "payroll/isikwin/isikuklassid.h"
+#include "payroll/paydata/toopalkfirma.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "platform/ui/scripteduiservice.h"
@@ -282,6 +284,45 @@ TEST_F(EmployeeList, ThePensionCheckCorrectsTheCardsThatDifferAndTellsWho)
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM ISIKU_KAARDID WHERE KOG_PENS_ALATES = '2010-03-01'"))
                   .toInt(),
         4);
+}
+
+// The classes are searched by a whole id or a part of the name, bound as
+// typed; a code that is no number finds nothing.
+TEST_F(EmployeeList, PersonClassesAreSearchedByIdAndName)
+{
+    TdmTooPalkFirma payroll(*dm);
+    std::unique_ptr<TfmIsikuKaardiKlassid> classes(
+        TfmListBaas::NewList<TfmIsikuKaardiKlassid>(nullptr, payroll.quIsiku_K_Klassid.transaction(), 0));
+    const struct {
+        const char *code, *name;
+        QStringList rows;
+    } cases[] = {
+        { "", "", { "Lao meeskond", "O'Brieni kontor" } },
+        { " 2 ", "", { "O'Brieni kontor" } },
+        { "1x", "", {} },
+        { "", "o'brien", { "O'Brieni kontor" } },
+        { "", "x' OR 'a'='a", {} },
+        { "1", "kontor", {} },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.code) + "/" + c.name);
+        classes->edKood->setText(QString::fromUtf8(c.code));
+        classes->edNimi->setText(QString::fromUtf8(c.name));
+        classes->RunQuery(true);
+        QStringList names;
+        db::DataSet &rows = *classes->GetDataSet();
+        for (rows.First(); !rows.Eof(); rows.Next())
+            names << rows.FieldByName(QStringLiteral("I_K_KLASS_NIMI"))->AsString();
+        EXPECT_EQ(names, c.rows);
+    }
+    classes->StoreSelection();
+    EXPECT_EQ(classes->ResultCode, QString());
+    classes->edKood->setText(QStringLiteral("2"));
+    classes->edNimi->clear();
+    classes->RunQuery(true);
+    classes->StoreSelection();
+    EXPECT_EQ(classes->ResultCode, QStringLiteral("2"));
+    EXPECT_EQ(classes->ResultName, QStringLiteral("O'Brieni kontor"));
 }
 
 TEST(PensionCheckReport, BothBlocksAreJoinedByAnEmptyLine)
