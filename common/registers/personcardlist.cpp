@@ -8,7 +8,9 @@
 #include "common/registers/registerlinks.h"
 #include "common/shell/helperfun.h"
 #include "common/shell/language.h"
+#include "common/shell/listhooks.h"
 #include "common/shell/munlanguage.h"
+#include "common/shell/owncontrols.h"
 #include "platform/db/field.h"
 #include "platform/db/params.h"
 #include "platform/db/query.h"
@@ -45,33 +47,6 @@ bool personCardAsciiDigits(const QString &text)
     for (const QChar c : text)
         if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
     return true;
-}
-
-// The ID filter is the common filter text over whole numbers
-// ("1..9;12;<>5", blanks ignored). Its numbers must be plain digits: the
-// wrong ones are told together before the text is translated.
-QString personCardIdCondition(const QString &filterText, const QString &column)
-{
-    const QString text = QString(filterText).replace(QStringLiteral(".."), QStringLiteral("^"));
-    QStringList numbers(QString {});
-    for (const QChar c : text) {
-        if (c.isSpace()) continue;
-        if (QStringView(u";<>=^").contains(c)) {
-            if (!numbers.last().isEmpty()) numbers << QString();
-        } else {
-            numbers.last() += c;
-        }
-    }
-    QStringList errors;
-    for (const QString &number : numbers) {
-        bool ok = number.isEmpty();
-        if (!ok && personCardAsciiDigits(number)) number.toLongLong(&ok);
-        if (!ok)
-            errors << FillPlaces(
-                _(QStringLiteral("'%s' ei ole sobiv %s")), { number, _(QStringLiteral("täisarvu formaat")) });
-    }
-    if (!errors.isEmpty()) throw EAppError(errors.join(QLatin1Char('\n')));
-    return FilterTextToSQL(filterText, column, false, fvkInteger);
 }
 
 QCheckBox *personCardCheckBox(QWidget *parent, const QString &caption, const char *name, bool checked)
@@ -157,8 +132,19 @@ void TfmIsikuKaardidList::build()
         panel, _(QStringLiteral("Töögraafiku liik määramata")), "cbTooGraafikPuudub", false);
     lbIsikuKlassFilt = new QLabel(_(QStringLiteral("Klassif:")), panel);
     lbIsikuKlassFilt->setObjectName(QStringLiteral("lbIsikuKlassFilt"));
-    edIsikuKlassFilt = new QLineEdit(panel);
+    edIsikuKlassFilt = new TEditBtn(panel);
     edIsikuKlassFilt->setObjectName(QStringLiteral("edIsikuKlassFilt"));
+    edIsikuKlassFilt->setProperty("Tag", 57);
+    edIsikuKlassFilt->OnBtnClick = [this](QObject *) {
+        registers::Guarded([this] {
+            QString name;
+            const QString code = ListChooseByKind(edIsikuKlassFilt->property("Tag").toInt(),
+                edIsikuKlassFilt->text(), DataSet.transaction(), name);
+            if (code.isEmpty()) return;
+            edIsikuKlassFilt->setText(code);
+            edIsikuKlassFilt->setToolTip(name);
+        });
+    };
     lbIsikuKlassFilt->setBuddy(edIsikuKlassFilt);
     grid->addWidget(cbPalgaPakettPuudub, 2, 1);
     grid->addWidget(cbTooGraafikPuudub, 2, 3);
@@ -226,52 +212,19 @@ void TfmIsikuKaardidList::BuildQuery(QStringList &sqlLines)
     QStringList conditions;
     const QString id = edNr->text().trimmed();
     if (!id.isEmpty()) {
-        const QString idCondition = personCardIdCondition(id, QStringLiteral("I_K_ID"));
+        const QString idCondition = registers::PersonCardIdCondition(id, QStringLiteral("I_K_ID"));
         if (!idCondition.isEmpty()) conditions << QLatin1Char('(') + idCondition + QLatin1Char(')');
     }
     conditions << (cbAinultKehtivad->isChecked() ? QStringLiteral("(STATE IN (0, 4))")
                                                  : QStringLiteral("(STATE IN (0, 2, 4, 5))"));
     if (!cbNaitaTooltLahkunud->isChecked())
         conditions << QStringLiteral("(TOOSUHTE_LOPP IS NULL OR TOOSUHTE_LOPP >= 'NOW')");
-    if (!edNimi->text().isEmpty()) {
-        const QString q = db::QuoteLiteral(edNimi->text().trimmed());
-        const auto containing = [this, &q](const QString &column) {
-            return registers::ContainingCondition(column, &DataSet, q);
-        };
-        conditions << QLatin1Char('(') + containing(QStringLiteral("EESNIMI")) + QStringLiteral(" OR ")
-                + containing(QStringLiteral("PERENIMI")) + QStringLiteral(" OR ")
-                + containing(QStringLiteral("(EESNIMI || ' ' || PERENIMI)")) + QStringLiteral(" OR ")
-                + containing(QStringLiteral("(PERENIMI || ' ' || EESNIMI)")) + QLatin1Char(')');
-    }
+    if (!edNimi->text().isEmpty()) conditions << registers::PersonCardNameCondition(edNimi->text(), &DataSet);
     if (registers::PayrollPersonCards()) {
-        if (cbPalgaPakettPuudub->isChecked())
-            conditions << QStringLiteral(
-                "NOT EXISTS (SELECT PALGA_PAKETID_ID FROM ISIKU_PALGAPAKETT WHERE ISIKU_PALGAPAKETT.I_K_ID="
-                "ISIKU_KAARDID.I_K_ID AND ISIKU_PALGAPAKETT.KEHTIB_ALATES<='NOW' AND "
-                "(ISIKU_PALGAPAKETT.KEHTIB_KUNI>='NOW' OR ISIKU_PALGAPAKETT.KEHTIB_KUNI IS NULL))");
-        if (cbTooGraafikPuudub->isChecked())
-            conditions << QStringLiteral(
-                "NOT EXISTS (SELECT TG_KIRJELDUS_ID FROM ISIKU_TOOGRAAFIKUD WHERE ISIKU_TOOGRAAFIKUD.I_K_ID="
-                "ISIKU_KAARDID.I_K_ID AND ISIKU_TOOGRAAFIKUD.KEHTIV_ALATES<='NOW' AND "
-                "(ISIKU_TOOGRAAFIKUD.KEHTIV_KUNI>='NOW' OR ISIKU_TOOGRAAFIKUD.KEHTIV_KUNI IS NULL))");
-        const QString classifier = edIsikuKlassFilt->text();
-        if (!classifier.trimmed().isEmpty()) {
-            if (IsNumericFilterText(classifier.trimmed())) {
-                conditions << QStringLiteral("EXISTS (SELECT I_K_KLASS_ID FROM ISIKU_K_KLASS WHERE "
-                                             "ISIKU_K_KLASS.I_K_ID = ISIKU_KAARDID.I_K_ID AND (")
-                        + personCardIdCondition(
-                            classifier.trimmed(), QStringLiteral("ISIKU_K_KLASS.I_K_KLASS_ID"))
-                        + QStringLiteral("))");
-            } else {
-                conditions << QStringLiteral(
-                                  "EXISTS (SELECT I_K_KLASSID.I_K_KLASS_ID FROM ISIKU_K_KLASS join "
-                                  "I_K_KLASSID on I_K_KLASSID.I_K_KLASS_ID=ISIKU_K_KLASS.I_K_KLASS_ID "
-                                  "WHERE ISIKU_K_KLASS.I_K_ID = ISIKU_KAARDID.I_K_ID AND ")
-                        + registers::ContainingCondition(QStringLiteral("I_K_KLASSID.I_K_KLASS_NIMI"),
-                            &DataSet, db::QuoteLiteral(classifier))
-                        + QLatin1Char(')');
-            }
-        }
+        if (cbPalgaPakettPuudub->isChecked()) conditions << registers::PersonCardNoPackageCondition();
+        if (cbTooGraafikPuudub->isChecked()) conditions << registers::PersonCardNoScheduleCondition();
+        if (!edIsikuKlassFilt->text().trimmed().isEmpty())
+            conditions << registers::PersonCardClassifierCondition(edIsikuKlassFilt->text(), &DataSet);
     }
     registers::AppendConditions(sqlLines, conditions);
 
@@ -352,6 +305,75 @@ void TfmIsikuKaardidList::DBGrid1DrawColumnCell(QStyleOptionViewItem &option, co
 
 namespace registers
 {
+
+// The ID filter is the common filter text over whole numbers
+// ("1..9;12;<>5", blanks ignored). Its numbers must be plain digits: the
+// wrong ones are told together before the text is translated.
+QString PersonCardIdCondition(const QString &filterText, const QString &column)
+{
+    const QString text = QString(filterText).replace(QStringLiteral(".."), QStringLiteral("^"));
+    QStringList numbers(QString {});
+    for (const QChar c : text) {
+        if (c.isSpace()) continue;
+        if (QStringView(u";<>=^").contains(c)) {
+            if (!numbers.last().isEmpty()) numbers << QString();
+        } else {
+            numbers.last() += c;
+        }
+    }
+    QStringList errors;
+    for (const QString &number : numbers) {
+        bool ok = number.isEmpty();
+        if (!ok && personCardAsciiDigits(number)) number.toLongLong(&ok);
+        if (!ok)
+            errors << FillPlaces(
+                _(QStringLiteral("'%s' ei ole sobiv %s")), { number, _(QStringLiteral("täisarvu formaat")) });
+    }
+    if (!errors.isEmpty()) throw EAppError(errors.join(QLatin1Char('\n')));
+    return FilterTextToSQL(filterText, column, false, fvkInteger);
+}
+
+QString PersonCardNameCondition(const QString &text, const db::DataSet *dataSet)
+{
+    const QString q = db::QuoteLiteral(text.trimmed());
+    const auto containing
+        = [dataSet, &q](const QString &column) { return ContainingCondition(column, dataSet, q); };
+    return QLatin1Char('(') + containing(QStringLiteral("EESNIMI")) + QStringLiteral(" OR ")
+        + containing(QStringLiteral("PERENIMI")) + QStringLiteral(" OR ")
+        + containing(QStringLiteral("(EESNIMI || ' ' || PERENIMI)")) + QStringLiteral(" OR ")
+        + containing(QStringLiteral("(PERENIMI || ' ' || EESNIMI)")) + QLatin1Char(')');
+}
+
+QString PersonCardNoPackageCondition()
+{
+    return QStringLiteral(
+        "NOT EXISTS (SELECT PALGA_PAKETID_ID FROM ISIKU_PALGAPAKETT WHERE ISIKU_PALGAPAKETT.I_K_ID="
+        "ISIKU_KAARDID.I_K_ID AND ISIKU_PALGAPAKETT.KEHTIB_ALATES<='NOW' AND "
+        "(ISIKU_PALGAPAKETT.KEHTIB_KUNI>='NOW' OR ISIKU_PALGAPAKETT.KEHTIB_KUNI IS NULL))");
+}
+
+QString PersonCardNoScheduleCondition()
+{
+    return QStringLiteral(
+        "NOT EXISTS (SELECT TG_KIRJELDUS_ID FROM ISIKU_TOOGRAAFIKUD WHERE ISIKU_TOOGRAAFIKUD.I_K_ID="
+        "ISIKU_KAARDID.I_K_ID AND ISIKU_TOOGRAAFIKUD.KEHTIV_ALATES<='NOW' AND "
+        "(ISIKU_TOOGRAAFIKUD.KEHTIV_KUNI>='NOW' OR ISIKU_TOOGRAAFIKUD.KEHTIV_KUNI IS NULL))");
+}
+
+QString PersonCardClassifierCondition(const QString &text, const db::DataSet *dataSet)
+{
+    if (IsNumericFilterText(text.trimmed()))
+        return QStringLiteral("EXISTS (SELECT I_K_KLASS_ID FROM ISIKU_K_KLASS WHERE "
+                              "ISIKU_K_KLASS.I_K_ID = ISIKU_KAARDID.I_K_ID AND (")
+            + PersonCardIdCondition(text.trimmed(), QStringLiteral("ISIKU_K_KLASS.I_K_KLASS_ID"))
+            + QStringLiteral("))");
+    // A name is looked for as it was typed, blanks and all.
+    return QStringLiteral("EXISTS (SELECT I_K_KLASSID.I_K_KLASS_ID FROM ISIKU_K_KLASS join "
+                          "I_K_KLASSID on I_K_KLASSID.I_K_KLASS_ID=ISIKU_K_KLASS.I_K_KLASS_ID "
+                          "WHERE ISIKU_K_KLASS.I_K_ID = ISIKU_KAARDID.I_K_ID AND ")
+        + ContainingCondition(QStringLiteral("I_K_KLASSID.I_K_KLASS_NIMI"), dataSet, db::QuoteLiteral(text))
+        + QLatin1Char(')');
+}
 
 void ShowIsikuKaardidList(int readOnly)
 {

@@ -11,8 +11,10 @@ class QLabel;
 class QLineEdit;
 class QModelIndex;
 class QStyleOptionViewItem;
+class TEditBtn;
 namespace db
 {
+class DataSet;
 class Query;
 class Transaction;
 } // namespace db
@@ -61,7 +63,8 @@ public:
     QCheckBox *cbPalgaPakettPuudub = nullptr;
     QCheckBox *cbTooGraafikPuudub = nullptr;
     QLabel *lbIsikuKlassFilt = nullptr;
-    QLineEdit *edIsikuKlassFilt = nullptr;
+    // Its button chooses a person class (the finder's kind 57).
+    TEditBtn *edIsikuKlassFilt = nullptr;
 
     TChosenIsikuKaart Chosen;
 
@@ -88,6 +91,19 @@ private:
 
 namespace registers
 {
+
+// The conditions both employee lists filter ISIKU_KAARDID by. The ID filter
+// over the column: the common filter text of whole numbers, EAppError
+// naming each number that is none. The name, in the first name, the
+// surname or both in either order (collated as the dataset's database).
+// Persons with no pay package or no work schedule valid today. Persons with
+// a classifier: ids as a numeric filter text, anything else a part of the
+// classifier's name.
+QString PersonCardIdCondition(const QString &filterText, const QString &column);
+QString PersonCardNameCondition(const QString &text, const db::DataSet *dataSet);
+QString PersonCardNoPackageCondition();
+QString PersonCardNoScheduleCondition();
+QString PersonCardClassifierCondition(const QString &text, const db::DataSet *dataSet);
 
 // "Ava (otsi)" of the employee cards: the list over the card list module's
 // transaction with the user's read-only level, searched at once and shown

@@ -138,6 +138,7 @@ TdmIsikuKaardid::TdmIsikuKaardid(TdmTolvarMainData &main, QObject *owner)
     : QObject(owner)
     , trIsikuKaardid(&main.dbFirma)
     , quIsikuKaardid(&main.dbFirma, &trIsikuKaardid)
+    , quIsikuKaardidMdi(&main.dbFirma, &trIsikuKaardid)
     , quIsikuKaardiAjalugu(&main.dbFirma, &trIsikuKaardid)
     , quOtsiAmet(&main.dbMainData, &main.trIsikuKlassif)
     , quAmetidL(&main.dbMainData, &main.trIsikuKlassif)
@@ -182,6 +183,19 @@ void TdmIsikuKaardid::build()
         quIsikuDokLiigidL, QStringLiteral("ISIK_DOK_KOOD"), QStringLiteral("ISIK_DOK_NIMI"));
     quIsikuKaardid.AddLookupField(QStringLiteral("TL_LOPET_LIIK_NIMI"), QStringLiteral("TL_LOPET_LIIK_KOOD"),
         quTLLopetamLiigidL, QStringLiteral("TL_LOPET_LIIK_KOOD"), QStringLiteral("TL_LOPET_LIIK_NIMI"));
+
+    quIsikuKaardidMdi.Name = QStringLiteral("quIsikuKaardidMdi");
+    quIsikuKaardidMdi.setSQL(QStringLiteral("select * from ISIKU_KAARDID ORDER BY PERENIMI, EESNIMI"));
+    quIsikuKaardidMdi.AfterOpen = [this](db::DataSet &ds) { SetupCardFields(ds); };
+    // Only the pension check writes here; the card itself changes through
+    // its versions in the card window.
+    quIsikuKaardidMdi.Update.ModifySQL
+        = QStringLiteral("update ISIKU_KAARDID set KOG_PENS_ALATES = :KOG_PENS_ALATES, KOG_PENS_KUNI = "
+                         ":KOG_PENS_KUNI, KOG_PENS_ERI_1 = :KOG_PENS_ERI_1, KOG_PENS_ERI_2 = :KOG_PENS_ERI_2 "
+                         "where I_K_ID = :OLD_I_K_ID and VERSIOON = :OLD_VERSIOON");
+    quIsikuKaardidMdi.AddLookupField(QStringLiteral("TL_LOPET_LIIK_NIMI"),
+        QStringLiteral("TL_LOPET_LIIK_KOOD"), quTLLopetamLiigidL, QStringLiteral("TL_LOPET_LIIK_KOOD"),
+        QStringLiteral("TL_LOPET_LIIK_NIMI"));
 
     quIsikuKaardiAjalugu.Name = QStringLiteral("quIsikuKaardiAjalugu");
     quIsikuKaardiAjalugu.ReadOnly = true;
@@ -250,6 +264,7 @@ void TdmIsikuKaardid::build()
 void TdmIsikuKaardid::CompanyClosing()
 {
     quIsikuKaardid.Close();
+    quIsikuKaardidMdi.Close();
     quIsikuKaardiAjalugu.Close();
     if (trIsikuKaardid.InTransaction()) trIsikuKaardid.Rollback();
 }

@@ -62,6 +62,10 @@ public:
     // names HARID_TASE_NIMI, ISIK_DOK_NIMI and TL_LOPET_LIIK_NIMI beside
     // their codes are lookup fields over the code lists.
     db::Query quIsikuKaardid;
+    // The payroll program's employee list: every card version, filtered by
+    // the list's filter object, ordered by name. Its rows write back only
+    // the funded-pension columns of their version (the pension check).
+    db::Query quIsikuKaardidMdi;
     // The versions of one card (:I_K_ID), oldest first.
     db::Query quIsikuKaardiAjalugu;
 

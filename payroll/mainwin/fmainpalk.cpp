@@ -628,7 +628,7 @@ void TfmMainPalk::RefreshDocList(TPalkDocKind kind, int id, QObject *caller)
         key = QStringLiteral("PALGAORDERI_HEAD_ID");
         break;
     case TPalkDocKind::IsikuKaart:
-        if (dmIsikuKaardid) list = &dmIsikuKaardid->quIsikuKaardid;
+        if (dmIsikuKaardid) list = &dmIsikuKaardid->quIsikuKaardidMdi;
         key = QStringLiteral("I_K_ID");
         break;
     }

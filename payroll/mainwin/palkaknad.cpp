@@ -4,8 +4,12 @@
 #include "common/registers/personcardedit.h"
 #include "common/registers/personcardlist.h"
 #include "common/registers/registerlinks.h"
+#include "common/shell/listtransbaas.h"
+#include "payroll/isikwin/isikukaardidmdi.h"
+#include "payroll/isikwin/isikuklassid.h"
 #include "payroll/mainwin/fmainpalk.h"
 #include "payroll/palkkalk/netostbruto.h"
+#include "payroll/paydata/toopalkfirma.h"
 
 #include <QMdiSubWindow>
 
@@ -79,7 +83,15 @@ void InstallPalkAknad()
     };
 
     TfmMainPalk::InstallCommand(QStringLiteral("mnuAvaOtsiIsikuKaartClick"),
-        [](TfmMainPalk &main) { registers::ShowIsikuKaardidList(main.Lugeja); });
+        [](TfmMainPalk &main) { main.ShowMdiChild(IsikuKaardidAken(main.Lugeja)); });
+    TfmMainPalk::InstallDocListWindow(
+        TPalkDocKind::IsikuKaart, []() -> TfmMDIListBaas * { return TfmIsikuKaardidMdi::Instance; });
+    TfmMainPalk::InstallCommand(QStringLiteral("Isikukaartideklassifikaatorid1Click"), [](TfmMainPalk &main) {
+        if (!dmTooPalkFirma) return;
+        ShowListForm([] { return new TfmIsikuKaardiKlassid(nullptr); },
+            dmTooPalkFirma->quIsiku_K_Klassid.transaction(), true, main.Lugeja, true, true);
+    });
+    InstallIsikuKlassiValija([] { return readerFlag(); });
     TfmMainPalk::InstallCommand(
         QStringLiteral("mnuUusIsikuKaartClick"), [](TfmMainPalk &main) { newCard(main, QString()); });
     TfmMainPalk::InstallCommand(QStringLiteral("miNetostBrutoEE2018Click"), [](TfmMainPalk &main) {

@@ -5,6 +5,7 @@
 #include "common/dbcore/passworddialog.h"
 #include "common/dbcore/programstart.h"
 #include "common/exchange/exportmodules.h"
+#include "common/finders/datasetfilter.h"
 #include "common/infolinks/tsdata.h"
 #include "common/masterdata/ladumaindata.h"
 #include "common/registers/choosers.h"
@@ -35,6 +36,8 @@ TSindorProgram::~TSindorProgram()
     registers::SetCompanyReadOnlySource({});
     SetDatePicker({});
     Modules.reset();
+    // The lists' filters live as long as the program, not its windows.
+    FreeDataSetFilters();
     Preferences.reset();
     MainData.reset();
     Main.reset();

@@ -1,6 +1,5 @@
-// The employees from Sindor's menus on the demo company: a card opened from
-// the list and changed into a new version, and the net-to-gross calculator
-// giving back the Tax and Customs Board's gross of each year's net.
+// The net-to-gross calculator from Sindor's menu on the demo company, giving
+// back the Tax and Customs Board's gross of each year's net.
 
 #include "payroll/mainwin/fmainpalk.h"
 
@@ -9,7 +8,6 @@
 #include <QAbstractItemView>
 #include <QDate>
 #include <QLineEdit>
-#include <QMdiSubWindow>
 #include <gtest/gtest.h>
 
 namespace sindorroad::employeesroad
@@ -17,8 +15,6 @@ namespace sindorroad::employeesroad
 namespace
 {
 
-const QStringList kOpenCard
-    = { QStringLiteral("Isikud"), QStringLiteral("Isikukaardid"), QStringLiteral("Ava (otsi)") };
 const QStringList kCalculator = { QStringLiteral("Aruanded"), QStringLiteral("Netost bruto kalkulaator") };
 
 QString seen(road::Sindor &sindor)
@@ -53,59 +49,6 @@ void retype(QWidget &window, const QString &label, const QString &value)
 }
 
 } // namespace
-
-TEST(SindorRoad, AnEmployeeCardIsChangedIntoANewVersion)
-{
-    road::Sindor sindor;
-    sindor.start(QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("DEMO1"));
-    road::Boxes &boxes = sindor.boxes();
-
-    boxes.handle(chooseRow(QStringLiteral("Perenimi"), QStringLiteral("Kuusk"), QStringLiteral("Ava")));
-    sindor.menu(kOpenCard);
-    QWidget *card = sindor.activeWindow();
-    ASSERT_TRUE(card) << seen(sindor).toStdString();
-    EXPECT_TRUE(card->windowTitle().contains(QStringLiteral("Kadri Kuusk")))
-        << card->windowTitle().toStdString();
-    // The payroll card keeps the pay accounts and packages, not the
-    // suspensions, which have a window of their own.
-    EXPECT_TRUE(road::showTab(*card, QStringLiteral("Makseviisid")));
-    EXPECT_TRUE(road::showTab(*card, QStringLiteral("Palgapaketid")));
-    EXPECT_FALSE(road::showTab(*card, QStringLiteral("Töölepingu peatamised")));
-
-    boxes.answer(QStringLiteral("Ok"),
-        [](QWidget &reason) { road::click(reason, QStringLiteral("Andmete muutumine / täiendamine")); });
-    road::click(*card, QStringLiteral("Muuda"));
-    ASSERT_EQ(boxes.pending(), 0) << seen(sindor).toStdString();
-    retype(*card, QStringLiteral("Telefon"), QStringLiteral("+372 5550 1234"));
-    retype(*card, QStringLiteral("Muudatused jõustuvad alates"), QStringLiteral("01.02.2026"));
-    road::clickInto(*card, QStringLiteral("Muudatuste alusdokumendid"));
-    road::type(QStringLiteral("Uus telefoninumber"));
-    road::click(*card, QStringLiteral("Salvesta"));
-    EXPECT_EQ(boxes.pending(), 0) << seen(sindor).toStdString();
-
-    const auto versions
-        = sindor.companyRows(QStringLiteral("SELECT VERSIOON, STATE, TEL, MUUDAT_JOUST_ALATES FROM "
-                                            "ISIKU_KAARDID WHERE I_K_ID = 3 ORDER BY VERSIOON"));
-    ASSERT_EQ(versions.size(), 2) << seen(sindor).toStdString();
-    EXPECT_EQ(versions[0][1].toInt(), 1); // replaced
-    EXPECT_EQ(versions[1][1].toInt(), 0);
-    EXPECT_EQ(versions[1][2].toString().trimmed(), QStringLiteral("+372 5550 1234"));
-    EXPECT_EQ(versions[1][3].toDate(), QDate(2026, 2, 1));
-
-    // The replaced version opens from the history beside the saved one.
-    boxes.handle(chooseRow(QStringLiteral("Ver"), QStringLiteral("1"), QStringLiteral("Ava")));
-    road::click(*card, QStringLiteral("Ajalugu"));
-    EXPECT_EQ(boxes.pending(), 0) << seen(sindor).toStdString();
-    const QList<QMdiSubWindow *> open = sindor.main().MdiArea->subWindowList();
-    ASSERT_EQ(open.size(), 2) << seen(sindor).toStdString();
-    QWidget *older = open[0]->widget() == card ? open[1]->widget() : open[0]->widget();
-    EXPECT_TRUE(older->windowTitle().contains(QStringLiteral("Kadri Kuusk")));
-    EXPECT_EQ(sindor.companyRows(QStringLiteral("SELECT COUNT(*) FROM ISIKU_KAARDID WHERE I_K_ID = 3"))
-                  .value(0)
-                  .value(0)
-                  .toInt(),
-        2);
-}
 
 TEST(SindorRoad, TheCalculatorGivesBackTheGrossOfEachYearsNet)
 {

@@ -80,7 +80,7 @@ TEST(SindorRoad, SignsInOpensTheCompanyWithItsTitleAndTheFullMenu)
             { { "Dokument" }, false },
             { { "Baasandmed", "Riigipühad" }, true },
             { { "Baasandmed", "Tooteühikud" }, true },
-            { { "Baasandmed", "Isikukaartide klassifikaatorid" }, false },
+            { { "Baasandmed", "Isikukaartide klassifikaatorid" }, true },
             { { "Baasandmed", "Töölepingu lõpetamise liigid" }, false },
             { { "Baasandmed", "Töögraafiku kirjeldused" }, true },
             { { "Isikud", "Isikukaardid", "Ava (otsi)" }, true },
