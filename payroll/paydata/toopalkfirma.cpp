@@ -314,7 +314,8 @@ void TdmTooPalkFirma::CompanyClosing()
         std::initializer_list<db::DataSet *> { &quPalgaPerioodid, &quPalgaArvestKaardid, &quPalgaAkAjalugu,
             &quPalgaOrderid, &quPalgaOrderiAjalugu, &quIsiku_K_Klassid, &quFirPangaKontodLU })
         ds->Close();
-    if (auto *puhkused = findChild<TdmPuhkused *>(QString(), Qt::FindDirectChildrenOnly)) puhkused->CloseAll();
+    if (auto *puhkused = findChild<TdmPuhkused *>(QString(), Qt::FindDirectChildrenOnly))
+        puhkused->CloseAll();
     if (trTooPalkFirma.InTransaction()) trTooPalkFirma.Commit();
 }
 
