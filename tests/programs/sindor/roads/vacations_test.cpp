@@ -8,7 +8,10 @@
 #include "tests/support/road/road.h"
 
 #include <QAbstractItemView>
+#include <QCheckBox>
+#include <QDialog>
 #include <QMdiArea>
+#include <QPushButton>
 #include <gtest/gtest.h>
 
 namespace sindorroad::vacationsroad
@@ -119,6 +122,41 @@ TEST(SindorRoad, ABookkeeperRecordsAVacationAndTheBooksHoldItsSuspension)
         },
         3000);
     EXPECT_TRUE(road::column(*rows, QStringLiteral("Alus: puhkus")).contains(QString::number(vacation)));
+
+    // Its form answers a change with where the row is changed; the demo's
+    // kinds need no register entry, so the flag stays disabled.
+    ASSERT_TRUE(road::standOn(*rows, QStringLiteral("Alus: puhkus"), QString::number(vacation)));
+    bool flagEnabled = true, exportEnabled = true;
+    const QString lockText
+        = QStringLiteral("Töölepingu peatumise aluseks on puhkuse rida id=%1. Muutmine käib "
+                         "tabelis 'Tegelikud puhkused'!")
+              .arg(vacation);
+    sindor.boxes().handle([&](QWidget &form) {
+        EXPECT_EQ(form.windowTitle(), QStringLiteral("Töölepingu peatumine"));
+        if (auto *flag = form.findChild<QCheckBox *>(QStringLiteral("cbTorKanne")))
+            flagEnabled = flag->isEnabled();
+        if (auto *exportButton = form.findChild<QPushButton *>(QStringLiteral("btTeeTorKanne")))
+            exportEnabled = exportButton->isEnabled();
+        sindor.boxes().answer(QStringLiteral("OK"));
+        road::clickInto(form, QStringLiteral("Kommentaar"));
+        road::type(QStringLiteral("x"));
+        road::settle(20);
+        static_cast<QDialog &>(form).reject();
+    });
+    road::click(*suspensionList, QStringLiteral("Muuda"));
+    EXPECT_EQ(sindor.boxes().pending(), 0) << sindor.boxes().seenTexts().join('\n').toStdString();
+    EXPECT_FALSE(sindor.boxes().seenTexts().filter(lockText).isEmpty())
+        << sindor.boxes().seenTexts().join('\n').toStdString();
+    EXPECT_FALSE(flagEnabled);
+    EXPECT_FALSE(exportEnabled);
+    EXPECT_EQ(
+        sindor
+            .companyRows(QStringLiteral("SELECT TL_P_KOMMENT FROM TL_PEATUMISED WHERE TEGELIK_PUHKUS_ID = ")
+                + QString::number(vacation))
+            .value(0)
+            .value(0)
+            .toString(),
+        QStringLiteral("Avaldus"));
 
     // The vacation goes, and its suspension with it; the demo is as it was.
     sindor.menu(Path({ "Tööprotsess", "Tegelikud puhkused" }));
