@@ -6,12 +6,16 @@
 
 #include "common/dbcore/maindata.h"
 #include "common/shell/helperfun.h"
+#include "common/shell/owncontrols.h"
+#include "payroll/paydata/isikpuhkusele.h"
 #include "payroll/paydata/puhkusedandmed.h"
+#include "payroll/puhkused/isikpuhkuseledlg.h"
 #include "platform/db/dberror.h"
 #include "platform/db/field.h"
 #include "platform/ui/scripteduiservice.h"
 #include "tests/support/installation/companysuite.h"
 
+#include <QLineEdit>
 #include <memory>
 
 namespace absencestest
@@ -58,6 +62,8 @@ public:
             "TL_PEAT_LIIK_NIMI, TOR_TL_PEAT_KOOD) values ('TASUTA', 'Palgata puhkus', 'PPA')"));
         commonSql(
             QStringLiteral("update or insert into PYHAD (RIIGI_KOOD, KUUPAEV) values ('EE', '2032-01-01')"));
+        commonSql(
+            QStringLiteral("update or insert into PYHAD (RIIGI_KOOD, KUUPAEV) values ('EE', '2025-06-19')"));
     }
 
 protected:
@@ -442,6 +448,92 @@ TEST_F(Absences, TheDatabaseKeepsTheDaysOfAConfirmedPeriodAsTheyWere)
     EXPECT_EQ(
         value(QStringLiteral("select T_P_ALGUS from TEGELIK_PUHKUS where TEGELIK_PUHKUS_ID = 9301")).toDate(),
         QDate(2031, 3, 25));
+}
+
+// --- the send-on-vacation dialog -----------------------------------------------------------
+
+TEST(VacationPayDay, TheSecondWorkingDayBeforeTheStartSkipsWeekendsAndHolidays)
+{
+    const QDate holiday(2031, 6, 19);
+    const auto isHoliday = [&holiday](const QDate &d) { return d == holiday; };
+    const struct {
+        QDate start, expected;
+    } cases[] = {
+        { QDate(2031, 6, 16), QDate(2031, 6, 12) }, // Monday: Friday and Thursday passed
+        { QDate(2031, 6, 23), QDate(2031, 6, 18) }, // the Thursday before is a holiday
+        { QDate(2031, 6, 17), QDate(2031, 6, 13) }, // Tuesday: Monday and Friday
+        { QDate(2031, 6, 21), QDate(2031, 6, 18) }, // Saturday: Friday, then Wednesday past the holiday
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.start.toString(Qt::ISODate).toStdString());
+        EXPECT_EQ(TooPaevEnne(c.start, 2, isHoliday), c.expected);
+    }
+}
+
+TEST_F(Absences, FromAPlanTheDialogShowsThePersonAndKindFixedAndProposesThePaymentDay)
+{
+    TIsikPuhkuseleParams params;
+    params.PerAlgus = QDate(2025, 6, 23);
+    params.PerLopp = QDate(2025, 7, 6);
+    params.IsikId = Mari;
+    params.IsikNimi = QStringLiteral("Mari Maasikas");
+    params.PuhkuseLiik = QStringLiteral("POHI");
+    params.PuhkuseLiikNimi = QStringLiteral("Põhipuhkus");
+    params.IsikMuudetav = params.PuhkuseLiikMuudetav = false;
+    TdlgIsikPuhkusele dialog(nullptr, &params);
+    EXPECT_FALSE(dialog.edIsik->isEnabled());
+    EXPECT_FALSE(dialog.edPuhkuseLiik->isEnabled());
+    EXPECT_EQ(dialog.edIsik->text(), QStringLiteral("Mari Maasikas"));
+    EXPECT_EQ(dialog.edAlgus->text(), QStringLiteral("23.06.2025"));
+    // The holiday on Thursday 19 June 2025 moves both to the Wednesday.
+    EXPECT_EQ(dialog.edMakseKuup->text(), QStringLiteral("18.06.2025"));
+    EXPECT_EQ(dialog.edArvutKuup->text(), QStringLiteral("18.06.2025"));
+    // Both filled, another start changes neither.
+    dialog.edAlgus->setText(QStringLiteral("16.06.2025"));
+    emit dialog.edAlgus->editingFinished();
+    EXPECT_EQ(dialog.edMakseKuup->text(), QStringLiteral("18.06.2025"));
+
+    dialog.edAlus->setText(QStringLiteral("Graafik"));
+    dialog.btOKClick();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(params.PerAlgus, QDate(2025, 6, 16));
+    EXPECT_EQ(params.PuhkTasuArvutKuup, QDate(2025, 6, 18));
+    EXPECT_EQ(params.TasuMakseKuup, QDate(2025, 6, 18));
+    EXPECT_EQ(params.PuhkuseLiik, QStringLiteral("POHI"));
+    EXPECT_EQ(params.Alus, QStringLiteral("Graafik"));
+}
+
+TEST_F(Absences, TheDialogKeepsItsValuesUntilTheyHoldTogether)
+{
+    TIsikPuhkuseleParams params;
+    params.IsikId = Mari;
+    params.IsikNimi = QStringLiteral("Mari Maasikas");
+    params.PuhkuseLiik = QStringLiteral("POHI");
+    params.PerAlgus = QDate(2031, 6, 23);
+    params.PerLopp = QDate(2031, 6, 20);
+    TdlgIsikPuhkusele dialog(nullptr, &params);
+    dialog.btOKClick();
+    EXPECT_NE(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(script().texts().value(0),
+        QStringLiteral("Perioodi alguskuupäev ei saa olla lõpukuupäevast suurem!"));
+    EXPECT_FALSE(params.PuhkTasuArvutKuup.isValid());
+
+    // A calculation day after today is asked about, Cancel first.
+    dialog.edLopp->setText(QStringLiteral("06.07.2031"));
+    dialog.edArvutKuup->setText(QDate::currentDate().addDays(1).toString(QStringLiteral("dd.MM.yyyy")));
+    script().clearShown();
+    script().answer(ui::mrCancel);
+    dialog.btOKClick();
+    ASSERT_EQ(script().messages().size(), 1U);
+    EXPECT_EQ(script().messages()[0].title, QStringLiteral("Hoiatus"));
+    EXPECT_EQ(
+        script().messages()[0].text, QStringLiteral("Tänasest suurem arvutamise kuupäev! Kas olete kindel?"));
+    EXPECT_EQ(script().messages()[0].defaultButton, ui::mbCancel);
+    EXPECT_NE(dialog.result(), QDialog::Accepted);
+    script().answer(ui::mrOk);
+    dialog.btOKClick();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(params.PuhkTasuArvutKuup, QDate::currentDate().addDays(1));
 }
 
 } // namespace
