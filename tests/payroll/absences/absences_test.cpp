@@ -7,14 +7,17 @@
 #include "common/dbcore/maindata.h"
 #include "common/shell/helperfun.h"
 #include "common/shell/owncontrols.h"
+#include "payroll/palkbase/kuupalglopp.h"
 #include "payroll/paydata/isikpuhkusele.h"
 #include "payroll/paydata/puhkusedandmed.h"
 #include "payroll/puhkused/isikpuhkuseledlg.h"
+#include "payroll/puhkused/puhkuseaknad.h"
 #include "platform/db/dberror.h"
 #include "platform/db/field.h"
 #include "platform/ui/scripteduiservice.h"
 #include "tests/support/installation/companysuite.h"
 
+#include <QComboBox>
 #include <QLineEdit>
 #include <memory>
 
@@ -534,6 +537,43 @@ TEST_F(Absences, TheDialogKeepsItsValuesUntilTheyHoldTogether)
     dialog.btOKClick();
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(params.PuhkTasuArvutKuup, QDate::currentDate().addDays(1));
+}
+
+// --- the lists' filters ---------------------------------------------------------------------
+
+TEST_F(Absences, TheSuspensionListFiltersByNameOrIdsAndKeepsOpenRowsInLaterPeriods)
+{
+    suspension(Jaan, QStringLiteral("PUHKUS"), QStringLiteral("'2031-06-20'"), QStringLiteral("NULL"));
+    suspension(
+        Jaan, QStringLiteral("PUHKUS"), QStringLiteral("'2031-06-01'"), QStringLiteral("'2031-06-05'"));
+    suspension(
+        Mari, QStringLiteral("PUHKUS"), QStringLiteral("'2031-07-01'"), QStringLiteral("'2031-07-03'"));
+    const auto shown = [this](const QString &person, const QString &from, const QString &to) {
+        auto window = std::make_unique<TfmTLPeatumised>(nullptr, 0);
+        EXPECT_TRUE(window->cbIsikKlassTyypFilt->isHidden());
+        window->edIsikKlassifFilt->setText(person);
+        window->frKuup->edKuupA->setText(from);
+        window->frKuup->edKuupL->setText(to);
+        EXPECT_TRUE(window->ApplyFilter());
+        QStringList rows;
+        db::DataSet &s = data->quTLPeatumised;
+        for (s.First(); !s.Eof(); s.Next())
+            rows << s.FieldByName(QStringLiteral("ISIK_KOGUNIMI"))->AsString() + QLatin1Char(' ')
+                    + s.FieldByName(QStringLiteral("TL_P_ALGUS"))->AsDate().toString(Qt::ISODate);
+        return rows;
+    };
+    // A name with an apostrophe; the open row reaches July.
+    EXPECT_EQ(shown(QStringLiteral("O'Neill"), QStringLiteral("01.07.2031"), QStringLiteral("31.07.2031")),
+        QStringList { QStringLiteral("Jaan O'Neill 2031-06-20") });
+    EXPECT_EQ(shown(QStringLiteral("9301;9302"), QStringLiteral("01.07.2031"), QString()),
+        (QStringList {
+            QStringLiteral("Jaan O'Neill 2031-06-20"), QStringLiteral("Mari Maasikas 2031-07-01") }));
+    EXPECT_EQ(shown(QString(), QString(), QStringLiteral("10.06.2031")).size(), 1);
+
+    // Opened again, the list shows the filter it was left with.
+    auto again = std::make_unique<TfmTLPeatumised>(nullptr, 0);
+    EXPECT_EQ(again->edIsikKlassifFilt->text(), QString());
+    EXPECT_EQ(again->frKuup->edKuupL->text(), QStringLiteral("10.06.2031"));
 }
 
 } // namespace
