@@ -4,7 +4,6 @@
 #include "common/dbcore/maindata.h"
 #include "common/shell/helperfun.h"
 #include "common/shell/language.h"
-#include "payroll/paydata/palkmaindata.h"
 #include "payroll/paydata/toograafikud.h"
 #include "platform/db/dberror.h"
 #include "platform/db/field.h"
@@ -125,6 +124,7 @@ void TdmPuhkused::CloseAll()
         ds->Close();
     if (m_trYld.InTransaction()) m_trYld.Commit();
     m_liigidLoetud = false;
+    m_pyhad.clear();
 }
 
 void TdmPuhkused::build()
@@ -355,12 +355,24 @@ QString TdmPuhkused::TorKandeTekst(const QString &torKood, const QVariant &kanne
     return _(QStringLiteral("TEGEMATA"));
 }
 
-int TdmPuhkused::PuhkusePaevi(const QDate &start, const QDate &end, const QDate &from, const QDate &to) const
+int TdmPuhkused::PuhkusePaevi(const QDate &start, const QDate &end, const QDate &from, const QDate &to)
 {
     const QDate first = from.isValid() && from > start ? from : start;
     const QDate last = to.isValid() && to < end ? to : end;
     int days = int(first.daysTo(last)) + 1;
-    if (days > 0) days -= m_firma->PalkMain().CountPyhad(first, last);
+    if (days <= 0) return days;
+    for (int year = first.year(); year <= last.year(); ++year) {
+        auto known = m_pyhad.find(year);
+        if (known == m_pyhad.end()) {
+            QList<QDate> holidays;
+            m_firma->Main().GetHolidays(holidays, QDate(year, 1, 1), QDate(year, 12, 31));
+            known = m_pyhad.insert(year, holidays);
+        }
+        QList<QDate> counted;
+        for (const QDate &day : std::as_const(*known))
+            if (day >= first && day <= last && !counted.contains(day)) counted << day;
+        days -= int(counted.size());
+    }
     return days;
 }
 

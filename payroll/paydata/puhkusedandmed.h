@@ -78,7 +78,8 @@ public:
     // The vacation days from start to end counted inside from..to (null:
     // no bound), less the public holidays there; 0 or below for a vacation
     // outside the range.
-    int PuhkusePaevi(const QDate &start, const QDate &end, const QDate &from, const QDate &to) const;
+    // The holidays are read once a year and kept until the lists close.
+    int PuhkusePaevi(const QDate &start, const QDate &end, const QDate &from, const QDate &to);
 
     // The suspension kinds (common database) read again the next time the
     // suspensions open.
@@ -104,6 +105,7 @@ private:
     bool m_liigidLoetud = false;
     bool m_paevadNaha = false;
     QDate m_paevadAlates, m_paevadKuni;
+    QHash<int, QList<QDate>> m_pyhad; // by year
     // Set only while SetTlPeatumTorKanneOk runs: the source lock lets the
     // register flag through.
     bool m_torLipp = false;

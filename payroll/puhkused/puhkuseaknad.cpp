@@ -10,6 +10,7 @@
 #include "common/shell/language.h"
 #include "common/shell/owncontrols.h"
 #include "payroll/palkbase/kuupalglopp.h"
+#include "payroll/paydata/isikpuhkusele.h"
 #include "payroll/paydata/puhkusedandmed.h"
 #include "payroll/tooaeg/tooaeggrid.h"
 #include "platform/db/dataset.h"
@@ -163,11 +164,51 @@ template <class Window> Window *puhkuseAken(int readOnly)
 
 TfmPuhkuseGraafikud *TfmPuhkuseGraafikud::Instance = nullptr;
 
+std::function<void(TIsikPuhkuseleParams &)> TfmPuhkuseGraafikud::SaadaPuhkusele;
+
 TfmPuhkuseGraafikud::TfmPuhkuseGraafikud(QWidget *owner, int readOnly)
     : TfmTooAegListBaas(owner, puhkuseAndmed().quPuhkuseGraafik, graafikudKirjeldus(), readOnly)
 {
     Instance = this;
+    btIsikPuhkusele = new QPushButton(_(QStringLiteral("Isik puhkusele")), panButtons);
+    btIsikPuhkusele->setObjectName(QStringLiteral("btIsikPuhkusele"));
+    static_cast<QHBoxLayout *>(panButtons->layout())->insertWidget(0, btIsikPuhkusele);
+    btIsikPuhkusele->setVisible(bool(SaadaPuhkusele) && !readOnly);
+    connect(btIsikPuhkusele, &QPushButton::clicked, this,
+        [this] { guarded([this] { btIsikPuhkuseleClick(); }); });
     FinishSetup();
+    UpdateButtons(GetMasterState());
+}
+
+void TfmPuhkuseGraafikud::UpdateButtons(db::DataSetState state)
+{
+    TfmTooAegListBaas::UpdateButtons(state);
+    if (!btIsikPuhkusele) return;
+    const db::DataSet *ds = MasterDataSet();
+    btIsikPuhkusele->setEnabled(
+        state == db::DataSetState::Browse && ds && ds->Active() && !ds->IsEmpty() && SaadaPuhkusele);
+}
+
+void TfmPuhkuseGraafikud::RowChanged()
+{
+    UpdateButtons(GetMasterState());
+}
+
+void TfmPuhkuseGraafikud::btIsikPuhkuseleClick()
+{
+    db::DataSet *ds = MasterDataSet();
+    if (!SaadaPuhkusele || !ds || !ds->Active() || ds->IsEmpty() || ds->State() != db::DataSetState::Browse)
+        return;
+    TIsikPuhkuseleParams params;
+    params.PerAlgus = ds->FieldByName(QStringLiteral("P_G_ALGUS"))->AsDate();
+    params.PerLopp = ds->FieldByName(QStringLiteral("P_G_LOPP"))->AsDate();
+    params.IsikId = ds->FieldByName(QStringLiteral("I_K_ID"))->AsInteger();
+    params.IsikNimi = ds->FieldByName(QStringLiteral("ISIK_KOGUNIMI"))->AsString();
+    params.PuhkuseLiik = ds->FieldByName(QStringLiteral("PUHKUSE_LIIK_KOOD"))->AsString().trimmed();
+    params.PuhkuseLiikNimi = ds->FieldByName(QStringLiteral("PUHKUSE_LIIK_NIMI"))->AsString().trimmed();
+    params.IsikMuudetav = false;
+    params.PuhkuseLiikMuudetav = false;
+    SaadaPuhkusele(params);
 }
 
 TfmPuhkuseGraafikud::~TfmPuhkuseGraafikud()

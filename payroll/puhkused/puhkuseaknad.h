@@ -11,13 +11,17 @@ class TDBCheckBox;
 class TDBEdit;
 class TDBEditBtn;
 class TdmPuhkused;
+struct TIsikPuhkuseleParams;
 
 // The vacation and suspension lists of the open company: MDI windows over
 // the datasets of the payroll company module's vacations (TdmPuhkused),
 // filtered by person (or person class) and period like the working-time
 // lists, the filter kept with the dataset. One window of each.
 
-// "Puhkusegraafikud": the planned vacations, edited in the grid.
+// "Puhkusegraafikud": the planned vacations, edited in the grid. "Isik
+// puhkusele" sends the person of the current plan on that vacation (the
+// person and the kind fixed, the plan's dates proposed); the plan stays as
+// it is.
 class TfmPuhkuseGraafikud : public TfmTooAegListBaas
 {
     Q_OBJECT
@@ -25,6 +29,17 @@ public:
     explicit TfmPuhkuseGraafikud(QWidget *owner = nullptr, int readOnly = 0);
     ~TfmPuhkuseGraafikud() override;
     static TfmPuhkuseGraafikud *Instance;
+
+    QPushButton *btIsikPuhkusele = nullptr;
+
+    void UpdateButtons(db::DataSetState state) override;
+    void btIsikPuhkuseleClick();
+    // The main window's send-on-vacation command; while it is not there
+    // the button is not shown.
+    static std::function<void(TIsikPuhkuseleParams &params)> SaadaPuhkusele;
+
+protected:
+    void RowChanged() override;
 };
 
 // "Tegelikud puhkused": the vacations taken, edited in the grid; each save

@@ -19,7 +19,9 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <memory>
+#include <optional>
 
 namespace absencestest
 {
@@ -75,7 +77,7 @@ protected:
         // The confirmed period keeps its absences: it opens for the clean-up.
         for (const char *sql : { "update PALGA_PERIOODID set P_PER_LOPETATUD = 0 where P_PER_ID = 9301",
                  "delete from TEGELIK_PUHKUS", "delete from TL_PEATUMISED", "delete from VTP_KORR",
-                 "delete from TOOGRAAFIK",
+                 "delete from TOOGRAAFIK", "delete from PUHKUSE_GRAAFIK",
                  "update PALGA_PERIOODID set P_PER_LOPETATUD = 1 where P_PER_ID = 9301" })
             companySql(QString::fromLatin1(sql));
         ASSERT_NO_FATAL_FAILURE(companytest::ProgramSuite<Absences>::SetUp());
@@ -574,6 +576,36 @@ TEST_F(Absences, TheSuspensionListFiltersByNameOrIdsAndKeepsOpenRowsInLaterPerio
     auto again = std::make_unique<TfmTLPeatumised>(nullptr, 0);
     EXPECT_EQ(again->edIsikKlassifFilt->text(), QString());
     EXPECT_EQ(again->frKuup->edKuupL->text(), QStringLiteral("10.06.2031"));
+}
+
+TEST_F(Absences, APlanRowSendsItsPersonOnItsVacationWithThePersonAndKindFixed)
+{
+    companySql(QStringLiteral("insert into PUHKUSE_GRAAFIK (I_K_ID, PUHKUSE_LIIK_KOOD, P_G_ALGUS, P_G_LOPP) "
+                              "values (9302, 'POHI', '2031-08-04', '2031-08-15')"));
+    std::optional<TIsikPuhkuseleParams> sent;
+    TfmPuhkuseGraafikud::SaadaPuhkusele = [&sent](TIsikPuhkuseleParams &params) { sent = params; };
+    {
+        TfmPuhkuseGraafikud window(nullptr, 0);
+        ASSERT_TRUE(data->quPuhkuseGraafik.Locate(QStringLiteral("I_K_ID"), Jaan));
+        EXPECT_TRUE(window.btIsikPuhkusele->isEnabled());
+        data->quPuhkuseGraafik.Edit();
+        EXPECT_FALSE(window.btIsikPuhkusele->isEnabled());
+        data->quPuhkuseGraafik.Cancel();
+        window.btIsikPuhkusele->click();
+    }
+    TfmPuhkuseGraafikud::SaadaPuhkusele = nullptr;
+    ASSERT_TRUE(sent.has_value());
+    EXPECT_EQ(sent->IsikId, Jaan);
+    EXPECT_EQ(sent->IsikNimi, QStringLiteral("Jaan O'Neill"));
+    EXPECT_EQ(sent->PuhkuseLiik, QStringLiteral("POHI"));
+    EXPECT_EQ(sent->PuhkuseLiikNimi, QStringLiteral("Põhipuhkus"));
+    EXPECT_EQ(sent->PerAlgus, QDate(2031, 8, 4));
+    EXPECT_EQ(sent->PerLopp, QDate(2031, 8, 15));
+    EXPECT_FALSE(sent->IsikMuudetav);
+    EXPECT_FALSE(sent->PuhkuseLiikMuudetav);
+    EXPECT_FALSE(sent->TasuMakseKuup.isValid());
+    // The plan itself stays.
+    EXPECT_EQ(value(QStringLiteral("select count(*) from PUHKUSE_GRAAFIK where I_K_ID = 9302")).toInt(), 1);
 }
 
 } // namespace
