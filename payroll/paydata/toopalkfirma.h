@@ -9,6 +9,7 @@
 #include <QString>
 #include <functional>
 
+class TdmPuhkused;
 class TdmTolvarMainData;
 class TPalkMainData;
 namespace db
@@ -162,6 +163,10 @@ public:
     static TPalkErrorAction HandlePostDeleteError(db::DataSet &dataSet, const db::DbError &error);
     // Hooks the handler above to a dataset's post and delete errors.
     static void CheckPeriodLockErrors(TPalkQuery &query);
+
+    // --- vacations and contract suspensions (puhkusedandmed.h): made at
+    // the first call as the module's child.
+    TdmPuhkused &Puhkused();
 
     // The company closes: lists closed, the transaction ended.
     void CompanyClosing();
