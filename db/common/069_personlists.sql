@@ -13,7 +13,9 @@
    two LAHEB_ flags say whether the days count in the vacation and in the
    average-pay calculations. A suspension kind whose TL_PEAT_YLD_COPY is
    above 0 belongs to the common rule set: the payroll register keeps it
-   read-only.
+   read-only. Its TOR_TL_PEAT_KOOD is the employment register's code of the
+   suspension, empty when the register is not told of it; RIIGI_KOOD the
+   country whose rule set the kind belongs to.
 
    The kinds of employment (TOR_TOOTAMISE_LIIGID) are the employment
    register's own codes, which a card's TOR_TOOT_LIIK_ID names in its
@@ -51,12 +53,14 @@ GRANT ALL ON TL_LOPETAM_LIIGID TO ROLE ADMINN, ROLE ACCOUNTANT;
 
 CREATE TABLE TL_PEATUM_LIIGID (
   TL_PEAT_LIIK_KOOD           CHAR(10) NOT NULL,
-  TL_PEAT_LIIK_NIMI           VARCHAR(50),
+  TL_PEAT_LIIK_NIMI           VARCHAR(100),
   PEATAB_PUHKUSE              SMALLINT DEFAULT 0,
   KOGUB_PUHKUST               SMALLINT DEFAULT 1,
-  LAHEB_PUHKUSEARVESTUSSE     SMALLINT DEFAULT 1,
-  LAHEB_KESKMISE_ARVESTUSSE   SMALLINT DEFAULT 1,
+  LAHEB_PUHKUSEARVESTUSSE     SMALLINT DEFAULT 1 NOT NULL,
+  LAHEB_KESKMISE_ARVESTUSSE   SMALLINT DEFAULT 1 NOT NULL,
   TL_PEAT_YLD_COPY            SMALLINT DEFAULT 0,
+  TOR_TL_PEAT_KOOD            VARCHAR(10),
+  RIIGI_KOOD                  VARCHAR(10),
   CONSTRAINT PK_TL_PEATUM_LIIGID PRIMARY KEY (TL_PEAT_LIIK_KOOD)
 );
 

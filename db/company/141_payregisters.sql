@@ -15,6 +15,7 @@
    vacation, and TL_PEAT_LIIK_KOOD names the contract suspension that a
    vacation of the kind makes (a kind of the common database's
    TL_PEATUM_LIIGID, 069_personlists.sql, so no key can hold it here).
+   RIIGI_KOOD is the country whose rule set the kind belongs to.
    The *_YLD_COPY flags above 0 mark rows of the common rule set: the
    programs keep them read-only in every company.
 
@@ -54,10 +55,11 @@ CREATE TABLE TOOTE_YHIKUD (
 CREATE TABLE PUHKUSE_LIIGID (
   PUHKUSE_LIIK_KOOD      VARCHAR(10) NOT NULL,
   PUHKUSE_LIIK_NIMI      VARCHAR(100) NOT NULL,
-  ON_TASUSTATUD          SMALLINT DEFAULT 1,
-  ON_KORRALINE           SMALLINT DEFAULT 0,
+  ON_TASUSTATUD          SMALLINT DEFAULT 1 NOT NULL,
+  ON_KORRALINE           SMALLINT DEFAULT 0 NOT NULL,
   TL_PEAT_LIIK_KOOD      VARCHAR(10),
   PUHKUSE_LIIK_YLD_COPY  SMALLINT DEFAULT 0,
+  RIIGI_KOOD             VARCHAR(10),
   CONSTRAINT PK_PUHKUSE_LIIGID PRIMARY KEY (PUHKUSE_LIIK_KOOD)
 );
 

@@ -5,8 +5,23 @@
    database's TL_PEATUM_LIIGID (069_personlists.sql, so no key can hold the
    kind here). A row without TL_P_LOPP is open to the future. A vacation
    (TEGELIK_PUHKUS_ID) or a sick-leave row (HL_RIDA_ID) that made the row
-   is named on it; neither is a suspension entered by hand.
-   TL_P_TOR_KANNE_OK is 1 once the employment register has been told. */
+   is named on it; neither is a suspension entered by hand. Such a derived
+   row follows its source: the vacation's own triggers remove it with the
+   vacation (147_vacations.sql), and the programs change it only through
+   the source. TL_P_TOR_KANNE_OK is 1 once the employment register has been
+   told.
+
+   Absences and a confirmed pay period: the pay of a confirmed period has
+   been computed from the absences it held, so no absence row may bring
+   days into it or take days out of it. PUUDUMINE_LAHTI compares, for every
+   confirmed period that either the old or the new dates reach, the days of
+   the period that the row covers before and after the change (an absent
+   range is a row being inserted or deleted, an open end reaches every
+   later period); a difference is refused with E_PALGAPERIOOD_LUKUS. So a
+   row in a confirmed period may still have its comment changed, and its
+   end moved within open periods. The vacation registers use it too. */
+
+CREATE EXCEPTION E_PUUDUMINE_PERIOOD 'Perioodi alguskuupäev ei saa olla lõpukuupäevast suurem!';
 
 CREATE SEQUENCE TL_PEATUMISED_ID_GEN;
 
@@ -24,8 +39,46 @@ CREATE TABLE TL_PEATUMISED (
   CONSTRAINT FK_TL_PEATUMISED_ISIK FOREIGN KEY (I_K_ID) REFERENCES ISIKUTE_POHI (I_K_ID)
 );
 CREATE INDEX TL_PEATUMISED_ISIK ON TL_PEATUMISED (I_K_ID, TL_P_ALGUS);
+CREATE INDEX TL_PEATUMISED_PUHKUS ON TL_PEATUMISED (TEGELIK_PUHKUS_ID);
 
 SET TERM ^ ;
+
+CREATE PROCEDURE PUUDUMINE_LAHTI (VANA_ALGUS DATE, VANA_LOPP DATE, UUS_ALGUS DATE, UUS_LOPP DATE)
+AS
+DECLARE PA DATE;
+DECLARE PL DATE;
+DECLARE VA DATE;
+DECLARE VL DATE;
+DECLARE UA DATE;
+DECLARE UL DATE;
+BEGIN
+  FOR SELECT P.P_PER_ALGUS, P.P_PER_LOPP FROM PALGA_PERIOODID P
+      WHERE P.P_PER_LOPETATUD > 0
+        AND ((:VANA_ALGUS IS NOT NULL AND P.P_PER_LOPP >= :VANA_ALGUS
+              AND (:VANA_LOPP IS NULL OR P.P_PER_ALGUS <= :VANA_LOPP))
+          OR (:UUS_ALGUS IS NOT NULL AND P.P_PER_LOPP >= :UUS_ALGUS
+              AND (:UUS_LOPP IS NULL OR P.P_PER_ALGUS <= :UUS_LOPP)))
+      INTO :PA, :PL
+  DO
+  BEGIN
+    VA = NULL;
+    VL = NULL;
+    UA = NULL;
+    UL = NULL;
+    IF (VANA_ALGUS IS NOT NULL AND PL >= VANA_ALGUS AND (VANA_LOPP IS NULL OR PA <= VANA_LOPP)) THEN
+    BEGIN
+      VA = MAXVALUE(PA, VANA_ALGUS);
+      VL = MINVALUE(PL, COALESCE(VANA_LOPP, PL));
+    END
+    IF (UUS_ALGUS IS NOT NULL AND PL >= UUS_ALGUS AND (UUS_LOPP IS NULL OR PA <= UUS_LOPP)) THEN
+    BEGIN
+      UA = MAXVALUE(PA, UUS_ALGUS);
+      UL = MINVALUE(PL, COALESCE(UUS_LOPP, PL));
+    END
+    IF (VA IS DISTINCT FROM UA OR VL IS DISTINCT FROM UL) THEN
+      EXCEPTION E_PALGAPERIOOD_LUKUS;
+  END
+END^
 
 CREATE TRIGGER TL_PEATUMISED_BI FOR TL_PEATUMISED
 ACTIVE BEFORE INSERT POSITION 0 AS
@@ -34,8 +87,36 @@ BEGIN
     NEW.TL_PEATUMISE_ID = NEXT VALUE FOR TL_PEATUMISED_ID_GEN;
 END^
 
+/* Another person or kind is another absence: the old one goes, the new one
+   comes, each against the confirmed periods. */
+CREATE TRIGGER TL_PEATUMISED_LUKK FOR TL_PEATUMISED
+ACTIVE BEFORE INSERT OR UPDATE OR DELETE POSITION 10 AS
+BEGIN
+  IF (NOT DELETING) THEN
+    IF (NEW.TL_P_LOPP < NEW.TL_P_ALGUS) THEN
+      EXCEPTION E_PUUDUMINE_PERIOOD;
+  IF (INSERTING) THEN
+    EXECUTE PROCEDURE PUUDUMINE_LAHTI NULL, NULL, NEW.TL_P_ALGUS, NEW.TL_P_LOPP;
+  ELSE IF (DELETING) THEN
+    EXECUTE PROCEDURE PUUDUMINE_LAHTI OLD.TL_P_ALGUS, OLD.TL_P_LOPP, NULL, NULL;
+  ELSE IF (NEW.I_K_ID IS DISTINCT FROM OLD.I_K_ID
+           OR NEW.TL_PEAT_LIIK_KOOD IS DISTINCT FROM OLD.TL_PEAT_LIIK_KOOD) THEN
+  BEGIN
+    EXECUTE PROCEDURE PUUDUMINE_LAHTI OLD.TL_P_ALGUS, OLD.TL_P_LOPP, NULL, NULL;
+    EXECUTE PROCEDURE PUUDUMINE_LAHTI NULL, NULL, NEW.TL_P_ALGUS, NEW.TL_P_LOPP;
+  END
+  ELSE IF (NEW.TL_P_ALGUS IS DISTINCT FROM OLD.TL_P_ALGUS
+           OR NEW.TL_P_LOPP IS DISTINCT FROM OLD.TL_P_LOPP) THEN
+    EXECUTE PROCEDURE PUUDUMINE_LAHTI OLD.TL_P_ALGUS, OLD.TL_P_LOPP, NEW.TL_P_ALGUS, NEW.TL_P_LOPP;
+END^
+
 SET TERM ; ^
 
+GRANT SELECT ON PALGA_PERIOODID TO PROCEDURE PUUDUMINE_LAHTI;
+GRANT USAGE ON EXCEPTION E_PALGAPERIOOD_LUKUS TO PROCEDURE PUUDUMINE_LAHTI;
+GRANT EXECUTE ON PROCEDURE PUUDUMINE_LAHTI TO TRIGGER TL_PEATUMISED_LUKK;
+GRANT USAGE ON EXCEPTION E_PUUDUMINE_PERIOOD TO TRIGGER TL_PEATUMISED_LUKK;
+GRANT EXECUTE ON PROCEDURE PUUDUMINE_LAHTI TO ROLE ADMINN, ROLE ACCOUNTANT;
 GRANT USAGE ON SEQUENCE TL_PEATUMISED_ID_GEN TO ROLE ADMINN, ROLE ACCOUNTANT;
 GRANT ALL ON TL_PEATUMISED TO ROLE ADMINN, ROLE ACCOUNTANT;
 GRANT USAGE ON SEQUENCE TL_PEATUMISED_ID_GEN TO TRIGGER TL_PEATUMISED_BI;
