@@ -209,6 +209,7 @@ QString TdmTooPalkFirma::GetVtpKorrTekst(int isik, const QDate &algus, const QDa
                                  "PALGA_AK_NR from VTP_KORR where I_K_ID = :I_K_ID and VTP_KORR_PAEVI <> 0");
     if (algus.isValid()) sql += QStringLiteral(" and VTP_KORR_KUUP >= :ALGUS");
     if (lopp.isValid()) sql += QStringLiteral(" and VTP_KORR_KUUP <= :LOPP");
+    sql += QStringLiteral(" order by VTP_KORR_KUUP, VTP_KORR_ID");
     trTooPalkFirma.ensureStarted();
     db::SqlStatement q(&trTooPalkFirma);
     q.setSQL(sql);
@@ -255,7 +256,7 @@ bool TdmTooPalkFirma::LoadAlusPerioodiTasud(int isik, db::Transaction &transacti
         db::SqlStatement q(&transaction);
         q.setSQL(QStringLiteral(
             "select K.VAL_KOOD, K.TOOTASU_LIIGID_KOOD, coalesce(H.P_PER_ALGUS_ERI, P.P_PER_ALGUS), "
-            "coalesce(H.P_PER_LOPP_ERI, P.P_PER_LOPP), sum(K.SUMMA) from PALGA_AK_KOOND K "
+            "coalesce(H.P_PER_LOPP_ERI, P.P_PER_LOPP), sum(K.ARVESTATUD_VAL) from PALGA_AK_KOOND K "
             "join PALGA_AK_HEAD H on H.PALGA_AK_HEAD_ID = K.PALGA_AK_HEAD_ID "
             "left join PALGA_PERIOODID P on P.P_PER_ID = H.P_PER_ID "
             "where H.I_K_ID = :I_K_ID and H.STATE = 0 and H.KINNITATUD is not null "
