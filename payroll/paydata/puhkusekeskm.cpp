@@ -784,6 +784,11 @@ void TaidaPerTasudTabel(const QVector<TPerTasudRida> &read, db::MemTable &tabel)
     tabel.FieldByName(QStringLiteral("KOKKU_PVAL"))->DisplayLabel = QStringLiteral("TT");
     tabel.FieldByName(QStringLiteral("KOKKU_PVAL"))->DisplayFormat = QStringLiteral("#,##0.00");
     tabel.FieldByName(QStringLiteral("VAL_KOOD"))->DisplayLabel = QStringLiteral("Val");
+    const char *const labels[][2] = { { "PER_ALGUS", "Alates" }, { "PER_LOPP", "Kuni" },
+        { "KALP", "Kalendripäevi" }, { "RP", "Pühi" }, { "KALTP", "Tööpäevi" }, { "TP", "Arvest. tööpäevi" },
+        { "TLPTP", "Peatumise tööpäevi" }, { "TLPKAL", "Peatumise kal.päevi" } };
+    for (const auto &l : labels)
+        tabel.FieldByName(QLatin1String(l[0]))->DisplayLabel = _(QString::fromUtf8(l[1]));
     for (const TPerTasudRida &r : read) {
         tabel.Append();
         tabel.FieldByName(QStringLiteral("I_K_ID"))->setAsInteger(r.isik);
@@ -820,6 +825,10 @@ void TaidaKeskmTasudTabel(const QVector<TKeskmTasu> &read, db::MemTable &tabel)
     tabel.FieldByName(QStringLiteral("TULEM_SUMMA"))->DisplayFormat = QStringLiteral("#,##0.00");
     tabel.FieldByName(QStringLiteral("ALUS_SUMMA"))->DisplayFormat = QStringLiteral("#,##0.00");
     tabel.FieldByName(QStringLiteral("VAL_KOOD"))->DisplayLabel = QStringLiteral("Val");
+    const char *const labels[][2] = { { "TASUNIMI", "Tasu" }, { "TULEM_SUMMA", "Tulemus" },
+        { "ALUS_SUMMA", "Tasud kokku" }, { "ALUS_PAEVI", "Päevi" }, { "TULEM_PAEVI", "Tulemus päevi" } };
+    for (const auto &l : labels)
+        tabel.FieldByName(QLatin1String(l[0]))->DisplayLabel = _(QString::fromUtf8(l[1]));
     for (const TKeskmTasu &r : read) {
         tabel.Append();
         tabel.FieldByName(QStringLiteral("I_K_ID"))->setAsInteger(r.isik);
