@@ -506,6 +506,17 @@ TEST_F(PuhkuseKeskmine, HolidaysAndCorrectionsText)
                        "palgaarvestuskaart nr 7")
             .arg(shortDate(d(2018, 1, 10)), shortDate(d(2018, 4, 1))));
     EXPECT_EQ(palk->GetVtpKorrTekst(1, QDate(), d(2018, 1, 9)), QString());
+
+    // In Finland a Sunday counts as a holiday too, a holiday on a Sunday
+    // once: Good Friday, Easter Sunday and Monday, and the next Sunday.
+    for (const char *h : { "2018-03-30", "2018-04-01", "2018-04-02" })
+        commonSql(QStringLiteral("update or insert into PYHAD (RIIGI_KOOD, KUUPAEV) values ('FI', '%1')")
+                      .arg(QLatin1String(h)));
+    const QString country = dm->Company.REGUL_RIIGI_KOOD;
+    dm->Company.REGUL_RIIGI_KOOD = QStringLiteral("FI");
+    EXPECT_EQ(palk->CountPuhaPaevad(d(2018, 3, 26), d(2018, 4, 8)), 4);
+    dm->Company.REGUL_RIIGI_KOOD = country;
+    EXPECT_EQ(palk->CountPuhaPaevad(d(2018, 3, 26), d(2018, 4, 8)), 0);
 }
 
 } // namespace
