@@ -10,6 +10,7 @@
 #include "common/shell/helperfun.h"
 #include "common/shell/language.h"
 #include "payroll/paydata/palkmaindata.h"
+#include "payroll/paydata/puhkusedandmed.h"
 #include "platform/db/dberror.h"
 #include "platform/db/field.h"
 #include "platform/db/tablesql.h"
@@ -313,6 +314,8 @@ void TdmTooPalkFirma::CompanyClosing()
         std::initializer_list<db::DataSet *> { &quPalgaPerioodid, &quPalgaArvestKaardid, &quPalgaAkAjalugu,
             &quPalgaOrderid, &quPalgaOrderiAjalugu, &quIsiku_K_Klassid, &quFirPangaKontodLU })
         ds->Close();
+    if (auto *puhkused = findChild<TdmPuhkused *>(QString(), Qt::FindDirectChildrenOnly))
+        puhkused->CloseAll();
     if (trTooPalkFirma.InTransaction()) trTooPalkFirma.Commit();
 }
 

@@ -10,6 +10,7 @@
 #include <QString>
 #include <functional>
 
+class TdmPuhkused;
 class TdmTolvarMainData;
 class TPalkMainData;
 namespace db
@@ -202,6 +203,10 @@ public:
     // The averages of the last average report.
     QVector<TKeskmTasu> tamKeskmTasud;
     TPuhkuseSeis PuhkuseSeis;
+
+    // --- vacations and contract suspensions (puhkusedandmed.h): made at
+    // the first call as the module's child.
+    TdmPuhkused &Puhkused();
 
     // The company closes: lists closed, the transaction ended.
     void CompanyClosing();
