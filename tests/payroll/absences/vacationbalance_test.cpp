@@ -70,6 +70,15 @@ public:
             { 4, "Liis", "Lepp", "2010-01-01" },
             { 5, "Toomas", "Tamm", "2017-01-01" },
         };
+        seed << QStringLiteral("insert into ISIKUTE_POHI (I_K_ID, I_K_VERSIOON, ISIK_KOGUNIMI) values (6, 1, "
+                               "'Peeter Põld')");
+        seed << QStringLiteral(
+            "insert into ISIKU_KAARDID (I_K_ID, VERSIOON, STATE, EESNIMI, PERENIMI, "
+            "TOOSUHE_ALATES, TOOSUHTE_LOPP, MUUDAT_JOUST_ALATES) values (6, 1, 0, 'Peeter', "
+            "'Põld', '2017-01-01', '2017-06-30', '2017-01-01')");
+        seed << QStringLiteral(
+            "insert into ISIKU_POHIPUHKUS (I_K_ID, IPP_ALATES_KUUP, POHIPUHKUS_PAEVI) values (6, "
+            "'2000-01-01', 28)");
         for (const Person &p : persons) {
             seed << QStringLiteral(
                 "insert into ISIKUTE_POHI (I_K_ID, I_K_VERSIOON, ISIK_KOGUNIMI) values (%1, 1, "
@@ -364,6 +373,27 @@ TEST_F(PuhkuseKeskmine, BalanceOfEarnedTakenAndPlannedDays)
     EXPECT_EQ(s.vvp, 37 - 11 - 10);
     EXPECT_EQ(s.vmk, 37 - 11);
     EXPECT_EQ(s.tookuud, 15); // 14 months and 15 days: more than half a month more
+}
+
+// 6 Peeter left on 30 June 2017: everything is counted to that day.
+TEST_F(PuhkuseKeskmine, EmploymentEndedBeforeTheDateEndsEveryWindow)
+{
+    ui::ScriptedScope boxes;
+    palk->ArvutaPuhkuseKeskmine(6, palk->GetTransaction(), d(2018, 3, 15));
+    const TPuhkuseSeis &s = palk->PuhkuseSeis;
+    EXPECT_EQ(s.arvutuseLopp, d(2017, 6, 30));
+    EXPECT_NEAR(s.valjateenitud.paevadeKaupa, 28.0 * 181 / 365, 1e-9);
+    EXPECT_EQ(s.valjateenitud.aluskuud, 6);
+    EXPECT_EQ(s.vtp, 14);
+    EXPECT_EQ(s.alus.algus, d(2017, 1, 1));
+    EXPECT_EQ(s.alus.lopp, d(2017, 5, 31));
+    ASSERT_EQ(boxes->messages().size(), 1u);
+    const QStringList lines = boxes->texts().first().split(QStringLiteral("\r\n"));
+    EXPECT_EQ(lines.value(0),
+        QStringLiteral("Isik ID=6 Peeter Põld, kuupäeval '%1':").arg(shortDate(d(2017, 6, 30))));
+    EXPECT_EQ(lines.value(1),
+        QStringLiteral("Töösuhe alates '%1', kuni '%2' (töökuude arv = 6)")
+            .arg(shortDate(d(2017, 1, 1)), shortDate(d(2017, 6, 30))));
 }
 
 TEST_F(PuhkuseKeskmine, StatusReportShowsTheBalanceInOneBox)
