@@ -116,6 +116,21 @@ TPalgaRegistrid::TPalgaRegistrid(
     registers.quTLPeatumLiigid.BeforeEdit
         = [](db::DataSet &ds) { KontrolliYldCopy(ds, QStringLiteral("TL_PEAT_YLD_COPY")); };
     registers.quTLPeatumLiigid.BeforeDelete = registers.quTLPeatumLiigid.BeforeEdit;
+    // A new kind is the company's own, of its country's rule set, with every
+    // flag stored: the flags the database requires have no empty value.
+    registers.quPuhkuseLiigid.OnNewRecord = [&main](db::DataSet &ds) {
+        ds.FieldByName(QStringLiteral("ON_TASUSTATUD"))->setAsInteger(1);
+        ds.FieldByName(QStringLiteral("ON_KORRALINE"))->setAsInteger(0);
+        ds.FieldByName(QStringLiteral("PUHKUSE_LIIK_YLD_COPY"))->setAsInteger(0);
+        ds.FieldByName(QStringLiteral("RIIGI_KOOD"))->setAsString(main.GetCompanyRegCountry().trimmed());
+    };
+    registers.quTLPeatumLiigid.OnNewRecord = [&main](db::DataSet &ds) {
+        for (const char *flag : { "LAHEB_PUHKUSEARVESTUSSE", "LAHEB_KESKMISE_ARVESTUSSE", "KOGUB_PUHKUST" })
+            ds.FieldByName(QString::fromLatin1(flag))->setAsInteger(1);
+        ds.FieldByName(QStringLiteral("PEATAB_PUHKUSE"))->setAsInteger(0);
+        ds.FieldByName(QStringLiteral("TL_PEAT_YLD_COPY"))->setAsInteger(0);
+        ds.FieldByName(QStringLiteral("RIIGI_KOOD"))->setAsString(main.GetCompanyRegCountry().trimmed());
+    };
 
     sqlGetAlusTasuLiikArv.setTransaction(&registers.trTooPalkYld);
     dmPalgaRegistrid = this;

@@ -182,6 +182,16 @@ TPalkRegistriKirjeldus codeName(
     return d;
 }
 
+// The register code is shown beside the name; no form of the program
+// edits it.
+TPalkRegistriKirjeldus tlPeatumLiigid()
+{
+    TPalkRegistriKirjeldus d = codeName("fmTLPeatumLiigid", "Töölepingu peatumise liigid", "TL_PEATUM_LIIGID",
+        "TL_PEAT_LIIK_KOOD", "TL_PEAT_LIIK_NIMI");
+    d.columns.append({ QStringLiteral("TOR_TL_PEAT_KOOD"), QStringLiteral("TÖR kood") });
+    return d;
+}
+
 } // namespace
 
 TfmTooYhikud::TfmTooYhikud(QWidget *owner, db::Transaction *transaction, int readOnly)
@@ -288,14 +298,14 @@ TfmListTransBaas::EditFormClass TfmPuhkuseLiigid::GetEditFormClass()
                 { QStringLiteral("ON_TASUSTATUD"), _(QStringLiteral("Tasustatud")) },
                 { QStringLiteral("ON_KORRALINE"), _(QStringLiteral("Korraline puhkus")) },
                 { QStringLiteral("TL_PEAT_LIIK_KOOD"), _(QStringLiteral("Töölepingu peatumise liik:")) } },
-            { QStringLiteral("ON_TASUSTATUD"), QStringLiteral("ON_KORRALINE") });
+            { QStringLiteral("ON_TASUSTATUD"), QStringLiteral("ON_KORRALINE") },
+            { QStringLiteral("TL_PEAT_LIIK_KOOD") });
     };
 }
 
 TfmTLPeatumLiigid::TfmTLPeatumLiigid(QWidget *owner, db::Transaction *transaction, int readOnly)
-    : TfmPalkRegistriList(owner, transaction, readOnly, Registrid().Registrid.quTLPeatumLiigid,
-        codeName("fmTLPeatumLiigid", "Töölepingu peatumise liigid", "TL_PEATUM_LIIGID", "TL_PEAT_LIIK_KOOD",
-            "TL_PEAT_LIIK_NIMI"))
+    : TfmPalkRegistriList(
+        owner, transaction, readOnly, Registrid().Registrid.quTLPeatumLiigid, tlPeatumLiigid())
 {
 }
 
@@ -304,7 +314,15 @@ TfmListTransBaas::EditFormClass TfmTLPeatumLiigid::GetEditFormClass()
     return [this] {
         return NewPalkRegistriEdit(this, GetDataSet(), _(QStringLiteral("Töölepingu peatumise liik")),
             { { QStringLiteral("TL_PEAT_LIIK_KOOD"), _(QStringLiteral("Kood:")) },
-                { QStringLiteral("TL_PEAT_LIIK_NIMI"), _(QStringLiteral("Nimi:")) } });
+                { QStringLiteral("TL_PEAT_LIIK_NIMI"), _(QStringLiteral("Nimi:")) },
+                { QStringLiteral("LAHEB_PUHKUSEARVESTUSSE"),
+                    _(QStringLiteral("Läheb puhkuse päevatasu arvestusse")) },
+                { QStringLiteral("LAHEB_KESKMISE_ARVESTUSSE"),
+                    _(QStringLiteral("Läheb keskmise päevatasu arvestusse")) },
+                { QStringLiteral("KOGUB_PUHKUST"), _(QStringLiteral("Kogub puhkust")) },
+                { QStringLiteral("PEATAB_PUHKUSE"), _(QStringLiteral("Kaasneb puhkuse peatumine")) } },
+            { QStringLiteral("LAHEB_PUHKUSEARVESTUSSE"), QStringLiteral("LAHEB_KESKMISE_ARVESTUSSE"),
+                QStringLiteral("KOGUB_PUHKUST"), QStringLiteral("PEATAB_PUHKUSE") });
     };
 }
 
