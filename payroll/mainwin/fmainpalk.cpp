@@ -21,6 +21,7 @@
 #include "common/shell/savecomplist.h"
 #include "common/shell/smallwindows.h"
 #include "payroll/finder/otsijapalk.h"
+#include "payroll/mainwin/keskmkasud.h"
 #include "payroll/mainwin/palkmenus.h"
 #include "payroll/mainwin/puhkusekasud.h"
 #include "payroll/mainwin/tooaegkasud.h"
@@ -174,6 +175,7 @@ TfmMainPalk::TfmMainPalk(QWidget *owner)
     setWindowTitle(AppTitle);
 
     InstallTooAegKasud();
+    InstallKeskmAruandeKasud();
     InstallPuhkusteKasud();
     const auto start = PalkStartMenuTable();
     const auto company = PalkCompanyMenuTable();

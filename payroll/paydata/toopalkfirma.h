@@ -1,5 +1,6 @@
 #pragma once
 
+#include "payroll/paydata/puhkusekeskm.h"
 #include "payroll/paydata/toopalk.h"
 #include "platform/db/memtable.h"
 #include "platform/db/query.h"
@@ -163,6 +164,45 @@ public:
     static TPalkErrorAction HandlePostDeleteError(db::DataSet &dataSet, const db::DbError &error);
     // Hooks the handler above to a dataset's post and delete errors.
     static void CheckPeriodLockErrors(TPalkQuery &query);
+
+    // --- vacation balance and average pay (puhkusekeskm.cpp)
+    // A person's vacation balance and average day pays at a date, reading
+    // in the given transaction (started when needed, never committed).
+    // With none of puhkusePaevatasu, kompPaevi and kalendriPaevatasu and
+    // no average report the status text is shown; with the average report
+    // the month pieces and the averages are left in tamPerTasud and
+    // tamKeskmTasud for the report to list; otherwise it runs silently.
+    // With vead every error goes into that text and no box is shown, so a
+    // batch run keeps one list; a missing exchange rate or pay kind is an
+    // error, never an amount of 0. False when a check failed; the outputs
+    // are written either way, and PuhkuseSeis holds everything found.
+    bool ArvutaPuhkuseKeskmine(int isik, db::Transaction &transaction, const QDate &kuupaev,
+        double *puhkusePaevatasu = nullptr, int *kompPaevi = nullptr, QString *vead = nullptr,
+        int *puhkAlusPaevi = nullptr, double *kalendriPaevatasu = nullptr, int *keskmAlusPaevi = nullptr,
+        bool laeTasuliigid = false, bool kaasaKuu = false, bool keskmAruanne = false);
+    // The person's confirmed pay of the window in the currency (empty: the
+    // base currency of the end), the vacation base and the average base.
+    // A card's pay counts by the share of its period's days inside the
+    // window, its first month taken whole. Errors go into vead when given,
+    // else to a box; false after one.
+    bool LoadAlusPerioodiTasud(int isik, db::Transaction &transaction, const QDate &algus, const QDate &lopp,
+        double *pSumma = nullptr, double *kSumma = nullptr, bool laeTasuliigid = false,
+        QString *detailid = nullptr, const QString &valuuta = QString(), bool kuudeKaupa = false,
+        QString *vead = nullptr);
+    // Public holidays from the first date to the second, both included (in
+    // Finland a Sunday counts as one, each day once).
+    int CountPuhaPaevad(const QDate &algus, const QDate &lopp);
+    // One line per vacation correction of the person in the range; at
+    // least one of the dates is given.
+    QString GetVtpKorrTekst(int isik, const QDate &algus, const QDate &lopp);
+    // The base pay kinds of the last call that loaded them, with their
+    // vacation-pay, compensation and sick-benefit kinds.
+    PTAlusTasud tamPTAlusTasud;
+    // The month pieces of the last average report, in order of start.
+    QVector<TPerTasudRida> tamPerTasud;
+    // The averages of the last average report.
+    QVector<TKeskmTasu> tamKeskmTasud;
+    TPuhkuseSeis PuhkuseSeis;
 
     // --- vacations and contract suspensions (puhkusedandmed.h): made at
     // the first call as the module's child.

@@ -122,6 +122,16 @@ void addPackageAndApplication(db::Transaction &t, int &packageId, int person, in
         { person, std::max(from, QDate(2024, 1, 1)) });
 }
 
+// 28 calendar days of annual vacation a year, the law's minimum, from the
+// start of the employment: what the vacation balance counts from.
+void addBaseVacation(db::Transaction &t, int person, const QDate &from)
+{
+    execDemo(t,
+        QStringLiteral("INSERT INTO ISIKU_POHIPUHKUS (I_K_ID, IPP_ALATES_KUUP, POHIPUHKUS_PAEVI, IPP_ALUS) "
+                       "VALUES (:P0, :P1, 28, 'Töölepingu seadus')"),
+        { person, from });
+}
+
 } // namespace employeerows
 } // namespace
 
@@ -172,6 +182,7 @@ void fillDemoEmployees(db::Transaction &t, const QStringList &personAccounts)
             if (a.id == p.id)
                 addPayAccount(t, accountId, p.id, a.bank, a.bankCode, a.account, p.employedFrom);
         addPackageAndApplication(t, packageId, p.id, 1, p.employedFrom);
+        addBaseVacation(t, p.id, p.employedFrom);
     }
     int lastSubAccount = demoPersons().last().subAccount();
     for (const Employee &e : kEmployees) {
@@ -196,6 +207,7 @@ void fillDemoEmployees(db::Transaction &t, const QStringList &personAccounts)
                 { account, subAccount, first + QLatin1Char(' ') + last });
         addPayAccount(t, accountId, e.id, e.bank, e.bankCode, e.account, e.employed);
         addPackageAndApplication(t, packageId, e.id, e.package, e.employed);
+        addBaseVacation(t, e.id, e.employed);
     }
     execDemo(t, QStringLiteral("UPDATE ALLKONTO_GR_NUMBRID SET LAST_ID = :P0 WHERE AKG_ID = :P1"),
         { lastSubAccount, DemoPersonGroup });
