@@ -372,6 +372,11 @@ TEST_F(PalgaArvestKaart, WorkUnitGroupsMakeARowEach)
             QStringLiteral("KUUPALK 22.00 - - KOMPLEKT 11.00"),
             QStringLiteral("KUUPALK 42.00 2 1 KOMPLEKT 21.00"),
             QStringLiteral("KUUPALK 62.00 2 2 KOMPLEKT 31.00"), QStringLiteral("KUUPALK 5.00 - - - -") }));
+    // A row without a project of its own shows the head's.
+    k->quPalgaAkRead.First();
+    EXPECT_EQ(k->quPalgaAkRead.FieldByName(QStringLiteral("PROJEKT_ID"))->Text(true), QStringLiteral("1"));
+    k->quPalgaAkRead.Next();
+    EXPECT_EQ(k->quPalgaAkRead.FieldByName(QStringLiteral("PROJEKT_ID"))->Text(true), QStringLiteral("2"));
 }
 
 // A constant without a value at the card's date stops the calculation: the
@@ -543,6 +548,12 @@ TEST_F(PalgaArvestKaart, HeadChecksBeforePosting)
     EXPECT_TRUE(h.FieldByName(QStringLiteral("P_PER_ALGUS_ERI"))->IsNull()) << "the period's own start";
     EXPECT_EQ(h.FieldByName(QStringLiteral("PER_LOPP_CAPTION"))->AsString(), QStringLiteral("Per.lõpp ERI"));
     EXPECT_EQ(extra->PerLopp(), d(2027, 5, 20));
+    // An empty own date shows the period's, a set one itself.
+    EXPECT_EQ(h.FieldByName(QStringLiteral("P_PER_ALGUS_ERI"))->Text(true),
+        h.FieldByName(QStringLiteral("P_PER_ALGUS"))->Text(true));
+    EXPECT_NE(h.FieldByName(QStringLiteral("P_PER_LOPP_ERI"))->Text(true),
+        h.FieldByName(QStringLiteral("P_PER_LOPP"))->Text(true));
+    EXPECT_FALSE(h.FieldByName(QStringLiteral("P_PER_LOPP_ERI"))->Text(true).isEmpty());
 }
 
 // The server keeps the cards whatever a client does: the rows of a
