@@ -590,5 +590,28 @@ TEST_F(PalgaArvestKaart, ServerKeepsConfirmedCardsAndReaders)
         0);
 }
 
+// A confirmed pay period locks the cards it overlaps: the card is neither
+// deleted nor changed, by the program (with its message) or past it.
+TEST_F(PalgaArvestKaart, ConfirmedPeriodLocksItsCards)
+{
+    month(2708, 2027, 8);
+    auto k = newCard(8, 2708, d(2027, 9, 10));
+    ASSERT_TRUE(k->Arvuta());
+    ASSERT_TRUE(k->Save());
+    const int head = k->PalgaAkHeadId;
+    companySql(QStringLiteral("update PALGA_PERIOODID set P_PER_LOPETATUD = 1 where P_PER_ID = 2708"));
+    EXPECT_FALSE(k->Delete(false));
+    ASSERT_FALSE(script().shown().empty());
+    EXPECT_EQ(script().shown().back().text,
+        QStringLiteral("Viga: Kaardi perioodiga kattuv(ad) palgaperiood(id) on kinnitatud!"));
+    EXPECT_ANY_THROW(companySql(
+        QStringLiteral("update PALGA_AK_READ set SUM_VAL = 1 where PALGA_AK_HEAD_ID = %1").arg(head)));
+    EXPECT_ANY_THROW(committed(QStringLiteral("select NEXT_HEAD_ID from EDIT_PALGA_AK(%1)").arg(head)));
+    EXPECT_EQ(
+        committed(QStringLiteral("select STATE from PALGA_AK_HEAD where PALGA_AK_HEAD_ID = %1").arg(head))
+            .toInt(),
+        0);
+}
+
 } // namespace
 } // namespace palgaarvestkaarttest
