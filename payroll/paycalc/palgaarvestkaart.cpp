@@ -998,7 +998,7 @@ double TdmPalgaArvestKaart::GetKeskmTasuAlustasud()
     return sum;
 }
 
-// The package's part of the card's dates, and whether the formula of the
+// The days of the card the package covers, and whether the formula of the
 // current row of the formulas is valid in it (whole days).
 bool TdmPalgaArvestKaart::valemKehtib(const QDate &algus, const QDate &lopp)
 {
