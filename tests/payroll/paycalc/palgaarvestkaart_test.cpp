@@ -554,6 +554,11 @@ TEST_F(PalgaArvestKaart, HeadChecksBeforePosting)
     EXPECT_NE(h.FieldByName(QStringLiteral("P_PER_LOPP_ERI"))->Text(true),
         h.FieldByName(QStringLiteral("P_PER_LOPP"))->Text(true));
     EXPECT_FALSE(h.FieldByName(QStringLiteral("P_PER_LOPP_ERI"))->Text(true).isEmpty());
+    // The final settlement's end date: the period's own end changes nothing.
+    ASSERT_TRUE(extra->SetPerLoppEri(d(2027, 5, 31)));
+    EXPECT_EQ(extra->PerLopp(), d(2027, 5, 20));
+    ASSERT_TRUE(extra->SetPerLoppEri(d(2027, 5, 15)));
+    EXPECT_EQ(extra->PerLopp(), d(2027, 5, 15));
 }
 
 // The server keeps the cards whatever a client does: the rows of a
@@ -601,7 +606,8 @@ TEST_F(PalgaArvestKaart, ConfirmedPeriodLocksItsCards)
     const int head = k->PalgaAkHeadId;
     companySql(QStringLiteral("update PALGA_PERIOODID set P_PER_LOPETATUD = 1 where P_PER_ID = 2708"));
     EXPECT_FALSE(k->Delete(false));
-    ASSERT_FALSE(script().shown().empty());
+    EXPECT_FALSE(k->SetKinnitatud(false));
+    ASSERT_EQ(script().shown().size(), 2U);
     EXPECT_EQ(script().shown().back().text,
         QStringLiteral("Viga: Kaardi perioodiga kattuv(ad) palgaperiood(id) on kinnitatud!"));
     EXPECT_ANY_THROW(companySql(
