@@ -3,6 +3,7 @@
 #include "payroll/paydata/palkkonstandid.h"
 #include "payroll/paydata/toopalkfirma.h"
 #include "platform/db/field.h"
+#include "platform/ui/uiservice.h"
 #include "tests/support/installation/companysuite.h"
 
 #include <memory>
@@ -530,6 +531,23 @@ TEST_F(PalgaArvestKaart, HeadChecksBeforePosting)
     } catch (const EAppError &e) {
         EXPECT_EQ(
             e.message(), QStringLiteral("Isikul on juba selle palgaperioodi põhiarvestuskaart olemas!"));
+    }
+    // In a window the box offers the existing card.
+    {
+        auto second = std::make_unique<TdmPalgaArvestKaart>(*palk);
+        int offered = 0;
+        second->AvaTeineKaart = [&offered](int headId) { offered = headId; };
+        second->Open(true);
+        second->New();
+        second->quPalgaAkHead.FieldByName(QStringLiteral("I_K_ID"))->setAsInteger(9);
+        second->quPalgaAkHead.FieldByName(QStringLiteral("P_PER_ID"))->setAsInteger(2705);
+        script().answer(ui::mrYes);
+        EXPECT_ANY_THROW(second->quPalgaAkHead.Post());
+        EXPECT_EQ(offered, main->PalgaAkHeadId);
+        ASSERT_FALSE(script().shown().empty());
+        EXPECT_EQ(script().shown().back().title, QStringLiteral("Viga"));
+        EXPECT_EQ(script().shown().back().text,
+            QStringLiteral("Isikul on juba selle palgaperioodi põhiarvestuskaart olemas!\nAvame kaardi?"));
     }
     auto extra = newCard(9, 2705, d(2027, 6, 10), 1);
     db::DataSet &h = extra->quPalgaAkHead;
