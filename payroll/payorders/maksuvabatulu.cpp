@@ -31,10 +31,11 @@ double KuuMaksuvabaTulu(const TKuuMvtPiirid &piirid, double s, double t, int per
 {
     const double m = piirid.Miinimum, l = piirid.Alampiir, u = piirid.Ylempiir;
     if (u == l)
-        throw EPalgaKonstViga(fillIn(_(QStringLiteral("Maksuvaba tulu kahanemise ülempiir '%s' võrdub alampiiriga "
-                                                    "'%s' kuupäeval %s")),
-                                  { QStringLiteral("AASTA_TMV_NULL"), QStringLiteral("AASTA_TMV_VAH"),
-                                      date.toString(QStringLiteral("dd.MM.yyyy")) }),
+        throw EPalgaKonstViga(
+            fillIn(_(QStringLiteral("Maksuvaba tulu kahanemise ülempiir '%s' võrdub alampiiriga "
+                                    "'%s' kuupäeval %s")),
+                { QStringLiteral("AASTA_TMV_NULL"), QStringLiteral("AASTA_TMV_VAH"),
+                    date.toString(QStringLiteral("dd.MM.yyyy")) }),
             personId, QStringLiteral("AASTA_TMV_NULL"), date);
     double sign = 1;
     if (s < 0) {

@@ -74,7 +74,8 @@ struct TDetail {
 void buildDetail(db::Query &q, const TDetail &d)
 {
     const QString table = QLatin1String(d.table), key = QLatin1String(d.key);
-    q.setSQL(QStringLiteral("select T.* from %1 T where T.PALGAORDERI_HEAD_ID = :PALGAORDERI_HEAD_ID order by T.%2")
+    q.setSQL(QStringLiteral(
+        "select T.* from %1 T where T.PALGAORDERI_HEAD_ID = :PALGAORDERI_HEAD_ID order by T.%2")
                  .arg(table, key));
     QStringList all { key, QStringLiteral("PALGAORDERI_HEAD_ID") };
     all += d.columns;
@@ -83,9 +84,10 @@ void buildDetail(db::Query &q, const TDetail &d)
         params << QLatin1Char(':') + c;
         if (c != key) sets << c + QStringLiteral(" = :") + c;
     }
-    q.Update.InsertSQL
-        = QStringLiteral("insert into %1 (%2) values (%3)").arg(table, all.join(QStringLiteral(", ")), params.join(QStringLiteral(", ")));
-    q.Update.ModifySQL = QStringLiteral("update %1 set %2 where %3 = :OLD_%3").arg(table, sets.join(QStringLiteral(", ")), key);
+    q.Update.InsertSQL = QStringLiteral("insert into %1 (%2) values (%3)")
+                             .arg(table, all.join(QStringLiteral(", ")), params.join(QStringLiteral(", ")));
+    q.Update.ModifySQL = QStringLiteral("update %1 set %2 where %3 = :OLD_%3")
+                             .arg(table, sets.join(QStringLiteral(", ")), key);
     q.Update.DeleteSQL = QStringLiteral("delete from %1 where %2 = :OLD_%2").arg(table, key);
     q.Update.RefreshSQL = QStringLiteral("select T.* from %1 T where T.%2 = :%2").arg(table, key);
 }
@@ -100,7 +102,8 @@ const TDetail MaksudDetail { "PALGAORDERI_MAKSUD", "PALGAORDERI_MAKSUD_ID", "PAL
 const TDetail MaksudTsdDetail { "PALGAORDERI_MAKSUD_TSD", "PALGAORDERI_MAKSUD_TSD_ID",
     "GEN_PALGAORDERI_MAKSUD_TSD_ID",
     { "TOOTASU_LIIGID_TSD_KOOD", "ML_KOOD", "SUM_VAL", "ALUS_SUM_VAL", "SOODUST_SUM_VAL" } };
-const TDetail TasudTsdDetail { "PALGAORDERI_TASUD_TSD", "PALGAORDERI_TASUD_TSD_ID", "GEN_PALGAORDERI_TASUD_TSD_ID",
+const TDetail TasudTsdDetail { "PALGAORDERI_TASUD_TSD", "PALGAORDERI_TASUD_TSD_ID",
+    "GEN_PALGAORDERI_TASUD_TSD_ID",
     { "TOOTASU_LIIGID_TSD_KOOD", "SUM_VAL", "TMV_MIN_ALUS_SUMMA", "MAKSUVABA_TULU", "TAIENDAV_TMV_MIN_LIIK",
         "TAIENDAV_MAKSUVABA_TULU" } };
 
@@ -135,18 +138,21 @@ void TdmPalgaOrder::buildHead()
     h.setDatabase(&dm.dbFirma);
     h.setTransaction(&trTrans);
     const int count = int(std::size(HeadColumns));
-    const QString select = QStringLiteral(
-        "select H.*, P.ISIK_KOGUNIMI, P.I_K_VERSIOON, PP.P_PER_ALGUS, PP.P_PER_LOPP,\n"
-        "  (select K.OBJKL_KOOD from ISIKU_KAARDID K where K.I_K_ID = H.I_K_ID and K.VERSIOON = P.I_K_VERSIOON) as "
-        "ISIKU_OBJKL_KOOD,\n"
-        "  (select K.PROJEKT_ID from ISIKU_KAARDID K where K.I_K_ID = H.I_K_ID and K.VERSIOON = P.I_K_VERSIOON) as "
-        "ISIKU_PROJEKT_ID,\n"
-        "  (select K.LEPING_ID from ISIKU_KAARDID K where K.I_K_ID = H.I_K_ID and K.VERSIOON = P.I_K_VERSIOON) as "
-        "ISIKU_LEPING_ID\n"
-        "from PALGAORDERI_HEAD H\n"
-        "left join ISIKUTE_POHI P on P.I_K_ID = H.I_K_ID\n"
-        "left join PALGA_PERIOODID PP on PP.P_PER_ID = H.P_PER_ID\n"
-        "where H.PALGAORDERI_HEAD_ID = :PALGAORDERI_HEAD_ID");
+    const QString select
+        = QStringLiteral("select H.*, P.ISIK_KOGUNIMI, P.I_K_VERSIOON, PP.P_PER_ALGUS, PP.P_PER_LOPP,\n"
+                         "  (select K.OBJKL_KOOD from ISIKU_KAARDID K where K.I_K_ID = H.I_K_ID and "
+                         "K.VERSIOON = P.I_K_VERSIOON) as "
+                         "ISIKU_OBJKL_KOOD,\n"
+                         "  (select K.PROJEKT_ID from ISIKU_KAARDID K where K.I_K_ID = H.I_K_ID and "
+                         "K.VERSIOON = P.I_K_VERSIOON) as "
+                         "ISIKU_PROJEKT_ID,\n"
+                         "  (select K.LEPING_ID from ISIKU_KAARDID K where K.I_K_ID = H.I_K_ID and "
+                         "K.VERSIOON = P.I_K_VERSIOON) as "
+                         "ISIKU_LEPING_ID\n"
+                         "from PALGAORDERI_HEAD H\n"
+                         "left join ISIKUTE_POHI P on P.I_K_ID = H.I_K_ID\n"
+                         "left join PALGA_PERIOODID PP on PP.P_PER_ID = H.P_PER_ID\n"
+                         "where H.PALGAORDERI_HEAD_ID = :PALGAORDERI_HEAD_ID");
     h.setSQL(select);
     QStringList params, sets;
     for (int i = 0; i < count; ++i) {
@@ -154,12 +160,14 @@ void TdmPalgaOrder::buildHead()
         params << QLatin1Char(':') + c;
         if (i > 0) sets << c + QStringLiteral(" = :") + c;
     }
-    h.Update.InsertSQL = QStringLiteral("insert into PALGAORDERI_HEAD (%1) values (%2)")
-                             .arg(columnList(HeadColumns, count, QString()), params.join(QStringLiteral(", ")));
-    h.Update.ModifySQL = QStringLiteral("update PALGAORDERI_HEAD set %1, KINNITATUD = :KINNITATUD, KINNITAJA = "
-                                        "iif(:KINNITATUD is null, null, current_user) where PALGAORDERI_HEAD_ID = "
-                                        ":OLD_PALGAORDERI_HEAD_ID")
-                             .arg(sets.join(QStringLiteral(", ")));
+    h.Update.InsertSQL
+        = QStringLiteral("insert into PALGAORDERI_HEAD (%1) values (%2)")
+              .arg(columnList(HeadColumns, count, QString()), params.join(QStringLiteral(", ")));
+    h.Update.ModifySQL
+        = QStringLiteral("update PALGAORDERI_HEAD set %1, KINNITATUD = :KINNITATUD, KINNITAJA = "
+                         "iif(:KINNITATUD is null, null, current_user) where PALGAORDERI_HEAD_ID = "
+                         ":OLD_PALGAORDERI_HEAD_ID")
+              .arg(sets.join(QStringLiteral(", ")));
     h.Update.RefreshSQL = select;
     h.OnNewRecord = [this](db::DataSet &) { quPalgaOrdHeadNewRecord(); };
     h.BeforeEdit = [this](db::DataSet &) { quPalgaOrdHeadBeforeEdit(); };
@@ -197,23 +205,22 @@ void TdmPalgaOrder::buildDetails()
         if (q == &quPalgaOrdRead) {
             q->BeforeDelete = [this](db::DataSet &) { quPalgaOrdReadBeforeDelete(); };
             q->AfterOpen = [this](db::DataSet &) { quPalgaOrdReadAfterOpen(); };
-        }
-        else
+        } else
             q->BeforeDelete = [this](db::DataSet &) { DetailBeforeEdit(); };
     }
 }
 
 void TdmPalgaOrder::openDetails()
 {
-    for (db::Query *q : { &quPalgaOrdRead, &quPalgaOrdKinnip, &quPalgaOrdMaksud, &quPalgaOrdMaksudTsd,
-             &quPalgaOrdTasudTsd })
+    for (db::Query *q :
+        { &quPalgaOrdRead, &quPalgaOrdKinnip, &quPalgaOrdMaksud, &quPalgaOrdMaksudTsd, &quPalgaOrdTasudTsd })
         if (!q->Active()) q->Open();
 }
 
 void TdmPalgaOrder::closeDetails()
 {
-    for (db::Query *q : { &quPalgaOrdRead, &quPalgaOrdKinnip, &quPalgaOrdMaksud, &quPalgaOrdMaksudTsd,
-             &quPalgaOrdTasudTsd })
+    for (db::Query *q :
+        { &quPalgaOrdRead, &quPalgaOrdKinnip, &quPalgaOrdMaksud, &quPalgaOrdMaksudTsd, &quPalgaOrdTasudTsd })
         q->Close();
 }
 
@@ -257,7 +264,8 @@ bool TdmPalgaOrder::Open(bool startAnew, const QVariant &)
 bool TdmPalgaOrder::BeginChange()
 {
     if (PalgaOrderiHeadId <= 0) return false;
-    const int next = ExecSql(QStringLiteral("SELECT NEXT_HEAD_ID FROM EDIT_PALGAORDER(%1)").arg(PalgaOrderiHeadId));
+    const int next
+        = ExecSql(QStringLiteral("SELECT NEXT_HEAD_ID FROM EDIT_PALGAORDER(%1)").arg(PalgaOrderiHeadId));
     if (next <= 1) return false;
     PalgaOrderiHeadId = next;
     Open(false);
@@ -285,8 +293,8 @@ bool TdmPalgaOrder::Cancel()
         if (q->Active() && q->Editing()) q->Cancel();
     trTrans.RollbackRetaining();
     if (PalgaOrderiHeadId > 0) {
-        ViimaneTulemus
-            = ExecSql(QStringLiteral("SELECT PREV_HEAD_ID FROM CANCEL_PALGAORDER(%1)").arg(PalgaOrderiHeadId));
+        ViimaneTulemus = ExecSql(
+            QStringLiteral("SELECT PREV_HEAD_ID FROM CANCEL_PALGAORDER(%1)").arg(PalgaOrderiHeadId));
         if (ViimaneTulemus > 0) {
             PalgaOrderiHeadId = ViimaneTulemus;
             Open(false);
@@ -317,7 +325,8 @@ bool TdmPalgaOrder::SetKinnitatud(bool kinnita)
             ViimaneViga = _(QStringLiteral("Kinnitada saab vaid siis, kui makse on teostatud!"));
         else if (headText("VM_DOK_NIMI").isEmpty() || headText("VM_DOK_NR").isEmpty()
             || !headDate("VM_DOK_KUUP").isValid())
-            ViimaneViga = _(QStringLiteral("Vajalik on sisestada väljamaksedokumendi andmed (nimi, number, kuupäev)"));
+            ViimaneViga = _(
+                QStringLiteral("Vajalik on sisestada väljamaksedokumendi andmed (nimi, number, kuupäev)"));
         if (!ViimaneViga.isEmpty()) {
             Teata(ViimaneViga);
             return false;
@@ -332,10 +341,10 @@ bool TdmPalgaOrder::SetMakseSeisund(int seisund, bool sularaha, bool kinnita, co
     if (GetState() == 15) return false;
     db::DataSet &h = quPalgaOrdHead;
     const int viis = sularaha ? 1 : 0;
-    const bool same = headInt("MAKSE_SEISUND") == seisund && !h.FieldByName(QStringLiteral("MAKSE_YLEK_SULAS"))->IsNull()
-        && headInt("MAKSE_YLEK_SULAS") == viis && (sularaha || headInt("OMA_PKONTO_ID") == omaPKontoId)
-        && headText("VM_DOK_NR") == dokNr.trimmed() && headText("VM_DOK_NIMI") == dokNimi.trimmed()
-        && headDate("VM_DOK_KUUP") == dokKuup;
+    const bool same = headInt("MAKSE_SEISUND") == seisund
+        && !h.FieldByName(QStringLiteral("MAKSE_YLEK_SULAS"))->IsNull() && headInt("MAKSE_YLEK_SULAS") == viis
+        && (sularaha || headInt("OMA_PKONTO_ID") == omaPKontoId) && headText("VM_DOK_NR") == dokNr.trimmed()
+        && headText("VM_DOK_NIMI") == dokNimi.trimmed() && headDate("VM_DOK_KUUP") == dokKuup;
     if (same) return false;
     {
         TSisemineMuutus inner(*this);
@@ -408,6 +417,9 @@ void TdmPalgaOrder::quPalgaOrdHeadBeforePost()
 void TdmPalgaOrder::quPalgaOrdHeadAfterPost()
 {
     PalgaOrderiHeadId = headInt("PALGAORDERI_HEAD_ID");
+    // A refresh re-reads the head just posted, not the empty one opened
+    // before it.
+    quPalgaOrdHead.ParamByName(QStringLiteral("PALGAORDERI_HEAD_ID")).setAsInteger(PalgaOrderiHeadId);
 }
 
 void TdmPalgaOrder::PostMasterBeforeDetailChange()
@@ -448,7 +460,8 @@ void TdmPalgaOrder::quPalgaOrdReadAfterOpen()
     const auto guard = [this](db::Field &) {
         const db::Field *card = quPalgaOrdRead.FieldByName(QStringLiteral("PALGA_AK_NR"));
         if (quPalgaOrdRead.State() == db::DataSetState::Edit && !card->IsNull() && card->AsInteger() > 0)
-            throw EAppError(_(QStringLiteral("Palgaarvestuskaardiga seotud ridadel ei saa tasuliike muuta!")));
+            throw EAppError(
+                _(QStringLiteral("Palgaarvestuskaardiga seotud ridadel ei saa tasuliike muuta!")));
     };
     r.FieldByName(QStringLiteral("TOOTASU_LIIGID_KOOD"))->OnValidate = guard;
     r.FieldByName(QStringLiteral("TOOTASU_LIIK_ALUS"))->OnValidate = guard;
@@ -473,8 +486,8 @@ void TdmPalgaOrder::quPalgaOrdReadBeforePost()
     }
     const bool fromCard = !field("PALGA_AK_NR")->IsNull() && field("PALGA_AK_NR")->AsInteger() > 0;
     if (!fromCard) {
-        const std::pair<const char *, const char *> dims[]
-            = { { "OBJKL_KOOD", "ISIKU_OBJKL_KOOD" }, { "PROJEKT_ID", "ISIKU_PROJEKT_ID" }, { "LEPING_ID", "ISIKU_LEPING_ID" } };
+        const std::pair<const char *, const char *> dims[] = { { "OBJKL_KOOD", "ISIKU_OBJKL_KOOD" },
+            { "PROJEKT_ID", "ISIKU_PROJEKT_ID" }, { "LEPING_ID", "ISIKU_LEPING_ID" } };
         for (const auto &[row, head] : dims) {
             const db::Field *h = HeadField(head);
             if (field(row)->IsNull() && h && !h->IsNull()) field(row)->setValue(h->Value());
@@ -486,12 +499,18 @@ void TdmPalgaOrder::quPalgaOrdReadBeforePost()
         field("PALGA_AK_VAL_KOOD")->setAsString(orderCurrency);
     const QString cardCurrency = field("PALGA_AK_VAL_KOOD")->AsString().trimmed();
     const QDate day = headDate("MAKSE_KUUP");
-    const double ratio = palk.GetKursiSuhe(cardCurrency, orderCurrency, false, day);
+    double ratio = 0;
+    try {
+        ratio = palk.GetKursiSuhe(cardCurrency, orderCurrency, false, day);
+    } catch (const EAppError &) {
+        ratio = 0;
+    }
     // Without a rate the card's amount cannot be told in the order's
     // currency either way; a row of 0 would pay nothing and look paid.
     if (ratio == 0)
-        throw EAppError(fillOrderText(_(QStringLiteral("Valuuta '%s' kurssi valuuta '%s' suhtes kuupäeval %s ei leia: "
-                                                "palgaarvestuskaardi rida ei saa palgaorderi valuutasse arvestada")),
+        throw EAppError(fillOrderText(
+            _(QStringLiteral("Valuuta '%s' kurssi valuuta '%s' suhtes kuupäeval %s ei leia: "
+                             "palgaarvestuskaardi rida ei saa palgaorderi valuutasse arvestada")),
             { cardCurrency, orderCurrency, dayText(day) }));
     if (field("SUM_VAL")->IsNull())
         field("SUM_VAL")->setAsFloat(ratio * field("SUM_PALGA_AK_VAL")->AsFloat());
@@ -648,17 +667,20 @@ double TdmPalgaOrder::GetVariable(const QString &name, bool &found)
             SumMaksudEnne(a.ml, firstOfMonth(d), 0, a.kuuAlus, a.kuuSoodustus, a.kuuMaks, d);
             a.kuuLaetud = true;
         }
-        if (kind && name == QLatin1String("MAKSU_ALUS_SUM_SAMAS_KUUS")) return history(&TMaksuRida::alus, a.kuuAlus);
+        if (kind && name == QLatin1String("MAKSU_ALUS_SUM_SAMAS_KUUS"))
+            return history(&TMaksuRida::alus, a.kuuAlus);
         if (kind && name == QLatin1String("MAKSU_SOODUST_SUM_SAMAS_KUUS"))
             return history(&TMaksuRida::soodustus, a.kuuSoodustus);
-        if (kind && name == QLatin1String("MAKSU_SUM_SAMAS_KUUS")) return history(&TMaksuRida::summa, a.kuuMaks);
+        if (kind && name == QLatin1String("MAKSU_SUM_SAMAS_KUUS"))
+            return history(&TMaksuRida::summa, a.kuuMaks);
     }
     if (name.startsWith(QLatin1String("MAKSU_")) && name.endsWith(QLatin1String("_P_PER"))) {
         if (kind && !a.perLaetud) {
             SumMaksudEnne(a.ml, QDate(), headInt("P_PER_ID"), a.perAlus, a.perSoodustus, a.perMaks, d);
             a.perLaetud = true;
         }
-        if (kind && name == QLatin1String("MAKSU_ALUS_SUM_P_PER")) return history(&TMaksuRida::alus, a.perAlus);
+        if (kind && name == QLatin1String("MAKSU_ALUS_SUM_P_PER"))
+            return history(&TMaksuRida::alus, a.perAlus);
         if (kind && name == QLatin1String("MAKSU_SOODUST_SUM_P_PER"))
             return history(&TMaksuRida::soodustus, a.perSoodustus);
         if (kind && name == QLatin1String("MAKSU_SUM_P_PER")) return history(&TMaksuRida::summa, a.perMaks);
@@ -666,10 +688,12 @@ double TdmPalgaOrder::GetVariable(const QString &name, bool &found)
     if (name.startsWith(QLatin1String("MAKSU_")) && name.endsWith(QLatin1String("_TM_PER"))) {
         if (kind && a.tmAlus == -1) {
             QDate from;
-            if (dm.RegulationCountryKind != 0) from = Konstandid().GetTmPiirPerAlgus(GetIsikId(), IsikuKaardiData, d);
+            if (dm.RegulationCountryKind != 0)
+                from = Konstandid().GetTmPiirPerAlgus(GetIsikId(), IsikuKaardiData, d);
             SumMaksudEnne(a.ml, from, 0, a.tmAlus, a.tmSoodustus, a.tmMaks, d);
         }
-        if (kind && name == QLatin1String("MAKSU_ALUS_SUM_TM_PER")) return history(&TMaksuRida::alus, a.tmAlus);
+        if (kind && name == QLatin1String("MAKSU_ALUS_SUM_TM_PER"))
+            return history(&TMaksuRida::alus, a.tmAlus);
         if (kind && name == QLatin1String("MAKSU_SOODUST_SUM_TM_PER"))
             return history(&TMaksuRida::soodustus, a.tmSoodustus);
         if (kind && name == QLatin1String("MAKSU_SUM_TM_PER")) return history(&TMaksuRida::summa, a.tmMaks);
@@ -697,8 +721,8 @@ namespace
 
 // The person's other orders: another number, valid or an old version
 // under correction.
-const QString OtherOrders = QStringLiteral(
-    "H.I_K_ID = :I_K_ID and H.PALGAORDERI_NR <> :NR and H.STATE in (0, 4)");
+const QString OtherOrders
+    = QStringLiteral("H.I_K_ID = :I_K_ID and H.PALGAORDERI_NR <> :NR and H.STATE in (0, 4)");
 const QString EarlierOrders = QStringLiteral(" and (H.MAKSE_KUUP < :D or H.PALGAORDERI_NR < :NR)");
 
 } // namespace
@@ -706,8 +730,9 @@ const QString EarlierOrders = QStringLiteral(" and (H.MAKSE_KUUP < :D or H.PALGA
 double TdmPalgaOrder::SumKinnipidamine(bool kuniMakseKuup, bool koik)
 {
     const QDate d = headDate("MAKSE_KUUP");
-    QString sql = QStringLiteral("select H.VAL_KOOD, H.MAKSE_KUUP, sum(K.SUM_VAL) from PALGAORDERI_KINNIPIDAMISED K "
-                                 "join PALGAORDERI_HEAD H on H.PALGAORDERI_HEAD_ID = K.PALGAORDERI_HEAD_ID where ")
+    QString sql
+        = QStringLiteral("select H.VAL_KOOD, H.MAKSE_KUUP, sum(K.SUM_VAL) from PALGAORDERI_KINNIPIDAMISED K "
+                         "join PALGAORDERI_HEAD H on H.PALGAORDERI_HEAD_ID = K.PALGAORDERI_HEAD_ID where ")
         + OtherOrders + QStringLiteral(" and K.KINNIPIDAMISED_ID = :KP");
     if (!koik) {
         if (kuniMakseKuup)
@@ -736,7 +761,8 @@ double TdmPalgaOrder::SumValjaMakstaSamasKuus()
 {
     const QDate d = headDate("MAKSE_KUUP");
     db::SqlStatement s(&trTrans);
-    s.setSQL(QStringLiteral("select H.VAL_KOOD, H.MAKSE_KUUP, sum(H.VALJA_MAKSTA) from PALGAORDERI_HEAD H where ")
+    s.setSQL(
+        QStringLiteral("select H.VAL_KOOD, H.MAKSE_KUUP, sum(H.VALJA_MAKSTA) from PALGAORDERI_HEAD H where ")
         + OtherOrders + QStringLiteral(" and H.MAKSE_KUUP between :ALGUS and :KUNI group by 1, 2"));
     s.ParamByName(QStringLiteral("I_K_ID")).setAsInteger(GetIsikId());
     s.ParamByName(QStringLiteral("NR")).setAsInteger(headInt("PALGAORDERI_NR"));
@@ -753,9 +779,10 @@ double TdmPalgaOrder::SumTasudSamasKuus(const QString &ml, const QDate &alates)
 {
     loadTasuliigid();
     const QDate d = headDate("MAKSE_KUUP");
-    QString sql = QStringLiteral("select R.TOOTASU_LIIGID_KOOD, H.VAL_KOOD, H.MAKSE_KUUP, sum(R.SUM_VAL) from "
-                                 "PALGAORDERI_READ R join PALGAORDERI_HEAD H on H.PALGAORDERI_HEAD_ID = "
-                                 "R.PALGAORDERI_HEAD_ID where ")
+    QString sql
+        = QStringLiteral("select R.TOOTASU_LIIGID_KOOD, H.VAL_KOOD, H.MAKSE_KUUP, sum(R.SUM_VAL) from "
+                         "PALGAORDERI_READ R join PALGAORDERI_HEAD H on H.PALGAORDERI_HEAD_ID = "
+                         "R.PALGAORDERI_HEAD_ID where ")
         + OtherOrders + QStringLiteral(" and H.MAKSE_KUUP between :ALGUS and :KUNI");
     if (!m_mvt.kuuRezhiim) sql += EarlierOrders;
     sql += QStringLiteral(" group by 1, 2, 3");
@@ -780,9 +807,10 @@ void TdmPalgaOrder::SumMaksudEnne(const QString &ml, const QDate &alates, int pP
     double &soodustus, double &maks, const QDate &kuni)
 {
     alus = soodustus = maks = 0;
-    QString sql = QStringLiteral("select H.VAL_KOOD, H.MAKSE_KUUP, sum(M.ALUS_SUM_VAL), sum(M.SOODUST_SUM_VAL), "
-                                 "sum(M.SUM_VAL) from PALGAORDERI_MAKSUD M join PALGAORDERI_HEAD H on "
-                                 "H.PALGAORDERI_HEAD_ID = M.PALGAORDERI_HEAD_ID where ")
+    QString sql
+        = QStringLiteral("select H.VAL_KOOD, H.MAKSE_KUUP, sum(M.ALUS_SUM_VAL), sum(M.SOODUST_SUM_VAL), "
+                         "sum(M.SUM_VAL) from PALGAORDERI_MAKSUD M join PALGAORDERI_HEAD H on "
+                         "H.PALGAORDERI_HEAD_ID = M.PALGAORDERI_HEAD_ID where ")
         + OtherOrders + QStringLiteral(" and M.ML_KOOD = :ML") + EarlierOrders;
     if (pPerId > 0)
         sql += QStringLiteral(" and H.P_PER_ID = :P_PER_ID");
@@ -829,7 +857,8 @@ void TdmPalgaOrder::loadTasuliigid()
         m_tsdKood.insert(kind, s.AsString(1).trimmed());
         for (int i = 2; i <= 4; ++i) {
             const QString derived = s.IsNull(i) ? QString() : s.AsString(i).trimmed();
-            if (!derived.isEmpty() && !m_alusTasuliigid.value(derived).contains(kind)) m_alusTasuliigid[derived] << kind;
+            if (!derived.isEmpty() && !m_alusTasuliigid.value(derived).contains(kind))
+                m_alusTasuliigid[derived] << kind;
         }
     }
     s.Close();
@@ -851,10 +880,11 @@ QList<TdmPalgaOrder::TMaksuLiik> TdmPalgaOrder::loadMaksuLiigid()
     db::Transaction &common = dm.TradeLookups->trMaksustamine;
     common.ensureStarted();
     db::SqlStatement s(&common);
-    s.setSQL(QStringLiteral("select ML_KOOD, ARVUTUSE_JRK, PEETAKSE_KINNI, ENNE_MAKSUVABA_TULU, YMARDA, "
-                            "MAKSU_VALEM, MAKSU_ALUS_SUM_VALEM, MAKSU_SOODUST_SUM_VALEM, ML_MAKSU_MAAR_VALEM from "
-                            "MAKSU_LIIGID where ON_PALGAORDERI_MAKS = 1 and RIIGI_KOOD = :RIIGI_KOOD order by "
-                            "ENNE_MAKSUVABA_TULU desc, ARVUTUSE_JRK"));
+    s.setSQL(
+        QStringLiteral("select ML_KOOD, ARVUTUSE_JRK, PEETAKSE_KINNI, ENNE_MAKSUVABA_TULU, YMARDA, "
+                       "MAKSU_VALEM, MAKSU_ALUS_SUM_VALEM, MAKSU_SOODUST_SUM_VALEM, ML_MAKSU_MAAR_VALEM from "
+                       "MAKSU_LIIGID where ON_PALGAORDERI_MAKS = 1 and RIIGI_KOOD = :RIIGI_KOOD order by "
+                       "ENNE_MAKSUVABA_TULU desc, ARVUTUSE_JRK"));
     s.ParamByName(QStringLiteral("RIIGI_KOOD")).setAsString(country);
     m_liigid.clear();
     for (s.ExecQuery(); !s.Eof(); s.Next()) {
@@ -895,9 +925,7 @@ void TdmPalgaOrder::ArvutaMaksud()
     } catch (...) {
         m_arv = TArvutus();
         savepoint.rollback();
-        for (db::Query *q : { &quPalgaOrdHead, &quPalgaOrdKinnip, &quPalgaOrdMaksud, &quPalgaOrdMaksudTsd,
-                 &quPalgaOrdTasudTsd })
-            if (q->Active()) q->Refresh();
+        Open(false);
         throw;
     }
 }
@@ -942,9 +970,10 @@ void TdmPalgaOrder::arvuta()
 double TdmPalgaOrder::ArvutaKinnipidamised(bool enneTulumaksu)
 {
     db::SqlStatement s(&trTrans);
-    s.setSQL(QStringLiteral("select KINNIPIDAMISED_ID, KP_KIRJELDUS, KP_VALEM, VAL_KOOD from KINNIPIDAMISED where "
-                            "I_K_ID = :I_K_ID and KP_ENNE_TULUMAKSU = :KP_ENNE_TULUMAKSU and KP_ALATES <= "
-                            ":ARVUT_KUUP and (KP_KUNI >= :ARVUT_KUUP or KP_KUNI is null)"));
+    s.setSQL(
+        QStringLiteral("select KINNIPIDAMISED_ID, KP_KIRJELDUS, KP_VALEM, VAL_KOOD from KINNIPIDAMISED where "
+                       "I_K_ID = :I_K_ID and KP_ENNE_TULUMAKSU = :KP_ENNE_TULUMAKSU and KP_ALATES <= "
+                       ":ARVUT_KUUP and (KP_KUNI >= :ARVUT_KUUP or KP_KUNI is null)"));
     s.ParamByName(QStringLiteral("I_K_ID")).setAsInteger(GetIsikId());
     s.ParamByName(QStringLiteral("KP_ENNE_TULUMAKSU")).setAsInteger(enneTulumaksu ? 1 : 0);
     s.ParamByName(QStringLiteral("ARVUT_KUUP")).setAsDate(headDate("MAKSE_KUUP"));
@@ -960,7 +989,8 @@ double TdmPalgaOrder::ArvutaKinnipidamised(bool enneTulumaksu)
     const QString currency = GetValKood();
     for (const TKp &kp : list) {
         if (!kp.valuuta.isEmpty() && kp.valuuta.compare(currency, Qt::CaseInsensitive) != 0)
-            throw EAppError(_(QStringLiteral("Kinnipidamise valuuta ei saa olla erinev palgaorderi valuutast")));
+            throw EAppError(
+                _(QStringLiteral("Kinnipidamise valuuta ei saa olla erinev palgaorderi valuutast")));
         m_arv.kinnip = kp.id;
         m_arv.kinnipKuus.reset();
         m_arv.kinnipEelm.reset();
@@ -982,8 +1012,9 @@ double TdmPalgaOrder::ArvutaKinnipidamised(bool enneTulumaksu)
 QDate TdmPalgaOrder::GetIsikuAlgsaldo(int personId, double &summa, QString &valuuta)
 {
     db::SqlStatement s(&trTrans);
-    s.setSQL(QStringLiteral("select MVT_VALJAM_ALATES, MVT_ALGSUMMA, VAL_KOOD from ISIKU_ALGSALDOD where I_K_ID = "
-                            ":I_K_ID"));
+    s.setSQL(
+        QStringLiteral("select MVT_VALJAM_ALATES, MVT_ALGSUMMA, VAL_KOOD from ISIKU_ALGSALDOD where I_K_ID = "
+                       ":I_K_ID"));
     s.ParamByName(QStringLiteral("I_K_ID")).setAsInteger(personId);
     s.ExecQuery();
     QDate date;
@@ -1036,7 +1067,8 @@ double TdmPalgaOrder::ArvutaMaksuvabaTulu(double &teisteKasutatud)
         return limit;
     }
     db::SqlStatement s(&trTrans);
-    s.setSQL(QStringLiteral("select H.MAKSE_KUUP, H.VAL_KOOD, sum(H.MAKSUVABA_TULU) from PALGAORDERI_HEAD H where ")
+    s.setSQL(QStringLiteral(
+                 "select H.MAKSE_KUUP, H.VAL_KOOD, sum(H.MAKSUVABA_TULU) from PALGAORDERI_HEAD H where ")
         + OtherOrders + QStringLiteral(" and H.MAKSE_KUUP between :ALGUS and :D") + EarlierOrders
         + QStringLiteral(" group by 1, 2"));
     s.ParamByName(QStringLiteral("I_K_ID")).setAsInteger(person);
@@ -1067,7 +1099,8 @@ QList<TdmPalgaOrder::TTsdSumma> TdmPalgaOrder::tasudTsdJaMl(const QStringList &m
     QMap<QString, double> byTsd;
     db::DataSet &r = quPalgaOrdRead;
     for (r.First(); !r.Eof(); r.Next()) {
-        const QString tsd = m_tsdKood.value(r.FieldByName(QStringLiteral("TOOTASU_LIIGID_KOOD"))->AsString().trimmed());
+        const QString tsd
+            = m_tsdKood.value(r.FieldByName(QStringLiteral("TOOTASU_LIIGID_KOOD"))->AsString().trimmed());
         if (tsd.isEmpty()) continue;
         byTsd[tsd] += r.FieldByName(QStringLiteral("SUM_VAL"))->AsFloat();
     }
@@ -1098,8 +1131,8 @@ void TdmPalgaOrder::setMaksuLiik(const QString &ml)
     a.tmAlus = a.tmSoodustus = a.tmMaks = -1;
 }
 
-void TdmPalgaOrder::lisaMaks(QList<TMaksuRida> &rows, const QString &tsd, const QString &ml, double x, double b,
-    double a)
+void TdmPalgaOrder::lisaMaks(
+    QList<TMaksuRida> &rows, const QString &tsd, const QString &ml, double x, double b, double a)
 {
     TMaksuRida *row = nullptr;
     for (TMaksuRida &r : rows)
@@ -1175,7 +1208,8 @@ double TdmPalgaOrder::ArvutaMaksudAastaMvt(double &kinnipeetud, double &mitteKin
         setMaksuLiik(row.ml);
         TTasuTsdRida &tsdRow = tasuTsdRida(row.tsd);
         if (tsdRow.summa == 0 && !tsdRow.onMvt && !tsdRow.onTmvAlus) tsdRow.summa = add4(0, g * r);
-        const auto liik = std::find_if(liigid.cbegin(), liigid.cend(), [&](const TMaksuLiik &l) { return l.kood == row.ml; });
+        const auto liik = std::find_if(
+            liigid.cbegin(), liigid.cend(), [&](const TMaksuLiik &l) { return l.kood == row.ml; });
         if (liik->enneMvt != prevEnne) {
             prevEnne = liik->enneMvt;
             if (liik->enneMvt == 0) {
@@ -1231,8 +1265,9 @@ void TdmPalgaOrder::voteKuu(const QDate &kuu)
     } catch (const db::DbError &) {
         // The row is held by the transaction of another order of the
         // person and month that is being computed or changed right now.
-        throw EAppError(fillOrderText(_(QStringLiteral("Isiku %s maksuvaba tulu kuus %s arvestab praegu teine palgaorder: "
-                                                "salvestage või katkestage see ja arvutage uuesti")),
+        throw EAppError(fillOrderText(
+            _(QStringLiteral("Isiku %s maksuvaba tulu kuus %s arvestab praegu teine palgaorder: "
+                             "salvestage või katkestage see ja arvutage uuesti")),
             { Konstandid().IsikuNimi(GetIsikId()), kuu.toString(QStringLiteral("MM.yyyy")) }));
     }
 }
@@ -1252,7 +1287,8 @@ double TdmPalgaOrder::ArvutaMaksudKuuMvt(double &kinnipeetud, double &mitteKinni
         if (l.enneMvt < 1) after << l.kood;
     }
     const auto liikOf = [&](const QString &ml) {
-        return std::find_if(liigid.cbegin(), liigid.cend(), [&](const TMaksuLiik &l) { return l.kood == ml; });
+        return std::find_if(
+            liigid.cbegin(), liigid.cend(), [&](const TMaksuLiik &l) { return l.kood == ml; });
     };
 
     // Pass one: the kinds before the tax-free income, and each code's base
@@ -1298,9 +1334,10 @@ double TdmPalgaOrder::ArvutaMaksudKuuMvt(double &kinnipeetud, double &mitteKinni
             return false;
         };
         db::SqlStatement s(&trTrans);
-        s.setSQL(QStringLiteral("select T.TOOTASU_LIIGID_TSD_KOOD, sum(T.SUM_VAL), sum(T.TMV_MIN_ALUS_SUMMA), "
-                                "sum(T.MAKSUVABA_TULU) from PALGAORDERI_HEAD H join PALGAORDERI_TASUD_TSD T on "
-                                "T.PALGAORDERI_HEAD_ID = H.PALGAORDERI_HEAD_ID where ")
+        s.setSQL(
+            QStringLiteral("select T.TOOTASU_LIIGID_TSD_KOOD, sum(T.SUM_VAL), sum(T.TMV_MIN_ALUS_SUMMA), "
+                           "sum(T.MAKSUVABA_TULU) from PALGAORDERI_HEAD H join PALGAORDERI_TASUD_TSD T on "
+                           "T.PALGAORDERI_HEAD_ID = H.PALGAORDERI_HEAD_ID where ")
             + OtherOrders + QStringLiteral(" and H.MAKSE_KUUP between :ALGUS and :KUNI group by 1"));
         s.ParamByName(QStringLiteral("I_K_ID")).setAsInteger(GetIsikId());
         s.ParamByName(QStringLiteral("NR")).setAsInteger(headInt("PALGAORDERI_NR"));
@@ -1387,13 +1424,15 @@ double TdmPalgaOrder::lopeta(double &kinnipeetud, double &mitteKinnipeetud)
     const QDate dokKuup = headDate("DOK_KUUP");
     const QString currency = GetValKood();
     for (TMaksuRida &r : m_maksud) {
-        const auto liik = std::find_if(m_liigid.cbegin(), m_liigid.cend(), [&](const TMaksuLiik &l) { return l.kood == r.ml; });
+        const auto liik = std::find_if(
+            m_liigid.cbegin(), m_liigid.cend(), [&](const TMaksuLiik &l) { return l.kood == r.ml; });
         if (liik == m_liigid.cend()) continue;
         const int kind = MaksuYmardamiseLiik(liik->ymarda, dokKuup, currency);
         double f = 0;
         if (kind == 2) {
             try {
-                f = dm.Rates->GetCrossRate(dm.CompanyCode.trimmed(), currency, dokKuup, dm.GetBaseCurrency(dokKuup));
+                f = dm.Rates->GetCrossRate(
+                    dm.CompanyCode.trimmed(), currency, dokKuup, dm.GetBaseCurrency(dokKuup));
             } catch (const std::exception &) {
                 f = 0;
             }
@@ -1413,16 +1452,17 @@ void TdmPalgaOrder::kirjutaTulemused()
 {
     const int head = PalgaOrderiHeadId;
     db::SqlStatement s(&trTrans);
-    for (const char *table :
-        { "PALGAORDERI_MAKSUD", "PALGAORDERI_MAKSUD_TSD", "PALGAORDERI_TASUD_TSD", "PALGAORDERI_KINNIPIDAMISED" }) {
+    for (const char *table : { "PALGAORDERI_MAKSUD", "PALGAORDERI_MAKSUD_TSD", "PALGAORDERI_TASUD_TSD",
+             "PALGAORDERI_KINNIPIDAMISED" }) {
         s.setSQL(QStringLiteral("delete from %1 where PALGAORDERI_HEAD_ID = :H").arg(QLatin1String(table)));
         s.ParamByName(QStringLiteral("H")).setAsInteger(head);
         s.ExecQuery();
         s.Close();
     }
-    s.setSQL(QStringLiteral("insert into PALGAORDERI_KINNIPIDAMISED (PO_KINNIPIDAMISE_ID, PALGAORDERI_HEAD_ID, "
-                            "KINNIPIDAMISED_ID, SELGITUS, SUM_VAL) values (gen_id(PO_KINNIPIDAMISED_ID_GEN, 1), :H, "
-                            ":KP, :SELGITUS, :SUM_VAL)"));
+    s.setSQL(QStringLiteral(
+        "insert into PALGAORDERI_KINNIPIDAMISED (PO_KINNIPIDAMISE_ID, PALGAORDERI_HEAD_ID, "
+        "KINNIPIDAMISED_ID, SELGITUS, SUM_VAL) values (gen_id(PO_KINNIPIDAMISED_ID_GEN, 1), :H, "
+        ":KP, :SELGITUS, :SUM_VAL)"));
     for (const TKinnipRida &k : m_kinnip) {
         s.ParamByName(QStringLiteral("H")).setAsInteger(head);
         s.ParamByName(QStringLiteral("KP")).setAsInteger(k.kinnipidamisedId);
@@ -1431,9 +1471,10 @@ void TdmPalgaOrder::kirjutaTulemused()
         s.ExecQuery();
         s.Close();
     }
-    s.setSQL(QStringLiteral("insert into PALGAORDERI_TASUD_TSD (PALGAORDERI_TASUD_TSD_ID, PALGAORDERI_HEAD_ID, "
-                            "TOOTASU_LIIGID_TSD_KOOD, SUM_VAL, TMV_MIN_ALUS_SUMMA, MAKSUVABA_TULU) values "
-                            "(gen_id(GEN_PALGAORDERI_TASUD_TSD_ID, 1), :H, :TSD, :SUM_VAL, :TMV, :MVT)"));
+    s.setSQL(
+        QStringLiteral("insert into PALGAORDERI_TASUD_TSD (PALGAORDERI_TASUD_TSD_ID, PALGAORDERI_HEAD_ID, "
+                       "TOOTASU_LIIGID_TSD_KOOD, SUM_VAL, TMV_MIN_ALUS_SUMMA, MAKSUVABA_TULU) values "
+                       "(gen_id(GEN_PALGAORDERI_TASUD_TSD_ID, 1), :H, :TSD, :SUM_VAL, :TMV, :MVT)"));
     for (const TTasuTsdRida &t : m_tasudTsd) {
         s.ParamByName(QStringLiteral("H")).setAsInteger(head);
         s.ParamByName(QStringLiteral("TSD")).setAsString(t.tsd);
@@ -1443,9 +1484,10 @@ void TdmPalgaOrder::kirjutaTulemused()
         s.ExecQuery();
         s.Close();
     }
-    s.setSQL(QStringLiteral("insert into PALGAORDERI_MAKSUD (PALGAORDERI_MAKSUD_ID, PALGAORDERI_HEAD_ID, ML_KOOD, "
-                            "SUM_VAL, ALUS_SUM_VAL, SOODUST_SUM_VAL) values (gen_id(PALGAORDERI_MAKSUD_ID_GEN, 1), "
-                            ":H, :ML, :SUM_VAL, :ALUS, :SOODUST)"));
+    s.setSQL(QStringLiteral(
+        "insert into PALGAORDERI_MAKSUD (PALGAORDERI_MAKSUD_ID, PALGAORDERI_HEAD_ID, ML_KOOD, "
+        "SUM_VAL, ALUS_SUM_VAL, SOODUST_SUM_VAL) values (gen_id(PALGAORDERI_MAKSUD_ID_GEN, 1), "
+        ":H, :ML, :SUM_VAL, :ALUS, :SOODUST)"));
     for (const TMaksuRida &m : m_maksud) {
         s.ParamByName(QStringLiteral("H")).setAsInteger(head);
         s.ParamByName(QStringLiteral("ML")).setAsString(m.ml);
@@ -1455,9 +1497,10 @@ void TdmPalgaOrder::kirjutaTulemused()
         s.ExecQuery();
         s.Close();
     }
-    s.setSQL(QStringLiteral("insert into PALGAORDERI_MAKSUD_TSD (PALGAORDERI_MAKSUD_TSD_ID, PALGAORDERI_HEAD_ID, "
-                            "TOOTASU_LIIGID_TSD_KOOD, ML_KOOD, SUM_VAL, ALUS_SUM_VAL, SOODUST_SUM_VAL) values "
-                            "(gen_id(GEN_PALGAORDERI_MAKSUD_TSD_ID, 1), :H, :TSD, :ML, :SUM_VAL, :ALUS, :SOODUST)"));
+    s.setSQL(QStringLiteral(
+        "insert into PALGAORDERI_MAKSUD_TSD (PALGAORDERI_MAKSUD_TSD_ID, PALGAORDERI_HEAD_ID, "
+        "TOOTASU_LIIGID_TSD_KOOD, ML_KOOD, SUM_VAL, ALUS_SUM_VAL, SOODUST_SUM_VAL) values "
+        "(gen_id(GEN_PALGAORDERI_MAKSUD_TSD_ID, 1), :H, :TSD, :ML, :SUM_VAL, :ALUS, :SOODUST)"));
     for (const TMaksuRida &m : m_maksudTsd) {
         s.ParamByName(QStringLiteral("H")).setAsInteger(head);
         s.ParamByName(QStringLiteral("TSD")).setAsString(m.tsd);
@@ -1478,7 +1521,8 @@ void TdmPalgaOrder::kirjutaTulemused()
     h.FieldByName(QStringLiteral("TASUD_KOKKU"))->setAsFloat(a.bruto);
     h.FieldByName(QStringLiteral("MAKSUVABA_TULU"))->setAsFloat(RoundMoney(a.mvt));
     h.FieldByName(QStringLiteral("KINNIPEETUD_MAKSUD"))->setAsFloat(RoundMoney(a.kinnipeetud));
-    h.FieldByName(QStringLiteral("KINNIPIDAMISED_KOKKU"))->setAsFloat(RoundMoney(a.kinnipEnne + a.kinnipParast));
+    h.FieldByName(QStringLiteral("KINNIPIDAMISED_KOKKU"))
+        ->setAsFloat(RoundMoney(a.kinnipEnne + a.kinnipParast));
     h.FieldByName(QStringLiteral("VALJA_MAKSTA"))->setAsFloat(RoundMoney(a.valjaMaksta));
     h.Post();
 }

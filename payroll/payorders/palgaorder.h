@@ -74,8 +74,8 @@ public:
     void ArvutaMaksud();
     // Sets the payment state with the payout document; true when it changed
     // the order. A confirmed order, or the same values, change nothing.
-    bool SetMakseSeisund(int seisund, bool sularaha, bool kinnita, const QDate &dokKuup, const QString &dokNimi,
-        const QString &dokNr, int omaPKontoId);
+    bool SetMakseSeisund(int seisund, bool sularaha, bool kinnita, const QDate &dokKuup,
+        const QString &dokNimi, const QString &dokNr, int omaPKontoId);
     // The company's regulation country, the country of the tax kinds.
     QString GetRiigiKood();
     // True after ArvutaMaksud in the monthly tax-free-income mode.
@@ -152,7 +152,8 @@ private:
     QList<TTsdSumma> tasudTsdJaMl(const QStringList &mlKoodid);
     TTasuTsdRida &tasuTsdRida(const QString &tsd);
     void maksuSamm(const TMaksuLiik &liik, const QString &tsd);
-    void lisaMaks(QList<TMaksuRida> &rows, const QString &tsd, const QString &ml, double x, double b, double a);
+    void lisaMaks(
+        QList<TMaksuRida> &rows, const QString &tsd, const QString &ml, double x, double b, double a);
     void setMaksuLiik(const QString &ml);
     double lopeta(double &kinnipeetud, double &mitteKinnipeetud);
     void kirjutaTulemused();

@@ -32,8 +32,8 @@ TEST(KuuMaksuvabaTulu, FallsWithTheMonthsGrossBetweenTheBounds)
         { 2000, 2000, 500, 55.56 },
     };
     for (const Case &c : cases)
-        EXPECT_DOUBLE_EQ(KuuMaksuvabaTulu(example(c.available), c.gross, c.base, 7, QDate(2024, 3, 31)),
-            c.expected)
+        EXPECT_DOUBLE_EQ(
+            KuuMaksuvabaTulu(example(c.available), c.gross, c.base, 7, QDate(2024, 3, 31)), c.expected)
             << "gross " << c.gross << ", base " << c.base;
 }
 
@@ -97,10 +97,8 @@ TEST(YmardaMaks, RoundsByKindDayAndCurrency)
     };
     const QDate y2010(2010, 12, 31), y2011(2011, 1, 1);
     const Case cases[] = {
-        { 12.50, 1, y2010, "EEK", 1, 13 },
-        { -12.50, 1, y2010, "EEK", 1, -13 },
-        { 12.345, 0, y2010, "EEK", 1, 12.34 },
-        { 12.355, 0, y2010, "EEK", 1, 12.36 },
+        { 12.50, 1, y2010, "EEK", 1, 13 }, { -12.50, 1, y2010, "EEK", 1, -13 },
+        { 12.345, 0, y2010, "EEK", 1, 12.34 }, { 12.355, 0, y2010, "EEK", 1, 12.36 },
         { 1234.56, 2, y2010, "EEK", 1, 1235 }, // whole kroons
         // A euro order of 2010 rounds to whole kroons worth of euros.
         { 100.00, 2, y2010, "EUR", 15.6466, 100.02 },
