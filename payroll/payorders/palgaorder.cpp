@@ -749,9 +749,9 @@ const QString EarlierOrders = QStringLiteral(" and (H.MAKSE_KUUP < :D or H.PALGA
 double TdmPalgaOrder::SumKinnipidamine(bool kuniMakseKuup, bool koik)
 {
     const QDate d = headDate("MAKSE_KUUP");
-    QString sql
-        = QStringLiteral("select H.VAL_KOOD, H.MAKSE_KUUP, sum(K.SUM_VAL) from PALGAORDERI_KINNIPIDAMISED K "
-                         "join PALGAORDERI_HEAD H on H.PALGAORDERI_HEAD_ID + 0 = K.PALGAORDERI_HEAD_ID where ")
+    QString sql = QStringLiteral(
+                      "select H.VAL_KOOD, H.MAKSE_KUUP, sum(K.SUM_VAL) from PALGAORDERI_KINNIPIDAMISED K "
+                      "join PALGAORDERI_HEAD H on H.PALGAORDERI_HEAD_ID + 0 = K.PALGAORDERI_HEAD_ID where ")
         + OtherOrders + QStringLiteral(" and K.KINNIPIDAMISED_ID = :KP");
     if (!koik) {
         if (kuniMakseKuup)
