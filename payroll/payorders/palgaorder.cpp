@@ -367,14 +367,20 @@ bool TdmPalgaOrder::SetMakseSeisund(int seisund, bool sularaha, bool kinnita, co
         h.Edit();
         h.FieldByName(QStringLiteral("MAKSE_SEISUND"))->setAsInteger(seisund);
         h.FieldByName(QStringLiteral("MAKSE_YLEK_SULAS"))->setAsInteger(viis);
-        if (sularaha)
+        if (sularaha || omaPKontoId <= 0)
             h.FieldByName(QStringLiteral("OMA_PKONTO_ID"))->Clear();
         else
             h.FieldByName(QStringLiteral("OMA_PKONTO_ID"))->setAsInteger(omaPKontoId);
         h.FieldByName(QStringLiteral("VM_DOK_NR"))->setAsString(dokNr);
         h.FieldByName(QStringLiteral("VM_DOK_NIMI"))->setAsString(dokNimi);
         if (dokKuup.isValid()) h.FieldByName(QStringLiteral("VM_DOK_KUUP"))->setAsDate(dokKuup);
-        h.Post();
+        try {
+            h.Post();
+        } catch (const db::Abort &) {
+            // The head's check told the user what is missing.
+            h.Cancel();
+            return false;
+        }
     }
     Save();
     if (kinnita && seisund == 2) SetKinnitatud(true);
