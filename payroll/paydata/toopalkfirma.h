@@ -85,6 +85,20 @@ public:
     // ID, NIMI: the payment states of pay orders.
     db::MemTable tamMakseSeisundLU;
 
+    // --- file names of pay documents
+    // "Palk": the program's folder under the company documents folder.
+    static QString GetMooduliNimi();
+    // The name, without extension, of a card's file (the row has P_PER_LOPP,
+    // ISIK_KOGUNIMI, PALGA_AK_NR) and of a pay order's (DOK_KUUP,
+    // ISIK_KOGUNIMI, PALGAORDERI_NR), for the open company.
+    QString MakePalgaAkFileName(const db::DataSet &row) const;
+    QString MakePalgaOrderFileName(const db::DataSet &row) const;
+    // The rule both follow: prefix, company code with only its first letter
+    // capital, person, date, "-nr-" and number, made safe for any file
+    // system the documents folder may be on.
+    static QString PayDocFileName(const QString &prefix, const QString &companyCode, const QString &person,
+        const QString &dateText, const QString &number);
+
     // --- company registers and lookups
     TPalkQuery quIsiku_K_Klassid;
     db::Query quFirPangaKontodLU;
