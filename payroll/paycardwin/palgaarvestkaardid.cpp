@@ -372,7 +372,7 @@ int TfmPalgaArvestKaardid::TrykiKaardid(TTrykk kind, bool all)
     db::DataSet *list = MasterDataSet();
     if (!list || !list->Active() || list->IsEmpty()) return 0;
     QString tehLiik;
-    dmTolvarMainData->Params->GetParamStr(QLatin1String(PalgaAkTehLiik), tehLiik, QString());
+    dmTolvarMainData->Params->GetParamStr(QLatin1String(paysettings::PalgaAkTehLiik), tehLiik, QString());
     if (tehLiik.trimmed().isEmpty()) {
         ui::ShowMessage(_("VIGA:") + QLatin1Char(' ') + _("Palga arvestuskaardi tehinguliik määramata!"));
         return 0;
