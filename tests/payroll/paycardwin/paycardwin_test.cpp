@@ -360,7 +360,7 @@ QByteArray cardForm()
     detail.Height = 40;
     report::FormItem item;
     item.Kind = report::FormItemKind::Expression;
-    item.Expression = QStringLiteral("'Kaart ' + DOKUMENDI_PAIS.PALGA_AK_NR + ' ' + DOKUMENDI_PAIS.ISIK_KOGUNIMI");
+    item.Expression = QStringLiteral("'Kaart nr ' + DOKUMENDI_PAIS.PALGA_AK_NR");
     item.Width = 600;
     detail.Items.push_back(item);
     form.Bands.push_back(detail);
@@ -421,7 +421,10 @@ TEST_F(PayCardList, PdfFilesOnePerCardNamedByTheRule)
     QProcess text;
     text.start(QStringLiteral("pdftotext"), { old, QStringLiteral("-") });
     ASSERT_TRUE(text.waitForFinished());
-    EXPECT_TRUE(QString::fromUtf8(text.readAllStandardOutput()).contains(QStringLiteral("Kaart 11 Mari Tamm")));
+    // The old file of the name is this card's PDF now.
+    const QString printed = QString::fromUtf8(text.readAllStandardOutput());
+    EXPECT_TRUE(printed.contains(QStringLiteral("Kaart nr 11"))) << printed.toStdString();
+    EXPECT_FALSE(printed.contains(QStringLiteral("Kaart nr 12")));
     delete window;
 }
 
