@@ -44,7 +44,10 @@ GRANT USAGE ON SEQUENCE GEN_I_K_KLASSID_ID TO ROLE ADMINN, ROLE ACCOUNTANT;
 /* Heads of pay cards, one row per version of a card (PALGA_AK_NR). An
    extra card (LISAKAART 1) stands beside the person's main card of the
    period. P_PER_ALGUS_ERI and P_PER_LOPP_ERI narrow the period for the
-   card; ARVESTATUD_VAL is the total computed in the card's currency. */
+   card; ARVESTATUD_VAL is the sum of the card's rows, kept by
+   ARVUTA_PALGA_AK_KOKKU. OBJKL_KOOD, PROJEKT_ID and LEPING_ID are the
+   dimensions a row without its own shows. KINNITAJA follows KINNITATUD
+   (145_paycards.sql). */
 CREATE TABLE PALGA_AK_HEAD (
   PALGA_AK_HEAD_ID  INTEGER NOT NULL,
   PALGA_AK_NR       INTEGER NOT NULL,
@@ -65,6 +68,9 @@ CREATE TABLE PALGA_AK_HEAD (
   KINNITAJA         VARCHAR(31),
   DELETED           TIMESTAMP,
   DELETED_BY        VARCHAR(31),
+  OBJKL_KOOD        VARCHAR(25),
+  PROJEKT_ID        INTEGER,
+  LEPING_ID         INTEGER,
   CONSTRAINT PK_PALGA_AK_HEAD PRIMARY KEY (PALGA_AK_HEAD_ID),
   CONSTRAINT FK_PALGA_AK_HEAD_PER FOREIGN KEY (P_PER_ID) REFERENCES PALGA_PERIOODID (P_PER_ID)
 );
@@ -72,14 +78,21 @@ CREATE INDEX PALGA_AK_HEAD_PER ON PALGA_AK_HEAD (P_PER_ID, STATE);
 CREATE INDEX PALGA_AK_HEAD_NR ON PALGA_AK_HEAD (PALGA_AK_NR);
 CREATE INDEX PALGA_AK_HEAD_ISIK ON PALGA_AK_HEAD (I_K_ID);
 
-/* The totals of a card by pay kind and currency; a card without any is
-   empty. */
+/* The totals of a card by pay kind, currency, base pay kind and
+   dimensions; a card without rows has none. ARVESTATUD_VAL is what the
+   card's rows add up to, MAKSTUD_VAL what pay orders paid of it: a
+   recalculation keeps the paid part. */
 CREATE TABLE PALGA_AK_KOOND (
   PALGA_AK_KOOND_ID    INTEGER NOT NULL,
   PALGA_AK_HEAD_ID     INTEGER NOT NULL,
   TOOTASU_LIIGID_KOOD  VARCHAR(10),
   VAL_KOOD             CHAR(3),
-  SUMMA                NUMERIC(18, 2) DEFAULT 0 NOT NULL,
+  ARVESTATUD_VAL       NUMERIC(18, 4) DEFAULT 0 NOT NULL,
+  MAKSTUD_VAL          NUMERIC(18, 4) DEFAULT 0 NOT NULL,
+  TOOTASU_LIIK_ALUS    VARCHAR(10),
+  OBJKL_KOOD           VARCHAR(25),
+  PROJEKT_ID           INTEGER,
+  LEPING_ID            INTEGER,
   CONSTRAINT PK_PALGA_AK_KOOND PRIMARY KEY (PALGA_AK_KOOND_ID),
   CONSTRAINT FK_PALGA_AK_KOOND_HEAD FOREIGN KEY (PALGA_AK_HEAD_ID) REFERENCES PALGA_AK_HEAD (PALGA_AK_HEAD_ID)
     ON DELETE CASCADE

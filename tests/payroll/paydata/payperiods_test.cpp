@@ -89,7 +89,7 @@ protected:
         if (withTotals)
             companySql(
                 QStringLiteral("insert into PALGA_AK_KOOND (PALGA_AK_KOOND_ID, PALGA_AK_HEAD_ID, VAL_KOOD, "
-                               "SUMMA) values (%1, %1, 'EUR', 100)")
+                               "ARVESTATUD_VAL) values (%1, %1, 'EUR', 100)")
                     .arg(cardId));
     }
     int confirmedFlag(int periodId)

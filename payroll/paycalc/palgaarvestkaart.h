@@ -1,0 +1,157 @@
+#pragma once
+
+#include "payroll/paycalc/palgadokbaas.h"
+#include "platform/db/query.h"
+
+#include <QDate>
+#include <QString>
+#include <functional>
+#include <optional>
+
+namespace db
+{
+class DataSet;
+class Field;
+}
+
+// One pay calculation card: the pay of one person for one pay period as
+// rows of pay kinds with amounts (PALGA_AK_READ), their totals per pay kind
+// and dimensions (PALGA_AK_KOOND) and the pay orders that pay it out. Each
+// change is a new version through the card procedures of the company
+// database; the server refuses rows on a confirmed card or in a confirmed
+// period whatever the client does.
+//
+// Arvuta makes the card's machine rows from the formulas of the person's pay
+// packages. A constant or rate that is missing at the card's dates is not a
+// 0: the calculation stops, the rows it made are taken back, and the error
+// (EPalgaKonstViga) names the person, the constant and the day. With
+// KogubVead on (the period computation) it is also added to Vead, so that
+// the batch goes on with the next person and tells all at its end.
+class TdmPalgaArvestKaart : public TdmPalgaDokBaas
+{
+    Q_OBJECT
+public:
+    explicit TdmPalgaArvestKaart(TdmTooPalkFirma &palk, QObject *owner = nullptr);
+    ~TdmPalgaArvestKaart() override;
+
+    // The head of the version the card works on; -1 for none (a new card
+    // until its head is posted).
+    int PalgaAkHeadId = -1;
+
+    // The head with the person's name and the period's dates; the rows,
+    // totals, working-time totals and linked pay orders follow it.
+    db::Query quPalgaAkHead;
+    db::Query quPalgaAkRead;
+    db::Query quPalgaAkKoond;
+    // The formulas of the person's packages valid in the card's dates.
+    db::Query quPalgaPValemid;
+    // TOOAEG_KOKKU of the person and period; a formula reads its fields as
+    // TOOAEG_KOKKU_<field>.
+    db::Query quTooAegKokku;
+    // Pay orders (state 0 or 4) with rows of this card: head, number, pay
+    // date, payment state, currency and the sum paid.
+    db::Query quSeotudPalgaOrd;
+    // The groups of done work units of the formula being evaluated.
+    db::Query quTehtudTooYhikud;
+
+    // --- the versioned-document operations
+    db::DataSet *GetMainDataSet() override;
+    bool Open(bool startAnew, const QVariant &reserved = QVariant()) override;
+    bool BeginChange() override;
+    bool Save() override;
+    bool Cancel() override;
+    bool Delete(bool restore) override;
+
+    // --- what the payroll document base asks
+    bool SetKinnitatud(bool kinnita) override;
+    db::DataSet *GetVarDataSet(const QString &name, QString *rest = nullptr) override;
+    QString GetValKood() override;
+    QDate GetKuupaev(const QString &name) override;
+    QDate GetIsikuKuupaev(const QString &name) override;
+    double GetVariable(const QString &name, bool &found) override;
+    double GetFunctionValue(const QString &name, const double *args, int count, bool &found) override;
+    QString GetDokNimetus() override;
+
+    // --- the card's own operations
+    // Replaces the machine rows by what the formulas give now; rows typed
+    // by hand or added through LisaRida stay. true when it ran through;
+    // raises EPalgaKonstViga (after taking its rows back) when a constant
+    // or rate is missing.
+    bool Arvuta();
+    // Fills PALGA_AK_KOOND from the rows (ARVUTA_PALGA_AK_KOKKU).
+    void ArvutaKokku();
+    // Appends a row that no formula made (vacation pay, sick benefit, final
+    // settlement): it survives a recalculation.
+    bool LisaRida(const QString &tasuliik, const QString &valKood, bool kordub, int valemId, bool masinaTehtud,
+        const QString &alusTasuliik, const QString &selgitus, double summa);
+    // The card's own end date (final settlement); nothing when it is the
+    // period's end or the current one.
+    bool SetPerLoppEri(const QDate &date);
+    // true (after the message) when a confirmed pay period overlaps the
+    // card's dates; false when a date is missing.
+    bool OnPerioodKinnitatud();
+    // The sum the average-pay variable stands for: the person's rows of the
+    // period that count into the average pay, in the current formula's
+    // currency, without the rows of the formulas that read it.
+    double GetKeskmTasuAlustasud();
+    // Opens the done work units of the card's person and period whose unit
+    // the filter text admits, grouped by dimensions (and unit); false and
+    // closed when the text is empty or nothing is there.
+    bool OpenTehtudTooYhikud(const QString &sobivadTooyhikud, bool grupeeriYhikuti);
+
+    // The card's dates: its own when set, else the period's.
+    QDate PerAlgus();
+    QDate PerLopp();
+
+    // --- dataset handlers
+    void quPalgaAkHeadBeforeEdit();
+    void PostMasterBeforeDetailChange();
+    void quPalgaAkReadBeforeEdit();
+    void quPalgaAkHeadBeforePost();
+    void quPalgaAkHeadNewRecord();
+    void quPalgaAkHeadAfterPost();
+    void quPalgaAkHeadCalcFields();
+    void quPalgaAkHeadI_K_IDChange();
+    void quPalgaAkReadNewRecord();
+    void quPalgaAkReadBeforePost();
+    void quPalgaAkReadTOOTASU_LIIGID_KOODChange();
+
+    // Offers the other main card of the person and period when a second one
+    // is posted; the main window sets it (yes in the box opens that card).
+    // None: the post is refused with the message alone.
+    std::function<void(int palgaAkNr)> AvaTeineKaart;
+
+private:
+    void buildHead();
+    void buildRows();
+    void buildKoond();
+    void buildHelpers();
+    void openDetails();
+    void closeDetails();
+    int headInt(const char *field);
+    QDate headDate(const char *field);
+    // A formula's value or condition through the base's evaluation; a
+    // missing constant raised inside comes out as that error.
+    double arvutaValem(const QString &valem);
+    bool arvutaTingimus(const QString &tingimus);
+    void kustutaMasinaRead();
+    void arvutaPass(int pass, const QString &keskmValemid, const QDate &algus, const QDate &lopp);
+    static bool kasutabKeskmist(const QString &valem);
+
+    class TSisemine;
+
+    // The calculation state, cleared at the start and end of Arvuta.
+    struct TArvutus {
+        bool kaib = false;
+        double tooyhikuteKogus = 0;
+        bool onKogus = false;
+        double kogus = 0;
+        bool onPalgaAste = false;
+        double palgaAste = 0;
+        QString keskmValemid; // "id;id;"
+        bool keskmArvutatud = false;
+        double keskm = 0;
+    } m_arv;
+    QString m_valKood; // the currency of the formula evaluated last
+    std::optional<EPalgaKonstViga> m_konstViga;
+};
