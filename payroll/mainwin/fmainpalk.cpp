@@ -22,6 +22,7 @@
 #include "common/shell/smallwindows.h"
 #include "payroll/finder/otsijapalk.h"
 #include "payroll/mainwin/palkmenus.h"
+#include "payroll/mainwin/perioodikasud.h"
 #include "payroll/mainwin/tooaegkasud.h"
 #include "payroll/paydata/palkimport.h"
 #include "payroll/paydata/payregisters.h"
@@ -173,6 +174,7 @@ TfmMainPalk::TfmMainPalk(QWidget *owner)
     setWindowTitle(AppTitle);
 
     InstallTooAegKasud();
+    InstallPerioodiKasud();
     const auto start = PalkStartMenuTable();
     const auto company = PalkCompanyMenuTable();
     BuildMenu(mnAlgMenu, QStringLiteral("mnAlgMenu"), start.data(), start.size());
