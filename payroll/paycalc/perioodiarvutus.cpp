@@ -319,9 +319,7 @@ bool TPerioodiArvutus::KinnitaKaart(int headId)
     std::unique_ptr<TdmPalgaArvestKaart> kaart
         = NewPalgaArvestKaart(0, 0, headId, QDate(), QDate(), QDate(), QDate(), QDate(), false);
     if (!kaart) return false;
-    if (!kaart->SetKinnitatud(true) || !kaart->Save()) {
-        if (!kaart->ViimaneViga.isEmpty()) ui::ShowError(kaart->ViimaneViga);
-        return false;
-    }
+    // The card says why it refused (a box, or its list in a batch).
+    if (!kaart->SetKinnitatud(true) || !kaart->Save()) return false;
     return headIdOf(*kaart) > 0;
 }
