@@ -86,16 +86,19 @@ struct Env {
             AsOwner(site.companyPath(file), [](db::Transaction &t) { admin::fillDemoPayRegisters(t); });
             for (const QString &sql : {
                      QStringLiteral("SELECT UUS_P_PER_ID FROM UUS_PALGA_PER('2026-11-01', '2026-11-30', 0)"),
-                     QStringLiteral("UPDATE OR INSERT INTO SETUP_PARAMS (PARAM_ID, PARAM_NAME, PARAM_INT_VALUE) "
-                                    "VALUES (GEN_ID(PARAM_ID_GEN, 1), 'PALGA_MAKSEAEG_PAEVI', 10) "
-                                    "MATCHING (PARAM_NAME)"),
+                     QStringLiteral(
+                         "UPDATE OR INSERT INTO SETUP_PARAMS (PARAM_ID, PARAM_NAME, PARAM_INT_VALUE) "
+                         "VALUES (GEN_ID(PARAM_ID_GEN, 1), 'PALGA_MAKSEAEG_PAEVI', 10) "
+                         "MATCHING (PARAM_NAME)"),
                      QStringLiteral(
                          "EXECUTE BLOCK AS DECLARE I INTEGER = 1; DECLARE P INTEGER; BEGIN "
                          "SELECT P_PER_ID FROM PALGA_PERIOODID INTO :P; WHILE (I <= %1) DO BEGIN "
-                         "INSERT INTO ISIKU_KAARDID (I_K_ID, VERSIOON, STATE, EESNIMI, PERENIMI, TOOSUHE_ALATES, "
+                         "INSERT INTO ISIKU_KAARDID (I_K_ID, VERSIOON, STATE, EESNIMI, PERENIMI, "
+                         "TOOSUHE_ALATES, "
                          "MUUDAT_JOUST_ALATES, ON_RESIDENT, RIIGI_KOOD, KOG_PENS_ALATES) VALUES (:I, 1, 0, "
                          "'Isik', :I, '2020-01-01', '2020-01-01', 1, 'EE', '2012-01-01'); "
-                         "INSERT INTO ISIKUTE_POHI (I_K_ID, I_K_VERSIOON, ISIK_KOGUNIMI) VALUES (:I, 1, 'Isik ' "
+                         "INSERT INTO ISIKUTE_POHI (I_K_ID, I_K_VERSIOON, ISIK_KOGUNIMI) VALUES (:I, 1, "
+                         "'Isik ' "
                          "|| :I); "
                          "INSERT INTO ISIKU_PALGAPAKETT (ISIKU_PALGAPAKETT_ID, I_K_ID, PALGA_PAKETID_ID, "
                          "KEHTIB_ALATES) VALUES (:I, :I, MOD(:I, 2) + 1, '2020-01-01'); "
@@ -173,7 +176,8 @@ struct Env {
         db::Transaction &t = palk->trTooPalkFirma;
         db::SqlStatement s(&t);
         s.setSQL(QStringLiteral(
-            "SELECT H.PALGA_AK_HEAD_ID, H.I_K_ID, H.MAKSTA_KUUP, R.TOOTASU_LIIGID_KOOD, R.SUM_VAL, R.SELGITUS, "
+            "SELECT H.PALGA_AK_HEAD_ID, H.I_K_ID, H.MAKSTA_KUUP, R.TOOTASU_LIIGID_KOOD, R.SUM_VAL, "
+            "R.SELGITUS, "
             "R.PALGA_VALEMID_ID, R.TTY_KOGUS FROM PALGA_AK_HEAD H LEFT JOIN PALGA_AK_READ R ON "
             "R.PALGA_AK_HEAD_ID = H.PALGA_AK_HEAD_ID WHERE H.P_PER_ID = :P AND H.STATE = 0 ORDER BY 1"));
         s.ParamByName(QStringLiteral("P")).setAsInteger(params.periodId);

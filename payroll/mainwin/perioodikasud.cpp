@@ -99,7 +99,7 @@ void InstallPerioodiKasud()
     using namespace perioodikasud;
     TfmMainPalk::InstallCommand(
         QStringLiteral("Arvutaperioodiasjad1Click"), [](TfmMainPalk &main) { arvutaKaardid(main, -1); });
-    TfmMainPalk::InstallCommand(
-        QStringLiteral("Arvutaisikuleperioodikaart1Click"), [](TfmMainPalk &main) { arvutaKaardid(main, 1); });
+    TfmMainPalk::InstallCommand(QStringLiteral("Arvutaisikuleperioodikaart1Click"),
+        [](TfmMainPalk &main) { arvutaKaardid(main, 1); });
     TfmMainPalk::InstallCommand(QStringLiteral("Kannaperiooditootedthikuteks1Click"), &kannaTooted);
 }

@@ -63,8 +63,8 @@ TPerioodiArvutus::~TPerioodiArvutus() = default;
 void TPerioodiArvutus::LisaNimekirja(QString &list, int &count, int personId, const QString &name)
 {
     ++count;
-    list += (count % 4 == 0 ? Reavahe : QStringLiteral("  ")) + QString::number(personId) + QStringLiteral(": ")
-        + name;
+    list += (count % 4 == 0 ? Reavahe : QStringLiteral("  ")) + QString::number(personId)
+        + QStringLiteral(": ") + name;
 }
 
 void TPerioodiArvutus::viga(int personId, const QString &name, const QString &text)
@@ -114,12 +114,12 @@ bool TPerioodiArvutus::KontrolliPalgapaketid(const TPalgaPerArvutParams &params)
     }
     if (count == 0) return true;
     if (params.selectionKind == 1 && params.personId > 0) {
-        ui::ShowError(
-            list.trimmed() + QStringLiteral(": ") + _(QStringLiteral("isikul palgapakett määramata, ei saa arvutada!")));
+        ui::ShowError(list.trimmed() + QStringLiteral(": ")
+            + _(QStringLiteral("isikul palgapakett määramata, ei saa arvutada!")));
         return false;
     }
-    const QString text = _(QStringLiteral("Isikutel palgapaketid määramata:")) + Reavahe + list + Reavahe + Reavahe
-        + _(QStringLiteral("Jätame need isikud vahele?"));
+    const QString text = _(QStringLiteral("Isikutel palgapaketid määramata:")) + Reavahe + list + Reavahe
+        + Reavahe + _(QStringLiteral("Jätame need isikud vahele?"));
     return ui::messageBox(ui::mtWarning, ui::titleWarning(), text, ui::mbOK | ui::mbCancel, ui::mbCancel)
         == ui::mrOk;
 }
@@ -134,7 +134,8 @@ bool TPerioodiArvutus::ArvutaPerioodiKaardid(const TPalgaPerArvutParams &params)
     const TTooaegTulemus tooajad = m_tooajad.KontrolliTooajad(params, true, true, true);
     if (!tooajad.nimekiri.trimmed().isEmpty()) {
         const QString text
-            = _(QStringLiteral("Osadel isikutel on tööajad sisestamata / kontrollimata-kinnitamata / kokku arvutamata:"))
+            = _(QStringLiteral(
+                  "Osadel isikutel on tööajad sisestamata / kontrollimata-kinnitamata / kokku arvutamata:"))
             + Reavahe + tooajad.nimekiri + Reavahe + Reavahe + _(QStringLiteral("Katkestame arvutuse ?"));
         if (ui::messageBox(ui::mtWarning, ui::titleConfirm(), text, ui::mbYes | ui::mbNo) == ui::mrYes)
             return false;
@@ -148,8 +149,9 @@ bool TPerioodiArvutus::ArvutaPerioodiKaardid(const TPalgaPerArvutParams &params)
         sql.setSQL(QStringLiteral("SELECT DISTINCT ISIKU_KAARDID.I_K_ID, H.PALGA_AK_HEAD_ID, H.KINNITATUD,\n"
                                   "ISIKU_KAARDID.TOOSUHE_ALATES, ISIKU_KAARDID.TOOSUHTE_LOPP, "
                                   "ISIKUTE_POHI.ISIK_KOGUNIMI\n")
-            + tootajadSql(QStringLiteral("LEFT JOIN PALGA_AK_HEAD H ON H.I_K_ID = ISIKU_KAARDID.I_K_ID\n"
-                                         "AND H.P_PER_ID = :P_PER_ID AND H.STATE IN (0, 3, 5) AND H.LISAKAART = 0\n"),
+            + tootajadSql(
+                QStringLiteral("LEFT JOIN PALGA_AK_HEAD H ON H.I_K_ID = ISIKU_KAARDID.I_K_ID\n"
+                               "AND H.P_PER_ID = :P_PER_ID AND H.STATE IN (0, 3, 5) AND H.LISAKAART = 0\n"),
                 BuildIsikParamsWhere(params, QStringLiteral("ISIKU_KAARDID"), QStringLiteral(" AND ")))
             + QStringLiteral("\nORDER BY 1, 2"));
         sql.ParamByName(QStringLiteral("ALGUS")).setAsDate(params.periodStart);
@@ -172,9 +174,11 @@ bool TPerioodiArvutus::ArvutaPerioodiKaardid(const TPalgaPerArvutParams &params)
         if (i.kinnitatud) {
             if (yksIsik) {
                 const QString text
-                    = _(QStringLiteral("Isiku perioodi palgaarvestuskaart on juba kinnitatud, ei saa üle arvutada!"))
+                    = _(QStringLiteral(
+                          "Isiku perioodi palgaarvestuskaart on juba kinnitatud, ei saa üle arvutada!"))
                     + Reavahe + _(QStringLiteral("Avame kaardi?"));
-                if (ui::messageBox(ui::mtConfirmation, ui::titleWarning(), text, ui::mbYes | ui::mbNo) == ui::mrYes
+                if (ui::messageBox(ui::mtConfirmation, ui::titleWarning(), text, ui::mbYes | ui::mbNo)
+                        == ui::mrYes
                     && AvaKaart)
                     AvaKaart(i.headId);
             } else {
@@ -245,8 +249,8 @@ int headIdOf(TdmPalgaArvestKaart &kaart)
 } // namespace
 } // namespace perioodiarvutus
 
-std::unique_ptr<TdmPalgaArvestKaart> TPerioodiArvutus::NewPalgaArvestKaart(int personId, int periodId, int headId,
-    const QDate &payDate, const QDate &ownStart, const QDate &ownEnd, const QDate &periodStart,
+std::unique_ptr<TdmPalgaArvestKaart> TPerioodiArvutus::NewPalgaArvestKaart(int personId, int periodId,
+    int headId, const QDate &payDate, const QDate &ownStart, const QDate &ownEnd, const QDate &periodStart,
     const QDate &periodEnd, bool additionalCard)
 {
     auto kaart = std::make_unique<TdmPalgaArvestKaart>(m_firma);
@@ -283,15 +287,16 @@ int TPerioodiArvutus::ArvutaIsikuKaart(int personId, int periodId, int headId, c
     const QDate &ownStart, const QDate &ownEnd, const QDate &periodStart, const QDate &periodEnd)
 {
     m_onnestus = false;
-    std::unique_ptr<TdmPalgaArvestKaart> kaart
-        = NewPalgaArvestKaart(personId, periodId, headId, payDate, ownStart, ownEnd, periodStart, periodEnd, false);
+    std::unique_ptr<TdmPalgaArvestKaart> kaart = NewPalgaArvestKaart(
+        personId, periodId, headId, payDate, ownStart, ownEnd, periodStart, periodEnd, false);
     if (!kaart) return headId;
     QString tekst;
     try {
         kaart->Arvuta();
         // A batch keeps a formula's error for its list; the card that met one
         // is not saved, so that no card is left with a row silently missing.
-        if (!kaart->Vead.isEmpty()) tekst = kaart->Vead.join(QStringLiteral("; "));
+        if (!kaart->Vead.isEmpty())
+            tekst = kaart->Vead.join(QStringLiteral("; "));
         else if (!kaart->Save())
             tekst = kaart->ViimaneViga.isEmpty() ? _(QStringLiteral("Kaardi salvestamine ebaõnnestus"))
                                                  : kaart->ViimaneViga;

@@ -111,13 +111,16 @@ QString BuildIsikFilterSql(
         + QStringLiteral(" CONTAINING ") + db::QuoteLiteral(t);
     if (byClass) {
         if (IsNumericFilter(t))
-            return QStringLiteral("EXISTS (SELECT I_K_KLASS_ID FROM ISIKU_K_KLASS WHERE ISIKU_K_KLASS.I_K_ID = ")
+            return QStringLiteral(
+                       "EXISTS (SELECT I_K_KLASS_ID FROM ISIKU_K_KLASS WHERE ISIKU_K_KLASS.I_K_ID = ")
                 + alias + QStringLiteral(".I_K_ID AND (")
                 + FilterTextToSQL(t, QStringLiteral("ISIKU_K_KLASS.I_K_KLASS_ID"), false, fvkInteger)
                 + QStringLiteral("))");
-        return QStringLiteral("EXISTS (SELECT I_K_KLASSID.I_K_KLASS_ID FROM ISIKU_K_KLASS JOIN I_K_KLASSID ON "
-                              "I_K_KLASSID.I_K_KLASS_ID = ISIKU_K_KLASS.I_K_KLASS_ID WHERE ISIKU_K_KLASS.I_K_ID = ")
-            + alias + QStringLiteral(".I_K_ID AND I_K_KLASSID.I_K_KLASS_NIMI") + containing + QLatin1Char(')');
+        return QStringLiteral(
+                   "EXISTS (SELECT I_K_KLASSID.I_K_KLASS_ID FROM ISIKU_K_KLASS JOIN I_K_KLASSID ON "
+                   "I_K_KLASSID.I_K_KLASS_ID = ISIKU_K_KLASS.I_K_KLASS_ID WHERE ISIKU_K_KLASS.I_K_ID = ")
+            + alias + QStringLiteral(".I_K_ID AND I_K_KLASSID.I_K_KLASS_NIMI") + containing
+            + QLatin1Char(')');
     }
     if (IsNumericFilter(t))
         return QLatin1Char('(') + FilterTextToSQL(t, alias + QStringLiteral(".I_K_ID"), false, fvkInteger)

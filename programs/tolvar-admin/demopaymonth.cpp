@@ -11,9 +11,8 @@ void fillDemoPayMonth(db::Transaction &t)
 {
     // The pay of a month is paid on the 10th of the next one.
     execDemo(t,
-        QStringLiteral(
-            "UPDATE OR INSERT INTO SETUP_PARAMS (PARAM_ID, PARAM_NAME, PARAM_INT_VALUE) "
-            "VALUES (GEN_ID(PARAM_ID_GEN, 1), 'PALGA_MAKSEAEG_PAEVI', 10) MATCHING (PARAM_NAME)"));
+        QStringLiteral("UPDATE OR INSERT INTO SETUP_PARAMS (PARAM_ID, PARAM_NAME, PARAM_INT_VALUE) "
+                       "VALUES (GEN_ID(PARAM_ID_GEN, 1), 'PALGA_MAKSEAEG_PAEVI', 10) MATCHING (PARAM_NAME)"));
 
     const QDate start = DemoPayMonth(), end = start.addMonths(1).addDays(-1);
     const int period = demoValue(t,
@@ -32,8 +31,9 @@ void fillDemoPayMonth(db::Transaction &t)
     for (const auto &h : hours) {
         const double over = h.worked - norm;
         demoValue(t,
-            QStringLiteral("SELECT TOOAEG_KOKKU_ID FROM TOOAEG_KOKKU_INS_UPD(:P0, :P1, :P2, :P2, :P3, :P4, 0, 0, "
-                           "0, 0, :P3, :P5)"),
+            QStringLiteral(
+                "SELECT TOOAEG_KOKKU_ID FROM TOOAEG_KOKKU_INS_UPD(:P0, :P1, :P2, :P2, :P3, :P4, 0, 0, "
+                "0, 0, :P3, :P5)"),
             { h.person, period, norm, h.worked, over, over > 0 ? over : 0.0 });
     }
     execDemo(t, QStringLiteral("UPDATE TOOAEG_KOKKU SET TA_KASITSI_OK = 1 WHERE P_PER_ID = :P0"), { period });
@@ -49,8 +49,9 @@ void fillDemoPayMonth(db::Transaction &t)
         { 12, "TK", 47 } };
     for (const auto &p : picked)
         execDemo(t,
-            QStringLiteral("INSERT INTO TEHTUD_TOOTEID (TOOTE_YHIK_KOOD, I_K_ID, TT_KOGUS, TT_SELGITUS, P_PER_ID) "
-                           "VALUES (:P0, :P1, :P2, 'Komplekteeritud tellimused', :P3)"),
+            QStringLiteral(
+                "INSERT INTO TEHTUD_TOOTEID (TOOTE_YHIK_KOOD, I_K_ID, TT_KOGUS, TT_SELGITUS, P_PER_ID) "
+                "VALUES (:P0, :P1, :P2, 'Komplekteeritud tellimused', :P3)"),
             { QLatin1String(p.unit), p.person, p.count, period });
 }
 

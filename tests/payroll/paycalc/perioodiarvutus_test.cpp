@@ -78,9 +78,9 @@ public:
             .file = QStringLiteral("perarv.fdb"),
             .row = QStringLiteral("KASUTA_PALK = 1"),
             .seed = seed });
-        commonSql(QStringLiteral(
-            "UPDATE OR INSERT INTO TOOTASU_LIIGID_SISE (TOOTASU_LIIGID_KOOD, TOOTASU_LIIGID_NIMI, POTENTSIAALNE) "
-            "VALUES ('PERARVPALK', 'Kuupalk', 0) MATCHING (TOOTASU_LIIGID_KOOD)"));
+        commonSql(QStringLiteral("UPDATE OR INSERT INTO TOOTASU_LIIGID_SISE (TOOTASU_LIIGID_KOOD, "
+                                 "TOOTASU_LIIGID_NIMI, POTENTSIAALNE) "
+                                 "VALUES ('PERARVPALK', 'Kuupalk', 0) MATCHING (TOOTASU_LIIGID_KOOD)"));
     }
 
 protected:
@@ -115,10 +115,11 @@ protected:
                                .arg(p.periodStart.toString(Qt::ISODate), p.periodEnd.toString(Qt::ISODate)))
                          .toInt();
         if (totals)
-            companySql(QStringLiteral("INSERT INTO TOOAEG_KOKKU (TOOAEG_KOKKU_ID, I_K_ID, P_PER_ID, TG_NORM_TUNDE, "
-                                      "TA_KOKKU_TUNDE, TA_KASITSI_OK) SELECT NEXT VALUE FOR GEN_TOOAEG_KOKKU_ID, "
-                                      "I_K_ID, %1, 160, 160, 1 FROM ISIKU_KAARDID")
-                           .arg(p.periodId));
+            companySql(
+                QStringLiteral("INSERT INTO TOOAEG_KOKKU (TOOAEG_KOKKU_ID, I_K_ID, P_PER_ID, TG_NORM_TUNDE, "
+                               "TA_KOKKU_TUNDE, TA_KASITSI_OK) SELECT NEXT VALUE FOR GEN_TOOAEG_KOKKU_ID, "
+                               "I_K_ID, %1, 160, 160, 1 FROM ISIKU_KAARDID")
+                    .arg(p.periodId));
         return p;
     }
     // Person id -> "own start|own end|pay date|total|confirmed" of the
@@ -126,12 +127,12 @@ protected:
     QMap<int, QString> cards(int periodId)
     {
         QMap<int, QString> out;
-        for (const QVariantList &r : rows(
-                 QStringLiteral("SELECT H.I_K_ID, H.P_PER_ALGUS_ERI, H.P_PER_LOPP_ERI, H.MAKSTA_KUUP, "
-                                "(SELECT SUM(R.SUM_VAL) FROM PALGA_AK_READ R WHERE R.PALGA_AK_HEAD_ID = "
-                                "H.PALGA_AK_HEAD_ID), H.KINNITATUD FROM PALGA_AK_HEAD H WHERE H.P_PER_ID = %1 "
-                                "AND H.STATE = 0 AND H.LISAKAART = 0")
-                     .arg(periodId)))
+        for (const QVariantList &r : rows(QStringLiteral(
+                 "SELECT H.I_K_ID, H.P_PER_ALGUS_ERI, H.P_PER_LOPP_ERI, H.MAKSTA_KUUP, "
+                 "(SELECT SUM(R.SUM_VAL) FROM PALGA_AK_READ R WHERE R.PALGA_AK_HEAD_ID = "
+                 "H.PALGA_AK_HEAD_ID), H.KINNITATUD FROM PALGA_AK_HEAD H WHERE H.P_PER_ID = %1 "
+                 "AND H.STATE = 0 AND H.LISAKAART = 0")
+                                              .arg(periodId)))
             out[r[0].toInt()] = QStringList { r[1].toDate().toString(Qt::ISODate),
                 r[2].toDate().toString(Qt::ISODate), r[3].toDate().toString(Qt::ISODate),
                 r[4].isNull() ? QString() : QString::number(r[4].toDouble()),
@@ -156,7 +157,8 @@ TEST_F(PerioodiArvutus, AllPersonsGetACardEachAndOnePersonsErrorStopsNobodyElse)
     const TPalgaPerArvutParams p = month(5);
     script().answer(ui::mrOk);
     ASSERT_TRUE(arvutus->KontrolliPalgapaketid(p));
-    EXPECT_TRUE(script().texts().value(0).contains(QStringLiteral("4: Ilma Paketita"))) << shown().toStdString();
+    EXPECT_TRUE(script().texts().value(0).contains(QStringLiteral("4: Ilma Paketita")))
+        << shown().toStdString();
     script().clearShown();
 
     script().answer(ui::mrOk);
@@ -223,22 +225,26 @@ TEST_F(PerioodiArvutus, ASecondRunSkipsConfirmedCardsAndReplacesMachineRows)
     p.selectionKind = 1;
     p.personId = 1;
     ASSERT_TRUE(arvutus->ArvutaPerioodiKaardid(p));
-    const int mari = value(QStringLiteral("SELECT PALGA_AK_HEAD_ID FROM PALGA_AK_HEAD WHERE P_PER_ID = %1 AND "
-                                          "I_K_ID = 1 AND STATE = 0")
-                               .arg(p.periodId))
-                         .toInt();
+    const int mari
+        = value(QStringLiteral("SELECT PALGA_AK_HEAD_ID FROM PALGA_AK_HEAD WHERE P_PER_ID = %1 AND "
+                               "I_K_ID = 1 AND STATE = 0")
+                    .arg(p.periodId))
+              .toInt();
     ASSERT_GT(mari, 0);
-    companySql(QStringLiteral("INSERT INTO PALGA_AK_READ (PALGA_AK_READ_ID, PALGA_AK_HEAD_ID, TOOTASU_LIIGID_KOOD, "
-                              "SUM_VAL, VAL_KOOD, SELGITUS, MASINA_TEHTUD) VALUES (NEXT VALUE FOR "
-                              "PALGA_AK_READ_ID_GEN, %1, 'PERARVPALK', 55, 'EUR', 'Käsitsi', 0)")
-                   .arg(mari));
+    companySql(
+        QStringLiteral("INSERT INTO PALGA_AK_READ (PALGA_AK_READ_ID, PALGA_AK_HEAD_ID, TOOTASU_LIIGID_KOOD, "
+                       "SUM_VAL, VAL_KOOD, SELGITUS, MASINA_TEHTUD) VALUES (NEXT VALUE FOR "
+                       "PALGA_AK_READ_ID_GEN, %1, 'PERARVPALK', 55, 'EUR', 'Käsitsi', 0)")
+            .arg(mari));
     // Klaara's card confirmed as the owner, past the journal: only the flag
     // matters to the run.
-    companySql(QStringLiteral("UPDATE PALGA_AK_HEAD SET KINNITATUD = CURRENT_TIMESTAMP WHERE P_PER_ID = %1 AND "
-                              "I_K_ID = 6")
-                   .arg(p.periodId));
-    companySql(QStringLiteral("INSERT INTO PALGA_KONST (PALGA_KONST_ID, KONST_SYSNIMI, KEHTIV_ALATES, VAARTUS, "
-                              "VAL_KOOD) VALUES (2, 'PERARV_PALK', '2026-09-01', 1200, 'EUR')"));
+    companySql(
+        QStringLiteral("UPDATE PALGA_AK_HEAD SET KINNITATUD = CURRENT_TIMESTAMP WHERE P_PER_ID = %1 AND "
+                       "I_K_ID = 6")
+            .arg(p.periodId));
+    companySql(
+        QStringLiteral("INSERT INTO PALGA_KONST (PALGA_KONST_ID, KONST_SYSNIMI, KEHTIV_ALATES, VAARTUS, "
+                       "VAL_KOOD) VALUES (2, 'PERARV_PALK', '2026-09-01', 1200, 'EUR')"));
 
     p.selectionKind = 2;
     p.classId = 7;
@@ -247,7 +253,8 @@ TEST_F(PerioodiArvutus, ASecondRunSkipsConfirmedCardsAndReplacesMachineRows)
     ASSERT_TRUE(arvutus->ArvutaPerioodiKaardid(p));
     EXPECT_EQ(arvutus->Tulemus().Kinnitatud, QStringList { QStringLiteral("* Klaara Ladu") });
     EXPECT_TRUE(arvutus->Tulemus().Kaardid.isEmpty());
-    EXPECT_TRUE(shown().contains(QStringLiteral("juba kinnitatud, neid ei saanud üle arvutada!\r\n* Klaara Ladu")))
+    EXPECT_TRUE(
+        shown().contains(QStringLiteral("juba kinnitatud, neid ei saanud üle arvutada!\r\n* Klaara Ladu")))
         << shown().toStdString();
 
     p.selectionKind = 1;
@@ -283,16 +290,18 @@ TEST_F(PerioodiArvutus, ProductsBecomeWorkUnitsOnceWhateverTheRuns)
     const TPalgaPerArvutParams p = month(11);
     companySql(QStringLiteral("INSERT INTO TOO_YHIKUD (TOO_YHIK_KOOD, TOO_YHIK_NIMI, TOO_YHIK_LYHEND) "
                               "VALUES ('PRVKOMPL', 'Komplekt', 'tk')"));
-    companySql(QStringLiteral("INSERT INTO TOOTE_YHIKUD (TOOTE_YHIK_KOOD, TOOTE_YHIK_NIMI, TOOTE_YHIK_LYHEND, "
-                              "TOO_YHIK_KOOD, TOO_YHIKU_KOGUS) VALUES ('PRVPAKK', 'Pakk', 'pk', 'PRVKOMPL', 6)"));
+    companySql(
+        QStringLiteral("INSERT INTO TOOTE_YHIKUD (TOOTE_YHIK_KOOD, TOOTE_YHIK_NIMI, TOOTE_YHIK_LYHEND, "
+                       "TOO_YHIK_KOOD, TOO_YHIKU_KOGUS) VALUES ('PRVPAKK', 'Pakk', 'pk', 'PRVKOMPL', 6)"));
     companySql(QStringLiteral("INSERT INTO TEHTUD_TOOTEID (TOOTE_YHIK_KOOD, I_K_ID, TT_KOGUS, TT_SELGITUS, "
                               "P_PER_ID) VALUES ('PRVPAKK', 6, 5, 'Pakid', %1)")
                    .arg(p.periodId));
     companySql(QStringLiteral("INSERT INTO TEHTUD_TOOYHIKUID (TOO_YHIK_KOOD, I_K_ID, TTY_KOGUS, P_PER_ID) "
                               "VALUES ('PRVKOMPL', 6, 2, %1)")
                    .arg(p.periodId));
-    const QString units = QStringLiteral("SELECT SUM(TTY_KOGUS), COUNT(*) FROM TEHTUD_TOOYHIKUID WHERE P_PER_ID = %1")
-                              .arg(p.periodId);
+    const QString units
+        = QStringLiteral("SELECT SUM(TTY_KOGUS), COUNT(*) FROM TEHTUD_TOOYHIKUID WHERE P_PER_ID = %1")
+              .arg(p.periodId);
     for (int run = 1; run <= 2; ++run) {
         SCOPED_TRACE(run);
         EXPECT_TRUE(arvutus->ArvutaTooYhikud(p));
@@ -346,7 +355,8 @@ TEST_F(PerioodiArvutus, PersonFilterTextsFindWhomTheySay)
     p.personType = 1;
     p.boardMembership = 4;
     EXPECT_EQ(DescribeIsikParams(p, QStringLiteral("; ")),
-        QStringLiteral("Isikuklassif: Ladu; Isiku tüüp: Töötajad; Juhatuse / nõukogu liikmelisus: Ei ole kumbki"));
+        QStringLiteral(
+            "Isikuklassif: Ladu; Isiku tüüp: Töötajad; Juhatuse / nõukogu liikmelisus: Ei ole kumbki"));
 }
 
 } // namespace

@@ -50,7 +50,8 @@ QMap<int, double> grossByPerson(road::Sindor &sindor)
 {
     QMap<int, double> out;
     for (const QVariantList &r : sindor.companyRows(QStringLiteral(
-             "SELECT H.I_K_ID, COALESCE((SELECT SUM(R.SUM_VAL) FROM PALGA_AK_READ R WHERE R.PALGA_AK_HEAD_ID = "
+             "SELECT H.I_K_ID, COALESCE((SELECT SUM(R.SUM_VAL) FROM PALGA_AK_READ R WHERE R.PALGA_AK_HEAD_ID "
+             "= "
              "H.PALGA_AK_HEAD_ID), 0) FROM PALGA_AK_HEAD H JOIN PALGA_PERIOODID P ON P.P_PER_ID = H.P_PER_ID "
              "WHERE P.P_PER_ALGUS = '2026-11-01' AND H.STATE = 0 AND H.LISAKAART = 0")))
         out[r[0].toInt()] = r[1].toDouble();
@@ -77,12 +78,14 @@ TEST(SindorRoad, ABookkeeperComputesTheMonthsPayCards)
     ASSERT_EQ(made.keys(), expected.keys()) << seen(sindor).toStdString();
     for (auto it = expected.cbegin(); it != expected.cend(); ++it)
         EXPECT_NEAR(made.value(it.key()), it.value(), 0.001) << "person " << it.key();
-    EXPECT_EQ(sindor.companyRows(QStringLiteral("SELECT COUNT(*) FROM PALGA_AK_HEAD H JOIN PALGA_PERIOODID P ON "
-                                                "P.P_PER_ID = H.P_PER_ID WHERE P.P_PER_ALGUS = '2026-11-01' AND "
-                                                "H.MAKSTA_KUUP = '2026-12-10'"))
-                  .value(0)
-                  .value(0)
-                  .toInt(),
+    EXPECT_EQ(
+        sindor
+            .companyRows(QStringLiteral("SELECT COUNT(*) FROM PALGA_AK_HEAD H JOIN PALGA_PERIOODID P ON "
+                                        "P.P_PER_ID = H.P_PER_ID WHERE P.P_PER_ALGUS = '2026-11-01' AND "
+                                        "H.MAKSTA_KUUP = '2026-12-10'"))
+            .value(0)
+            .value(0)
+            .toInt(),
         12);
 
     // Kadri's card confirmed meanwhile: the next run leaves it and says so.
@@ -98,8 +101,9 @@ TEST(SindorRoad, ABookkeeperComputesTheMonthsPayCards)
         << seen(sindor).toStdString();
     EXPECT_EQ(grossByPerson(sindor), made);
     // The demo stays as the other roads expect it.
-    road::companySql(QStringLiteral("UPDATE PALGA_AK_HEAD SET KINNITATUD = NULL WHERE I_K_ID = 3 AND KINNITATUD IS "
-                                    "NOT NULL AND KANDE_HEAD_ID IS NULL"));
+    road::companySql(
+        QStringLiteral("UPDATE PALGA_AK_HEAD SET KINNITATUD = NULL WHERE I_K_ID = 3 AND KINNITATUD IS "
+                       "NOT NULL AND KANDE_HEAD_ID IS NULL"));
 }
 
 } // namespace sindorroad::paycomputeroad
