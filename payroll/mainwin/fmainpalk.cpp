@@ -23,6 +23,7 @@
 #include "payroll/finder/otsijapalk.h"
 #include "payroll/mainwin/palkmenus.h"
 #include "payroll/mainwin/palgaakkasud.h"
+#include "payroll/mainwin/perioodikasud.h"
 #include "payroll/mainwin/tooaegkasud.h"
 #include "payroll/paydata/palkimport.h"
 #include "payroll/paydata/payregisters.h"
@@ -175,6 +176,7 @@ TfmMainPalk::TfmMainPalk(QWidget *owner)
 
     InstallTooAegKasud();
     InstallPalgaAkKasud();
+    InstallPerioodiKasud();
     const auto start = PalkStartMenuTable();
     const auto company = PalkCompanyMenuTable();
     BuildMenu(mnAlgMenu, QStringLiteral("mnAlgMenu"), start.data(), start.size());

@@ -18,6 +18,7 @@
 #include "programs/tolvar-admin/demoldocs.h"
 #include "programs/tolvar-admin/demonotes.h"
 #include "programs/tolvar-admin/demopartnerprices.h"
+#include "programs/tolvar-admin/demopaymonth.h"
 #include "programs/tolvar-admin/demopayregisters.h"
 #include "programs/tolvar-admin/demopayroll.h"
 #include "programs/tolvar-admin/demopricelists.h"
@@ -2397,6 +2398,7 @@ void fillCompany(const QString &path, const DemoCompany &company)
         fillDemoLDocs(t);
         fillDemoPaymentTerms(t);
         fillDemoPayroll(t);
+        fillDemoPayMonth(t);
         // The e-invoiced sales invoice copies the sales kind's form and
         // posting description.
         fillDemoEInvoiceOut(t);
