@@ -26,12 +26,13 @@ const QString KeskmTasu = QStringLiteral("PER_KESKM_TASU_ALUSTASUD_KOKKU");
 
 // The columns the head's insert writes; its update writes them and
 // KINNITATUD.
-const char *const HeadStored[] = { "I_K_ID", "KANDE_HEAD_ID", "KORDUB_PERIOODIS", "P_PER_ID", "PALGA_AK_HEAD_ID",
-    "P_PER_ALGUS_ERI", "P_PER_LOPP_ERI", "STATE", "VERSIOON", "PALGA_AK_NR", "LISAKAART", "MAKSTA_KUUP",
-    "OBJKL_KOOD", "PROJEKT_ID", "LEPING_ID" };
+const char *const HeadStored[] = { "I_K_ID", "KANDE_HEAD_ID", "KORDUB_PERIOODIS", "P_PER_ID",
+    "PALGA_AK_HEAD_ID", "P_PER_ALGUS_ERI", "P_PER_LOPP_ERI", "STATE", "VERSIOON", "PALGA_AK_NR", "LISAKAART",
+    "MAKSTA_KUUP", "OBJKL_KOOD", "PROJEKT_ID", "LEPING_ID" };
 
 const char *const HeadSelect
-    = "select H.PALGA_AK_HEAD_ID, H.PALGA_AK_NR, H.P_PER_ID, H.I_K_ID, H.KORDUB_PERIOODIS, H.P_PER_ALGUS_ERI,\n"
+    = "select H.PALGA_AK_HEAD_ID, H.PALGA_AK_NR, H.P_PER_ID, H.I_K_ID, H.KORDUB_PERIOODIS, "
+      "H.P_PER_ALGUS_ERI,\n"
       "  H.P_PER_LOPP_ERI, H.VERSIOON, H.STATE, H.MADE, H.MADE_BY, H.DELETED, H.DELETED_BY, H.KINNITATUD,\n"
       "  H.KINNITAJA, H.KANDE_HEAD_ID, H.LISAKAART, H.MAKSTA_KUUP, H.OBJKL_KOOD, H.PROJEKT_ID, H.LEPING_ID,\n"
       "  H.ARVESTATUD_VAL, IP.ISIK_KOGUNIMI, IP.I_K_VERSIOON, P.P_PER_ALGUS, P.P_PER_LOPP\n"
@@ -46,8 +47,9 @@ const char *const RowStored[] = { "PALGA_AK_READ_ID", "PALGA_AK_HEAD_ID", "TOOTA
 
 // What rows and totals show of their pay kind, which lives in the common
 // database beside the other companies' pay kinds.
-const char *const KindTexts[] = { "TOOTASU_LIIGID_NIMI", "TOOTASU_LIIGID_TSD_KOOD", "TOOTASU_LIIGID_PSEAD_KOOD",
-    "TTLS_KULUKONTO", "TTLS_VOLAKONTO", "TTLS_VOLAKONTO_TM_V", "TTLS_VOLAKONTO_SMD_V" };
+const char *const KindTexts[]
+    = { "TOOTASU_LIIGID_NIMI", "TOOTASU_LIIGID_TSD_KOOD", "TOOTASU_LIIGID_PSEAD_KOOD", "TTLS_KULUKONTO",
+          "TTLS_VOLAKONTO", "TTLS_VOLAKONTO_TM_V", "TTLS_VOLAKONTO_SMD_V" };
 
 bool emptyText(const db::Field *field)
 {
@@ -146,8 +148,9 @@ void TdmPalgaArvestKaart::buildHead()
     h.OnNewRecord = [this](db::DataSet &) { quPalgaAkHeadNewRecord(); };
     h.AfterOpen = [this](db::DataSet &ds) {
         db::RequireFields(ds, { "P_PER_ID", "I_K_ID", "STATE", "LISAKAART" });
-        for (const char *name : { "ISIK_KOGUNIMI", "I_K_VERSIOON", "P_PER_ALGUS", "P_PER_LOPP", "MADE", "MADE_BY",
-                 "DELETED", "DELETED_BY", "KINNITAJA", "ARVESTATUD_VAL" })
+        // The period's dates stay writable: a new card takes them with its period.
+        for (const char *name : { "ISIK_KOGUNIMI", "I_K_VERSIOON", "MADE", "MADE_BY", "DELETED", "DELETED_BY",
+                 "KINNITAJA", "ARVESTATUD_VAL" })
             ds.FieldByName(f(name))->ReadOnly = true;
         ds.FieldByName(f("I_K_ID"))->OnChange = [this](db::Field &) { quPalgaAkHeadI_K_IDChange(); };
         ds.FieldByName(f("P_PER_ID"))->OnChange = [this](db::Field &field) { perioodiMuutus(field); };
@@ -273,12 +276,12 @@ void TdmPalgaArvestKaart::buildHelpers()
         "  V.PALGA_VALEMID_ID"));
 
     quTooAegKokku.Name = QStringLiteral("quTooAegKokku");
-    quTooAegKokku.setSQL(QStringLiteral(
-        "select TA_KOKKU_TUNDE, TG_KOKKU_TUNDE, TG_NORM_TUNDE, TA_YLE_TUNDE, TA_PYHAD_TUNDE, "
-        "TA_PUHKEP_TUNDE,\n"
-        "  TA_OO_TUNDE, TA_OHTU_TUNDE, TA_PAEV_TUNDE, TA_YLE_TUNDE_TASUDA, TA_YLE_T_TYHIST, "
-        "TA_YLE_T_AJA_KOMP\n"
-        "from TOOAEG_KOKKU where I_K_ID = :I_K_ID and P_PER_ID = :P_PER_ID"));
+    quTooAegKokku.setSQL(
+        QStringLiteral("select TA_KOKKU_TUNDE, TG_KOKKU_TUNDE, TG_NORM_TUNDE, TA_YLE_TUNDE, TA_PYHAD_TUNDE, "
+                       "TA_PUHKEP_TUNDE,\n"
+                       "  TA_OO_TUNDE, TA_OHTU_TUNDE, TA_PAEV_TUNDE, TA_YLE_TUNDE_TASUDA, TA_YLE_T_TYHIST, "
+                       "TA_YLE_T_AJA_KOMP\n"
+                       "from TOOAEG_KOKKU where I_K_ID = :I_K_ID and P_PER_ID = :P_PER_ID"));
 
     quSeotudPalgaOrd.Name = QStringLiteral("quSeotudPalgaOrd");
     quSeotudPalgaOrd.setSQL(QStringLiteral(
@@ -298,9 +301,10 @@ void TdmPalgaArvestKaart::buildHelpers()
 
     quTehtudTooYhikud.Name = QStringLiteral("quTehtudTooYhikud");
 
-    m_alusTasuliik.setSQL(QStringLiteral("select count(*), max(TOOTASU_LIIGID_KOOD) from TOOTASU_LIIGID_SISE\n"
-                                         "where PUHKUSE_TASULIIK = :K1 or PUHKUSEKOMP_TASULIIK = :K2 "
-                                         "or HAIGUSHYV_TASULIIK = :K3"));
+    m_alusTasuliik.setSQL(
+        QStringLiteral("select count(*), max(TOOTASU_LIIGID_KOOD) from TOOTASU_LIIGID_SISE\n"
+                       "where PUHKUSE_TASULIIK = :K1 or PUHKUSEKOMP_TASULIIK = :K2 "
+                       "or HAIGUSHYV_TASULIIK = :K3"));
 }
 
 // --- the head -------------------------------------------------------------------------------
@@ -387,7 +391,8 @@ void TdmPalgaArvestKaart::quPalgaAkHeadCalcFields()
             text += QLatin1Char(' ') + _(QStringLiteral("ERI"));
         h.FieldByName(f(caption))->setAsString(text);
     };
-    pair("P_PER_ALGUS_ERI", "P_PER_ALGUS", "P_PER_ALGUS_USE", "PER_ALGUS_CAPTION", QStringLiteral("Per.algus"));
+    pair("P_PER_ALGUS_ERI", "P_PER_ALGUS", "P_PER_ALGUS_USE", "PER_ALGUS_CAPTION",
+        QStringLiteral("Per.algus"));
     pair("P_PER_LOPP_ERI", "P_PER_LOPP", "P_PER_LOPP_USE", "PER_LOPP_CAPTION", QStringLiteral("Per.lõpp"));
 }
 
@@ -397,13 +402,15 @@ void TdmPalgaArvestKaart::quPalgaAkHeadI_K_IDChange()
     QString objkl;
     int projekt = 0, leping = 0;
     const int person = headInt("I_K_ID");
-    if (person > 0 && dmOtsijaPalk) dmOtsijaPalk->GetIsikuDimensioonid(person, trTrans, objkl, projekt, leping);
+    if (person > 0 && dmOtsijaPalk)
+        dmOtsijaPalk->GetIsikuDimensioonid(person, trTrans, objkl, projekt, leping);
     db::Field *o = h.FieldByName(f("OBJKL_KOOD"));
     if (objkl.trimmed().isEmpty())
         o->Clear();
     else
         o->setAsString(objkl.trimmed());
-    for (const auto &[name, value] : { std::pair { "PROJEKT_ID", projekt }, std::pair { "LEPING_ID", leping } }) {
+    for (const auto &[name, value] :
+        { std::pair { "PROJEKT_ID", projekt }, std::pair { "LEPING_ID", leping } }) {
         db::Field *field = h.FieldByName(f(name));
         if (value < 1)
             field->Clear();
@@ -463,9 +470,11 @@ void TdmPalgaArvestKaart::quPalgaAkHeadBeforePost()
     const int person = headInt("I_K_ID");
     if (headInt("LISAKAART") == 0) {
         bool confirmed = false;
-        const int teine = palk.LeiaPerioodiKaart(person, headInt("P_PER_ID"), headInt("PALGA_AK_NR"), confirmed);
+        const int teine
+            = palk.LeiaPerioodiKaart(person, headInt("P_PER_ID"), headInt("PALGA_AK_NR"), confirmed);
         if (teine > 0) {
-            const QString text = _(QStringLiteral("Isikul on juba selle palgaperioodi põhiarvestuskaart olemas!"));
+            const QString text
+                = _(QStringLiteral("Isikul on juba selle palgaperioodi põhiarvestuskaart olemas!"));
             if (!AvaTeineKaart) throw EAppError(text);
             if (ui::messageBox(ui::mtError, _(QStringLiteral("Viga")),
                     text + QLatin1Char('\n') + _(QStringLiteral("Avame kaardi?")), ui::mbYes | ui::mbNo)
@@ -494,7 +503,8 @@ void TdmPalgaArvestKaart::quPalgaAkReadNewRecord()
     r.FieldByName(f("MASINA_TEHTUD"))->setAsInteger(0);
     r.FieldByName(f("KORDUB_PERIOODIDES"))->setAsInteger(0);
     const QDate algus = PerAlgus();
-    r.FieldByName(f("VAL_KOOD"))->setAsString(palk.GetBaasValuuta(algus.isValid() ? algus : QDate::currentDate()));
+    r.FieldByName(f("VAL_KOOD"))
+        ->setAsString(palk.GetBaasValuuta(algus.isValid() ? algus : QDate::currentDate()));
 }
 
 void TdmPalgaArvestKaart::quPalgaAkReadTOOTASU_LIIGID_KOODChange()
@@ -544,8 +554,10 @@ const TdmPalgaArvestKaart::TTasuliik *TdmPalgaArvestKaart::tasuliik(const QStrin
         db::SqlStatement q(&m_yld);
         q.setSQL(QStringLiteral(
             "select TTLS.TOOTASU_LIIGID_KOOD, TTLS.TOOTASU_LIIGID_NIMI, TTLS.TOOTASU_LIIGID_TSD_KOOD,\n"
-            "  TTLS.TOOTASU_LIIGID_PSEAD_KOOD, TTLS.TTLS_KULUKONTO, TTLS.TTLS_VOLAKONTO, TTLS.TTLS_VOLAKONTO_TM_V,\n"
-            "  TTLS.TTLS_VOLAKONTO_SMD_V, coalesce(TTLS.POTENTSIAALNE, 0), coalesce(TTLPS.SISALDUB_PUHKUSES, 0),\n"
+            "  TTLS.TOOTASU_LIIGID_PSEAD_KOOD, TTLS.TTLS_KULUKONTO, TTLS.TTLS_VOLAKONTO, "
+            "TTLS.TTLS_VOLAKONTO_TM_V,\n"
+            "  TTLS.TTLS_VOLAKONTO_SMD_V, coalesce(TTLS.POTENTSIAALNE, 0), coalesce(TTLPS.SISALDUB_PUHKUSES, "
+            "0),\n"
             "  coalesce(TTLPS.SISALDUB_KESKMISES, 0)\n"
             "from TOOTASU_LIIGID_SISE TTLS\n"
             "  left join TOOTASU_LIIGID_PSEAD TTLPS on TTLPS.TOOTASU_LIIGID_PSEAD_KOOD = "
@@ -597,8 +609,8 @@ void TdmPalgaArvestKaart::openDetails()
 
 void TdmPalgaArvestKaart::closeDetails()
 {
-    for (db::Query *q :
-        { &quTehtudTooYhikud, &quPalgaPValemid, &quSeotudPalgaOrd, &quTooAegKokku, &quPalgaAkKoond, &quPalgaAkRead })
+    for (db::Query *q : { &quTehtudTooYhikud, &quPalgaPValemid, &quSeotudPalgaOrd, &quTooAegKokku,
+             &quPalgaAkKoond, &quPalgaAkRead })
         q->Close();
 }
 
@@ -607,7 +619,8 @@ bool TdmPalgaArvestKaart::onPalgaOrderid()
 {
     if (m_palgaOrderid < 0) {
         db::SqlStatement q(&trTrans);
-        q.setSQL(QStringLiteral("select count(*) from RDB$RELATIONS where RDB$RELATION_NAME = 'PALGAORDERI_READ'"));
+        q.setSQL(QStringLiteral(
+            "select count(*) from RDB$RELATIONS where RDB$RELATION_NAME = 'PALGAORDERI_READ'"));
         q.ExecQuery();
         m_palgaOrderid = q.AsInteger(0) > 0 ? 1 : 0;
         q.Close();
@@ -653,6 +666,9 @@ bool TdmPalgaArvestKaart::Save()
 
 bool TdmPalgaArvestKaart::Cancel()
 {
+    // A card never saved leaves nothing behind: what the rollback did not
+    // take, the procedure does.
+    const bool uus = quPalgaAkHead.Active() && TdmLBaasData::GetState() == 5;
     if (quPalgaAkRead.Editing()) quPalgaAkRead.Cancel();
     if (quPalgaAkHead.Editing()) quPalgaAkHead.Cancel();
     trTrans.RollbackRetaining();
@@ -661,7 +677,7 @@ bool TdmPalgaArvestKaart::Cancel()
         result = ExecSql(QStringLiteral("SELECT PREV_HEAD_ID FROM CANCEL_PALGA_AK(%1)").arg(PalgaAkHeadId));
     if (result > 0)
         PalgaAkHeadId = result;
-    else if (result == 0)
+    else if (result == 0 || uus)
         PalgaAkHeadId = -1;
     Open(false);
     return result > 0;
@@ -671,8 +687,9 @@ bool TdmPalgaArvestKaart::Delete(bool restore)
 {
     if (PalgaAkHeadId <= 0) return false;
     if (OnPerioodKinnitatud()) return false;
-    const int result = ExecSql(
-        QStringLiteral("SELECT HEAD_ID FROM KUSTUTA_PALGA_AK(%1,%2)").arg(PalgaAkHeadId).arg(restore ? 1 : 0));
+    const int result = ExecSql(QStringLiteral("SELECT HEAD_ID FROM KUSTUTA_PALGA_AK(%1,%2)")
+                                   .arg(PalgaAkHeadId)
+                                   .arg(restore ? 1 : 0));
     Open(false);
     return result > 0;
 }
@@ -887,8 +904,8 @@ double TdmPalgaArvestKaart::hoitudVead(const std::function<double()> &arvuta)
         m_konstViga.reset();
         if (e.PersonId == 0) {
             const int person = GetIsikId();
-            throw EPalgaKonstViga(e.message() + QStringLiteral(" (") + _(QStringLiteral("isik")) + QLatin1Char(' ')
-                    + Konstandid().IsikuNimi(person) + QLatin1Char(')'),
+            throw EPalgaKonstViga(e.message() + QStringLiteral(" (") + _(QStringLiteral("isik"))
+                    + QLatin1Char(' ') + Konstandid().IsikuNimi(person) + QLatin1Char(')'),
                 person, e.Constant, e.Date);
         }
         throw e;
@@ -908,13 +925,15 @@ bool TdmPalgaArvestKaart::OpenTehtudTooYhikud(const QString &sobivadTooyhikud, b
     const QString units = sobivadTooyhikud.trimmed();
     if (units.isEmpty()) return false;
     const QString cols = QStringLiteral("PROJEKT_ID, LEPING_ID, OBJKL_KOOD");
-    const QString unit
-        = grupeeriYhikuti ? QStringLiteral("TOO_YHIK_KOOD, ") : QStringLiteral("CAST(NULL AS VARCHAR(10)) AS TOO_YHIK_KOOD, ");
+    const QString unit = grupeeriYhikuti ? QStringLiteral("TOO_YHIK_KOOD, ")
+                                         : QStringLiteral("CAST(NULL AS VARCHAR(10)) AS TOO_YHIK_KOOD, ");
     quTehtudTooYhikud.setSQL(QStringLiteral("SELECT ") + unit + cols
-        + QStringLiteral(", SUM(TTY_KOGUS) as TTY_KOGUS FROM TEHTUD_TOOYHIKUID WHERE I_K_ID = :I_K_ID AND P_PER_ID = "
-                         ":P_PER_ID\nAND (")
-        + FilterTextToSQL(units, QStringLiteral("TOO_YHIK_KOOD"), true, fvkText) + QStringLiteral(")\ngroup by ")
-        + (grupeeriYhikuti ? QStringLiteral("TOO_YHIK_KOOD, ") : QString()) + cols);
+        + QStringLiteral(
+            ", SUM(TTY_KOGUS) as TTY_KOGUS FROM TEHTUD_TOOYHIKUID WHERE I_K_ID = :I_K_ID AND P_PER_ID = "
+            ":P_PER_ID\nAND (")
+        + FilterTextToSQL(units, QStringLiteral("TOO_YHIK_KOOD"), true, fvkText)
+        + QStringLiteral(")\ngroup by ") + (grupeeriYhikuti ? QStringLiteral("TOO_YHIK_KOOD, ") : QString())
+        + cols);
     quTehtudTooYhikud.ParamByName(f("I_K_ID")).setAsInteger(headInt("I_K_ID"));
     quTehtudTooYhikud.ParamByName(f("P_PER_ID")).setAsInteger(headInt("P_PER_ID"));
     quTehtudTooYhikud.Open();
@@ -944,7 +963,8 @@ double TdmPalgaArvestKaart::GetKeskmTasuAlustasud()
         + kinds.join(QStringLiteral(", ")) + QLatin1Char(')');
     if (!m_arv.keskmValemid.isEmpty())
         sql += QStringLiteral("\n  AND NOT (")
-            + FilterTextToSQL(m_arv.keskmValemid, QStringLiteral("coalesce(R.PALGA_VALEMID_ID, 0)"), false, fvkInteger)
+            + FilterTextToSQL(
+                m_arv.keskmValemid, QStringLiteral("coalesce(R.PALGA_VALEMID_ID, 0)"), false, fvkInteger)
             + QLatin1Char(')');
     sqlArvutaja2.Close();
     sqlArvutaja2.setSQL(sql);
@@ -994,7 +1014,8 @@ void TdmPalgaArvestKaart::kustutaMasinaRead()
     r.EnableControls();
 }
 
-void TdmPalgaArvestKaart::arvutaPass(int pass, const QString &keskmValemid, const QDate &algus, const QDate &lopp)
+void TdmPalgaArvestKaart::arvutaPass(
+    int pass, const QString &keskmValemid, const QDate &algus, const QDate &lopp)
 {
     db::DataSet &v = quPalgaPValemid;
     const QString headObjkl = quPalgaAkHead.FieldByName(f("OBJKL_KOOD"))->AsString().trimmed();
@@ -1039,14 +1060,15 @@ void TdmPalgaArvestKaart::arvutaPass(int pass, const QString &keskmValemid, cons
                         const QString objkl = g.FieldByName(f("OBJKL_KOOD"))->AsString().trimmed();
                         if (!objkl.isEmpty() && objkl != headObjkl)
                             r.FieldByName(f("OBJKL_KOOD"))->setAsString(objkl);
-                        for (const auto &[name, head] :
-                            { std::pair { "PROJEKT_ID", headProjekt }, std::pair { "LEPING_ID", headLeping } }) {
+                        for (const auto &[name, head] : { std::pair { "PROJEKT_ID", headProjekt },
+                                 std::pair { "LEPING_ID", headLeping } }) {
                             const db::Field *own = g.FieldByName(f(name));
                             if (!own->IsNull() && own->AsInteger() != head)
                                 r.FieldByName(f(name))->setAsInteger(own->AsInteger());
                         }
                         if (yhikuti) {
-                            r.FieldByName(f("TOO_YHIK_KOOD"))->setValue(g.FieldByName(f("TOO_YHIK_KOOD"))->Value());
+                            r.FieldByName(f("TOO_YHIK_KOOD"))
+                                ->setValue(g.FieldByName(f("TOO_YHIK_KOOD"))->Value());
                             r.FieldByName(f("TTY_KOGUS"))
                                 ->setAsFloat(m_arv.onKogus ? m_arv.kogus : m_arv.tooyhikuteKogus);
                         }
@@ -1078,8 +1100,10 @@ bool TdmPalgaArvestKaart::Arvuta()
         quPalgaPValemid.ParamByName(f("P_PER_LOPP_USE")).setAsDate(lopp);
         quPalgaPValemid.Open();
         for (quPalgaPValemid.First(); !quPalgaPValemid.Eof(); quPalgaPValemid.Next())
-            if (valemKehtib(algus, lopp) && kasutabKeskmist(quPalgaPValemid.FieldByName(f("VALEM"))->AsString()))
-                m_arv.keskmValemid += quPalgaPValemid.FieldByName(f("PALGA_VALEMID_ID"))->AsString() + QLatin1Char(';');
+            if (valemKehtib(algus, lopp)
+                && kasutabKeskmist(quPalgaPValemid.FieldByName(f("VALEM"))->AsString()))
+                m_arv.keskmValemid
+                    += quPalgaPValemid.FieldByName(f("PALGA_VALEMID_ID"))->AsString() + QLatin1Char(';');
         kustutaMasinaRead();
         const QString keskm = m_arv.keskmValemid;
         arvutaPass(1, keskm, algus, lopp);

@@ -84,8 +84,8 @@ public:
     void ArvutaKokku();
     // Appends a row that no formula made (vacation pay, sick benefit, final
     // settlement): it survives a recalculation.
-    bool LisaRida(const QString &tasuliik, const QString &valKood, bool kordub, int valemId, bool masinaTehtud,
-        const QString &alusTasuliik, const QString &selgitus, double summa);
+    bool LisaRida(const QString &tasuliik, const QString &valKood, bool kordub, int valemId,
+        bool masinaTehtud, const QString &alusTasuliik, const QString &selgitus, double summa);
     // The card's own end date (final settlement); nothing when it is the
     // period's end or the current one.
     bool SetPerLoppEri(const QDate &date);

@@ -233,7 +233,8 @@ bool TdmPalgaDokBaas::GetKontKandeInfo(TKontKandeInfo &info)
     TdmOtsija *finder = otsija ? otsija : dmOtsija;
     if (!f || f->IsNull() || f->AsInteger() <= 0 || !finder) return false;
     finders::TKandeVersion v;
-    info.HEAD_ID = finder->FindLastKandeVersionByHeadID(f->AsInteger(), false, &v, finders::KandeDetail::FullVersion);
+    info.HEAD_ID
+        = finder->FindLastKandeVersionByHeadID(f->AsInteger(), false, &v, finders::KandeDetail::FullVersion);
     if (info.HEAD_ID <= 0) {
         info.HEAD_ID = 0;
         return false;
@@ -252,7 +253,8 @@ bool TdmPalgaDokBaas::KustutaKanne(const TKontKandeInfo &info)
 {
     if (info.HEAD_ID < 1) return false;
     if (info.STATE != 0) return true;
-    const int result = ExecSql(QStringLiteral("SELECT DELETE_RESULT FROM KUSTUTA_KANNE(%1)").arg(info.HEAD_ID));
+    const int result
+        = ExecSql(QStringLiteral("SELECT DELETE_RESULT FROM KUSTUTA_KANNE(%1)").arg(info.HEAD_ID));
     if (result == 0) return true;
     ViimaneViga = deleteRefusal(result);
     return false;
@@ -293,7 +295,8 @@ bool TdmPalgaDokBaas::postita(const TKontKandeInfo &info)
     bool posted = false;
     try {
         if (!k.ReadTehLiik(tehLiik))
-            throw EAppError(_(QStringLiteral("Tehinguliigi konteeringut ei leia:")) + QLatin1Char(' ') + tehLiik);
+            throw EAppError(
+                _(QStringLiteral("Tehinguliigi konteeringut ei leia:")) + QLatin1Char(' ') + tehLiik);
         k.Paritolu = KandeParitolu;
         if (info.HEAD_ID == 0 || info.STATE != 0) {
             k.PrepareKonteering();
@@ -368,9 +371,11 @@ void TdmPalgaDokBaas::setKinnitatudField(bool kinnita)
 // savepoint took the change back in the database; a derived module whose
 // post commits at once loses the savepoint, and its head is put back by
 // hand.
-void TdmPalgaDokBaas::restoreHead(db::Savepoint &savepoint, bool wasConfirmed, const QVariant &entryField)
+void TdmPalgaDokBaas::restoreHead(
+    db::Savepoint &savepoint, const QVariant &kinnitatud, const QVariant &entryField)
 {
     db::DataSet *main = GetMainDataSet();
+    if (main && main->Editing()) main->Cancel();
     if (savepoint.rollback()) {
         if (main && main->Active()) main->Refresh();
         return;
@@ -380,7 +385,7 @@ void TdmPalgaDokBaas::restoreHead(db::Savepoint &savepoint, bool wasConfirmed, c
     if (!main || !f) return;
     TSisemineMuutus inner(*this);
     main->Edit();
-    if (!wasConfirmed) f->Clear();
+    f->setValue(kinnitatud);
     if (entry) entry->setValue(entryField);
     main->Post();
     trTrans.CommitRetaining();
@@ -396,6 +401,7 @@ bool TdmPalgaDokBaas::confirm()
         throw EAppError(_(QStringLiteral("Tehinguliik määramata, ei saa konteerida!")));
 
     const bool wasConfirmed = IsKinnitatud();
+    const QVariant confirmedBefore = wasConfirmed ? HeadField("KINNITATUD")->Value() : QVariant();
     const db::Field *entry = GetKandeHeadIdField();
     const QVariant entryBefore = entry ? entry->Value() : QVariant();
     trTrans.ensureStarted();
@@ -413,18 +419,21 @@ bool TdmPalgaDokBaas::confirm()
         return true;
     } catch (...) {
         const std::exception_ptr error = std::current_exception();
-        // The entry is in the books on its own transaction: one the
-        // document could not keep is taken out again, so that the books
-        // never hold an entry of an unconfirmed document.
-        if (posted && SalvestatudKandeHeadId > 0) {
+        try {
+            restoreHead(savepoint, confirmedBefore, entryBefore);
+        } catch (...) {
+        }
+        // The entry went into the books on the journal's own transaction. A
+        // new one that its unconfirmed document could not keep is taken out
+        // again; a new version of the entry of a document that stays
+        // confirmed is the document's valid entry and stays.
+        if (posted && !wasConfirmed && SalvestatudKandeHeadId > 0) {
             try {
-                runSql(QStringLiteral("SELECT DELETE_RESULT FROM KUSTUTA_KANNE(%1)").arg(SalvestatudKandeHeadId));
+                runSql(QStringLiteral("SELECT DELETE_RESULT FROM KUSTUTA_KANNE(%1)")
+                           .arg(SalvestatudKandeHeadId));
+                trTrans.CommitRetaining();
             } catch (...) {
             }
-        }
-        try {
-            restoreHead(savepoint, wasConfirmed, entryBefore);
-        } catch (...) {
         }
         std::rethrow_exception(error);
     }
@@ -437,6 +446,7 @@ bool TdmPalgaDokBaas::unconfirm()
     const bool valid = info.HEAD_ID > 0 && info.STATE == 0;
     if (valid) dm.AssertPeriodsOpen(info.DOK_KUUP, info.KANDE_KUUP);
     const bool wasConfirmed = IsKinnitatud();
+    const QVariant confirmedBefore = wasConfirmed ? HeadField("KINNITATUD")->Value() : QVariant();
     const db::Field *entry = GetKandeHeadIdField();
     const QVariant entryBefore = entry ? entry->Value() : QVariant();
     trTrans.ensureStarted();
@@ -456,7 +466,7 @@ bool TdmPalgaDokBaas::unconfirm()
     } catch (...) {
         const std::exception_ptr error = std::current_exception();
         try {
-            restoreHead(savepoint, wasConfirmed, entryBefore);
+            restoreHead(savepoint, confirmedBefore, entryBefore);
         } catch (...) {
         }
         std::rethrow_exception(error);
@@ -590,7 +600,8 @@ double TdmPalgaDokBaas::GetVariable(const QString &name, bool &found)
     if (name.startsWith(PalgaMaar)) {
         found = true;
         bool have = false;
-        return k.GetPalgaKonst(name.mid(PalgaMaar.size()), &have, GetValKood(), GetKuupaev(name), GetIsikId());
+        return k.GetPalgaKonst(
+            name.mid(PalgaMaar.size()), &have, GetValKood(), GetKuupaev(name), GetIsikId());
     }
     if (name.startsWith(MaksuMaar)) return GetMaksuMaar(name, QDate(), found);
 
@@ -630,7 +641,8 @@ double TdmPalgaDokBaas::GetVariable(const QString &name, bool &found)
     if (name == QLatin1String("ISIKU_TOOVOIMET_PENS_P_PER_PROP")
         || name == QLatin1String("ISIK_ON_TOOVOIMETUSPENSIONAR")) {
         found = true;
-        const double share = k.GetToovoimetPensOsa(person, c, headDate("P_PER_LOPP"), headDate("P_PER_ALGUS"));
+        const double share
+            = k.GetToovoimetPensOsa(person, c, headDate("P_PER_LOPP"), headDate("P_PER_ALGUS"));
         if (name == QLatin1String("ISIK_ON_TOOVOIMETUSPENSIONAR")) return share > 0 ? 1 : 0;
         return share;
     }
@@ -643,8 +655,9 @@ double TdmPalgaDokBaas::GetMaksuMaar(const QString &name, const QDate &date, boo
     const QString kind = name.mid(MaksuMaar.size());
     QDate day = date;
     if (!day.isValid())
-        day = kind == QLatin1String("MIINIMUMPALK") || kind == QLatin1String("SOTSM_KUUMAAR") ? GetKuupaev(name)
-                                                                                             : GetIsikuKuupaev(name);
+        day = kind == QLatin1String("MIINIMUMPALK") || kind == QLatin1String("SOTSM_KUUMAAR")
+            ? GetKuupaev(name)
+            : GetIsikuKuupaev(name);
     return Konstandid().GetMaksuMaar(kind, &found, GetValKood(), day, GetIsikId());
 }
 

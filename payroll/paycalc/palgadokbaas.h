@@ -204,7 +204,7 @@ private:
     QString deleteRefusal(int result);
     void writeKandeHeadId();
     void setKinnitatudField(bool kinnita);
-    void restoreHead(db::Savepoint &savepoint, bool wasConfirmed, const QVariant &entryField);
+    void restoreHead(db::Savepoint &savepoint, const QVariant &kinnitatud, const QVariant &entryField);
     bool findField(ContInpVar &variable);
     QDate headDate(const char *field);
     void reportFormulaError(const QString &message, const QString &formula);
