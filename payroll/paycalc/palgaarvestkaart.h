@@ -2,8 +2,10 @@
 
 #include "payroll/paycalc/palgadokbaas.h"
 #include "platform/db/query.h"
+#include "platform/db/transaction.h"
 
 #include <QDate>
+#include <QHash>
 #include <QString>
 #include <functional>
 #include <optional>
@@ -82,8 +84,8 @@ public:
     void ArvutaKokku();
     // Appends a row that no formula made (vacation pay, sick benefit, final
     // settlement): it survives a recalculation.
-    bool LisaRida(const QString &tasuliik, const QString &valKood, bool kordub, int valemId, bool masinaTehtud,
-        const QString &alusTasuliik, const QString &selgitus, double summa);
+    bool LisaRida(const QString &tasuliik, const QString &valKood, bool kordub, int valemId,
+        bool masinaTehtud, const QString &alusTasuliik, const QString &selgitus, double summa);
     // The card's own end date (final settlement); nothing when it is the
     // period's end or the current one.
     bool SetPerLoppEri(const QDate &date);
@@ -117,23 +119,40 @@ public:
     void quPalgaAkReadTOOTASU_LIIGID_KOODChange();
 
     // Offers the other main card of the person and period when a second one
-    // is posted; the main window sets it (yes in the box opens that card).
-    // None: the post is refused with the message alone.
-    std::function<void(int palgaAkNr)> AvaTeineKaart;
+    // is posted; the main window sets it (yes in the box opens that card,
+    // given its head). None: the post is refused with the message alone.
+    std::function<void(int palgaAkHeadId)> AvaTeineKaart;
 
 private:
+    // What a row shows of its pay kind (common database).
+    struct TTasuliik {
+        QString tekstid[7];
+        int potentsiaalne = 0;
+        int sisaldubPuhkuses = 0;
+        int sisaldubKeskmises = 0;
+    };
+
     void buildHead();
     void buildRows();
     void buildKoond();
     void buildHelpers();
     void openDetails();
     void closeDetails();
+    bool onPalgaOrderid();
     int headInt(const char *field);
     QDate headDate(const char *field);
+    int uusId(const char *generaator);
+    void perioodiMuutus(db::Field &field);
+    int alusTasuliike(const QString &kood, QString &single);
+    const TTasuliik *tasuliik(const QString &kood);
+    void tasuliigiValjad(db::DataSet &ds, bool read);
     // A formula's value or condition through the base's evaluation; a
     // missing constant raised inside comes out as that error.
     double arvutaValem(const QString &valem);
     bool arvutaTingimus(const QString &tingimus);
+    double hoitudVead(const std::function<double()> &arvuta);
+    void pidaMeeles(const EPalgaKonstViga &e);
+    bool valemKehtib(const QDate &algus, const QDate &lopp);
     void kustutaMasinaRead();
     void arvutaPass(int pass, const QString &keskmValemid, const QDate &algus, const QDate &lopp);
     static bool kasutabKeskmist(const QString &valem);
@@ -154,4 +173,10 @@ private:
     } m_arv;
     QString m_valKood; // the currency of the formula evaluated last
     std::optional<EPalgaKonstViga> m_konstViga;
+
+    db::Transaction m_yld; // the common database: pay kinds
+    db::SqlStatement m_alusTasuliik;
+    QHash<QString, TTasuliik> m_tasuliigid;
+    bool m_tasuliigidLoetud = false;
+    int m_palgaOrderid = -1; // unknown yet
 };

@@ -9,6 +9,7 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <memory>
 
 class TdmTolvarMainData;
@@ -21,6 +22,7 @@ namespace db
 {
 class DataSet;
 class Field;
+class Savepoint;
 }
 
 // The journal entry a payroll document names in KANDE_HEAD_ID, as its newest
@@ -178,13 +180,33 @@ protected:
     // there.
     db::Field *HeadField(const char *name);
 
+    // Sets the internal-change flag for its lifetime, also when an error
+    // passes.
+    struct TSisemineMuutus {
+        explicit TSisemineMuutus(TdmPalgaDokBaas &doc)
+            : d(doc)
+            , was(doc.SisemineMuutus)
+        {
+            d.SisemineMuutus = true;
+        }
+        ~TSisemineMuutus() { d.SisemineMuutus = was; }
+        TdmPalgaDokBaas &d;
+        bool was;
+    };
+
 private:
-    bool kinnita();
-    bool tyhista();
-    // Posts with the errors of the entry module kept in ViimaneViga; true
-    // when posted.
+    bool confirm();
+    bool unconfirm();
+    // Posts with the entry module's errors kept in ViimaneViga; true when
+    // posted. The document itself is not touched.
     bool postita(const TKontKandeInfo &info);
+    int runSql(const QString &sql);
+    QString deleteRefusal(int result);
+    void writeKandeHeadId();
     void setKinnitatudField(bool kinnita);
+    void restoreHead(db::Savepoint &savepoint, const QVariant &kinnitatud, const QVariant &entryField);
+    bool findField(ContInpVar &variable);
+    QDate headDate(const char *field);
     void reportFormulaError(const QString &message, const QString &formula);
 
     std::unique_ptr<TPalgaKonstandid> m_konstandid;
