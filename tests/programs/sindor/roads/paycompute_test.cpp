@@ -97,7 +97,7 @@ TEST(SindorRoad, ABookkeeperComputesTheMonthsPayCards)
     sindor.boxes().answer(QStringLiteral("OK"));
     sindor.menu(kCompute);
     EXPECT_EQ(sindor.boxes().pending(), 0) << seen(sindor).toStdString();
-    EXPECT_TRUE(seen(sindor).contains(QStringLiteral("neid ei saanud üle arvutada!\r\n* Kadri Kuusk")))
+    EXPECT_TRUE(seen(sindor).contains(QStringLiteral("neid ei saanud üle arvutada!\n* Kadri Kuusk")))
         << seen(sindor).toStdString();
     EXPECT_EQ(grossByPerson(sindor), made);
     // The demo stays as the other roads expect it.
