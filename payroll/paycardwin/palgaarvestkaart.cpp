@@ -14,6 +14,8 @@
 #include "payroll/paydata/toopalkfirma.h"
 #include "platform/db/datasetmodel.h"
 #include "platform/db/field.h"
+#include "platform/db/params.h"
+#include "platform/rtl/formatsettings.h"
 #include "platform/ui/uiservice.h"
 
 #include <QAction>
@@ -93,6 +95,23 @@ void titleColumns(db::DataSetModel *model)
     model->syncColumns();
 }
 
+// The card's own dates show the period's when they are empty. The card
+// module's own text handler of these fields calls itself for a set date, so
+// the window puts its own in place each time the head opens.
+void ownDatesText(db::DataSet &head)
+{
+    for (const auto &[own, period] : { std::pair { "P_PER_ALGUS_ERI", "P_PER_ALGUS" }, { "P_PER_LOPP_ERI", "P_PER_LOPP" } }) {
+        db::Field *field = head.FindField(f(own));
+        if (!field || !head.FindField(f(period))) continue;
+        const QString periodName = f(period);
+        field->OnGetText = [periodName](const db::Field &date, bool display) -> QString {
+            if (!date.IsNull())
+                return db::formatDateTime(rtl::formatSettings().ShortDateFormat, QDateTime(date.AsDate(), QTime(0, 0)));
+            return display ? date.dataSet()->FieldByName(periodName)->Text(true) : QString();
+        };
+    }
+}
+
 QTableView *makeGrid(QWidget *parent, const char *name, db::DataSetModel *model)
 {
     auto *grid = new TDataSetGrid(parent);
@@ -114,15 +133,18 @@ TfmPalgaArvestKaart::TfmPalgaArvestKaart(QWidget *owner, int headId, bool isNew)
     TsObjectKind = QStringLiteral("PALGA_AK");
     btKustuta->setVisible(true);
     CreateDataModule();
-    build();
+    // Ahead of the controls, so that they show the head as the window has it.
     m_headObserver = Kaart()->quPalgaAkHead.addObserver([this](db::DataEvent event, int) {
-        if (event != db::DataEvent::Closed) UpdateCaption();
+        if (event == db::DataEvent::Titled) ownDatesText(Kaart()->quPalgaAkHead);
+        if (event != db::DataEvent::Closed && m_body) UpdateCaption();
     });
+    build();
     for (db::DataSetModel *model : { m_read, m_koond, m_orders })
         model->dataSet()->addObserver([model](db::DataEvent event, int) {
             if (event == db::DataEvent::Titled) titleColumns(model);
         });
     RefreshRecord();
+    ownDatesText(Kaart()->quPalgaAkHead);
     for (db::DataSetModel *model : { m_read, m_koond, m_orders })
         titleColumns(model);
     UpdateButtons();

@@ -18,7 +18,7 @@
 #include "programs/tolvar-admin/demoldocs.h"
 #include "programs/tolvar-admin/demonotes.h"
 #include "programs/tolvar-admin/demopartnerprices.h"
-#include "programs/tolvar-admin/demopaycardform.h"
+#include "programs/tolvar-admin/demopaycardkind.h"
 #include "programs/tolvar-admin/demopaymonth.h"
 #include "programs/tolvar-admin/demopayregisters.h"
 #include "programs/tolvar-admin/demopayroll.h"
@@ -2348,7 +2348,7 @@ void fillCompany(const QString &path, const DemoCompany &company)
             fillDemoPersons(t, personAccounts);
             fillDemoNotesCompany(t);
             fillDemoPayRegisters(t);
-            fillDemoPayCardForm(t);
+            fillDemoPayCardKind(t);
             fillDemoEmployees(t, personAccounts);
             fillDemoWorkingTime(t);
             fillDemoWarehouse(t);
