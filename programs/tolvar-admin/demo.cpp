@@ -21,6 +21,7 @@
 #include "programs/tolvar-admin/demopaycardkind.h"
 #include "programs/tolvar-admin/demopaymonth.h"
 #include "programs/tolvar-admin/demopayregisters.h"
+#include "programs/tolvar-admin/demopaytaxes.h"
 #include "programs/tolvar-admin/demopayroll.h"
 #include "programs/tolvar-admin/demopricelists.h"
 #include "programs/tolvar-admin/demoreminderform.h"
@@ -2040,6 +2041,7 @@ void fillCommon(const QString &path)
         fillDemoNotesCommon(t, startingChartId());
         fillDemoPayRegistersCommon(t);
         fillDemoEmployeeRates(t);
+        fillDemoPayTaxes(t);
         fillDemoIntrastatRegisters(t);
         scope.commit();
         database.Disconnect();
@@ -2401,6 +2403,7 @@ void fillCompany(const QString &path, const DemoCompany &company)
         fillDemoPaymentTerms(t);
         fillDemoPayroll(t);
         fillDemoPayMonth(t);
+        fillDemoPayOrderPosting(t);
         // The e-invoiced sales invoice copies the sales kind's form and
         // posting description.
         fillDemoEInvoiceOut(t);
