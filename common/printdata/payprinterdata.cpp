@@ -179,8 +179,9 @@ TfmPalgaAkPrinterData::TfmPalgaAkPrinterData(QObject *owner)
 {
     DOKUMENDI_PAIS->Name = QStringLiteral("TfmPalgaAkPrinterData.DOKUMENDI_PAIS");
     DOKUMENDI_PAIS->setSQL(
-        QStringLiteral("SELECT PALGA_AK_HEAD.*, IP.I_K_VERSIOON, I.ISIK_KOGUNIMI, PP.P_PER_ALGUS AS PER_ALGUS,\n"
-                       "  PP.P_PER_LOPP AS PER_LOPP,\n  ")
+        QStringLiteral(
+            "SELECT PALGA_AK_HEAD.*, IP.I_K_VERSIOON, I.ISIK_KOGUNIMI, PP.P_PER_ALGUS AS PER_ALGUS,\n"
+            "  PP.P_PER_LOPP AS PER_LOPP,\n  ")
         + payEntryNumber("PALGA_AK_HEAD")
         // A card keeps no card version of its own: it prints the person's
         // current card.
@@ -201,13 +202,14 @@ TfmPalgaAkPrinterData::TfmPalgaAkPrinterData(QObject *owner)
     // The overtime balance at the end of the card's period.
     TOOAEG_KOKKU = MakeQuery(true, QStringLiteral("TOOAEG_KOKKU"),
         // The balance is what the person's periods up to this one left over.
-        QStringLiteral("SELECT T.*, (SELECT SUM(COALESCE(A.TA_YLE_TUNDE, 0) - COALESCE(A.TA_YLE_TUNDE_TASUDA, 0)\n"
-                       "    - COALESCE(A.TA_YLE_T_TYHIST, 0) - COALESCE(A.TA_YLE_T_AJA_KOMP, 0))\n"
-                       "    FROM TOOAEG_KOKKU A WHERE A.I_K_ID = T.I_K_ID AND A.P_PER_LOPP <= T.P_PER_LOPP)\n"
-                       "  AS TA_YLE_TUNDE_JAAK\n"
-                       "FROM TOOAEG_KOKKU T\n"
-                       "JOIN PALGA_AK_HEAD H ON H.I_K_ID = T.I_K_ID AND H.P_PER_ID = T.P_PER_ID\n"
-                       "WHERE H.PALGA_AK_HEAD_ID = :PALGA_AK_HEAD_ID"));
+        QStringLiteral(
+            "SELECT T.*, (SELECT SUM(COALESCE(A.TA_YLE_TUNDE, 0) - COALESCE(A.TA_YLE_TUNDE_TASUDA, 0)\n"
+            "    - COALESCE(A.TA_YLE_T_TYHIST, 0) - COALESCE(A.TA_YLE_T_AJA_KOMP, 0))\n"
+            "    FROM TOOAEG_KOKKU A WHERE A.I_K_ID = T.I_K_ID AND A.P_PER_LOPP <= T.P_PER_LOPP)\n"
+            "  AS TA_YLE_TUNDE_JAAK\n"
+            "FROM TOOAEG_KOKKU T\n"
+            "JOIN PALGA_AK_HEAD H ON H.I_K_ID = T.I_K_ID AND H.P_PER_ID = T.P_PER_ID\n"
+            "WHERE H.PALGA_AK_HEAD_ID = :PALGA_AK_HEAD_ID"));
     TOOAEG_KOKKU->setMaster(DOKUMENDI_PAIS.get());
     PALGA_AK_TTY_KOOND.Name = QStringLiteral("PALGA_AK_TTY_KOOND");
     m_fetchOnScroll = { DOKUMENDI_READ.get(), KOOND_READ.get() };

@@ -69,18 +69,19 @@ void installServices()
     s.OpenPalgaOrder = [](int headId) {
         if (fmMainPalk) fmMainPalk->OpenPalgaOrder(headId, 0);
     };
-    s.ChoosePalgaPeriood = [](const QString &initial, QString &name, QDate &start, QDate &end, bool &confirmed) {
-        if (!fmMainPalk) return QString();
-        TfmMainPalk::TChosenPeriod got;
-        const QString id = fmMainPalk->ChoosePalgaPeriood(initial, true, true, &got);
-        if (!id.isEmpty()) {
-            name = got.Name;
-            start = got.Start;
-            end = got.End;
-            confirmed = got.Confirmed;
-        }
-        return id;
-    };
+    s.ChoosePalgaPeriood
+        = [](const QString &initial, QString &name, QDate &start, QDate &end, bool &confirmed) {
+              if (!fmMainPalk) return QString();
+              TfmMainPalk::TChosenPeriod got;
+              const QString id = fmMainPalk->ChoosePalgaPeriood(initial, true, true, &got);
+              if (!id.isEmpty()) {
+                  name = got.Name;
+                  start = got.Start;
+                  end = got.End;
+                  confirmed = got.Confirmed;
+              }
+              return id;
+          };
     s.PickDateDbEdit = [](TDBEdit *edit) { return fmMainPalk && fmMainPalk->PickDateDbEdit(edit); };
     s.ShowChild = [](QWidget *window) {
         if (fmMainPalk) fmMainPalk->ShowMdiChild(window);

@@ -21,8 +21,8 @@ int chooseVersion(db::Query &history, const char *param, int number, const QStri
     history.ParamByName(QLatin1String(param)).setAsInteger(number);
     history.Open();
     const auto closer = rtl::onScopeExit([&history] { history.Close(); });
-    TfmLihtValikuList list(nullptr, &history, caption, QLatin1String(key), QLatin1String(key), QString(), false,
-        QLatin1String(settings));
+    TfmLihtValikuList list(nullptr, &history, caption, QLatin1String(key), QLatin1String(key), QString(),
+        false, QLatin1String(settings));
     if (ui::execModal(&list) != QDialog::Accepted) return 0;
     return list.ResultCode.trimmed().toInt();
 }
@@ -33,13 +33,15 @@ int ShowPalgaAkAjalugu(int palgaAkNr)
 {
     // The card's caption is the same in every language.
     return chooseVersion(dmTooPalkFirma->quPalgaAkAjalugu, "PALGA_AK_NR", palgaAkNr,
-        QStringLiteral("Palgaarvestuskaardi nr.%1 ajalugu").arg(palgaAkNr), "PALGA_AK_HEAD_ID", "PALGA_AK_AJALUGU");
+        QStringLiteral("Palgaarvestuskaardi nr.%1 ajalugu").arg(palgaAkNr), "PALGA_AK_HEAD_ID",
+        "PALGA_AK_AJALUGU");
 }
 
 int ShowPalgaOrderAjalugu(int palgaOrderNr)
 {
     return chooseVersion(dmTooPalkFirma->quPalgaOrderiAjalugu, "PALGAORDERI_NR", palgaOrderNr,
-        _(QStringLiteral("Palgaorderi nr.%d ajalugu")).replace(QLatin1String("%d"), QString::number(palgaOrderNr)),
+        _(QStringLiteral("Palgaorderi nr.%d ajalugu"))
+            .replace(QLatin1String("%d"), QString::number(palgaOrderNr)),
         "PALGAORDERI_HEAD_ID", "PALGAORDERI_AJALUGU");
 }
 

@@ -28,7 +28,8 @@ TKinnitusTulemus KinnitaKaardid(db::DataSet &list, bool onlyCurrent, bool repost
     if (!list.Active() || list.IsEmpty()) return tulemus;
     TMyHourGlass wait;
     if (!onlyCurrent) list.First();
-    const auto text = [&list](const char *name) { return list.FieldByName(QLatin1String(name))->AsString().trimmed(); };
+    const auto text
+        = [&list](const char *name) { return list.FieldByName(QLatin1String(name))->AsString().trimmed(); };
     while (!list.Eof()) {
         const bool valid = list.FieldByName(QStringLiteral("STATE"))->AsInteger() == 0;
         const bool confirmed = !list.FieldByName(QStringLiteral("KINNITATUD"))->IsNull();

@@ -90,7 +90,8 @@ bool TrykiPalgaAk(int headId, const QString &tehLiik, TTrykiViis viis, int copie
     case TTrykiViis::Pdf:
         break;
     }
-    return WritePdfFile(fileName, [&dialog](const QString &name) { return dialog.ExportToPdf(name); }, error);
+    return WritePdfFile(
+        fileName, [&dialog](const QString &name) { return dialog.ExportToPdf(name); }, error);
 }
 
 } // namespace paycardwin

@@ -63,10 +63,11 @@ const struct {
 };
 
 // Keys and counts the user has no use for.
-const char *const kHidden[] = { "PALGA_AK_HEAD_ID", "P_PER_ID", "I_K_ID", "KANDE_HEAD_ID", "VAL_KOOD_COUNT",
-    "I_K_VERSIOON" };
+const char *const kHidden[]
+    = { "PALGA_AK_HEAD_ID", "P_PER_ID", "I_K_ID", "KANDE_HEAD_ID", "VAL_KOOD_COUNT", "I_K_VERSIOON" };
 
-template <class T> T *filterEdit(QWidget *panel, QHBoxLayout *row, int &at, QLabel *label, T *edit, const char *name)
+template <class T>
+T *filterEdit(QWidget *panel, QHBoxLayout *row, int &at, QLabel *label, T *edit, const char *name)
 {
     if (label) {
         label->setBuddy(edit);
@@ -102,17 +103,18 @@ TfmPalgaArvestKaardid::TfmPalgaArvestKaardid(QWidget *owner)
     cbIsikKlassTyypFilt = new QComboBox(panFilter);
     cbIsikKlassTyypFilt->addItems({ _("Isik:"), _("Isikuklassif:") });
     filterEdit(panFilter, filterRow, at, nullptr, cbIsikKlassTyypFilt, "cbIsikKlassTyypFilt");
-    edIsikKlassifFilt = filterEdit(panFilter, filterRow, at, nullptr, new TEditBtn(panFilter), "edIsikKlassifFilt");
+    edIsikKlassifFilt
+        = filterEdit(panFilter, filterRow, at, nullptr, new TEditBtn(panFilter), "edIsikKlassifFilt");
     m_filterLabel->setBuddy(edIsikKlassifFilt);
-    edPalgaPerFilt = filterEdit(
-        panFilter, filterRow, at, new QLabel(_("Periood:"), panFilter), new TEditBtn(panFilter), "edPalgaPerFilt");
-    edTasuLiikFilt = filterEdit(
-        panFilter, filterRow, at, new QLabel(_("Tasuliik:"), panFilter), new TEditBtn(panFilter), "edTasuLiikFilt");
+    edPalgaPerFilt = filterEdit(panFilter, filterRow, at, new QLabel(_("Periood:"), panFilter),
+        new TEditBtn(panFilter), "edPalgaPerFilt");
+    edTasuLiikFilt = filterEdit(panFilter, filterRow, at, new QLabel(_("Tasuliik:"), panFilter),
+        new TEditBtn(panFilter), "edTasuLiikFilt");
     cbKinnitatudFilt = new QComboBox(panFilter);
     cbKinnitatudFilt->addItems({ QString(), _("Jah"), _("Ei") });
     cbKinnitatudFilt->setToolTip(_("Kaardi kinnitatus"));
-    filterEdit(
-        panFilter, filterRow, at, new QLabel(_("Kinnitatud:"), panFilter), cbKinnitatudFilt, "cbKinnitatudFilt");
+    filterEdit(panFilter, filterRow, at, new QLabel(_("Kinnitatud:"), panFilter), cbKinnitatudFilt,
+        "cbKinnitatudFilt");
     cbAinultKehtivad = new QCheckBox(_("Ainult kehtivad"), panFilter);
     cbAinultKehtivad->setObjectName(QStringLiteral("cbAinultKehtivad"));
     cbAinultKehtivad->setChecked(true);
@@ -149,26 +151,31 @@ TfmPalgaArvestKaardid::TfmPalgaArvestKaardid(QWidget *owner)
         b->setObjectName(QLatin1String(name));
         if (!hint.isEmpty()) b->setToolTip(hint);
         buttonRow->addWidget(b);
-        connect(b, &QPushButton::clicked, this, [this, handler] { guarded([this, handler] { (this->*handler)(); }); });
+        connect(b, &QPushButton::clicked, this,
+            [this, handler] { guarded([this, handler] { (this->*handler)(); }); });
     };
-    button(btKinnita, "btKinnita", _("Kinnita"), _("Kinnitab aktiivse kaardi"), &TfmPalgaArvestKaardid::btKinnitaClick);
+    button(btKinnita, "btKinnita", _("Kinnita"), _("Kinnitab aktiivse kaardi"),
+        &TfmPalgaArvestKaardid::btKinnitaClick);
     button(btKinnitaKoik, "btKinnitaKoik", _("Kinnita kõik"),
-        _("Kinnitab kõik nimekirjas nähtavad kinnitamata kaardid"), &TfmPalgaArvestKaardid::btKinnitaKoikClick);
+        _("Kinnitab kõik nimekirjas nähtavad kinnitamata kaardid"),
+        &TfmPalgaArvestKaardid::btKinnitaKoikClick);
     button(btTryki, "btTryki", _("Trüki"), QString(), &TfmPalgaArvestKaardid::btTrykiClick);
     button(btTrykiKoik, "btTrykiKoik", _("Trüki kõik"), QString(), &TfmPalgaArvestKaardid::btTrykiKoikClick);
 
     SalvestaPDF2 = Dokument1->addMenu(_("Salvesta PDF"));
     SalvestaPDF2->setObjectName(QStringLiteral("SalvestaPDF2"));
-    const auto action = [this](QMenu *menu, const char *name, const QString &text, void (TfmPalgaArvestKaardid::*handler)()) {
+    const auto action = [this](QMenu *menu, const char *name, const QString &text,
+                            void (TfmPalgaArvestKaardid::*handler)()) {
         QAction *a = menu->addAction(text);
         a->setObjectName(QLatin1String(name));
-        connect(a, &QAction::triggered, this, [this, handler] { guarded([this, handler] { (this->*handler)(); }); });
+        connect(a, &QAction::triggered, this,
+            [this, handler] { guarded([this, handler] { (this->*handler)(); }); });
         return a;
     };
-    mnuSalvestaPdfDok1
-        = action(SalvestaPDF2, "mnuSalvestaPdfDok1", _("Aktiivne dokument"), &TfmPalgaArvestKaardid::mnuSalvestaPdfDok1Click);
-    mnuSalvestaPdfDokKoik = action(
-        SalvestaPDF2, "mnuSalvestaPdfDokKoik", _("Kõik dokumendid"), &TfmPalgaArvestKaardid::mnuSalvestaPdfDokKoikClick);
+    mnuSalvestaPdfDok1 = action(SalvestaPDF2, "mnuSalvestaPdfDok1", _("Aktiivne dokument"),
+        &TfmPalgaArvestKaardid::mnuSalvestaPdfDok1Click);
+    mnuSalvestaPdfDokKoik = action(SalvestaPDF2, "mnuSalvestaPdfDokKoik", _("Kõik dokumendid"),
+        &TfmPalgaArvestKaardid::mnuSalvestaPdfDokKoikClick);
     Konteeri1 = action(Dokument1, "Konteeri1", _("Konteeri"), &TfmPalgaArvestKaardid::Konteeri1Click);
 
     db::DataSet &list = dmTooPalkFirma->quPalgaArvestKaardid;
@@ -191,7 +198,8 @@ TfmPalgaArvestKaardid::TfmPalgaArvestKaardid(QWidget *owner)
         edIsikKlassifFilt->setText(text);
         edIsikKlassifFilt->setToolTip(hint);
     }
-    for (const auto &[key, edit] : { std::pair { "P_PER_ID", edPalgaPerFilt }, { "TASULIIK", edTasuLiikFilt } }) {
+    for (const auto &[key, edit] :
+        { std::pair { "P_PER_ID", edPalgaPerFilt }, { "TASULIIK", edTasuLiikFilt } }) {
         text.clear();
         hint.clear();
         if (filter->GetCondition(QLatin1String(key), text, hint)) {
@@ -226,7 +234,8 @@ void TfmPalgaArvestKaardid::titleColumns()
     db::DataSet *list = MasterDataSet();
     if (!list || !list->Active()) return;
     for (const auto &c : kColumns)
-        if (db::Field *f = list->FindField(QLatin1String(c.field))) f->DisplayLabel = _(QString::fromUtf8(c.label));
+        if (db::Field *f = list->FindField(QLatin1String(c.field)))
+            f->DisplayLabel = _(QString::fromUtf8(c.label));
     for (const char *name : kHidden)
         if (db::Field *f = list->FindField(QLatin1String(name))) f->Visible = false;
     MasterModel()->syncColumns();
@@ -254,19 +263,22 @@ QString TfmPalgaArvestKaardid::personCondition(const QString &text, bool byClass
         if (IsNumericFilterText(text))
             return QStringLiteral("EXISTS (SELECT KK.I_K_ID FROM ISIKU_K_KLASS KK WHERE KK.I_K_ID = "
                                   "PALGA_AK_HEAD.I_K_ID AND (")
-                + FilterTextToSQL(text, QStringLiteral("KK.I_K_KLASS_ID"), false, fvkInteger) + QStringLiteral("))");
+                + FilterTextToSQL(text, QStringLiteral("KK.I_K_KLASS_ID"), false, fvkInteger)
+                + QStringLiteral("))");
         return QStringLiteral("EXISTS (SELECT KK.I_K_ID FROM ISIKU_K_KLASS KK JOIN I_K_KLASSID KL ON "
                               "KL.I_K_KLASS_ID = KK.I_K_KLASS_ID WHERE KK.I_K_ID = PALGA_AK_HEAD.I_K_ID AND "
                               "KL.I_K_KLASS_NIMI ")
             + collate + QStringLiteral(" CONTAINING ") + db::QuoteLiteral(text) + QLatin1Char(')');
     }
     if (IsNumericFilterText(text))
-        return QLatin1Char('(') + FilterTextToSQL(text, QStringLiteral("PALGA_AK_HEAD.I_K_ID"), false, fvkInteger)
+        return QLatin1Char('(')
+            + FilterTextToSQL(text, QStringLiteral("PALGA_AK_HEAD.I_K_ID"), false, fvkInteger)
             + QLatin1Char(')');
     // Through a select of its own, so that the print data's head, which
     // reads the person elsewhere, takes the same condition.
-    return QStringLiteral("EXISTS (SELECT N.I_K_ID FROM ISIKUTE_POHI N WHERE N.I_K_ID = PALGA_AK_HEAD.I_K_ID AND "
-                          "N.ISIK_KOGUNIMI ")
+    return QStringLiteral(
+               "EXISTS (SELECT N.I_K_ID FROM ISIKUTE_POHI N WHERE N.I_K_ID = PALGA_AK_HEAD.I_K_ID AND "
+               "N.ISIK_KOGUNIMI ")
         + collate + QStringLiteral(" CONTAINING ") + db::QuoteLiteral(text) + QLatin1Char(')');
 }
 
@@ -285,28 +297,32 @@ bool TfmPalgaArvestKaardid::ApplyFilter()
     const QString period = edPalgaPerFilt->text();
     if (!period.trimmed().isEmpty())
         filter->SetCondition(QStringLiteral("P_PER_ID"), period, edPalgaPerFilt->toolTip(),
-            QLatin1Char('(') + FilterTextToSQL(period, QStringLiteral("PALGA_AK_HEAD.P_PER_ID"), false, fvkInteger)
+            QLatin1Char('(')
+                + FilterTextToSQL(period, QStringLiteral("PALGA_AK_HEAD.P_PER_ID"), false, fvkInteger)
                 + QLatin1Char(')'));
     const int confirmed = cbKinnitatudFilt->currentIndex();
     if (confirmed == 1 || confirmed == 2)
-        filter->SetCondition(QStringLiteral("KINNITATUD"), cbKinnitatudFilt->currentText(), cbKinnitatudFilt->toolTip(),
+        filter->SetCondition(QStringLiteral("KINNITATUD"), cbKinnitatudFilt->currentText(),
+            cbKinnitatudFilt->toolTip(),
             confirmed == 1 ? QStringLiteral("PALGA_AK_HEAD.KINNITATUD IS NOT NULL")
                            : QStringLiteral("PALGA_AK_HEAD.KINNITATUD IS NULL"));
     const bool valid = cbAinultKehtivad->isChecked();
     filter->SetCondition(QStringLiteral("AINULT_KEHTIVAD"), valid ? QStringLiteral("1") : QStringLiteral("0"),
         cbAinultKehtivad->toolTip(),
-        valid ? QStringLiteral("PALGA_AK_HEAD.STATE IN (0, 4)") : QStringLiteral("PALGA_AK_HEAD.STATE IN (0, 2, 4, 5)"));
+        valid ? QStringLiteral("PALGA_AK_HEAD.STATE IN (0, 4)")
+              : QStringLiteral("PALGA_AK_HEAD.STATE IN (0, 2, 4, 5)"));
     const bool hideEmpty = cbPeidaTyhjad->isChecked();
-    filter->SetCondition(QStringLiteral("PEIDA_TYHJAD"), hideEmpty ? QStringLiteral("1") : QStringLiteral("0"),
-        cbPeidaTyhjad->toolTip(),
+    filter->SetCondition(QStringLiteral("PEIDA_TYHJAD"),
+        hideEmpty ? QStringLiteral("1") : QStringLiteral("0"), cbPeidaTyhjad->toolTip(),
         hideEmpty ? QStringLiteral("EXISTS (SELECT ARVESTATUD_VAL FROM PALGA_AK_KOOND WHERE "
                                    "PALGA_AK_KOOND.PALGA_AK_HEAD_ID = PALGA_AK_HEAD.PALGA_AK_HEAD_ID)")
                   : QString());
     const QString payKind = edTasuLiikFilt->text();
     if (!payKind.trimmed().isEmpty())
         filter->SetCondition(QStringLiteral("TASULIIK"), payKind, edTasuLiikFilt->toolTip(),
-            QStringLiteral("EXISTS (SELECT PALGA_AK_READ_ID FROM PALGA_AK_READ WHERE PALGA_AK_READ.PALGA_AK_HEAD_ID="
-                           "PALGA_AK_HEAD.PALGA_AK_HEAD_ID AND (")
+            QStringLiteral(
+                "EXISTS (SELECT PALGA_AK_READ_ID FROM PALGA_AK_READ WHERE PALGA_AK_READ.PALGA_AK_HEAD_ID="
+                "PALGA_AK_HEAD.PALGA_AK_HEAD_ID AND (")
                 + FilterTextToSQL(payKind, QStringLiteral("PALGA_AK_READ.TOOTASU_LIIGID_KOOD"), true, fvkText)
                 + QStringLiteral("))"));
     const bool applied = filter->Apply();
@@ -329,11 +345,13 @@ bool TfmPalgaArvestKaardid::OpenDocument(bool)
 {
     db::DataSet *list = MasterDataSet();
     if (list && list->Active() && !list->IsEmpty() && paycardwin::Services().OpenPalgaArvestKaart)
-        paycardwin::Services().OpenPalgaArvestKaart(rowInt(list, "PALGA_AK_HEAD_ID"), rowInt(list, "VERSIOON"), false);
+        paycardwin::Services().OpenPalgaArvestKaart(
+            rowInt(list, "PALGA_AK_HEAD_ID"), rowInt(list, "VERSIOON"), false);
     return true;
 }
 
-paycardwin::TKinnitusTulemus TfmPalgaArvestKaardid::KinnitaKaardid(bool onlyCurrent, bool repost, bool confirm)
+paycardwin::TKinnitusTulemus TfmPalgaArvestKaardid::KinnitaKaardid(
+    bool onlyCurrent, bool repost, bool confirm)
 {
     db::DataSet *list = MasterDataSet();
     if (!list) return {};
@@ -341,7 +359,8 @@ paycardwin::TKinnitusTulemus TfmPalgaArvestKaardid::KinnitaKaardid(bool onlyCurr
         if (paycardwin::Services().RefreshPalgaArvestKaardid)
             paycardwin::Services().RefreshPalgaArvestKaardid(headId, this);
     };
-    paycardwin::TKinnitusTulemus tulemus = paycardwin::KinnitaKaardid(*list, onlyCurrent, repost, confirm, Kinnitaja, refresh);
+    paycardwin::TKinnitusTulemus tulemus
+        = paycardwin::KinnitaKaardid(*list, onlyCurrent, repost, confirm, Kinnitaja, refresh);
     const QString teade = tulemus.Teade();
     if (!teade.isEmpty()) ui::messageBox(ui::mtWarning, Caption(), teade, ui::mbOK);
     return tulemus;
@@ -380,13 +399,14 @@ int TfmPalgaArvestKaardid::TrykiKaardid(TTrykk kind, bool all)
     QString error;
     if (kind == TTrykk::Print) {
         const int headId = all ? 0 : rowInt(list, "PALGA_AK_HEAD_ID");
-        const bool printed = paycardwin::TrykiPalgaAk(headId, tehLiik, paycardwin::TTrykiViis::Print, 1, QString(),
-            &error, all ? GetDataSetFilter(list)->Condition : QString());
+        const bool printed = paycardwin::TrykiPalgaAk(headId, tehLiik, paycardwin::TTrykiViis::Print, 1,
+            QString(), &error, all ? GetDataSetFilter(list)->Condition : QString());
         if (!printed) ui::ShowMessage(error);
         return printed ? (all ? list->RecordCount() : 1) : 0;
     }
     const QString proposed = dmTolvarMainData->GetCompanyDocSubDir(GetMooduliNimi(), false, false, false);
-    const std::optional<QString> folder = ui::service().chooseFolder(_("PDF failide sihtkataloogi valik"), proposed);
+    const std::optional<QString> folder
+        = ui::service().chooseFolder(_("PDF failide sihtkataloogi valik"), proposed);
     if (!folder || folder->isEmpty()) return 0;
     int written = 0;
     QStringList failed;
@@ -397,8 +417,8 @@ int TfmPalgaArvestKaardid::TrykiKaardid(TTrykk kind, bool all)
         const QString file
             = BuildFilePath(*folder, dmTooPalkFirma->MakePalgaAkFileName(*list) + QStringLiteral(".pdf"));
         error.clear();
-        if (paycardwin::TrykiPalgaAk(rowInt(list, "PALGA_AK_HEAD_ID"), tehLiik, paycardwin::TTrykiViis::Pdf, 1, file,
-                &error))
+        if (paycardwin::TrykiPalgaAk(
+                rowInt(list, "PALGA_AK_HEAD_ID"), tehLiik, paycardwin::TTrykiViis::Pdf, 1, file, &error))
             ++written;
         else
             failed << error;

@@ -100,13 +100,15 @@ void titleColumns(db::DataSetModel *model)
 // the window puts its own in place each time the head opens.
 void ownDatesText(db::DataSet &head)
 {
-    for (const auto &[own, period] : { std::pair { "P_PER_ALGUS_ERI", "P_PER_ALGUS" }, { "P_PER_LOPP_ERI", "P_PER_LOPP" } }) {
+    for (const auto &[own, period] :
+        { std::pair { "P_PER_ALGUS_ERI", "P_PER_ALGUS" }, { "P_PER_LOPP_ERI", "P_PER_LOPP" } }) {
         db::Field *field = head.FindField(f(own));
         if (!field || !head.FindField(f(period))) continue;
         const QString periodName = f(period);
         field->OnGetText = [periodName](const db::Field &date, bool display) -> QString {
             if (!date.IsNull())
-                return db::formatDateTime(rtl::formatSettings().ShortDateFormat, QDateTime(date.AsDate(), QTime(0, 0)));
+                return db::formatDateTime(
+                    rtl::formatSettings().ShortDateFormat, QDateTime(date.AsDate(), QTime(0, 0)));
             return display ? date.dataSet()->FieldByName(periodName)->Text(true) : QString();
         };
     }
@@ -170,9 +172,7 @@ void TfmPalgaArvestKaart::CreateDataModule()
     if (DataModule()) return;
     auto kaart = std::make_unique<TdmPalgaArvestKaart>(*dmTooPalkFirma);
     // Yes in the module's box about the person's other main card opens it.
-    kaart->AvaTeineKaart = [](int palgaAkNr) {
-        Q_UNUSED(palgaAkNr);
-    };
+    kaart->AvaTeineKaart = [](int palgaAkNr) { Q_UNUSED(palgaAkNr); };
     SetDataModule(std::move(kaart));
 }
 
@@ -182,7 +182,8 @@ bool TfmPalgaArvestKaart::OpenData(bool newRecord)
     kaart.PalgaAkHeadId = newRecord ? -1 : PalgaAkHeadId;
     const bool opened = kaart.Open(newRecord);
     MasterDataSource = &kaart.quPalgaAkHead;
-    DataSources = { &kaart.quPalgaAkHead, &kaart.quPalgaAkRead, &kaart.quPalgaAkKoond, &kaart.quSeotudPalgaOrd };
+    DataSources
+        = { &kaart.quPalgaAkHead, &kaart.quPalgaAkRead, &kaart.quPalgaAkKoond, &kaart.quSeotudPalgaOrd };
     return opened;
 }
 
@@ -258,7 +259,8 @@ void TfmPalgaArvestKaart::build()
     btAvaIsikuKaart = new QPushButton(_("Ava isikukaart"), panHead);
     btAvaIsikuKaart->setObjectName(QStringLiteral("btAvaIsikuKaart"));
     grid->addWidget(btAvaIsikuKaart, 0, 6);
-    connect(btAvaIsikuKaart, &QPushButton::clicked, this, [this] { guarded([this] { btAvaIsikuKaartClick(); }); });
+    connect(btAvaIsikuKaart, &QPushButton::clicked, this,
+        [this] { guarded([this] { btAvaIsikuKaartClick(); }); });
 
     dbtPerAlgusCapt = new TDBText(panHead);
     dbtPerAlgusCapt->setObjectName(QStringLiteral("dbtPerAlgusCapt"));
@@ -277,7 +279,8 @@ void TfmPalgaArvestKaart::build()
     btValiPalgaPer->setToolTip(_("Palgaperioodi valik"));
     btValiPalgaPer->setMaximumWidth(30);
     grid->addWidget(btValiPalgaPer, 1, 4);
-    connect(btValiPalgaPer, &QPushButton::clicked, this, [this] { guarded([this] { btValiPalgaPerClick(); }); });
+    connect(
+        btValiPalgaPer, &QPushButton::clicked, this, [this] { guarded([this] { btValiPalgaPerClick(); }); });
     DBCheckBox1 = new TDBCheckBox(_("Kordub perioodides"), panHead);
     DBCheckBox1->setObjectName(QStringLiteral("DBCheckBox1"));
     DBCheckBox1->setDataSource(head, QStringLiteral("KORDUB_PERIOODIS"));
@@ -326,17 +329,20 @@ void TfmPalgaArvestKaart::build()
     SeotudPalgaOrdGrid = makeGrid(tabKoond, "SeotudPalgaOrdGrid", m_orders);
     koondPage->addWidget(SeotudPalgaOrdGrid, 1);
     PageControl1->addTab(tabKoond, _("Kokk&u"));
-    connect(PageControl1, &QTabWidget::currentChanged, this, [this] { guarded([this] { PageControl1Change(); }); });
+    connect(PageControl1, &QTabWidget::currentChanged, this,
+        [this] { guarded([this] { PageControl1Change(); }); });
     connect(SeotudPalgaOrdGrid, &QTableView::doubleClicked, this,
         [this] { guarded([this] { SeotudPalgaOrdGridDblClick(); }); });
 
     ClientLayout()->insertWidget(0, m_body, 1);
 
-    const auto item = [this](QAction *&a, const char *name, const QString &text, void (TfmPalgaArvestKaart::*handler)()) {
-        a = Dokument1->addAction(text);
-        a->setObjectName(QLatin1String(name));
-        connect(a, &QAction::triggered, this, [this, handler] { guarded([this, handler] { (this->*handler)(); }); });
-    };
+    const auto item
+        = [this](QAction *&a, const char *name, const QString &text, void (TfmPalgaArvestKaart::*handler)()) {
+              a = Dokument1->addAction(text);
+              a->setObjectName(QLatin1String(name));
+              connect(a, &QAction::triggered, this,
+                  [this, handler] { guarded([this, handler] { (this->*handler)(); }); });
+          };
     item(mnuLisaRida, "mnuLisaRida", _("Lisa rida"), &TfmPalgaArvestKaart::mnuLisaRidaClick);
     item(mnuKustutaRida, "mnuKustutaRida", _("Kustuta rida"), &TfmPalgaArvestKaart::mnuKustutaRidaClick);
     item(mnuKinnita, "mnuKinnita", _("K&innita"), &TfmPalgaArvestKaart::btKinnitaClick);
@@ -374,7 +380,8 @@ void TfmPalgaArvestKaart::UpdateCaption()
     const db::Field *start = h.Active() ? h.FindField(QStringLiteral("P_PER_ALGUS_USE")) : nullptr;
     const db::Field *end = h.Active() ? h.FindField(QStringLiteral("P_PER_LOPP_USE")) : nullptr;
     if (start && !start->IsNull())
-        caption += QStringLiteral(" - ") + start->Text(true) + QLatin1Char('-') + (end ? end->Text(true) : QString());
+        caption += QStringLiteral(" - ") + start->Text(true) + QLatin1Char('-')
+            + (end ? end->Text(true) : QString());
     if (RecordState() == 5) caption += QStringLiteral(" - ") + _("UUS");
     setWindowTitle(caption);
     if (QWidget *frame = FrameWindow(); frame != this) frame->setWindowTitle(caption);
@@ -453,7 +460,8 @@ void TfmPalgaArvestKaart::Refresh()
         throw;
     }
     kaart.quPalgaAkRead.EnableControls();
-    for (db::DataSet *ds : { static_cast<db::DataSet *>(&kaart.quPalgaAkKoond), static_cast<db::DataSet *>(&kaart.quSeotudPalgaOrd) })
+    for (db::DataSet *ds : { static_cast<db::DataSet *>(&kaart.quPalgaAkKoond),
+             static_cast<db::DataSet *>(&kaart.quSeotudPalgaOrd) })
         if (ds->Active()) {
             ds->Close();
             ds->Open();
@@ -481,7 +489,8 @@ void TfmPalgaArvestKaart::btValiPalgaPerClick()
     QString name;
     QDate start, end;
     bool confirmed = false;
-    const QString id = paycardwin::Services().ChoosePalgaPeriood(headText("P_PER_ID"), name, start, end, confirmed);
+    const QString id
+        = paycardwin::Services().ChoosePalgaPeriood(headText("P_PER_ID"), name, start, end, confirmed);
     if (id.isEmpty()) return;
     if (confirmed) {
         ui::ShowMessage(_("Palgaperiood %s on lõpetatud!").replace(QLatin1String("%s"), name));
@@ -526,7 +535,8 @@ void TfmPalgaArvestKaart::mnuKustutaRidaClick()
 {
     db::DataSet &rows = Kaart()->quPalgaAkRead;
     if (!rows.Active() || (rows.IsEmpty() && rows.State() != db::DataSetState::Insert)) return;
-    if (ui::messageBox(ui::mtConfirmation, Caption(), _("Kustutame dokumendi rea?"), ui::mbOKCancel) != ui::mrOk)
+    if (ui::messageBox(ui::mtConfirmation, Caption(), _("Kustutame dokumendi rea?"), ui::mbOKCancel)
+        != ui::mrOk)
         return;
     if (rows.State() == db::DataSetState::Insert)
         rows.Cancel();
@@ -555,7 +565,8 @@ void TfmPalgaArvestKaart::PageControl1Change()
         return;
     }
     TdmPalgaArvestKaart &kaart = *Kaart();
-    for (db::DataSet *ds : { static_cast<db::DataSet *>(&kaart.quPalgaAkKoond), static_cast<db::DataSet *>(&kaart.quSeotudPalgaOrd) })
+    for (db::DataSet *ds : { static_cast<db::DataSet *>(&kaart.quPalgaAkKoond),
+             static_cast<db::DataSet *>(&kaart.quSeotudPalgaOrd) })
         if (!ds->Active() && kaart.quPalgaAkHead.Active()) ds->Open();
     if (!SeotudPalgaOrdGrid->hasFocus()) KoondDBGrid->setFocus();
 }

@@ -50,7 +50,8 @@ public:
     QTabWidget *PageControl1 = nullptr;
     QWidget *tabRead = nullptr, *tabKoond = nullptr;
     QTableView *ReadDBGrid = nullptr, *KoondDBGrid = nullptr, *SeotudPalgaOrdGrid = nullptr;
-    QAction *mnuLisaRida = nullptr, *mnuKustutaRida = nullptr, *mnuKinnita = nullptr, *mnuKoostaPalgaOrder = nullptr;
+    QAction *mnuLisaRida = nullptr, *mnuKustutaRida = nullptr, *mnuKinnita = nullptr,
+            *mnuKoostaPalgaOrder = nullptr;
 
     // --- the record-editor window
     void CreateDataModule() override;
@@ -104,6 +105,6 @@ private:
 namespace paycardwin
 {
 // "Uus tühi kaart": a new extra card of the person for the period, shown.
-TfmPalgaArvestKaart *NewPalgaArvestKaart(int personId, const QString &personName, int periodId,
-    const QDate &periodStart, const QDate &periodEnd);
+TfmPalgaArvestKaart *NewPalgaArvestKaart(
+    int personId, const QString &personName, int periodId, const QDate &periodStart, const QDate &periodEnd);
 } // namespace paycardwin

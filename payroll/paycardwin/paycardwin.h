@@ -22,7 +22,8 @@ struct TServices {
     std::function<void(int personId, const QString &personName)> OpenTuletaPalgaOrderid;
     // The chosen period's id as text, empty on cancel; name, dates and
     // whether it is confirmed go to the out values.
-    std::function<QString(const QString &initialKey, QString &name, QDate &start, QDate &end, bool &confirmed)>
+    std::function<QString(
+        const QString &initialKey, QString &name, QDate &start, QDate &end, bool &confirmed)>
         ChoosePalgaPeriood;
     std::function<bool(TDBEdit *edit)> PickDateDbEdit;
     std::function<void(QWidget *window)> ShowChild;

@@ -58,8 +58,9 @@ void fillDemoPayCardKind(db::Transaction &t)
         { posting });
     insertDemoPrintForm(t, kPayDocClass, QString::fromUtf8(kPayCardFormName),
         demoTableForm(QStringLiteral("Palgaarvestuskaart"), QStringLiteral("PALGAARVESTUSKAART"),
-            QStringLiteral("'Nr ' + DOKUMENDI_PAIS.PALGA_AK_NR + '  ' + DOKUMENDI_PAIS.ISIK_KOGUNIMI + '  ' + "
-                           "DOKUMENDI_PAIS.PER_ALGUS + ' - ' + DOKUMENDI_PAIS.PER_LOPP"),
+            QStringLiteral(
+                "'Nr ' + DOKUMENDI_PAIS.PALGA_AK_NR + '  ' + DOKUMENDI_PAIS.ISIK_KOGUNIMI + '  ' + "
+                "DOKUMENDI_PAIS.PER_ALGUS + ' - ' + DOKUMENDI_PAIS.PER_LOPP"),
             QStringLiteral("DOKUMENDI_READ"),
             { { "Tasuliik", "TOOTASU_LIIGID_KOOD", 70 }, { "Selgitus", "SELGITUS", 250 },
                 { "Summa", "SUM_VAL", 80 }, { "Valuuta", "VAL_KOOD", 50 } }));

@@ -1,23 +1,26 @@
 #include "common/dbcore/maindata.h"
 #include "common/finders/datasetfilter.h"
-#include "platform/db/query.h"
-#include "platform/db/transaction.h"
 #include "payroll/paycardwin/kaardikinnitus.h"
 #include "payroll/paycardwin/kaarditrykk.h"
 #include "payroll/paycardwin/palgaarvestkaardid.h"
+#include "payroll/paycardwin/palgaarvestkaart.h"
 #include "payroll/paydata/toopalkfirma.h"
 #include "platform/db/field.h"
 #include "platform/db/memtable.h"
+#include "platform/db/query.h"
+#include "platform/db/transaction.h"
 #include "platform/report/formdef.h"
 #include "platform/ui/scripteduiservice.h"
 #include "tests/support/installation/companysuite.h"
 #include "tests/support/testsupport.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QPushButton>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -36,7 +39,8 @@ TEST(PayDocFileNames, FollowTheRuleAndKeepToSafeCharacters)
     } cases[] = {
         // The company code with only its first letter capital, the blank
         // of the name made "_".
-        { "Tasuarvestuskaart-", "ABC", "Mari Tamm", "201803", "12", "Tasuarvestuskaart-Abc-Mari_Tamm-201803-nr-12" },
+        { "Tasuarvestuskaart-", "ABC", "Mari Tamm", "201803", "12",
+            "Tasuarvestuskaart-Abc-Mari_Tamm-201803-nr-12" },
         { "Tasuarvestuskaart-", " abc  ", "  Mari Tamm ", "201803", "12",
             "Tasuarvestuskaart-Abc-Mari_Tamm-201803-nr-12" },
         // Estonian letters stay; what a file system or a shell refuses goes.
@@ -73,8 +77,10 @@ TEST(PdfFile, CountsAsWrittenOnlyWhenTheWriterSaysSoAndTheFileIsThere)
         { "written", true, [&](const QString &n) { return put(n); }, true, true },
         { "the writer failed, the old file must not pass for it", true, [](const QString &) { return false; },
             false, false },
-        { "the writer failed half way", false, [&](const QString &n) { return put(n) && false; }, false, false },
-        { "the writer said yes and wrote nothing", false, [](const QString &) { return true; }, false, false },
+        { "the writer failed half way", false, [&](const QString &n) { return put(n) && false; }, false,
+            false },
+        { "the writer said yes and wrote nothing", false, [](const QString &) { return true; }, false,
+            false },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -94,8 +100,10 @@ TEST(PdfFile, CountsAsWrittenOnlyWhenTheWriterSaysSoAndTheFileIsThere)
     QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
     bool ran = false;
     QString error;
-    const bool written = paycardwin::WritePdfFile(file, [&](const QString &) { return ran = true; }, &error);
-    QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    const bool written = paycardwin::WritePdfFile(
+        file, [&](const QString &) { return ran = true; }, &error);
+    QFile::setPermissions(
+        dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     if (QFile::exists(file) && !written) {
         EXPECT_FALSE(ran);
         EXPECT_EQ(error, QStringLiteral("Faili '%1' ei saa üle kirjutada").arg(file));
@@ -129,7 +137,8 @@ protected:
             list.FieldByName(QStringLiteral("PALGA_AK_NR"))->setAsInteger(100 + r.id);
             list.FieldByName(QStringLiteral("ISIK_KOGUNIMI"))->setAsString(QString::fromUtf8(r.name));
             list.FieldByName(QStringLiteral("STATE"))->setAsInteger(r.state);
-            if (r.confirmed) list.FieldByName(QStringLiteral("KINNITATUD"))->setAsDateTime(QDateTime::currentDateTime());
+            if (r.confirmed)
+                list.FieldByName(QStringLiteral("KINNITATUD"))->setAsDateTime(QDateTime::currentDateTime());
             list.Post();
         }
         list.First();
@@ -219,13 +228,16 @@ protected:
             filter->Apply();
         }
         palk->quPalgaArvestKaardid.Close();
-        period = value(QStringLiteral("select UUS_P_PER_ID from UUS_PALGA_PER('2037-03-01', '2037-03-31', 0)")).toInt();
+        period
+            = value(QStringLiteral("select UUS_P_PER_ID from UUS_PALGA_PER('2037-03-01', '2037-03-31', 0)"))
+                  .toInt();
         for (const auto &[id, name] : { std::pair { 1, "Mari Tamm" }, { 2, "Jüri Kask" } })
             companySql(QStringLiteral("insert into ISIKUTE_POHI (I_K_ID, I_K_VERSIOON, ISIK_KOGUNIMI) values "
                                       "(%1, 1, '%2')")
                            .arg(id)
                            .arg(QString::fromUtf8(name)));
-        companySql(QStringLiteral("insert into I_K_KLASSID (I_K_KLASS_ID, I_K_KLASS_NIMI) values (7, 'Kontor')"));
+        companySql(
+            QStringLiteral("insert into I_K_KLASSID (I_K_KLASS_ID, I_K_KLASS_NIMI) values (7, 'Kontor')"));
         companySql(QStringLiteral("insert into ISIKU_K_KLASS (I_K_ID, I_K_KLASS_ID) values (2, 7)"));
         // 11 Mari, valid, with a salary row and totals; 12 Jüri, confirmed,
         // empty; 13 Mari, deleted; 14 Jüri, new.
@@ -233,19 +245,21 @@ protected:
         card(12, 2, 0, true);
         card(13, 1, 2, false);
         card(14, 2, 5, false);
-        companySql(QStringLiteral("insert into PALGA_AK_KOOND (PALGA_AK_KOOND_ID, PALGA_AK_HEAD_ID, VAL_KOOD, "
-                                  "ARVESTATUD_VAL) values (11, 11, 'EUR', 1500)"));
+        companySql(
+            QStringLiteral("insert into PALGA_AK_KOOND (PALGA_AK_KOOND_ID, PALGA_AK_HEAD_ID, VAL_KOOD, "
+                           "ARVESTATUD_VAL) values (11, 11, 'EUR', 1500)"));
     }
 
     void card(int id, int person, int state, bool confirmed)
     {
-        companySql(QStringLiteral("insert into PALGA_AK_HEAD (PALGA_AK_HEAD_ID, PALGA_AK_NR, STATE, P_PER_ID, "
-                                  "I_K_ID, KINNITATUD) values (%1, %1, %2, %3, %4, %5)")
-                       .arg(id)
-                       .arg(state)
-                       .arg(period)
-                       .arg(person)
-                       .arg(confirmed ? QStringLiteral("CURRENT_TIMESTAMP") : QStringLiteral("NULL")));
+        companySql(
+            QStringLiteral("insert into PALGA_AK_HEAD (PALGA_AK_HEAD_ID, PALGA_AK_NR, STATE, P_PER_ID, "
+                           "I_K_ID, KINNITATUD) values (%1, %1, %2, %3, %4, %5)")
+                .arg(id)
+                .arg(state)
+                .arg(period)
+                .arg(person)
+                .arg(confirmed ? QStringLiteral("CURRENT_TIMESTAMP") : QStringLiteral("NULL")));
     }
 
     QList<int> shown(TfmPalgaArvestKaardid &window)
@@ -286,7 +300,8 @@ TEST_F(PayCardList, FiltersAreJoinedAndAReopenedListShowsThem)
         window->cbIsikKlassTyypFilt->setCurrentIndex(c.personKind);
         window->edIsikKlassifFilt->setText(QString::fromUtf8(c.person));
         window->edPalgaPerFilt->setText(QString::fromUtf8(c.periodText));
-        window->cbKinnitatudFilt->setCurrentIndex(window->cbKinnitatudFilt->findText(QString::fromUtf8(c.confirmed)));
+        window->cbKinnitatudFilt->setCurrentIndex(
+            window->cbKinnitatudFilt->findText(QString::fromUtf8(c.confirmed)));
         window->cbAinultKehtivad->setChecked(c.onlyValid);
         window->cbPeidaTyhjad->setChecked(c.hideEmpty);
         ASSERT_TRUE(window->ApplyFilter());
@@ -325,7 +340,8 @@ TEST_F(PayCardList, ConfirmAllTellsTheFailedCardsInOneBoxAndPostAgainAsksFirst)
     EXPECT_TRUE(script().messages().empty());
 
     // A card the confirmation refuses is told with its reason, once.
-    companySql(QStringLiteral("update PALGA_AK_HEAD set KINNITATUD = NULL where PALGA_AK_HEAD_ID in (11, 12)"));
+    companySql(
+        QStringLiteral("update PALGA_AK_HEAD set KINNITATUD = NULL where PALGA_AK_HEAD_ID in (11, 12)"));
     window->RunQuery();
     taken.clear();
     window->Kinnitaja = [&](int id) {
@@ -336,7 +352,8 @@ TEST_F(PayCardList, ConfirmAllTellsTheFailedCardsInOneBoxAndPostAgainAsksFirst)
     EXPECT_EQ(taken, QList<int>({ 11, 12 })) << "the walk goes on after a failed card";
     ASSERT_EQ(script().messages().size(), 1U);
     EXPECT_EQ(script().messages()[0].text,
-        QStringLiteral("Kinnitatud kaarte: 1\r\nKinnitamata jäid:\r\nkaart nr 11 (Mari Tamm): Maksepäev väärtustamata!"));
+        QStringLiteral("Kinnitatud kaarte: 1\r\nKinnitamata jäid:\r\nkaart nr 11 (Mari Tamm): Maksepäev "
+                       "väärtustamata!"));
 
     // Cancel keeps the cards as they are.
     script().clearShown();
@@ -346,6 +363,59 @@ TEST_F(PayCardList, ConfirmAllTellsTheFailedCardsInOneBoxAndPostAgainAsksFirst)
     EXPECT_TRUE(taken.isEmpty());
     EXPECT_EQ(script().messages()[0].text,
         QStringLiteral("Konteerime kõik nimekirjas nähtavad kinnitatud palgaarvestuskaardid uuesti?"));
+    delete window;
+}
+
+TEST_F(PayCardList, TheCardModulesRefusalIsTheReasonListed)
+{
+    // The card module's own confirmation: a card without its expected pay
+    // date is refused, named with the module's words, and stays as it was.
+    auto *window = new TfmPalgaArvestKaardid(nullptr);
+    script().clearShown();
+    window->btKinnitaKoikClick();
+    ASSERT_EQ(script().messages().size(), 1U);
+    EXPECT_EQ(script().messages()[0].text,
+        QStringLiteral(
+            "Kinnitatud kaarte: 0\r\nKinnitamata jäid:\r\nkaart nr 11 (Mari Tamm): Vajalik määrata "
+            "eeldatav maksekuupäev"));
+    EXPECT_TRUE(
+        value(QStringLiteral("select KINNITATUD from PALGA_AK_HEAD where PALGA_AK_HEAD_ID = 11")).isNull());
+    delete window;
+}
+
+TEST_F(PayCardList, AConfirmedCardChangesOnlyOnceItsConfirmationIsTakenOff)
+{
+    const struct {
+        int card;
+        int state;
+        bool confirm;
+        const char *menu;
+        bool payOrder;
+    } cases[] = { { 11, 0, true, "Kinnita", false }, { 12, 15, false, "Kinnitus maha", true } };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.card);
+        auto *window = new TfmPalgaArvestKaart(nullptr, c.card, false);
+        EXPECT_EQ(window->RecordState(), c.state);
+        EXPECT_EQ(window->btKinnita->isEnabled(), c.confirm);
+        EXPECT_TRUE(window->mnuKinnita->isEnabled());
+        EXPECT_EQ(window->mnuKinnita->text(), QString::fromUtf8(c.menu));
+        EXPECT_EQ(window->mnuKoostaPalgaOrder->isEnabled(), c.payOrder);
+        EXPECT_TRUE(window->btMuuda->isEnabled());
+        EXPECT_TRUE(window->HasDokId(c.card));
+        EXPECT_FALSE(window->HasDokId(c.card + 1));
+        delete window;
+    }
+
+    auto *window = new TfmPalgaArvestKaart(nullptr, 12, false);
+    EXPECT_TRUE(window->windowTitle().startsWith(QStringLiteral("Palga arvestuskaart nr. 12 - Jüri Kask - ")))
+        << window->windowTitle().toStdString();
+    EXPECT_EQ(window->GetDefaultFileName(QStringLiteral(".pdf")),
+        QStringLiteral("Tasuarvestuskaart-Palk-Jüri_Kask-203703-nr-12.pdf"));
+    script().clearShown();
+    window->btMuudaClick();
+    EXPECT_EQ(window->RecordState(), 15);
+    ASSERT_EQ(script().messages().size(), 1U);
+    EXPECT_EQ(script().messages()[0].text, QStringLiteral("Dokument on kinnitatud, ei saa muuta!"));
     delete window;
 }
 
@@ -377,13 +447,15 @@ TEST_F(PayCardList, PdfFilesOnePerCardNamedByTheRule)
     // No transaction kind set: nothing is asked or written.
     EXPECT_EQ(window->TrykiKaardid(TfmPalgaArvestKaardid::TTrykk::Pdf, true), 0);
     ASSERT_EQ(script().messages().size(), 1U);
-    EXPECT_EQ(script().messages()[0].text, QStringLiteral("VIGA: Palga arvestuskaardi tehinguliik määramata!"));
+    EXPECT_EQ(
+        script().messages()[0].text, QStringLiteral("VIGA: Palga arvestuskaardi tehinguliik määramata!"));
 
     // A kind without a print form.
     companySql(QStringLiteral("update or insert into DOK_TYYP (DOK_TYYP_KOOD, DOK_TYYP_NIMI, TEKITAB_TASU, "
                               "DOK_KLASS) values ('PALK', 'Palgadokument', 0, 0) matching (DOK_TYYP_KOOD)"));
-    companySql(QStringLiteral("update or insert into TEH_LIIK (TEH_LIIK_KOOD, TEH_LIIK_NIMI, DOK_TYYP_KOOD, "
-                              "AKTIIVNE) values ('PALK', 'Palgaarvestus', 'PALK', 1) matching (TEH_LIIK_KOOD)"));
+    companySql(
+        QStringLiteral("update or insert into TEH_LIIK (TEH_LIIK_KOOD, TEH_LIIK_NIMI, DOK_TYYP_KOOD, "
+                       "AKTIIVNE) values ('PALK', 'Palgaarvestus', 'PALK', 1) matching (TEH_LIIK_KOOD)"));
     companySql(QStringLiteral("update or insert into SETUP_PARAMS (PARAM_NAME, PARAM_STR_VALUE) values "
                               "('PALGA_AK_TEH_LIIK', 'PALK') matching (PARAM_NAME)"));
     script().clearShown();
@@ -402,14 +474,16 @@ TEST_F(PayCardList, PdfFilesOnePerCardNamedByTheRule)
     {
         db::Transaction t(&dm->dbFirma);
         db::SqlStatement insert(&t);
-        insert.setSQL(QStringLiteral("insert into TRYKIVORMID (VORM_ID, DOK_KLASS, VORM_NIMI, VORM_SISU) values "
-                                     "(9101, 0, 'Kaart', :VORM_SISU)"));
+        insert.setSQL(
+            QStringLiteral("insert into TRYKIVORMID (VORM_ID, DOK_KLASS, VORM_NIMI, VORM_SISU) values "
+                           "(9101, 0, 'Kaart', :VORM_SISU)"));
         insert.ParamByName(QStringLiteral("VORM_SISU")).setAsBytes(cardForm());
         insert.ExecQuery();
         insert.Close();
         t.Commit();
     }
-    companySql(QStringLiteral("update TEH_LIIK set TRYKIVORM_ID = 9101, TRYKIVORM_OMA = 2 where TEH_LIIK_KOOD = 'PALK'"));
+    companySql(QStringLiteral(
+        "update TEH_LIIK set TRYKIVORM_ID = 9101, TRYKIVORM_OMA = 2 where TEH_LIIK_KOOD = 'PALK'"));
     script().clearShown();
     script().answerFolder(dir.path());
     EXPECT_EQ(window->TrykiKaardid(TfmPalgaArvestKaardid::TTrykk::Pdf, true), 2);

@@ -25,9 +25,9 @@ const QStringList kCompute = { QStringLiteral("Tööprotsess"), QStringLiteral("
 const QStringList kConfirmCards = { QStringLiteral("Tööprotsess"), QStringLiteral("Palgaperioodid"),
     QStringLiteral("Kinnita palga arvestuskaardid") };
 const QString kNovember = QStringLiteral("01.11.2026-30.11.2026");
-const QString kNovemberCards = QStringLiteral(
-    "FROM PALGA_AK_HEAD H JOIN PALGA_PERIOODID P ON P.P_PER_ID = H.P_PER_ID WHERE P.P_PER_ALGUS = '2026-11-01' "
-    "AND H.STATE = 0");
+const QString kNovemberCards = QStringLiteral("FROM PALGA_AK_HEAD H JOIN PALGA_PERIOODID P ON P.P_PER_ID = "
+                                              "H.P_PER_ID WHERE P.P_PER_ALGUS = '2026-11-01' "
+                                              "AND H.STATE = 0");
 
 QString seen(road::Sindor &sindor)
 {
@@ -96,14 +96,15 @@ TEST(SindorRoad, TheMonthsPayCardsAreConfirmedPostedAndPrinted)
     ASSERT_EQ(sindor.boxes().pending(), 0) << seen(sindor).toStdString();
     const int cards = number(sindor, QStringLiteral("SELECT COUNT(*) ") + kNovemberCards);
     ASSERT_EQ(cards, 12);
-    const int period
-        = number(sindor, QStringLiteral("SELECT P_PER_ID FROM PALGA_PERIOODID WHERE P_PER_ALGUS = '2026-11-01'"));
+    const int period = number(
+        sindor, QStringLiteral("SELECT P_PER_ID FROM PALGA_PERIOODID WHERE P_PER_ALGUS = '2026-11-01'"));
 
     // The list, told to be filtered, narrowed to the month.
     sindor.boxes().clearSeen();
     sindor.boxes().answer(QStringLiteral("OK"));
     sindor.menu(kConfirmCards);
-    EXPECT_TRUE(seen(sindor).contains(QStringLiteral("Valige filtriga sobivad kaardid"))) << seen(sindor).toStdString();
+    EXPECT_TRUE(seen(sindor).contains(QStringLiteral("Valige filtriga sobivad kaardid")))
+        << seen(sindor).toStdString();
     QWidget *list = sindor.activeWindow();
     ASSERT_TRUE(list);
     EXPECT_EQ(list->windowTitle(), QStringLiteral("Palga arvestuskaardid"));
@@ -116,26 +117,31 @@ TEST(SindorRoad, TheMonthsPayCardsAreConfirmedPostedAndPrinted)
     for (const char *caption : { "Kaardi nr", "Isik", "Perioodi algus", "Seisund", "Arvestatud" })
         EXPECT_TRUE(captions.contains(QString::fromUtf8(caption))) << captions.join('|').toStdString();
     for (const QString &caption : captions)
-        EXPECT_FALSE(QRegularExpression(QStringLiteral("^[A-Z_]+$")).match(caption).hasMatch()) << caption.toStdString();
+        EXPECT_FALSE(QRegularExpression(QStringLiteral("^[A-Z_]+$")).match(caption).hasMatch())
+            << caption.toStdString();
     EXPECT_EQ(road::column(*grid, QStringLiteral("Isik")).size(), cards);
 
     // Kadri's card: its rows, and its totals that add up to them.
-    const int kadriNr = number(sindor, QStringLiteral("SELECT H.PALGA_AK_NR ") + kNovemberCards + QStringLiteral(" AND H.I_K_ID = 3"));
-    const double kadriGross = sindor
-                                  .companyRows(QStringLiteral("SELECT SUM(R.SUM_VAL) FROM PALGA_AK_READ R WHERE "
-                                                              "R.PALGA_AK_HEAD_ID = (SELECT H.PALGA_AK_HEAD_ID ")
-                                      + kNovemberCards + QStringLiteral(" AND H.I_K_ID = 3)"))
-                                  .value(0)
-                                  .value(0)
-                                  .toDouble();
+    const int kadriNr = number(sindor,
+        QStringLiteral("SELECT H.PALGA_AK_NR ") + kNovemberCards + QStringLiteral(" AND H.I_K_ID = 3"));
+    const double kadriGross
+        = sindor
+              .companyRows(QStringLiteral("SELECT SUM(R.SUM_VAL) FROM PALGA_AK_READ R WHERE "
+                                          "R.PALGA_AK_HEAD_ID = (SELECT H.PALGA_AK_HEAD_ID ")
+                  + kNovemberCards + QStringLiteral(" AND H.I_K_ID = 3)"))
+              .value(0)
+              .value(0)
+              .toDouble();
     ASSERT_GT(kadriGross, 0);
     QWidget *card = openKadri(sindor, *list);
     ASSERT_TRUE(card);
-    EXPECT_TRUE(card->windowTitle().contains(QStringLiteral("Kadri Kuusk"))) << card->windowTitle().toStdString();
+    EXPECT_TRUE(card->windowTitle().contains(QStringLiteral("Kadri Kuusk")))
+        << card->windowTitle().toStdString();
     EXPECT_TRUE(card->windowTitle().contains(QStringLiteral("nr. %1").arg(kadriNr)));
     QAbstractItemView *rows = road::firstView(*card);
     ASSERT_TRUE(rows);
-    EXPECT_TRUE(road::headers(*rows).contains(QStringLiteral("Tasuliik"))) << road::headers(*rows).join('|').toStdString();
+    EXPECT_TRUE(road::headers(*rows).contains(QStringLiteral("Tasuliik")))
+        << road::headers(*rows).join('|').toStdString();
     EXPECT_NEAR(sum(road::column(*rows, QStringLiteral("Summa"))), kadriGross, 0.001);
     ASSERT_TRUE(road::showTab(*card, QStringLiteral("Kokku")));
     QList<QAbstractItemView *> totals = road::views(*card);
@@ -149,10 +155,14 @@ TEST(SindorRoad, TheMonthsPayCardsAreConfirmedPostedAndPrinted)
     road::click(*list, QStringLiteral("Kinnita kõik"));
     EXPECT_EQ(sindor.boxes().pending(), 0);
     EXPECT_FALSE(seen(sindor).contains(QStringLiteral("Kinnitamata jäid"))) << seen(sindor).toStdString();
-    EXPECT_EQ(number(sindor, QStringLiteral("SELECT COUNT(*) ") + kNovemberCards + QStringLiteral(" AND H.KINNITATUD IS NULL")), 0);
+    EXPECT_EQ(number(sindor,
+                  QStringLiteral("SELECT COUNT(*) ") + kNovemberCards
+                      + QStringLiteral(" AND H.KINNITATUD IS NULL")),
+        0);
     const QString postedCards = QStringLiteral("SELECT COUNT(*) ") + kNovemberCards
-        + QStringLiteral(" AND H.KINNITATUD IS NOT NULL AND EXISTS (SELECT 1 FROM KANDE_HEAD K WHERE K.HEAD_ID = "
-                         "H.KANDE_HEAD_ID AND K.STATE = 0)");
+        + QStringLiteral(
+            " AND H.KINNITATUD IS NOT NULL AND EXISTS (SELECT 1 FROM KANDE_HEAD K WHERE K.HEAD_ID = "
+            "H.KANDE_HEAD_ID AND K.STATE = 0)");
     EXPECT_EQ(number(sindor, postedCards), cards);
 
     // Kadri's card un-confirmed from its window: its entry goes; confirmed
@@ -163,7 +173,8 @@ TEST(SindorRoad, TheMonthsPayCardsAreConfirmedPostedAndPrinted)
     road::windowMenu(*card, { QStringLiteral("Dokument"), QStringLiteral("Kinnitus maha") });
     EXPECT_EQ(sindor.boxes().pending(), 0) << seen(sindor).toStdString();
     EXPECT_EQ(number(sindor, postedCards), cards - 1) << seen(sindor).toStdString();
-    EXPECT_EQ(number(sindor, QStringLiteral("SELECT COUNT(*) ") + kNovemberCards
+    EXPECT_EQ(number(sindor,
+                  QStringLiteral("SELECT COUNT(*) ") + kNovemberCards
                       + QStringLiteral(" AND H.I_K_ID = 3 AND H.KINNITATUD IS NULL")),
         1);
     road::click(*card, QStringLiteral("Kinnita"));
@@ -176,11 +187,15 @@ TEST(SindorRoad, TheMonthsPayCardsAreConfirmedPostedAndPrinted)
     ASSERT_TRUE(road::standOn(*grid, QStringLiteral("Isik"), QStringLiteral("Kadri Kuusk")));
     sindor.boxes().clearSeen();
     sindor.boxes().handle([&](QWidget &chooser) { road::chooseFile(chooser, folder.path()); });
-    road::windowMenu(*list, { QStringLiteral("Dokument"), QStringLiteral("Salvesta PDF"), QStringLiteral("Aktiivne dokument") });
+    road::windowMenu(*list,
+        { QStringLiteral("Dokument"), QStringLiteral("Salvesta PDF"), QStringLiteral("Aktiivne dokument") });
     EXPECT_EQ(sindor.boxes().pending(), 0) << seen(sindor).toStdString();
-    const QString pdf = QDir(folder.path()).filePath(QStringLiteral("Tasuarvestuskaart-Demo1-Kadri_Kuusk-202611-nr-%1.pdf").arg(kadriNr));
+    const QString pdf
+        = QDir(folder.path())
+              .filePath(QStringLiteral("Tasuarvestuskaart-Demo1-Kadri_Kuusk-202611-nr-%1.pdf").arg(kadriNr));
     const QString text = road::pdfText(pdf);
-    EXPECT_TRUE(text.contains(QStringLiteral("PALGAARVESTUSKAART"))) << QDir(folder.path()).entryList().join('|').toStdString() << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("PALGAARVESTUSKAART")))
+        << QDir(folder.path()).entryList().join('|').toStdString() << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Kadri Kuusk"))) << text.toStdString();
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files).size(), 1);
 
