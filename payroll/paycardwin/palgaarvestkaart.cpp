@@ -7,6 +7,7 @@
 #include "common/shell/language.h"
 #include "common/shell/munlanguage.h"
 #include "common/shell/owncontrols.h"
+#include "payroll/finder/otsijapalk.h"
 #include "payroll/paycalc/palgaarvestkaart.h"
 #include "payroll/paycardwin/kaardiajalugu.h"
 #include "payroll/paycardwin/kaarditrykk.h"
@@ -172,7 +173,13 @@ void TfmPalgaArvestKaart::CreateDataModule()
     if (DataModule()) return;
     auto kaart = std::make_unique<TdmPalgaArvestKaart>(*dmTooPalkFirma);
     // Yes in the module's box about the person's other main card opens it.
-    kaart->AvaTeineKaart = [](int palgaAkNr) { Q_UNUSED(palgaAkNr); };
+    kaart->AvaTeineKaart = [](int palgaAkNr) {
+        if (!dmOtsijaPalk || !dmTooPalkFirma || !paycardwin::Services().OpenPalgaArvestKaart) return;
+        int version = 0;
+        const int headId
+            = dmOtsijaPalk->FindPalgaAkByNr(palgaAkNr, dmTooPalkFirma->GetTransaction(), &version);
+        if (headId > 0) paycardwin::Services().OpenPalgaArvestKaart(headId, version, false);
+    };
     SetDataModule(std::move(kaart));
 }
 

@@ -1,5 +1,6 @@
 #include "common/dbcore/maindata.h"
 #include "common/finders/datasetfilter.h"
+#include "payroll/paycalc/palgaarvestkaart.h"
 #include "payroll/paycardwin/kaardikinnitus.h"
 #include "payroll/paycardwin/kaarditrykk.h"
 #include "payroll/paycardwin/palgaarvestkaardid.h"
@@ -380,6 +381,25 @@ TEST_F(PayCardList, TheCardModulesRefusalIsTheReasonListed)
             "eeldatav maksekuupäev"));
     EXPECT_TRUE(
         value(QStringLiteral("select KINNITATUD from PALGA_AK_HEAD where PALGA_AK_HEAD_ID = 11")).isNull());
+    delete window;
+}
+
+TEST_F(PayCardList, ANewBlankCardIsAnExtraCardOfThePersonAndPeriod)
+{
+    TfmPalgaArvestKaart *window = paycardwin::NewPalgaArvestKaart(
+        2, QStringLiteral("Jüri Kask"), period, QDate(2037, 3, 1), QDate(2037, 3, 31));
+    ASSERT_TRUE(window);
+    EXPECT_EQ(window->RecordState(), 5);
+    EXPECT_TRUE(window->windowTitle().endsWith(QStringLiteral(" - UUS")))
+        << window->windowTitle().toStdString();
+    EXPECT_TRUE(window->windowTitle().contains(QStringLiteral("Jüri Kask")));
+    EXPECT_TRUE(window->mnuLisaRida->isEnabled());
+    EXPECT_FALSE(window->btKinnita->isEnabled());
+    db::DataSet &head = window->Kaart()->quPalgaAkHead;
+    EXPECT_EQ(head.FieldByName(QStringLiteral("I_K_ID"))->AsInteger(), 2);
+    EXPECT_EQ(head.FieldByName(QStringLiteral("P_PER_ID"))->AsInteger(), period);
+    EXPECT_EQ(head.FieldByName(QStringLiteral("LISAKAART"))->AsInteger(), 1);
+    EXPECT_EQ(head.FieldByName(QStringLiteral("P_PER_LOPP_ERI"))->AsDate(), QDate(2037, 3, 31));
     delete window;
 }
 

@@ -179,6 +179,24 @@ TEST(SindorRoad, TheMonthsPayCardsAreConfirmedPostedAndPrinted)
         1);
     road::click(*card, QStringLiteral("Kinnita"));
     EXPECT_EQ(number(sindor, postedCards), cards) << seen(sindor).toStdString();
+
+    // Its versions, newest first, with Estonian captions.
+    QString historyTitle;
+    QStringList historyCaptions;
+    int versions = 0;
+    sindor.boxes().handle([&](QWidget &history) {
+        historyTitle = history.windowTitle();
+        QAbstractItemView *view = road::firstView(history);
+        ASSERT_TRUE(view);
+        historyCaptions = road::headers(*view);
+        versions = view->model()->rowCount();
+        road::click(history, QStringLiteral("Loobu"));
+    });
+    road::click(*card, QStringLiteral("Ajalugu"));
+    EXPECT_EQ(historyTitle, QStringLiteral("Palgaarvestuskaardi nr.%1 ajalugu").arg(kadriNr));
+    EXPECT_TRUE(historyCaptions.contains(QStringLiteral("Versioon")))
+        << historyCaptions.join('|').toStdString();
+    EXPECT_GE(versions, 1);
     closeWindow(*card);
 
     // Kadri's card to a PDF file of the rule's name in the chosen folder.
