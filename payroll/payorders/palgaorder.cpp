@@ -196,8 +196,8 @@ void TdmPalgaOrder::buildDetails()
             if (q == &quPalgaOrdRead) quPalgaOrdReadBeforePost();
             db::Field *id = q->FieldByName(key);
             if (id->IsNull()) {
-                db::SqlStatement s(&trTrans);
-                s.setSQL(QStringLiteral("select gen_id(%1, 1) from rdb$database").arg(generator));
+                db::SqlStatement &s
+                    = stmt(QStringLiteral("select gen_id(%1, 1) from rdb$database").arg(generator));
                 s.ExecQuery();
                 id->setAsInteger(s.AsInteger(0));
             }
@@ -242,6 +242,20 @@ QString TdmPalgaOrder::headText(const char *field)
     return f && !f->IsNull() ? f->AsString().trimmed() : QString();
 }
 
+// The calculation runs the same few statements for every order: each is
+// prepared once per module.
+db::SqlStatement &TdmPalgaOrder::stmt(const QString &sql)
+{
+    std::unique_ptr<db::SqlStatement> &slot = m_statements[sql];
+    if (!slot) {
+        slot = std::make_unique<db::SqlStatement>(&trTrans);
+        slot->setSQL(sql);
+    }
+    trTrans.ensureStarted();
+    slot->Close();
+    return *slot;
+}
+
 // --- the versioned-document operations ---------------------------------------------------------
 
 db::DataSet *TdmPalgaOrder::GetMainDataSet()
@@ -281,7 +295,9 @@ bool TdmPalgaOrder::Save()
         if (quPalgaOrdHead.Editing()) quPalgaOrdHead.Post();
         ViimaneTulemus
             = ExecSql(QStringLiteral("SELECT PREV_HEAD_ID FROM POST_PALGAORDER(%1)").arg(PalgaOrderiHeadId));
-        Open(false);
+        // The procedure changes only the head's state: its rows stay as
+        // they are shown.
+        quPalgaOrdHead.Refresh();
     }
     return ViimaneTulemus >= 0;
 }
@@ -405,8 +421,7 @@ void TdmPalgaOrder::quPalgaOrdHeadBeforePost()
     db::Field *id = h.FieldByName(QStringLiteral("PALGAORDERI_HEAD_ID"));
     db::Field *nr = h.FieldByName(QStringLiteral("PALGAORDERI_NR"));
     if (id->IsNull() || nr->IsNull()) {
-        db::SqlStatement s(&trTrans);
-        s.setSQL(QStringLiteral(
+        db::SqlStatement &s = stmt(QStringLiteral(
             "select gen_id(PALGAORDERI_HEAD_ID_GEN, 1), gen_id(PALGAORDERI_NR_GEN, 1) from rdb$database"));
         s.ExecQuery();
         if (id->IsNull()) id->setAsInteger(s.AsInteger(0));
@@ -741,8 +756,7 @@ double TdmPalgaOrder::SumKinnipidamine(bool kuniMakseKuup, bool koik)
             sql += QStringLiteral(" and H.MAKSE_KUUP between :ALGUS and :KUNI");
     }
     sql += QStringLiteral(" group by 1, 2");
-    db::SqlStatement s(&trTrans);
-    s.setSQL(sql);
+    db::SqlStatement &s = stmt(sql);
     s.ParamByName(QStringLiteral("I_K_ID")).setAsInteger(GetIsikId());
     s.ParamByName(QStringLiteral("NR")).setAsInteger(headInt("PALGAORDERI_NR"));
     s.ParamByName(QStringLiteral("KP")).setAsInteger(m_arv.kinnip);
@@ -760,8 +774,7 @@ double TdmPalgaOrder::SumKinnipidamine(bool kuniMakseKuup, bool koik)
 double TdmPalgaOrder::SumValjaMakstaSamasKuus()
 {
     const QDate d = headDate("MAKSE_KUUP");
-    db::SqlStatement s(&trTrans);
-    s.setSQL(
+    db::SqlStatement &s = stmt(
         QStringLiteral("select H.VAL_KOOD, H.MAKSE_KUUP, sum(H.VALJA_MAKSTA) from PALGAORDERI_HEAD H where ")
         + OtherOrders + QStringLiteral(" and H.MAKSE_KUUP between :ALGUS and :KUNI group by 1, 2"));
     s.ParamByName(QStringLiteral("I_K_ID")).setAsInteger(GetIsikId());
@@ -786,8 +799,7 @@ double TdmPalgaOrder::SumTasudSamasKuus(const QString &ml, const QDate &alates)
         + OtherOrders + QStringLiteral(" and H.MAKSE_KUUP between :ALGUS and :KUNI");
     if (!m_mvt.kuuRezhiim) sql += EarlierOrders;
     sql += QStringLiteral(" group by 1, 2, 3");
-    db::SqlStatement s(&trTrans);
-    s.setSQL(sql);
+    db::SqlStatement &s = stmt(sql);
     s.ParamByName(QStringLiteral("I_K_ID")).setAsInteger(GetIsikId());
     s.ParamByName(QStringLiteral("NR")).setAsInteger(headInt("PALGAORDERI_NR"));
     s.ParamByName(QStringLiteral("ALGUS")).setAsDate(alates);
@@ -819,8 +831,7 @@ void TdmPalgaOrder::SumMaksudEnne(const QString &ml, const QDate &alates, int pP
         if (alates.isValid()) sql += QStringLiteral(" and H.MAKSE_KUUP >= :ALGUS");
     }
     sql += QStringLiteral(" group by 1, 2");
-    db::SqlStatement s(&trTrans);
-    s.setSQL(sql);
+    db::SqlStatement &s = stmt(sql);
     s.ParamByName(QStringLiteral("I_K_ID")).setAsInteger(GetIsikId());
     s.ParamByName(QStringLiteral("NR")).setAsInteger(headInt("PALGAORDERI_NR"));
     s.ParamByName(QStringLiteral("ML")).setAsString(ml);
@@ -969,8 +980,7 @@ void TdmPalgaOrder::arvuta()
 
 double TdmPalgaOrder::ArvutaKinnipidamised(bool enneTulumaksu)
 {
-    db::SqlStatement s(&trTrans);
-    s.setSQL(
+    db::SqlStatement &s = stmt(
         QStringLiteral("select KINNIPIDAMISED_ID, KP_KIRJELDUS, KP_VALEM, VAL_KOOD from KINNIPIDAMISED where "
                        "I_K_ID = :I_K_ID and KP_ENNE_TULUMAKSU = :KP_ENNE_TULUMAKSU and KP_ALATES <= "
                        ":ARVUT_KUUP and (KP_KUNI >= :ARVUT_KUUP or KP_KUNI is null)"));
@@ -1011,8 +1021,7 @@ double TdmPalgaOrder::ArvutaKinnipidamised(bool enneTulumaksu)
 
 QDate TdmPalgaOrder::GetIsikuAlgsaldo(int personId, double &summa, QString &valuuta)
 {
-    db::SqlStatement s(&trTrans);
-    s.setSQL(
+    db::SqlStatement &s = stmt(
         QStringLiteral("select MVT_VALJAM_ALATES, MVT_ALGSUMMA, VAL_KOOD from ISIKU_ALGSALDOD where I_K_ID = "
                        ":I_K_ID"));
     s.ParamByName(QStringLiteral("I_K_ID")).setAsInteger(personId);
@@ -1066,11 +1075,11 @@ double TdmPalgaOrder::ArvutaMaksuvabaTulu(double &teisteKasutatud)
         teisteKasutatud = 0;
         return limit;
     }
-    db::SqlStatement s(&trTrans);
-    s.setSQL(QStringLiteral(
-                 "select H.MAKSE_KUUP, H.VAL_KOOD, sum(H.MAKSUVABA_TULU) from PALGAORDERI_HEAD H where ")
-        + OtherOrders + QStringLiteral(" and H.MAKSE_KUUP between :ALGUS and :D") + EarlierOrders
-        + QStringLiteral(" group by 1, 2"));
+    db::SqlStatement &s
+        = stmt(QStringLiteral(
+                   "select H.MAKSE_KUUP, H.VAL_KOOD, sum(H.MAKSUVABA_TULU) from PALGAORDERI_HEAD H where ")
+            + OtherOrders + QStringLiteral(" and H.MAKSE_KUUP between :ALGUS and :D") + EarlierOrders
+            + QStringLiteral(" group by 1, 2"));
     s.ParamByName(QStringLiteral("I_K_ID")).setAsInteger(person);
     s.ParamByName(QStringLiteral("NR")).setAsInteger(headInt("PALGAORDERI_NR"));
     s.ParamByName(QStringLiteral("ALGUS")).setAsDate(m_mvt.algus);
@@ -1253,9 +1262,9 @@ double TdmPalgaOrder::ArvutaMaksudAastaMvt(double &kinnipeetud, double &mitteKin
 
 void TdmPalgaOrder::voteKuu(const QDate &kuu)
 {
-    db::SqlStatement s(&trTrans);
-    s.setSQL(QStringLiteral("update or insert into PALGAORDERI_KUU_MVT (I_K_ID, KUU, PALGAORDERI_NR) values "
-                            "(:I_K_ID, :KUU, :NR) matching (I_K_ID, KUU)"));
+    db::SqlStatement &s = stmt(
+        QStringLiteral("update or insert into PALGAORDERI_KUU_MVT (I_K_ID, KUU, PALGAORDERI_NR) values "
+                       "(:I_K_ID, :KUU, :NR) matching (I_K_ID, KUU)"));
     s.ParamByName(QStringLiteral("I_K_ID")).setAsInteger(GetIsikId());
     s.ParamByName(QStringLiteral("KUU")).setAsDate(kuu);
     s.ParamByName(QStringLiteral("NR")).setAsInteger(headInt("PALGAORDERI_NR"));
@@ -1333,8 +1342,7 @@ double TdmPalgaOrder::ArvutaMaksudKuuMvt(double &kinnipeetud, double &mitteKinni
                 if (after.contains(ml)) return true;
             return false;
         };
-        db::SqlStatement s(&trTrans);
-        s.setSQL(
+        db::SqlStatement &s = stmt(
             QStringLiteral("select T.TOOTASU_LIIGID_TSD_KOOD, sum(T.SUM_VAL), sum(T.TMV_MIN_ALUS_SUMMA), "
                            "sum(T.MAKSUVABA_TULU) from PALGAORDERI_HEAD H join PALGAORDERI_TASUD_TSD T on "
                            "T.PALGAORDERI_HEAD_ID = H.PALGAORDERI_HEAD_ID where ")
@@ -1451,65 +1459,65 @@ double TdmPalgaOrder::lopeta(double &kinnipeetud, double &mitteKinnipeetud)
 void TdmPalgaOrder::kirjutaTulemused()
 {
     const int head = PalgaOrderiHeadId;
-    db::SqlStatement s(&trTrans);
     for (const char *table : { "PALGAORDERI_MAKSUD", "PALGAORDERI_MAKSUD_TSD", "PALGAORDERI_TASUD_TSD",
              "PALGAORDERI_KINNIPIDAMISED" }) {
-        s.setSQL(QStringLiteral("delete from %1 where PALGAORDERI_HEAD_ID = :H").arg(QLatin1String(table)));
+        db::SqlStatement &s
+            = stmt(QStringLiteral("delete from %1 where PALGAORDERI_HEAD_ID = :H").arg(QLatin1String(table)));
         s.ParamByName(QStringLiteral("H")).setAsInteger(head);
         s.ExecQuery();
         s.Close();
     }
-    s.setSQL(QStringLiteral(
+    db::SqlStatement &w1 = stmt(QStringLiteral(
         "insert into PALGAORDERI_KINNIPIDAMISED (PO_KINNIPIDAMISE_ID, PALGAORDERI_HEAD_ID, "
         "KINNIPIDAMISED_ID, SELGITUS, SUM_VAL) values (gen_id(PO_KINNIPIDAMISED_ID_GEN, 1), :H, "
         ":KP, :SELGITUS, :SUM_VAL)"));
     for (const TKinnipRida &k : m_kinnip) {
-        s.ParamByName(QStringLiteral("H")).setAsInteger(head);
-        s.ParamByName(QStringLiteral("KP")).setAsInteger(k.kinnipidamisedId);
-        s.ParamByName(QStringLiteral("SELGITUS")).setAsString(k.selgitus);
-        s.ParamByName(QStringLiteral("SUM_VAL")).setAsFloat(k.summa);
-        s.ExecQuery();
-        s.Close();
+        w1.ParamByName(QStringLiteral("H")).setAsInteger(head);
+        w1.ParamByName(QStringLiteral("KP")).setAsInteger(k.kinnipidamisedId);
+        w1.ParamByName(QStringLiteral("SELGITUS")).setAsString(k.selgitus);
+        w1.ParamByName(QStringLiteral("SUM_VAL")).setAsFloat(k.summa);
+        w1.ExecQuery();
+        w1.Close();
     }
-    s.setSQL(
+    db::SqlStatement &w2 = stmt(
         QStringLiteral("insert into PALGAORDERI_TASUD_TSD (PALGAORDERI_TASUD_TSD_ID, PALGAORDERI_HEAD_ID, "
                        "TOOTASU_LIIGID_TSD_KOOD, SUM_VAL, TMV_MIN_ALUS_SUMMA, MAKSUVABA_TULU) values "
                        "(gen_id(GEN_PALGAORDERI_TASUD_TSD_ID, 1), :H, :TSD, :SUM_VAL, :TMV, :MVT)"));
     for (const TTasuTsdRida &t : m_tasudTsd) {
-        s.ParamByName(QStringLiteral("H")).setAsInteger(head);
-        s.ParamByName(QStringLiteral("TSD")).setAsString(t.tsd);
-        s.ParamByName(QStringLiteral("SUM_VAL")).setAsFloat(t.summa);
-        s.ParamByName(QStringLiteral("TMV")).setValue(amountOrNull(t.onTmvAlus, t.tmvAlus));
-        s.ParamByName(QStringLiteral("MVT")).setValue(amountOrNull(t.onMvt, t.mvt));
-        s.ExecQuery();
-        s.Close();
+        w2.ParamByName(QStringLiteral("H")).setAsInteger(head);
+        w2.ParamByName(QStringLiteral("TSD")).setAsString(t.tsd);
+        w2.ParamByName(QStringLiteral("SUM_VAL")).setAsFloat(t.summa);
+        w2.ParamByName(QStringLiteral("TMV")).setValue(amountOrNull(t.onTmvAlus, t.tmvAlus));
+        w2.ParamByName(QStringLiteral("MVT")).setValue(amountOrNull(t.onMvt, t.mvt));
+        w2.ExecQuery();
+        w2.Close();
     }
-    s.setSQL(QStringLiteral(
+    db::SqlStatement &w3 = stmt(QStringLiteral(
         "insert into PALGAORDERI_MAKSUD (PALGAORDERI_MAKSUD_ID, PALGAORDERI_HEAD_ID, ML_KOOD, "
         "SUM_VAL, ALUS_SUM_VAL, SOODUST_SUM_VAL) values (gen_id(PALGAORDERI_MAKSUD_ID_GEN, 1), "
         ":H, :ML, :SUM_VAL, :ALUS, :SOODUST)"));
     for (const TMaksuRida &m : m_maksud) {
-        s.ParamByName(QStringLiteral("H")).setAsInteger(head);
-        s.ParamByName(QStringLiteral("ML")).setAsString(m.ml);
-        s.ParamByName(QStringLiteral("SUM_VAL")).setAsFloat(m.summa);
-        s.ParamByName(QStringLiteral("ALUS")).setValue(amountOrNull(m.onAlus, m.alus));
-        s.ParamByName(QStringLiteral("SOODUST")).setValue(amountOrNull(m.onSoodustus, m.soodustus));
-        s.ExecQuery();
-        s.Close();
+        w3.ParamByName(QStringLiteral("H")).setAsInteger(head);
+        w3.ParamByName(QStringLiteral("ML")).setAsString(m.ml);
+        w3.ParamByName(QStringLiteral("SUM_VAL")).setAsFloat(m.summa);
+        w3.ParamByName(QStringLiteral("ALUS")).setValue(amountOrNull(m.onAlus, m.alus));
+        w3.ParamByName(QStringLiteral("SOODUST")).setValue(amountOrNull(m.onSoodustus, m.soodustus));
+        w3.ExecQuery();
+        w3.Close();
     }
-    s.setSQL(QStringLiteral(
+    db::SqlStatement &w4 = stmt(QStringLiteral(
         "insert into PALGAORDERI_MAKSUD_TSD (PALGAORDERI_MAKSUD_TSD_ID, PALGAORDERI_HEAD_ID, "
         "TOOTASU_LIIGID_TSD_KOOD, ML_KOOD, SUM_VAL, ALUS_SUM_VAL, SOODUST_SUM_VAL) values "
         "(gen_id(GEN_PALGAORDERI_MAKSUD_TSD_ID, 1), :H, :TSD, :ML, :SUM_VAL, :ALUS, :SOODUST)"));
     for (const TMaksuRida &m : m_maksudTsd) {
-        s.ParamByName(QStringLiteral("H")).setAsInteger(head);
-        s.ParamByName(QStringLiteral("TSD")).setAsString(m.tsd);
-        s.ParamByName(QStringLiteral("ML")).setAsString(m.ml);
-        s.ParamByName(QStringLiteral("SUM_VAL")).setAsFloat(m.summa);
-        s.ParamByName(QStringLiteral("ALUS")).setValue(amountOrNull(m.onAlus, m.alus));
-        s.ParamByName(QStringLiteral("SOODUST")).setValue(amountOrNull(m.onSoodustus, m.soodustus));
-        s.ExecQuery();
-        s.Close();
+        w4.ParamByName(QStringLiteral("H")).setAsInteger(head);
+        w4.ParamByName(QStringLiteral("TSD")).setAsString(m.tsd);
+        w4.ParamByName(QStringLiteral("ML")).setAsString(m.ml);
+        w4.ParamByName(QStringLiteral("SUM_VAL")).setAsFloat(m.summa);
+        w4.ParamByName(QStringLiteral("ALUS")).setValue(amountOrNull(m.onAlus, m.alus));
+        w4.ParamByName(QStringLiteral("SOODUST")).setValue(amountOrNull(m.onSoodustus, m.soodustus));
+        w4.ExecQuery();
+        w4.Close();
     }
     for (db::Query *q : { &quPalgaOrdKinnip, &quPalgaOrdMaksud, &quPalgaOrdMaksudTsd, &quPalgaOrdTasudTsd })
         q->Refresh();

@@ -9,7 +9,9 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <optional>
+#include <unordered_map>
 
 // One pay order: the pay of one person for one payment (PALGAORDERI_READ,
 // usually from confirmed pay cards), the deductions it withholds, every tax
@@ -122,6 +124,7 @@ private:
         double summa = 0;
     };
 
+    db::SqlStatement &stmt(const QString &sql);
     void buildHead();
     void buildDetails();
     void openDetails();
@@ -208,4 +211,5 @@ private:
     QString m_riigiKood;
     QList<TMaksuLiik> m_liigid;
     bool m_liigidLaetud = false;
+    std::unordered_map<QString, std::unique_ptr<db::SqlStatement>> m_statements;
 };

@@ -140,7 +140,17 @@ public:
         // A company without payroll, and one whose pay periods the
         // accountants may not read.
         site->addCompany(QStringLiteral("NOP"), QStringLiteral("nop.fdb"),
-            { QStringLiteral("DROP PROCEDURE KUSTUTA_PALGA_AK"),
+            { QStringLiteral("DROP PROCEDURE KUSTUTA_PALGAORDER"),
+                QStringLiteral("DROP PROCEDURE CANCEL_PALGAORDER"),
+                QStringLiteral("DROP PROCEDURE POST_PALGAORDER"),
+                QStringLiteral("DROP PROCEDURE EDIT_PALGAORDER"),
+                QStringLiteral("DROP TRIGGER PALGAORDERI_HEAD_LUKK"),
+                QStringLiteral("DROP TABLE PALGAORDERI_READ"),
+                QStringLiteral("DROP TABLE PALGAORDERI_KINNIPIDAMISED"),
+                QStringLiteral("DROP TABLE PALGAORDERI_MAKSUD"),
+                QStringLiteral("DROP TABLE PALGAORDERI_MAKSUD_TSD"),
+                QStringLiteral("DROP TABLE PALGAORDERI_TASUD_TSD"),
+                QStringLiteral("DROP PROCEDURE KUSTUTA_PALGA_AK"),
                 QStringLiteral("DROP PROCEDURE CANCEL_PALGA_AK"),
                 QStringLiteral("DROP PROCEDURE POST_PALGA_AK"),
                 QStringLiteral("DROP PROCEDURE EDIT_PALGA_AK"),

@@ -46,6 +46,8 @@ const Period kPeriods[] = {
     { 9, d(2025, 6, 1) },
     { 10, d(2025, 7, 1) },
     { 11, d(2026, 3, 1) },
+    { 12, d(2025, 8, 1) },
+    { 13, d(2025, 9, 1) },
 };
 
 // A company with the demo's payroll rule set: its tax kinds and formulas,
@@ -88,6 +90,28 @@ public:
                 "insert into KONTOPLAAN (KONTO_NR, KONTO_NIMI, AKG_ID) values ('%1', 'Konto "
                 "%1', 0)")
                         .arg(QLatin1String(account));
+        // Person 10's deductions in August 2025: two before the income tax,
+        // the second on what the first left; one after it that counts what
+        // earlier orders of the month withheld; and in September one in
+        // another currency.
+        const char *const deductions[][5] = {
+            { "1", "Ametiühing", "50", "1", "EUR" },
+            { "2", "Kohtutäitur", "BAAS_SUMMA_JAAK*0,1", "1", "" },
+            { "3", "Laen", "KINNIP_SAMAS_KUUS+10", "0", "EUR" },
+            { "4", "Välislaen", "20", "0", "USD" },
+        };
+        for (const auto &k : deductions)
+            seed << QStringLiteral(
+                "insert into KINNIPIDAMISED (KINNIPIDAMISED_ID, I_K_ID, KP_KIRJELDUS, KP_ALATES, "
+                "KP_KUNI, KP_VALEM, KP_ENNE_TULUMAKSU, VAL_KOOD) values (%1, 10, '%2', %3, %4, "
+                "'%5', %6, %7)")
+                        .arg(QLatin1String(k[0]), QString::fromUtf8(k[1]),
+                            k[4] == QLatin1String("USD") ? QStringLiteral("'2025-09-01'")
+                                                         : QStringLiteral("'2025-08-01'"),
+                            k[4] == QLatin1String("USD") ? QStringLiteral("null")
+                                                         : QStringLiteral("'2025-08-31'"),
+                            QLatin1String(k[2]), QLatin1String(k[3]),
+                            *k[4] ? QStringLiteral("'%1'").arg(QLatin1String(k[4])) : QStringLiteral("null"));
         addCompany({ .code = QStringLiteral("PORD"),
             .file = QStringLiteral("pord.fdb"),
             .row = QStringLiteral("KASUTA_PALK = 1"),
@@ -408,6 +432,61 @@ TEST_F(PalgaOrder, TheGrossIsRoundedToCents)
         EXPECT_DOUBLE_EQ(head(*order, "TASUD_KOKKU"), gross);
         order->Cancel();
     }
+}
+
+TEST_F(PalgaOrder, DeductionsBeforeAndAfterTheIncomeTax)
+{
+    auto order = computed(10, 12, d(2025, 8, 20), 1000);
+    const auto withheld
+        = rows(QStringLiteral("select KINNIPIDAMISED_ID, SELGITUS, SUM_VAL from "
+                              "PALGAORDERI_KINNIPIDAMISED where PALGAORDERI_HEAD_ID = %1 order by 1")
+                   .arg(order->PalgaOrderiHeadId));
+    ASSERT_EQ(withheld.size(), 3);
+    EXPECT_DOUBLE_EQ(withheld[0][2].toDouble(), 50);
+    EXPECT_DOUBLE_EQ(withheld[1][2].toDouble(), 95); // a tenth of the 950 left
+    EXPECT_EQ(withheld[1][1].toString(), QStringLiteral("Kohtutäitur"));
+    EXPECT_DOUBLE_EQ(withheld[2][2].toDouble(), 10);
+    EXPECT_DOUBLE_EQ(head(*order, "KINNIPIDAMISED_KOKKU"), 155);
+    // The return's gross is what is left after the deductions before tax.
+    EXPECT_DOUBLE_EQ(
+        value(QStringLiteral("select SUM_VAL from PALGAORDERI_TASUD_TSD where PALGAORDERI_HEAD_ID = %1")
+                  .arg(order->PalgaOrderiHeadId))
+            .toDouble(),
+        855);
+    EXPECT_NEAR(head(*order, "VALJA_MAKSTA"),
+        head(*order, "TASUD_KOKKU") - head(*order, "KINNIPIDAMISED_KOKKU")
+            - head(*order, "KINNIPEETUD_MAKSUD"),
+        0.005);
+
+    // The month's second order sees what the first withheld of the loan.
+    auto second = computed(10, 12, d(2025, 8, 28), 100);
+    EXPECT_DOUBLE_EQ(
+        value(QStringLiteral("select SUM_VAL from PALGAORDERI_KINNIPIDAMISED where PALGAORDERI_HEAD_ID "
+                             "= %1 and KINNIPIDAMISED_ID = 3")
+                  .arg(second->PalgaOrderiHeadId))
+            .toDouble(),
+        20);
+
+    // Formulas and posting descriptions read a row group's fields by the
+    // table's name, the longer name first.
+    QString rest;
+    EXPECT_EQ(order->GetVarDataSet(QStringLiteral("PALGAORDERI_MAKSUD_TSD_ML_KOOD"), &rest),
+        &order->quPalgaOrdMaksudTsd);
+    EXPECT_EQ(rest, QStringLiteral("ML_KOOD"));
+    EXPECT_EQ(
+        order->GetVarDataSet(QStringLiteral("PALGAORDERI_MAKSUD_ML_KOOD"), &rest), &order->quPalgaOrdMaksud);
+    EXPECT_EQ(rest, QStringLiteral("ML_KOOD"));
+
+    auto foreign = newOrder(*palk, 10, 13, d(2025, 9, 20));
+    fromCard(*foreign, card(10, 13, { { "KUUPALK", 1000 } }));
+    try {
+        foreign->ArvutaMaksud();
+        FAIL() << "a deduction in dollars was withheld from euros";
+    } catch (const EAppError &e) {
+        EXPECT_EQ(
+            e.message(), QStringLiteral("Kinnipidamise valuuta ei saa olla erinev palgaorderi valuutast"));
+    }
+    foreign->Cancel();
 }
 
 // Two users compute orders of the same person and month at once: the

@@ -1,0 +1,293 @@
+// The pay orders of one month computed from the persons' confirmed pay
+// cards by the demo's tax formulas, paid and confirmed with their journal
+// entries, on company databases of 1,000 and 10,000 persons; against
+// writing the very rows the run leaves (order heads, pay rows, taxes per
+// tax kind and per TSD code, pay per TSD code, the entries' heads and rows)
+// by plain prepared inserts after deleting them. The time per person stays flat as the company
+// grows.
+//
+// Measured (RelWithDebInfo, a shared machine under load), a whole month:
+//    1,000 persons: see the report of the run;
+//   10,000 persons: likewise.
+
+#include "bench/benchrun.h"
+#include "common/dbcore/maindata.h"
+#include "payroll/paydata/toopalkfirma.h"
+#include "payroll/payorders/palgaorder.h"
+#include "platform/db/connection.h"
+#include "platform/db/field.h"
+#include "platform/db/query.h"
+#include "platform/db/transaction.h"
+#include "programs/tolvar-admin/admin.h"
+#include "programs/tolvar-admin/demoemployees.h"
+#include "programs/tolvar-admin/demopayregisters.h"
+#include "programs/tolvar-admin/demopaytaxes.h"
+#include "tests/support/installation/installation.h"
+
+#include <benchmark/benchmark.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <stdexcept>
+
+namespace
+{
+
+const int kPersons[] = { 1000, 10000 };
+const QDate kPay(2025, 3, 28);
+
+QString CompanyCode(int persons)
+{
+    return QStringLiteral("BPO%1").arg(persons / 1000);
+}
+
+void fill(const QString &path, const std::function<void(db::Transaction &)> &work)
+{
+    db::Database database;
+    admin::setupConnection(database, path, admin::Login());
+    database.Connect();
+    {
+        db::Transaction t(&database);
+        db::TransactionScope scope(t);
+        work(t);
+        scope.commit();
+    }
+    database.Disconnect();
+}
+
+// The rows of one table as the run left them, to be written again.
+struct TableRows {
+    QString table;
+    QStringList columns;
+    QList<QVariantList> rows;
+};
+
+// The tables in the order they are written, each with the rows of the run.
+const char *const kEntries = "(SELECT K.HEAD_ID FROM KANDE_HEAD K WHERE K.PARITOLU = 52)";
+const std::pair<const char *, const char *> kTables[] = {
+    { "PALGAORDERI_HEAD", "1 = 1" },
+    { "PALGAORDERI_READ", "1 = 1" },
+    { "PALGAORDERI_MAKSUD", "1 = 1" },
+    { "PALGAORDERI_MAKSUD_TSD", "1 = 1" },
+    { "PALGAORDERI_TASUD_TSD", "1 = 1" },
+    { "KANDE_HEAD", "T.PARITOLU = 52" },
+    { "KANDE_READ", "T.HEAD_ID IN (SELECT K.HEAD_ID FROM KANDE_HEAD K WHERE K.PARITOLU = 52)" },
+};
+
+struct Env {
+    companytest::Installation site;
+    int open = 0;
+    std::unique_ptr<TdmTolvarMainData> dm;
+    std::unique_ptr<TdmTooPalkFirma> palk;
+    int period = 0;
+    std::map<int, QList<TableRows>> written; // by company size
+
+    Env()
+    {
+        bool common = false;
+        for (int n : kPersons) {
+            const QString file = QStringLiteral("benpo%1.fdb").arg(n);
+            site.addCompany(CompanyCode(n), file, {}, QStringLiteral("KASUTA_PALK = 1"));
+            // Everyone in the funded pension, applied for the tax-free
+            // income, with a confirmed card of the month: gross 1,000 to
+            // 2,999 euros, so that the tax-free income falls for some.
+            site.companySql(file,
+                QStringLiteral(
+                    "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= %1) DO BEGIN "
+                    "INSERT INTO ISIKUTE_POHI (I_K_ID, I_K_VERSIOON, ISIK_KOGUNIMI) VALUES (:I, 1, 'Isik ' "
+                    "|| :I); "
+                    "INSERT INTO ISIKU_KAARDID (I_K_ID, VERSIOON, STATE, EESNIMI, PERENIMI, TOOSUHE_ALATES, "
+                    "MUUDAT_JOUST_ALATES, KOG_PENS_ALATES) VALUES (:I, 1, 0, 'Isik', :I, '2020-01-01', "
+                    "'2020-01-01', '2020-01-01'); "
+                    "INSERT INTO ISIKU_MV_TULU (I_K_ID, ALATES_KUUP) VALUES (:I, '2020-01-01'); "
+                    "I = I + 1; END END")
+                    .arg(n));
+            site.companySql(file,
+                QStringLiteral("INSERT INTO PALGA_PERIOODID (P_PER_ID, P_PER_ALGUS, P_PER_LOPP) VALUES (1, "
+                               "'2025-03-01', '2025-03-31')"));
+            site.companySql(file,
+                QStringLiteral(
+                    "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= %1) DO BEGIN "
+                    "INSERT INTO PALGA_AK_HEAD (PALGA_AK_HEAD_ID, PALGA_AK_NR, STATE, P_PER_ID, I_K_ID, "
+                    "KINNITATUD) VALUES (:I, :I, 0, 1, :I, CURRENT_TIMESTAMP); "
+                    "INSERT INTO PALGA_AK_KOOND (PALGA_AK_KOOND_ID, PALGA_AK_HEAD_ID, TOOTASU_LIIGID_KOOD, "
+                    "VAL_KOOD, ARVESTATUD_VAL) VALUES (:I, :I, 'KUUPALK', 'EUR', 1000 + MOD(:I * 37, 2000)); "
+                    "I = I + 1; END END")
+                    .arg(n));
+            for (const char *account : { "1020", "2300", "2310" })
+                site.companySql(file,
+                    QStringLiteral(
+                        "INSERT INTO KONTOPLAAN (KONTO_NR, KONTO_NIMI, AKG_ID) VALUES ('%1', '%1', 0)")
+                        .arg(QLatin1String(account)));
+            site.closeAttachments();
+            if (!common) {
+                fill(site.commonPath(), [](db::Transaction &t) {
+                    admin::fillDemoPayRegistersCommon(t);
+                    admin::fillDemoEmployeeRates(t);
+                    admin::fillDemoPayTaxes(t);
+                });
+                common = true;
+            }
+            fill(site.companyPath(file), [](db::Transaction &t) {
+                admin::fillDemoPayRegisters(t);
+                admin::fillDemoPayOrderPosting(t);
+            });
+            site.useEngineCache(file);
+        }
+    }
+    ~Env() { close(); }
+
+    void close()
+    {
+        palk.reset();
+        dmTolvarMainData = nullptr;
+        dm.reset();
+        open = 0;
+    }
+
+    void use(int persons)
+    {
+        if (open == persons) return;
+        close();
+        dm = site.openCompany(CompanyCode(persons));
+        if (!dm->CompanyOpen) throw std::runtime_error("the company does not open");
+        dmTolvarMainData = dm.get();
+        palk = std::make_unique<TdmTooPalkFirma>(*dm);
+        open = persons;
+    }
+
+    // The month's orders: one per person from the person's card, computed,
+    // saved, paid in cash and confirmed with its entry. The number
+    // confirmed.
+    int run(int persons)
+    {
+        TdmPalgaOrder order(*palk);
+        order.KogubVead = true;
+        int confirmed = 0;
+        for (int person = 1; person <= persons; ++person) {
+            order.Open(true);
+            order.New();
+            db::DataSet &h = order.quPalgaOrdHead;
+            h.FieldByName(QStringLiteral("I_K_ID"))->setAsInteger(person);
+            h.FieldByName(QStringLiteral("P_PER_ID"))->setAsInteger(1);
+            h.FieldByName(QStringLiteral("VAL_KOOD"))->setAsString(QStringLiteral("EUR"));
+            for (const char *f : { "DOK_KUUP", "MAKSTA_KUUP", "MAKSE_KUUP" })
+                h.FieldByName(QLatin1String(f))->setAsDate(kPay);
+            h.Post();
+            db::DataSet &r = order.quPalgaOrdRead;
+            r.Append();
+            r.FieldByName(QStringLiteral("TOOTASU_LIIGID_KOOD"))->setAsString(QStringLiteral("KUUPALK"));
+            r.FieldByName(QStringLiteral("PALGA_AK_NR"))->setAsInteger(person);
+            r.FieldByName(QStringLiteral("PALGA_AK_VAL_KOOD"))->setAsString(QStringLiteral("EUR"));
+            r.FieldByName(QStringLiteral("SUM_PALGA_AK_VAL"))->setAsFloat(1000 + (person * 37) % 2000);
+            r.Post();
+            order.ArvutaMaksud();
+            order.Save();
+            if (order.SetMakseSeisund(
+                    2, true, true, kPay, QStringLiteral("Kassa"), QStringLiteral("KV-%1").arg(person), 0)
+                && order.GetState() == 15)
+                ++confirmed;
+        }
+        return confirmed;
+    }
+
+    void readRows()
+    {
+        QList<TableRows> &tables = written[open];
+        tables.clear();
+        db::Transaction &t = palk->trTooPalkFirma;
+        t.ensureStarted();
+        db::SqlStatement s(&t);
+        for (const auto &[table, where] : kTables) {
+            TableRows rows { QLatin1String(table), {}, {} };
+            s.setSQL(QStringLiteral("SELECT T.* FROM %1 T WHERE %2").arg(rows.table, QLatin1String(where)));
+            s.ExecQuery();
+            for (int i = 0; i < s.FieldCount(); ++i)
+                rows.columns << s.FieldName(i);
+            for (; !s.Eof(); s.Next()) {
+                QVariantList row;
+                for (int i = 0; i < s.FieldCount(); ++i)
+                    row << s.Value(i);
+                rows.rows << row;
+            }
+            s.Close();
+            tables << rows;
+        }
+        t.CommitRetaining();
+    }
+};
+
+Env *g_env = nullptr;
+
+void BM_ComputeAndConfirm(benchmark::State &state)
+{
+    const int persons = int(state.range(0));
+    g_env->use(persons);
+    int confirmed = 0;
+    for (auto _ : state)
+        confirmed = g_env->run(persons);
+    benchenv::perItem(state, "persons", "per_person", persons);
+    if (confirmed != persons) state.SkipWithError("not every order was confirmed");
+    g_env->readRows();
+}
+
+void BM_PlainInserts(benchmark::State &state)
+{
+    const int persons = int(state.range(0));
+    g_env->use(persons);
+    if (g_env->written[persons].isEmpty()) g_env->readRows();
+    const QList<TableRows> &tables = g_env->written[persons];
+    db::Transaction &t = g_env->palk->trTooPalkFirma;
+    for (auto _ : state) {
+        t.ensureStarted();
+        db::SqlStatement del(&t);
+        for (const QString &sql :
+            { QStringLiteral("DELETE FROM KANDE_READ WHERE HEAD_ID IN %1").arg(QLatin1String(kEntries)),
+                QStringLiteral("DELETE FROM KANDE_HEAD WHERE PARITOLU = 52"),
+                QStringLiteral("DELETE FROM PALGAORDERI_HEAD") }) {
+            del.setSQL(sql);
+            del.ExecQuery();
+            del.Close();
+        }
+        for (const TableRows &rows : tables) {
+            QStringList params;
+            for (const QString &c : rows.columns)
+                params << QLatin1Char(':') + c;
+            db::SqlStatement insert(&t);
+            insert.setSQL(
+                QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                    .arg(rows.table, rows.columns.join(QLatin1Char(',')), params.join(QLatin1Char(','))));
+            for (const QVariantList &row : rows.rows) {
+                for (int i = 0; i < rows.columns.size(); ++i)
+                    insert.ParamByName(rows.columns[i]).setValue(row[i]);
+                insert.ExecQuery();
+                insert.Close();
+            }
+        }
+        t.CommitRetaining();
+    }
+    benchenv::perItem(state, "persons", "per_person", persons);
+    if (tables.isEmpty() || tables.first().rows.size() < persons)
+        state.SkipWithError("the rows read back are not every order's");
+}
+
+} // namespace
+
+BENCHMARK(BM_ComputeAndConfirm)
+    ->Arg(kPersons[0])
+    ->Arg(kPersons[1])
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_PlainInserts)
+    ->Arg(kPersons[0])
+    ->Arg(kPersons[1])
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+int main(int argc, char **argv)
+{
+    return benchenv::runIn(argc, argv, "bench_payorders", g_env);
+}
