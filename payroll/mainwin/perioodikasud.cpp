@@ -46,9 +46,8 @@ bool kusiPeriood(TfmMainPalk &main, int fixedKind)
 // The computation as the main window runs it: cards open in their windows,
 // an open card window reloads, the card list and the work units read
 // their rows again.
-TPerioodiArvutus arvutus(TfmMainPalk &main)
+void kytke(TPerioodiArvutus &a, TfmMainPalk &main)
 {
-    TPerioodiArvutus a(*dmTooPalkFirma, TooAegAndmed());
     QPointer<TfmMainPalk> self(&main);
     a.AvaKaart = [self](int headId) {
         if (self) self->OpenPalgaArvestKaart(headId, 0, true);
@@ -66,7 +65,6 @@ TPerioodiArvutus arvutus(TfmMainPalk &main)
             yhikud.Open();
         }
     };
-    return a;
 }
 
 void arvutaKaardid(TfmMainPalk &main, int fixedKind)
@@ -76,7 +74,8 @@ void arvutaKaardid(TfmMainPalk &main, int fixedKind)
     bool arvutatud = true;
     {
         TMyHourGlass wait;
-        TPerioodiArvutus a = arvutus(main);
+        TPerioodiArvutus a(*dmTooPalkFirma, TooAegAndmed());
+        kytke(a, main);
         if (!a.KontrolliPalgapaketid(params)) return;
         arvutatud = a.ArvutaPerioodiKaardid(params);
     }
@@ -88,7 +87,9 @@ void kannaTooted(TfmMainPalk &main)
 {
     if (!firmaAvatud(main) || !kusiPeriood(main, -1)) return;
     TMyHourGlass wait;
-    arvutus(main).ArvutaTooYhikud(PerioodiKasudeParams());
+    TPerioodiArvutus a(*dmTooPalkFirma, TooAegAndmed());
+    kytke(a, main);
+    a.ArvutaTooYhikud(PerioodiKasudeParams());
 }
 
 } // namespace

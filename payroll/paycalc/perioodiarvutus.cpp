@@ -170,6 +170,7 @@ bool TPerioodiArvutus::ArvutaPerioodiKaardid(const TPalgaPerArvutParams &params)
     }
 
     m_kogu = !yksIsik;
+    if (m_kogu) m_runKaart = std::make_unique<TdmPalgaArvestKaart>(m_firma);
     for (const TArvutatav &i : isikud) {
         if (i.kinnitatud) {
             if (yksIsik) {
@@ -203,6 +204,7 @@ bool TPerioodiArvutus::ArvutaPerioodiKaardid(const TPalgaPerArvutParams &params)
         if (yksIsik && headId > 0 && AvaKaart) AvaKaart(headId);
     }
     m_kogu = false;
+    m_runKaart.reset();
     m_nimi.clear();
 
     if (!m_tulemus.Kaardid.isEmpty()) {
@@ -254,32 +256,44 @@ std::unique_ptr<TdmPalgaArvestKaart> TPerioodiArvutus::NewPalgaArvestKaart(int p
     const QDate &periodEnd, bool additionalCard)
 {
     auto kaart = std::make_unique<TdmPalgaArvestKaart>(m_firma);
-    kaart->KogubVead = m_kogu;
+    if (!avaKaart(*kaart, personId, periodId, headId, payDate, ownStart, ownEnd, periodStart, periodEnd,
+            additionalCard))
+        return nullptr;
+    return kaart;
+}
+
+bool TPerioodiArvutus::avaKaart(TdmPalgaArvestKaart &kaart, int personId, int periodId, int headId,
+    const QDate &payDate, const QDate &ownStart, const QDate &ownEnd, const QDate &periodStart,
+    const QDate &periodEnd, bool additionalCard)
+{
+    kaart.KogubVead = m_kogu;
+    kaart.Vead.clear();
+    kaart.ViimaneViga.clear();
     try {
-        kaart->PalgaAkHeadId = headId > 0 ? headId : -1;
-        kaart->Open(false);
-        if (headId > 0) return kaart;
-        kaart->New();
-        headField(*kaart, "I_K_ID").setAsInteger(personId);
+        kaart.PalgaAkHeadId = headId > 0 ? headId : -1;
+        kaart.Open(false);
+        if (headId > 0) return true;
+        kaart.New();
+        headField(kaart, "I_K_ID").setAsInteger(personId);
         if (periodId > 0) {
-            headField(*kaart, "P_PER_ID").setAsInteger(periodId);
-            headField(*kaart, "P_PER_ALGUS").setAsDate(periodStart);
-            headField(*kaart, "P_PER_LOPP").setAsDate(periodEnd);
+            headField(kaart, "P_PER_ID").setAsInteger(periodId);
+            headField(kaart, "P_PER_ALGUS").setAsDate(periodStart);
+            headField(kaart, "P_PER_LOPP").setAsDate(periodEnd);
         }
-        headField(*kaart, "MAKSTA_KUUP").setAsDate(payDate);
-        if (ownStart.isValid()) headField(*kaart, "P_PER_ALGUS_ERI").setAsDate(ownStart);
-        if (ownEnd.isValid()) headField(*kaart, "P_PER_LOPP_ERI").setAsDate(ownEnd);
-        headField(*kaart, "LISAKAART").setAsInteger(additionalCard ? 1 : 0);
-        kaart->GetMainDataSet()->Post();
-        return kaart;
+        headField(kaart, "MAKSTA_KUUP").setAsDate(payDate);
+        if (ownStart.isValid()) headField(kaart, "P_PER_ALGUS_ERI").setAsDate(ownStart);
+        if (ownEnd.isValid()) headField(kaart, "P_PER_LOPP_ERI").setAsDate(ownEnd);
+        headField(kaart, "LISAKAART").setAsInteger(additionalCard ? 1 : 0);
+        kaart.GetMainDataSet()->Post();
+        return true;
     } catch (const std::exception &e) {
         try {
-            kaart->Cancel();
+            kaart.Cancel();
         } catch (const std::exception &) {
             // The card was never written; what is left goes with the module.
         }
         viga(personId, m_nimi, veaTekst(e));
-        return nullptr;
+        return false;
     }
 }
 
@@ -287,9 +301,20 @@ int TPerioodiArvutus::ArvutaIsikuKaart(int personId, int periodId, int headId, c
     const QDate &ownStart, const QDate &ownEnd, const QDate &periodStart, const QDate &periodEnd)
 {
     m_onnestus = false;
-    std::unique_ptr<TdmPalgaArvestKaart> kaart = NewPalgaArvestKaart(
-        personId, periodId, headId, payDate, ownStart, ownEnd, periodStart, periodEnd, false);
-    if (!kaart) return headId;
+    // A run keeps one module for all its cards, so that its statements stay
+    // prepared; each card is still opened, computed and saved on its own.
+    std::unique_ptr<TdmPalgaArvestKaart> oma;
+    TdmPalgaArvestKaart *kaart = m_runKaart.get();
+    if (!kaart) {
+        oma = std::make_unique<TdmPalgaArvestKaart>(m_firma);
+        kaart = oma.get();
+    }
+    if (!avaKaart(
+            *kaart, personId, periodId, headId, payDate, ownStart, ownEnd, periodStart, periodEnd, false)) {
+        m_runKaart.reset();
+        if (m_kogu) m_runKaart = std::make_unique<TdmPalgaArvestKaart>(m_firma);
+        return headId;
+    }
     QString tekst;
     try {
         kaart->Arvuta();
@@ -310,10 +335,12 @@ int TPerioodiArvutus::ArvutaIsikuKaart(int personId, int periodId, int headId, c
             // Cancelling rolls the card's transaction back whatever it answers.
         }
         viga(personId, m_nimi, tekst);
+        // A module that met an error starts the next card afresh.
+        if (m_runKaart) m_runKaart = std::make_unique<TdmPalgaArvestKaart>(m_firma);
         return headId;
     }
     const int id = headIdOf(*kaart);
-    kaart.reset();
+    oma.reset();
     m_onnestus = true;
     if (KaartMuutus) KaartMuutus(id);
     return id;

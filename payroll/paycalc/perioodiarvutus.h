@@ -81,6 +81,9 @@ public:
 private:
     bool kogub() const { return m_kogu; }
     void viga(int personId, const QString &name, const QString &text);
+    bool avaKaart(TdmPalgaArvestKaart &kaart, int personId, int periodId, int headId, const QDate &payDate,
+        const QDate &ownStart, const QDate &ownEnd, const QDate &periodStart, const QDate &periodEnd,
+        bool additionalCard);
 
     TdmTooPalkFirma &m_firma;
     TdmTooGraafikud &m_tooajad;
@@ -88,4 +91,5 @@ private:
     bool m_kogu = false; // a run collects the errors instead of showing each
     QString m_nimi; // the person of the card being made, for the error list
     bool m_onnestus = false; // the last ArvutaIsikuKaart saved its card
+    std::unique_ptr<TdmPalgaArvestKaart> m_runKaart; // the module of a run's cards
 };

@@ -86,6 +86,31 @@ TdmTooPalkFirma::TdmTooPalkFirma(TdmTolvarMainData &main, QObject *owner)
     dmTooPalkFirma = this;
 }
 
+struct TdmTooPalkFirma::TLaused {
+    explicit TLaused(db::Transaction &t)
+        : kaart(&t)
+        , lukus(&t)
+        , makseEri(&t)
+    {
+        kaart.setSQL(QStringLiteral("select first 1 PALGA_AK_HEAD_ID, KINNITATUD from PALGA_AK_HEAD\n"
+                                    "where I_K_ID = :I_K_ID and P_PER_ID = :P_PER_ID and STATE in (0, 3, 5)\n"
+                                    "and LISAKAART = 0 and (:SKIP_NR <= 0 or PALGA_AK_NR <> :SKIP_NR)\n"
+                                    "order by PALGA_AK_HEAD_ID"));
+        lukus.setSQL(
+            QStringLiteral("select count(*) from PALGA_PERIOODID\n"
+                           "where P_PER_LOPETATUD > 0 and P_PER_LOPP >= :ALGUS and P_PER_ALGUS <= :LOPP"));
+        makseEri.setSQL(QStringLiteral("select first 1 MAKSE_PAEV_ERI from ISIKU_KAARDID\n"
+                                       "where I_K_ID = :I_K_ID order by VERSIOON desc"));
+    }
+    db::SqlStatement kaart, lukus, makseEri;
+};
+
+TdmTooPalkFirma::TLaused &TdmTooPalkFirma::laused()
+{
+    if (!m_laused) m_laused = std::make_unique<TLaused>(trTooPalkFirma);
+    return *m_laused;
+}
+
 TdmTooPalkFirma::~TdmTooPalkFirma()
 {
     if (dmTooPalkFirma == this) dmTooPalkFirma = nullptr;
@@ -356,6 +381,7 @@ void TdmTooPalkFirma::CompanyClosing()
         std::initializer_list<db::DataSet *> { &quPalgaPerioodid, &quPalgaArvestKaardid, &quPalgaAkAjalugu,
             &quPalgaOrderid, &quPalgaOrderiAjalugu, &quIsiku_K_Klassid, &quFirPangaKontodLU })
         ds->Close();
+    m_laused.reset();
     if (trTooPalkFirma.InTransaction()) trTooPalkFirma.Commit();
 }
 
@@ -449,11 +475,7 @@ int TdmTooPalkFirma::LeiaPerioodiKaart(int personId, int periodId, int skipCardN
 {
     if (personId == 0 || periodId == 0) return 0;
     db::TransactionScope scope(trTooPalkFirma, db::TransactionScope::Join);
-    db::SqlStatement q(&trTooPalkFirma);
-    q.setSQL(QStringLiteral("select first 1 PALGA_AK_HEAD_ID, KINNITATUD from PALGA_AK_HEAD\n"
-                            "where I_K_ID = :I_K_ID and P_PER_ID = :P_PER_ID and STATE in (0, 3, 5)\n"
-                            "and LISAKAART = 0 and (:SKIP_NR <= 0 or PALGA_AK_NR <> :SKIP_NR)\n"
-                            "order by PALGA_AK_HEAD_ID"));
+    db::SqlStatement &q = laused().kaart;
     q.ParamByName(QStringLiteral("I_K_ID")).setAsInteger(personId);
     q.ParamByName(QStringLiteral("P_PER_ID")).setAsInteger(periodId);
     q.ParamByName(QStringLiteral("SKIP_NR")).setAsInteger(skipCardNr);
@@ -496,9 +518,7 @@ QDate TdmTooPalkFirma::GetMaksePaev(int personId, bool showError, const QDate &r
     int payDay = 0;
     if (personId != 0) {
         db::TransactionScope scope(trTooPalkFirma, db::TransactionScope::Join);
-        db::SqlStatement q(&trTooPalkFirma);
-        q.setSQL(QStringLiteral("select first 1 MAKSE_PAEV_ERI from ISIKU_KAARDID\n"
-                                "where I_K_ID = :I_K_ID order by VERSIOON desc"));
+        db::SqlStatement &q = laused().makseEri;
         q.ParamByName(QStringLiteral("I_K_ID")).setAsInteger(personId);
         q.ExecQuery();
         if (!q.Eof() && !q.IsNull(0)) payDay = q.AsInteger(0);
@@ -767,9 +787,7 @@ bool TdmTooPalkFirma::PerioodOnLukus(const QDate &start, const QDate &end)
 {
     const QDate last = end.isValid() ? end : start.addDays(50000);
     db::TransactionScope scope(trTooPalkFirma, db::TransactionScope::Join);
-    db::SqlStatement q(&trTooPalkFirma);
-    q.setSQL(QStringLiteral("select count(*) from PALGA_PERIOODID\n"
-                            "where P_PER_LOPETATUD > 0 and P_PER_LOPP >= :ALGUS and P_PER_ALGUS <= :LOPP"));
+    db::SqlStatement &q = laused().lukus;
     q.ParamByName(QStringLiteral("ALGUS")).setAsDate(start);
     q.ParamByName(QStringLiteral("LOPP")).setAsDate(last);
     q.ExecQuery();

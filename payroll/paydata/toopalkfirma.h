@@ -8,6 +8,7 @@
 #include <QDate>
 #include <QString>
 #include <functional>
+#include <memory>
 
 class TdmTolvarMainData;
 class TPalkMainData;
@@ -188,6 +189,11 @@ private:
 
     TdmTolvarMainData *m_main;
     TPalkMainData *m_palkMain;
+    // The statements a period computation asks once per card, kept
+    // prepared.
+    struct TLaused;
+    std::unique_ptr<TLaused> m_laused;
+    TLaused &laused();
 };
 
 // The one module of the payroll program; null before it is made and after it
