@@ -507,9 +507,9 @@ void TfmPalgaArvestKaart::btValiPalgaPerClick()
     if (head.State() == db::DataSetState::Browse) head.Edit();
     head.FieldByName(QStringLiteral("P_PER_ID"))->setAsInteger(id.toInt());
     for (const char *field : { "P_PER_ALGUS", "P_PER_ALGUS_ERI" })
-        if (db::Field *fl = head.FindField(f(field))) fl->setAsDate(start);
+        if (db::Field *fl = head.FindField(f(field)); fl && !fl->ReadOnly) fl->setAsDate(start);
     for (const char *field : { "P_PER_LOPP", "P_PER_LOPP_ERI" })
-        if (db::Field *fl = head.FindField(f(field))) fl->setAsDate(end);
+        if (db::Field *fl = head.FindField(f(field)); fl && !fl->ReadOnly) fl->setAsDate(end);
 }
 
 void TfmPalgaArvestKaart::btAvaIsikuKaartClick()
@@ -650,14 +650,19 @@ TfmPalgaArvestKaart *paycardwin::NewPalgaArvestKaart(
     db::DataSet &head = window->Kaart()->quPalgaAkHead;
     if (head.State() == db::DataSetState::Browse) head.Edit();
     const auto set = [&head](const char *field, auto value) {
-        if (db::Field *fl = head.FindField(QLatin1String(field))) {
-            if constexpr (std::is_same_v<decltype(value), QDate>)
-                fl->setAsDate(value);
-            else if constexpr (std::is_same_v<decltype(value), QString>)
-                fl->setAsString(value);
-            else
-                fl->setAsInteger(value);
-        }
+        db::Field *fl = head.FindField(QLatin1String(field));
+        if (!fl) return;
+        // The name and the period's dates are read with the head and never
+        // written by it; the new card shows them before its first save.
+        const bool readOnly = fl->ReadOnly;
+        fl->ReadOnly = false;
+        if constexpr (std::is_same_v<decltype(value), QDate>)
+            fl->setAsDate(value);
+        else if constexpr (std::is_same_v<decltype(value), QString>)
+            fl->setAsString(value);
+        else
+            fl->setAsInteger(value);
+        fl->ReadOnly = readOnly;
     };
     set("I_K_ID", personId);
     set("ISIK_KOGUNIMI", personName);

@@ -400,6 +400,20 @@ TEST_F(PayCardList, ANewBlankCardIsAnExtraCardOfThePersonAndPeriod)
     EXPECT_EQ(head.FieldByName(QStringLiteral("P_PER_ID"))->AsInteger(), period);
     EXPECT_EQ(head.FieldByName(QStringLiteral("LISAKAART"))->AsInteger(), 1);
     EXPECT_EQ(head.FieldByName(QStringLiteral("P_PER_LOPP_ERI"))->AsDate(), QDate(2037, 3, 31));
+
+    // Saved with its expected pay date, it is a valid extra card of the
+    // person in the period.
+    head.FieldByName(QStringLiteral("MAKSTA_KUUP"))->setAsDate(QDate(2037, 4, 10));
+    script().clearShown();
+    window->btOk->click();
+    EXPECT_TRUE(script().messages().empty()) << script().texts().join('\n').toStdString();
+    EXPECT_EQ(window->RecordState(), 0);
+    EXPECT_EQ(
+        value(QStringLiteral("select count(*) from PALGA_AK_HEAD where I_K_ID = 2 and P_PER_ID = %1 and "
+                             "LISAKAART = 1 and STATE = 0")
+                  .arg(period))
+            .toInt(),
+        1);
     delete window;
 }
 
