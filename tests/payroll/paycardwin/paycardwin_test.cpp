@@ -364,6 +364,23 @@ TEST_F(PayCardList, ConfirmAllTellsTheFailedCardsInOneBoxAndPostAgainAsksFirst)
     EXPECT_TRUE(taken.isEmpty());
     EXPECT_EQ(script().messages()[0].text,
         QStringLiteral("Konteerime kõik nimekirjas nähtavad kinnitatud palgaarvestuskaardid uuesti?"));
+
+    // OK posts again the confirmed cards only; a list without one posts
+    // nothing.
+    companySql(QStringLiteral(
+        "update PALGA_AK_HEAD set KINNITATUD = CURRENT_TIMESTAMP where PALGA_AK_HEAD_ID = 12"));
+    window->RunQuery();
+    for (const auto &[confirmed, expected] :
+        { std::pair { true, QList<int> { 12 } }, { false, QList<int> {} } }) {
+        if (!confirmed) {
+            companySql(QStringLiteral("update PALGA_AK_HEAD set KINNITATUD = NULL"));
+            window->RunQuery();
+        }
+        taken.clear();
+        script().answer(ui::mrOk);
+        window->Konteeri1Click();
+        EXPECT_EQ(taken, expected);
+    }
     delete window;
 }
 
