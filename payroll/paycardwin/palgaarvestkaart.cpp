@@ -13,6 +13,7 @@
 #include "payroll/paycardwin/kaarditrykk.h"
 #include "payroll/paycardwin/paycardwin.h"
 #include "payroll/paydata/toopalkfirma.h"
+#include "payroll/tooaeg/tooaeggrid.h"
 #include "platform/db/datasetmodel.h"
 #include "platform/db/field.h"
 #include "platform/db/params.h"
@@ -114,6 +115,42 @@ void ownDatesText(db::DataSet &head)
         };
     }
 }
+
+// The rows' and totals' cells: the coded columns choose through the
+// finder, the ones the calculation writes are read only; the base pay kind
+// of a row is chosen only once the row has its pay kind.
+class TKaardiReadDelegate : public TTooAegGridDelegate
+{
+public:
+    TKaardiReadDelegate(QTableView *grid, db::DataSetModel *model, db::Transaction *transaction, bool rows)
+        : TTooAegGridDelegate(grid, model, transaction)
+        , m_model(model)
+    {
+        LookupColumns = { f("TOOTASU_LIIGID_KOOD"), f("TOOTASU_LIIGID_NIMI"), f("VAL_KOOD"),
+            f("TOOTASU_LIIK_ALUS"), f("OBJKL_KOOD"), f("PROJEKT_ID"), f("LEPING_ID") };
+        if (rows)
+            ReadOnlyColumns
+                = { f("MASINA_TEHTUD"), f("PALGA_VALEMID_ID"), f("TTY_KOGUS"), f("TOO_YHIK_KOOD") };
+    }
+    QWidget *createEditor(
+        QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        db::DataSet *ds = m_model->dataSet();
+        if (ds && ds->Active() && index.column() >= 0) {
+            const db::Field *column = m_model->fieldOfColumn(index.column());
+            const db::Field *kind = ds->FindField(f("TOOTASU_LIIGID_KOOD"));
+            if (column && column->FieldName() == QLatin1String("TOOTASU_LIIK_ALUS") && kind
+                && kind->AsString().trimmed().isEmpty()) {
+                ui::ShowMessage(_("Tasuliik määramata!"));
+                return nullptr;
+            }
+        }
+        return TTooAegGridDelegate::createEditor(parent, option, index);
+    }
+
+private:
+    db::DataSetModel *m_model;
+};
 
 QTableView *makeGrid(QWidget *parent, const char *name, db::DataSetModel *model)
 {
@@ -322,6 +359,7 @@ void TfmPalgaArvestKaart::build()
     readPage->setContentsMargins(2, 2, 2, 2);
     m_read = new db::DataSetModel(&kaart.quPalgaAkRead, this);
     ReadDBGrid = makeGrid(tabRead, "ReadDBGrid", m_read);
+    ReadDBGrid->setItemDelegate(new TKaardiReadDelegate(ReadDBGrid, m_read, &kaart.trTrans, true));
     readPage->addWidget(ReadDBGrid);
     PageControl1->addTab(tabRead, _("&Read"));
     tabKoond = new QWidget(PageControl1);
@@ -330,6 +368,7 @@ void TfmPalgaArvestKaart::build()
     koondPage->setContentsMargins(2, 2, 2, 2);
     m_koond = new db::DataSetModel(&kaart.quPalgaAkKoond, this);
     KoondDBGrid = makeGrid(tabKoond, "KoondDBGrid", m_koond);
+    KoondDBGrid->setItemDelegate(new TKaardiReadDelegate(KoondDBGrid, m_koond, &kaart.trTrans, false));
     koondPage->addWidget(KoondDBGrid, 2);
     koondPage->addWidget(new QLabel(_("  Seotud palgaorderid:"), tabKoond));
     m_orders = new db::DataSetModel(&kaart.quSeotudPalgaOrd, this);

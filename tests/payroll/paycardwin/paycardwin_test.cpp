@@ -6,6 +6,7 @@
 #include "payroll/paycardwin/palgaarvestkaardid.h"
 #include "payroll/paycardwin/palgaarvestkaart.h"
 #include "payroll/paydata/toopalkfirma.h"
+#include "platform/db/datasetmodel.h"
 #include "platform/db/field.h"
 #include "platform/db/memtable.h"
 #include "platform/db/query.h"
@@ -22,6 +23,8 @@
 #include <QFile>
 #include <QProcess>
 #include <QPushButton>
+#include <QStyleOptionViewItem>
+#include <QTableView>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -418,9 +421,26 @@ TEST_F(PayCardList, ANewBlankCardIsAnExtraCardOfThePersonAndPeriod)
     EXPECT_EQ(head.FieldByName(QStringLiteral("LISAKAART"))->AsInteger(), 1);
     EXPECT_EQ(head.FieldByName(QStringLiteral("P_PER_LOPP_ERI"))->AsDate(), QDate(2037, 3, 31));
 
+    // A row's base pay kind is chosen only once the row has its pay kind.
+    head.FieldByName(QStringLiteral("MAKSTA_KUUP"))->setAsDate(QDate(2037, 4, 10));
+    window->mnuLisaRidaClick();
+    auto *model = qobject_cast<db::DataSetModel *>(window->ReadDBGrid->model());
+    ASSERT_TRUE(model);
+    int baseColumn = -1;
+    for (int c = 0; c < model->columnCount(); ++c)
+        if (model->fieldOfColumn(c)->FieldName() == QLatin1String("TOOTASU_LIIK_ALUS")) baseColumn = c;
+    ASSERT_GE(baseColumn, 0);
+    script().clearShown();
+    QStyleOptionViewItem option;
+    EXPECT_EQ(window->ReadDBGrid->itemDelegate()->createEditor(
+                  window->ReadDBGrid, option, model->index(0, baseColumn)),
+        nullptr);
+    ASSERT_EQ(script().messages().size(), 1U);
+    EXPECT_EQ(script().messages()[0].text, QStringLiteral("Tasuliik määramata!"));
+    window->Kaart()->quPalgaAkRead.Cancel();
+
     // Saved with its expected pay date, it is a valid extra card of the
     // person in the period.
-    head.FieldByName(QStringLiteral("MAKSTA_KUUP"))->setAsDate(QDate(2037, 4, 10));
     script().clearShown();
     window->btOk->click();
     EXPECT_TRUE(script().messages().empty()) << script().texts().join('\n').toStdString();
