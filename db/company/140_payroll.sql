@@ -81,13 +81,15 @@ CREATE INDEX PALGA_AK_HEAD_ISIK ON PALGA_AK_HEAD (I_K_ID);
 /* The totals of a card by pay kind, currency, base pay kind and
    dimensions; a card without rows has none. ARVESTATUD_VAL is what the
    card's rows add up to, MAKSTUD_VAL what pay orders paid of it: a
-   recalculation keeps the paid part. */
+   recalculation keeps the paid part. SUMMA is the same total in cents,
+   as posting descriptions read it. */
 CREATE TABLE PALGA_AK_KOOND (
   PALGA_AK_KOOND_ID    INTEGER NOT NULL,
   PALGA_AK_HEAD_ID     INTEGER NOT NULL,
   TOOTASU_LIIGID_KOOD  VARCHAR(10),
   VAL_KOOD             CHAR(3),
   ARVESTATUD_VAL       NUMERIC(18, 4) DEFAULT 0 NOT NULL,
+  SUMMA                NUMERIC(18, 2) DEFAULT 0 NOT NULL,
   MAKSTUD_VAL          NUMERIC(18, 4) DEFAULT 0 NOT NULL,
   TOOTASU_LIIK_ALUS    VARCHAR(10),
   OBJKL_KOOD           VARCHAR(25),

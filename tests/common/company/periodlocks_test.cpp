@@ -140,9 +140,12 @@ public:
         // A company without payroll, and one whose pay periods the
         // accountants may not read.
         site->addCompany(QStringLiteral("NOP"), QStringLiteral("nop.fdb"),
-            { QStringLiteral("DROP PROCEDURE KUSTUTA_PALGA_AK"), QStringLiteral("DROP PROCEDURE CANCEL_PALGA_AK"),
-                QStringLiteral("DROP PROCEDURE POST_PALGA_AK"), QStringLiteral("DROP PROCEDURE EDIT_PALGA_AK"),
-                QStringLiteral("DROP PROCEDURE ARVUTA_PALGA_AK_KOKKU"), QStringLiteral("DROP TABLE PALGA_AK_READ"),
+            { QStringLiteral("DROP PROCEDURE KUSTUTA_PALGA_AK"),
+                QStringLiteral("DROP PROCEDURE CANCEL_PALGA_AK"),
+                QStringLiteral("DROP PROCEDURE POST_PALGA_AK"),
+                QStringLiteral("DROP PROCEDURE EDIT_PALGA_AK"),
+                QStringLiteral("DROP PROCEDURE ARVUTA_PALGA_AK_KOKKU"),
+                QStringLiteral("DROP TABLE PALGA_AK_READ"),
                 QStringLiteral("DROP TRIGGER PALGA_AK_HEAD_KINNITUS"),
                 QStringLiteral("DROP TRIGGER PALGA_PERIOODID_REEGLID"),
                 QStringLiteral("DROP TRIGGER PALGA_AK_HEAD_LUKK"),
