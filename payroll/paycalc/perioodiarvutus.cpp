@@ -304,6 +304,10 @@ int TPerioodiArvutus::ArvutaIsikuKaart(int personId, int periodId, int headId, c
     // A run keeps one module for all its cards, so that its statements stay
     // prepared; each card is still opened, computed and saved on its own.
     std::unique_ptr<TdmPalgaArvestKaart> oma;
+    // The module keeps some of what it read for every person it served;
+    // renewed now and then, a large staff costs no more a card than a
+    // small one.
+    if (m_runKaart && ++m_runKaarte % 200 == 0) m_runKaart = std::make_unique<TdmPalgaArvestKaart>(m_firma);
     TdmPalgaArvestKaart *kaart = m_runKaart.get();
     if (!kaart) {
         oma = std::make_unique<TdmPalgaArvestKaart>(m_firma);
