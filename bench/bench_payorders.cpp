@@ -7,8 +7,13 @@
 // grows.
 //
 // Measured (RelWithDebInfo, a shared machine under load), a whole month:
-//    1,000 persons: see the report of the run;
-//   10,000 persons: likewise.
+//    1,000 persons: 8.4 s, 8.4 ms a person (plain inserts 0.68 ms);
+//   10,000 persons: 79 s, 7.9 ms a person (plain inserts 1.1 ms).
+// About 3 ms of a person is the confirmation's journal entry, 1.4 ms the
+// calculation. Before the history queries found the person's orders by
+// the person alone, the optimiser walked every order of the month for each
+// one and a person of a 3,000-person month cost 9.6 ms of calculation
+// instead of 1.4 ms.
 
 #include "bench/benchrun.h"
 #include "common/dbcore/maindata.h"

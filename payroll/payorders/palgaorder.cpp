@@ -75,7 +75,7 @@ void buildDetail(db::Query &q, const TDetail &d)
 {
     const QString table = QLatin1String(d.table), key = QLatin1String(d.key);
     q.setSQL(QStringLiteral(
-        "select T.* from %1 T where T.PALGAORDERI_HEAD_ID = :PALGAORDERI_HEAD_ID order by T.%2")
+        "select T.* from %1 T where T.PALGAORDERI_HEAD_ID = :PALGAORDERI_HEAD_ID order by T.%2 + 0")
                  .arg(table, key));
     QStringList all { key, QStringLiteral("PALGAORDERI_HEAD_ID") };
     all += d.columns;
@@ -367,14 +367,20 @@ bool TdmPalgaOrder::SetMakseSeisund(int seisund, bool sularaha, bool kinnita, co
         h.Edit();
         h.FieldByName(QStringLiteral("MAKSE_SEISUND"))->setAsInteger(seisund);
         h.FieldByName(QStringLiteral("MAKSE_YLEK_SULAS"))->setAsInteger(viis);
-        if (sularaha)
+        if (sularaha || omaPKontoId <= 0)
             h.FieldByName(QStringLiteral("OMA_PKONTO_ID"))->Clear();
         else
             h.FieldByName(QStringLiteral("OMA_PKONTO_ID"))->setAsInteger(omaPKontoId);
         h.FieldByName(QStringLiteral("VM_DOK_NR"))->setAsString(dokNr);
         h.FieldByName(QStringLiteral("VM_DOK_NIMI"))->setAsString(dokNimi);
         if (dokKuup.isValid()) h.FieldByName(QStringLiteral("VM_DOK_KUUP"))->setAsDate(dokKuup);
-        h.Post();
+        try {
+            h.Post();
+        } catch (const db::Abort &) {
+            // The head's check told the user what is missing.
+            h.Cancel();
+            return false;
+        }
     }
     Save();
     if (kinnita && seisund == 2) SetKinnitatud(true);
@@ -735,7 +741,11 @@ namespace
 {
 
 // The person's other orders: another number, valid or an old version
-// under correction.
+// under correction. They are found by the person's index: a day or period
+// condition is written "+ 0", and so is the head's side of a join with its
+// rows and the sort of a detail by its key, so that the optimiser never
+// walks every order (or row) of the month, the period or the company
+// instead.
 const QString OtherOrders
     = QStringLiteral("H.I_K_ID = :I_K_ID and H.PALGAORDERI_NR <> :NR and H.STATE in (0, 4)");
 const QString EarlierOrders = QStringLiteral(" and (H.MAKSE_KUUP < :D or H.PALGAORDERI_NR < :NR)");
@@ -745,15 +755,15 @@ const QString EarlierOrders = QStringLiteral(" and (H.MAKSE_KUUP < :D or H.PALGA
 double TdmPalgaOrder::SumKinnipidamine(bool kuniMakseKuup, bool koik)
 {
     const QDate d = headDate("MAKSE_KUUP");
-    QString sql
-        = QStringLiteral("select H.VAL_KOOD, H.MAKSE_KUUP, sum(K.SUM_VAL) from PALGAORDERI_KINNIPIDAMISED K "
-                         "join PALGAORDERI_HEAD H on H.PALGAORDERI_HEAD_ID = K.PALGAORDERI_HEAD_ID where ")
+    QString sql = QStringLiteral(
+                      "select H.VAL_KOOD, H.MAKSE_KUUP, sum(K.SUM_VAL) from PALGAORDERI_KINNIPIDAMISED K "
+                      "join PALGAORDERI_HEAD H on H.PALGAORDERI_HEAD_ID + 0 = K.PALGAORDERI_HEAD_ID where ")
         + OtherOrders + QStringLiteral(" and K.KINNIPIDAMISED_ID = :KP");
     if (!koik) {
         if (kuniMakseKuup)
-            sql += QStringLiteral(" and H.MAKSE_KUUP <= :KUNI");
+            sql += QStringLiteral(" and H.MAKSE_KUUP + 0 <= :KUNI");
         else
-            sql += QStringLiteral(" and H.MAKSE_KUUP between :ALGUS and :KUNI");
+            sql += QStringLiteral(" and H.MAKSE_KUUP + 0 between :ALGUS and :KUNI");
     }
     sql += QStringLiteral(" group by 1, 2");
     db::SqlStatement &s = stmt(sql);
@@ -776,7 +786,7 @@ double TdmPalgaOrder::SumValjaMakstaSamasKuus()
     const QDate d = headDate("MAKSE_KUUP");
     db::SqlStatement &s = stmt(
         QStringLiteral("select H.VAL_KOOD, H.MAKSE_KUUP, sum(H.VALJA_MAKSTA) from PALGAORDERI_HEAD H where ")
-        + OtherOrders + QStringLiteral(" and H.MAKSE_KUUP between :ALGUS and :KUNI group by 1, 2"));
+        + OtherOrders + QStringLiteral(" and H.MAKSE_KUUP + 0 between :ALGUS and :KUNI group by 1, 2"));
     s.ParamByName(QStringLiteral("I_K_ID")).setAsInteger(GetIsikId());
     s.ParamByName(QStringLiteral("NR")).setAsInteger(headInt("PALGAORDERI_NR"));
     s.ParamByName(QStringLiteral("ALGUS")).setAsDate(firstOfMonth(d));
@@ -794,9 +804,9 @@ double TdmPalgaOrder::SumTasudSamasKuus(const QString &ml, const QDate &alates)
     const QDate d = headDate("MAKSE_KUUP");
     QString sql
         = QStringLiteral("select R.TOOTASU_LIIGID_KOOD, H.VAL_KOOD, H.MAKSE_KUUP, sum(R.SUM_VAL) from "
-                         "PALGAORDERI_READ R join PALGAORDERI_HEAD H on H.PALGAORDERI_HEAD_ID = "
+                         "PALGAORDERI_READ R join PALGAORDERI_HEAD H on H.PALGAORDERI_HEAD_ID + 0 = "
                          "R.PALGAORDERI_HEAD_ID where ")
-        + OtherOrders + QStringLiteral(" and H.MAKSE_KUUP between :ALGUS and :KUNI");
+        + OtherOrders + QStringLiteral(" and H.MAKSE_KUUP + 0 between :ALGUS and :KUNI");
     if (!m_mvt.kuuRezhiim) sql += EarlierOrders;
     sql += QStringLiteral(" group by 1, 2, 3");
     db::SqlStatement &s = stmt(sql);
@@ -822,13 +832,13 @@ void TdmPalgaOrder::SumMaksudEnne(const QString &ml, const QDate &alates, int pP
     QString sql
         = QStringLiteral("select H.VAL_KOOD, H.MAKSE_KUUP, sum(M.ALUS_SUM_VAL), sum(M.SOODUST_SUM_VAL), "
                          "sum(M.SUM_VAL) from PALGAORDERI_MAKSUD M join PALGAORDERI_HEAD H on "
-                         "H.PALGAORDERI_HEAD_ID = M.PALGAORDERI_HEAD_ID where ")
+                         "H.PALGAORDERI_HEAD_ID + 0 = M.PALGAORDERI_HEAD_ID where ")
         + OtherOrders + QStringLiteral(" and M.ML_KOOD = :ML") + EarlierOrders;
     if (pPerId > 0)
-        sql += QStringLiteral(" and H.P_PER_ID = :P_PER_ID");
+        sql += QStringLiteral(" and H.P_PER_ID + 0 = :P_PER_ID");
     else {
-        sql += QStringLiteral(" and H.MAKSE_KUUP <= :KUNI");
-        if (alates.isValid()) sql += QStringLiteral(" and H.MAKSE_KUUP >= :ALGUS");
+        sql += QStringLiteral(" and H.MAKSE_KUUP + 0 <= :KUNI");
+        if (alates.isValid()) sql += QStringLiteral(" and H.MAKSE_KUUP + 0 >= :ALGUS");
     }
     sql += QStringLiteral(" group by 1, 2");
     db::SqlStatement &s = stmt(sql);
@@ -1078,7 +1088,7 @@ double TdmPalgaOrder::ArvutaMaksuvabaTulu(double &teisteKasutatud)
     db::SqlStatement &s
         = stmt(QStringLiteral(
                    "select H.MAKSE_KUUP, H.VAL_KOOD, sum(H.MAKSUVABA_TULU) from PALGAORDERI_HEAD H where ")
-            + OtherOrders + QStringLiteral(" and H.MAKSE_KUUP between :ALGUS and :D") + EarlierOrders
+            + OtherOrders + QStringLiteral(" and H.MAKSE_KUUP + 0 between :ALGUS and :D") + EarlierOrders
             + QStringLiteral(" group by 1, 2"));
     s.ParamByName(QStringLiteral("I_K_ID")).setAsInteger(person);
     s.ParamByName(QStringLiteral("NR")).setAsInteger(headInt("PALGAORDERI_NR"));
@@ -1345,8 +1355,8 @@ double TdmPalgaOrder::ArvutaMaksudKuuMvt(double &kinnipeetud, double &mitteKinni
         db::SqlStatement &s = stmt(
             QStringLiteral("select T.TOOTASU_LIIGID_TSD_KOOD, sum(T.SUM_VAL), sum(T.TMV_MIN_ALUS_SUMMA), "
                            "sum(T.MAKSUVABA_TULU) from PALGAORDERI_HEAD H join PALGAORDERI_TASUD_TSD T on "
-                           "T.PALGAORDERI_HEAD_ID = H.PALGAORDERI_HEAD_ID where ")
-            + OtherOrders + QStringLiteral(" and H.MAKSE_KUUP between :ALGUS and :KUNI group by 1"));
+                           "T.PALGAORDERI_HEAD_ID = H.PALGAORDERI_HEAD_ID + 0 where ")
+            + OtherOrders + QStringLiteral(" and H.MAKSE_KUUP + 0 between :ALGUS and :KUNI group by 1"));
         s.ParamByName(QStringLiteral("I_K_ID")).setAsInteger(GetIsikId());
         s.ParamByName(QStringLiteral("NR")).setAsInteger(headInt("PALGAORDERI_NR"));
         s.ParamByName(QStringLiteral("ALGUS")).setAsDate(m_mvt.algus);

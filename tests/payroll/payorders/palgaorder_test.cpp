@@ -572,6 +572,17 @@ TEST_F(PalgaOrder, ConfirmingPostsTheOrderOrNothing)
     EXPECT_FALSE(order->SetKinnitatud(true));
     EXPECT_EQ(order->ViimaneViga, QStringLiteral("Kinnitada saab vaid siis, kui makse on teostatud!"));
 
+    // A transfer is paid from one of the company's own accounts.
+    EXPECT_FALSE(
+        order->SetMakseSeisund(1, false, false, d(2025, 6, 20), QStringLiteral("Pank"), QString(), 0));
+    EXPECT_EQ(
+        script().texts().last(), QStringLiteral("Ülekandega maksmisel vajalik määrata oma pangakonto!"));
+    EXPECT_EQ(
+        value(QStringLiteral("select MAKSE_SEISUND from PALGAORDERI_HEAD where PALGAORDERI_HEAD_ID = %1")
+                  .arg(order->PalgaOrderiHeadId))
+            .toInt(),
+        0);
+
     // A payment in progress locks the rows, also of a new version.
     ASSERT_TRUE(
         order->SetMakseSeisund(1, true, false, d(2025, 6, 20), QStringLiteral("Kassa"), QString(), 0));
