@@ -570,6 +570,21 @@ TEST_F(PayCardList, PdfFilesOnePerCardNamedByTheRule)
     const QString printed = QString::fromUtf8(text.readAllStandardOutput());
     EXPECT_TRUE(printed.contains(QStringLiteral("Kaart nr 11"))) << printed.toStdString();
     EXPECT_FALSE(printed.contains(QStringLiteral("Kaart nr 12")));
+
+    // Every card of the list's condition in one run: the deleted and the
+    // new card, which the list leaves out, are not printed.
+    const QString all = dir.filePath(QStringLiteral("koik.pdf"));
+    QString error;
+    ASSERT_TRUE(paycardwin::TrykiPalgaAk(0, QStringLiteral("PALK"), paycardwin::TTrykiViis::Pdf, 1, all,
+        &error, GetDataSetFilter(window->MasterDataSet())->Condition))
+        << error.toStdString();
+    text.start(QStringLiteral("pdftotext"), { all, QStringLiteral("-") });
+    ASSERT_TRUE(text.waitForFinished());
+    const QString allText = QString::fromUtf8(text.readAllStandardOutput());
+    for (const char *card : { "Kaart nr 11", "Kaart nr 12" })
+        EXPECT_TRUE(allText.contains(QLatin1String(card))) << allText.toStdString();
+    for (const char *card : { "Kaart nr 13", "Kaart nr 14" })
+        EXPECT_FALSE(allText.contains(QLatin1String(card))) << allText.toStdString();
     delete window;
 }
 
