@@ -1,7 +1,8 @@
 // The month's pay cards from Sindor's menus on the demo: computed, listed
 // with Estonian captions, one opened with its rows and totals, all
 // confirmed with their journal entries, one un-confirmed and confirmed
-// again from its window, and one written to a PDF file by the list.
+// again from its window, and one written to a PDF file by the list; and a
+// new blank card opened for the person and period chosen.
 
 #include "payroll/mainwin/fmainpalk.h"
 
@@ -221,6 +222,44 @@ TEST(SindorRoad, TheMonthsPayCardsAreConfirmedPostedAndPrinted)
     road::companySql(QStringLiteral("UPDATE PALGA_AK_HEAD SET KINNITATUD = NULL, KANDE_HEAD_ID = NULL WHERE "
                                     "P_PER_ID = %1")
                          .arg(period));
+}
+
+TEST(SindorRoad, ANewBlankCardIsOpenedForThePersonAndPeriodChosen)
+{
+    road::Sindor sindor;
+    sindor.start(QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("DEMO1"));
+    const auto choosePerson = [&sindor](QWidget &dialog) {
+        auto *person = dialog.findChild<TEditBtn *>(QStringLiteral("edIsik"));
+        ASSERT_TRUE(person);
+        sindor.boxes().handle([](QWidget &list) {
+            QAbstractItemView *grid = road::firstView(list);
+            ASSERT_TRUE(grid);
+            road::waitFor([&] { return grid->model() && grid->model()->rowCount() > 0; }, 3000);
+            EXPECT_TRUE(road::standOnText(*grid, QStringLiteral("Kadri Kuusk")));
+            road::click(list, QStringLiteral("OK"));
+        });
+        person->ClickButton();
+    };
+    sindor.boxes().answer(QStringLiteral("OK"), [&](QWidget &dialog) {
+        choosePeriod(sindor, kNovember)(dialog);
+        choosePerson(dialog);
+    });
+    sindor.menu({ QStringLiteral("Tööprotsess"), QStringLiteral("Palga arvestuskaardid"),
+        QStringLiteral("Uus tühi kaart") });
+    EXPECT_EQ(sindor.boxes().pending(), 0) << seen(sindor).toStdString();
+    QWidget *card = sindor.activeWindow();
+    ASSERT_TRUE(card);
+    EXPECT_TRUE(card->windowTitle().contains(QStringLiteral("Kadri Kuusk")))
+        << card->windowTitle().toStdString();
+    EXPECT_TRUE(card->windowTitle().endsWith(QStringLiteral(" - UUS"))) << card->windowTitle().toStdString();
+
+    // Left unsaved, it leaves no card behind.
+    const int before
+        = number(sindor, QStringLiteral("SELECT COUNT(*) FROM PALGA_AK_HEAD WHERE LISAKAART = 1"));
+    sindor.boxes().answer(QStringLiteral("Ei"));
+    closeWindow(*card);
+    EXPECT_EQ(
+        number(sindor, QStringLiteral("SELECT COUNT(*) FROM PALGA_AK_HEAD WHERE LISAKAART = 1")), before);
 }
 
 } // namespace sindorroad::paycardsroad
