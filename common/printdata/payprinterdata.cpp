@@ -179,12 +179,16 @@ TfmPalgaAkPrinterData::TfmPalgaAkPrinterData(QObject *owner)
 {
     DOKUMENDI_PAIS->Name = QStringLiteral("TfmPalgaAkPrinterData.DOKUMENDI_PAIS");
     DOKUMENDI_PAIS->setSQL(
-        QStringLiteral("SELECT PALGA_AK_HEAD.*, I.ISIK_KOGUNIMI, PP.P_PER_ALGUS AS PER_ALGUS,\n"
-                       "  PP.P_PER_LOPP AS PER_LOPP,\n  ")
+        QStringLiteral(
+            "SELECT PALGA_AK_HEAD.*, IP.I_K_VERSIOON, I.ISIK_KOGUNIMI, PP.P_PER_ALGUS AS PER_ALGUS,\n"
+            "  PP.P_PER_LOPP AS PER_LOPP,\n  ")
         + payEntryNumber("PALGA_AK_HEAD")
+        // A card keeps no card version of its own: it prints the person's
+        // current card.
         + QStringLiteral("\nFROM PALGA_AK_HEAD\n"
+                         "LEFT JOIN ISIKUTE_POHI IP ON IP.I_K_ID = PALGA_AK_HEAD.I_K_ID\n"
                          "LEFT JOIN ISIKU_KAARDID I\n"
-                         "  ON I.I_K_ID = PALGA_AK_HEAD.I_K_ID AND I.VERSIOON = PALGA_AK_HEAD.I_K_VERSIOON\n"
+                         "  ON I.I_K_ID = PALGA_AK_HEAD.I_K_ID AND I.VERSIOON = IP.I_K_VERSIOON\n"
                          "LEFT JOIN PALGA_PERIOODID PP ON PP.P_PER_ID = PALGA_AK_HEAD.P_PER_ID"));
     SetDataSetWhere(
         DOKUMENDI_PAIS.get(), QStringLiteral("PALGA_AK_HEAD.PALGA_AK_HEAD_ID = :PALGA_AK_HEAD_ID"));
@@ -197,9 +201,15 @@ TfmPalgaAkPrinterData::TfmPalgaAkPrinterData(QObject *owner)
     KOOND_READ->setMaster(DOKUMENDI_PAIS.get());
     // The overtime balance at the end of the card's period.
     TOOAEG_KOKKU = MakeQuery(true, QStringLiteral("TOOAEG_KOKKU"),
-        QStringLiteral("SELECT T.*, T.TA_YLE_TUNDE_ALG + T.TA_YLE_TUNDE - T.TA_YLE_TUNDE_TASUDA\n"
-                       "  - T.TA_YLE_T_TYHIST - T.TA_YLE_T_AJA_KOMP AS TA_YLE_TUNDE_JAAK\n"
-                       "FROM PALGA_AK_TOOAEG_KOKKU(:PALGA_AK_HEAD_ID) T"));
+        // The balance is what the person's periods up to this one left over.
+        QStringLiteral(
+            "SELECT T.*, (SELECT SUM(COALESCE(A.TA_YLE_TUNDE, 0) - COALESCE(A.TA_YLE_TUNDE_TASUDA, 0)\n"
+            "    - COALESCE(A.TA_YLE_T_TYHIST, 0) - COALESCE(A.TA_YLE_T_AJA_KOMP, 0))\n"
+            "    FROM TOOAEG_KOKKU A WHERE A.I_K_ID = T.I_K_ID AND A.P_PER_LOPP <= T.P_PER_LOPP)\n"
+            "  AS TA_YLE_TUNDE_JAAK\n"
+            "FROM TOOAEG_KOKKU T\n"
+            "JOIN PALGA_AK_HEAD H ON H.I_K_ID = T.I_K_ID AND H.P_PER_ID = T.P_PER_ID\n"
+            "WHERE H.PALGA_AK_HEAD_ID = :PALGA_AK_HEAD_ID"));
     TOOAEG_KOKKU->setMaster(DOKUMENDI_PAIS.get());
     PALGA_AK_TTY_KOOND.Name = QStringLiteral("PALGA_AK_TTY_KOOND");
     m_fetchOnScroll = { DOKUMENDI_READ.get(), KOOND_READ.get() };

@@ -22,7 +22,9 @@
 #include "common/shell/smallwindows.h"
 #include "payroll/finder/otsijapalk.h"
 #include "payroll/mainwin/keskmkasud.h"
+#include "payroll/mainwin/palgaakkasud.h"
 #include "payroll/mainwin/palkmenus.h"
+#include "payroll/mainwin/perioodikasud.h"
 #include "payroll/mainwin/puhkusekasud.h"
 #include "payroll/mainwin/tooaegkasud.h"
 #include "payroll/paydata/palkimport.h"
@@ -177,6 +179,8 @@ TfmMainPalk::TfmMainPalk(QWidget *owner)
     InstallTooAegKasud();
     InstallKeskmAruandeKasud();
     InstallPuhkusteKasud();
+    InstallPalgaAkKasud();
+    InstallPerioodiKasud();
     const auto start = PalkStartMenuTable();
     const auto company = PalkCompanyMenuTable();
     BuildMenu(mnAlgMenu, QStringLiteral("mnAlgMenu"), start.data(), start.size());

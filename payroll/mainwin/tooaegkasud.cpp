@@ -16,12 +16,7 @@
 
 #include <optional>
 
-namespace
-{
-
-// The record of the main window's period computations: the last choices
-// stay for the next command, until another company opens.
-TPalgaPerArvutParams &tooAegArvutused()
+TPalgaPerArvutParams &PerioodiKasudeParams()
 {
     static TPalgaPerArvutParams params;
     static QString company;
@@ -31,6 +26,14 @@ TPalgaPerArvutParams &tooAegArvutused()
         company = open;
     }
     return params;
+}
+
+namespace
+{
+
+TPalgaPerArvutParams &tooAegArvutused()
+{
+    return PerioodiKasudeParams();
 }
 
 bool tooAegPeriood(TfmMainPalk &main, TPalgaPerArvutParams &params)

@@ -1,5 +1,9 @@
 #include "payroll/paydata/palgaperparams.h"
 
+#include "common/finders/filtertext.h"
+#include "common/shell/language.h"
+#include "platform/db/params.h"
+
 namespace
 {
 const QString KaardiTabel = QStringLiteral("ISIKU_KAARDID");
@@ -60,4 +64,67 @@ QString BuildIsikParamsWhere(
         break;
     }
     return tulem;
+}
+
+QStringList IsikuTyybiTekstid()
+{
+    return { _(QStringLiteral("(kõik tüübid)")), _(QStringLiteral("Töötajad")), _(QStringLiteral("Muud")) };
+}
+
+QStringList JuhatuseLiikmelisuseTekstid()
+{
+    return { _(QStringLiteral("(ei huvita)")), _(QStringLiteral("Juhatuse või nõukogu liikmed")),
+        _(QStringLiteral("Juhatuse liikmed")), _(QStringLiteral("Nõukogu liikmed")),
+        _(QStringLiteral("Ei ole kumbki")) };
+}
+
+QString DescribeIsikParams(const TPalgaPerArvutParams &params, const QString &separator)
+{
+    QStringList osad;
+    if (params.selectionKind == 1 && params.personId > 0)
+        osad << _(QStringLiteral("Isik:")) + QLatin1Char(' ') + params.personName;
+    else if (params.selectionKind == 2 && params.classId > 0)
+        osad << _(QStringLiteral("Isikuklassif:")) + QLatin1Char(' ') + params.className;
+    if (params.fixedSelectionKind != 1) {
+        const QStringList tyybid = IsikuTyybiTekstid(), juhatus = JuhatuseLiikmelisuseTekstid();
+        if (params.personType > 0 && params.personType < tyybid.size())
+            osad << _(QStringLiteral("Isiku tüüp:")) + QLatin1Char(' ') + tyybid.at(params.personType);
+        if (params.boardMembership > 0 && params.boardMembership < juhatus.size())
+            osad << _(QStringLiteral("Juhatuse / nõukogu liikmelisus:")) + QLatin1Char(' ')
+                    + juhatus.at(params.boardMembership);
+    }
+    osad.removeAll(QString());
+    return osad.join(separator);
+}
+
+bool IsNumericFilter(const QString &text)
+{
+    return IsNumericFilterText(text);
+}
+
+QString BuildIsikFilterSql(
+    const QString &alias, const QString &text, const QString &nameAlias, bool byClass, const QString &collate)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty()) return QString();
+    const QString containing = (collate.isEmpty() ? QString() : QLatin1Char(' ') + collate)
+        + QStringLiteral(" CONTAINING ") + db::QuoteLiteral(t);
+    if (byClass) {
+        if (IsNumericFilter(t))
+            return QStringLiteral(
+                       "EXISTS (SELECT I_K_KLASS_ID FROM ISIKU_K_KLASS WHERE ISIKU_K_KLASS.I_K_ID = ")
+                + alias + QStringLiteral(".I_K_ID AND (")
+                + FilterTextToSQL(t, QStringLiteral("ISIKU_K_KLASS.I_K_KLASS_ID"), false, fvkInteger)
+                + QStringLiteral("))");
+        return QStringLiteral(
+                   "EXISTS (SELECT I_K_KLASSID.I_K_KLASS_ID FROM ISIKU_K_KLASS JOIN I_K_KLASSID ON "
+                   "I_K_KLASSID.I_K_KLASS_ID = ISIKU_K_KLASS.I_K_KLASS_ID WHERE ISIKU_K_KLASS.I_K_ID = ")
+            + alias + QStringLiteral(".I_K_ID AND I_K_KLASSID.I_K_KLASS_NIMI") + containing
+            + QLatin1Char(')');
+    }
+    if (IsNumericFilter(t))
+        return QLatin1Char('(') + FilterTextToSQL(t, alias + QStringLiteral(".I_K_ID"), false, fvkInteger)
+            + QLatin1Char(')');
+    return (nameAlias.isEmpty() ? QStringLiteral("ISIKUTE_POHI") : nameAlias)
+        + QStringLiteral(".ISIK_KOGUNIMI") + containing;
 }

@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 
 // The pay period and the person selection of a period computation or of a
 // payroll summary report. The main window owns one for its computations and
@@ -54,3 +55,25 @@ QString BuildIsikParamsWhere(
 QString BuildIsikParamsJoin(const TPalgaPerArvutParams &params, const QString &alias);
 // Whether the selection tests the person's card.
 bool IsikParamsNeedCard(const TPalgaPerArvutParams &params);
+
+// The person part of the selection in words, for report headings: the
+// chosen person or class, the type and the board membership, joined by
+// separator; empty for all persons.
+QString DescribeIsikParams(const TPalgaPerArvutParams &params, const QString &separator);
+// The display texts of the person type (0 to 2) and of the board
+// membership (0 to 4), in the order the dialog lists them.
+QStringList IsikuTyybiTekstid();
+QStringList JuhatuseLiikmelisuseTekstid();
+
+// A list's person filter as an SQL condition. By person: a numeric text
+// filters alias.I_K_ID, any other text the full name of nameAlias
+// (ISIKUTE_POHI when empty) containing it; by class: the class id or the
+// class name of a class the person belongs to. collate is the company
+// database's collation clause (may be empty). The text reaches the
+// statement only as a quoted literal or as numbers the filter translator
+// accepted, so it cannot change the statement; empty text, no condition.
+QString BuildIsikFilterSql(const QString &alias, const QString &text, const QString &nameAlias, bool byClass,
+    const QString &collate = QString());
+// Whether a filter text filters ids rather than names: digits, blanks,
+// comparison signs, ";", "^" and ".." ranges only.
+bool IsNumericFilter(const QString &text);

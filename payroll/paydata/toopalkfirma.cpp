@@ -87,6 +87,31 @@ TdmTooPalkFirma::TdmTooPalkFirma(TdmTolvarMainData &main, QObject *owner)
     dmTooPalkFirma = this;
 }
 
+struct TdmTooPalkFirma::TLaused {
+    explicit TLaused(db::Transaction &t)
+        : kaart(&t)
+        , lukus(&t)
+        , makseEri(&t)
+    {
+        kaart.setSQL(QStringLiteral("select first 1 PALGA_AK_HEAD_ID, KINNITATUD from PALGA_AK_HEAD\n"
+                                    "where I_K_ID = :I_K_ID and P_PER_ID = :P_PER_ID and STATE in (0, 3, 5)\n"
+                                    "and LISAKAART = 0 and (:SKIP_NR <= 0 or PALGA_AK_NR <> :SKIP_NR)\n"
+                                    "order by PALGA_AK_HEAD_ID"));
+        lukus.setSQL(
+            QStringLiteral("select count(*) from PALGA_PERIOODID\n"
+                           "where P_PER_LOPETATUD > 0 and P_PER_LOPP >= :ALGUS and P_PER_ALGUS <= :LOPP"));
+        makseEri.setSQL(QStringLiteral("select first 1 MAKSE_PAEV_ERI from ISIKU_KAARDID\n"
+                                       "where I_K_ID = :I_K_ID order by VERSIOON desc"));
+    }
+    db::SqlStatement kaart, lukus, makseEri;
+};
+
+TdmTooPalkFirma::TLaused &TdmTooPalkFirma::laused()
+{
+    if (!m_laused) m_laused = std::make_unique<TLaused>(trTooPalkFirma);
+    return *m_laused;
+}
+
 TdmTooPalkFirma::~TdmTooPalkFirma()
 {
     if (dmTooPalkFirma == this) dmTooPalkFirma = nullptr;
@@ -141,18 +166,25 @@ void TdmTooPalkFirma::build()
     quPalgaPerioodid.Filtered = true;
 
     // --- pay cards
+    // The head keeps its table name: the card list's filter conditions and
+    // the print data's head share them.
     const QString cardColumns = QStringLiteral(
-        "H.PALGA_AK_HEAD_ID, H.P_PER_ID, H.I_K_ID, H.KORDUB_PERIOODIS, H.P_PER_ALGUS_ERI, H.P_PER_LOPP_ERI,\n"
-        "H.VERSIOON, H.STATE, H.MADE, H.MADE_BY, H.KINNITATUD, H.KINNITAJA, H.DELETED, H.DELETED_BY,\n"
-        "H.KANDE_HEAD_ID, H.PALGA_AK_NR, H.LISAKAART, H.MAKSTA_KUUP, H.ARVESTATUD_VAL,\n"
-        "(select max(K.VAL_KOOD) from PALGA_AK_KOOND K where K.PALGA_AK_HEAD_ID = H.PALGA_AK_HEAD_ID) "
+        "PALGA_AK_HEAD.PALGA_AK_HEAD_ID, PALGA_AK_HEAD.P_PER_ID, PALGA_AK_HEAD.I_K_ID, "
+        "PALGA_AK_HEAD.KORDUB_PERIOODIS, PALGA_AK_HEAD.P_PER_ALGUS_ERI, PALGA_AK_HEAD.P_PER_LOPP_ERI,\n"
+        "PALGA_AK_HEAD.VERSIOON, PALGA_AK_HEAD.STATE, PALGA_AK_HEAD.MADE, PALGA_AK_HEAD.MADE_BY, "
+        "PALGA_AK_HEAD.KINNITATUD, PALGA_AK_HEAD.KINNITAJA, PALGA_AK_HEAD.DELETED, "
+        "PALGA_AK_HEAD.DELETED_BY,\n"
+        "PALGA_AK_HEAD.KANDE_HEAD_ID, PALGA_AK_HEAD.PALGA_AK_NR, PALGA_AK_HEAD.LISAKAART, "
+        "PALGA_AK_HEAD.MAKSTA_KUUP, PALGA_AK_HEAD.ARVESTATUD_VAL,\n"
+        "(select max(K.VAL_KOOD) from PALGA_AK_KOOND K where K.PALGA_AK_HEAD_ID = "
+        "PALGA_AK_HEAD.PALGA_AK_HEAD_ID) "
         "as VAL_KOOD_MAX,\n"
         "(select count(distinct K.VAL_KOOD) from PALGA_AK_KOOND K "
-        "where K.PALGA_AK_HEAD_ID = H.PALGA_AK_HEAD_ID) as VAL_KOOD_COUNT,\n"
+        "where K.PALGA_AK_HEAD_ID = PALGA_AK_HEAD.PALGA_AK_HEAD_ID) as VAL_KOOD_COUNT,\n"
         "IP.ISIK_KOGUNIMI, IP.I_K_VERSIOON, P.P_PER_ALGUS, P.P_PER_LOPP\n"
-        "from PALGA_AK_HEAD H\n"
-        "join PALGA_PERIOODID P on P.P_PER_ID = H.P_PER_ID\n"
-        "left join ISIKUTE_POHI IP on IP.I_K_ID = H.I_K_ID\n");
+        "from PALGA_AK_HEAD\n"
+        "join PALGA_PERIOODID P on P.P_PER_ID = PALGA_AK_HEAD.P_PER_ID\n"
+        "left join ISIKUTE_POHI IP on IP.I_K_ID = PALGA_AK_HEAD.I_K_ID\n");
     auto cardState = [](const db::Field &f, bool) -> QString {
         if (f.IsNull()) return QString();
         const db::Field *confirmed = f.dataSet()->FindField(QStringLiteral("KINNITATUD"));
@@ -161,8 +193,8 @@ void TdmTooPalkFirma::build()
     };
     quPalgaArvestKaardid.Name = QStringLiteral("quPalgaArvestKaardid");
     quPalgaArvestKaardid.setSQL(QStringLiteral("select ") + cardColumns
-        + QStringLiteral("where H.STATE in (0, 3, 4, 5)\n"
-                         "order by P.P_PER_ALGUS, H.PALGA_AK_NR"));
+        + QStringLiteral("where PALGA_AK_HEAD.STATE <> 1\n"
+                         "order by P.P_PER_ALGUS, PALGA_AK_HEAD.PALGA_AK_NR"));
     quPalgaArvestKaardid.ReadOnly = true;
     quPalgaArvestKaardid.AfterOpen = [cardState](db::DataSet &ds) {
         ds.FieldByName(QStringLiteral("STATE"))->OnGetText = cardState;
@@ -175,8 +207,8 @@ void TdmTooPalkFirma::build()
     };
     quPalgaAkAjalugu.Name = QStringLiteral("quPalgaAkAjalugu");
     quPalgaAkAjalugu.setSQL(QStringLiteral("select ") + cardColumns
-        + QStringLiteral("where H.PALGA_AK_NR = :PALGA_AK_NR\n"
-                         "order by H.VERSIOON desc"));
+        + QStringLiteral("where PALGA_AK_HEAD.PALGA_AK_NR = :PALGA_AK_NR\n"
+                         "order by PALGA_AK_HEAD.VERSIOON desc"));
     quPalgaAkAjalugu.ReadOnly = true;
     quPalgaAkAjalugu.AfterOpen
         = [cardState](db::DataSet &ds) { ds.FieldByName(QStringLiteral("STATE"))->OnGetText = cardState; };
@@ -282,6 +314,42 @@ void TdmTooPalkFirma::build()
     };
 }
 
+// --- file names of pay documents ---------------------------------------------------------
+
+QString TdmTooPalkFirma::GetMooduliNimi()
+{
+    return QStringLiteral("Palk");
+}
+
+QString TdmTooPalkFirma::PayDocFileName(const QString &prefix, const QString &companyCode,
+    const QString &person, const QString &dateText, const QString &number)
+{
+    QString code = companyCode.trimmed().toLower();
+    if (!code.isEmpty()) code[0] = code[0].toUpper();
+    QString name = prefix + code + QLatin1Char('-') + person.trimmed() + QLatin1Char('-') + dateText
+        + QStringLiteral("-nr-") + number;
+    // The folder may be shared with Windows users: the name keeps to what
+    // their code page and file system take.
+    MakeSafeFileName(name, true, true, true);
+    return name;
+}
+
+QString TdmTooPalkFirma::MakePalgaAkFileName(const db::DataSet &row) const
+{
+    return PayDocFileName(QStringLiteral("Tasuarvestuskaart-"), m_main->CompanyCode,
+        row.FieldByName(QStringLiteral("ISIK_KOGUNIMI"))->AsString(),
+        row.FieldByName(QStringLiteral("P_PER_LOPP"))->AsDate().toString(QStringLiteral("yyyyMM")),
+        row.FieldByName(QStringLiteral("PALGA_AK_NR"))->AsString().trimmed());
+}
+
+QString TdmTooPalkFirma::MakePalgaOrderFileName(const db::DataSet &row) const
+{
+    return PayDocFileName(QStringLiteral("Tasumakseorder-"), m_main->CompanyCode,
+        row.FieldByName(QStringLiteral("ISIK_KOGUNIMI"))->AsString(),
+        row.FieldByName(QStringLiteral("DOK_KUUP"))->AsDate().toString(QStringLiteral("yyyyMMdd")),
+        row.FieldByName(QStringLiteral("PALGAORDERI_NR"))->AsString().trimmed());
+}
+
 void TdmTooPalkFirma::SaveChangesAfterPost(db::DataSet &dataSet)
 {
     auto *query = dynamic_cast<db::Query *>(&dataSet);
@@ -316,6 +384,7 @@ void TdmTooPalkFirma::CompanyClosing()
         ds->Close();
     if (auto *puhkused = findChild<TdmPuhkused *>(QString(), Qt::FindDirectChildrenOnly))
         puhkused->CloseAll();
+    m_laused.reset();
     if (trTooPalkFirma.InTransaction()) trTooPalkFirma.Commit();
 }
 
@@ -409,11 +478,7 @@ int TdmTooPalkFirma::LeiaPerioodiKaart(int personId, int periodId, int skipCardN
 {
     if (personId == 0 || periodId == 0) return 0;
     db::TransactionScope scope(trTooPalkFirma, db::TransactionScope::Join);
-    db::SqlStatement q(&trTooPalkFirma);
-    q.setSQL(QStringLiteral("select first 1 PALGA_AK_HEAD_ID, KINNITATUD from PALGA_AK_HEAD\n"
-                            "where I_K_ID = :I_K_ID and P_PER_ID = :P_PER_ID and STATE in (0, 3, 5)\n"
-                            "and LISAKAART = 0 and (:SKIP_NR <= 0 or PALGA_AK_NR <> :SKIP_NR)\n"
-                            "order by PALGA_AK_HEAD_ID"));
+    db::SqlStatement &q = laused().kaart;
     q.ParamByName(QStringLiteral("I_K_ID")).setAsInteger(personId);
     q.ParamByName(QStringLiteral("P_PER_ID")).setAsInteger(periodId);
     q.ParamByName(QStringLiteral("SKIP_NR")).setAsInteger(skipCardNr);
@@ -456,9 +521,7 @@ QDate TdmTooPalkFirma::GetMaksePaev(int personId, bool showError, const QDate &r
     int payDay = 0;
     if (personId != 0) {
         db::TransactionScope scope(trTooPalkFirma, db::TransactionScope::Join);
-        db::SqlStatement q(&trTooPalkFirma);
-        q.setSQL(QStringLiteral("select first 1 MAKSE_PAEV_ERI from ISIKU_KAARDID\n"
-                                "where I_K_ID = :I_K_ID order by VERSIOON desc"));
+        db::SqlStatement &q = laused().makseEri;
         q.ParamByName(QStringLiteral("I_K_ID")).setAsInteger(personId);
         q.ExecQuery();
         if (!q.Eof() && !q.IsNull(0)) payDay = q.AsInteger(0);
@@ -727,9 +790,7 @@ bool TdmTooPalkFirma::PerioodOnLukus(const QDate &start, const QDate &end)
 {
     const QDate last = end.isValid() ? end : start.addDays(50000);
     db::TransactionScope scope(trTooPalkFirma, db::TransactionScope::Join);
-    db::SqlStatement q(&trTooPalkFirma);
-    q.setSQL(QStringLiteral("select count(*) from PALGA_PERIOODID\n"
-                            "where P_PER_LOPETATUD > 0 and P_PER_LOPP >= :ALGUS and P_PER_ALGUS <= :LOPP"));
+    db::SqlStatement &q = laused().lukus;
     q.ParamByName(QStringLiteral("ALGUS")).setAsDate(start);
     q.ParamByName(QStringLiteral("LOPP")).setAsDate(last);
     q.ExecQuery();

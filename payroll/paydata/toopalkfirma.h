@@ -9,6 +9,7 @@
 #include <QDate>
 #include <QString>
 #include <functional>
+#include <memory>
 
 class TdmPuhkused;
 class TdmTolvarMainData;
@@ -86,6 +87,20 @@ public:
     db::Query quPalgaOrderiAjalugu; // :PALGAORDERI_NR, every version, newest first
     // ID, NIMI: the payment states of pay orders.
     db::MemTable tamMakseSeisundLU;
+
+    // --- file names of pay documents
+    // "Palk": the program's folder under the company documents folder.
+    static QString GetMooduliNimi();
+    // The name, without extension, of a card's file (the row has P_PER_LOPP,
+    // ISIK_KOGUNIMI, PALGA_AK_NR) and of a pay order's (DOK_KUUP,
+    // ISIK_KOGUNIMI, PALGAORDERI_NR), for the open company.
+    QString MakePalgaAkFileName(const db::DataSet &row) const;
+    QString MakePalgaOrderFileName(const db::DataSet &row) const;
+    // The rule both follow: prefix, company code with only its first letter
+    // capital, person, date, "-nr-" and number, made safe for any file
+    // system the documents folder may be on.
+    static QString PayDocFileName(const QString &prefix, const QString &companyCode, const QString &person,
+        const QString &dateText, const QString &number);
 
     // --- company registers and lookups
     TPalkQuery quIsiku_K_Klassid;
@@ -219,6 +234,11 @@ private:
 
     TdmTolvarMainData *m_main;
     TPalkMainData *m_palkMain;
+    // The statements a period computation asks once per card, kept
+    // prepared.
+    struct TLaused;
+    std::unique_ptr<TLaused> m_laused;
+    TLaused &laused();
 };
 
 // The one module of the payroll program; null before it is made and after it

@@ -18,6 +18,8 @@
 #include "programs/tolvar-admin/demoldocs.h"
 #include "programs/tolvar-admin/demonotes.h"
 #include "programs/tolvar-admin/demopartnerprices.h"
+#include "programs/tolvar-admin/demopaycardkind.h"
+#include "programs/tolvar-admin/demopaymonth.h"
 #include "programs/tolvar-admin/demopayregisters.h"
 #include "programs/tolvar-admin/demopayroll.h"
 #include "programs/tolvar-admin/demopaytaxes.h"
@@ -2348,6 +2350,7 @@ void fillCompany(const QString &path, const DemoCompany &company)
             fillDemoPersons(t, personAccounts);
             fillDemoNotesCompany(t);
             fillDemoPayRegisters(t);
+            fillDemoPayCardKind(t);
             fillDemoEmployees(t, personAccounts);
             fillDemoWorkingTime(t);
             fillDemoWarehouse(t);
@@ -2399,6 +2402,7 @@ void fillCompany(const QString &path, const DemoCompany &company)
         fillDemoLDocs(t);
         fillDemoPaymentTerms(t);
         fillDemoPayroll(t);
+        fillDemoPayMonth(t);
         fillDemoPayOrderPosting(t);
         // The e-invoiced sales invoice copies the sales kind's form and
         // posting description.

@@ -1,0 +1,276 @@
+// The pay cards of a month computed for a company of 1,000 and of 10,000
+// employees on the demo's pay packages (half paid by the month with the
+// bonus, half by the hour with picked orders), against writing the very
+// heads and rows the computation leaves by plain prepared inserts. Each
+// measures a month nothing was computed for yet, as a bookkeeper's first
+// run of the month is: October is computed once beforehand to read the rows
+// the plain inserts write (into December); November is the one measured.
+// Emptying one month again and recomputing it measured the engine's
+// clean-up of the deleted cards instead, which grows with the square of the
+// staff in the period's index.
+
+#include "bench/benchrun.h"
+#include "common/dbcore/maindata.h"
+#include "payroll/paycalc/perioodiarvutus.h"
+#include "payroll/paydata/toograafikud.h"
+#include "payroll/paydata/toopalkfirma.h"
+#include "platform/db/connection.h"
+#include "platform/db/query.h"
+#include "platform/db/transaction.h"
+#include "programs/tolvar-admin/admin.h"
+#include "programs/tolvar-admin/demoemployees.h"
+#include "programs/tolvar-admin/demopayregisters.h"
+#include "tests/support/installation/installation.h"
+
+#include <benchmark/benchmark.h>
+
+#include <functional>
+#include <memory>
+#include <stdexcept>
+
+namespace
+{
+
+const int kPersons[] = { 1000, 10000 };
+
+QString CompanyCode(int persons)
+{
+    return QStringLiteral("BPC%1").arg(persons / 1000);
+}
+
+QString FileOf(int persons)
+{
+    return QStringLiteral("benpc%1.fdb").arg(persons);
+}
+
+// A demo filler run as the owner on a database of the installation.
+void AsOwner(const QString &path, const std::function<void(db::Transaction &)> &fill)
+{
+    db::Database database;
+    admin::setupConnection(database, path, admin::Login {});
+    database.Connect();
+    {
+        db::Transaction t(&database);
+        db::TransactionScope scope(t);
+        fill(t);
+        scope.commit();
+    }
+    database.Disconnect();
+}
+
+// The rows a run leaves, read back once so that the plain writes write
+// exactly them.
+struct Card {
+    int person;
+    QDate payDate;
+    QVector<QVariantList> rows; // pay kind, amount, explanation, formula, quantity
+};
+
+struct Env {
+    companytest::Installation site;
+    int open = 0;
+    std::unique_ptr<TdmTolvarMainData> dm;
+    std::unique_ptr<TdmTooPalkFirma> palk;
+    std::unique_ptr<TdmTooGraafikud> tg;
+    std::unique_ptr<TPerioodiArvutus> arvutus;
+    QVector<Card> cards;
+
+    Env()
+    {
+        site.closeAttachments();
+        AsOwner(site.commonPath(), [](db::Transaction &t) {
+            admin::fillDemoPayRegistersCommon(t);
+            admin::fillDemoEmployeeRates(t);
+        });
+        for (int n : kPersons) {
+            const QString file = FileOf(n);
+            site.addCompany(CompanyCode(n), file, {}, QStringLiteral("KASUTA_PALK = 1"));
+            site.closeAttachments();
+            AsOwner(site.companyPath(file), [](db::Transaction &t) { admin::fillDemoPayRegisters(t); });
+            for (const QString &sql : {
+                     QStringLiteral("SELECT UUS_P_PER_ID FROM UUS_PALGA_PER('2026-10-01', '2026-10-31', 0)"),
+                     QStringLiteral("SELECT UUS_P_PER_ID FROM UUS_PALGA_PER('2026-11-01', '2026-11-30', 0)"),
+                     QStringLiteral("SELECT UUS_P_PER_ID FROM UUS_PALGA_PER('2026-12-01', '2026-12-31', 0)"),
+                     QStringLiteral(
+                         "UPDATE OR INSERT INTO SETUP_PARAMS (PARAM_ID, PARAM_NAME, PARAM_INT_VALUE) "
+                         "VALUES (GEN_ID(PARAM_ID_GEN, 1), 'PALGA_MAKSEAEG_PAEVI', 10) "
+                         "MATCHING (PARAM_NAME)"),
+                     QStringLiteral(
+                         "EXECUTE BLOCK AS DECLARE I INTEGER = 1; DECLARE P INTEGER; BEGIN "
+                         "WHILE (I <= %1) DO BEGIN "
+                         "INSERT INTO ISIKU_KAARDID (I_K_ID, VERSIOON, STATE, EESNIMI, PERENIMI, "
+                         "TOOSUHE_ALATES, "
+                         "MUUDAT_JOUST_ALATES, ON_RESIDENT, RIIGI_KOOD, KOG_PENS_ALATES) VALUES (:I, 1, 0, "
+                         "'Isik', :I, '2020-01-01', '2020-01-01', 1, 'EE', '2012-01-01'); "
+                         "INSERT INTO ISIKUTE_POHI (I_K_ID, I_K_VERSIOON, ISIK_KOGUNIMI) VALUES (:I, 1, "
+                         "'Isik ' "
+                         "|| :I); "
+                         "INSERT INTO ISIKU_PALGAPAKETT (ISIKU_PALGAPAKETT_ID, I_K_ID, PALGA_PAKETID_ID, "
+                         "KEHTIB_ALATES) VALUES (:I, :I, MOD(:I, 2) + 1, '2020-01-01'); "
+                         "FOR SELECT P_PER_ID FROM PALGA_PERIOODID INTO :P DO BEGIN "
+                         "INSERT INTO TOOAEG_KOKKU (TOOAEG_KOKKU_ID, I_K_ID, P_PER_ID, TG_NORM_TUNDE, "
+                         "TG_KOKKU_TUNDE, TA_KOKKU_TUNDE, TA_KASITSI_OK) VALUES (NEXT VALUE FOR "
+                         "GEN_TOOAEG_KOKKU_ID, :I, :P, 168, 168, 160 + MOD(:I, 9), 1); "
+                         "IF (MOD(:I, 2) = 1) THEN INSERT INTO TEHTUD_TOOYHIKUID (TOO_YHIK_KOOD, I_K_ID, "
+                         "TTY_KOGUS, P_PER_ID) VALUES ('KOMPLEKT', :I, 20 + MOD(:I, 31), :P); END "
+                         "I = I + 1; END END")
+                         .arg(n),
+                 })
+                site.companySql(file, sql);
+        }
+        for (int n : kPersons)
+            site.useEngineCache(FileOf(n));
+    }
+    ~Env() { close(); }
+
+    void close()
+    {
+        arvutus.reset();
+        tg.reset();
+        palk.reset();
+        dm.reset();
+        open = 0;
+    }
+
+    void use(int persons)
+    {
+        if (open == persons) return;
+        close();
+        dm = site.openCompany(CompanyCode(persons));
+        if (!dm->CompanyOpen) throw std::runtime_error("the company does not open");
+        dmTolvarMainData = dm.get();
+        palk = std::make_unique<TdmTooPalkFirma>(*dm);
+        tg = std::make_unique<TdmTooGraafikud>(*palk);
+        arvutus = std::make_unique<TPerioodiArvutus>(*palk, *tg);
+        open = persons;
+        compute(10);
+        readCards(10);
+    }
+
+    // The month's period of the year 2026.
+    TPalgaPerArvutParams month(int m)
+    {
+        TPalgaPerArvutParams p;
+        p.periodStart = QDate(2026, m, 1);
+        p.periodEnd = p.periodStart.addMonths(1).addDays(-1);
+        db::SqlStatement s(&palk->trTooPalkFirma);
+        s.setSQL(QStringLiteral("SELECT P_PER_ID FROM PALGA_PERIOODID WHERE P_PER_ALGUS = :A"));
+        s.ParamByName(QStringLiteral("A")).setAsDate(p.periodStart);
+        s.ExecQuery();
+        p.periodId = s.AsInteger(0);
+        s.Close();
+        return p;
+    }
+
+    int compute(int m)
+    {
+        arvutus->ArvutaPerioodiKaardid(month(m));
+        if (!arvutus->Tulemus().Vead.isEmpty())
+            throw std::runtime_error(arvutus->Tulemus().Vead.first().toStdString());
+        return int(arvutus->Tulemus().Kaardid.size());
+    }
+
+    void readCards(int m)
+    {
+        cards.clear();
+        db::Transaction &t = palk->trTooPalkFirma;
+        db::SqlStatement s(&t);
+        s.setSQL(QStringLiteral(
+            "SELECT H.PALGA_AK_HEAD_ID, H.I_K_ID, H.MAKSTA_KUUP, R.TOOTASU_LIIGID_KOOD, R.SUM_VAL, "
+            "R.SELGITUS, "
+            "R.PALGA_VALEMID_ID, R.TTY_KOGUS FROM PALGA_AK_HEAD H LEFT JOIN PALGA_AK_READ R ON "
+            "R.PALGA_AK_HEAD_ID = H.PALGA_AK_HEAD_ID WHERE H.P_PER_ID = :P AND H.STATE = 0 ORDER BY 1"));
+        s.ParamByName(QStringLiteral("P")).setAsInteger(month(m).periodId);
+        int last = 0;
+        for (s.ExecQuery(); !s.Eof(); s.Next()) {
+            if (s.AsInteger(0) != last) {
+                cards.append({ s.AsInteger(1), s.AsDate(2), {} });
+                last = s.AsInteger(0);
+            }
+            if (!s.IsNull(3))
+                cards.last().rows.append({ s.AsString(3), s.AsFloat(4), s.AsString(5), s.AsInteger(6),
+                    s.IsNull(7) ? QVariant() : QVariant(s.AsFloat(7)) });
+        }
+        s.Close();
+        t.CommitRetaining();
+    }
+};
+
+Env *g_env = nullptr;
+
+void BM_PeriodComputation(benchmark::State &state)
+{
+    const int persons = int(state.range(0));
+    g_env->use(persons);
+    int made = 0;
+    for (auto _ : state)
+        made = g_env->compute(11);
+    benchenv::perItem(state, "cards", "per_card", persons);
+    if (made != persons) state.SkipWithError("not every person got a card");
+}
+
+void BM_PlainInserts(benchmark::State &state)
+{
+    const int persons = int(state.range(0));
+    g_env->use(persons);
+    const QVector<Card> &cards = g_env->cards;
+    db::Transaction &t = g_env->palk->trTooPalkFirma;
+    const int period = g_env->month(12).periodId;
+    for (auto _ : state) {
+        db::SqlStatement head(&t), row(&t), totals(&t);
+        head.setSQL(QStringLiteral(
+            "INSERT INTO PALGA_AK_HEAD (PALGA_AK_HEAD_ID, PALGA_AK_NR, STATE, P_PER_ID, I_K_ID, MAKSTA_KUUP) "
+            "VALUES (NEXT VALUE FOR PALGA_AK_HEAD_ID_GEN, NEXT VALUE FOR PALGA_AK_NR_GEN, 0, :P, :I, :M) "
+            "RETURNING PALGA_AK_HEAD_ID"));
+        row.setSQL(QStringLiteral(
+            "INSERT INTO PALGA_AK_READ (PALGA_AK_READ_ID, PALGA_AK_HEAD_ID, TOOTASU_LIIGID_KOOD, SUM_VAL, "
+            "VAL_KOOD, SELGITUS, MASINA_TEHTUD, PALGA_VALEMID_ID, TTY_KOGUS) VALUES (NEXT VALUE FOR "
+            "PALGA_AK_READ_ID_GEN, :H, :K, :S, 'EUR', :E, 1, :V, :Q)"));
+        totals.setSQL(QStringLiteral("EXECUTE PROCEDURE ARVUTA_PALGA_AK_KOKKU(:H)"));
+        for (const Card &c : cards) {
+            head.ParamByName(QStringLiteral("P")).setAsInteger(period);
+            head.ParamByName(QStringLiteral("I")).setAsInteger(c.person);
+            head.ParamByName(QStringLiteral("M")).setAsDate(c.payDate);
+            head.ExecQuery();
+            const int id = head.AsInteger(0);
+            head.Close();
+            for (const QVariantList &r : c.rows) {
+                row.ParamByName(QStringLiteral("H")).setAsInteger(id);
+                row.ParamByName(QStringLiteral("K")).setValue(r[0]);
+                row.ParamByName(QStringLiteral("S")).setValue(r[1]);
+                row.ParamByName(QStringLiteral("E")).setValue(r[2]);
+                row.ParamByName(QStringLiteral("V")).setValue(r[3]);
+                row.ParamByName(QStringLiteral("Q")).setValue(r[4]);
+                row.ExecQuery();
+                row.Close();
+            }
+            totals.ParamByName(QStringLiteral("H")).setAsInteger(id);
+            totals.ExecQuery();
+            totals.Close();
+            // A card is its own unit of work in the computation too.
+            t.CommitRetaining();
+        }
+    }
+    benchenv::perItem(state, "cards", "per_card", persons);
+    if (cards.size() != persons) state.SkipWithError("the cards read back are not every person's");
+}
+
+} // namespace
+
+BENCHMARK(BM_PeriodComputation)
+    ->Arg(kPersons[0])
+    ->Arg(kPersons[1])
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_PlainInserts)
+    ->Arg(kPersons[0])
+    ->Arg(kPersons[1])
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+int main(int argc, char **argv)
+{
+    return benchenv::runIn(argc, argv, "bench_periodcompute", g_env);
+}

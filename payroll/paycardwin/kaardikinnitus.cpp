@@ -1,0 +1,57 @@
+#include "payroll/paycardwin/kaardikinnitus.h"
+
+#include "common/shell/helperfun.h"
+#include "common/shell/hourglass.h"
+#include "common/shell/language.h"
+#include "platform/db/dataset.h"
+#include "platform/db/field.h"
+#include "platform/ui/uiservice.h"
+
+namespace paycardwin
+{
+
+QString TKinnitusTulemus::Teade() const
+{
+    if (vead.empty()) return QString();
+    QStringList lines;
+    lines << FillPlaces(_(QStringLiteral("Kinnitatud kaarte: %d")), { QString::number(count) });
+    lines << _(QStringLiteral("Kinnitamata jäid:"));
+    for (const TKaardiViga &viga : vead)
+        lines << FillPlaces(_(QStringLiteral("kaart nr %s (%s): %s")), { viga.nr, viga.isik, viga.pohjus });
+    return lines.join(QStringLiteral("\r\n"));
+}
+
+TKinnitusTulemus KinnitaKaardid(db::DataSet &list, bool onlyCurrent, bool repost, bool confirm,
+    const TKaardiKinnitaja &kinnita, const std::function<void(int headId)> &afterEach)
+{
+    TKinnitusTulemus tulemus;
+    if (!list.Active() || list.IsEmpty()) return tulemus;
+    TMyHourGlass wait;
+    if (!onlyCurrent) list.First();
+    const auto text
+        = [&list](const char *name) { return list.FieldByName(QLatin1String(name))->AsString().trimmed(); };
+    while (!list.Eof()) {
+        const bool valid = list.FieldByName(QStringLiteral("STATE"))->AsInteger() == 0;
+        const bool confirmed = !list.FieldByName(QStringLiteral("KINNITATUD"))->IsNull();
+        if (valid && ((confirm && !confirmed) || (repost && confirmed))) {
+            const int headId = list.FieldByName(QStringLiteral("PALGA_AK_HEAD_ID"))->AsInteger();
+            QString reason;
+            try {
+                kinnita(headId);
+            } catch (const std::exception &e) {
+                reason = ui::exceptionText(e).text;
+                if (reason.isEmpty()) reason = _(QStringLiteral("Tundmatu viga"));
+            }
+            if (reason.isEmpty()) {
+                ++tulemus.count;
+                if (afterEach) afterEach(headId);
+            } else
+                tulemus.vead.push_back({ headId, text("PALGA_AK_NR"), text("ISIK_KOGUNIMI"), reason });
+        }
+        if (onlyCurrent) break;
+        list.Next();
+    }
+    return tulemus;
+}
+
+} // namespace paycardwin

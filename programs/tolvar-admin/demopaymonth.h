@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QDate>
+
+namespace db
+{
+class Transaction;
+}
+
+namespace admin
+{
+
+// The month of the demo that a bookkeeper computes the pay of.
+inline QDate DemoPayMonth()
+{
+    return QDate(2026, 11, 1);
+}
+
+// What computing the demo's pay month stands on besides the employees and
+// their packages: the company's pay day, every employee's working-time
+// totals of the month (confirmed) and the warehouse workers' made products.
+// Company database, after the pay periods.
+void fillDemoPayMonth(db::Transaction &t);
+
+} // namespace admin

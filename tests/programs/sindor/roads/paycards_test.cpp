@@ -1,0 +1,265 @@
+// The month's pay cards from Sindor's menus on the demo: computed, listed
+// with Estonian captions, one opened with its rows and totals, all
+// confirmed with their journal entries, one un-confirmed and confirmed
+// again from its window, and one written to a PDF file by the list; and a
+// new blank card opened for the person and period chosen.
+
+#include "payroll/mainwin/fmainpalk.h"
+
+#include "common/shell/owncontrols.h"
+#include "tests/support/road/road.h"
+
+#include <QAbstractItemView>
+#include <QDir>
+#include <QMdiSubWindow>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace sindorroad::paycardsroad
+{
+namespace
+{
+
+const QStringList kCompute = { QStringLiteral("Tööprotsess"), QStringLiteral("Palgaperioodid"),
+    QStringLiteral("Arvuta perioodi arvestuskaardid") };
+const QStringList kConfirmCards = { QStringLiteral("Tööprotsess"), QStringLiteral("Palgaperioodid"),
+    QStringLiteral("Kinnita palga arvestuskaardid") };
+const QString kNovember = QStringLiteral("01.11.2026-30.11.2026");
+const QString kNovemberCards = QStringLiteral("FROM PALGA_AK_HEAD H JOIN PALGA_PERIOODID P ON P.P_PER_ID = "
+                                              "H.P_PER_ID WHERE P.P_PER_ALGUS = '2026-11-01' "
+                                              "AND H.STATE = 0");
+
+QString seen(road::Sindor &sindor)
+{
+    return sindor.boxes().seenTexts().join(QLatin1Char('\n'));
+}
+
+// "Arvutuste parameetrid" with the period chosen from the period list, then
+// OK.
+road::Boxes::Fill choosePeriod(road::Sindor &sindor, const QString &period)
+{
+    return [&sindor, period](QWidget &dialog) {
+        auto *edit = dialog.findChild<TEditBtn *>(QStringLiteral("edPalgaPerFilt"));
+        ASSERT_TRUE(edit);
+        if (edit->text() == period) return;
+        sindor.boxes().handle([period](QWidget &list) {
+            QAbstractItemView *grid = road::firstView(list);
+            ASSERT_TRUE(grid);
+            road::waitFor([&] { return grid->model() && grid->model()->rowCount() > 0; }, 3000);
+            EXPECT_TRUE(road::standOnText(*grid, period));
+            road::click(list, QStringLiteral("OK"));
+        });
+        edit->ClickButton();
+    };
+}
+
+int number(road::Sindor &sindor, const QString &sql)
+{
+    return sindor.companyRows(sql).value(0).value(0).toInt();
+}
+
+double sum(const QStringList &shown)
+{
+    double total = 0;
+    for (const QString &text : shown)
+        if (!text.trimmed().isEmpty()) total += road::shownAmount(text);
+    return total;
+}
+
+void closeWindow(QWidget &window)
+{
+    QWidget *frame = &window;
+    while (frame && !qobject_cast<QMdiSubWindow *>(frame))
+        frame = frame->parentWidget();
+    (frame ? frame : &window)->close();
+    road::settle();
+}
+
+// Kadri's card opened from the list with "Ava".
+QWidget *openKadri(road::Sindor &sindor, QWidget &list)
+{
+    QAbstractItemView *grid = road::firstView(list);
+    if (!grid || !road::standOn(*grid, QStringLiteral("Isik"), QStringLiteral("Kadri Kuusk"))) return nullptr;
+    road::click(list, QStringLiteral("Ava"));
+    road::waitFor([&] { return sindor.activeWindow() != &list; }, 3000);
+    return sindor.activeWindow();
+}
+
+} // namespace
+
+TEST(SindorRoad, TheMonthsPayCardsAreConfirmedPostedAndPrinted)
+{
+    road::Sindor sindor;
+    sindor.start(QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("DEMO1"));
+    sindor.boxes().answer(QStringLiteral("OK"), choosePeriod(sindor, kNovember));
+    sindor.menu(kCompute);
+    ASSERT_EQ(sindor.boxes().pending(), 0) << seen(sindor).toStdString();
+    const int cards = number(sindor, QStringLiteral("SELECT COUNT(*) ") + kNovemberCards);
+    ASSERT_EQ(cards, 12);
+    const int period = number(
+        sindor, QStringLiteral("SELECT P_PER_ID FROM PALGA_PERIOODID WHERE P_PER_ALGUS = '2026-11-01'"));
+
+    // The list, told to be filtered, narrowed to the month.
+    sindor.boxes().clearSeen();
+    sindor.boxes().answer(QStringLiteral("OK"));
+    sindor.menu(kConfirmCards);
+    EXPECT_TRUE(seen(sindor).contains(QStringLiteral("Valige filtriga sobivad kaardid")))
+        << seen(sindor).toStdString();
+    QWidget *list = sindor.activeWindow();
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->windowTitle(), QStringLiteral("Palga arvestuskaardid"));
+    road::clickInto(*list, QStringLiteral("Periood"));
+    road::type(QString::number(period));
+    road::click(*list, QStringLiteral("Otsi"));
+    QAbstractItemView *grid = road::firstView(*list);
+    ASSERT_TRUE(grid);
+    const QStringList captions = road::headers(*grid);
+    for (const char *caption : { "Kaardi nr", "Isik", "Perioodi algus", "Seisund", "Arvestatud" })
+        EXPECT_TRUE(captions.contains(QString::fromUtf8(caption))) << captions.join('|').toStdString();
+    for (const QString &caption : captions)
+        EXPECT_FALSE(QRegularExpression(QStringLiteral("^[A-Z_]+$")).match(caption).hasMatch())
+            << caption.toStdString();
+    EXPECT_EQ(road::column(*grid, QStringLiteral("Isik")).size(), cards);
+
+    // Kadri's card: its rows, and its totals that add up to them.
+    const int kadriNr = number(sindor,
+        QStringLiteral("SELECT H.PALGA_AK_NR ") + kNovemberCards + QStringLiteral(" AND H.I_K_ID = 3"));
+    const double kadriGross
+        = sindor
+              .companyRows(QStringLiteral("SELECT SUM(R.SUM_VAL) FROM PALGA_AK_READ R WHERE "
+                                          "R.PALGA_AK_HEAD_ID = (SELECT H.PALGA_AK_HEAD_ID ")
+                  + kNovemberCards + QStringLiteral(" AND H.I_K_ID = 3)"))
+              .value(0)
+              .value(0)
+              .toDouble();
+    ASSERT_GT(kadriGross, 0);
+    QWidget *card = openKadri(sindor, *list);
+    ASSERT_TRUE(card);
+    EXPECT_TRUE(card->windowTitle().contains(QStringLiteral("Kadri Kuusk")))
+        << card->windowTitle().toStdString();
+    EXPECT_TRUE(card->windowTitle().contains(QStringLiteral("nr. %1").arg(kadriNr)));
+    QAbstractItemView *rows = road::firstView(*card);
+    ASSERT_TRUE(rows);
+    EXPECT_TRUE(road::headers(*rows).contains(QStringLiteral("Tasuliik")))
+        << road::headers(*rows).join('|').toStdString();
+    EXPECT_NEAR(sum(road::column(*rows, QStringLiteral("Summa"))), kadriGross, 0.001);
+    ASSERT_TRUE(road::showTab(*card, QStringLiteral("Kokku")));
+    QList<QAbstractItemView *> totals = road::views(*card);
+    ASSERT_FALSE(totals.isEmpty());
+    EXPECT_NEAR(sum(road::column(*totals.first(), QStringLiteral("Arvestatud"))), kadriGross, 0.001)
+        << road::headers(*totals.first()).join('|').toStdString();
+    closeWindow(*card);
+
+    // Every card confirmed, each with its valid entry.
+    sindor.boxes().clearSeen();
+    road::click(*list, QStringLiteral("Kinnita kõik"));
+    EXPECT_EQ(sindor.boxes().pending(), 0);
+    EXPECT_FALSE(seen(sindor).contains(QStringLiteral("Kinnitamata jäid"))) << seen(sindor).toStdString();
+    EXPECT_EQ(number(sindor,
+                  QStringLiteral("SELECT COUNT(*) ") + kNovemberCards
+                      + QStringLiteral(" AND H.KINNITATUD IS NULL")),
+        0);
+    const QString postedCards = QStringLiteral("SELECT COUNT(*) ") + kNovemberCards
+        + QStringLiteral(
+            " AND H.KINNITATUD IS NOT NULL AND EXISTS (SELECT 1 FROM KANDE_HEAD K WHERE K.HEAD_ID = "
+            "H.KANDE_HEAD_ID AND K.STATE = 0)");
+    EXPECT_EQ(number(sindor, postedCards), cards);
+
+    // Kadri's card un-confirmed from its window: its entry goes; confirmed
+    // again, it has one.
+    card = openKadri(sindor, *list);
+    ASSERT_TRUE(card);
+    sindor.boxes().clearSeen();
+    road::windowMenu(*card, { QStringLiteral("Dokument"), QStringLiteral("Kinnitus maha") });
+    EXPECT_EQ(sindor.boxes().pending(), 0) << seen(sindor).toStdString();
+    EXPECT_EQ(number(sindor, postedCards), cards - 1) << seen(sindor).toStdString();
+    EXPECT_EQ(number(sindor,
+                  QStringLiteral("SELECT COUNT(*) ") + kNovemberCards
+                      + QStringLiteral(" AND H.I_K_ID = 3 AND H.KINNITATUD IS NULL")),
+        1);
+    road::click(*card, QStringLiteral("Kinnita"));
+    EXPECT_EQ(number(sindor, postedCards), cards) << seen(sindor).toStdString();
+
+    // Its versions, newest first, with Estonian captions.
+    QString historyTitle;
+    QStringList historyCaptions;
+    int versions = 0;
+    sindor.boxes().handle([&](QWidget &history) {
+        historyTitle = history.windowTitle();
+        QAbstractItemView *view = road::firstView(history);
+        ASSERT_TRUE(view);
+        historyCaptions = road::headers(*view);
+        versions = view->model()->rowCount();
+        road::click(history, QStringLiteral("Loobu"));
+    });
+    road::click(*card, QStringLiteral("Ajalugu"));
+    EXPECT_EQ(historyTitle, QStringLiteral("Palgaarvestuskaardi nr.%1 ajalugu").arg(kadriNr));
+    EXPECT_TRUE(historyCaptions.contains(QStringLiteral("Versioon")))
+        << historyCaptions.join('|').toStdString();
+    EXPECT_GE(versions, 1);
+    closeWindow(*card);
+
+    // Kadri's card to a PDF file of the rule's name in the chosen folder.
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    ASSERT_TRUE(road::standOn(*grid, QStringLiteral("Isik"), QStringLiteral("Kadri Kuusk")));
+    sindor.boxes().clearSeen();
+    sindor.boxes().handle([&](QWidget &chooser) { road::chooseFile(chooser, folder.path()); });
+    road::windowMenu(*list,
+        { QStringLiteral("Dokument"), QStringLiteral("Salvesta PDF"), QStringLiteral("Aktiivne dokument") });
+    EXPECT_EQ(sindor.boxes().pending(), 0) << seen(sindor).toStdString();
+    const QString pdf
+        = QDir(folder.path())
+              .filePath(QStringLiteral("Tasuarvestuskaart-Demo1-Kadri_Kuusk-202611-nr-%1.pdf").arg(kadriNr));
+    const QString text = road::pdfText(pdf);
+    EXPECT_TRUE(text.contains(QStringLiteral("PALGAARVESTUSKAART")))
+        << QDir(folder.path()).entryList().join('|').toStdString() << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Kadri Kuusk"))) << text.toStdString();
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files).size(), 1);
+
+    // The demo stays as the other roads expect it: the month's cards open.
+    road::companySql(QStringLiteral("UPDATE PALGA_AK_HEAD SET KINNITATUD = NULL, KANDE_HEAD_ID = NULL WHERE "
+                                    "P_PER_ID = %1")
+                         .arg(period));
+}
+
+TEST(SindorRoad, ANewBlankCardIsOpenedForThePersonAndPeriodChosen)
+{
+    road::Sindor sindor;
+    sindor.start(QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("DEMO1"));
+    const auto choosePerson = [&sindor](QWidget &dialog) {
+        auto *person = dialog.findChild<TEditBtn *>(QStringLiteral("edIsik"));
+        ASSERT_TRUE(person);
+        sindor.boxes().handle([](QWidget &list) {
+            QAbstractItemView *grid = road::firstView(list);
+            ASSERT_TRUE(grid);
+            road::waitFor([&] { return grid->model() && grid->model()->rowCount() > 0; }, 3000);
+            EXPECT_TRUE(road::standOnText(*grid, QStringLiteral("Kadri Kuusk")));
+            road::click(list, QStringLiteral("OK"));
+        });
+        person->ClickButton();
+    };
+    sindor.boxes().answer(QStringLiteral("OK"), [&](QWidget &dialog) {
+        choosePeriod(sindor, kNovember)(dialog);
+        choosePerson(dialog);
+    });
+    sindor.menu({ QStringLiteral("Tööprotsess"), QStringLiteral("Palga arvestuskaardid"),
+        QStringLiteral("Uus tühi kaart") });
+    EXPECT_EQ(sindor.boxes().pending(), 0) << seen(sindor).toStdString();
+    QWidget *card = sindor.activeWindow();
+    ASSERT_TRUE(card);
+    EXPECT_TRUE(card->windowTitle().contains(QStringLiteral("Kadri Kuusk")))
+        << card->windowTitle().toStdString();
+    EXPECT_TRUE(card->windowTitle().endsWith(QStringLiteral(" - UUS"))) << card->windowTitle().toStdString();
+
+    // Left unsaved, it leaves no card behind.
+    const int before
+        = number(sindor, QStringLiteral("SELECT COUNT(*) FROM PALGA_AK_HEAD WHERE LISAKAART = 1"));
+    sindor.boxes().answer(QStringLiteral("Ei"));
+    closeWindow(*card);
+    EXPECT_EQ(
+        number(sindor, QStringLiteral("SELECT COUNT(*) FROM PALGA_AK_HEAD WHERE LISAKAART = 1")), before);
+}
+
+} // namespace sindorroad::paycardsroad
