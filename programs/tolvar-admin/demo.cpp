@@ -18,6 +18,7 @@
 #include "programs/tolvar-admin/demoldocs.h"
 #include "programs/tolvar-admin/demonotes.h"
 #include "programs/tolvar-admin/demopartnerprices.h"
+#include "programs/tolvar-admin/demopayposting.h"
 #include "programs/tolvar-admin/demopayregisters.h"
 #include "programs/tolvar-admin/demopayroll.h"
 #include "programs/tolvar-admin/demopricelists.h"
@@ -2348,6 +2349,7 @@ void fillCompany(const QString &path, const DemoCompany &company)
             fillDemoPayRegisters(t);
             fillDemoEmployees(t, personAccounts);
             fillDemoWorkingTime(t);
+            fillDemoPayPosting(t);
             fillDemoWarehouse(t);
             fillDemoArticleGroups(t);
             if (company.optionalScripts.contains(QStringLiteral("cashregisters"))) fillDemoTills(t);

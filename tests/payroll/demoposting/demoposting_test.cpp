@@ -1,0 +1,215 @@
+#include "common/dbcore/maindata.h"
+#include "common/finders/otsija.h"
+#include "common/ledger/daybookdata.h"
+#include "common/shell/inifiles.h"
+#include "payroll/paycalc/palgaarvestkaart.h"
+#include "payroll/paydata/toopalkfirma.h"
+#include "platform/db/connection.h"
+#include "platform/db/field.h"
+#include "platform/ui/scripteduiservice.h"
+#include "programs/tolvar-admin/admin.h"
+#include "tests/support/testsupport.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace demopostingtest
+{
+namespace
+{
+
+// The demo installation as `tolvar-admin demo` makes it, once for the
+// suite, with the programs' folder (and its tolvarini.ini) beside it.
+struct DemoSite {
+    testsupport::TempDir root;
+    QString dir() const { return root.filePath(QStringLiteral("demo")); }
+    QString bin() const { return root.filePath(QStringLiteral("bin")); }
+};
+
+DemoSite *site = nullptr;
+
+// The demo company's January 2026 as the working-time totals leave it for
+// a person: the hours worked against the month's norm of 160.
+void hours(int person, double worked)
+{
+    db::Database company;
+    admin::setupConnection(company, site->dir() + QStringLiteral("/DEMO1.fdb"),
+        admin::Login { QStringLiteral("SYSDBA"), QString(), QString() });
+    company.Connect();
+    testsupport::executeSql(company,
+        QStringLiteral("INSERT INTO TOOAEG_KOKKU (TOOAEG_KOKKU_ID, I_K_ID, P_PER_ID, TA_KOKKU_TUNDE, "
+                       "TG_NORM_TUNDE) VALUES (%1, %1, (SELECT P_PER_ID FROM PALGA_PERIOODID WHERE "
+                       "P_PER_ALGUS = '2026-01-01'), %2, 160)")
+            .arg(person)
+            .arg(worked));
+    company.Disconnect();
+}
+
+// A bookkeeper of the demo (RAAMATUPIDAJA, role ACCOUNTANT) in the demo
+// company, with the payroll program's modules over it.
+class DemoPosting : public ::testing::Test
+{
+public:
+    static void SetUpTestSuite()
+    {
+        if (site) return;
+        site = new DemoSite;
+        const testsupport::CliRun run = testsupport::runCli({ QStringLiteral("demo"), QStringLiteral("--dir"),
+            site->dir(), QStringLiteral("--ini"), site->bin() + QStringLiteral("/tolvarini.ini"),
+            QStringLiteral("--schema"), testsupport::schemaDir() });
+        ASSERT_EQ(run.code, 0) << run.err.toStdString() << run.out.toStdString();
+        hours(1, 160);
+        hours(5, 152);
+    }
+    static void TearDownTestSuite()
+    {
+        delete site;
+        site = nullptr;
+    }
+
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(site);
+        SetExeDir(site->bin());
+        dm = std::make_unique<TdmTolvarMainData>();
+        dm->dbMainData.DatabaseName = site->dir() + QStringLiteral("/tolvar.fdb");
+        dm->dbMainData.Params = QStringList { QStringLiteral("user_name=RAAMATUPIDAJA"),
+            QStringLiteral("sql_role_name=ACCOUNTANT"), QStringLiteral("lc_ctype=UTF8") };
+        dm->dbMainData.Connect();
+        dm->UserName = QStringLiteral("RAAMATUPIDAJA");
+        dm->UserCode = dm->UserName.leftJustified(10, QLatin1Char(' '));
+        dm->MainCS = QStringLiteral("UTF8");
+        dm->DataDir = site->dir();
+        dm->OpenCompany(QStringLiteral("DEMO1"), dm->UserName, QString(), QStringLiteral("ACCOUNTANT"), 0);
+        ASSERT_TRUE(dm->CompanyOpen);
+        dmTolvarMainData = dm.get();
+        palk = std::make_unique<TdmTooPalkFirma>(*dm);
+        dmTooPalkFirma = palk.get();
+        otsija = std::make_unique<TdmOtsija>(*dm);
+    }
+    void TearDown() override
+    {
+        otsija.reset();
+        dmTooPalkFirma = nullptr;
+        palk.reset();
+        dmTolvarMainData = nullptr;
+        dm.reset();
+        SetExeDir(QString());
+    }
+
+    // The person's January card, computed and saved as the period
+    // computation leaves it.
+    std::unique_ptr<TdmPalgaArvestKaart> computedCard(int person)
+    {
+        auto k = std::make_unique<TdmPalgaArvestKaart>(*palk);
+        k->otsija = otsija.get();
+        k->Open(true);
+        k->New();
+        db::DataSet &h = k->quPalgaAkHead;
+        h.FieldByName(QStringLiteral("I_K_ID"))->setAsInteger(person);
+        h.FieldByName(QStringLiteral("P_PER_ID"))
+            ->setAsInteger(firstValue(
+                QStringLiteral("SELECT P_PER_ID FROM PALGA_PERIOODID WHERE P_PER_ALGUS = '2026-01-01'"))
+                               .toInt());
+        h.FieldByName(QStringLiteral("MAKSTA_KUUP"))->setAsDate(QDate(2026, 2, 10));
+        h.Post();
+        EXPECT_TRUE(k->Arvuta());
+        EXPECT_TRUE(k->Save());
+        return k;
+    }
+
+    QVariant firstValue(const QString &sql)
+    {
+        db::Transaction t(&dm->dbFirma);
+        t.ensureStarted();
+        db::SqlStatement s(&t);
+        s.setSQL(sql);
+        s.ExecQuery();
+        const QVariant v = s.Eof() ? QVariant() : s.Value(0);
+        s.Close();
+        t.Commit();
+        return v;
+    }
+
+    // The entry's rows as the day book shows them for the card's month and
+    // document type: "account sub-account debit credit", in row order.
+    QStringList dayBookRows(int headId, QString *explanation)
+    {
+        TdmPaevaraamat book(*dm);
+        book.SetEsitusValuuta(QStringLiteral("EUR"));
+        book.SetParam(QStringLiteral("P_KUUP_ALG"), QStringLiteral("31.01.2026"));
+        book.SetParam(QStringLiteral("P_KUUP_LOPP"), QStringLiteral("31.01.2026"));
+        book.SetParam(QStringLiteral("P_DOK_TYYP"), QStringLiteral("PALK"));
+        book.quPaevaraamat.Open();
+        if (!book.quPaevaraamat.Locate(QStringLiteral("HEAD_ID"), headId)) return {};
+        *explanation = book.quPaevaraamat.FieldByName(QStringLiteral("KANDE_SELGITUS"))->AsString().trimmed();
+        book.quPaevaRead.Open();
+        QStringList out;
+        for (book.quPaevaRead.First(); !book.quPaevaRead.Eof(); book.quPaevaRead.Next()) {
+            const auto field
+                = [&book](const char *name) { return book.quPaevaRead.FieldByName(QLatin1String(name)); };
+            out << QStringLiteral("%1 %2 %3 %4")
+                       .arg(field("KONTO_NR")->AsString().trimmed())
+                       .arg(field("ALLKONTO_NR")->AsInteger())
+                       .arg(field("D_SUM")->AsFloat(), 0, 'f', 2)
+                       .arg(field("K_SUM")->AsFloat(), 0, 'f', 2);
+        }
+        return out;
+    }
+
+    ui::ScriptedScope boxes;
+    std::unique_ptr<TdmTolvarMainData> dm;
+    std::unique_ptr<TdmTooPalkFirma> palk;
+    std::unique_ptr<TdmOtsija> otsija;
+};
+
+} // namespace
+
+// A demo employee's card, computed from the demo's packages and confirmed
+// by the bookkeeper, is in the day book on the last day of its month: per
+// pay kind its expense and the pay owed, both on the person's own
+// sub-account, adding up to what the card accrued. Mari is paid by the
+// month with the quarter's bonus, Liis by the hour.
+TEST_F(DemoPosting, AConfirmedCardIsInTheDayBookPerPayKindOnThePersonsSubAccount)
+{
+    const struct {
+        int person;
+        const char *name;
+        QStringList rows;
+        double accrued;
+    } cases[] = {
+        { 1, "Mari Tamm",
+            { "7010 501 1800.00 0.00", "2300 501 0.00 1800.00", "7010 501 150.00 0.00",
+                "2300 501 0.00 150.00" },
+            1950 },
+        { 5, "Liis Mets", { "7010 505 1444.00 0.00", "2300 505 0.00 1444.00" }, 1444 },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto k = computedCard(c.person);
+        ASSERT_TRUE(k->SetKinnitatud(true)) << k->ViimaneViga.toStdString();
+        EXPECT_EQ(k->GetState(), 15);
+        const int head = k->quPalgaAkHead.FieldByName(QStringLiteral("KANDE_HEAD_ID"))->AsInteger();
+        ASSERT_GT(head, 0);
+        EXPECT_EQ(firstValue(QStringLiteral("SELECT PARITOLU FROM KANDE_HEAD WHERE HEAD_ID = %1").arg(head))
+                      .toInt(),
+            51);
+        QString explanation;
+        EXPECT_EQ(dayBookRows(head, &explanation), c.rows);
+        EXPECT_EQ(explanation, QStringLiteral("Palgaarvestus: ") + QString::fromUtf8(c.name));
+        EXPECT_DOUBLE_EQ(
+            firstValue(
+                QStringLiteral("SELECT SUM(D_SUM) - SUM(K_SUM) FROM KANDE_READ WHERE HEAD_ID = %1").arg(head))
+                .toDouble(),
+            0);
+        EXPECT_DOUBLE_EQ(
+            firstValue(QStringLiteral("SELECT ARVESTATUD_VAL FROM PALGA_AK_HEAD WHERE PALGA_AK_HEAD_ID = %1")
+                           .arg(k->PalgaAkHeadId))
+                .toDouble(),
+            c.accrued);
+    }
+    EXPECT_TRUE(boxes->shown().empty());
+}
+
+} // namespace demopostingtest
