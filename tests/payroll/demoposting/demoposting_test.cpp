@@ -60,6 +60,7 @@ public:
         ASSERT_EQ(run.code, 0) << run.err.toStdString() << run.out.toStdString();
         hours(1, 160);
         hours(5, 152);
+        hours(2, 160);
     }
     static void TearDownTestSuite()
     {
@@ -209,6 +210,33 @@ TEST_F(DemoPosting, AConfirmedCardIsInTheDayBookPerPayKindOnThePersonsSubAccount
                 .toDouble(),
             c.accrued);
     }
+    EXPECT_TRUE(boxes->shown().empty());
+}
+
+// Un-confirmed, the card is valid again and its entry leaves the day book;
+// confirmed again, one valid entry is back with the same rows.
+TEST_F(DemoPosting, AnUnconfirmedCardLeavesTheDayBookAndComesBackConfirmedAgain)
+{
+    auto k = computedCard(2);
+    ASSERT_TRUE(k->SetKinnitatud(true)) << k->ViimaneViga.toStdString();
+    const int first = k->quPalgaAkHead.FieldByName(QStringLiteral("KANDE_HEAD_ID"))->AsInteger();
+    QString explanation;
+    const QStringList rows = dayBookRows(first, &explanation);
+    ASSERT_EQ(rows.size(), 4);
+
+    ASSERT_TRUE(k->SetKinnitatud(false)) << k->ViimaneViga.toStdString();
+    EXPECT_EQ(k->GetState(), 0);
+    EXPECT_EQ(dayBookRows(first, &explanation), QStringList());
+
+    ASSERT_TRUE(k->SetKinnitatud(true)) << k->ViimaneViga.toStdString();
+    const int again = k->quPalgaAkHead.FieldByName(QStringLiteral("KANDE_HEAD_ID"))->AsInteger();
+    EXPECT_EQ(dayBookRows(again, &explanation), rows);
+    EXPECT_EQ(firstValue(QStringLiteral("SELECT COUNT(*) FROM KANDE_HEAD H WHERE H.STATE IN (0, 4) AND "
+                                        "H.PARITOLU = 51 AND H.HEAD_ID IN (%1, %2)")
+                             .arg(first)
+                             .arg(again))
+                  .toInt(),
+        1);
     EXPECT_TRUE(boxes->shown().empty());
 }
 
