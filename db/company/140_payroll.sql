@@ -102,7 +102,9 @@ CREATE TABLE PALGA_AK_KOOND (
 
 /* Heads of pay orders, one row per version (PALGAORDERI_NR). MAKSE_SEISUND
    0 not paid, 1 payment in progress, 2 paid; MAKSE_YLEK_SULAS 0 by
-   transfer, 1 in cash. VM_DOK_* name the payout document. */
+   transfer from the own account OMA_PKONTO_ID, 1 in cash. VM_DOK_* name
+   the payout document. MAKSE_KUUP is the day every rate, limit and month
+   of the order's taxes is taken at. */
 CREATE TABLE PALGAORDERI_HEAD (
   PALGAORDERI_HEAD_ID   INTEGER NOT NULL,
   PALGAORDERI_NR        INTEGER NOT NULL,
@@ -123,10 +125,12 @@ CREATE TABLE PALGAORDERI_HEAD (
   MAKSE_KUUP            DATE,
   MAKSE_SEISUND         SMALLINT DEFAULT 0 NOT NULL,
   MAKSE_YLEK_SULAS      SMALLINT DEFAULT 0 NOT NULL,
+  OMA_PKONTO_ID         INTEGER,
+  PUHKUSETASU_ERALDIS   NUMERIC(18, 2),
   VAL_KOOD              CHAR(3),
   KANDE_HEAD_ID         INTEGER,
   VM_DOK_NIMI           VARCHAR(50),
-  VM_DOK_NR             VARCHAR(20),
+  VM_DOK_NR             VARCHAR(25),
   VM_DOK_KUUP           DATE,
   MADE                  TIMESTAMP DEFAULT CURRENT_TIMESTAMP,
   MADE_BY               VARCHAR(31) DEFAULT CURRENT_USER,

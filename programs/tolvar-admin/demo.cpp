@@ -20,6 +20,7 @@
 #include "programs/tolvar-admin/demopartnerprices.h"
 #include "programs/tolvar-admin/demopayposting.h"
 #include "programs/tolvar-admin/demopayregisters.h"
+#include "programs/tolvar-admin/demopaytaxes.h"
 #include "programs/tolvar-admin/demopayroll.h"
 #include "programs/tolvar-admin/demopricelists.h"
 #include "programs/tolvar-admin/demoreminderform.h"
@@ -2039,6 +2040,7 @@ void fillCommon(const QString &path)
         fillDemoNotesCommon(t, startingChartId());
         fillDemoPayRegistersCommon(t);
         fillDemoEmployeeRates(t);
+        fillDemoPayTaxes(t);
         fillDemoIntrastatRegisters(t);
         scope.commit();
         database.Disconnect();
@@ -2399,6 +2401,7 @@ void fillCompany(const QString &path, const DemoCompany &company)
         fillDemoLDocs(t);
         fillDemoPaymentTerms(t);
         fillDemoPayroll(t);
+        fillDemoPayOrderPosting(t);
         // The e-invoiced sales invoice copies the sales kind's form and
         // posting description.
         fillDemoEInvoiceOut(t);

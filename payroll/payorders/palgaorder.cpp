@@ -1,0 +1,1528 @@
+#include "payroll/payorders/palgaorder.h"
+
+#include "common/dbcore/maindata.h"
+#include "common/dbcore/rates.h"
+#include "common/dbcore/tradelookups.h"
+#include "common/shell/conversions.h"
+#include "common/shell/language.h"
+#include "payroll/paydata/toopalkfirma.h"
+#include "platform/db/dberror.h"
+#include "platform/db/field.h"
+#include "platform/ui/uiservice.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+
+QString dayText(const QDate &date)
+{
+    return date.toString(QStringLiteral("dd.MM.yyyy"));
+}
+
+// "%s" filled in order.
+QString fillOrderText(QString text, const QStringList &values)
+{
+    for (const QString &value : values) {
+        const qsizetype at = text.indexOf(QLatin1String("%s"));
+        if (at < 0) break;
+        text.replace(at, 2, value);
+    }
+    return text;
+}
+
+// Result amounts are kept with four decimals, as the tables hold them, so
+// that an amount added up over the TSD codes reads back as it was added.
+double add4(double a, double b)
+{
+    return std::round((a + b) * 10000.0) / 10000.0;
+}
+
+QDate firstOfMonth(const QDate &d)
+{
+    return QDate(d.year(), d.month(), 1);
+}
+
+QDate lastOfMonth(const QDate &d)
+{
+    return firstOfMonth(d).addMonths(1).addDays(-1);
+}
+
+const char *const HeadColumns[] = { "PALGAORDERI_HEAD_ID", "PALGAORDERI_NR", "I_K_ID", "P_PER_ID",
+    "TOOPAEVI_PERIOODIS", "TOOPAEVI_ARVESTATUD", "POHITASU_MAAR", "TASUD_KOKKU", "MAKSUVABA_TULU",
+    "KINNIPEETUD_MAKSUD", "KINNIPIDAMISED_KOKKU", "VALJA_MAKSTA", "DOK_KUUP", "MAKSTA_KUUP", "MAKSE_KUUP",
+    "MAKSE_SEISUND", "MAKSE_YLEK_SULAS", "OMA_PKONTO_ID", "VM_DOK_NIMI", "VM_DOK_NR", "VM_DOK_KUUP",
+    "PUHKUSETASU_ERALDIS", "VAL_KOOD", "KANDE_HEAD_ID", "VERSIOON", "STATE" };
+
+QString columnList(const char *const *columns, int count, const QString &prefix)
+{
+    QStringList parts;
+    for (int i = 0; i < count; ++i)
+        parts << prefix + QLatin1String(columns[i]);
+    return parts.join(QStringLiteral(", "));
+}
+
+// The detail tables: name, key, generator, columns written.
+struct TDetail {
+    const char *table;
+    const char *key;
+    const char *generator;
+    QStringList columns;
+};
+
+void buildDetail(db::Query &q, const TDetail &d)
+{
+    const QString table = QLatin1String(d.table), key = QLatin1String(d.key);
+    q.setSQL(QStringLiteral(
+        "select T.* from %1 T where T.PALGAORDERI_HEAD_ID = :PALGAORDERI_HEAD_ID order by T.%2")
+                 .arg(table, key));
+    QStringList all { key, QStringLiteral("PALGAORDERI_HEAD_ID") };
+    all += d.columns;
+    QStringList params, sets;
+    for (const QString &c : all) {
+        params << QLatin1Char(':') + c;
+        if (c != key) sets << c + QStringLiteral(" = :") + c;
+    }
+    q.Update.InsertSQL = QStringLiteral("insert into %1 (%2) values (%3)")
+                             .arg(table, all.join(QStringLiteral(", ")), params.join(QStringLiteral(", ")));
+    q.Update.ModifySQL = QStringLiteral("update %1 set %2 where %3 = :OLD_%3")
+                             .arg(table, sets.join(QStringLiteral(", ")), key);
+    q.Update.DeleteSQL = QStringLiteral("delete from %1 where %2 = :OLD_%2").arg(table, key);
+    q.Update.RefreshSQL = QStringLiteral("select T.* from %1 T where T.%2 = :%2").arg(table, key);
+}
+
+const TDetail ReadDetail { "PALGAORDERI_READ", "PALGAORDERI_READ_ID", "PALGAORDERI_READ_ID_GEN",
+    { "TOOTASU_LIIGID_KOOD", "SUM_VAL", "PALGA_AK_NR", "TOOTASU_LIIK_ALUS", "OBJKL_KOOD", "PROJEKT_ID",
+        "LEPING_ID", "SUM_PALGA_AK_VAL", "PALGA_AK_VAL_KOOD" } };
+const TDetail KinnipDetail { "PALGAORDERI_KINNIPIDAMISED", "PO_KINNIPIDAMISE_ID", "PO_KINNIPIDAMISED_ID_GEN",
+    { "KINNIPIDAMISED_ID", "SELGITUS", "SUM_VAL" } };
+const TDetail MaksudDetail { "PALGAORDERI_MAKSUD", "PALGAORDERI_MAKSUD_ID", "PALGAORDERI_MAKSUD_ID_GEN",
+    { "ML_KOOD", "SUM_VAL", "ALUS_SUM_VAL", "SOODUST_SUM_VAL" } };
+const TDetail MaksudTsdDetail { "PALGAORDERI_MAKSUD_TSD", "PALGAORDERI_MAKSUD_TSD_ID",
+    "GEN_PALGAORDERI_MAKSUD_TSD_ID",
+    { "TOOTASU_LIIGID_TSD_KOOD", "ML_KOOD", "SUM_VAL", "ALUS_SUM_VAL", "SOODUST_SUM_VAL" } };
+const TDetail TasudTsdDetail { "PALGAORDERI_TASUD_TSD", "PALGAORDERI_TASUD_TSD_ID",
+    "GEN_PALGAORDERI_TASUD_TSD_ID",
+    { "TOOTASU_LIIGID_TSD_KOOD", "SUM_VAL", "TMV_MIN_ALUS_SUMMA", "MAKSUVABA_TULU", "TAIENDAV_TMV_MIN_LIIK",
+        "TAIENDAV_MAKSUVABA_TULU" } };
+
+QVariant amountOrNull(bool present, double value)
+{
+    return present ? QVariant(value) : QVariant();
+}
+
+} // namespace
+
+TdmPalgaOrder::TdmPalgaOrder(TdmTooPalkFirma &palkFirma, QObject *owner)
+    : TdmPalgaDokBaas(palkFirma, owner)
+{
+    DokLiik = 11;
+    KandeParitolu = 52;
+    trTrans.StartTransaction();
+    buildHead();
+    buildDetails();
+}
+
+TdmPalgaOrder::~TdmPalgaOrder()
+{
+    closeDetails();
+    quPalgaOrdHead.Close();
+}
+
+// --- datasets ---------------------------------------------------------------------------------
+
+void TdmPalgaOrder::buildHead()
+{
+    db::Query &h = quPalgaOrdHead;
+    h.setDatabase(&dm.dbFirma);
+    h.setTransaction(&trTrans);
+    const int count = int(std::size(HeadColumns));
+    const QString select
+        = QStringLiteral("select H.*, P.ISIK_KOGUNIMI, P.I_K_VERSIOON, PP.P_PER_ALGUS, PP.P_PER_LOPP,\n"
+                         "  (select K.OBJKL_KOOD from ISIKU_KAARDID K where K.I_K_ID = H.I_K_ID and "
+                         "K.VERSIOON = P.I_K_VERSIOON) as "
+                         "ISIKU_OBJKL_KOOD,\n"
+                         "  (select K.PROJEKT_ID from ISIKU_KAARDID K where K.I_K_ID = H.I_K_ID and "
+                         "K.VERSIOON = P.I_K_VERSIOON) as "
+                         "ISIKU_PROJEKT_ID,\n"
+                         "  (select K.LEPING_ID from ISIKU_KAARDID K where K.I_K_ID = H.I_K_ID and "
+                         "K.VERSIOON = P.I_K_VERSIOON) as "
+                         "ISIKU_LEPING_ID\n"
+                         "from PALGAORDERI_HEAD H\n"
+                         "left join ISIKUTE_POHI P on P.I_K_ID = H.I_K_ID\n"
+                         "left join PALGA_PERIOODID PP on PP.P_PER_ID = H.P_PER_ID\n"
+                         "where H.PALGAORDERI_HEAD_ID = :PALGAORDERI_HEAD_ID");
+    h.setSQL(select);
+    QStringList params, sets;
+    for (int i = 0; i < count; ++i) {
+        const QString c = QLatin1String(HeadColumns[i]);
+        params << QLatin1Char(':') + c;
+        if (i > 0) sets << c + QStringLiteral(" = :") + c;
+    }
+    h.Update.InsertSQL
+        = QStringLiteral("insert into PALGAORDERI_HEAD (%1) values (%2)")
+              .arg(columnList(HeadColumns, count, QString()), params.join(QStringLiteral(", ")));
+    h.Update.ModifySQL
+        = QStringLiteral("update PALGAORDERI_HEAD set %1, KINNITATUD = :KINNITATUD, KINNITAJA = "
+                         "iif(:KINNITATUD is null, null, current_user) where PALGAORDERI_HEAD_ID = "
+                         ":OLD_PALGAORDERI_HEAD_ID")
+              .arg(sets.join(QStringLiteral(", ")));
+    h.Update.RefreshSQL = select;
+    h.OnNewRecord = [this](db::DataSet &) { quPalgaOrdHeadNewRecord(); };
+    h.BeforeEdit = [this](db::DataSet &) { quPalgaOrdHeadBeforeEdit(); };
+    h.BeforePost = [this](db::DataSet &) { quPalgaOrdHeadBeforePost(); };
+    h.AfterPost = [this](db::DataSet &) { quPalgaOrdHeadAfterPost(); };
+}
+
+void TdmPalgaOrder::buildDetails()
+{
+    const std::pair<db::Query *, const TDetail *> details[] = {
+        { &quPalgaOrdRead, &ReadDetail },
+        { &quPalgaOrdKinnip, &KinnipDetail },
+        { &quPalgaOrdMaksud, &MaksudDetail },
+        { &quPalgaOrdMaksudTsd, &MaksudTsdDetail },
+        { &quPalgaOrdTasudTsd, &TasudTsdDetail },
+    };
+    for (const auto &[q, d] : details) {
+        q->setDatabase(&dm.dbFirma);
+        q->setTransaction(&trTrans);
+        buildDetail(*q, *d);
+        q->setMaster(&quPalgaOrdHead);
+        const QString key = QLatin1String(d->key), generator = QLatin1String(d->generator);
+        q->BeforeInsert = [this](db::DataSet &) { PostMasterBeforeDetailChange(); };
+        q->BeforeEdit = [this](db::DataSet &) { DetailBeforeEdit(); };
+        q->BeforePost = [this, q, key, generator](db::DataSet &) {
+            if (q == &quPalgaOrdRead) quPalgaOrdReadBeforePost();
+            db::Field *id = q->FieldByName(key);
+            if (id->IsNull()) {
+                db::SqlStatement s(&trTrans);
+                s.setSQL(QStringLiteral("select gen_id(%1, 1) from rdb$database").arg(generator));
+                s.ExecQuery();
+                id->setAsInteger(s.AsInteger(0));
+            }
+        };
+        if (q == &quPalgaOrdRead) {
+            q->BeforeDelete = [this](db::DataSet &) { quPalgaOrdReadBeforeDelete(); };
+            q->AfterOpen = [this](db::DataSet &) { quPalgaOrdReadAfterOpen(); };
+        } else
+            q->BeforeDelete = [this](db::DataSet &) { DetailBeforeEdit(); };
+    }
+}
+
+void TdmPalgaOrder::openDetails()
+{
+    for (db::Query *q :
+        { &quPalgaOrdRead, &quPalgaOrdKinnip, &quPalgaOrdMaksud, &quPalgaOrdMaksudTsd, &quPalgaOrdTasudTsd })
+        if (!q->Active()) q->Open();
+}
+
+void TdmPalgaOrder::closeDetails()
+{
+    for (db::Query *q :
+        { &quPalgaOrdRead, &quPalgaOrdKinnip, &quPalgaOrdMaksud, &quPalgaOrdMaksudTsd, &quPalgaOrdTasudTsd })
+        q->Close();
+}
+
+int TdmPalgaOrder::headInt(const char *field)
+{
+    const db::Field *f = HeadField(field);
+    return f && !f->IsNull() ? f->AsInteger() : 0;
+}
+
+QDate TdmPalgaOrder::headDate(const char *field)
+{
+    const db::Field *f = HeadField(field);
+    return f && !f->IsNull() ? f->AsDate() : QDate();
+}
+
+QString TdmPalgaOrder::headText(const char *field)
+{
+    const db::Field *f = HeadField(field);
+    return f && !f->IsNull() ? f->AsString().trimmed() : QString();
+}
+
+// --- the versioned-document operations ---------------------------------------------------------
+
+db::DataSet *TdmPalgaOrder::GetMainDataSet()
+{
+    return &quPalgaOrdHead;
+}
+
+bool TdmPalgaOrder::Open(bool startAnew, const QVariant &)
+{
+    closeDetails();
+    quPalgaOrdHead.Close();
+    if (startAnew) PalgaOrderiHeadId = -1;
+    trTrans.ensureStarted();
+    quPalgaOrdHead.ParamByName(QStringLiteral("PALGAORDERI_HEAD_ID")).setAsInteger(PalgaOrderiHeadId);
+    quPalgaOrdHead.Open();
+    openDetails();
+    return true;
+}
+
+bool TdmPalgaOrder::BeginChange()
+{
+    if (PalgaOrderiHeadId <= 0) return false;
+    const int next
+        = ExecSql(QStringLiteral("SELECT NEXT_HEAD_ID FROM EDIT_PALGAORDER(%1)").arg(PalgaOrderiHeadId));
+    if (next <= 1) return false;
+    PalgaOrderiHeadId = next;
+    Open(false);
+    return true;
+}
+
+bool TdmPalgaOrder::Save()
+{
+    if (PalgaOrderiHeadId > 0) {
+        for (db::Query *q : { &quPalgaOrdRead, &quPalgaOrdKinnip, &quPalgaOrdMaksud, &quPalgaOrdMaksudTsd,
+                 &quPalgaOrdTasudTsd })
+            if (q->Active()) q->CheckBrowseMode();
+        if (quPalgaOrdHead.Editing()) quPalgaOrdHead.Post();
+        ViimaneTulemus
+            = ExecSql(QStringLiteral("SELECT PREV_HEAD_ID FROM POST_PALGAORDER(%1)").arg(PalgaOrderiHeadId));
+        Open(false);
+    }
+    return ViimaneTulemus >= 0;
+}
+
+bool TdmPalgaOrder::Cancel()
+{
+    for (db::Query *q : { &quPalgaOrdRead, &quPalgaOrdKinnip, &quPalgaOrdMaksud, &quPalgaOrdMaksudTsd,
+             &quPalgaOrdTasudTsd, &quPalgaOrdHead })
+        if (q->Active() && q->Editing()) q->Cancel();
+    trTrans.RollbackRetaining();
+    if (PalgaOrderiHeadId > 0) {
+        ViimaneTulemus = ExecSql(
+            QStringLiteral("SELECT PREV_HEAD_ID FROM CANCEL_PALGAORDER(%1)").arg(PalgaOrderiHeadId));
+        if (ViimaneTulemus > 0) {
+            PalgaOrderiHeadId = ViimaneTulemus;
+            Open(false);
+        } else {
+            Open(true);
+        }
+    }
+    return ViimaneTulemus > 0;
+}
+
+bool TdmPalgaOrder::Delete(bool restore)
+{
+    if (PalgaOrderiHeadId <= 0) return false;
+    ViimaneTulemus = ExecSql(QStringLiteral("SELECT HEAD_ID FROM KUSTUTA_PALGAORDER(%1,%2)")
+                                 .arg(PalgaOrderiHeadId)
+                                 .arg(restore ? 1 : 0));
+    Open(false);
+    return ViimaneTulemus > 0;
+}
+
+// --- confirmation and payment ------------------------------------------------------------------
+
+bool TdmPalgaOrder::SetKinnitatud(bool kinnita)
+{
+    if (kinnita) {
+        ViimaneViga.clear();
+        if (headInt("MAKSE_SEISUND") < 2)
+            ViimaneViga = _(QStringLiteral("Kinnitada saab vaid siis, kui makse on teostatud!"));
+        else if (headText("VM_DOK_NIMI").isEmpty() || headText("VM_DOK_NR").isEmpty()
+            || !headDate("VM_DOK_KUUP").isValid())
+            ViimaneViga = _(
+                QStringLiteral("Vajalik on sisestada väljamaksedokumendi andmed (nimi, number, kuupäev)"));
+        if (!ViimaneViga.isEmpty()) {
+            Teata(ViimaneViga);
+            return false;
+        }
+    }
+    return TdmPalgaDokBaas::SetKinnitatud(kinnita);
+}
+
+bool TdmPalgaOrder::SetMakseSeisund(int seisund, bool sularaha, bool kinnita, const QDate &dokKuup,
+    const QString &dokNimi, const QString &dokNr, int omaPKontoId)
+{
+    if (GetState() == 15) return false;
+    db::DataSet &h = quPalgaOrdHead;
+    const int viis = sularaha ? 1 : 0;
+    const bool same = headInt("MAKSE_SEISUND") == seisund
+        && !h.FieldByName(QStringLiteral("MAKSE_YLEK_SULAS"))->IsNull() && headInt("MAKSE_YLEK_SULAS") == viis
+        && (sularaha || headInt("OMA_PKONTO_ID") == omaPKontoId) && headText("VM_DOK_NR") == dokNr.trimmed()
+        && headText("VM_DOK_NIMI") == dokNimi.trimmed() && headDate("VM_DOK_KUUP") == dokKuup;
+    if (same) return false;
+    {
+        TSisemineMuutus inner(*this);
+        h.Edit();
+        h.FieldByName(QStringLiteral("MAKSE_SEISUND"))->setAsInteger(seisund);
+        h.FieldByName(QStringLiteral("MAKSE_YLEK_SULAS"))->setAsInteger(viis);
+        if (sularaha)
+            h.FieldByName(QStringLiteral("OMA_PKONTO_ID"))->Clear();
+        else
+            h.FieldByName(QStringLiteral("OMA_PKONTO_ID"))->setAsInteger(omaPKontoId);
+        h.FieldByName(QStringLiteral("VM_DOK_NR"))->setAsString(dokNr);
+        h.FieldByName(QStringLiteral("VM_DOK_NIMI"))->setAsString(dokNimi);
+        if (dokKuup.isValid()) h.FieldByName(QStringLiteral("VM_DOK_KUUP"))->setAsDate(dokKuup);
+        h.Post();
+    }
+    Save();
+    if (kinnita && seisund == 2) SetKinnitatud(true);
+    return true;
+}
+
+// --- dataset handlers -------------------------------------------------------------------------
+
+void TdmPalgaOrder::quPalgaOrdHeadNewRecord()
+{
+    db::DataSet &h = quPalgaOrdHead;
+    h.FieldByName(QStringLiteral("STATE"))->setAsInteger(5);
+    h.FieldByName(QStringLiteral("VERSIOON"))->setAsInteger(1);
+    h.FieldByName(QStringLiteral("MAKSE_SEISUND"))->setAsInteger(0);
+    h.FieldByName(QStringLiteral("MAKSE_YLEK_SULAS"))->setAsInteger(0);
+    h.FieldByName(QStringLiteral("VAL_KOOD"))->setAsString(palk.GetBaasValuuta(QDate::currentDate()));
+}
+
+void TdmPalgaOrder::quPalgaOrdHeadBeforeEdit()
+{
+    if (SisemineMuutus) return;
+    const int state = GetState();
+    if (state == 5 || state == 3) return;
+    ui::ShowMessage(_(QStringLiteral("Dokument ei ole muutmise seisus!")));
+    throw db::Abort();
+}
+
+void TdmPalgaOrder::quPalgaOrdHeadBeforePost()
+{
+    db::DataSet &h = quPalgaOrdHead;
+    db::Field *viis = h.FieldByName(QStringLiteral("MAKSE_YLEK_SULAS"));
+    db::Field *konto = h.FieldByName(QStringLiteral("OMA_PKONTO_ID"));
+    if (headInt("MAKSE_SEISUND") != 0) {
+        if (viis->IsNull()) {
+            ui::ShowMessage(_(QStringLiteral("Vajalik määrata ka makseviis!")));
+            throw db::Abort();
+        }
+        if (viis->AsInteger() == 0 && konto->IsNull()) {
+            ui::ShowMessage(_(QStringLiteral("Ülekandega maksmisel vajalik määrata oma pangakonto!")));
+            throw db::Abort();
+        }
+    }
+    if ((viis->IsNull() || viis->AsInteger() == 1) && !konto->IsNull()) konto->Clear();
+    db::Field *id = h.FieldByName(QStringLiteral("PALGAORDERI_HEAD_ID"));
+    db::Field *nr = h.FieldByName(QStringLiteral("PALGAORDERI_NR"));
+    if (id->IsNull() || nr->IsNull()) {
+        db::SqlStatement s(&trTrans);
+        s.setSQL(QStringLiteral(
+            "select gen_id(PALGAORDERI_HEAD_ID_GEN, 1), gen_id(PALGAORDERI_NR_GEN, 1) from rdb$database"));
+        s.ExecQuery();
+        if (id->IsNull()) id->setAsInteger(s.AsInteger(0));
+        if (nr->IsNull()) nr->setAsInteger(s.AsInteger(1));
+    }
+}
+
+void TdmPalgaOrder::quPalgaOrdHeadAfterPost()
+{
+    PalgaOrderiHeadId = headInt("PALGAORDERI_HEAD_ID");
+    // A refresh re-reads the head just posted, not the empty one opened
+    // before it.
+    quPalgaOrdHead.ParamByName(QStringLiteral("PALGAORDERI_HEAD_ID")).setAsInteger(PalgaOrderiHeadId);
+}
+
+void TdmPalgaOrder::PostMasterBeforeDetailChange()
+{
+    if (SisemineMuutus) return;
+    if (quPalgaOrdHead.Editing()) quPalgaOrdHead.Post();
+    quPalgaOrdHeadBeforeEdit();
+}
+
+void TdmPalgaOrder::kontrolliRidadeMuutmist()
+{
+    const int seisund = headInt("MAKSE_SEISUND");
+    if (seisund >= 1)
+        throw EAppError(fillOrderText(_(QStringLiteral("Makse seisund '%s' ei luba ridu muuta!")),
+            { TdmTooPalkFirma::MakseSeisundText(seisund) }));
+}
+
+void TdmPalgaOrder::DetailBeforeEdit()
+{
+    if (SisemineMuutus) return;
+    PostMasterBeforeDetailChange();
+    kontrolliRidadeMuutmist();
+}
+
+void TdmPalgaOrder::quPalgaOrdReadBeforeDelete()
+{
+    DetailBeforeEdit();
+    const db::Field *card = quPalgaOrdRead.FieldByName(QStringLiteral("PALGA_AK_NR"));
+    if (!card->IsNull() && card->AsInteger() > 0)
+        throw EAppError(_(QStringLiteral("Palgaarvestuskaardiga seotud ridu ei saa kustutada!")));
+}
+
+// Rows from a pay card keep the card's pay kinds; a new pay kind asks for
+// its base pay kind anew.
+void TdmPalgaOrder::quPalgaOrdReadAfterOpen()
+{
+    db::DataSet &r = quPalgaOrdRead;
+    const auto guard = [this](db::Field &) {
+        const db::Field *card = quPalgaOrdRead.FieldByName(QStringLiteral("PALGA_AK_NR"));
+        if (quPalgaOrdRead.State() == db::DataSetState::Edit && !card->IsNull() && card->AsInteger() > 0)
+            throw EAppError(
+                _(QStringLiteral("Palgaarvestuskaardiga seotud ridadel ei saa tasuliike muuta!")));
+    };
+    r.FieldByName(QStringLiteral("TOOTASU_LIIGID_KOOD"))->OnValidate = guard;
+    r.FieldByName(QStringLiteral("TOOTASU_LIIK_ALUS"))->OnValidate = guard;
+    r.FieldByName(QStringLiteral("TOOTASU_LIIGID_KOOD"))->OnChange
+        = [this](db::Field &) { quPalgaOrdRead.FieldByName(QStringLiteral("TOOTASU_LIIK_ALUS"))->Clear(); };
+}
+
+void TdmPalgaOrder::quPalgaOrdReadBeforePost()
+{
+    db::DataSet &r = quPalgaOrdRead;
+    const auto field = [&r](const char *name) { return r.FieldByName(QLatin1String(name)); };
+    const QString kind = field("TOOTASU_LIIGID_KOOD")->AsString().trimmed();
+    if (!kind.isEmpty() && field("TOOTASU_LIIK_ALUS")->IsNull()) {
+        loadTasuliigid();
+        const QStringList bases = m_alusTasuliigid.value(kind);
+        const qsizetype count = bases.size();
+        const QString alus = count == 1 ? bases.first() : QString();
+        if (count == 1)
+            field("TOOTASU_LIIK_ALUS")->setAsString(alus);
+        else if (count > 1)
+            throw EAppError(_(QStringLiteral("Vajalik määrata alustasuliik!")));
+    }
+    const bool fromCard = !field("PALGA_AK_NR")->IsNull() && field("PALGA_AK_NR")->AsInteger() > 0;
+    if (!fromCard) {
+        const std::pair<const char *, const char *> dims[] = { { "OBJKL_KOOD", "ISIKU_OBJKL_KOOD" },
+            { "PROJEKT_ID", "ISIKU_PROJEKT_ID" }, { "LEPING_ID", "ISIKU_LEPING_ID" } };
+        for (const auto &[row, head] : dims) {
+            const db::Field *h = HeadField(head);
+            if (field(row)->IsNull() && h && !h->IsNull()) field(row)->setValue(h->Value());
+        }
+        return;
+    }
+    const QString orderCurrency = GetValKood();
+    if (field("PALGA_AK_VAL_KOOD")->IsNull() || field("PALGA_AK_VAL_KOOD")->AsString().trimmed().isEmpty())
+        field("PALGA_AK_VAL_KOOD")->setAsString(orderCurrency);
+    const QString cardCurrency = field("PALGA_AK_VAL_KOOD")->AsString().trimmed();
+    const QDate day = headDate("MAKSE_KUUP");
+    double ratio = 0;
+    try {
+        ratio = palk.GetKursiSuhe(cardCurrency, orderCurrency, false, day);
+    } catch (const EAppError &) {
+        ratio = 0;
+    }
+    // Without a rate the card's amount cannot be told in the order's
+    // currency either way; a row of 0 would pay nothing and look paid.
+    if (ratio == 0)
+        throw EAppError(fillOrderText(
+            _(QStringLiteral("Valuuta '%s' kurssi valuuta '%s' suhtes kuupäeval %s ei leia: "
+                             "palgaarvestuskaardi rida ei saa palgaorderi valuutasse arvestada")),
+            { cardCurrency, orderCurrency, dayText(day) }));
+    if (field("SUM_VAL")->IsNull())
+        field("SUM_VAL")->setAsFloat(ratio * field("SUM_PALGA_AK_VAL")->AsFloat());
+    else
+        field("SUM_PALGA_AK_VAL")->setAsFloat(field("SUM_VAL")->AsFloat() / ratio);
+}
+
+// --- what the base asks -----------------------------------------------------------------------
+
+db::DataSet *TdmPalgaOrder::GetVarDataSet(const QString &name, QString *rest)
+{
+    if (name.isEmpty() || name == QLatin1String("HEADER_GROUP") || name == QLatin1String("PALGAORDERI_HEAD"))
+        return &quPalgaOrdHead;
+    const std::pair<const char *, db::Query *> groups[] = {
+        { "PALGAORDERI_READ", &quPalgaOrdRead },
+        { "PALGAORDERI_KINNIPIDAMISED", &quPalgaOrdKinnip },
+        { "PALGAORDERI_MAKSUD_TSD", &quPalgaOrdMaksudTsd },
+        { "PALGAORDERI_MAKSUD", &quPalgaOrdMaksud },
+        { "PALGAORDERI_TASUD_TSD", &quPalgaOrdTasudTsd },
+    };
+    for (const auto &[table, q] : groups) {
+        const QString t = QLatin1String(table);
+        if (name == t) return q;
+        if (rest && name.startsWith(t + QLatin1Char('_'))) {
+            *rest = name.mid(t.size() + 1);
+            return q;
+        }
+    }
+    return nullptr;
+}
+
+QString TdmPalgaOrder::GetValKood()
+{
+    return headText("VAL_KOOD");
+}
+
+QDate TdmPalgaOrder::GetKuupaev(const QString &)
+{
+    return headDate("MAKSE_KUUP");
+}
+
+QString TdmPalgaOrder::GetDokNimetus()
+{
+    const int nr = headInt("PALGAORDERI_NR");
+    return nr > 0 ? fillOrderText(_(QStringLiteral("Palgaorder nr %s")), { QString::number(nr) }) : QString();
+}
+
+QString TdmPalgaOrder::GetRiigiKood()
+{
+    return dm.GetCompanyRegCountry().trimmed();
+}
+
+// --- formula variables ------------------------------------------------------------------------
+
+double TdmPalgaOrder::valem(const QString &text)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty()) return 0;
+    m_konstViga.reset();
+    const double v = EvalValem(t);
+    if (m_konstViga) {
+        const EPalgaKonstViga e = *m_konstViga;
+        m_konstViga.reset();
+        throw e;
+    }
+    return v;
+}
+
+double TdmPalgaOrder::oma(double TMaksuRida::*value)
+{
+    for (const TMaksuRida &r : m_maksud)
+        if (r.ml == m_arv.ml) return r.*value;
+    return 0;
+}
+
+double TdmPalgaOrder::GetVariable(const QString &name, bool &found)
+{
+    if (!m_arv.kaib) return TdmPalgaDokBaas::GetVariable(name, found);
+    TArvutus &a = m_arv;
+    const auto value = [&found](double v) {
+        found = v != -1;
+        return v;
+    };
+    const std::pair<const char *, double *> amounts[] = {
+        { "BRUTO_SUMMA", &a.bruto },
+        { "KINNIP_ENNE_MAKSE", &a.kinnipEnne },
+        { "BRUTO_ENNE_MAKSE", &a.brutoEnne },
+        { "MAKSUVABA_TULU", &a.mvt },
+        { "KINNIPEETUD_MAKSUD", &a.kinnipeetud },
+        { "NETO_SUMMA", &a.neto },
+        { "KINNIP_PARAST_MAKSE", &a.kinnipParast },
+        { "VALJA_MAKSTA", &a.valjaMaksta },
+        { "TMV_MIN_ALUS_SUMMA", &a.tmvAlus },
+    };
+    for (const auto &[n, v] : amounts)
+        if (name == QLatin1String(n)) return value(*v);
+    if (name == QLatin1String("BAAS_SUMMA")) {
+        found = true;
+        return a.baas;
+    }
+    if (name == QLatin1String("BAAS_SUMMA_JAAK")) {
+        found = true;
+        return a.baasJaak;
+    }
+    if (name == QLatin1String("KINNIP_SAMAS_KUUS") || name == QLatin1String("KINNIP_EELM_SALDO")
+        || name == QLatin1String("KINNIP_SALDO")) {
+        found = a.kinnip >= 0;
+        if (!found) return 0;
+        if (name == QLatin1String("KINNIP_SAMAS_KUUS")) {
+            if (!a.kinnipKuus) a.kinnipKuus = SumKinnipidamine(false, false);
+            return *a.kinnipKuus;
+        }
+        if (name == QLatin1String("KINNIP_EELM_SALDO")) {
+            if (!a.kinnipEelm) a.kinnipEelm = SumKinnipidamine(true, false);
+            return *a.kinnipEelm;
+        }
+        if (!a.kinnipSaldo) a.kinnipSaldo = SumKinnipidamine(false, true);
+        return *a.kinnipSaldo;
+    }
+    if (name == QLatin1String("VALJA_MAKSTA_SAMAS_KUUS")) {
+        if (a.valjaMakstaKuus == -1) a.valjaMakstaKuus = SumValjaMakstaSamasKuus();
+        found = true;
+        return a.valjaMakstaKuus;
+    }
+    const bool kind = !a.ml.isEmpty();
+    if (name == QLatin1String("ML_BRUTO_SAMAS_KUUS")) {
+        found = kind;
+        if (!kind) return 0;
+        if (a.mlBrutoKuus == -1) {
+            const QDate d = headDate("MAKSE_KUUP");
+            a.mlBrutoKuus = SumTasudSamasKuus(a.ml, firstOfMonth(d));
+        }
+        return a.mlBrutoKuus;
+    }
+    if (name == QLatin1String("ML_MAKSU_MAAR")) {
+        found = kind && !a.maarValem.isEmpty();
+        if (!found) return 0;
+        if (!a.maar) a.maar = valem(a.maarValem);
+        return *a.maar;
+    }
+    if (name == QLatin1String("MAKSU_ALUS_SUM")) return value(a.alusSum);
+    if (name == QLatin1String("MAKSU_SOODUST_SUM")) return value(a.soodustSum);
+    if (name == QLatin1String("MAKSUST_SUM")) {
+        found = a.alusSum != -1 && a.soodustSum != -1;
+        return found ? a.alusSum - a.soodustSum : 0;
+    }
+    const QDate d = headDate("MAKSE_KUUP");
+    const auto history = [&](double TMaksuRida::*own, double remembered) {
+        found = true;
+        return add4(remembered, oma(own));
+    };
+    if (name.startsWith(QLatin1String("MAKSU_")) && name.endsWith(QLatin1String("_SAMAS_KUUS"))) {
+        if (kind && !a.kuuLaetud) {
+            SumMaksudEnne(a.ml, firstOfMonth(d), 0, a.kuuAlus, a.kuuSoodustus, a.kuuMaks, d);
+            a.kuuLaetud = true;
+        }
+        if (kind && name == QLatin1String("MAKSU_ALUS_SUM_SAMAS_KUUS"))
+            return history(&TMaksuRida::alus, a.kuuAlus);
+        if (kind && name == QLatin1String("MAKSU_SOODUST_SUM_SAMAS_KUUS"))
+            return history(&TMaksuRida::soodustus, a.kuuSoodustus);
+        if (kind && name == QLatin1String("MAKSU_SUM_SAMAS_KUUS"))
+            return history(&TMaksuRida::summa, a.kuuMaks);
+    }
+    if (name.startsWith(QLatin1String("MAKSU_")) && name.endsWith(QLatin1String("_P_PER"))) {
+        if (kind && !a.perLaetud) {
+            SumMaksudEnne(a.ml, QDate(), headInt("P_PER_ID"), a.perAlus, a.perSoodustus, a.perMaks, d);
+            a.perLaetud = true;
+        }
+        if (kind && name == QLatin1String("MAKSU_ALUS_SUM_P_PER"))
+            return history(&TMaksuRida::alus, a.perAlus);
+        if (kind && name == QLatin1String("MAKSU_SOODUST_SUM_P_PER"))
+            return history(&TMaksuRida::soodustus, a.perSoodustus);
+        if (kind && name == QLatin1String("MAKSU_SUM_P_PER")) return history(&TMaksuRida::summa, a.perMaks);
+    }
+    if (name.startsWith(QLatin1String("MAKSU_")) && name.endsWith(QLatin1String("_TM_PER"))) {
+        if (kind && a.tmAlus == -1) {
+            QDate from;
+            if (dm.RegulationCountryKind != 0)
+                from = Konstandid().GetTmPiirPerAlgus(GetIsikId(), IsikuKaardiData, d);
+            SumMaksudEnne(a.ml, from, 0, a.tmAlus, a.tmSoodustus, a.tmMaks, d);
+        }
+        if (kind && name == QLatin1String("MAKSU_ALUS_SUM_TM_PER"))
+            return history(&TMaksuRida::alus, a.tmAlus);
+        if (kind && name == QLatin1String("MAKSU_SOODUST_SUM_TM_PER"))
+            return history(&TMaksuRida::soodustus, a.tmSoodustus);
+        if (kind && name == QLatin1String("MAKSU_SUM_TM_PER")) return history(&TMaksuRida::summa, a.tmMaks);
+    }
+    try {
+        return TdmPalgaDokBaas::GetVariable(name, found);
+    } catch (const EPalgaKonstViga &e) {
+        // Kept to be raised once the evaluator returns: inside it the error
+        // would become a formula message and the formula a 0.
+        m_konstViga = e;
+        found = true;
+        return 0;
+    }
+}
+
+// --- history sums -----------------------------------------------------------------------------
+
+double TdmPalgaOrder::suhe(const QString &valuuta, const QDate &kuup)
+{
+    return palk.GetKursiSuhe(valuuta, GetValKood(), false, kuup);
+}
+
+namespace
+{
+
+// The person's other orders: another number, valid or an old version
+// under correction.
+const QString OtherOrders
+    = QStringLiteral("H.I_K_ID = :I_K_ID and H.PALGAORDERI_NR <> :NR and H.STATE in (0, 4)");
+const QString EarlierOrders = QStringLiteral(" and (H.MAKSE_KUUP < :D or H.PALGAORDERI_NR < :NR)");
+
+} // namespace
+
+double TdmPalgaOrder::SumKinnipidamine(bool kuniMakseKuup, bool koik)
+{
+    const QDate d = headDate("MAKSE_KUUP");
+    QString sql
+        = QStringLiteral("select H.VAL_KOOD, H.MAKSE_KUUP, sum(K.SUM_VAL) from PALGAORDERI_KINNIPIDAMISED K "
+                         "join PALGAORDERI_HEAD H on H.PALGAORDERI_HEAD_ID = K.PALGAORDERI_HEAD_ID where ")
+        + OtherOrders + QStringLiteral(" and K.KINNIPIDAMISED_ID = :KP");
+    if (!koik) {
+        if (kuniMakseKuup)
+            sql += QStringLiteral(" and H.MAKSE_KUUP <= :KUNI");
+        else
+            sql += QStringLiteral(" and H.MAKSE_KUUP between :ALGUS and :KUNI");
+    }
+    sql += QStringLiteral(" group by 1, 2");
+    db::SqlStatement s(&trTrans);
+    s.setSQL(sql);
+    s.ParamByName(QStringLiteral("I_K_ID")).setAsInteger(GetIsikId());
+    s.ParamByName(QStringLiteral("NR")).setAsInteger(headInt("PALGAORDERI_NR"));
+    s.ParamByName(QStringLiteral("KP")).setAsInteger(m_arv.kinnip);
+    if (!koik) {
+        s.ParamByName(QStringLiteral("KUNI")).setAsDate(kuniMakseKuup ? d : lastOfMonth(d));
+        if (!kuniMakseKuup) s.ParamByName(QStringLiteral("ALGUS")).setAsDate(firstOfMonth(d));
+    }
+    double sum = 0;
+    for (s.ExecQuery(); !s.Eof(); s.Next())
+        sum += s.AsFloat(2) * suhe(s.AsString(0), s.AsDate(1));
+    s.Close();
+    return RoundMoney(sum);
+}
+
+double TdmPalgaOrder::SumValjaMakstaSamasKuus()
+{
+    const QDate d = headDate("MAKSE_KUUP");
+    db::SqlStatement s(&trTrans);
+    s.setSQL(
+        QStringLiteral("select H.VAL_KOOD, H.MAKSE_KUUP, sum(H.VALJA_MAKSTA) from PALGAORDERI_HEAD H where ")
+        + OtherOrders + QStringLiteral(" and H.MAKSE_KUUP between :ALGUS and :KUNI group by 1, 2"));
+    s.ParamByName(QStringLiteral("I_K_ID")).setAsInteger(GetIsikId());
+    s.ParamByName(QStringLiteral("NR")).setAsInteger(headInt("PALGAORDERI_NR"));
+    s.ParamByName(QStringLiteral("ALGUS")).setAsDate(firstOfMonth(d));
+    s.ParamByName(QStringLiteral("KUNI")).setAsDate(lastOfMonth(d));
+    double sum = 0;
+    for (s.ExecQuery(); !s.Eof(); s.Next())
+        sum += s.AsFloat(2) * suhe(s.AsString(0), s.AsDate(1));
+    s.Close();
+    return RoundMoney(sum);
+}
+
+double TdmPalgaOrder::SumTasudSamasKuus(const QString &ml, const QDate &alates)
+{
+    loadTasuliigid();
+    const QDate d = headDate("MAKSE_KUUP");
+    QString sql
+        = QStringLiteral("select R.TOOTASU_LIIGID_KOOD, H.VAL_KOOD, H.MAKSE_KUUP, sum(R.SUM_VAL) from "
+                         "PALGAORDERI_READ R join PALGAORDERI_HEAD H on H.PALGAORDERI_HEAD_ID = "
+                         "R.PALGAORDERI_HEAD_ID where ")
+        + OtherOrders + QStringLiteral(" and H.MAKSE_KUUP between :ALGUS and :KUNI");
+    if (!m_mvt.kuuRezhiim) sql += EarlierOrders;
+    sql += QStringLiteral(" group by 1, 2, 3");
+    db::SqlStatement s(&trTrans);
+    s.setSQL(sql);
+    s.ParamByName(QStringLiteral("I_K_ID")).setAsInteger(GetIsikId());
+    s.ParamByName(QStringLiteral("NR")).setAsInteger(headInt("PALGAORDERI_NR"));
+    s.ParamByName(QStringLiteral("ALGUS")).setAsDate(alates);
+    s.ParamByName(QStringLiteral("KUNI")).setAsDate(m_mvt.kuuRezhiim ? lastOfMonth(d) : d);
+    if (!m_mvt.kuuRezhiim) s.ParamByName(QStringLiteral("D")).setAsDate(d);
+    double sum = 0;
+    for (s.ExecQuery(); !s.Eof(); s.Next()) {
+        const QString tsd = m_tsdKood.value(s.AsString(0).trimmed());
+        if (!m_tsdMl.value(tsd).contains(ml)) continue;
+        sum += s.AsFloat(3) * suhe(s.AsString(1), s.AsDate(2));
+    }
+    s.Close();
+    return RoundMoney(sum);
+}
+
+void TdmPalgaOrder::SumMaksudEnne(const QString &ml, const QDate &alates, int pPerId, double &alus,
+    double &soodustus, double &maks, const QDate &kuni)
+{
+    alus = soodustus = maks = 0;
+    QString sql
+        = QStringLiteral("select H.VAL_KOOD, H.MAKSE_KUUP, sum(M.ALUS_SUM_VAL), sum(M.SOODUST_SUM_VAL), "
+                         "sum(M.SUM_VAL) from PALGAORDERI_MAKSUD M join PALGAORDERI_HEAD H on "
+                         "H.PALGAORDERI_HEAD_ID = M.PALGAORDERI_HEAD_ID where ")
+        + OtherOrders + QStringLiteral(" and M.ML_KOOD = :ML") + EarlierOrders;
+    if (pPerId > 0)
+        sql += QStringLiteral(" and H.P_PER_ID = :P_PER_ID");
+    else {
+        sql += QStringLiteral(" and H.MAKSE_KUUP <= :KUNI");
+        if (alates.isValid()) sql += QStringLiteral(" and H.MAKSE_KUUP >= :ALGUS");
+    }
+    sql += QStringLiteral(" group by 1, 2");
+    db::SqlStatement s(&trTrans);
+    s.setSQL(sql);
+    s.ParamByName(QStringLiteral("I_K_ID")).setAsInteger(GetIsikId());
+    s.ParamByName(QStringLiteral("NR")).setAsInteger(headInt("PALGAORDERI_NR"));
+    s.ParamByName(QStringLiteral("ML")).setAsString(ml);
+    s.ParamByName(QStringLiteral("D")).setAsDate(headDate("MAKSE_KUUP"));
+    if (pPerId > 0)
+        s.ParamByName(QStringLiteral("P_PER_ID")).setAsInteger(pPerId);
+    else {
+        s.ParamByName(QStringLiteral("KUNI")).setAsDate(kuni);
+        if (alates.isValid()) s.ParamByName(QStringLiteral("ALGUS")).setAsDate(alates);
+    }
+    for (s.ExecQuery(); !s.Eof(); s.Next()) {
+        const double r = suhe(s.AsString(0), s.AsDate(1));
+        alus += s.AsFloat(2) * r;
+        soodustus += s.AsFloat(3) * r;
+        maks += s.AsFloat(4) * r;
+    }
+    s.Close();
+}
+
+// --- the common rule set ----------------------------------------------------------------------
+
+void TdmPalgaOrder::loadTasuliigid()
+{
+    if (m_tasuliigidLaetud) return;
+    // The pay kinds and their TSD kinds are the installation's, in the
+    // common database: read once, joined to the order's rows here.
+    db::Transaction &common = dm.TradeLookups->trMaksustamine;
+    common.ensureStarted();
+    db::SqlStatement s(&common);
+    s.setSQL(QStringLiteral("select TOOTASU_LIIGID_KOOD, TOOTASU_LIIGID_TSD_KOOD, PUHKUSE_TASULIIK, "
+                            "PUHKUSEKOMP_TASULIIK, HAIGUSHYV_TASULIIK from TOOTASU_LIIGID_SISE"));
+    for (s.ExecQuery(); !s.Eof(); s.Next()) {
+        const QString kind = s.AsString(0).trimmed();
+        m_tsdKood.insert(kind, s.AsString(1).trimmed());
+        for (int i = 2; i <= 4; ++i) {
+            const QString derived = s.IsNull(i) ? QString() : s.AsString(i).trimmed();
+            if (!derived.isEmpty() && !m_alusTasuliigid.value(derived).contains(kind))
+                m_alusTasuliigid[derived] << kind;
+        }
+    }
+    s.Close();
+    s.setSQL(QStringLiteral("select TOOTASU_LIIGID_TSD_KOOD, ML_KOOD from TTL_TSD_ML"));
+    for (s.ExecQuery(); !s.Eof(); s.Next())
+        m_tsdMl[s.AsString(0).trimmed()] << s.AsString(1).trimmed();
+    s.Close();
+    s.setSQL(QStringLiteral("select TOOTASU_LIIGID_TSD_KOOD, TMV_MIN_VALEM from TOOTASU_LIIGID_TSD"));
+    for (s.ExecQuery(); !s.Eof(); s.Next())
+        m_tmvValem.insert(s.AsString(0).trimmed(), s.IsNull(1) ? QString() : s.AsString(1));
+    s.Close();
+    m_tasuliigidLaetud = true;
+}
+
+QList<TdmPalgaOrder::TMaksuLiik> TdmPalgaOrder::loadMaksuLiigid()
+{
+    const QString country = GetRiigiKood();
+    if (m_liigidLaetud && country == m_riigiKood) return m_liigid;
+    db::Transaction &common = dm.TradeLookups->trMaksustamine;
+    common.ensureStarted();
+    db::SqlStatement s(&common);
+    s.setSQL(
+        QStringLiteral("select ML_KOOD, ARVUTUSE_JRK, PEETAKSE_KINNI, ENNE_MAKSUVABA_TULU, YMARDA, "
+                       "MAKSU_VALEM, MAKSU_ALUS_SUM_VALEM, MAKSU_SOODUST_SUM_VALEM, ML_MAKSU_MAAR_VALEM from "
+                       "MAKSU_LIIGID where ON_PALGAORDERI_MAKS = 1 and RIIGI_KOOD = :RIIGI_KOOD order by "
+                       "ENNE_MAKSUVABA_TULU desc, ARVUTUSE_JRK"));
+    s.ParamByName(QStringLiteral("RIIGI_KOOD")).setAsString(country);
+    m_liigid.clear();
+    for (s.ExecQuery(); !s.Eof(); s.Next()) {
+        TMaksuLiik l;
+        l.kood = s.AsString(0).trimmed();
+        l.onJrk = !s.IsNull(1);
+        l.jrk = int(m_liigid.size()) + 1;
+        l.peetakseKinni = s.IsNull(2) ? 0 : s.AsInteger(2);
+        l.enneMvt = s.IsNull(3) ? 0 : s.AsInteger(3);
+        l.ymarda = s.IsNull(4) ? 0 : s.AsInteger(4);
+        l.maksuValem = s.AsString(5);
+        l.alusValem = s.AsString(6);
+        l.soodustValem = s.AsString(7);
+        l.maarValem = s.AsString(8);
+        m_liigid << l;
+    }
+    s.Close();
+    m_riigiKood = country;
+    m_liigidLaetud = true;
+    return m_liigid;
+}
+
+// --- the calculation --------------------------------------------------------------------------
+
+void TdmPalgaOrder::ArvutaMaksud()
+{
+    const int state = GetState();
+    if (state != 5 && state != 3) throw EAppError(_(QStringLiteral("Dokument ei ole muutmise seisus!")));
+    kontrolliRidadeMuutmist();
+    if (quPalgaOrdHead.Editing()) quPalgaOrdHead.Post();
+    openDetails();
+    quPalgaOrdRead.CheckBrowseMode();
+    trTrans.ensureStarted();
+    db::Savepoint savepoint(trTrans, QStringLiteral("PALGAORDERI_ARVUTUS"));
+    try {
+        arvuta();
+        savepoint.release();
+    } catch (...) {
+        m_arv = TArvutus();
+        savepoint.rollback();
+        Open(false);
+        throw;
+    }
+}
+
+void TdmPalgaOrder::arvuta()
+{
+    loadTasuliigid();
+    m_arv = TArvutus();
+    m_maksud.clear();
+    m_maksudTsd.clear();
+    m_tasudTsd.clear();
+    m_kinnip.clear();
+    m_mvt = TMvt();
+    TArvutus &a = m_arv;
+    a.kaib = true;
+
+    double gross = 0;
+    db::DataSet &r = quPalgaOrdRead;
+    for (r.First(); !r.Eof(); r.Next())
+        gross += r.FieldByName(QStringLiteral("SUM_VAL"))->AsFloat();
+    a.bruto = RoundMoney(gross);
+    a.baas = a.baasJaak = a.bruto;
+    a.kinnipEnne = ArvutaKinnipidamised(true);
+    a.brutoEnne = a.bruto - a.kinnipEnne;
+    a.baas = a.baasJaak = a.brutoEnne;
+    a.mvt = ArvutaMaksuvabaTulu(a.teisteMvt);
+    double kinnipeetud = 0, mitteKinnipeetud = 0;
+    if (m_mvt.kuuRezhiim)
+        ArvutaMaksudKuuMvt(kinnipeetud, mitteKinnipeetud);
+    else
+        ArvutaMaksudAastaMvt(kinnipeetud, mitteKinnipeetud);
+    a.kinnipeetud = kinnipeetud;
+    a.neto = a.brutoEnne - a.kinnipeetud;
+    a.baas = a.baasJaak = a.neto;
+    a.kinnipParast = ArvutaKinnipidamised(false);
+    a.valjaMaksta = a.neto - a.kinnipParast;
+    a.baas = a.baasJaak = a.valjaMaksta;
+    kirjutaTulemused();
+    a.kaib = false;
+}
+
+double TdmPalgaOrder::ArvutaKinnipidamised(bool enneTulumaksu)
+{
+    db::SqlStatement s(&trTrans);
+    s.setSQL(
+        QStringLiteral("select KINNIPIDAMISED_ID, KP_KIRJELDUS, KP_VALEM, VAL_KOOD from KINNIPIDAMISED where "
+                       "I_K_ID = :I_K_ID and KP_ENNE_TULUMAKSU = :KP_ENNE_TULUMAKSU and KP_ALATES <= "
+                       ":ARVUT_KUUP and (KP_KUNI >= :ARVUT_KUUP or KP_KUNI is null)"));
+    s.ParamByName(QStringLiteral("I_K_ID")).setAsInteger(GetIsikId());
+    s.ParamByName(QStringLiteral("KP_ENNE_TULUMAKSU")).setAsInteger(enneTulumaksu ? 1 : 0);
+    s.ParamByName(QStringLiteral("ARVUT_KUUP")).setAsDate(headDate("MAKSE_KUUP"));
+    struct TKp {
+        int id;
+        QString selgitus, valem, valuuta;
+    };
+    QList<TKp> list;
+    for (s.ExecQuery(); !s.Eof(); s.Next())
+        list << TKp { s.AsInteger(0), s.AsString(1).trimmed(), s.AsString(2), s.AsString(3).trimmed() };
+    s.Close();
+    double sum = 0;
+    const QString currency = GetValKood();
+    for (const TKp &kp : list) {
+        if (!kp.valuuta.isEmpty() && kp.valuuta.compare(currency, Qt::CaseInsensitive) != 0)
+            throw EAppError(
+                _(QStringLiteral("Kinnipidamise valuuta ei saa olla erinev palgaorderi valuutast")));
+        m_arv.kinnip = kp.id;
+        m_arv.kinnipKuus.reset();
+        m_arv.kinnipEelm.reset();
+        m_arv.kinnipSaldo.reset();
+        const double v = RoundMoney(valem(kp.valem));
+        if (v != 0) {
+            m_kinnip << TKinnipRida { kp.id, kp.selgitus, v };
+            m_arv.baasJaak -= v;
+            sum += v;
+        }
+    }
+    m_arv.kinnip = -1;
+    m_arv.kinnipKuus.reset();
+    m_arv.kinnipEelm.reset();
+    m_arv.kinnipSaldo.reset();
+    return sum;
+}
+
+QDate TdmPalgaOrder::GetIsikuAlgsaldo(int personId, double &summa, QString &valuuta)
+{
+    db::SqlStatement s(&trTrans);
+    s.setSQL(
+        QStringLiteral("select MVT_VALJAM_ALATES, MVT_ALGSUMMA, VAL_KOOD from ISIKU_ALGSALDOD where I_K_ID = "
+                       ":I_K_ID"));
+    s.ParamByName(QStringLiteral("I_K_ID")).setAsInteger(personId);
+    s.ExecQuery();
+    QDate date;
+    if (!s.Eof()) {
+        date = s.IsNull(0) ? QDate() : s.AsDate(0);
+        summa = s.IsNull(1) ? 0 : s.AsFloat(1);
+        valuuta = s.AsString(2).trimmed();
+    }
+    s.Close();
+    return date;
+}
+
+double TdmPalgaOrder::ArvutaMaksuvabaTulu(double &teisteKasutatud)
+{
+    const QDate d = headDate("MAKSE_KUUP");
+    const int person = GetIsikId();
+    TPalgaKonstandid &k = Konstandid();
+    m_mvt.algus = QDate();
+    m_mvt.kuuRezhiim = dm.RegulationCountryKind == 0 && d.year() >= 2018;
+    const bool kuu = m_mvt.kuuRezhiim;
+    double limit = -1;
+    if (!k.GetIsikuMaxMvTulu(person, &limit, d)) return 0;
+    if (kuu && limit == 0) return 0;
+    bool found = true;
+    const auto rate = [&](const char *name) {
+        found = true;
+        return GetMaksuMaar(QStringLiteral("MAKSU_MAAR_") + QLatin1String(name), d, found);
+    };
+    const double m = KuuOsa(rate("AASTA_TMV_MIN"));
+    m_mvt.piirid.Miinimum = m;
+    if (kuu) {
+        if (limit <= -1 || limit > m) limit = m;
+        m_mvt.piirid.Alampiir = KuuOsa(rate("AASTA_TMV_VAH"));
+        m_mvt.piirid.Ylempiir = KuuOsa(rate("AASTA_TMV_NULL"));
+        m_mvt.piirid.Saadaval = limit;
+    }
+    double a = 0;
+    QString c;
+    const QDate b = GetIsikuAlgsaldo(person, a, c);
+    const QDate p = kuu ? firstOfMonth(d) : QDate(d.year(), 1, 1);
+    if (b.isValid() && p < b) {
+        m_mvt.algus = b;
+        a = kuu || a == 0 ? 0 : a * palk.GetKursiSuhe(c.isEmpty() ? GetValKood() : c, GetValKood(), false, b);
+    } else {
+        m_mvt.algus = p;
+        a = 0;
+    }
+    if (kuu) {
+        teisteKasutatud = 0;
+        return limit;
+    }
+    db::SqlStatement s(&trTrans);
+    s.setSQL(QStringLiteral(
+                 "select H.MAKSE_KUUP, H.VAL_KOOD, sum(H.MAKSUVABA_TULU) from PALGAORDERI_HEAD H where ")
+        + OtherOrders + QStringLiteral(" and H.MAKSE_KUUP between :ALGUS and :D") + EarlierOrders
+        + QStringLiteral(" group by 1, 2"));
+    s.ParamByName(QStringLiteral("I_K_ID")).setAsInteger(person);
+    s.ParamByName(QStringLiteral("NR")).setAsInteger(headInt("PALGAORDERI_NR"));
+    s.ParamByName(QStringLiteral("ALGUS")).setAsDate(m_mvt.algus);
+    s.ParamByName(QStringLiteral("D")).setAsDate(d);
+    double u = 0;
+    for (s.ExecQuery(); !s.Eof(); s.Next())
+        u += s.AsFloat(2) * suhe(s.AsString(1), s.AsDate(0));
+    s.Close();
+    QDate from = m_mvt.algus;
+    const QDate first = palk.GetEsimesePerioodiAlgus();
+    if (first.isValid() && firstOfMonth(first) > from) from = firstOfMonth(first);
+    int months = 0;
+    for (QDate month = firstOfMonth(d); month >= firstOfMonth(from); month = month.addMonths(-1)) {
+        double ignored = 0;
+        if (k.GetIsikuMaxMvTulu(person, &ignored, month)) ++months;
+    }
+    u -= a;
+    teisteKasutatud = u < 0 ? 0 : u;
+    return AastaMaksuvabaTulu(months, m, u);
+}
+
+// --- the tax run ------------------------------------------------------------------------------
+
+QList<TdmPalgaOrder::TTsdSumma> TdmPalgaOrder::tasudTsdJaMl(const QStringList &mlKoodid)
+{
+    QMap<QString, double> byTsd;
+    db::DataSet &r = quPalgaOrdRead;
+    for (r.First(); !r.Eof(); r.Next()) {
+        const QString tsd
+            = m_tsdKood.value(r.FieldByName(QStringLiteral("TOOTASU_LIIGID_KOOD"))->AsString().trimmed());
+        if (tsd.isEmpty()) continue;
+        byTsd[tsd] += r.FieldByName(QStringLiteral("SUM_VAL"))->AsFloat();
+    }
+    QList<TTsdSumma> rows;
+    for (auto it = byTsd.cbegin(); it != byTsd.cend(); ++it) {
+        const QStringList linked = m_tsdMl.value(it.key());
+        for (const QString &ml : mlKoodid)
+            if (linked.contains(ml)) rows << TTsdSumma { it.key(), ml, add4(0, it.value()) };
+    }
+    return rows;
+}
+
+TdmPalgaOrder::TTasuTsdRida &TdmPalgaOrder::tasuTsdRida(const QString &tsd)
+{
+    for (TTasuTsdRida &r : m_tasudTsd)
+        if (r.tsd == tsd) return r;
+    m_tasudTsd << TTasuTsdRida { tsd };
+    return m_tasudTsd.last();
+}
+
+void TdmPalgaOrder::setMaksuLiik(const QString &ml)
+{
+    if (ml == m_arv.ml) return;
+    TArvutus &a = m_arv;
+    a.ml = ml;
+    a.mlBrutoKuus = -1;
+    a.kuuLaetud = a.perLaetud = false;
+    a.tmAlus = a.tmSoodustus = a.tmMaks = -1;
+}
+
+void TdmPalgaOrder::lisaMaks(
+    QList<TMaksuRida> &rows, const QString &tsd, const QString &ml, double x, double b, double a)
+{
+    TMaksuRida *row = nullptr;
+    for (TMaksuRida &r : rows)
+        if (r.ml == ml && r.tsd == tsd) row = &r;
+    if (!row) {
+        rows << TMaksuRida { tsd, ml };
+        row = &rows.last();
+    }
+    row->summa = add4(row->summa, x);
+    if (b != 0) {
+        row->alus = add4(row->alus, b);
+        row->onAlus = true;
+    }
+    if (a != 0) {
+        row->soodustus = add4(row->soodustus, a);
+        row->onSoodustus = true;
+    }
+}
+
+// The base the step starts from (m_arv.baas), the base left as withheld
+// taxes come off (m_arv.baasJaak, the current base of the TSD code).
+void TdmPalgaOrder::maksuSamm(const TMaksuLiik &liik, const QString &tsd)
+{
+    TArvutus &a = m_arv;
+    const QString maar = liik.maarValem.trimmed();
+    if (maar != a.maarValem) {
+        a.maarValem = maar;
+        a.maar.reset();
+    }
+    a.alusSum = a.soodustSum = -1;
+    double b = 0, s = 0;
+    if (!liik.alusValem.trimmed().isEmpty()) {
+        b = valem(liik.alusValem);
+        a.alusSum = b;
+    }
+    if (!liik.soodustValem.trimmed().isEmpty()) {
+        s = valem(liik.soodustValem);
+        a.soodustSum = s;
+    }
+    const double x = valem(liik.maksuValem);
+    if (x == 0 && b == 0 && s == 0) return;
+    lisaMaks(m_maksud, QString(), liik.kood, x, b, s);
+    lisaMaks(m_maksudTsd, tsd, liik.kood, x, b, s);
+    if (liik.peetakseKinni >= 1) a.baasJaak -= x;
+}
+
+double TdmPalgaOrder::ArvutaMaksudAastaMvt(double &kinnipeetud, double &mitteKinnipeetud)
+{
+    kinnipeetud = mitteKinnipeetud = 0;
+    TArvutus &a = m_arv;
+    const QList<TMaksuLiik> liigid = loadMaksuLiigid();
+    const double bruto = a.bruto, brutoEnne = a.brutoEnne;
+    m_jarelMvt = a.mvt;
+    m_kasutatudMvt = 0;
+    const double r = bruto != 0 ? brutoEnne / bruto : 1;
+    QStringList codes;
+    for (const TMaksuLiik &l : liigid)
+        codes << l.kood;
+    QString prevTsd;
+    int prevEnne = -1;
+    bool negFirst = true;
+    double g = 0;
+    for (const TTsdSumma &row : tasudTsdJaMl(codes)) {
+        if (row.tsd != prevTsd) {
+            prevTsd = row.tsd;
+            g = row.summa;
+            a.baasJaak = g * r;
+            a.baas = g * r;
+            a.bruto = g;
+            a.brutoEnne = g * r;
+            prevEnne = -1;
+        }
+        setMaksuLiik(row.ml);
+        TTasuTsdRida &tsdRow = tasuTsdRida(row.tsd);
+        if (tsdRow.summa == 0 && !tsdRow.onMvt && !tsdRow.onTmvAlus) tsdRow.summa = add4(0, g * r);
+        const auto liik = std::find_if(
+            liigid.cbegin(), liigid.cend(), [&](const TMaksuLiik &l) { return l.kood == row.ml; });
+        if (liik->enneMvt != prevEnne) {
+            prevEnne = liik->enneMvt;
+            if (liik->enneMvt == 0) {
+                const double cur = a.baasJaak;
+                a.tmvAlus = cur;
+                const double v = valem(m_tmvValem.value(row.tsd));
+                if (v != 0) {
+                    tsdRow.tmvAlus = add4(tsdRow.tmvAlus, cur);
+                    tsdRow.onTmvAlus = true;
+                }
+                double x = v, mvt = 0;
+                if (x >= 0) {
+                    x = std::min(x, cur);
+                    mvt = std::min(x, m_jarelMvt);
+                } else {
+                    x = std::max(x, cur);
+                    double share = 1;
+                    if (negFirst && m_mvt.algus.isValid()) {
+                        const double G = SumTasudSamasKuus(row.ml, m_mvt.algus);
+                        if (G > 0 && G > g) share = std::min(std::fabs(g / G), 1.0);
+                    }
+                    negFirst = false;
+                    const double y = a.teisteMvt * share + m_kasutatudMvt;
+                    mvt = y > 0 ? -std::min(-x, y) : 0;
+                }
+                a.mvt = mvt;
+                m_jarelMvt -= mvt;
+                m_kasutatudMvt += mvt;
+                a.baasJaak -= mvt;
+                tsdRow.mvt = add4(tsdRow.mvt, mvt);
+                tsdRow.onMvt = true;
+                a.baas = a.baasJaak;
+            }
+        }
+        maksuSamm(*liik, row.tsd);
+    }
+    a.bruto = bruto;
+    a.brutoEnne = brutoEnne;
+    return lopeta(kinnipeetud, mitteKinnipeetud);
+}
+
+void TdmPalgaOrder::voteKuu(const QDate &kuu)
+{
+    db::SqlStatement s(&trTrans);
+    s.setSQL(QStringLiteral("update or insert into PALGAORDERI_KUU_MVT (I_K_ID, KUU, PALGAORDERI_NR) values "
+                            "(:I_K_ID, :KUU, :NR) matching (I_K_ID, KUU)"));
+    s.ParamByName(QStringLiteral("I_K_ID")).setAsInteger(GetIsikId());
+    s.ParamByName(QStringLiteral("KUU")).setAsDate(kuu);
+    s.ParamByName(QStringLiteral("NR")).setAsInteger(headInt("PALGAORDERI_NR"));
+    try {
+        s.ExecQuery();
+        s.Close();
+    } catch (const db::DbError &) {
+        // The row is held by the transaction of another order of the
+        // person and month that is being computed or changed right now.
+        throw EAppError(fillOrderText(
+            _(QStringLiteral("Isiku %s maksuvaba tulu kuus %s arvestab praegu teine palgaorder: "
+                             "salvestage või katkestage see ja arvutage uuesti")),
+            { Konstandid().IsikuNimi(GetIsikId()), kuu.toString(QStringLiteral("MM.yyyy")) }));
+    }
+}
+
+double TdmPalgaOrder::ArvutaMaksudKuuMvt(double &kinnipeetud, double &mitteKinnipeetud)
+{
+    kinnipeetud = mitteKinnipeetud = 0;
+    TArvutus &a = m_arv;
+    const QList<TMaksuLiik> liigid = loadMaksuLiigid();
+    const double bruto = a.bruto, brutoEnne = a.brutoEnne;
+    const double available = a.mvt;
+    m_kasutatudMvt = 0;
+    const double r = bruto != 0 ? brutoEnne / bruto : 1;
+    QStringList codes, after;
+    for (const TMaksuLiik &l : liigid) {
+        codes << l.kood;
+        if (l.enneMvt < 1) after << l.kood;
+    }
+    const auto liikOf = [&](const QString &ml) {
+        return std::find_if(
+            liigid.cbegin(), liigid.cend(), [&](const TMaksuLiik &l) { return l.kood == ml; });
+    };
+
+    // Pass one: the kinds before the tax-free income, and each code's base
+    // of the tax-free minimum.
+    QString prevTsd;
+    int prevEnne = -1;
+    double g = 0;
+    for (const TTsdSumma &row : tasudTsdJaMl(codes)) {
+        if (row.tsd != prevTsd) {
+            prevTsd = row.tsd;
+            g = row.summa;
+            a.baasJaak = a.baas = g * r;
+            a.bruto = g;
+            a.brutoEnne = g * r;
+            prevEnne = -1;
+        }
+        setMaksuLiik(row.ml);
+        TTasuTsdRida &tsdRow = tasuTsdRida(row.tsd);
+        if (tsdRow.summa == 0 && !tsdRow.onTmvAlus) tsdRow.summa = add4(0, g * r);
+        const auto liik = liikOf(row.ml);
+        if (liik->enneMvt != prevEnne) {
+            prevEnne = liik->enneMvt;
+            if (liik->enneMvt == 0) {
+                a.tmvAlus = a.baasJaak;
+                const double v = valem(m_tmvValem.value(row.tsd));
+                if (v != 0) {
+                    tsdRow.tmvAlus = add4(tsdRow.tmvAlus, v);
+                    tsdRow.onTmvAlus = true;
+                }
+            }
+        }
+        if (liik->enneMvt >= 1) maksuSamm(*liik, row.tsd);
+    }
+
+    // The month's tax-free income, shared anew over the month's orders.
+    const QDate d = headDate("MAKSE_KUUP");
+    if (available != 0 && !after.isEmpty()) {
+        voteKuu(firstOfMonth(d));
+        QMap<QString, TKuuMvtRida> month;
+        const auto hasAfter = [&](const QString &tsd) {
+            for (const QString &ml : m_tsdMl.value(tsd))
+                if (after.contains(ml)) return true;
+            return false;
+        };
+        db::SqlStatement s(&trTrans);
+        s.setSQL(
+            QStringLiteral("select T.TOOTASU_LIIGID_TSD_KOOD, sum(T.SUM_VAL), sum(T.TMV_MIN_ALUS_SUMMA), "
+                           "sum(T.MAKSUVABA_TULU) from PALGAORDERI_HEAD H join PALGAORDERI_TASUD_TSD T on "
+                           "T.PALGAORDERI_HEAD_ID = H.PALGAORDERI_HEAD_ID where ")
+            + OtherOrders + QStringLiteral(" and H.MAKSE_KUUP between :ALGUS and :KUNI group by 1"));
+        s.ParamByName(QStringLiteral("I_K_ID")).setAsInteger(GetIsikId());
+        s.ParamByName(QStringLiteral("NR")).setAsInteger(headInt("PALGAORDERI_NR"));
+        s.ParamByName(QStringLiteral("ALGUS")).setAsDate(m_mvt.algus);
+        s.ParamByName(QStringLiteral("KUNI")).setAsDate(lastOfMonth(d));
+        for (s.ExecQuery(); !s.Eof(); s.Next()) {
+            const QString tsd = s.AsString(0).trimmed();
+            if (!hasAfter(tsd)) continue;
+            TKuuMvtRida &m = month[tsd];
+            m.TsdKood = tsd;
+            m.Bruto += s.AsFloat(1);
+            m.TmvAlus += s.AsFloat(2);
+            m.Vana += s.AsFloat(3);
+        }
+        s.Close();
+        // This order's own rows, which only its transaction holds.
+        for (const TTasuTsdRida &own : m_tasudTsd) {
+            if (!hasAfter(own.tsd)) continue;
+            TKuuMvtRida &m = month[own.tsd];
+            m.TsdKood = own.tsd;
+            m.Bruto += own.summa;
+            m.TmvAlus += own.tmvAlus;
+        }
+        QList<TKuuMvtRida> rows = month.values();
+        double S = 0, T = 0;
+        for (const TKuuMvtRida &m : rows) {
+            S += m.Bruto;
+            T += m.TmvAlus;
+        }
+        TKuuMvtPiirid piirid = m_mvt.piirid;
+        piirid.Saadaval = available;
+        const double E = KuuMaksuvabaTulu(piirid, S, T, GetIsikId(), d);
+        JaotaKuuMaksuvabaTulu(E, T, rows);
+        for (const TKuuMvtRida &m : rows) {
+            if (std::fabs(m.Uus - m.Vana) <= 0.0001) continue;
+            TTasuTsdRida &own = tasuTsdRida(m.TsdKood);
+            own.mvt = add4(0, m.Uus - m.Vana);
+            own.onMvt = true;
+        }
+    }
+
+    // Pass two: the kinds after the tax-free income, on what each code has
+    // left after its share.
+    std::sort(m_tasudTsd.begin(), m_tasudTsd.end(),
+        [](const TTasuTsdRida &x, const TTasuTsdRida &y) { return x.tsd < y.tsd; });
+    const QList<TTasuTsdRida> own = m_tasudTsd;
+    for (const TTasuTsdRida &t : own) {
+        const QStringList linked = m_tsdMl.value(t.tsd);
+        bool given = false;
+        for (const QString &ml : after) {
+            if (!linked.contains(ml)) continue;
+            if (!given) {
+                a.bruto = a.brutoEnne = t.summa;
+                a.baasJaak = t.tmvAlus;
+                const double x = t.mvt;
+                a.mvt = x;
+                m_kasutatudMvt += x;
+                a.baasJaak -= x;
+                a.baas = a.baasJaak;
+                given = true;
+            }
+            setMaksuLiik(ml);
+            maksuSamm(*liikOf(ml), t.tsd);
+        }
+    }
+    a.bruto = bruto;
+    a.brutoEnne = brutoEnne;
+    return lopeta(kinnipeetud, mitteKinnipeetud);
+}
+
+double TdmPalgaOrder::lopeta(double &kinnipeetud, double &mitteKinnipeetud)
+{
+    TArvutus &a = m_arv;
+    a.ml.clear();
+    a.maarValem.clear();
+    a.maar.reset();
+    a.alusSum = a.soodustSum = a.mlBrutoKuus = -1;
+    a.kuuLaetud = a.perLaetud = false;
+    a.tmAlus = a.tmSoodustus = a.tmMaks = -1;
+    if (!m_maksudTsd.isEmpty() && TsdMaksudYmardatakse(headDate("MAKSE_KUUP")))
+        for (TMaksuRida &r : m_maksudTsd)
+            r.summa = RoundMoney(r.summa);
+    double total = 0;
+    const QDate dokKuup = headDate("DOK_KUUP");
+    const QString currency = GetValKood();
+    for (TMaksuRida &r : m_maksud) {
+        const auto liik = std::find_if(
+            m_liigid.cbegin(), m_liigid.cend(), [&](const TMaksuLiik &l) { return l.kood == r.ml; });
+        if (liik == m_liigid.cend()) continue;
+        const int kind = MaksuYmardamiseLiik(liik->ymarda, dokKuup, currency);
+        double f = 0;
+        if (kind == 2) {
+            try {
+                f = dm.Rates->GetCrossRate(
+                    dm.CompanyCode.trimmed(), currency, dokKuup, dm.GetBaseCurrency(dokKuup));
+            } catch (const std::exception &) {
+                f = 0;
+            }
+        }
+        r.summa = YmardaMaks(r.summa, kind, f);
+        if (liik->peetakseKinni >= 1)
+            kinnipeetud += r.summa;
+        else
+            mitteKinnipeetud += r.summa;
+        total += r.summa;
+    }
+    a.mvt = m_kasutatudMvt;
+    return total;
+}
+
+void TdmPalgaOrder::kirjutaTulemused()
+{
+    const int head = PalgaOrderiHeadId;
+    db::SqlStatement s(&trTrans);
+    for (const char *table : { "PALGAORDERI_MAKSUD", "PALGAORDERI_MAKSUD_TSD", "PALGAORDERI_TASUD_TSD",
+             "PALGAORDERI_KINNIPIDAMISED" }) {
+        s.setSQL(QStringLiteral("delete from %1 where PALGAORDERI_HEAD_ID = :H").arg(QLatin1String(table)));
+        s.ParamByName(QStringLiteral("H")).setAsInteger(head);
+        s.ExecQuery();
+        s.Close();
+    }
+    s.setSQL(QStringLiteral(
+        "insert into PALGAORDERI_KINNIPIDAMISED (PO_KINNIPIDAMISE_ID, PALGAORDERI_HEAD_ID, "
+        "KINNIPIDAMISED_ID, SELGITUS, SUM_VAL) values (gen_id(PO_KINNIPIDAMISED_ID_GEN, 1), :H, "
+        ":KP, :SELGITUS, :SUM_VAL)"));
+    for (const TKinnipRida &k : m_kinnip) {
+        s.ParamByName(QStringLiteral("H")).setAsInteger(head);
+        s.ParamByName(QStringLiteral("KP")).setAsInteger(k.kinnipidamisedId);
+        s.ParamByName(QStringLiteral("SELGITUS")).setAsString(k.selgitus);
+        s.ParamByName(QStringLiteral("SUM_VAL")).setAsFloat(k.summa);
+        s.ExecQuery();
+        s.Close();
+    }
+    s.setSQL(
+        QStringLiteral("insert into PALGAORDERI_TASUD_TSD (PALGAORDERI_TASUD_TSD_ID, PALGAORDERI_HEAD_ID, "
+                       "TOOTASU_LIIGID_TSD_KOOD, SUM_VAL, TMV_MIN_ALUS_SUMMA, MAKSUVABA_TULU) values "
+                       "(gen_id(GEN_PALGAORDERI_TASUD_TSD_ID, 1), :H, :TSD, :SUM_VAL, :TMV, :MVT)"));
+    for (const TTasuTsdRida &t : m_tasudTsd) {
+        s.ParamByName(QStringLiteral("H")).setAsInteger(head);
+        s.ParamByName(QStringLiteral("TSD")).setAsString(t.tsd);
+        s.ParamByName(QStringLiteral("SUM_VAL")).setAsFloat(t.summa);
+        s.ParamByName(QStringLiteral("TMV")).setValue(amountOrNull(t.onTmvAlus, t.tmvAlus));
+        s.ParamByName(QStringLiteral("MVT")).setValue(amountOrNull(t.onMvt, t.mvt));
+        s.ExecQuery();
+        s.Close();
+    }
+    s.setSQL(QStringLiteral(
+        "insert into PALGAORDERI_MAKSUD (PALGAORDERI_MAKSUD_ID, PALGAORDERI_HEAD_ID, ML_KOOD, "
+        "SUM_VAL, ALUS_SUM_VAL, SOODUST_SUM_VAL) values (gen_id(PALGAORDERI_MAKSUD_ID_GEN, 1), "
+        ":H, :ML, :SUM_VAL, :ALUS, :SOODUST)"));
+    for (const TMaksuRida &m : m_maksud) {
+        s.ParamByName(QStringLiteral("H")).setAsInteger(head);
+        s.ParamByName(QStringLiteral("ML")).setAsString(m.ml);
+        s.ParamByName(QStringLiteral("SUM_VAL")).setAsFloat(m.summa);
+        s.ParamByName(QStringLiteral("ALUS")).setValue(amountOrNull(m.onAlus, m.alus));
+        s.ParamByName(QStringLiteral("SOODUST")).setValue(amountOrNull(m.onSoodustus, m.soodustus));
+        s.ExecQuery();
+        s.Close();
+    }
+    s.setSQL(QStringLiteral(
+        "insert into PALGAORDERI_MAKSUD_TSD (PALGAORDERI_MAKSUD_TSD_ID, PALGAORDERI_HEAD_ID, "
+        "TOOTASU_LIIGID_TSD_KOOD, ML_KOOD, SUM_VAL, ALUS_SUM_VAL, SOODUST_SUM_VAL) values "
+        "(gen_id(GEN_PALGAORDERI_MAKSUD_TSD_ID, 1), :H, :TSD, :ML, :SUM_VAL, :ALUS, :SOODUST)"));
+    for (const TMaksuRida &m : m_maksudTsd) {
+        s.ParamByName(QStringLiteral("H")).setAsInteger(head);
+        s.ParamByName(QStringLiteral("TSD")).setAsString(m.tsd);
+        s.ParamByName(QStringLiteral("ML")).setAsString(m.ml);
+        s.ParamByName(QStringLiteral("SUM_VAL")).setAsFloat(m.summa);
+        s.ParamByName(QStringLiteral("ALUS")).setValue(amountOrNull(m.onAlus, m.alus));
+        s.ParamByName(QStringLiteral("SOODUST")).setValue(amountOrNull(m.onSoodustus, m.soodustus));
+        s.ExecQuery();
+        s.Close();
+    }
+    for (db::Query *q : { &quPalgaOrdKinnip, &quPalgaOrdMaksud, &quPalgaOrdMaksudTsd, &quPalgaOrdTasudTsd })
+        q->Refresh();
+
+    const TArvutus &a = m_arv;
+    db::DataSet &h = quPalgaOrdHead;
+    TSisemineMuutus inner(*this);
+    h.Edit();
+    h.FieldByName(QStringLiteral("TASUD_KOKKU"))->setAsFloat(a.bruto);
+    h.FieldByName(QStringLiteral("MAKSUVABA_TULU"))->setAsFloat(RoundMoney(a.mvt));
+    h.FieldByName(QStringLiteral("KINNIPEETUD_MAKSUD"))->setAsFloat(RoundMoney(a.kinnipeetud));
+    h.FieldByName(QStringLiteral("KINNIPIDAMISED_KOKKU"))
+        ->setAsFloat(RoundMoney(a.kinnipEnne + a.kinnipParast));
+    h.FieldByName(QStringLiteral("VALJA_MAKSTA"))->setAsFloat(RoundMoney(a.valjaMaksta));
+    h.Post();
+}
