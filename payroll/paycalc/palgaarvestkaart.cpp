@@ -2,7 +2,6 @@
 
 #include "common/dbcore/maindata.h"
 #include "common/dbcore/rates.h"
-#include "common/docdesc/inputvars.h"
 #include "common/finders/filtertext.h"
 #include "common/shell/conversions.h"
 #include "common/shell/language.h"
@@ -783,35 +782,6 @@ db::DataSet *TdmPalgaArvestKaart::GetVarDataSet(const QString &name, QString *re
         }
     }
     return nullptr;
-}
-
-bool TdmPalgaArvestKaart::GetContVar(ContInpVar &variable)
-{
-    if (TdmPalgaDokBaas::GetContVar(variable)) return true;
-    if (variable.GetName() != QLatin1String("ISIKU_ALLKONTO_NR")) return false;
-    const int allkonto = isikuAllkonto();
-    if (allkonto > 0)
-        variable.SetInt(allkonto);
-    else
-        variable.Clear();
-    return true;
-}
-
-// The employee card links a person in group 7; a link of another group
-// (an older or imported one) serves when that one is missing.
-int TdmPalgaArvestKaart::isikuAllkonto()
-{
-    const int person = headInt("I_K_ID");
-    if (person <= 0) return 0;
-    trTrans.ensureStarted();
-    db::SqlStatement q(&trTrans);
-    q.setSQL(QStringLiteral("select first 1 S.ALLKONTO_NR from ISIKU_AK_SEOS S where S.I_K_ID = :I_K_ID\n"
-                            "order by case when S.AKG_ID = 7 then 0 else 1 end, S.AKG_ID"));
-    q.ParamByName(f("I_K_ID")).setAsInteger(person);
-    q.ExecQuery();
-    const int allkonto = q.Eof() || q.IsNull(0) ? 0 : q.AsInteger(0);
-    q.Close();
-    return allkonto;
 }
 
 QString TdmPalgaArvestKaart::GetValKood()

@@ -67,9 +67,6 @@ public:
     // --- what the payroll document base asks
     bool SetKinnitatud(bool kinnita) override;
     db::DataSet *GetVarDataSet(const QString &name, QString *rest = nullptr) override;
-    // Beyond the base's names, ISIKU_ALLKONTO_NR: the person's sub-account,
-    // through which a posting description books the card per person.
-    bool GetContVar(ContInpVar &variable) override;
     QString GetValKood() override;
     QDate GetKuupaev(const QString &name) override;
     QDate GetIsikuKuupaev(const QString &name) override;
@@ -145,7 +142,6 @@ private:
     int headInt(const char *field);
     QDate headDate(const char *field);
     int uusId(const char *generaator);
-    int isikuAllkonto();
     void perioodiMuutus(db::Field &field);
     int alusTasuliike(const QString &kood, QString &single);
     const TTasuliik *tasuliik(const QString &kood);

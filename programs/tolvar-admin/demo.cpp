@@ -2351,7 +2351,6 @@ void fillCompany(const QString &path, const DemoCompany &company)
             fillDemoPayRegisters(t);
             fillDemoEmployees(t, personAccounts);
             fillDemoWorkingTime(t);
-            fillDemoPayPosting(t);
             fillDemoWarehouse(t);
             fillDemoArticleGroups(t);
             if (company.optionalScripts.contains(QStringLiteral("cashregisters"))) fillDemoTills(t);
@@ -2402,6 +2401,7 @@ void fillCompany(const QString &path, const DemoCompany &company)
         fillDemoPaymentTerms(t);
         fillDemoPayroll(t);
         fillDemoPayOrderPosting(t);
+        fillDemoPayPosting(t);
         // The e-invoiced sales invoice copies the sales kind's form and
         // posting description.
         fillDemoEInvoiceOut(t);

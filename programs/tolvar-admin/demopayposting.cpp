@@ -159,6 +159,19 @@ void fillDemoPayPosting(db::Transaction &t)
         { "PALGAORD", "Palgaorder", orderPosting() },
     };
     for (const auto &p : postings) {
+        // A kind keeps one description: one that an earlier fill gave it is
+        // written over rather than doubled.
+        const int present
+            = demoValue(t, QStringLiteral("SELECT KONT_ID FROM TEH_LIIK WHERE TEH_LIIK_KOOD = :P0"),
+                { QLatin1String(p.kind) })
+                  .toInt();
+        if (present > 0) {
+            execDemo(t,
+                QStringLiteral(
+                    "UPDATE KONTEERINGUD SET KONTO_NIMI = :P1, KONT_SISU = :P2 WHERE KONT_ID = :P0"),
+                { present, QString::fromUtf8(p.name), p.description });
+            continue;
+        }
         const int id = int(db::GenId(t, QStringLiteral("KONT_ID_GEN")));
         execDemo(t,
             QStringLiteral(

@@ -4,6 +4,7 @@
 #include "common/shell/inifiles.h"
 #include "payroll/paycalc/palgaarvestkaart.h"
 #include "payroll/paydata/toopalkfirma.h"
+#include "payroll/payorders/palgaorder.h"
 #include "platform/db/connection.h"
 #include "platform/db/field.h"
 #include "platform/ui/scripteduiservice.h"
@@ -61,6 +62,7 @@ public:
         hours(1, 160);
         hours(5, 152);
         hours(2, 160);
+        hours(3, 160);
     }
     static void TearDownTestSuite()
     {
@@ -135,12 +137,13 @@ protected:
 
     // The entry's rows as the day book shows them for the card's month and
     // document type: "account sub-account debit credit", in row order.
-    QStringList dayBookRows(int headId, QString *explanation)
+    QStringList dayBookRows(
+        int headId, QString *explanation, const QString &day = QStringLiteral("31.01.2026"))
     {
         TdmPaevaraamat book(*dm);
         book.SetEsitusValuuta(QStringLiteral("EUR"));
-        book.SetParam(QStringLiteral("P_KUUP_ALG"), QStringLiteral("31.01.2026"));
-        book.SetParam(QStringLiteral("P_KUUP_LOPP"), QStringLiteral("31.01.2026"));
+        book.SetParam(QStringLiteral("P_KUUP_ALG"), day);
+        book.SetParam(QStringLiteral("P_KUUP_LOPP"), day);
         book.SetParam(QStringLiteral("P_DOK_TYYP"), QStringLiteral("PALK"));
         book.quPaevaraamat.Open();
         if (!book.quPaevaraamat.Locate(QStringLiteral("HEAD_ID"), headId)) return {};
@@ -237,6 +240,74 @@ TEST_F(DemoPosting, AnUnconfirmedCardLeavesTheDayBookAndComesBackConfirmedAgain)
                              .arg(again))
                   .toInt(),
         1);
+    EXPECT_TRUE(boxes->shown().empty());
+}
+
+// Kadri's pay of January, paid by bank transfer on the 10th of February
+// and confirmed: the sum paid out leaves the bank against her pay owed,
+// each withheld tax moves from her pay owed to its own liability and the
+// employer's two are expenses against theirs, so that what her card put on
+// her sub-account of the pay owed is cleared to the cent.
+TEST_F(DemoPosting, APaidOrderClearsThePayOwedAndBooksEachTaxToItsLiability)
+{
+    auto card = computedCard(3);
+    ASSERT_TRUE(card->SetKinnitatud(true)) << card->ViimaneViga.toStdString();
+    const int cardEntry = card->quPalgaAkHead.FieldByName(QStringLiteral("KANDE_HEAD_ID"))->AsInteger();
+    const int cardNr = card->quPalgaAkHead.FieldByName(QStringLiteral("PALGA_AK_NR"))->AsInteger();
+
+    TdmPalgaOrder order(*palk);
+    order.otsija = otsija.get();
+    order.Open(true);
+    order.New();
+    db::DataSet &h = order.quPalgaOrdHead;
+    h.FieldByName(QStringLiteral("I_K_ID"))->setAsInteger(3);
+    h.FieldByName(QStringLiteral("P_PER_ID"))
+        ->setValue(card->quPalgaAkHead.FieldByName(QStringLiteral("P_PER_ID"))->Value());
+    h.FieldByName(QStringLiteral("VAL_KOOD"))->setAsString(QStringLiteral("EUR"));
+    for (const char *f : { "DOK_KUUP", "MAKSTA_KUUP", "MAKSE_KUUP" })
+        h.FieldByName(QLatin1String(f))->setAsDate(QDate(2026, 2, 10));
+    h.Post();
+    db::DataSet &r = order.quPalgaOrdRead;
+    for (card->quPalgaAkKoond.First(); !card->quPalgaAkKoond.Eof(); card->quPalgaAkKoond.Next()) {
+        r.Append();
+        r.FieldByName(QStringLiteral("TOOTASU_LIIGID_KOOD"))
+            ->setValue(card->quPalgaAkKoond.FieldByName(QStringLiteral("TOOTASU_LIIGID_KOOD"))->Value());
+        r.FieldByName(QStringLiteral("PALGA_AK_NR"))->setAsInteger(cardNr);
+        r.FieldByName(QStringLiteral("PALGA_AK_VAL_KOOD"))->setAsString(QStringLiteral("EUR"));
+        r.FieldByName(QStringLiteral("SUM_PALGA_AK_VAL"))
+            ->setValue(card->quPalgaAkKoond.FieldByName(QStringLiteral("ARVESTATUD_VAL"))->Value());
+        r.Post();
+    }
+    order.ArvutaMaksud();
+    ASSERT_TRUE(order.Save());
+    ASSERT_TRUE(order.SetMakseSeisund(2, false, true, QDate(2026, 2, 10), QStringLiteral("Pangaülekanne"),
+        QStringLiteral("PM-1"),
+        firstValue(QStringLiteral("SELECT FIRST 1 PKONTO_ID FROM PANGAKONTOD")).toInt()));
+    ASSERT_EQ(order.GetState(), 15) << order.ViimaneViga.toStdString();
+    const int entry = order.quPalgaOrdHead.FieldByName(QStringLiteral("KANDE_HEAD_ID"))->AsInteger();
+    ASSERT_GT(entry, 0);
+    EXPECT_EQ(
+        firstValue(QStringLiteral("SELECT PARITOLU FROM KANDE_HEAD WHERE HEAD_ID = %1").arg(entry)).toInt(),
+        52);
+
+    // 1,950.00 in 2026, the taxes in the order they are counted: the funded
+    // pension 2 %, the employee's insurance 1.6 %, the income tax of 22 %
+    // over the tax-free 700, the social tax 33 % and the employer's
+    // insurance 0.8 %.
+    QString explanation;
+    EXPECT_EQ(dayBookRows(entry, &explanation, QStringLiteral("10.02.2026")),
+        (QStringList { "2300 503 1620.24 0.00", "1020 0 0.00 1620.24", "2300 503 39.00 0.00",
+            "2320 0 0.00 39.00", "2300 503 31.20 0.00", "2330 0 0.00 31.20", "2300 503 259.56 0.00",
+            "2310 0 0.00 259.56", "7100 0 643.50 0.00", "2340 0 0.00 643.50", "7110 0 15.60 0.00",
+            "2335 0 0.00 15.60" }));
+    EXPECT_EQ(explanation, QStringLiteral("Palgaorder: Kadri Kuusk"));
+    EXPECT_DOUBLE_EQ(
+        firstValue(QStringLiteral("SELECT SUM(K_SUM) - SUM(D_SUM) FROM KANDE_READ WHERE HEAD_ID IN "
+                                  "(%1, %2) AND KONTO_NR = '2300' AND ALLKONTO_NR = 503")
+                       .arg(cardEntry)
+                       .arg(entry))
+            .toDouble(),
+        0);
     EXPECT_TRUE(boxes->shown().empty());
 }
 
