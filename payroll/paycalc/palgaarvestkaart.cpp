@@ -51,6 +51,18 @@ const char *const KindTexts[]
     = { "TOOTASU_LIIGID_NIMI", "TOOTASU_LIIGID_TSD_KOOD", "TOOTASU_LIIGID_PSEAD_KOOD", "TTLS_KULUKONTO",
           "TTLS_VOLAKONTO", "TTLS_VOLAKONTO_TM_V", "TTLS_VOLAKONTO_SMD_V" };
 
+// A field's own text, past its text handler (which is the caller).
+QString plainText(const db::Field &field, bool display)
+{
+    if (field.IsNull()) return QString();
+    if (display && !field.DisplayFormat.isEmpty()) {
+        if (field.DataType() == db::FieldType::Date || field.DataType() == db::FieldType::DateTime)
+            return db::formatDateTime(field.DisplayFormat, field.AsDateTime());
+        return db::formatFloat(field.DisplayFormat, field.AsFloat());
+    }
+    return field.AsString();
+}
+
 bool emptyText(const db::Field *field)
 {
     return !field || field->IsNull() || field->AsString().trimmed().isEmpty();
@@ -162,7 +174,7 @@ void TdmPalgaArvestKaart::buildHead()
         };
         const auto ownOrPeriod = [](const char *period) {
             return [period](const db::Field &field, bool display) {
-                if (!display || !field.IsNull()) return field.Text(false);
+                if (!display || !field.IsNull()) return plainText(field, display);
                 return field.dataSet()->FieldByName(f(period))->Text(true);
             };
         };
@@ -231,7 +243,7 @@ void TdmPalgaArvestKaart::buildRows()
         ds.FieldByName(f("TTY_KOGUS"))->OnSetText = &TdmPalgaDokBaas::OnNumericFieldSetText;
         for (const char *name : { "OBJKL_KOOD", "PROJEKT_ID", "LEPING_ID" }) {
             ds.FieldByName(f(name))->OnGetText = [this](const db::Field &field, bool display) {
-                if (!display || !field.IsNull() || !quPalgaAkHead.Active()) return field.Text(false);
+                if (!display || !field.IsNull() || !quPalgaAkHead.Active()) return plainText(field, display);
                 return quPalgaAkHead.FieldByName(field.FieldName())->Text(true);
             };
             ds.FieldByName(f(name))->OnSetText
@@ -601,10 +613,9 @@ void TdmPalgaArvestKaart::openDetails()
     quTooAegKokku.ParamByName(f("I_K_ID")).setAsInteger(headInt("I_K_ID"));
     quTooAegKokku.ParamByName(f("P_PER_ID")).setAsInteger(headInt("P_PER_ID"));
     quTooAegKokku.Open();
-    if (onPalgaOrderid()) {
-        quSeotudPalgaOrd.ParamByName(f("PALGA_AK_NR")).setAsInteger(headInt("PALGA_AK_NR"));
-        quSeotudPalgaOrd.Open();
-    }
+    onPalgaOrderid();
+    quSeotudPalgaOrd.ParamByName(f("PALGA_AK_NR")).setAsInteger(headInt("PALGA_AK_NR"));
+    quSeotudPalgaOrd.Open();
 }
 
 void TdmPalgaArvestKaart::closeDetails()
@@ -624,6 +635,14 @@ bool TdmPalgaArvestKaart::onPalgaOrderid()
         q.ExecQuery();
         m_palgaOrderid = q.AsInteger(0) > 0 ? 1 : 0;
         q.Close();
+        // The list opens as empty, whoever opens it.
+        if (m_palgaOrderid == 0)
+            quSeotudPalgaOrd.setSQL(QStringLiteral(
+                "select cast(null as integer) as PALGAORDERI_HEAD_ID, cast(null as integer) as "
+                "PALGAORDERI_NR,\n"
+                "  cast(null as date) as MAKSE_KUUP, cast(null as smallint) as MAKSE_SEISUND,\n"
+                "  cast(null as char(3)) as VAL_KOOD, cast(null as numeric(18, 4)) as SUM_VAL\n"
+                "from RDB$DATABASE where 1 = 0 and cast(:PALGA_AK_NR as integer) is null"));
     }
     return m_palgaOrderid == 1;
 }
@@ -979,7 +998,7 @@ double TdmPalgaArvestKaart::GetKeskmTasuAlustasud()
     return sum;
 }
 
-// The package's part of the card's dates, and whether the formula of the
+// The days of the card the package covers, and whether the formula of the
 // current row of the formulas is valid in it (whole days).
 bool TdmPalgaArvestKaart::valemKehtib(const QDate &algus, const QDate &lopp)
 {

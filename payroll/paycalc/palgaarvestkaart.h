@@ -26,9 +26,11 @@ class Field;
 // Arvuta makes the card's machine rows from the formulas of the person's pay
 // packages. A constant or rate that is missing at the card's dates is not a
 // 0: the calculation stops, the rows it made are taken back, and the error
-// (EPalgaKonstViga) names the person, the constant and the day. With
-// KogubVead on (the period computation) it is also added to Vead, so that
-// the batch goes on with the next person and tells all at its end.
+// (EPalgaKonstViga) names the person, the constant and the day. It is
+// raised rather than shown, in a window and in a batch alike: the period
+// computation keeps it for the person and goes on with the next one. Other
+// formula errors are reported as the base reports them (a box, or Vead with
+// KogubVead on) and count as 0.
 class TdmPalgaArvestKaart : public TdmPalgaDokBaas
 {
     Q_OBJECT

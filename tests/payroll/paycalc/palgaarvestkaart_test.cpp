@@ -372,6 +372,11 @@ TEST_F(PalgaArvestKaart, WorkUnitGroupsMakeARowEach)
             QStringLiteral("KUUPALK 22.00 - - KOMPLEKT 11.00"),
             QStringLiteral("KUUPALK 42.00 2 1 KOMPLEKT 21.00"),
             QStringLiteral("KUUPALK 62.00 2 2 KOMPLEKT 31.00"), QStringLiteral("KUUPALK 5.00 - - - -") }));
+    // A row without a project of its own shows the head's.
+    k->quPalgaAkRead.First();
+    EXPECT_EQ(k->quPalgaAkRead.FieldByName(QStringLiteral("PROJEKT_ID"))->Text(true), QStringLiteral("1"));
+    k->quPalgaAkRead.Next();
+    EXPECT_EQ(k->quPalgaAkRead.FieldByName(QStringLiteral("PROJEKT_ID"))->Text(true), QStringLiteral("2"));
 }
 
 // A constant without a value at the card's date stops the calculation: the
@@ -543,6 +548,17 @@ TEST_F(PalgaArvestKaart, HeadChecksBeforePosting)
     EXPECT_TRUE(h.FieldByName(QStringLiteral("P_PER_ALGUS_ERI"))->IsNull()) << "the period's own start";
     EXPECT_EQ(h.FieldByName(QStringLiteral("PER_LOPP_CAPTION"))->AsString(), QStringLiteral("Per.lõpp ERI"));
     EXPECT_EQ(extra->PerLopp(), d(2027, 5, 20));
+    // An empty own date shows the period's, a set one itself.
+    EXPECT_EQ(h.FieldByName(QStringLiteral("P_PER_ALGUS_ERI"))->Text(true),
+        h.FieldByName(QStringLiteral("P_PER_ALGUS"))->Text(true));
+    EXPECT_NE(h.FieldByName(QStringLiteral("P_PER_LOPP_ERI"))->Text(true),
+        h.FieldByName(QStringLiteral("P_PER_LOPP"))->Text(true));
+    EXPECT_FALSE(h.FieldByName(QStringLiteral("P_PER_LOPP_ERI"))->Text(true).isEmpty());
+    // The final settlement's end date: the period's own end changes nothing.
+    ASSERT_TRUE(extra->SetPerLoppEri(d(2027, 5, 31)));
+    EXPECT_EQ(extra->PerLopp(), d(2027, 5, 20));
+    ASSERT_TRUE(extra->SetPerLoppEri(d(2027, 5, 15)));
+    EXPECT_EQ(extra->PerLopp(), d(2027, 5, 15));
 }
 
 // The server keeps the cards whatever a client does: the rows of a
@@ -575,6 +591,30 @@ TEST_F(PalgaArvestKaart, ServerKeepsConfirmedCardsAndReaders)
                                  "RDB$PRIVILEGE = 'X' and RDB$RELATION_NAME in ('EDIT_PALGA_AK', "
                                  "'POST_PALGA_AK', 'CANCEL_PALGA_AK', 'KUSTUTA_PALGA_AK', "
                                  "'ARVUTA_PALGA_AK_KOKKU')"))
+            .toInt(),
+        0);
+}
+
+// A confirmed pay period locks the cards it overlaps: the card is neither
+// deleted nor changed, by the program (with its message) or past it.
+TEST_F(PalgaArvestKaart, ConfirmedPeriodLocksItsCards)
+{
+    month(2708, 2027, 8);
+    auto k = newCard(8, 2708, d(2027, 9, 10));
+    ASSERT_TRUE(k->Arvuta());
+    ASSERT_TRUE(k->Save());
+    const int head = k->PalgaAkHeadId;
+    companySql(QStringLiteral("update PALGA_PERIOODID set P_PER_LOPETATUD = 1 where P_PER_ID = 2708"));
+    EXPECT_FALSE(k->Delete(false));
+    EXPECT_FALSE(k->SetKinnitatud(false));
+    ASSERT_EQ(script().shown().size(), 2U);
+    EXPECT_EQ(script().shown().back().text,
+        QStringLiteral("Viga: Kaardi perioodiga kattuv(ad) palgaperiood(id) on kinnitatud!"));
+    EXPECT_ANY_THROW(companySql(
+        QStringLiteral("update PALGA_AK_READ set SUM_VAL = 1 where PALGA_AK_HEAD_ID = %1").arg(head)));
+    EXPECT_ANY_THROW(committed(QStringLiteral("select NEXT_HEAD_ID from EDIT_PALGA_AK(%1)").arg(head)));
+    EXPECT_EQ(
+        committed(QStringLiteral("select STATE from PALGA_AK_HEAD where PALGA_AK_HEAD_ID = %1").arg(head))
             .toInt(),
         0);
 }
