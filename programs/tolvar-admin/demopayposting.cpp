@@ -44,13 +44,18 @@ QByteArray cardPosting()
     AddVar(*head, QStringLiteral("PALGA_AK_NR"), vtInt);
     AddVar(*head, QStringLiteral("ISIK_KOGUNIMI"), vtText);
     AddVar(*head, QStringLiteral("ISIKU_ALLKONTO_NR"), vtInt);
+    AddVar(*head, QStringLiteral("OBJKL_KOOD"), vtText);
+    for (const char *name : { "PROJEKT_ID", "LEPING_ID" })
+        AddVar(*head, QLatin1String(name), vtInt);
 
     ContVarGroup *totals = AddGroup(desc, QStringLiteral("PALGA_AK_KOOND"));
     const QString amount = QStringLiteral("PALGA_AK_KOOND_ARVESTATUD_VAL");
     AddVar(*totals, amount, vtFloat);
     for (const char *name : { "PALGA_AK_KOOND_VAL_KOOD", "PALGA_AK_KOOND_TOOTASU_LIIGID_NIMI",
-             "PALGA_AK_KOOND_TTLS_KULUKONTO", "PALGA_AK_KOOND_TTLS_VOLAKONTO" })
+             "PALGA_AK_KOOND_TTLS_KULUKONTO", "PALGA_AK_KOOND_TTLS_VOLAKONTO", "PALGA_AK_KOOND_OBJKL_KOOD" })
         AddVar(*totals, QLatin1String(name), vtText);
+    for (const char *name : { "PALGA_AK_KOOND_PROJEKT_ID", "PALGA_AK_KOOND_LEPING_ID" })
+        AddVar(*totals, QLatin1String(name), vtInt);
     TRowDesc *d
         = AddRow(*totals, QStringLiteral("Kulu"), QStringLiteral("<#PALGA_AK_KOOND_TTLS_KULUKONTO#>"));
     d->Dsumma = amount;
@@ -62,6 +67,13 @@ QByteArray cardPosting()
         row->Allkonto = PersonSubAccount;
         row->ValVar = QStringLiteral("<#PALGA_AK_KOOND_VAL_KOOD#>");
         row->ReaString = QStringLiteral("<#PALGA_AK_KOOND_TOOTASU_LIIGID_NIMI#>");
+        // A total's own dimension, else the card's (the person's when the
+        // card was made).
+        row->ObjKlass = QStringLiteral(
+            "$IF($STRLEN(PALGA_AK_KOOND_OBJKL_KOOD;3);PALGA_AK_KOOND_OBJKL_KOOD;OBJKL_KOOD)");
+        row->ProjektVar
+            = QStringLiteral("$IF(PALGA_AK_KOOND_PROJEKT_ID;PALGA_AK_KOOND_PROJEKT_ID;PROJEKT_ID)");
+        row->LepingVar = QStringLiteral("$IF(PALGA_AK_KOOND_LEPING_ID;PALGA_AK_KOOND_LEPING_ID;LEPING_ID)");
     }
     return desc.SaveToBytes();
 }
@@ -106,7 +118,7 @@ QByteArray orderPosting()
     AddVar(*head, QStringLiteral("PALGAORDERI_NR"), vtInt);
     AddVar(*head, QStringLiteral("MAKSE_YLEK_SULAS"), vtInt);
     AddVar(*head, QStringLiteral("VALJA_MAKSTA"), vtFloat);
-    for (const char *text : { "VAL_KOOD", "ISIK_KOGUNIMI" })
+    for (const char *text : { "VAL_KOOD", "ISIK_KOGUNIMI", "ISIKU_OBJKL_KOOD" })
         AddVar(*head, QLatin1String(text), vtText);
     const QString paid = QStringLiteral("VALJA_MAKSTA");
     TRowDesc *owed = AddRow(*head, QStringLiteral("Väljamakse"), QLatin1String(WagesDue));
@@ -132,7 +144,11 @@ QByteArray orderPosting()
                                       .arg(QLatin1String(t.code), tax);
         TRowDesc *d = AddRow(*taxes, name + QStringLiteral(" D"), QLatin1String(t.debit));
         d->Dsumma = tax;
-        if (t.fromPay) d->Allkonto = PersonSubAccount;
+        // The employer's expense falls where the person works.
+        if (t.fromPay)
+            d->Allkonto = PersonSubAccount;
+        else
+            d->ObjKlass = QStringLiteral("<#ISIKU_OBJKL_KOOD#>");
         TRowDesc *c = AddRow(*taxes, name + QStringLiteral(" K"), QLatin1String(t.credit));
         c->Ksumma = tax;
         for (TRowDesc *row : { d, c }) {

@@ -1,7 +1,7 @@
 #include "common/dbcore/maindata.h"
-#include "common/finders/otsija.h"
 #include "common/ledger/daybookdata.h"
 #include "common/shell/inifiles.h"
+#include "payroll/finder/otsijapalk.h"
 #include "payroll/paycalc/palgaarvestkaart.h"
 #include "payroll/paydata/toopalkfirma.h"
 #include "payroll/payorders/palgaorder.h"
@@ -29,21 +29,26 @@ struct DemoSite {
 
 DemoSite *site = nullptr;
 
-// The demo company's January 2026 as the working-time totals leave it for
-// a person: the hours worked against the month's norm of 160.
-void hours(int person, double worked)
+// A statement on the demo company as its owner, committed.
+void sql(const QString &statement)
 {
     db::Database company;
     admin::setupConnection(company, site->dir() + QStringLiteral("/DEMO1.fdb"),
         admin::Login { QStringLiteral("SYSDBA"), QString(), QString() });
     company.Connect();
-    testsupport::executeSql(company,
-        QStringLiteral("INSERT INTO TOOAEG_KOKKU (TOOAEG_KOKKU_ID, I_K_ID, P_PER_ID, TA_KOKKU_TUNDE, "
+    testsupport::executeSql(company, statement);
+    company.Disconnect();
+}
+
+// The demo company's January 2026 as the working-time totals leave it for
+// a person: the hours worked against the month's norm of 160.
+void hours(int person, double worked)
+{
+    sql(QStringLiteral("INSERT INTO TOOAEG_KOKKU (TOOAEG_KOKKU_ID, I_K_ID, P_PER_ID, TA_KOKKU_TUNDE, "
                        "TG_NORM_TUNDE) VALUES (%1, %1, (SELECT P_PER_ID FROM PALGA_PERIOODID WHERE "
                        "P_PER_ALGUS = '2026-01-01'), %2, 160)")
             .arg(person)
             .arg(worked));
-    company.Disconnect();
 }
 
 // A bookkeeper of the demo (RAAMATUPIDAJA, role ACCOUNTANT) in the demo
@@ -63,6 +68,7 @@ public:
         hours(5, 152);
         hours(2, 160);
         hours(3, 160);
+        sql(QStringLiteral("UPDATE ISIKU_KAARDID SET OBJKL_KOOD = 'LADU' WHERE I_K_ID = 3"));
     }
     static void TearDownTestSuite()
     {
@@ -89,7 +95,7 @@ protected:
         dmTolvarMainData = dm.get();
         palk = std::make_unique<TdmTooPalkFirma>(*dm);
         dmTooPalkFirma = palk.get();
-        otsija = std::make_unique<TdmOtsija>(*dm);
+        otsija = std::make_unique<TdmOtsijaPalk>(*dm);
     }
     void TearDown() override
     {
@@ -165,7 +171,7 @@ protected:
     ui::ScriptedScope boxes;
     std::unique_ptr<TdmTolvarMainData> dm;
     std::unique_ptr<TdmTooPalkFirma> palk;
-    std::unique_ptr<TdmOtsija> otsija;
+    std::unique_ptr<TdmOtsijaPalk> otsija;
 };
 
 } // namespace
@@ -173,8 +179,9 @@ protected:
 // A demo employee's card, computed from the demo's packages and confirmed
 // by the bookkeeper, is in the day book on the last day of its month: per
 // pay kind its expense and the pay owed, both on the person's own
-// sub-account, adding up to what the card accrued. Mari is paid by the
-// month with the quarter's bonus, Liis by the hour.
+// sub-account and in the person's object class, adding up to what the card
+// accrued. Mari, of the office, is paid by the month with the quarter's
+// bonus; Liis, of no object class, by the hour.
 TEST_F(DemoPosting, AConfirmedCardIsInTheDayBookPerPayKindOnThePersonsSubAccount)
 {
     const struct {
@@ -182,12 +189,13 @@ TEST_F(DemoPosting, AConfirmedCardIsInTheDayBookPerPayKindOnThePersonsSubAccount
         const char *name;
         QStringList rows;
         double accrued;
+        const char *objectClass;
     } cases[] = {
         { 1, "Mari Tamm",
             { "7010 501 1800.00 0.00", "2300 501 0.00 1800.00", "7010 501 150.00 0.00",
                 "2300 501 0.00 150.00" },
-            1950 },
-        { 5, "Liis Mets", { "7010 505 1444.00 0.00", "2300 505 0.00 1444.00" }, 1444 },
+            1950, "KONTOR" },
+        { 5, "Liis Mets", { "7010 505 1444.00 0.00", "2300 505 0.00 1444.00" }, 1444, "" },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -207,6 +215,13 @@ TEST_F(DemoPosting, AConfirmedCardIsInTheDayBookPerPayKindOnThePersonsSubAccount
                 QStringLiteral("SELECT SUM(D_SUM) - SUM(K_SUM) FROM KANDE_READ WHERE HEAD_ID = %1").arg(head))
                 .toDouble(),
             0);
+        EXPECT_EQ(
+            firstValue(QStringLiteral("SELECT LIST(DISTINCT COALESCE(OBJKL_KOOD, '')) FROM KANDE_READ WHERE "
+                                      "HEAD_ID = %1")
+                           .arg(head))
+                .toString()
+                .trimmed(),
+            QLatin1String(c.objectClass));
         EXPECT_DOUBLE_EQ(
             firstValue(QStringLiteral("SELECT ARVESTATUD_VAL FROM PALGA_AK_HEAD WHERE PALGA_AK_HEAD_ID = %1")
                            .arg(k->PalgaAkHeadId))
@@ -301,6 +316,13 @@ TEST_F(DemoPosting, APaidOrderClearsThePayOwedAndBooksEachTaxToItsLiability)
             "2310 0 0.00 259.56", "7100 0 643.50 0.00", "2340 0 0.00 643.50", "7110 0 15.60 0.00",
             "2335 0 0.00 15.60" }));
     EXPECT_EQ(explanation, QStringLiteral("Palgaorder: Kadri Kuusk"));
+    // Her employer's taxes are costs of the warehouse, where she works.
+    EXPECT_EQ(
+        firstValue(QStringLiteral("SELECT LIST(KONTO_NR || ' ' || COALESCE(OBJKL_KOOD, '-'), ', ') FROM "
+                                  "KANDE_READ WHERE HEAD_ID = %1 AND D_SUM > 0 AND KONTO_NR <> '2300'")
+                       .arg(entry))
+            .toString(),
+        QStringLiteral("7100 LADU, 7110 LADU"));
     EXPECT_DOUBLE_EQ(
         firstValue(QStringLiteral("SELECT SUM(K_SUM) - SUM(D_SUM) FROM KANDE_READ WHERE HEAD_ID IN "
                                   "(%1, %2) AND KONTO_NR = '2300' AND ALLKONTO_NR = 503")
