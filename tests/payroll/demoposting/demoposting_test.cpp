@@ -317,11 +317,12 @@ TEST_F(DemoPosting, APaidOrderClearsThePayOwedAndBooksEachTaxToItsLiability)
             "2335 0 0.00 15.60" }));
     EXPECT_EQ(explanation, QStringLiteral("Palgaorder: Kadri Kuusk"));
     // Her employer's taxes are costs of the warehouse, where she works.
-    EXPECT_EQ(
-        firstValue(QStringLiteral("SELECT LIST(KONTO_NR || ' ' || COALESCE(OBJKL_KOOD, '-'), ', ') FROM "
-                                  "KANDE_READ WHERE HEAD_ID = %1 AND D_SUM > 0 AND KONTO_NR <> '2300'")
-                       .arg(entry))
-            .toString(),
+    EXPECT_EQ(firstValue(QStringLiteral(
+                             "SELECT LIST(T, ', ') FROM (SELECT KONTO_NR || ' ' || COALESCE(OBJKL_KOOD, '-') "
+                             "AS T FROM KANDE_READ WHERE HEAD_ID = %1 AND D_SUM > 0 AND KONTO_NR <> '2300' "
+                             "ORDER BY REA_ID)")
+                             .arg(entry))
+                  .toString(),
         QStringLiteral("7100 LADU, 7110 LADU"));
     EXPECT_DOUBLE_EQ(
         firstValue(QStringLiteral("SELECT SUM(K_SUM) - SUM(D_SUM) FROM KANDE_READ WHERE HEAD_ID IN "
