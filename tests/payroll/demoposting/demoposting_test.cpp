@@ -44,9 +44,9 @@ void sql(const QString &statement)
 // a person: the hours worked against the month's norm of 160.
 void hours(int person, double worked)
 {
-    sql(QStringLiteral("INSERT INTO TOOAEG_KOKKU (TOOAEG_KOKKU_ID, I_K_ID, P_PER_ID, TA_KOKKU_TUNDE, "
-                       "TG_NORM_TUNDE) VALUES (%1, %1, (SELECT P_PER_ID FROM PALGA_PERIOODID WHERE "
-                       "P_PER_ALGUS = '2026-01-01'), %2, 160)")
+    sql(QStringLiteral(
+        "INSERT INTO TOOAEG_KOKKU (I_K_ID, P_PER_ID, TA_KOKKU_TUNDE, TG_NORM_TUNDE) VALUES (%1, "
+        "(SELECT P_PER_ID FROM PALGA_PERIOODID WHERE P_PER_ALGUS = '2026-01-01'), %2, 160)")
             .arg(person)
             .arg(worked));
 }
@@ -68,6 +68,7 @@ public:
         hours(5, 152);
         hours(2, 160);
         hours(3, 160);
+        // Kadri works in the warehouse.
         sql(QStringLiteral("UPDATE ISIKU_KAARDID SET OBJKL_KOOD = 'LADU' WHERE I_K_ID = 3"));
     }
     static void TearDownTestSuite()
