@@ -68,6 +68,7 @@ public:
         hours(5, 152);
         hours(2, 160);
         hours(3, 160);
+        hours(4, 160);
         // Kadri works in the warehouse.
         sql(QStringLiteral("UPDATE ISIKU_KAARDID SET OBJKL_KOOD = 'LADU' WHERE I_K_ID = 3"));
     }
@@ -127,6 +128,17 @@ protected:
         EXPECT_TRUE(k->Arvuta());
         EXPECT_TRUE(k->Save());
         return k;
+    }
+
+    // A statement on the common database (the pay kinds), committed.
+    void execCommon(const QString &statement)
+    {
+        db::Database common;
+        admin::setupConnection(common, site->dir() + QStringLiteral("/tolvar.fdb"),
+            admin::Login { QStringLiteral("SYSDBA"), QString(), QString() });
+        common.Connect();
+        testsupport::executeSql(common, statement);
+        common.Disconnect();
     }
 
     QVariant firstValue(const QString &sql)
@@ -256,6 +268,32 @@ TEST_F(DemoPosting, AnUnconfirmedCardLeavesTheDayBookAndComesBackConfirmedAgain)
                              .arg(again))
                   .toInt(),
         1);
+    EXPECT_TRUE(boxes->shown().empty());
+}
+
+// A pay kind whose expense account nobody entered: the card is not
+// confirmed, the reason names the card and the row of the description, and
+// no entry is left in the books.
+TEST_F(DemoPosting, APayKindWithoutAnAccountLeavesTheCardUnconfirmedAndNamesWhy)
+{
+    execCommon(QStringLiteral(
+        "UPDATE TOOTASU_LIIGID_SISE SET TTLS_KULUKONTO = NULL WHERE TOOTASU_LIIGID_KOOD = 'PREEMIA'"));
+    auto k = computedCard(4);
+    k->KogubVead = true;
+    const bool confirmed = k->SetKinnitatud(true);
+    execCommon(QStringLiteral(
+        "UPDATE TOOTASU_LIIGID_SISE SET TTLS_KULUKONTO = '7010' WHERE TOOTASU_LIIGID_KOOD = 'PREEMIA'"));
+    EXPECT_FALSE(confirmed);
+    EXPECT_NE(k->GetState(), 15);
+    ASSERT_EQ(k->Vead.size(), 1);
+    EXPECT_TRUE(k->Vead[0].contains(QStringLiteral("Toomas Saar"))) << k->Vead[0].toStdString();
+    EXPECT_TRUE(k->Vead[0].contains(QStringLiteral("Rida: Kulu"))) << k->Vead[0].toStdString();
+    EXPECT_EQ(firstValue(QStringLiteral(
+                             "SELECT COUNT(*) FROM KANDE_HEAD WHERE PARITOLU = 51 AND STATE IN (0, 4) AND "
+                             "DOK_TEG_NR = '%1'")
+                             .arg(k->quPalgaAkHead.FieldByName(QStringLiteral("PALGA_AK_NR"))->AsInteger()))
+                  .toInt(),
+        0);
     EXPECT_TRUE(boxes->shown().empty());
 }
 
