@@ -106,6 +106,23 @@ double typedCallback(const QString &text, bool &found, void *context)
     return found ? value.AsDouble() : 0;
 }
 
+// The person's sub-account. The employee card links a person in group 7; a
+// link of another group (an older or imported one) serves when that one is
+// missing. 0 for none.
+int personSubAccount(db::Transaction &transaction, int person)
+{
+    if (person <= 0) return 0;
+    transaction.ensureStarted();
+    db::SqlStatement q(&transaction);
+    q.setSQL(QStringLiteral("select first 1 S.ALLKONTO_NR from ISIKU_AK_SEOS S where S.I_K_ID = :I_K_ID\n"
+                            "order by case when S.AKG_ID = 7 then 0 else 1 end, S.AKG_ID"));
+    q.ParamByName(QStringLiteral("I_K_ID")).setAsInteger(person);
+    q.ExecQuery();
+    const int subAccount = q.Eof() || q.IsNull(0) ? 0 : q.AsInteger(0);
+    q.Close();
+    return subAccount;
+}
+
 // The entry module of one posting: its error boxes become the document's
 // reason, so that the document reports once, naming itself, whether a
 // window or a batch asked.
@@ -551,6 +568,15 @@ bool TdmPalgaDokBaas::GetContVar(ContInpVar &variable)
     }
     if (name == QLatin1String("ISIKU_A1_E101_TOEND_RIIGI_KOOD")) {
         setText(Konstandid().GetA1E101RiigiKood(person, IsikuKaardiData, GetIsikuKuupaev(name)));
+        return true;
+    }
+    // What a posting description books on the person's own sub-account.
+    if (name == QLatin1String("ISIKU_ALLKONTO_NR")) {
+        const int subAccount = personSubAccount(trTrans, person);
+        if (subAccount > 0)
+            variable.SetInt(subAccount);
+        else
+            variable.Clear();
         return true;
     }
     return false;

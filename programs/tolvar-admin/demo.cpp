@@ -20,6 +20,7 @@
 #include "programs/tolvar-admin/demopartnerprices.h"
 #include "programs/tolvar-admin/demopaycardkind.h"
 #include "programs/tolvar-admin/demopaymonth.h"
+#include "programs/tolvar-admin/demopayposting.h"
 #include "programs/tolvar-admin/demopayregisters.h"
 #include "programs/tolvar-admin/demopayroll.h"
 #include "programs/tolvar-admin/demopaytaxes.h"
@@ -264,7 +265,7 @@ namespace
 struct DemoAccount {
     const char *number;
     const char *name;
-    int group; // sub-account group: 0 none, 1 partners, 2 employees
+    int group; // sub-account group: 0 none, 1 partners, 7 employees
     bool money;
     bool openItems; // the rows carry a partner's sub-account and a reference
 };
@@ -285,12 +286,12 @@ const QList<DemoAccount> &demoAccounts()
         { "21161", "Sisendkäibemaks kodumaistelt ostudelt", 0, false, false },
         { "2210", "Käibemaksuvõlg", 0, false, false },
         { "2211", "Kodumaiste tarnijate arved", 1, false, true },
-        { "2300", "Võlad töövõtjatele", 2, false, false },
-        { "2310", "Tulumaksukohustus", 2, false, false },
-        { "2320", "Kogumispensioni kohustus", 2, false, false },
-        { "2330", "Töötuskindlustusmakse kohustus (töötaja)", 2, false, false },
-        { "2335", "Töötuskindlustusmakse kohustus (tööandja)", 2, false, false },
-        { "2340", "Sotsiaalmaksukohustus", 2, false, false },
+        { "2300", "Võlad töövõtjatele", 7, false, false },
+        { "2310", "Tulumaksukohustus", 7, false, false },
+        { "2320", "Kogumispensioni kohustus", 7, false, false },
+        { "2330", "Töötuskindlustusmakse kohustus (töötaja)", 7, false, false },
+        { "2335", "Töötuskindlustusmakse kohustus (tööandja)", 7, false, false },
+        { "2340", "Sotsiaalmaksukohustus", 7, false, false },
         { "3000", "Osakapital", 0, false, false },
         { "3300", "Eelmiste perioodide jaotamata kasum", 0, false, false },
         { "4000", "Müügitulu", 0, false, false },
@@ -309,7 +310,7 @@ const QList<DemoAccount> &demoAccounts()
         { "6900", "Kingitused ja annetused", 0, false, false },
         { "6910", "Vastuvõtukulud", 0, false, false },
         { "7000", "Tööjõukulud", 0, false, false },
-        { "7010", "Palgakulu", 2, false, false },
+        { "7010", "Palgakulu", 7, false, false },
         { "7100", "Sotsiaalmaksukulu", 0, false, false },
         { "7110", "Töötuskindlustusmakse kulu", 0, false, false },
         { "7200", "Erisoodustused", 0, false, false },
@@ -2403,7 +2404,7 @@ void fillCompany(const QString &path, const DemoCompany &company)
         fillDemoPaymentTerms(t);
         fillDemoPayroll(t);
         fillDemoPayMonth(t);
-        fillDemoPayOrderPosting(t);
+        fillDemoPayPosting(t);
         // The e-invoiced sales invoice copies the sales kind's form and
         // posting description.
         fillDemoEInvoiceOut(t);

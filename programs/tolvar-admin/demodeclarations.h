@@ -46,9 +46,10 @@ constexpr char AnnexStandardVat[] = "20-ee";
 constexpr char AnnexReducedVat[] = "9-ee";
 } // namespace declarationaccounts
 
-// The sub-account group of the employees. A person's sub-account is apart
-// from the partners' numbers, so that no sub-account names both.
-constexpr int DemoPersonGroup = 2;
+// The sub-account group of the employees (group 7, in which the employee
+// card links a person). A person's sub-account is apart from the partners'
+// numbers, so that no sub-account names both.
+constexpr int DemoPersonGroup = 7;
 
 struct DemoPerson {
     int id;

@@ -8,10 +8,9 @@ class Transaction;
 namespace admin
 {
 
-// What the pay card transaction kind "PALK" of the demo company prints and
-// posts: a print form with the card's number and person above and a line
-// per row below, and a posting description with the gross of each row on
-// the wages account against the wages due.
+// What the pay card transaction kind "PALK" of the demo company prints: the
+// card's number and person above and a line per row below. Its posting is
+// demopayposting.h's.
 void fillDemoPayCardKind(db::Transaction &t);
 
 } // namespace admin
