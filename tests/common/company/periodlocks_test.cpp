@@ -140,7 +140,8 @@ public:
         // A company without payroll, and one whose pay periods the
         // accountants may not read.
         site->addCompany(QStringLiteral("NOP"), QStringLiteral("nop.fdb"),
-            { QStringLiteral("DROP PROCEDURE KUSTUTA_PALGA_AK"),
+            { QStringLiteral("DROP PROCEDURE ARVUTA_P_PER_TOO_YHIKUD"),
+                QStringLiteral("DROP PROCEDURE KUSTUTA_PALGA_AK"),
                 QStringLiteral("DROP PROCEDURE CANCEL_PALGA_AK"),
                 QStringLiteral("DROP PROCEDURE POST_PALGA_AK"),
                 QStringLiteral("DROP PROCEDURE EDIT_PALGA_AK"),
