@@ -26,6 +26,7 @@
 #include "payroll/mainwin/palkmenus.h"
 #include "payroll/mainwin/perioodikasud.h"
 #include "payroll/mainwin/puhkusekasud.h"
+#include "payroll/mainwin/kinnipkasud.h"
 #include "payroll/mainwin/tooaegkasud.h"
 #include "payroll/paydata/palkimport.h"
 #include "payroll/paydata/payregisters.h"
@@ -181,6 +182,7 @@ TfmMainPalk::TfmMainPalk(QWidget *owner)
     InstallPuhkusteKasud();
     InstallPalgaAkKasud();
     InstallPerioodiKasud();
+    InstallKinniPidamisteKasud();
     const auto start = PalkStartMenuTable();
     const auto company = PalkCompanyMenuTable();
     BuildMenu(mnAlgMenu, QStringLiteral("mnAlgMenu"), start.data(), start.size());

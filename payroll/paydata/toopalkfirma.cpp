@@ -8,6 +8,7 @@
 #include "common/dbcore/rates.h"
 #include "common/shell/conversions.h"
 #include "common/shell/helperfun.h"
+#include "payroll/paydata/kinnipidamised.h"
 #include "common/shell/language.h"
 #include "payroll/paydata/palkmaindata.h"
 #include "payroll/paydata/puhkusedandmed.h"
@@ -384,6 +385,8 @@ void TdmTooPalkFirma::CompanyClosing()
         ds->Close();
     if (auto *puhkused = findChild<TdmPuhkused *>(QString(), Qt::FindDirectChildrenOnly))
         puhkused->CloseAll();
+    if (auto *kinnipidamised = findChild<TdmKinniPidamised *>(QString(), Qt::FindDirectChildrenOnly))
+        kinnipidamised->CloseAll();
     m_laused.reset();
     if (trTooPalkFirma.InTransaction()) trTooPalkFirma.Commit();
 }
