@@ -2,6 +2,7 @@
 
 #include "common/dbcore/fieldhandlers.h"
 #include "common/dbcore/maindata.h"
+#include "common/finders/otsija.h"
 #include "common/shell/helperfun.h"
 #include "common/shell/language.h"
 #include "platform/db/field.h"
@@ -57,6 +58,18 @@ void kpDropOther(db::Field &chosen, const char *otherId, const char *otherName)
     if (db::Field *name = ds.FindField(QLatin1String(otherName))) name->Clear();
 }
 
+// A typed person, partner or currency is looked up as the finder would
+// choose it, so that the key follows the name; an emptied one clears both.
+void kpLookupTyped(db::Field &field, const QString &text, db::Transaction *transaction)
+{
+    finders::TLookupKind kind;
+    if (!dmOtsija || !dmOtsija->GetLookupKind(field.FieldName().toUpper(), kind)) {
+        field.setAsString(text);
+        return;
+    }
+    dmOtsija->ClearLookupFields(field, text.trimmed(), transaction);
+}
+
 } // namespace
 
 TdmKinniPidamised &KinniPidamisteAndmed(TdmTooPalkFirma &firma)
@@ -89,7 +102,7 @@ void TdmKinniPidamised::build()
     db::Query &q = quKinniPidamised;
     q.Name = QStringLiteral("quKinniPidamised");
     q.setSQL(kSelect);
-    q.AfterOpen = [](db::DataSet &ds) {
+    q.AfterOpen = [&firma](db::DataSet &ds) {
         auto &query = static_cast<db::Query &>(ds);
         db::SetTableUpdateSql(query, QStringLiteral("KINNIPIDAMISED"), { QStringLiteral("KINNIPIDAMISED_ID") },
             { QStringLiteral("ISIK_KOGUNIMI"), QStringLiteral("I_K_VERSIOON"),
@@ -106,6 +119,10 @@ void TdmKinniPidamised::build()
             = [](db::Field &f) { kpDropOther(f, "KP_SAAJA_PART_ID", "KP_SAAJA_PART_NIMI"); };
         ds.FieldByName(QStringLiteral("KP_SAAJA_PART_ID"))->OnChange
             = [](db::Field &f) { kpDropOther(f, "KP_SAAJA_I_K_ID", "KP_SAAJA_KOGUNIMI"); };
+        for (const char *name : { "ISIK_KOGUNIMI", "KP_SAAJA_KOGUNIMI", "KP_SAAJA_PART_NIMI", "VAL_KOOD" })
+            ds.FieldByName(QLatin1String(name))->OnSetText = [&firma](db::Field &f, const QString &text) {
+                kpLookupTyped(f, text, &firma.trTooPalkFirma);
+            };
     };
     q.OnNewRecord = [&firma](db::DataSet &ds) {
         ds.FieldByName(QStringLiteral("VAL_KOOD"))->setAsString(firma.GetBaasValuuta(QDate::currentDate()));
