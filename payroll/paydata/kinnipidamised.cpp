@@ -104,7 +104,8 @@ void TdmKinniPidamised::build()
     q.setSQL(kSelect);
     q.AfterOpen = [&firma](db::DataSet &ds) {
         auto &query = static_cast<db::Query &>(ds);
-        db::SetTableUpdateSql(query, QStringLiteral("KINNIPIDAMISED"), { QStringLiteral("KINNIPIDAMISED_ID") },
+        db::SetTableUpdateSql(query, QStringLiteral("KINNIPIDAMISED"),
+            { QStringLiteral("KINNIPIDAMISED_ID") },
             { QStringLiteral("ISIK_KOGUNIMI"), QStringLiteral("I_K_VERSIOON"),
                 QStringLiteral("KP_SAAJA_KOGUNIMI"), QStringLiteral("KP_SAAJA_I_K_VERSIOON"),
                 QStringLiteral("KP_SAAJA_PART_NIMI") });
@@ -112,8 +113,8 @@ void TdmKinniPidamised::build()
         // partner shows its name from the database.
         query.Update.RefreshSQL
             = kSelect + QStringLiteral("\nwhere KINNIPIDAMISED.KINNIPIDAMISED_ID = :KINNIPIDAMISED_ID");
-        db::HideFields(ds, { "I_K_ID", "I_K_VERSIOON", "KP_SAAJA_I_K_ID", "KP_SAAJA_I_K_VERSIOON",
-                               "KP_SAAJA_PART_ID" });
+        db::HideFields(
+            ds, { "I_K_ID", "I_K_VERSIOON", "KP_SAAJA_I_K_ID", "KP_SAAJA_I_K_VERSIOON", "KP_SAAJA_PART_ID" });
         TFieldHandlers::BindJahEiField(ds, QStringLiteral("KP_ENNE_TULUMAKSU"), true);
         ds.FieldByName(QStringLiteral("KP_SAAJA_I_K_ID"))->OnChange
             = [](db::Field &f) { kpDropOther(f, "KP_SAAJA_PART_ID", "KP_SAAJA_PART_NIMI"); };
@@ -130,7 +131,8 @@ void TdmKinniPidamised::build()
     };
     q.BeforePost = [](db::DataSet &ds) {
         kpCheckRequired(ds);
-        db::AssignGeneratedKey(ds, QStringLiteral("KINNIPIDAMISED_ID"), QStringLiteral("KINNIPIDAMISED_ID_GEN"));
+        db::AssignGeneratedKey(
+            ds, QStringLiteral("KINNIPIDAMISED_ID"), QStringLiteral("KINNIPIDAMISED_ID_GEN"));
     };
     const auto commit = [&firma](db::DataSet &ds) { firma.SaveChangesAfterPost(ds); };
     q.AfterPost = commit;

@@ -191,7 +191,8 @@ TfmKinniPidamine::TfmKinniPidamine(QWidget *owner, TdmKinniPidamised &data, bool
             parent = menu;
         }
         for (const QString &item : group.items)
-            parent->addAction(item, this, [this, item] { InsertIntoValem(QString(item).remove(QLatin1Char('&'))); });
+            parent->addAction(
+                item, this, [this, item] { InsertIntoValem(QString(item).remove(QLatin1Char('&'))); });
     }
     dbedVALEM->OnBtnClick = [this](QObject *) {
         popValemiKonst->popup(dbedVALEM->mapToGlobal(QPoint(dbedVALEM->width() - 1, dbedVALEM->height())));

@@ -641,7 +641,8 @@ TEST_F(PalgaOrder, ConfirmingPostsTheOrderOrNothing)
 // and 2 % of the gross).
 TEST_F(PalgaOrder, ADeductionEnteredInItsRegisterIsTakenOffTheNextOrder)
 {
-    companySql(QStringLiteral("insert into PARTNER (PART_ID, NIMI, FULL_NAME) values (501, 'Ametiliit', 'Ametiliit')"));
+    companySql(QStringLiteral(
+        "insert into PARTNER (PART_ID, NIMI, FULL_NAME) values (501, 'Ametiliit', 'Ametiliit')"));
     // The suite's own deductions were written with their keys.
     companySql(QStringLiteral("alter sequence KINNIPIDAMISED_ID_GEN restart with 100"));
     db::DataSet &kp = KinniPidamisteAndmed(*palk).quKinniPidamised;
