@@ -176,7 +176,8 @@ void TdmTooPalkFirma::build()
         "PALGA_AK_HEAD.ARVESTATUD_VAL,\n"
         "(select max(K.VAL_KOOD) from PALGA_AK_KOOND K where K.PALGA_AK_HEAD_ID = "
         "PALGA_AK_HEAD.PALGA_AK_HEAD_ID) as VAL_KOOD_MAX,\n"
-        "PALGA_AK_HEAD.MAKSTA_KUUP, PALGA_AK_HEAD.KINNITATUD, PALGA_AK_HEAD.KINNITAJA, PALGA_AK_HEAD.LISAKAART, "
+        "PALGA_AK_HEAD.MAKSTA_KUUP, PALGA_AK_HEAD.KINNITATUD, PALGA_AK_HEAD.KINNITAJA, "
+        "PALGA_AK_HEAD.LISAKAART, "
         "PALGA_AK_HEAD.KORDUB_PERIOODIS, PALGA_AK_HEAD.P_PER_ALGUS_ERI, PALGA_AK_HEAD.P_PER_LOPP_ERI,\n"
         "PALGA_AK_HEAD.VERSIOON, PALGA_AK_HEAD.MADE, PALGA_AK_HEAD.MADE_BY, PALGA_AK_HEAD.DELETED, "
         "PALGA_AK_HEAD.DELETED_BY,\n"
@@ -203,6 +204,7 @@ void TdmTooPalkFirma::build()
         ds.FieldByName(QStringLiteral("STATE"))->OnGetText = cardState;
         for (const char *flag : { "LISAKAART", "KORDUB_PERIOODIS" })
             ds.FieldByName(QLatin1String(flag))->OnGetText = &TFieldHandlers::OnBoolJahEiGetText;
+        ds.FieldByName(QStringLiteral("ARVESTATUD_VAL"))->DisplayFormat = QStringLiteral("#,##0.00");
         ds.FieldByName(QStringLiteral("VAL_KOOD_MAX"))->OnGetText = [](const db::Field &f, bool) -> QString {
             if (f.IsNull()) return QString();
             if (f.dataSet()->FieldByName(QStringLiteral("VAL_KOOD_COUNT"))->AsInteger() < 2)
@@ -215,8 +217,10 @@ void TdmTooPalkFirma::build()
         + QStringLiteral("where PALGA_AK_HEAD.PALGA_AK_NR = :PALGA_AK_NR\n"
                          "order by PALGA_AK_HEAD.VERSIOON desc"));
     quPalgaAkAjalugu.ReadOnly = true;
-    quPalgaAkAjalugu.AfterOpen
-        = [cardState](db::DataSet &ds) { ds.FieldByName(QStringLiteral("STATE"))->OnGetText = cardState; };
+    quPalgaAkAjalugu.AfterOpen = [cardState](db::DataSet &ds) {
+        ds.FieldByName(QStringLiteral("STATE"))->OnGetText = cardState;
+        ds.FieldByName(QStringLiteral("ARVESTATUD_VAL"))->DisplayFormat = QStringLiteral("#,##0.00");
+    };
 
     // --- pay orders
     const QString orderColumns = QStringLiteral(
