@@ -103,8 +103,7 @@ TfmPalgaOrdPrinterData::TfmPalgaOrdPrinterData(QObject *owner)
                                           "PP.P_PER_LOPP AS PER_LOPP,\n  ")
         + payEntryNumber("PALGAORDERI_HEAD")
         + QStringLiteral("\nFROM PALGAORDERI_HEAD\n"
-                         "LEFT JOIN ISIKU_KAARDID I ON I.I_K_ID = PALGAORDERI_HEAD.I_K_ID AND I.VERSIOON = "
-                         "PALGAORDERI_HEAD.I_K_VERSIOON\n"
+                         "LEFT JOIN ISIKUTE_POHI I ON I.I_K_ID = PALGAORDERI_HEAD.I_K_ID\n"
                          "LEFT JOIN PALGA_PERIOODID PP ON PP.P_PER_ID = PALGAORDERI_HEAD.P_PER_ID"));
     SetDataSetWhere(DOKUMENDI_PAIS.get(), QStringLiteral("PALGAORDERI_HEAD_ID = :PALGAORDERI_HEAD_ID"));
     // An order row names its card by number: the card is the number's valid

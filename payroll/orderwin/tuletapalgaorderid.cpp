@@ -232,7 +232,6 @@ TfmTuletaPalgaOrderid::TfmTuletaPalgaOrderid(
     layout->addLayout(buttons);
     ClientLayout()->insertWidget(0, body, 1);
     connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { updateButtons(); });
-    resize(900, 480);
     TaidaVaheTabel();
     TmunLanguage::OwnerLevelLoaded(this, staticMetaObject);
 }
@@ -258,6 +257,16 @@ void TfmTuletaPalgaOrderid::TaidaVaheTabel()
     DBGrid1->resizeColumnsToContents();
     if (m_model->rowCount() > 0) DBGrid1->setCurrentIndex(m_model->index(0, orderwin::TVaheTabelModel::Maksame));
     updateButtons();
+}
+
+// Wide enough for every column of the lines, unless the user made it
+// smaller before.
+void TfmTuletaPalgaOrderid::FormCreate()
+{
+    TfmMDIBaas::FormCreate();
+    QWidget *frame = FrameWindow();
+    if (frame != this && WindowStateNormal() && frame->width() < 960)
+        frame->resize(960, std::max(frame->height(), 460));
 }
 
 void TfmTuletaPalgaOrderid::Refresh()

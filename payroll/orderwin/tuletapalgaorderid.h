@@ -50,6 +50,7 @@ public:
     void Refresh() override;
     bool CanPrint() override { return false; }
     bool PdfAllowed() override { return false; }
+    void FormCreate() override;
 
     void btGoClick();
     void btCancelClick();
