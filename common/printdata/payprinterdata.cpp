@@ -99,8 +99,9 @@ TfmPalgaOrdPrinterData::TfmPalgaOrdPrinterData(QObject *owner)
     DOKUMENDI_PAIS->Name = QStringLiteral("TfmPalgaOrdPrinterData.DOKUMENDI_PAIS");
     // The head by its table name, not an alias: a list's condition on
     // PALGAORDERI_HEAD prints every order it lists in one run.
-    DOKUMENDI_PAIS->setSQL(QStringLiteral("SELECT PALGAORDERI_HEAD.*, I.ISIK_KOGUNIMI, PP.P_PER_ALGUS AS PER_ALGUS, "
-                                          "PP.P_PER_LOPP AS PER_LOPP,\n  ")
+    DOKUMENDI_PAIS->setSQL(
+        QStringLiteral("SELECT PALGAORDERI_HEAD.*, I.ISIK_KOGUNIMI, PP.P_PER_ALGUS AS PER_ALGUS, "
+                       "PP.P_PER_LOPP AS PER_LOPP,\n  ")
         + payEntryNumber("PALGAORDERI_HEAD")
         + QStringLiteral("\nFROM PALGAORDERI_HEAD\n"
                          "LEFT JOIN ISIKUTE_POHI I ON I.I_K_ID = PALGAORDERI_HEAD.I_K_ID\n"
@@ -113,19 +114,20 @@ TfmPalgaOrdPrinterData::TfmPalgaOrdPrinterData(QObject *owner)
         "  (SELECT FIRST 1 K.KANDE_NR FROM KANDE_HEAD K\n"
         "    WHERE K.HEAD_ID = AH.KANDE_HEAD_ID AND K.STATE IN (0, 4)) AS AK_KANDE_NR,\n"
         "  CAST(SUBSTRING((SELECT LIST(DISTINCT TRIM(AR.SELGITUS), '; ') FROM PALGA_AK_READ AR\n"
-        "    WHERE AR.PALGA_AK_HEAD_ID = AH.PALGA_AK_HEAD_ID AND AR.TOOTASU_LIIGID_KOOD = R.TOOTASU_LIIGID_KOOD\n"
+        "    WHERE AR.PALGA_AK_HEAD_ID = AH.PALGA_AK_HEAD_ID AND AR.TOOTASU_LIIGID_KOOD = "
+        "R.TOOTASU_LIIGID_KOOD\n"
         "      AND TRIM(COALESCE(AR.SELGITUS, '')) <> '') FROM 1 FOR 1000) AS VARCHAR(1000))\n"
         "    AS PALGA_AK_REA_SELGITUS\n"
         "FROM PALGAORDERI_READ R\n"
         "LEFT JOIN PALGA_AK_HEAD AH ON AH.PALGA_AK_NR = R.PALGA_AK_NR AND AH.STATE = 0\n"
         "WHERE R.PALGAORDERI_HEAD_ID = :PALGAORDERI_HEAD_ID"));
     PALGA_AK_READ = MakeQuery(true, QStringLiteral("PALGA_AK_READ"),
-        QStringLiteral(
-            "SELECT AR.VAL_KOOD, AR.SELGITUS, AR.TOO_YHIK_KOOD, SUM(AR.TTY_KOGUS) AS KOGUS,\n"
-            "  SUM(AR.SUM_VAL) AS SUMMA\n"
-            "FROM PALGA_AK_READ AR\n"
-            "WHERE AR.PALGA_AK_HEAD_ID = :PALGA_AK_HEAD_ID AND AR.TOOTASU_LIIGID_KOOD = :TOOTASU_LIIGID_KOOD\n"
-            "GROUP BY AR.VAL_KOOD, AR.SELGITUS, AR.TOO_YHIK_KOOD"));
+        QStringLiteral("SELECT AR.VAL_KOOD, AR.SELGITUS, AR.TOO_YHIK_KOOD, SUM(AR.TTY_KOGUS) AS KOGUS,\n"
+                       "  SUM(AR.SUM_VAL) AS SUMMA\n"
+                       "FROM PALGA_AK_READ AR\n"
+                       "WHERE AR.PALGA_AK_HEAD_ID = :PALGA_AK_HEAD_ID AND AR.TOOTASU_LIIGID_KOOD = "
+                       ":TOOTASU_LIIGID_KOOD\n"
+                       "GROUP BY AR.VAL_KOOD, AR.SELGITUS, AR.TOO_YHIK_KOOD"));
     PALGA_AK_READ->setMaster(DOKUMENDI_READ.get());
     PALGA_AK_TTY_KOOND = MakeQuery(true, QStringLiteral("PALGA_AK_TTY_KOOND"),
         QStringLiteral(

@@ -6,8 +6,8 @@
 #include "common/shell/conversions.h"
 #include "common/shell/helperfun.h"
 #include "common/shell/language.h"
-#include "payroll/payorders/palgaorder.h"
 #include "payroll/paydata/toopalkfirma.h"
+#include "payroll/payorders/palgaorder.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
@@ -71,8 +71,8 @@ QHash<QString, TTasuliik> tasuliigid(TdmTolvarMainData &main)
     db::Transaction &common = main.TradeLookups->trMaksustamine;
     common.ensureStarted();
     db::SqlStatement s(&common);
-    s.setSQL(QStringLiteral(
-        "select TOOTASU_LIIGID_KOOD, TOOTASU_LIIGID_NIMI, COALESCE(POTENTSIAALNE, 0) from TOOTASU_LIIGID_SISE"));
+    s.setSQL(QStringLiteral("select TOOTASU_LIIGID_KOOD, TOOTASU_LIIGID_NIMI, COALESCE(POTENTSIAALNE, 0) "
+                            "from TOOTASU_LIIGID_SISE"));
     for (s.ExecQuery(); !s.Eof(); s.Next())
         liigid.insert(s.AsString(0).trimmed(), { s.AsString(1).trimmed(), s.AsInteger(2) != 0 });
     s.Close();
@@ -183,7 +183,8 @@ bool TPalgaOrderideKoostaja::SeaMaksame(int rida, const QString &tekst)
         uus = 0;
     else {
         bool ok = false;
-        const QString normal = TFieldHandlers::NormalizeDecimalText(t).replace(QLatin1Char(','), QLatin1Char('.'));
+        const QString normal
+            = TFieldHandlers::NormalizeDecimalText(t).replace(QLatin1Char(','), QLatin1Char('.'));
         uus = normal.toDouble(&ok);
         if (!ok || uus < 0) return false;
         uus = std::min(uus, r.jaak());
@@ -319,7 +320,8 @@ QList<int> TPalgaOrderideKoostaja::Koosta(
                     h.FieldByName(QStringLiteral("DOK_KUUP"))->setAsDate(kuup.dok);
                     if (kuup.maksta.isValid())
                         h.FieldByName(QStringLiteral("MAKSTA_KUUP"))->setAsDate(kuup.maksta);
-                    if (kuup.makse.isValid()) h.FieldByName(QStringLiteral("MAKSE_KUUP"))->setAsDate(kuup.makse);
+                    if (kuup.makse.isValid())
+                        h.FieldByName(QStringLiteral("MAKSE_KUUP"))->setAsDate(kuup.makse);
                     h.Post();
                 }
             }

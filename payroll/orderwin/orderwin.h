@@ -15,8 +15,8 @@ namespace orderwin
 struct TServices {
     std::function<void(int headId, QObject *caller)> RefreshPalgaOrderid;
     std::function<void(int akHeadId, QObject *caller)> NotifyPalgaArvestKaart;
-    std::function<void(int personId, const QString &personName, const QString &currency, int orderHeadId,
-        int orderNr)>
+    std::function<void(
+        int personId, const QString &personName, const QString &currency, int orderHeadId, int orderNr)>
         OpenTuletaPalgaOrderid;
 };
 TServices &Services();

@@ -7,13 +7,13 @@
 #include "common/shell/language.h"
 #include "common/shell/munlanguage.h"
 #include "common/shell/owncontrols.h"
+#include "payroll/finder/otsijapalk.h"
 #include "payroll/orderwin/ordertrykk.h"
 #include "payroll/orderwin/orderwin.h"
 #include "payroll/paycardwin/kaardiajalugu.h"
 #include "payroll/paycardwin/paycardwin.h"
-#include "payroll/finder/otsijapalk.h"
-#include "payroll/payorders/palgaorder.h"
 #include "payroll/paydata/toopalkfirma.h"
+#include "payroll/payorders/palgaorder.h"
 #include "payroll/tooaeg/tooaeggrid.h"
 #include "platform/db/datasetmodel.h"
 #include "platform/db/field.h"
@@ -223,7 +223,8 @@ void TfmPalgaOrder::build()
     btAvaIsikuKaart = new QPushButton(_("Ava isikukaart"), panHead);
     btAvaIsikuKaart->setObjectName(QStringLiteral("btAvaIsikuKaart"));
     grid->addWidget(btAvaIsikuKaart, 0, 4);
-    connect(btAvaIsikuKaart, &QPushButton::clicked, this, [this] { guarded([this] { btAvaIsikuKaartClick(); }); });
+    connect(btAvaIsikuKaart, &QPushButton::clicked, this,
+        [this] { guarded([this] { btAvaIsikuKaartClick(); }); });
     {
         auto *period = new TDBEditBtn(panHead);
         period->setObjectName(QStringLiteral("DBEditBtn1"));
@@ -259,7 +260,8 @@ void TfmPalgaOrder::build()
         if (!accounts.Active()) accounts.Open();
         QStringList items { QString() }, values { QString() };
         for (accounts.First(); !accounts.Eof(); accounts.Next()) {
-            items << accounts.FieldByName(QStringLiteral("PKONTO_NR"))->AsString().trimmed() + QLatin1Char(' ')
+            items << accounts.FieldByName(QStringLiteral("PKONTO_NR"))->AsString().trimmed()
+                    + QLatin1Char(' ')
                     + accounts.FieldByName(QStringLiteral("PANGA_NIMI"))->AsString().trimmed();
             values << accounts.FieldByName(QStringLiteral("PKONTO_ID"))->AsString();
         }
@@ -278,12 +280,11 @@ void TfmPalgaOrder::build()
     }
     // The totals the calculation writes.
     int at = 0;
-    for (const auto &[name, field, label] :
-        { std::tuple { "edTASUD_KOKKU", "TASUD_KOKKU", "Tasud kokku" },
-            { "edKINNIPIDAMISED_KOKKU", "KINNIPIDAMISED_KOKKU", "Kinnipidamised" },
-            { "edKINNIPEETUD_MAKSUD", "KINNIPEETUD_MAKSUD", "Kinnipeetud maksud" },
-            { "edVALJA_MAKSTA", "VALJA_MAKSTA", "Välja maksta" }, { "edVAL_KOOD", "VAL_KOOD", "Valuuta" },
-            { "edMAKSUVABA_TULU", "MAKSUVABA_TULU", "Maksuvaba tulu" } }) {
+    for (const auto &[name, field, label] : { std::tuple { "edTASUD_KOKKU", "TASUD_KOKKU", "Tasud kokku" },
+             { "edKINNIPIDAMISED_KOKKU", "KINNIPIDAMISED_KOKKU", "Kinnipidamised" },
+             { "edKINNIPEETUD_MAKSUD", "KINNIPEETUD_MAKSUD", "Kinnipeetud maksud" },
+             { "edVALJA_MAKSTA", "VALJA_MAKSTA", "Välja maksta" }, { "edVAL_KOOD", "VAL_KOOD", "Valuuta" },
+             { "edMAKSUVABA_TULU", "MAKSUVABA_TULU", "Maksuvaba tulu" } }) {
         edit(name, field, label, 7 + at / 2, (at % 2) * 2, true);
         ++at;
     }
@@ -311,8 +312,8 @@ void TfmPalgaOrder::build()
     ReadDBGrid = orderGrid(tabRead, "ReadDBGrid", readModel);
     {
         auto *delegate = new TTooAegGridDelegate(ReadDBGrid, readModel, &order.trTrans);
-        delegate->LookupColumns = { fn("TOOTASU_LIIGID_KOOD"), fn("TOOTASU_LIIGID_NIMI"), fn("TOOTASU_LIIK_ALUS"),
-            fn("OBJKL_KOOD"), fn("PROJEKT_ID"), fn("LEPING_ID") };
+        delegate->LookupColumns = { fn("TOOTASU_LIIGID_KOOD"), fn("TOOTASU_LIIGID_NIMI"),
+            fn("TOOTASU_LIIK_ALUS"), fn("OBJKL_KOOD"), fn("PROJEKT_ID"), fn("LEPING_ID") };
         delegate->ReadOnlyColumns = { fn("PALGA_AK_NR"), fn("PALGA_AK_VAL_KOOD"), fn("SUM_PALGA_AK_VAL") };
         ReadDBGrid->setItemDelegate(delegate);
     }
@@ -335,15 +336,18 @@ void TfmPalgaOrder::build()
     l->addWidget(new QLabel(_("Maksud TSD:"), tabTasudMaksudTsd));
     MaksudTsdDBGrid = orderGrid(tabTasudMaksudTsd, "MaksudTsdDBGrid", model(order.quPalgaOrdMaksudTsd));
     l->addWidget(MaksudTsdDBGrid);
-    connect(PageControl1, &QTabWidget::currentChanged, this, [this] { guarded([this] { PageControl1Change(); }); });
+    connect(PageControl1, &QTabWidget::currentChanged, this,
+        [this] { guarded([this] { PageControl1Change(); }); });
 
     ClientLayout()->insertWidget(0, m_body, 1);
 
-    const auto item = [this](QAction *&a, const char *name, const QString &text, void (TfmPalgaOrder::*handler)()) {
-        a = Dokument1->addAction(text);
-        a->setObjectName(QLatin1String(name));
-        connect(a, &QAction::triggered, this, [this, handler] { guarded([this, handler] { (this->*handler)(); }); });
-    };
+    const auto item
+        = [this](QAction *&a, const char *name, const QString &text, void (TfmPalgaOrder::*handler)()) {
+              a = Dokument1->addAction(text);
+              a->setObjectName(QLatin1String(name));
+              connect(a, &QAction::triggered, this,
+                  [this, handler] { guarded([this, handler] { (this->*handler)(); }); });
+          };
     item(mnuAvaPalgaAK, "mnuAvaPalgaAK", _("Ava palga arvestuskaart"), &TfmPalgaOrder::mnuAvaPalgaAKClick);
     item(mnuLisaPalgaAkSummad, "mnuLisaPalgaAkSummad", _("Summade lisamine palgaarvestuskaartidelt..."),
         &TfmPalgaOrder::mnuLisaPalgaAkSummadClick);
@@ -368,7 +372,8 @@ int TfmPalgaOrder::headInt(const char *field) const
 bool TfmPalgaOrder::HasDokId(int headId) const
 {
     if (headId <= 0) return false;
-    return headId == PalgaOrderiHeadId || headId == m_lastHeadId || (Order() && Order()->PalgaOrderiHeadId == headId);
+    return headId == PalgaOrderiHeadId || headId == m_lastHeadId
+        || (Order() && Order()->PalgaOrderiHeadId == headId);
 }
 
 void TfmPalgaOrder::makseValjad()
@@ -391,7 +396,8 @@ void TfmPalgaOrder::UpdateCaption()
     const db::Field *start = h.Active() ? h.FindField(QStringLiteral("P_PER_ALGUS")) : nullptr;
     const db::Field *end = h.Active() ? h.FindField(QStringLiteral("P_PER_LOPP")) : nullptr;
     if (start && !start->IsNull())
-        caption += QStringLiteral(" - ") + start->Text(true) + QLatin1Char('-') + (end ? end->Text(true) : QString());
+        caption += QStringLiteral(" - ") + start->Text(true) + QLatin1Char('-')
+            + (end ? end->Text(true) : QString());
     if (RecordState() == 5) caption += QStringLiteral(" - ") + _("UUS");
     setWindowTitle(caption);
     if (QWidget *frame = FrameWindow(); frame != this) frame->setWindowTitle(caption);
@@ -415,9 +421,9 @@ void TfmPalgaOrder::UpdateButtons()
     mnuArvutaYle->setEnabled(!reader && (s == 5 || s == 3));
     mnuLisaPalgaAkSummad->setEnabled(!reader && s == 0 && headInt("MAKSE_SEISUND") == 0);
     const bool editing = !reader && (s == 5 || s == 3);
-    const auto triggers = editing
-        ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed
-        : QAbstractItemView::NoEditTriggers;
+    const auto triggers = editing ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+            | QAbstractItemView::AnyKeyPressed
+                                  : QAbstractItemView::NoEditTriggers;
     ReadDBGrid->setEditTriggers(triggers);
     UpdateCaption();
     makseValjad();
@@ -438,7 +444,8 @@ bool TfmPalgaOrder::SaveRecord()
     if (!TfmMDIBaasL::SaveRecord()) return false;
     m_lastHeadId = before;
     PalgaOrderiHeadId = Order()->PalgaOrderiHeadId;
-    if (orderwin::Services().RefreshPalgaOrderid) orderwin::Services().RefreshPalgaOrderid(PalgaOrderiHeadId, this);
+    if (orderwin::Services().RefreshPalgaOrderid)
+        orderwin::Services().RefreshPalgaOrderid(PalgaOrderiHeadId, this);
     return true;
 }
 
@@ -466,8 +473,8 @@ void TfmPalgaOrder::Refresh()
         throw;
     }
     order.quPalgaOrdRead.EnableControls();
-    for (db::DataSet *ds : std::initializer_list<db::DataSet *> { &order.quPalgaOrdKinnip, &order.quPalgaOrdMaksud,
-             &order.quPalgaOrdTasudTsd, &order.quPalgaOrdMaksudTsd })
+    for (db::DataSet *ds : std::initializer_list<db::DataSet *> { &order.quPalgaOrdKinnip,
+             &order.quPalgaOrdMaksud, &order.quPalgaOrdTasudTsd, &order.quPalgaOrdMaksudTsd })
         if (ds->Active()) {
             ds->Close();
             ds->Open();
@@ -484,7 +491,8 @@ void TfmPalgaOrder::btKinnitaClick()
     order.SetKinnitatud(s == 0);
     SetRecordState(order.GetState(), false);
     UpdateButtons();
-    if (orderwin::Services().RefreshPalgaOrderid) orderwin::Services().RefreshPalgaOrderid(order.PalgaOrderiHeadId, this);
+    if (orderwin::Services().RefreshPalgaOrderid)
+        orderwin::Services().RefreshPalgaOrderid(order.PalgaOrderiHeadId, this);
 }
 
 void TfmPalgaOrder::btAvaIsikuKaartClick()
@@ -497,19 +505,21 @@ void TfmPalgaOrder::btAvaIsikuKaartClick()
 void TfmPalgaOrder::mnuAvaPalgaAKClick()
 {
     db::DataSet &rows = Order()->quPalgaOrdRead;
-    if (!rows.Active() || rows.IsEmpty() || !dmOtsijaPalk || !paycardwin::Services().OpenPalgaArvestKaart) return;
+    if (!rows.Active() || rows.IsEmpty() || !dmOtsijaPalk || !paycardwin::Services().OpenPalgaArvestKaart)
+        return;
     const db::Field *nr = rows.FieldByName(QStringLiteral("PALGA_AK_NR"));
     if (nr->IsNull() || nr->AsInteger() <= 0) return;
     int version = 0;
-    const int headId = dmOtsijaPalk->FindPalgaAkByNr(nr->AsInteger(), dmTooPalkFirma->GetTransaction(), &version);
+    const int headId
+        = dmOtsijaPalk->FindPalgaAkByNr(nr->AsInteger(), dmTooPalkFirma->GetTransaction(), &version);
     if (headId > 0) paycardwin::Services().OpenPalgaArvestKaart(headId, version, false);
 }
 
 void TfmPalgaOrder::mnuLisaPalgaAkSummadClick()
 {
     if (!orderwin::Services().OpenTuletaPalgaOrderid) return;
-    orderwin::Services().OpenTuletaPalgaOrderid(headInt("I_K_ID"), headText("ISIK_KOGUNIMI"), headText("VAL_KOOD"),
-        headInt("PALGAORDERI_HEAD_ID"), headInt("PALGAORDERI_NR"));
+    orderwin::Services().OpenTuletaPalgaOrderid(headInt("I_K_ID"), headText("ISIK_KOGUNIMI"),
+        headText("VAL_KOOD"), headInt("PALGAORDERI_HEAD_ID"), headInt("PALGAORDERI_NR"));
     FrameWindow()->close();
 }
 
@@ -553,8 +563,8 @@ void TfmPalgaOrder::DBEdit2BtnClick()
     db::DataSet &head = Order()->quPalgaOrdHead;
     const int s = RecordState();
     if (!dmOtsija || !head.Active()) return;
-    dmOtsija->LookupField(*head.FieldByName(QStringLiteral("ISIK_KOGUNIMI")), QString(), true, &Order()->trTrans,
-        !(s == 5 || s == 3));
+    dmOtsija->LookupField(*head.FieldByName(QStringLiteral("ISIK_KOGUNIMI")), QString(), true,
+        &Order()->trTrans, !(s == 5 || s == 3));
 }
 
 void TfmPalgaOrder::DBEditBtn1BtnClick()
@@ -564,7 +574,8 @@ void TfmPalgaOrder::DBEditBtn1BtnClick()
     QString name;
     QDate start, end;
     bool confirmed = false;
-    const QString id = paycardwin::Services().ChoosePalgaPeriood(headText("P_PER_ID"), name, start, end, confirmed);
+    const QString id
+        = paycardwin::Services().ChoosePalgaPeriood(headText("P_PER_ID"), name, start, end, confirmed);
     if (id.isEmpty() || id.toInt() == headInt("P_PER_ID")) return;
     db::DataSet &head = Order()->quPalgaOrdHead;
     if (head.State() == db::DataSetState::Browse) head.Edit();

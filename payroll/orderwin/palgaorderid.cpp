@@ -12,10 +12,10 @@
 #include "payroll/finder/otsijapalk.h"
 #include "payroll/orderwin/ordertrykk.h"
 #include "payroll/paycardwin/paycardwin.h"
-#include "payroll/payorders/palgaorder.h"
 #include "payroll/paydata/palgaperparams.h"
 #include "payroll/paydata/paysettings.h"
 #include "payroll/paydata/toopalkfirma.h"
+#include "payroll/payorders/palgaorder.h"
 #include "platform/db/datasetmodel.h"
 #include "platform/db/field.h"
 #include "platform/db/params.h"
@@ -73,7 +73,8 @@ const struct {
     { "VM_DOK_NR", "Väljamakse dok. nr" },
     { "VM_DOK_KUUP", "Väljamakse dok. kuupäev" },
 };
-const char *const kOrderHidden[] = { "PALGAORDERI_HEAD_ID", "I_K_ID", "I_K_VERSIOON", "P_PER_ID", "KANDE_HEAD_ID" };
+const char *const kOrderHidden[]
+    = { "PALGAORDERI_HEAD_ID", "I_K_ID", "I_K_VERSIOON", "P_PER_ID", "KANDE_HEAD_ID" };
 
 int orderRowInt(const db::DataSet *ds, const char *name)
 {
@@ -96,10 +97,12 @@ QString personCondition(const QString &text, bool byClass)
     const QString collate = GetCollateClause(&dmTooPalkFirma->quPalgaOrderid);
     if (byClass || IsNumericFilter(text))
         return QLatin1Char('(')
-            + BuildIsikFilterSql(QStringLiteral("PALGAORDERI_HEAD"), text, QStringLiteral("IP"), byClass, collate)
+            + BuildIsikFilterSql(
+                QStringLiteral("PALGAORDERI_HEAD"), text, QStringLiteral("IP"), byClass, collate)
             + QLatin1Char(')');
-    return QStringLiteral("EXISTS (SELECT N.I_K_ID FROM ISIKUTE_POHI N WHERE N.I_K_ID = PALGAORDERI_HEAD.I_K_ID "
-                          "AND N.ISIK_KOGUNIMI ")
+    return QStringLiteral(
+               "EXISTS (SELECT N.I_K_ID FROM ISIKUTE_POHI N WHERE N.I_K_ID = PALGAORDERI_HEAD.I_K_ID "
+               "AND N.ISIK_KOGUNIMI ")
         + collate + QStringLiteral(" CONTAINING ") + db::QuoteLiteral(text) + QLatin1Char(')');
 }
 
@@ -143,8 +146,9 @@ TfmPalgaOrderid::TfmPalgaOrderid(QWidget *owner)
     edKuupL->setToolTip(_("Maksekuupäeva lõpp"));
     put(nullptr, edKuupL, "edKuupL");
     cbMakseSeisundFilt = new QComboBox(panFilter);
-    cbMakseSeisundFilt->addItems({ QString(), TdmTooPalkFirma::MakseSeisundText(0), TdmTooPalkFirma::MakseSeisundText(1),
-        TdmTooPalkFirma::MakseSeisundText(2), _("Pole makstud + Makse töös") });
+    cbMakseSeisundFilt->addItems(
+        { QString(), TdmTooPalkFirma::MakseSeisundText(0), TdmTooPalkFirma::MakseSeisundText(1),
+            TdmTooPalkFirma::MakseSeisundText(2), _("Pole makstud + Makse töös") });
     put(new QLabel(_("Seisund:"), panFilter), cbMakseSeisundFilt, "cbMakseSeisundFilt");
     edTasuLiikFilt = new TEditBtn(panFilter);
     put(new QLabel(_("Tasuliik:"), panFilter), edTasuLiikFilt, "edTasuLiikFilt");
@@ -152,7 +156,8 @@ TfmPalgaOrderid::TfmPalgaOrderid(QWidget *owner)
     cbAinultKehtivad->setToolTip(_("Näita ainult kehtivad / või ka kustutatud"));
     cbAinultKehtivad->setChecked(true);
     put(nullptr, cbAinultKehtivad, "cbAinultKehtivad");
-    for (QLineEdit *e : std::initializer_list<QLineEdit *> { edIsikKlassifFilt, edPalgaPerFilt, edTasuLiikFilt })
+    for (QLineEdit *e :
+        std::initializer_list<QLineEdit *> { edIsikKlassifFilt, edPalgaPerFilt, edTasuLiikFilt })
         e->setMinimumWidth(80);
     for (QLineEdit *e : { edKuupA, edKuupL })
         e->setMaximumWidth(90);
@@ -163,7 +168,8 @@ TfmPalgaOrderid::TfmPalgaOrderid(QWidget *owner)
     AttachFilterEdit(cbMakseSeisundFilt);
     for (TEditBtn *edit : { edIsikKlassifFilt, edPalgaPerFilt, edTasuLiikFilt })
         connect(edit, &QLineEdit::textEdited, edit, [edit] { edit->setToolTip(QString()); });
-    connect(cbIsikKlassTyypFilt, &QComboBox::activated, this, [this] { guarded([this] { cbIsikKlassTyypFiltChange(); }); });
+    connect(cbIsikKlassTyypFilt, &QComboBox::activated, this,
+        [this] { guarded([this] { cbIsikKlassTyypFiltChange(); }); });
 
     btLisa->setVisible(false);
     btLisa->setEnabled(false);
@@ -175,24 +181,28 @@ TfmPalgaOrderid::TfmPalgaOrderid(QWidget *owner)
     mnuAvaDokument->setVisible(true);
 
     auto *buttonRow = static_cast<QHBoxLayout *>(panButtons->layout());
-    const auto button = [&](QPushButton *&b, const char *name, const QString &text, std::function<void()> handler) {
-        b = new QPushButton(text, panButtons);
-        b->setObjectName(QLatin1String(name));
-        buttonRow->addWidget(b);
-        connect(b, &QPushButton::clicked, this, [this, handler] { guarded(handler); });
-    };
+    const auto button
+        = [&](QPushButton *&b, const char *name, const QString &text, std::function<void()> handler) {
+              b = new QPushButton(text, panButtons);
+              b->setObjectName(QLatin1String(name));
+              buttonRow->addWidget(b);
+              connect(b, &QPushButton::clicked, this, [this, handler] { guarded(handler); });
+          };
     button(btTryki, "btTryki", _("Trüki"), [this] { PrintPalgaOrderid(1, false, 1); });
     button(btTrykiKoik, "btTrykiKoik", _("Trüki kõik"), [this] { PrintPalgaOrderid(1, true, 1); });
     SalvestaPDF2 = Dokument1->addMenu(_("Salvesta PDF"));
     SalvestaPDF2->setObjectName(QStringLiteral("SalvestaPDF2"));
-    const auto action = [this](QMenu *menu, const char *name, const QString &text, std::function<void()> handler) {
-        QAction *a = menu->addAction(text);
-        a->setObjectName(QLatin1String(name));
-        connect(a, &QAction::triggered, this, [this, handler] { guarded(handler); });
-        return a;
-    };
-    mnuSalvestaPdfDok1 = action(SalvestaPDF2, "mnuSalvestaPdfDok1", _("Aktiivne dokument"), [this] { PrintPalgaOrderid(3, false, 1); });
-    mnuSalvestaPdfDokKoik = action(SalvestaPDF2, "mnuSalvestaPdfDokKoik", _("Kõik dokumendid"), [this] { PrintPalgaOrderid(3, true, 1); });
+    const auto action
+        = [this](QMenu *menu, const char *name, const QString &text, std::function<void()> handler) {
+              QAction *a = menu->addAction(text);
+              a->setObjectName(QLatin1String(name));
+              connect(a, &QAction::triggered, this, [this, handler] { guarded(handler); });
+              return a;
+          };
+    mnuSalvestaPdfDok1 = action(SalvestaPDF2, "mnuSalvestaPdfDok1", _("Aktiivne dokument"),
+        [this] { PrintPalgaOrderid(3, false, 1); });
+    mnuSalvestaPdfDokKoik = action(SalvestaPDF2, "mnuSalvestaPdfDokKoik", _("Kõik dokumendid"),
+        [this] { PrintPalgaOrderid(3, true, 1); });
     mnuKonteeri = action(Dokument1, "mnuKonteeri", _("Konteeri"), [this] { mnuKonteeriClick(); });
 
     db::DataSet &list = dmTooPalkFirma->quPalgaOrderid;
@@ -214,7 +224,8 @@ TfmPalgaOrderid::TfmPalgaOrderid(QWidget *owner)
         edIsikKlassifFilt->setText(text);
         edIsikKlassifFilt->setToolTip(hint);
     }
-    for (const auto &[key, edit] : { std::pair { "P_PER_ID", edPalgaPerFilt }, { "TASULIIK", edTasuLiikFilt } }) {
+    for (const auto &[key, edit] :
+        { std::pair { "P_PER_ID", edPalgaPerFilt }, { "TASULIIK", edTasuLiikFilt } }) {
         text.clear();
         hint.clear();
         if (filter->GetCondition(QLatin1String(key), text, hint)) {
@@ -251,7 +262,8 @@ void TfmPalgaOrderid::titleColumns()
     db::DataSet *list = MasterDataSet();
     if (!list || !list->Active()) return;
     for (const auto &c : kOrderColumns)
-        if (db::Field *f = list->FindField(QLatin1String(c.field))) f->DisplayLabel = _(QString::fromUtf8(c.label));
+        if (db::Field *f = list->FindField(QLatin1String(c.field)))
+            f->DisplayLabel = _(QString::fromUtf8(c.label));
     for (const char *name : kOrderHidden)
         if (db::Field *f = list->FindField(QLatin1String(name))) f->Visible = false;
     MasterModel()->syncColumns();
@@ -309,7 +321,8 @@ bool TfmPalgaOrderid::ApplyFilter()
             QStringLiteral("EXISTS (SELECT PALGAORDERI_READ_ID FROM PALGAORDERI_READ WHERE "
                            "PALGAORDERI_READ.PALGAORDERI_HEAD_ID=")
                 + head + QStringLiteral(".PALGAORDERI_HEAD_ID AND (")
-                + FilterTextToSQL(payKind, QStringLiteral("PALGAORDERI_READ.TOOTASU_LIIGID_KOOD"), true, fvkText)
+                + FilterTextToSQL(
+                    payKind, QStringLiteral("PALGAORDERI_READ.TOOTASU_LIIGID_KOOD"), true, fvkText)
                 + QStringLiteral("))"));
     const bool applied = filter->Apply();
     if (applied && !list->Active()) list->Open();
@@ -343,7 +356,8 @@ bool TfmPalgaOrderid::PrintPalgaOrderid(int mode, bool all, int copies)
     QString folder;
     if (mode == 3) {
         const QString proposed = dmTolvarMainData->GetCompanyDocSubDir(GetMooduliNimi(), false, false, false);
-        const std::optional<QString> chosen = ui::service().chooseFolder(_("PDF failide sihtkataloogi valik"), proposed);
+        const std::optional<QString> chosen
+            = ui::service().chooseFolder(_("PDF failide sihtkataloogi valik"), proposed);
         if (!chosen || chosen->isEmpty()) return false;
         folder = *chosen;
     }
@@ -352,8 +366,8 @@ bool TfmPalgaOrderid::PrintPalgaOrderid(int mode, bool all, int copies)
     if (mode != 3) {
         const int headId = all ? 0 : orderRowInt(list, "PALGAORDERI_HEAD_ID");
         const bool done = orderwin::TrykiPalgaOrder(headId, tehLiik,
-            mode == 1 ? paycardwin::TTrykiViis::Print : paycardwin::TTrykiViis::Preview, copies, QString(), &error,
-            all ? GetDataSetFilter(list)->Condition : QString());
+            mode == 1 ? paycardwin::TTrykiViis::Print : paycardwin::TTrykiViis::Preview, copies, QString(),
+            &error, all ? GetDataSetFilter(list)->Condition : QString());
         if (!done) ui::ShowMessage(error);
         return done;
     }
@@ -410,7 +424,8 @@ int TfmPalgaOrderid::Konteeri()
 void TfmPalgaOrderid::mnuKonteeriClick()
 {
     if (ui::messageBox(ui::mtConfirmation, Caption(),
-            _("Konteerime kõik nimekirjas nähtavad kinnitatud palgaorderid uuesti?"), ui::mbOKCancel, ui::mbCancel)
+            _("Konteerime kõik nimekirjas nähtavad kinnitatud palgaorderid uuesti?"), ui::mbOKCancel,
+            ui::mbCancel)
         != ui::mrOk)
         return;
     Konteeri();

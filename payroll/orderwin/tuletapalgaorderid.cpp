@@ -37,7 +37,10 @@ public:
     {
     }
     enum { Val, Isik, Tasuliik, Periood, Arvestatud, Makstud, Maksmata, Maksame, Veerge };
-    int rowCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : int(m_k.Read.size()); }
+    int rowCount(const QModelIndex &parent = {}) const override
+    {
+        return parent.isValid() ? 0 : int(m_k.Read.size());
+    }
     int columnCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : Veerge; }
     QVariant headerData(int section, Qt::Orientation o, int role) const override
     {
@@ -65,7 +68,8 @@ public:
         case Isik:
             return r.tyyp == IsikKokku ? QString() : r.isikNimi;
         case Tasuliik:
-            return r.alusNimi.isEmpty() ? r.tasuliigiNimi : r.tasuliigiNimi + QStringLiteral(": ") + r.alusNimi;
+            return r.alusNimi.isEmpty() ? r.tasuliigiNimi
+                                        : r.tasuliigiNimi + QStringLiteral(": ") + r.alusNimi;
         case Periood:
             if (r.tyyp != Summa || !r.perAlgus.isValid()) return QString();
             return r.perAlgus.toString(QStringLiteral("dd.MM.yyyy")) + QLatin1Char('-')
@@ -115,7 +119,8 @@ class TMaksameDelegate : public QStyledItemDelegate
 {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
-    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    QWidget *createEditor(
+        QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
         QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
         if (auto *line = qobject_cast<QLineEdit *>(editor)) {
@@ -134,7 +139,8 @@ QDate dateOf(const QLineEdit *edit)
 
 } // namespace
 
-TdlgPalgaOrdGenParams::TdlgPalgaOrdGenParams(QWidget *owner, const QDate &dok, const QDate &makse, const QDate &maksta)
+TdlgPalgaOrdGenParams::TdlgPalgaOrdGenParams(
+    QWidget *owner, const QDate &dok, const QDate &makse, const QDate &maksta)
     : QDialog(owner)
 {
     setObjectName(QStringLiteral("dlgPalgaOrdGenParams"));
@@ -188,8 +194,8 @@ void TdlgPalgaOrdGenParams::btOkClick()
     accept();
 }
 
-TfmTuletaPalgaOrderid::TfmTuletaPalgaOrderid(
-    QWidget *owner, int personId, const QString &personName, const QString &currency, int orderHeadId, int orderNr)
+TfmTuletaPalgaOrderid::TfmTuletaPalgaOrderid(QWidget *owner, int personId, const QString &personName,
+    const QString &currency, int orderHeadId, int orderNr)
     : TfmMDIBaas(owner)
     , m_koostaja(*dmTooPalkFirma)
     , m_personName(personName)
@@ -218,12 +224,14 @@ TfmTuletaPalgaOrderid::TfmTuletaPalgaOrderid(
     DBGrid1->horizontalHeader()->setStretchLastSection(true);
     layout->addWidget(DBGrid1, 1);
     auto *buttons = new QHBoxLayout;
-    const auto button = [&](QPushButton *&b, const char *name, const char *text, void (TfmTuletaPalgaOrderid::*handler)()) {
-        b = new QPushButton(_(QString::fromUtf8(text)), body);
-        b->setObjectName(QLatin1String(name));
-        buttons->addWidget(b);
-        connect(b, &QPushButton::clicked, this, [this, handler] { guarded([this, handler] { (this->*handler)(); }); });
-    };
+    const auto button
+        = [&](QPushButton *&b, const char *name, const char *text, void (TfmTuletaPalgaOrderid::*handler)()) {
+              b = new QPushButton(_(QString::fromUtf8(text)), body);
+              b->setObjectName(QLatin1String(name));
+              buttons->addWidget(b);
+              connect(b, &QPushButton::clicked, this,
+                  [this, handler] { guarded([this, handler] { (this->*handler)(); }); });
+          };
     button(btAvaIsikuKaart, "btAvaIsikuKaart", "Isik", &TfmTuletaPalgaOrderid::btAvaIsikuKaartClick);
     button(btAvaPalgaAk, "btAvaPalgaAk", "Palga ak", &TfmTuletaPalgaOrderid::btAvaPalgaAkClick);
     buttons->addStretch();
@@ -231,7 +239,8 @@ TfmTuletaPalgaOrderid::TfmTuletaPalgaOrderid(
     button(btCancel, "btCancel", "Jä&ta", &TfmTuletaPalgaOrderid::btCancelClick);
     layout->addLayout(buttons);
     ClientLayout()->insertWidget(0, body, 1);
-    connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { updateButtons(); });
+    connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+        [this] { updateButtons(); });
     TaidaVaheTabel();
     TmunLanguage::OwnerLevelLoaded(this, staticMetaObject);
 }
@@ -249,13 +258,15 @@ void TfmTuletaPalgaOrderid::TaidaVaheTabel()
     if (m_koostaja.IsikId != 0) caption += QStringLiteral(": ") + m_personName;
     if (m_koostaja.OrderHeadId > 0)
         caption += QStringLiteral(": ")
-            + _("summade lisamine palgaorderile nr %d").replace(QLatin1String("%d"), QString::number(m_orderNr));
+            + _("summade lisamine palgaorderile nr %d")
+                  .replace(QLatin1String("%d"), QString::number(m_orderNr));
     setWindowTitle(caption);
     if (QWidget *frame = FrameWindow(); frame != this) frame->setWindowTitle(caption);
     m_koostaja.Taida();
     m_model->reset();
     DBGrid1->resizeColumnsToContents();
-    if (m_model->rowCount() > 0) DBGrid1->setCurrentIndex(m_model->index(0, orderwin::TVaheTabelModel::Maksame));
+    if (m_model->rowCount() > 0)
+        DBGrid1->setCurrentIndex(m_model->index(0, orderwin::TVaheTabelModel::Maksame));
     updateButtons();
 }
 
@@ -302,18 +313,22 @@ void TfmTuletaPalgaOrderid::btGoClick()
         TMyHourGlass wait;
         try {
             tehtud = m_koostaja.Koosta(kuup, [this](int card) {
-                if (orderwin::Services().NotifyPalgaArvestKaart) orderwin::Services().NotifyPalgaArvestKaart(card, this);
+                if (orderwin::Services().NotifyPalgaArvestKaart)
+                    orderwin::Services().NotifyPalgaArvestKaart(card, this);
             });
         } catch (...) {
-            if (!tehtud.isEmpty() && orderwin::Services().RefreshPalgaOrderid) orderwin::Services().RefreshPalgaOrderid(0, this);
+            if (!tehtud.isEmpty() && orderwin::Services().RefreshPalgaOrderid)
+                orderwin::Services().RefreshPalgaOrderid(0, this);
             TaidaVaheTabel();
             throw;
         }
     }
     if (tehtud.isEmpty()) return;
     if (!lisamine) TaidaVaheTabel();
-    if (orderwin::Services().RefreshPalgaOrderid) orderwin::Services().RefreshPalgaOrderid(tehtud.first(), this);
-    if (tehtud.size() == 1 && paycardwin::Services().OpenPalgaOrder) paycardwin::Services().OpenPalgaOrder(tehtud.first());
+    if (orderwin::Services().RefreshPalgaOrderid)
+        orderwin::Services().RefreshPalgaOrderid(tehtud.first(), this);
+    if (tehtud.size() == 1 && paycardwin::Services().OpenPalgaOrder)
+        paycardwin::Services().OpenPalgaOrder(tehtud.first());
     if (lisamine || m_koostaja.Read.isEmpty()) FrameWindow()->close();
 }
 
@@ -332,7 +347,8 @@ void TfmTuletaPalgaOrderid::btCancelClick()
 void TfmTuletaPalgaOrderid::btAvaIsikuKaartClick()
 {
     const orderwin::TVaheRida *r = current();
-    if (r && r->ikId != 0 && paycardwin::Services().OpenIsikuKaart) paycardwin::Services().OpenIsikuKaart(r->ikId, r->ikVersioon);
+    if (r && r->ikId != 0 && paycardwin::Services().OpenIsikuKaart)
+        paycardwin::Services().OpenIsikuKaart(r->ikId, r->ikVersioon);
 }
 
 void TfmTuletaPalgaOrderid::btAvaPalgaAkClick()

@@ -38,9 +38,10 @@ void fillDemoPayCardKind(db::Transaction &t)
         { kPayDocClass, QString::fromUtf8(kPayCardFormName) });
     insertDemoPrintForm(t, kPayDocClass, QString::fromUtf8(kPayOrderFormName),
         demoTableForm(QStringLiteral("Palgaorder"), QStringLiteral("PALGAORDER"),
-            QStringLiteral("'Nr ' + DOKUMENDI_PAIS.PALGAORDERI_NR + '  ' + DOKUMENDI_PAIS.ISIK_KOGUNIMI + '  ' + "
-                           "DOKUMENDI_PAIS.PER_ALGUS + ' - ' + DOKUMENDI_PAIS.PER_LOPP + '  Välja maksta ' + "
-                           "DOKUMENDI_PAIS.VALJA_MAKSTA + ' ' + DOKUMENDI_PAIS.VAL_KOOD"),
+            QStringLiteral(
+                "'Nr ' + DOKUMENDI_PAIS.PALGAORDERI_NR + '  ' + DOKUMENDI_PAIS.ISIK_KOGUNIMI + '  ' + "
+                "DOKUMENDI_PAIS.PER_ALGUS + ' - ' + DOKUMENDI_PAIS.PER_LOPP + '  Välja maksta ' + "
+                "DOKUMENDI_PAIS.VALJA_MAKSTA + ' ' + DOKUMENDI_PAIS.VAL_KOOD"),
             QStringLiteral("DOKUMENDI_READ"),
             { { "Tasuliik", "TOOTASU_LIIGID_KOOD", 70 }, { "Kaart", "PALGA_AK_NR", 60 },
                 { "Summa", "SUM_VAL", 80 } }));

@@ -102,14 +102,16 @@ TEST(SindorRoad, TheMonthsCardsBecomePayOrdersThatAreChangedConfirmedAndPrinted)
     sindor.boxes().clearSeen();
     road::click(*cardList, QStringLiteral("Kinnita kõik"));
     ASSERT_EQ(number(sindor,
-                  QStringLiteral("SELECT COUNT(*) ") + kNovemberCards + QStringLiteral(" AND H.KINNITATUD IS NULL")),
+                  QStringLiteral("SELECT COUNT(*) ") + kNovemberCards
+                      + QStringLiteral(" AND H.KINNITATUD IS NULL")),
         0)
         << seen(sindor).toStdString();
     closeWindow(*cardList);
-    const QString unpaid = QStringLiteral("SELECT SUM(K.ARVESTATUD_VAL - K.MAKSTUD_VAL) FROM PALGA_AK_KOOND K "
-                                          "JOIN PALGA_AK_HEAD H ON H.PALGA_AK_HEAD_ID = K.PALGA_AK_HEAD_ID "
-                                          "JOIN PALGA_PERIOODID P ON P.P_PER_ID = H.P_PER_ID "
-                                          "WHERE P.P_PER_ALGUS = '2026-11-01' AND H.STATE = 0");
+    const QString unpaid
+        = QStringLiteral("SELECT SUM(K.ARVESTATUD_VAL - K.MAKSTUD_VAL) FROM PALGA_AK_KOOND K "
+                         "JOIN PALGA_AK_HEAD H ON H.PALGA_AK_HEAD_ID = K.PALGA_AK_HEAD_ID "
+                         "JOIN PALGA_PERIOODID P ON P.P_PER_ID = H.P_PER_ID "
+                         "WHERE P.P_PER_ALGUS = '2026-11-01' AND H.STATE = 0");
     const double toPay = value(sindor, unpaid);
     ASSERT_GT(toPay, 0);
 
@@ -124,7 +126,8 @@ TEST(SindorRoad, TheMonthsCardsBecomePayOrdersThatAreChangedConfirmedAndPrinted)
     const int total = rowOf(*lines, QStringLiteral("Isik"), QStringLiteral("KOKKU:"));
     ASSERT_GE(total, 0) << road::column(*lines, QStringLiteral("Isik")).join('|').toStdString();
     road::typeCell(*lines, total, QStringLiteral("Maksame"), QStringLiteral("kõik"));
-    EXPECT_NEAR(road::shownAmount(road::column(*lines, QStringLiteral("Maksame")).value(total)), toPay, 0.001);
+    EXPECT_NEAR(
+        road::shownAmount(road::column(*lines, QStringLiteral("Maksame")).value(total)), toPay, 0.001);
     sindor.boxes().clearSeen();
     sindor.boxes().answer(QStringLiteral("OK"), [](QWidget &dialog) {
         auto *payDay = dialog.findChild<QLineEdit *>(QStringLiteral("edMAKSE_KUUP"));
@@ -135,23 +138,26 @@ TEST(SindorRoad, TheMonthsCardsBecomePayOrdersThatAreChangedConfirmedAndPrinted)
     });
     road::click(*making, QStringLiteral("Koosta"));
     EXPECT_EQ(sindor.boxes().pending(), 0) << seen(sindor).toStdString();
-    const QString orders = QStringLiteral("FROM PALGAORDERI_HEAD O WHERE O.P_PER_ID = %1 AND O.STATE = 0").arg(period);
+    const QString orders
+        = QStringLiteral("FROM PALGAORDERI_HEAD O WHERE O.P_PER_ID = %1 AND O.STATE = 0").arg(period);
     EXPECT_EQ(number(sindor, QStringLiteral("SELECT COUNT(*) ") + orders),
         number(sindor, QStringLiteral("SELECT COUNT(DISTINCT H.I_K_ID) ") + kNovemberCards))
         << seen(sindor).toStdString();
     // To the cent: the orders pay what the cards had left, and nothing is
     // left on the cards.
-    EXPECT_NEAR(value(sindor,
-                    QStringLiteral("SELECT SUM(R.SUM_PALGA_AK_VAL) FROM PALGAORDERI_READ R JOIN PALGAORDERI_HEAD O "
-                                   "ON O.PALGAORDERI_HEAD_ID = R.PALGAORDERI_HEAD_ID WHERE O.P_PER_ID = %1 AND "
-                                   "O.STATE = 0")
-                        .arg(period)),
+    EXPECT_NEAR(
+        value(sindor,
+            QStringLiteral("SELECT SUM(R.SUM_PALGA_AK_VAL) FROM PALGAORDERI_READ R JOIN PALGAORDERI_HEAD O "
+                           "ON O.PALGAORDERI_HEAD_ID = R.PALGAORDERI_HEAD_ID WHERE O.P_PER_ID = %1 AND "
+                           "O.STATE = 0")
+                .arg(period)),
         toPay, 0.001);
     EXPECT_NEAR(value(sindor, unpaid), 0, 0.001);
 
     // Kadri's order from the list, changed into a new version and
     // recalculated.
-    sindor.menu({ QStringLiteral("Tööprotsess"), QStringLiteral("Palgaorderid"), QStringLiteral("Ava (otsi)") });
+    sindor.menu(
+        { QStringLiteral("Tööprotsess"), QStringLiteral("Palgaorderid"), QStringLiteral("Ava (otsi)") });
     QWidget *list = sindor.activeWindow();
     ASSERT_TRUE(list);
     EXPECT_EQ(list->windowTitle(), QStringLiteral("Palgaorderid"));
@@ -163,43 +169,53 @@ TEST(SindorRoad, TheMonthsCardsBecomePayOrdersThatAreChangedConfirmedAndPrinted)
     road::waitFor([&] { return sindor.activeWindow() != list; }, 3000);
     QWidget *order = sindor.activeWindow();
     ASSERT_TRUE(order);
-    const int nr = number(sindor, QStringLiteral("SELECT O.PALGAORDERI_NR ") + orders + QStringLiteral(" AND O.I_K_ID = 3"));
-    EXPECT_TRUE(order->windowTitle().contains(QStringLiteral("Kadri Kuusk"))) << order->windowTitle().toStdString();
-    EXPECT_TRUE(order->windowTitle().contains(QStringLiteral("nr. %1").arg(nr))) << order->windowTitle().toStdString();
+    const int nr = number(
+        sindor, QStringLiteral("SELECT O.PALGAORDERI_NR ") + orders + QStringLiteral(" AND O.I_K_ID = 3"));
+    EXPECT_TRUE(order->windowTitle().contains(QStringLiteral("Kadri Kuusk")))
+        << order->windowTitle().toStdString();
+    EXPECT_TRUE(order->windowTitle().contains(QStringLiteral("nr. %1").arg(nr)))
+        << order->windowTitle().toStdString();
     road::showEachTab(*order);
-    const double net = value(sindor, QStringLiteral("SELECT O.VALJA_MAKSTA ") + orders + QStringLiteral(" AND O.I_K_ID = 3"));
+    const double net = value(
+        sindor, QStringLiteral("SELECT O.VALJA_MAKSTA ") + orders + QStringLiteral(" AND O.I_K_ID = 3"));
     EXPECT_GT(net, 0);
     sindor.boxes().clearSeen();
     road::click(*order, QStringLiteral("Muuda"));
     road::windowMenu(*order, { QStringLiteral("Dokument"), QStringLiteral("Arvuta üle") });
     road::click(*order, QStringLiteral("Salvesta"));
     EXPECT_EQ(sindor.boxes().pending(), 0) << seen(sindor).toStdString();
-    EXPECT_EQ(number(sindor, QStringLiteral("SELECT O.VERSIOON ") + orders + QStringLiteral(" AND O.I_K_ID = 3")), 2)
+    EXPECT_EQ(
+        number(sindor, QStringLiteral("SELECT O.VERSIOON ") + orders + QStringLiteral(" AND O.I_K_ID = 3")),
+        2)
         << seen(sindor).toStdString();
-    EXPECT_NEAR(value(sindor, QStringLiteral("SELECT O.VALJA_MAKSTA ") + orders + QStringLiteral(" AND O.I_K_ID = 3")),
+    EXPECT_NEAR(value(sindor,
+                    QStringLiteral("SELECT O.VALJA_MAKSTA ") + orders + QStringLiteral(" AND O.I_K_ID = 3")),
         net, 0.001);
 
     // Paid in cash with its payout document, as the payout would mark it,
     // then confirmed from the window: the entry is there.
-    road::companySql(QStringLiteral("UPDATE PALGAORDERI_HEAD SET MAKSE_SEISUND = 2, MAKSE_YLEK_SULAS = 1, "
-                                    "VM_DOK_NIMI = 'Kassa väljaminek', VM_DOK_NR = '17', VM_DOK_KUUP = '2026-12-07' "
-                                    "WHERE P_PER_ID = %1 AND STATE = 0 AND I_K_ID = 3")
-                         .arg(period));
+    road::companySql(
+        QStringLiteral("UPDATE PALGAORDERI_HEAD SET MAKSE_SEISUND = 2, MAKSE_YLEK_SULAS = 1, "
+                       "VM_DOK_NIMI = 'Kassa väljaminek', VM_DOK_NR = '17', VM_DOK_KUUP = '2026-12-07' "
+                       "WHERE P_PER_ID = %1 AND STATE = 0 AND I_K_ID = 3")
+            .arg(period));
     road::windowMenu(*order, { QStringLiteral("Dokument"), QStringLiteral("Värskenda") });
     sindor.boxes().clearSeen();
     road::click(*order, QStringLiteral("Kinnita"));
     EXPECT_EQ(sindor.boxes().pending(), 0) << seen(sindor).toStdString();
-    EXPECT_EQ(number(sindor,
-                  QStringLiteral("SELECT COUNT(*) ") + orders
-                      + QStringLiteral(" AND O.I_K_ID = 3 AND O.KINNITATUD IS NOT NULL AND EXISTS (SELECT 1 FROM "
-                                       "KANDE_HEAD K WHERE K.HEAD_ID = O.KANDE_HEAD_ID AND K.STATE = 0)")),
+    EXPECT_EQ(
+        number(sindor,
+            QStringLiteral("SELECT COUNT(*) ") + orders
+                + QStringLiteral(" AND O.I_K_ID = 3 AND O.KINNITATUD IS NOT NULL AND EXISTS (SELECT 1 FROM "
+                                 "KANDE_HEAD K WHERE K.HEAD_ID = O.KANDE_HEAD_ID AND K.STATE = 0)")),
         1)
         << seen(sindor).toStdString();
     // A confirmed order is not changed.
     sindor.boxes().clearSeen();
     sindor.boxes().answer(QStringLiteral("OK"));
     road::click(*order, QStringLiteral("Muuda"));
-    EXPECT_TRUE(seen(sindor).contains(QStringLiteral("Dokument on kinnitatud, ei saa muuta!"))) << seen(sindor).toStdString();
+    EXPECT_TRUE(seen(sindor).contains(QStringLiteral("Dokument on kinnitatud, ei saa muuta!")))
+        << seen(sindor).toStdString();
     closeWindow(*order);
 
     // Kadri's order to a PDF file of the rule's name in the chosen folder.
@@ -208,7 +224,8 @@ TEST(SindorRoad, TheMonthsCardsBecomePayOrdersThatAreChangedConfirmedAndPrinted)
     ASSERT_TRUE(road::standOn(*grid, QStringLiteral("Isik"), QStringLiteral("Kadri Kuusk")));
     sindor.boxes().clearSeen();
     sindor.boxes().handle([&](QWidget &chooser) { road::chooseFile(chooser, folder.path()); });
-    road::windowMenu(*list, { QStringLiteral("Dokument"), QStringLiteral("Salvesta PDF"), QStringLiteral("Aktiivne dokument") });
+    road::windowMenu(*list,
+        { QStringLiteral("Dokument"), QStringLiteral("Salvesta PDF"), QStringLiteral("Aktiivne dokument") });
     EXPECT_EQ(sindor.boxes().pending(), 0) << seen(sindor).toStdString();
     const QStringList files = QDir(folder.path()).entryList(QDir::Files);
     ASSERT_EQ(files.size(), 1) << seen(sindor).toStdString();
@@ -220,9 +237,10 @@ TEST(SindorRoad, TheMonthsCardsBecomePayOrdersThatAreChangedConfirmedAndPrinted)
     // The demo stays as the other roads expect it: no orders, the cards open.
     closeWindow(*list);
     road::companySql(QStringLiteral("DELETE FROM PALGAORDERI_HEAD WHERE P_PER_ID = %1").arg(period));
-    road::companySql(QStringLiteral("UPDATE PALGA_AK_KOOND SET MAKSTUD_VAL = 0 WHERE PALGA_AK_HEAD_ID IN (SELECT "
-                                    "PALGA_AK_HEAD_ID FROM PALGA_AK_HEAD WHERE P_PER_ID = %1)")
-                         .arg(period));
+    road::companySql(
+        QStringLiteral("UPDATE PALGA_AK_KOOND SET MAKSTUD_VAL = 0 WHERE PALGA_AK_HEAD_ID IN (SELECT "
+                       "PALGA_AK_HEAD_ID FROM PALGA_AK_HEAD WHERE P_PER_ID = %1)")
+            .arg(period));
     road::companySql(QStringLiteral("UPDATE PALGA_AK_HEAD SET KINNITATUD = NULL, KANDE_HEAD_ID = NULL WHERE "
                                     "P_PER_ID = %1")
                          .arg(period));
