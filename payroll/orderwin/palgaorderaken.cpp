@@ -1,6 +1,7 @@
 #include "payroll/orderwin/palgaorderaken.h"
 
 #include "common/finders/otsija.h"
+#include "common/registers/selectionlists.h"
 #include "common/shell/datasetgrid.h"
 #include "common/shell/dbcontrols.h"
 #include "common/shell/hourglass.h"
@@ -17,6 +18,7 @@
 #include "payroll/tooaeg/tooaeggrid.h"
 #include "platform/db/datasetmodel.h"
 #include "platform/db/field.h"
+#include "platform/rtl/scopeguard.h"
 #include "platform/ui/uiservice.h"
 
 #include <QAction>
@@ -326,6 +328,11 @@ void TfmPalgaOrder::build()
     l = page(tabKinnipidam, "tabKinnipidam", "Kinni&pidamised");
     KinnipidamDBGrid = orderGrid(tabKinnipidam, "KinnipidamDBGrid", model(order.quPalgaOrdKinnip));
     l->addWidget(KinnipidamDBGrid);
+    btValiKinnipidamine = new QPushButton(_("Kinnipidamise valik"), tabKinnipidam);
+    btValiKinnipidamine->setObjectName(QStringLiteral("btValiKinnipidamine"));
+    l->addWidget(btValiKinnipidamine, 0, Qt::AlignLeft);
+    connect(btValiKinnipidamine, &QPushButton::clicked, this,
+        [this] { guarded([this] { KinnipidamDBGridEditButtonClick(); }); });
     l = page(tabMaksud, "tabMaksud", "Maks&ud");
     MaksudDBGrid = orderGrid(tabMaksud, "MaksudDBGrid", model(order.quPalgaOrdMaksud));
     l->addWidget(MaksudDBGrid);
@@ -425,6 +432,7 @@ void TfmPalgaOrder::UpdateButtons()
             | QAbstractItemView::AnyKeyPressed
                                   : QAbstractItemView::NoEditTriggers;
     ReadDBGrid->setEditTriggers(triggers);
+    btValiKinnipidamine->setEnabled(editing);
     UpdateCaption();
     makseValjad();
 }
@@ -565,6 +573,43 @@ void TfmPalgaOrder::DBEdit2BtnClick()
     if (!dmOtsija || !head.Active()) return;
     dmOtsija->LookupField(*head.FieldByName(QStringLiteral("ISIK_KOGUNIMI")), QString(), true,
         &Order()->trTrans, !(s == 5 || s == 3));
+}
+
+void TfmPalgaOrder::KinnipidamDBGridEditButtonClick()
+{
+    TdmPalgaOrder &order = *Order();
+    db::DataSet &rows = order.quPalgaOrdKinnip;
+    if (!rows.Active()) return;
+    order.OpenValiKinniPidam();
+    db::Query &choices = order.quValiKinniPidam;
+    const auto closer = rtl::onScopeExit([&choices] { choices.Close(); });
+    const db::Field *current
+        = rows.IsEmpty() ? nullptr : rows.FieldByName(QStringLiteral("KINNIPIDAMISED_ID"));
+    if (current && !current->IsNull())
+        choices.Locate(QStringLiteral("KINNIPIDAMISED_ID"), current->AsInteger());
+    TfmLihtValikuList list(nullptr, &choices, _("Kinnipidamise valik"), QStringLiteral("KINNIPIDAMISED_ID"),
+        QStringLiteral("KP_KIRJELDUS"), QString(), true, QStringLiteral("PalgaOrderKinnipidamine"));
+    if (ui::execModal(&list) != QDialog::Accepted) return;
+    const int chosen = list.ResultCode.trimmed().toInt();
+    if (chosen == 0 || (current && !current->IsNull() && current->AsInteger() == chosen)) return;
+    if (!choices.Locate(QStringLiteral("KINNIPIDAMISED_ID"), chosen)) return;
+    if (rows.IsEmpty())
+        rows.Append();
+    else if (rows.State() == db::DataSetState::Browse)
+        rows.Edit();
+    const QString text = choices.FieldByName(QStringLiteral("KP_KIRJELDUS"))->AsString();
+    rows.FieldByName(QStringLiteral("KINNIPIDAMISED_ID"))->setAsInteger(chosen);
+    if (db::Field *f = rows.FindField(QStringLiteral("KP_KIRJELDUS"))) f->setAsString(text);
+    rows.FieldByName(QStringLiteral("SELGITUS"))->setAsString(text);
+    const db::Field *receiver = choices.FindField(QStringLiteral("KP_SAAJA_I_K_ID"));
+    for (const char *name : { "KP_SAAJA_I_K_ID", "KP_SAAJA_KOGUNIMI" }) {
+        db::Field *f = rows.FindField(QLatin1String(name));
+        if (!f) continue;
+        if (!receiver || receiver->IsNull())
+            f->Clear();
+        else if (QLatin1String(name) == QLatin1String("KP_SAAJA_I_K_ID"))
+            f->setAsInteger(receiver->AsInteger());
+    }
 }
 
 void TfmPalgaOrder::DBEditBtn1BtnClick()

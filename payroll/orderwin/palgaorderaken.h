@@ -72,6 +72,10 @@ public:
     void btAjaluguClick();
     void PageControl1Change();
     void DBEdit2BtnClick();
+    // The deductions row takes a deduction of the person in force on the
+    // payment day.
+    void KinnipidamDBGridEditButtonClick();
+    QPushButton *btValiKinnipidamine = nullptr;
     void DBEditBtn1BtnClick();
 
 private:

@@ -60,11 +60,12 @@ protected:
         order(24, 2, 2, 0);
         for (const auto &[id, head, kind] :
             { std::tuple { 1, 21, "KUUPALK" }, { 2, 21, "KUUPALK" }, { 3, 22, "PREEMIA" } })
-            companySql(QStringLiteral("insert into PALGAORDERI_READ (PALGAORDERI_READ_ID, PALGAORDERI_HEAD_ID, "
-                                      "TOOTASU_LIIGID_KOOD, SUM_VAL) values (%1, %2, '%3', 10)")
-                           .arg(id)
-                           .arg(head)
-                           .arg(QLatin1String(kind)));
+            companySql(
+                QStringLiteral("insert into PALGAORDERI_READ (PALGAORDERI_READ_ID, PALGAORDERI_HEAD_ID, "
+                               "TOOTASU_LIIGID_KOOD, SUM_VAL) values (%1, %2, '%3', 10)")
+                    .arg(id)
+                    .arg(head)
+                    .arg(QLatin1String(kind)));
     }
 
     void order(int id, int person, int state, int payment)
