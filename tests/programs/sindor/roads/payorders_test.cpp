@@ -175,6 +175,11 @@ TEST(SindorRoad, TheMonthsCardsBecomePayOrdersThatAreChangedConfirmedAndPrinted)
         << order->windowTitle().toStdString();
     EXPECT_TRUE(order->windowTitle().contains(QStringLiteral("nr. %1").arg(nr)))
         << order->windowTitle().toStdString();
+    QAbstractItemView *rows = road::firstView(*order);
+    ASSERT_TRUE(rows);
+    EXPECT_TRUE(road::headers(*rows).contains(QStringLiteral("Tasuliigi nimetus")))
+        << road::headers(*rows).join('|').toStdString();
+    EXPECT_FALSE(road::column(*rows, QStringLiteral("Tasuliigi nimetus")).value(0).trimmed().isEmpty());
     road::showEachTab(*order);
     const double net = value(
         sindor, QStringLiteral("SELECT O.VALJA_MAKSTA ") + orders + QStringLiteral(" AND O.I_K_ID = 3"));
@@ -244,6 +249,25 @@ TEST(SindorRoad, TheMonthsCardsBecomePayOrdersThatAreChangedConfirmedAndPrinted)
     road::companySql(QStringLiteral("UPDATE PALGA_AK_HEAD SET KINNITATUD = NULL, KANDE_HEAD_ID = NULL WHERE "
                                     "P_PER_ID = %1")
                          .arg(period));
+}
+
+TEST(SindorRoad, ANewBlankPayOrderIsOpenedAndLeavesNothingWhenLeftUnsaved)
+{
+    road::Sindor sindor;
+    sindor.start(QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("DEMO1"));
+    const QString count = QStringLiteral("SELECT COUNT(*) FROM PALGAORDERI_HEAD");
+    const int before = number(sindor, count);
+    sindor.menu(
+        { QStringLiteral("Tööprotsess"), QStringLiteral("Palgaorderid"), QStringLiteral("Uus tühi order") });
+    QWidget *order = sindor.activeWindow();
+    ASSERT_TRUE(order);
+    EXPECT_TRUE(order->windowTitle().startsWith(QStringLiteral("Palgaorder")))
+        << order->windowTitle().toStdString();
+    EXPECT_TRUE(order->windowTitle().endsWith(QStringLiteral(" - UUS")))
+        << order->windowTitle().toStdString();
+    sindor.boxes().answer(QStringLiteral("Ei"));
+    closeWindow(*order);
+    EXPECT_EQ(number(sindor, count), before);
 }
 
 } // namespace sindorroad::payordersroad
