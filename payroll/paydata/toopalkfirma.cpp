@@ -214,6 +214,8 @@ void TdmTooPalkFirma::build()
         = [cardState](db::DataSet &ds) { ds.FieldByName(QStringLiteral("STATE"))->OnGetText = cardState; };
 
     // --- pay orders
+    // The head by its table name, not an alias: the order list's conditions
+    // are then the print data's too, when every listed order prints at once.
     const QString orderColumns = QStringLiteral(
         "PALGAORDERI_HEAD.PALGAORDERI_HEAD_ID, PALGAORDERI_HEAD.PALGAORDERI_NR, PALGAORDERI_HEAD.I_K_ID, "
         "PALGAORDERI_HEAD.P_PER_ID, PALGAORDERI_HEAD.TOOPAEVI_PERIOODIS,\n"
