@@ -249,22 +249,43 @@ void TPalgaOrderideKoostaja::uuendaKokku(const QString &valKood)
     }
 }
 
+namespace
+{
+
+// What the valid orders' rows of a card's number pay of each of its sums.
+const char kMakstud[]
+    = "update PALGA_AK_KOOND K set K.MAKSTUD_VAL = COALESCE((select SUM(R.SUM_PALGA_AK_VAL)\n"
+      "  from PALGAORDERI_READ R join PALGAORDERI_HEAD O on O.PALGAORDERI_HEAD_ID = R.PALGAORDERI_HEAD_ID\n"
+      "  join PALGA_AK_HEAD H on H.PALGA_AK_HEAD_ID = K.PALGA_AK_HEAD_ID\n"
+      "  where O.STATE in (0, 3) and R.PALGA_AK_NR = H.PALGA_AK_NR\n"
+      "    and R.TOOTASU_LIIGID_KOOD = K.TOOTASU_LIIGID_KOOD\n"
+      "    and COALESCE(R.PALGA_AK_VAL_KOOD, '') = COALESCE(K.VAL_KOOD, '')\n"
+      "    and COALESCE(R.TOOTASU_LIIK_ALUS, '') = COALESCE(K.TOOTASU_LIIK_ALUS, '')\n"
+      "    and COALESCE(R.OBJKL_KOOD, '') = COALESCE(K.OBJKL_KOOD, '')\n"
+      "    and COALESCE(R.PROJEKT_ID, 0) = COALESCE(K.PROJEKT_ID, 0)\n"
+      "    and COALESCE(R.LEPING_ID, 0) = COALESCE(K.LEPING_ID, 0)), 0)\n";
+
+} // namespace
+
 void UuendaMakstud(db::Transaction &t, int akHeadId)
 {
     db::SqlStatement s(&t);
-    s.setSQL(QStringLiteral(
-        "update PALGA_AK_KOOND K set K.MAKSTUD_VAL = COALESCE((select SUM(R.SUM_PALGA_AK_VAL)\n"
-        "  from PALGAORDERI_READ R join PALGAORDERI_HEAD O on O.PALGAORDERI_HEAD_ID = R.PALGAORDERI_HEAD_ID\n"
-        "  join PALGA_AK_HEAD H on H.PALGA_AK_HEAD_ID = K.PALGA_AK_HEAD_ID\n"
-        "  where O.STATE in (0, 3) and R.PALGA_AK_NR = H.PALGA_AK_NR\n"
-        "    and R.TOOTASU_LIIGID_KOOD = K.TOOTASU_LIIGID_KOOD\n"
-        "    and COALESCE(R.PALGA_AK_VAL_KOOD, '') = COALESCE(K.VAL_KOOD, '')\n"
-        "    and COALESCE(R.TOOTASU_LIIK_ALUS, '') = COALESCE(K.TOOTASU_LIIK_ALUS, '')\n"
-        "    and COALESCE(R.OBJKL_KOOD, '') = COALESCE(K.OBJKL_KOOD, '')\n"
-        "    and COALESCE(R.PROJEKT_ID, 0) = COALESCE(K.PROJEKT_ID, 0)\n"
-        "    and COALESCE(R.LEPING_ID, 0) = COALESCE(K.LEPING_ID, 0)), 0)\n"
-        "where K.PALGA_AK_HEAD_ID = :PALGA_AK_HEAD_ID"));
+    s.setSQL(QLatin1String(kMakstud) + QStringLiteral("where K.PALGA_AK_HEAD_ID = :PALGA_AK_HEAD_ID"));
     s.ParamByName(QStringLiteral("PALGA_AK_HEAD_ID")).setAsInteger(akHeadId);
+    s.ExecQuery();
+    s.Close();
+}
+
+void UuendaOrderiKaardid(db::Transaction &t, int palgaOrderNr)
+{
+    db::SqlStatement s(&t);
+    s.setSQL(QLatin1String(kMakstud)
+        + QStringLiteral(
+            "where K.PALGA_AK_HEAD_ID in (select C.PALGA_AK_HEAD_ID from PALGA_AK_HEAD C where "
+            "C.STATE = 0 and C.PALGA_AK_NR in (select R.PALGA_AK_NR from PALGAORDERI_READ R join "
+            "PALGAORDERI_HEAD O on O.PALGAORDERI_HEAD_ID = R.PALGAORDERI_HEAD_ID where "
+            "O.PALGAORDERI_NR = :PALGAORDERI_NR))"));
+    s.ParamByName(QStringLiteral("PALGAORDERI_NR")).setAsInteger(palgaOrderNr);
     s.ExecQuery();
     s.Close();
 }

@@ -92,5 +92,8 @@ private:
 // What the pay orders pay of the card's sums, counted again from the valid
 // orders' rows of the card's number.
 void UuendaMakstud(db::Transaction &t, int akHeadId);
+// The same for every card an order of the number (any version) pays: after
+// a change, a deletion or a restoration of the order.
+void UuendaOrderiKaardid(db::Transaction &t, int palgaOrderNr);
 
 } // namespace orderwin

@@ -9,6 +9,7 @@
 #include "common/shell/munlanguage.h"
 #include "common/shell/owncontrols.h"
 #include "payroll/finder/otsijapalk.h"
+#include "payroll/orderwin/orderkoostus.h"
 #include "payroll/orderwin/ordertrykk.h"
 #include "payroll/orderwin/orderwin.h"
 #include "payroll/paycardwin/kaardiajalugu.h"
@@ -18,6 +19,7 @@
 #include "payroll/tooaeg/tooaeggrid.h"
 #include "platform/db/datasetmodel.h"
 #include "platform/db/field.h"
+#include "platform/db/transaction.h"
 #include "platform/rtl/scopeguard.h"
 #include "platform/ui/uiservice.h"
 
@@ -452,6 +454,7 @@ bool TfmPalgaOrder::SaveRecord()
     if (!TfmMDIBaasL::SaveRecord()) return false;
     m_lastHeadId = before;
     PalgaOrderiHeadId = Order()->PalgaOrderiHeadId;
+    kaardidMakstud();
     if (orderwin::Services().RefreshPalgaOrderid)
         orderwin::Services().RefreshPalgaOrderid(PalgaOrderiHeadId, this);
     return true;
@@ -460,9 +463,21 @@ bool TfmPalgaOrder::SaveRecord()
 bool TfmPalgaOrder::DeleteRecord(bool restore)
 {
     if (!TfmMDIBaasL::DeleteRecord(restore)) return false;
+    kaardidMakstud();
     if (orderwin::Services().RefreshPalgaOrderid)
         orderwin::Services().RefreshPalgaOrderid(Order()->PalgaOrderiHeadId, this);
     return true;
+}
+
+// The cards' paid sums follow the order's valid rows.
+void TfmPalgaOrder::kaardidMakstud()
+{
+    const int nr = headInt("PALGAORDERI_NR");
+    if (nr == 0) return;
+    db::Transaction &t = Order()->trTrans;
+    t.ensureStarted();
+    orderwin::UuendaOrderiKaardid(t, nr);
+    t.CommitRetaining();
 }
 
 void TfmPalgaOrder::Refresh()

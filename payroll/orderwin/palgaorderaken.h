@@ -83,6 +83,7 @@ private:
     QString headText(const char *field) const;
     int headInt(const char *field) const;
     void makseValjad();
+    void kaardidMakstud();
     bool printRun(int kind, int copies, const QString &fileName);
 
     QWidget *m_body = nullptr;

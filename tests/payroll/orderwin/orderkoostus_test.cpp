@@ -1,5 +1,6 @@
 #include "payroll/orderwin/orderkoostus.h"
 #include "payroll/paydata/toopalkfirma.h"
+#include "platform/db/transaction.h"
 #include "tests/support/installation/companysuite.h"
 
 #include <cmath>
@@ -241,6 +242,38 @@ TEST_F(UnpaidSums, TypedAmountsSpreadOverTheLinesToTheCent)
     EXPECT_TRUE(k.SeaMaksame(first, QStringLiteral("ei maksa")));
     EXPECT_DOUBLE_EQ(k.Read[first].maksameVaart(), 0);
     EXPECT_DOUBLE_EQ(k.Read[mari].maksameVaart(), toPay(k, orderwin::Summa, QStringLiteral("EUR"), 1));
+}
+
+// An order's valid rows pay the card's sums; deleted, they pay nothing.
+TEST_F(UnpaidSums, TheCardsPaidSumsFollowTheOrdersValidRows)
+{
+    companySql(QStringLiteral("delete from PALGAORDERI_HEAD"));
+    companySql(
+        QStringLiteral("insert into PALGAORDERI_HEAD (PALGAORDERI_HEAD_ID, PALGAORDERI_NR, STATE, I_K_ID) "
+                       "values (31, 31, 0, 1)"));
+    companySql(
+        QStringLiteral("insert into PALGAORDERI_READ (PALGAORDERI_READ_ID, PALGAORDERI_HEAD_ID, "
+                       "TOOTASU_LIIGID_KOOD, SUM_VAL, PALGA_AK_NR, SUM_PALGA_AK_VAL, PALGA_AK_VAL_KOOD, "
+                       "OBJKL_KOOD) values (1, 31, 'KUUPALK', 60, 11, 60, 'EUR', 'OBJ')"));
+    const auto paid = [this](int id) {
+        return value(
+            QStringLiteral("select MAKSTUD_VAL from PALGA_AK_KOOND where PALGA_AK_KOOND_ID = %1").arg(id))
+            .toDouble();
+    };
+    const auto recount = [this] {
+        db::Transaction t(&dm->dbFirma);
+        t.ensureStarted();
+        orderwin::UuendaOrderiKaardid(t, 31);
+        t.Commit();
+    };
+    recount();
+    // Only the sum of the same pay kind and dimensions.
+    EXPECT_DOUBLE_EQ(paid(113), 60);
+    EXPECT_DOUBLE_EQ(paid(111), 0);
+    EXPECT_DOUBLE_EQ(paid(112), 0);
+    companySql(QStringLiteral("update PALGAORDERI_HEAD set STATE = 2 where PALGAORDERI_HEAD_ID = 31"));
+    recount();
+    EXPECT_DOUBLE_EQ(paid(113), 0);
 }
 
 } // namespace orderwintest
