@@ -193,6 +193,8 @@ TEST(SindorRoad, TheMonthsCardsBecomePayOrdersThatAreChangedConfirmedAndPrinted)
         number(sindor, QStringLiteral("SELECT O.VERSIOON ") + orders + QStringLiteral(" AND O.I_K_ID = 3")),
         2)
         << seen(sindor).toStdString();
+    // The new version pays the cards as the old one did.
+    EXPECT_NEAR(value(sindor, unpaid), 0, 0.001);
     EXPECT_NEAR(value(sindor,
                     QStringLiteral("SELECT O.VALJA_MAKSTA ") + orders + QStringLiteral(" AND O.I_K_ID = 3")),
         net, 0.001);
