@@ -24,6 +24,7 @@
 #include "payroll/mainwin/keskmkasud.h"
 #include "payroll/mainwin/kinnipkasud.h"
 #include "payroll/mainwin/palgaakkasud.h"
+#include "payroll/mainwin/palgaorderkasud.h"
 #include "payroll/mainwin/palkmenus.h"
 #include "payroll/mainwin/perioodikasud.h"
 #include "payroll/mainwin/puhkusekasud.h"
@@ -183,6 +184,7 @@ TfmMainPalk::TfmMainPalk(QWidget *owner)
     InstallPalgaAkKasud();
     InstallPerioodiKasud();
     InstallKinniPidamisteKasud();
+    InstallPalgaOrderKasud();
     const auto start = PalkStartMenuTable();
     const auto company = PalkCompanyMenuTable();
     BuildMenu(mnAlgMenu, QStringLiteral("mnAlgMenu"), start.data(), start.size());
