@@ -25,6 +25,7 @@
 #include "payroll/mainwin/palgaakkasud.h"
 #include "payroll/mainwin/palkmenus.h"
 #include "payroll/mainwin/perioodikasud.h"
+#include "payroll/mainwin/haiguskasud.h"
 #include "payroll/mainwin/puhkusekasud.h"
 #include "payroll/mainwin/tooaegkasud.h"
 #include "payroll/paydata/palkimport.h"
@@ -179,6 +180,7 @@ TfmMainPalk::TfmMainPalk(QWidget *owner)
     InstallTooAegKasud();
     InstallKeskmAruandeKasud();
     InstallPuhkusteKasud();
+    InstallHaiguseKasud();
     InstallPalgaAkKasud();
     InstallPerioodiKasud();
     const auto start = PalkStartMenuTable();
