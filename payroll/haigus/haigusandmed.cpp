@@ -211,7 +211,7 @@ void TdmHaigusLehed::build()
         query.Update.RefreshSQL
             = leheSelect + QStringLiteral("\nwhere HAIGUSLEHED.HAIGUSLEHED_ID = :HAIGUSLEHED_ID");
         db::HideFields(ds, { "I_K_ID", "I_K_VERSIOON", "HL_LIIK", "HL_VALJAST_KUUP", "PALGA_AK_HEAD_ID" });
-        for (const char *f : { "HAIGUSLEHED_ID", "HL_ALGUS", "HL_LOPP", "HL_PAEVADE_ARV", "PALGA_AK_HEAD_ID" })
+        for (const char *f : { "HL_ALGUS", "HL_LOPP", "HL_PAEVADE_ARV", "PALGA_AK_HEAD_ID" })
             ds.FieldByName(QString::fromLatin1(f))->ReadOnly = true;
         TFieldHandlers::BindJahEiField(ds, QStringLiteral("HL_TA_ESITATUD"), true);
         TFieldHandlers::BindJahEiField(ds, QStringLiteral("HL_MAKSTA_HAIGUSHYV"), true);
