@@ -4,8 +4,8 @@
 #include "common/shell/hourglass.h"
 #include "common/shell/language.h"
 #include "payroll/haigus/haigusandmed.h"
-#include "payroll/paydata/toopalkfirma.h"
 #include "payroll/palkbase/kuupalglopp.h"
+#include "payroll/paydata/toopalkfirma.h"
 #include "payroll/tooaeg/tooaeggrid.h"
 #include "platform/db/dataset.h"
 #include "platform/db/datasetmodel.h"
@@ -44,19 +44,21 @@ TfmTooAegListBaas::TKirjeldus haigusLehedKirjeldus()
     d.calendarColumns = { QStringLiteral("HL_TA_ESITATUD_KUUP") };
     d.idColumns = { QStringLiteral("HAIGUSLEHED_ID"), QStringLiteral("HL_ALGUS"), QStringLiteral("HL_LOPP"),
         QStringLiteral("HL_PAEVADE_ARV"), QStringLiteral("HL_LIIK_NIMI") };
-    d.captions = { { QStringLiteral("HAIGUSLEHED_ID"), QStringLiteral("HL_ID") },
-        { QStringLiteral("ISIK_KOGUNIMI"), QStringLiteral("Isik") }, { QStringLiteral("HL_NR"), QStringLiteral("DokNr") },
+    d.captions = { { QStringLiteral("HAIGUSLEHED_ID"), QStringLiteral("ID") },
+        { QStringLiteral("ISIK_KOGUNIMI"), QStringLiteral("Isik") },
+        { QStringLiteral("HL_NR"), QStringLiteral("Dok nr") },
         { QStringLiteral("HL_LIIK_NIMI"), QStringLiteral("Liik") },
-        { QStringLiteral("ESMANE_JARG"), QStringLiteral("Esmane_Järg") },
+        { QStringLiteral("ESMANE_JARG"), QStringLiteral("Esmane/järg") },
         { QStringLiteral("HL_KOMMENT"), QStringLiteral("Selgitus") },
-        { QStringLiteral("HL_ALGUS"), QStringLiteral("Alates") }, { QStringLiteral("HL_LOPP"), QStringLiteral("Kuni") },
-        { QStringLiteral("HL_PAEVADE_ARV"), QStringLiteral("PäeviKokku") },
-        { QStringLiteral("HL_TA_ESITATUD"), QStringLiteral("TööandjaleEsitatud") },
-        { QStringLiteral("HL_TA_ESITATUD_KUUP"), QStringLiteral("TööandjaleEsitamKuup") },
-        { QStringLiteral("HL_MAKSTA_HAIGUSHYV"), QStringLiteral("MakstaHaigusHüvit") },
-        { QStringLiteral("HL_HAIGUSHYV_EI_POHJUS"), QStringLiteral("MittehüvitPõhjus") },
-        { QStringLiteral("HL_PALGA_AK_NR"), QStringLiteral("PalgaAkNr") },
-        { QStringLiteral("HL_SAATE_DOK_ID"), QStringLiteral("HLSaateDokID") } };
+        { QStringLiteral("HL_ALGUS"), QStringLiteral("Alates") },
+        { QStringLiteral("HL_LOPP"), QStringLiteral("Kuni") },
+        { QStringLiteral("HL_PAEVADE_ARV"), QStringLiteral("Päevi kokku") },
+        { QStringLiteral("HL_TA_ESITATUD"), QStringLiteral("Tööandjale esitatud") },
+        { QStringLiteral("HL_TA_ESITATUD_KUUP"), QStringLiteral("Esitamise kuupäev") },
+        { QStringLiteral("HL_MAKSTA_HAIGUSHYV"), QStringLiteral("Maksta hüvitis") },
+        { QStringLiteral("HL_HAIGUSHYV_EI_POHJUS"), QStringLiteral("Mittehüvitamise põhjus") },
+        { QStringLiteral("HL_PALGA_AK_NR"), QStringLiteral("Palgakaart") },
+        { QStringLiteral("HL_SAATE_DOK_ID"), QStringLiteral("Saatedokument") } };
     d.hidden = { QStringLiteral("I_K_ID"), QStringLiteral("I_K_VERSIOON"), QStringLiteral("HL_LIIK"),
         QStringLiteral("HL_VALJAST_KUUP"), QStringLiteral("PALGA_AK_HEAD_ID") };
     return d;
@@ -110,8 +112,8 @@ TfmHaigusLehed::TfmHaigusLehed(QWidget *owner, int readOnly)
     auto *cells = new TTooAegGridDelegate(ReadDBGrid, m_read, andmed.quHLRead.transaction());
     ReadDBGrid->setItemDelegate(cells);
     ReadDBGrid->setEditTriggers(readOnly ? QAbstractItemView::NoEditTriggers
-                                         : QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
-                | QAbstractItemView::AnyKeyPressed);
+                                         : QAbstractItemView::DoubleClicked
+                | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
     layout->addWidget(ReadDBGrid);
     btLisaRida->setVisible(!readOnly);
     btKustutaRida->setVisible(!readOnly);
@@ -189,7 +191,8 @@ bool TfmHaigusLehed::OpenDocument(bool isNew)
     if (isNew) return false;
     db::DataSet *ds = MasterDataSet();
     const db::Field *field = MasterModel()->fieldOfColumn(DBGrid1->currentIndex().column());
-    if (!ds || !ds->Active() || ds->IsEmpty() || !field || field->FieldName() != QLatin1String("HL_PALGA_AK_NR"))
+    if (!ds || !ds->Active() || ds->IsEmpty() || !field
+        || field->FieldName() != QLatin1String("HL_PALGA_AK_NR"))
         return false;
     TdmHaigusLehed &andmed = haigusAndmed();
     const int head = intOf(*ds, "PALGA_AK_HEAD_ID");
@@ -228,14 +231,14 @@ void TfmHaigusLehed::btArvutaHaigusHyvitClick()
     const QDate vaikimisi = esitatud->IsNull() ? QDate::currentDate() : esitatud->AsDate();
     QString vastus
         = db::formatDateTime(rtl::formatSettings().ShortDateFormat, QDateTime(vaikimisi, QTime(0, 0)));
-    if (!ui::InputQuery(_(QStringLiteral("Isiku haigushüvitis")), _(QStringLiteral("Mis kuupäeva seisuga arvutada?")),
-            vastus))
+    if (!ui::InputQuery(_(QStringLiteral("Isiku haigushüvitis")),
+            _(QStringLiteral("Mis kuupäeva seisuga arvutada?")), vastus))
         return;
     const QDate kuupaev = TdmTooPalkFirma::TextToDate(vastus);
     if (!kuupaev.isValid()) throw EAppError(_(QStringLiteral("Vigane kuupäev!")));
     const int number = andmed.ArvutaHaigushyvitis(intOf(leht, "I_K_ID"), intOf(leht, "HL_PAEVADE_ARV"),
-        leht.FieldByName(QStringLiteral("HL_LOPP"))->AsDate(), leht.FieldByName(QStringLiteral("HL_ALGUS"))->AsDate(),
-        kuupaev);
+        leht.FieldByName(QStringLiteral("HL_LOPP"))->AsDate(),
+        leht.FieldByName(QStringLiteral("HL_ALGUS"))->AsDate(), kuupaev);
     if (number > 0 && number != intOf(leht, "HL_PALGA_AK_NR")) {
         leht.Edit();
         leht.FieldByName(QStringLiteral("HL_PALGA_AK_NR"))->setAsInteger(number);

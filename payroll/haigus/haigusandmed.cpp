@@ -118,7 +118,8 @@ QString kinnitamataKaardid(TdmTooPalkFirma &firma, int isik, const QDate &algus,
     q.Close();
     scope.commit();
     if (kaardid.isEmpty()) return QString();
-    return hlTekst("Keskmise aluseks olevad kinnitamata palgakaardid: %s", { kaardid.join(QStringLiteral(", ")) });
+    return hlTekst(
+        "Keskmise aluseks olevad kinnitamata palgakaardid: %s", { kaardid.join(QStringLiteral(", ")) });
 }
 
 } // namespace
@@ -146,7 +147,8 @@ TdmHaigusLehed::~TdmHaigusLehed()
 
 void TdmHaigusLehed::CloseAll()
 {
-    for (db::DataSet *ds : std::initializer_list<db::DataSet *> { &quHLRidaTLPeatum, &quHLRead, &quHaigusLehed })
+    for (db::DataSet *ds :
+        std::initializer_list<db::DataSet *> { &quHLRidaTLPeatum, &quHLRead, &quHaigusLehed })
         ds->Close();
 }
 
@@ -199,7 +201,8 @@ void TdmHaigusLehed::build()
         "from HAIGUSLEHED\n"
         "left join ISIKUTE_POHI on ISIKUTE_POHI.I_K_ID = HAIGUSLEHED.I_K_ID");
     quHaigusLehed.Name = QStringLiteral("quHaigusLehed");
-    quHaigusLehed.setSQL(leheSelect + QStringLiteral("\norder by HAIGUSLEHED.HL_ALGUS, ISIKUTE_POHI.ISIK_KOGUNIMI"));
+    quHaigusLehed.setSQL(
+        leheSelect + QStringLiteral("\norder by HAIGUSLEHED.HL_ALGUS, ISIKUTE_POHI.ISIK_KOGUNIMI"));
     quHaigusLehed.AddCalcField(QStringLiteral("HL_LIIK_NIMI"), db::FieldType::String, 30);
     quHaigusLehed.AfterOpen = [this, leheSelect](db::DataSet &ds) {
         auto &query = static_cast<db::Query &>(ds);
@@ -207,7 +210,8 @@ void TdmHaigusLehed::build()
         const QStringList kept = { QStringLiteral("ISIK_KOGUNIMI"), QStringLiteral("I_K_VERSIOON"),
             QStringLiteral("HL_ALGUS"), QStringLiteral("HL_LOPP"), QStringLiteral("HL_PAEVADE_ARV"),
             QStringLiteral("PALGA_AK_HEAD_ID"), QStringLiteral("HL_LIIK_NIMI") };
-        db::SetTableUpdateSql(query, QStringLiteral("HAIGUSLEHED"), { QStringLiteral("HAIGUSLEHED_ID") }, kept);
+        db::SetTableUpdateSql(
+            query, QStringLiteral("HAIGUSLEHED"), { QStringLiteral("HAIGUSLEHED_ID") }, kept);
         query.Update.RefreshSQL
             = leheSelect + QStringLiteral("\nwhere HAIGUSLEHED.HAIGUSLEHED_ID = :HAIGUSLEHED_ID");
         db::HideFields(ds, { "I_K_ID", "I_K_VERSIOON", "HL_LIIK", "HL_VALJAST_KUUP", "PALGA_AK_HEAD_ID" });
@@ -243,7 +247,8 @@ void TdmHaigusLehed::build()
     quHaigusLehed.BeforeClose = [this](db::DataSet &) { quHLRead.Close(); };
     quHaigusLehed.OnCalcFields = [](db::DataSet &ds) {
         const db::Field *liik = ds.FieldByName(QStringLiteral("HL_LIIK"));
-        if (!liik->IsNull()) ds.FieldByName(QStringLiteral("HL_LIIK_NIMI"))->setAsString(LiigiNimi(liik->AsInteger()));
+        if (!liik->IsNull())
+            ds.FieldByName(QStringLiteral("HL_LIIK_NIMI"))->setAsString(LiigiNimi(liik->AsInteger()));
     };
     quHaigusLehed.OnNewRecord = [](db::DataSet &ds) {
         ds.FieldByName(QStringLiteral("HL_LIIK"))->setAsInteger(0);
@@ -268,12 +273,13 @@ void TdmHaigusLehed::build()
         "from HAIGUSLEHE_READ R\n"
         "left join TL_PEATUMISED T on T.HL_RIDA_ID = R.HL_RIDA_ID");
     quHLRead.Name = QStringLiteral("quHLRead");
-    quHLRead.setSQL(readSelect + QStringLiteral("\nwhere R.HAIGUSLEHED_ID = :HAIGUSLEHED_ID order by R.HL_RIDA_ALGUS"));
+    quHLRead.setSQL(
+        readSelect + QStringLiteral("\nwhere R.HAIGUSLEHED_ID = :HAIGUSLEHED_ID order by R.HL_RIDA_ALGUS"));
     quHLRead.setMaster(&quHaigusLehed);
     quHLRead.AfterOpen = [this, &firma, readSelect](db::DataSet &ds) {
         auto &query = static_cast<db::Query &>(ds);
-        db::SetTableUpdateSql(
-            query, QStringLiteral("HAIGUSLEHE_READ"), { QStringLiteral("HL_RIDA_ID") }, { QStringLiteral("TL_PEATUMISE_ID") });
+        db::SetTableUpdateSql(query, QStringLiteral("HAIGUSLEHE_READ"), { QStringLiteral("HL_RIDA_ID") },
+            { QStringLiteral("TL_PEATUMISE_ID") });
         query.Update.RefreshSQL = readSelect + QStringLiteral("\nwhere R.HL_RIDA_ID = :HL_RIDA_ID");
         db::HideFields(ds, { "HL_RIDA_ID", "HAIGUSLEHED_ID", "TL_PEATUMISE_ID" });
         ds.FieldByName(QStringLiteral("HL_RIDA_ALGUS"))->OnSetText
@@ -284,7 +290,8 @@ void TdmHaigusLehed::build()
     };
     quHLRead.BeforeClose = [this](db::DataSet &) { quHLRidaTLPeatum.Close(); };
     quHLRead.OnNewRecord = [this](db::DataSet &ds) {
-        ds.FieldByName(QStringLiteral("HAIGUSLEHED_ID"))->setAsInteger(hlInt(quHaigusLehed, "HAIGUSLEHED_ID"));
+        ds.FieldByName(QStringLiteral("HAIGUSLEHED_ID"))
+            ->setAsInteger(hlInt(quHaigusLehed, "HAIGUSLEHED_ID"));
     };
     quHLRead.BeforeInsert = &TFieldHandlers::PostMasterBeforeDetailChange;
     quHLRead.BeforeEdit = &TFieldHandlers::PostMasterBeforeDetailChange;
@@ -296,7 +303,8 @@ void TdmHaigusLehed::build()
         if (lopp.isValid() && lopp < hlDate(ds, "HL_RIDA_ALGUS"))
             throw EAppError(_(QStringLiteral("Perioodi alguskuupäev ei saa olla lõpukuupäevast suurem!")));
         if (hlInt(ds, "HAIGUSLEHED_ID") == 0)
-            ds.FieldByName(QStringLiteral("HAIGUSLEHED_ID"))->setAsInteger(hlInt(quHaigusLehed, "HAIGUSLEHED_ID"));
+            ds.FieldByName(QStringLiteral("HAIGUSLEHED_ID"))
+                ->setAsInteger(hlInt(quHaigusLehed, "HAIGUSLEHED_ID"));
         db::AssignGeneratedKey(ds, QStringLiteral("HL_RIDA_ID"), QStringLiteral("HAIGUSLEHE_READ_ID_GEN"));
     };
     quHLRead.SeotudKirjutus = [this](db::DataSet &ds) { kirjutaPeatumine(ds); };
@@ -339,10 +347,12 @@ void TdmHaigusLehed::LoeLehtUuesti()
 void TdmHaigusLehed::kirjutaPeatumine(db::DataSet &rida)
 {
     QString liik;
-    const bool leitud = m_firma->Main().Params->GetParamStr(QLatin1String(paysettings::TlPeatLiikHaigusleht), liik, QString());
+    const bool leitud = m_firma->Main().Params->GetParamStr(
+        QLatin1String(paysettings::TlPeatLiikHaigusleht), liik, QString());
     liik = liik.trimmed();
     if (!leitud || liik.isEmpty()) {
-        ui::ShowMessage(hlTekst("Parameeter '%s' väärtustamata!", { QLatin1String(paysettings::TlPeatLiikHaigusleht) }));
+        ui::ShowMessage(
+            hlTekst("Parameeter '%s' väärtustamata!", { QLatin1String(paysettings::TlPeatLiikHaigusleht) }));
         return;
     }
     db::Transaction &t = m_firma->trTooPalkFirma;
@@ -401,8 +411,9 @@ bool TdmHaigusLehed::VoibHyvitada(bool teatega)
     const bool voib = hlInt(ds, "HL_LIIK") == 0 && hlInt(ds, "HL_TA_ESITATUD") > 0
         && hlInt(ds, "HL_MAKSTA_HAIGUSHYV") > 0;
     if (!voib && teatega)
-        ui::ShowMessage(_(QStringLiteral("Hüvitist saab arvutada ainult haiguslehele, mis on tööandjale esitatud ja "
-                                         "märgitud hüvitamisele kuuluvaks!")));
+        ui::ShowMessage(
+            _(QStringLiteral("Hüvitist saab arvutada ainult haiguslehele, mis on tööandjale esitatud ja "
+                             "märgitud hüvitamisele kuuluvaks!")));
     return voib;
 }
 
@@ -421,9 +432,10 @@ int TdmHaigusLehed::ArvutaHaigushyvitis(
         QDate paev = algus.addDays(-1);
         for (;;) {
             db::SqlStatement q(&t);
-            q.setSQL(QStringLiteral("select first 1 HL_ALGUS, HL_LOPP, HL_PAEVADE_ARV from HAIGUSLEHED\n"
-                                    "where I_K_ID = :ISIK and HL_LIIK = 0 and HL_MAKSTA_HAIGUSHYV > 0 and HL_LOPP = :PAEV\n"
-                                    "order by HAIGUSLEHED_ID"));
+            q.setSQL(QStringLiteral(
+                "select first 1 HL_ALGUS, HL_LOPP, HL_PAEVADE_ARV from HAIGUSLEHED\n"
+                "where I_K_ID = :ISIK and HL_LIIK = 0 and HL_MAKSTA_HAIGUSHYV > 0 and HL_LOPP = :PAEV\n"
+                "order by HAIGUSLEHED_ID"));
             q.ParamByName(QStringLiteral("ISIK")).setAsInteger(isik);
             q.ParamByName(QStringLiteral("PAEV")).setAsDate(paev);
             q.ExecQuery();
@@ -432,8 +444,8 @@ int TdmHaigusLehed::ArvutaHaigushyvitis(
             const int p = q.AsInteger(2);
             q.Close();
             eelnevad += p;
-            ahel += QStringLiteral("* ") + _(QStringLiteral("eelmine haigusleht")) + QLatin1Char(' ') + hlKuup(a)
-                + QStringLiteral(" - ") + hlKuup(l) + QStringLiteral(", ")
+            ahel += QStringLiteral("* ") + _(QStringLiteral("eelmine haigusleht")) + QLatin1Char(' ')
+                + hlKuup(a) + QStringLiteral(" - ") + hlKuup(l) + QStringLiteral(", ")
                 + hlTekst("%d päeva", { QString::number(p) }) + HlCrLf;
             paev = a.addDays(-1);
         }
@@ -448,7 +460,8 @@ int TdmHaigusLehed::ArvutaHaigushyvitis(
     }
     // 3.
     int esimeneVahemik = skeem.vahemikud.front().alates;
-    for (const THyvitiseVahemik &v : skeem.vahemikud) esimeneVahemik = std::min(esimeneVahemik, v.alates);
+    for (const THyvitiseVahemik &v : skeem.vahemikud)
+        esimeneVahemik = std::min(esimeneVahemik, v.alates);
     if (paevi + eelnevad < esimeneVahemik) {
         ui::ShowMessage(_(QStringLiteral("Ei kuulu hüvitamisele")));
         return 0;
@@ -480,30 +493,34 @@ int TdmHaigusLehed::ArvutaHaigushyvitis(
             alused.push_back({ a.kood, a.haigushyvTasuliik.trimmed(), a.kSumma });
     }
     if (!puuduvad.isEmpty()) {
-        ui::ShowMessage(hlTekst("Haigushüvitise tasuliik väärtustamata (alustasuliik %s)!", { puuduvad.join(QStringLiteral(", ")) }));
+        ui::ShowMessage(hlTekst("Haigushüvitise tasuliik väärtustamata (alustasuliik %s)!",
+            { puuduvad.join(QStringLiteral(", ")) }));
         return 0;
     }
 
     // 7. The summary.
     const QString valuuta = firma.GetBaasValuuta(kuupaev);
     const QVector<THyvitisePaevad> paevad = HyvitisePaevad(paevi, eelnevad, skeem.vahemikud);
-    QString kokkuvote = _(QStringLiteral("Haigusleht")) + QLatin1Char(' ') + hlKuup(algus) + QStringLiteral(" - ")
-        + hlKuup(lopp) + QStringLiteral(", ") + hlTekst("%d päeva", { QString::number(paevi) }) + HlCrLf + ahel
-        + HlCrLf;
+    QString kokkuvote = _(QStringLiteral("Haigusleht")) + QLatin1Char(' ') + hlKuup(algus)
+        + QStringLiteral(" - ") + hlKuup(lopp) + QStringLiteral(", ")
+        + hlTekst("%d päeva", { QString::number(paevi) }) + HlCrLf + ahel + HlCrLf;
     for (const THyvitisePaevad &p : paevad)
-        kokkuvote += _(QStringLiteral("Hüvitise summa")) + QLatin1Char('=') + PuhkArvTekst(HyvitiseSumma(p, kpp))
-            + QLatin1Char(' ') + valuuta + QStringLiteral(" (") + _(QStringLiteral("päevatasu")) + QLatin1Char('=')
-            + PuhkArvTekst(kpp) + QLatin1Char('*') + PuhkArvTekst(p.koef) + QStringLiteral(", ")
-            + _(QStringLiteral("hüvit.päevi")) + QLatin1Char('=') + QString::number(p.paevi) + QLatin1Char(')')
-            + HlCrLf;
+        kokkuvote += _(QStringLiteral("Hüvitise summa")) + QLatin1Char('=')
+            + PuhkArvTekst(HyvitiseSumma(p, kpp)) + QLatin1Char(' ') + valuuta + QStringLiteral(" (")
+            + _(QStringLiteral("päevatasu")) + QLatin1Char('=') + PuhkArvTekst(kpp) + QLatin1Char('*')
+            + PuhkArvTekst(p.koef) + QStringLiteral(", ") + _(QStringLiteral("hüvit.päevi"))
+            + QLatin1Char('=') + QString::number(p.paevi) + QLatin1Char(')') + HlCrLf;
     // 8.
     if (paevad.isEmpty()) {
-        ui::messageBox(ui::mtInformation, pealkiri, kokkuvote + HlCrLf + _(QStringLiteral("Ei kuulu hüvitamisele.")));
+        ui::messageBox(
+            ui::mtInformation, pealkiri, kokkuvote + HlCrLf + _(QStringLiteral("Ei kuulu hüvitamisele.")));
         return 0;
     }
     // 9.
-    if (!kinnitamata.isEmpty()) kokkuvote += HlCrLf + QStringLiteral("NB!") + QLatin1Char(' ') + kinnitamata + HlCrLf;
-    if (ui::messageBox(ui::mtConfirmation, pealkiri, kokkuvote + HlCrLf + _(QStringLiteral("Jätkame ?")), ui::mbYesNo)
+    if (!kinnitamata.isEmpty())
+        kokkuvote += HlCrLf + QStringLiteral("NB!") + QLatin1Char(' ') + kinnitamata + HlCrLf;
+    if (ui::messageBox(
+            ui::mtConfirmation, pealkiri, kokkuvote + HlCrLf + _(QStringLiteral("Jätkame ?")), ui::mbYesNo)
         != ui::mrYes)
         return 0;
 
@@ -518,7 +535,8 @@ int TdmHaigusLehed::ArvutaHaigushyvitis(
         return 0;
     }
     if (kinnitatud) {
-        ui::ShowMessage(hlTekst("Palgaperiood %s on kinnitatud!", { hlKuup(perAlgus) + QLatin1Char('-') + hlKuup(perLopp) }));
+        ui::ShowMessage(hlTekst(
+            "Palgaperiood %s on kinnitatud!", { hlKuup(perAlgus) + QLatin1Char('-') + hlKuup(perLopp) }));
         return 0;
     }
 
@@ -555,12 +573,14 @@ int TdmHaigusLehed::ArvutaHaigushyvitis(
     int versioon = 0;
     try {
         for (const THyvitiseRida &r : read) {
-            const QString selgitus = hlTekst("Haigushüvitis %d...%d päeva eest",
-                                         { QString::number(r.paevad.esimene), QString::number(r.paevad.viimane) })
+            const QString selgitus
+                = hlTekst("Haigushüvitis %d...%d päeva eest",
+                      { QString::number(r.paevad.esimene), QString::number(r.paevad.viimane) })
                 + QStringLiteral(" (") + _(QStringLiteral("haigusleht")) + QLatin1Char(' ') + hlKuup(algus)
                 + QStringLiteral(" - ") + hlKuup(lopp) + QLatin1Char(')');
             if (!kaart.LisaRida(r.tasuliik, valuuta, false, 0, false, r.alusTasuliik, selgitus, r.summa))
-                throw EAppError(hlTekst("Palgakaardile ei saanud lisada rida tasuliigiga '%s'!", { r.tasuliik }));
+                throw EAppError(
+                    hlTekst("Palgakaardile ei saanud lisada rida tasuliigiga '%s'!", { r.tasuliik }));
         }
         if (!read.isEmpty() && kaart.GetState() == 0) kaart.ArvutaKokku();
         if (!kaart.Save()) throw EAppError(_(QStringLiteral("Palgakaardi salvestamine ebaõnnestus!")));

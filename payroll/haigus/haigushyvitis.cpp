@@ -30,8 +30,8 @@ double HyvitiseSumma(const THyvitisePaevad &paevad, double paevatasu)
     return RoundMoney(paevad.paevi * paevatasu * paevad.koef);
 }
 
-QVector<THyvitiseRida> HyvitiseRead(
-    const QVector<THyvitisePaevad> &paevad, const QVector<THyvitiseAlus> &alused, double paevatasu, int keskmPaevi)
+QVector<THyvitiseRida> HyvitiseRead(const QVector<THyvitisePaevad> &paevad,
+    const QVector<THyvitiseAlus> &alused, double paevatasu, int keskmPaevi)
 {
     QVector<THyvitiseRida> read;
     for (const THyvitisePaevad &p : paevad) {
@@ -46,8 +46,10 @@ QVector<THyvitiseRida> HyvitiseRead(
         if (keskmPaevi == 0 || read.size() == algus) continue;
         const double jaak = RoundMoney(HyvitiseSumma(p, paevatasu) - kokku);
         if (jaak == 0) continue;
-        auto suurim = std::max_element(read.begin() + algus, read.end(),
-            [](const THyvitiseRida &a, const THyvitiseRida &b) { return std::fabs(a.summa) < std::fabs(b.summa); });
+        auto suurim = std::max_element(
+            read.begin() + algus, read.end(), [](const THyvitiseRida &a, const THyvitiseRida &b) {
+                return std::fabs(a.summa) < std::fabs(b.summa);
+            });
         suurim->summa = RoundMoney(suurim->summa + jaak);
     }
     return read;

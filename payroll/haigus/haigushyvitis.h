@@ -56,5 +56,5 @@ struct THyvitiseRida {
 // range's amount at the day pay (what the summary shows), the remainder on
 // the largest row, so the card shows the same total to the cent. No
 // average days: every amount is 0.
-QVector<THyvitiseRida> HyvitiseRead(const QVector<THyvitisePaevad> &paevad, const QVector<THyvitiseAlus> &alused,
-    double paevatasu, int keskmPaevi);
+QVector<THyvitiseRida> HyvitiseRead(const QVector<THyvitisePaevad> &paevad,
+    const QVector<THyvitiseAlus> &alused, double paevatasu, int keskmPaevi);

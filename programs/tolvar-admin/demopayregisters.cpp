@@ -93,8 +93,8 @@ void fillDemoPayRegistersCommon(db::Transaction &t)
         { { 1, QDate(2023, 1, 1), QStringLiteral("Tööandja hüvitis 4.-8. päevani"), QStringLiteral("EE") } });
     insertDemoRows(t, QStringLiteral("H_HYVIT_ARVUT_R"),
         { QStringLiteral("H_HYVIT_ARVUT_R_ID"), QStringLiteral("H_HYVIT_ARVUT_ID"),
-            QStringLiteral("ALATES_PAEVAST"), QStringLiteral("KUNI_PAEVANI"), QStringLiteral("PAEVATASU_KOEF"),
-            QStringLiteral("KOMMENT") },
+            QStringLiteral("ALATES_PAEVAST"), QStringLiteral("KUNI_PAEVANI"),
+            QStringLiteral("PAEVATASU_KOEF"), QStringLiteral("KOMMENT") },
         { { 1, 1, 4, 8, 0.7, QStringLiteral("Tööandja") } });
     // Which pay enters the average pay and the vacation-pay base.
     insertDemoRows(t, QStringLiteral("TOOTASU_LIIGID_PSEAD"),

@@ -1,8 +1,8 @@
 // Which days of an illness each range of a benefit scheme pays, and how the
 // rows of the base pay kinds add up to the amount the summary shows.
 
-#include "payroll/haigus/haigushyvitis.h"
 #include "payroll/haigus/haigusandmed.h"
+#include "payroll/haigus/haigushyvitis.h"
 
 #include <gtest/gtest.h>
 
@@ -69,7 +69,8 @@ TEST(SickBenefitRows, RowsOfTheBasePayKindsAddUpToTheAmountShown)
     EXPECT_DOUBLE_EQ(rows[1].summa, 88.83);
 
     // Without average days every row is there with nothing.
-    for (const THyvitiseRida &r : HyvitiseRead(days, kinds, 0, 0)) EXPECT_EQ(r.summa, 0);
+    for (const THyvitiseRida &r : HyvitiseRead(days, kinds, 0, 0))
+        EXPECT_EQ(r.summa, 0);
 }
 
 TEST(SickLeaveTexts, FirstOrContinuationIsTypedAsAWordOrADigit)
@@ -83,8 +84,15 @@ TEST(SickLeaveTexts, FirstOrContinuationIsTypedAsAWordOrADigit)
         bool taken;
         QVariant value;
     } cases[] = {
-        { "e", true, 0 }, { "ESMANE", true, 0 }, { "0", true, 0 }, { "j", true, 1 }, { "Järg", true, 1 },
-        { "1", true, 1 }, { "", true, QVariant() }, { "x", false, QVariant() }, { "esmased", false, QVariant() },
+        { "e", true, 0 },
+        { "ESMANE", true, 0 },
+        { "0", true, 0 },
+        { "j", true, 1 },
+        { "Järg", true, 1 },
+        { "1", true, 1 },
+        { "", true, QVariant() },
+        { "x", false, QVariant() },
+        { "esmased", false, QVariant() },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.typed);

@@ -51,8 +51,9 @@ public:
                         .arg(i + 1)
                         .arg(QLatin1String(months[i]));
             if (i == 6) break;
-            seed << QStringLiteral("insert into PALGA_AK_HEAD (PALGA_AK_HEAD_ID, PALGA_AK_NR, STATE, P_PER_ID, "
-                                   "I_K_ID, KINNITATUD) values (%1, %1, 0, %2, 1, '2024-03-01')")
+            seed << QStringLiteral(
+                "insert into PALGA_AK_HEAD (PALGA_AK_HEAD_ID, PALGA_AK_NR, STATE, P_PER_ID, "
+                "I_K_ID, KINNITATUD) values (%1, %1, 0, %2, 1, '2024-03-01')")
                         .arg(901 + i)
                         .arg(i + 1);
             for (const auto &[kind, amount] : { std::pair { "KUUPALK", 770 }, std::pair { "PREEMIA", 330 } })
@@ -66,16 +67,18 @@ public:
         }
         // A card row of the pay kind TEST_KEELD is refused: a save that
         // fails half-way.
-        seed << QStringLiteral("create trigger TEST_KEELD for PALGA_AK_READ before insert as begin "
-                               "if (new.TOOTASU_LIIGID_KOOD = 'KEELATUD') then exception E_PUUDUMINE_PERIOOD; "
-                               "end");
+        seed << QStringLiteral(
+            "create trigger TEST_KEELD for PALGA_AK_READ before insert as begin "
+            "if (new.TOOTASU_LIIGID_KOOD = 'KEELATUD') then exception E_PUUDUMINE_PERIOOD; "
+            "end");
         addCompany({ .code = QStringLiteral("HAIG"),
             .file = QStringLiteral("haig.fdb"),
             .row = QStringLiteral("KASUTA_PALK = 1"),
             .seed = seed });
 
-        commonSql(QStringLiteral("update or insert into TL_PEATUM_LIIGID (TL_PEAT_LIIK_KOOD, TL_PEAT_LIIK_NIMI) "
-                                 "values ('HAIGUS', 'Haigus')"));
+        commonSql(
+            QStringLiteral("update or insert into TL_PEATUM_LIIGID (TL_PEAT_LIIK_KOOD, TL_PEAT_LIIK_NIMI) "
+                           "values ('HAIGUS', 'Haigus')"));
         commonSql(QStringLiteral(
             "update or insert into TOOTASU_LIIGID_PSEAD (TOOTASU_LIIGID_PSEAD_KOOD, TTLPS_NIMI, "
             "SISALDUB_KESKMISES, SISALDUB_PUHKUSES) values ('TOOTASU', 'Töötasu', 1, 1)"));
@@ -83,11 +86,12 @@ public:
             "update or insert into TOOTASU_LIIGID_PSEAD (TOOTASU_LIIGID_PSEAD_KOOD, TTLPS_NIMI, "
             "SISALDUB_KESKMISES, SISALDUB_PUHKUSES) values ('HYVITIS', 'Hüvitis', 0, 0)"));
         for (const char *kind : { "KUUPALK", "PREEMIA" })
-            commonSql(QStringLiteral("update or insert into TOOTASU_LIIGID_SISE (TOOTASU_LIIGID_KOOD, "
-                                     "TOOTASU_LIIGID_NIMI, TOOTASU_LIIGID_PSEAD_KOOD, PUHKUSE_TASULIIK, "
-                                     "PUHKUSEKOMP_TASULIIK, HAIGUSHYV_TASULIIK, POTENTSIAALNE) values ('%1', '%1', "
-                                     "'TOOTASU', 'PUHKUS', 'PUHKKOMP', 'HAIGUS', 0)")
-                          .arg(QLatin1String(kind)));
+            commonSql(
+                QStringLiteral("update or insert into TOOTASU_LIIGID_SISE (TOOTASU_LIIGID_KOOD, "
+                               "TOOTASU_LIIGID_NIMI, TOOTASU_LIIGID_PSEAD_KOOD, PUHKUSE_TASULIIK, "
+                               "PUHKUSEKOMP_TASULIIK, HAIGUSHYV_TASULIIK, POTENTSIAALNE) values ('%1', '%1', "
+                               "'TOOTASU', 'PUHKUS', 'PUHKKOMP', 'HAIGUS', 0)")
+                    .arg(QLatin1String(kind)));
         for (const char *kind : { "HAIGUS", "KEELATUD" })
             commonSql(QStringLiteral("update or insert into TOOTASU_LIIGID_SISE (TOOTASU_LIIGID_KOOD, "
                                      "TOOTASU_LIIGID_NIMI, TOOTASU_LIIGID_PSEAD_KOOD, POTENTSIAALNE) values "
@@ -96,23 +100,29 @@ public:
         // The employer's part from 2023; an older scheme that paid from the
         // second day no longer applies.
         commonSql(QStringLiteral("delete from H_HYVIT_ARVUT where RIIGI_KOOD = 'EE'"));
-        commonSql(QStringLiteral("insert into H_HYVIT_ARVUT (H_HYVIT_ARVUT_ID, H_HYVIT_ARVUT_ALATES, RIIGI_KOOD) "
-                                 "values (901, '2018-01-01', 'EE')"));
-        commonSql(QStringLiteral("insert into H_HYVIT_ARVUT_R (H_HYVIT_ARVUT_ID, ALATES_PAEVAST, KUNI_PAEVANI, "
-                                 "PAEVATASU_KOEF) values (901, 2, 8, 0.7)"));
-        commonSql(QStringLiteral("insert into H_HYVIT_ARVUT (H_HYVIT_ARVUT_ID, H_HYVIT_ARVUT_ALATES, RIIGI_KOOD) "
-                                 "values (902, '2023-01-01', 'EE')"));
-        commonSql(QStringLiteral("insert into H_HYVIT_ARVUT_R (H_HYVIT_ARVUT_ID, ALATES_PAEVAST, KUNI_PAEVANI, "
-                                 "PAEVATASU_KOEF) values (902, 4, 8, 0.7)"));
+        commonSql(
+            QStringLiteral("insert into H_HYVIT_ARVUT (H_HYVIT_ARVUT_ID, H_HYVIT_ARVUT_ALATES, RIIGI_KOOD) "
+                           "values (901, '2018-01-01', 'EE')"));
+        commonSql(
+            QStringLiteral("insert into H_HYVIT_ARVUT_R (H_HYVIT_ARVUT_ID, ALATES_PAEVAST, KUNI_PAEVANI, "
+                           "PAEVATASU_KOEF) values (901, 2, 8, 0.7)"));
+        commonSql(
+            QStringLiteral("insert into H_HYVIT_ARVUT (H_HYVIT_ARVUT_ID, H_HYVIT_ARVUT_ALATES, RIIGI_KOOD) "
+                           "values (902, '2023-01-01', 'EE')"));
+        commonSql(
+            QStringLiteral("insert into H_HYVIT_ARVUT_R (H_HYVIT_ARVUT_ID, ALATES_PAEVAST, KUNI_PAEVANI, "
+                           "PAEVATASU_KOEF) values (902, 4, 8, 0.7)"));
     }
 
 protected:
     void SetUp() override
     {
         for (const char *sql : { "delete from PALGA_AK_READ where PALGA_AK_HEAD_ID < 900",
-                 "delete from PALGA_AK_KOOND where PALGA_AK_HEAD_ID < 900", "delete from PALGA_AK_HEAD where PALGA_AK_HEAD_ID < 900",
-                 "delete from HAIGUSLEHED", "delete from TL_PEATUMISED",
-                 "update SETUP_PARAMS set PARAM_STR_VALUE = 'HAIGUS' where PARAM_NAME = 'TL_PEAT_LIIK_HAIGUSLEHT'" })
+                 "delete from PALGA_AK_KOOND where PALGA_AK_HEAD_ID < 900",
+                 "delete from PALGA_AK_HEAD where PALGA_AK_HEAD_ID < 900", "delete from HAIGUSLEHED",
+                 "delete from TL_PEATUMISED",
+                 "update SETUP_PARAMS set PARAM_STR_VALUE = 'HAIGUS' where PARAM_NAME = "
+                 "'TL_PEAT_LIIK_HAIGUSLEHT'" })
             companySql(QString::fromLatin1(sql));
         commonSql(QStringLiteral("update TOOTASU_LIIGID_SISE set HAIGUSHYV_TASULIIK = 'HAIGUS' "
                                  "where TOOTASU_LIIGID_KOOD in ('KUUPALK', 'PREEMIA')"));
@@ -151,7 +161,8 @@ protected:
         if (!comment.isEmpty()) c.FieldByName(QStringLiteral("HL_KOMMENT"))->setAsString(comment);
         c.Post();
         const int id = c.FieldByName(QStringLiteral("HAIGUSLEHED_ID"))->AsInteger();
-        for (const auto &[from, to] : periods) period(from, to);
+        for (const auto &[from, to] : periods)
+            period(from, to);
         return id;
     }
     void period(const QString &from, const QString &to, const QString &comment = QString())
@@ -169,9 +180,10 @@ protected:
     }
     QList<QVariantList> benefitRows()
     {
-        return rows(QStringLiteral("select trim(R.TOOTASU_LIIGID_KOOD), trim(R.TOOTASU_LIIK_ALUS), R.SUM_VAL, "
-                                   "R.SELGITUS from PALGA_AK_READ R join PALGA_AK_HEAD H on H.PALGA_AK_HEAD_ID = "
-                                   "R.PALGA_AK_HEAD_ID where H.LISAKAART = 1 order by R.SUM_VAL desc"));
+        return rows(
+            QStringLiteral("select trim(R.TOOTASU_LIIGID_KOOD), trim(R.TOOTASU_LIIK_ALUS), R.SUM_VAL, "
+                           "R.SELGITUS from PALGA_AK_READ R join PALGA_AK_HEAD H on H.PALGA_AK_HEAD_ID = "
+                           "R.PALGA_AK_HEAD_ID where H.LISAKAART = 1 order by R.SUM_VAL desc"));
     }
     int additionalCards()
     {
@@ -185,20 +197,22 @@ protected:
 TEST_F(SickLeaves, ReleasePeriodsGiveTheCertificateItsDaysAndEachItsSuspension)
 {
     ui::ScriptedScope boxes;
-    const int id = certificate({ { QStringLiteral("04.03.2024"), QStringLiteral("08.03.2024") } },
-        QStringLiteral("Gripp"));
+    const int id = certificate(
+        { { QStringLiteral("04.03.2024"), QStringLiteral("08.03.2024") } }, QStringLiteral("Gripp"));
     period(QStringLiteral("09.03.2024"), QString(), QStringLiteral("jätkub"));
     db::DataSet &c = data->quHaigusLehed;
     // Shown at once, read back from the database.
     EXPECT_EQ(c.FieldByName(QStringLiteral("HL_ALGUS"))->AsDate(), QDate(2024, 3, 4));
     EXPECT_TRUE(c.FieldByName(QStringLiteral("HL_LOPP"))->IsNull());
     EXPECT_EQ(c.FieldByName(QStringLiteral("HL_PAEVADE_ARV"))->AsInteger(), 5);
-    EXPECT_EQ(rows(QStringLiteral("select T.TL_P_ALGUS, T.TL_P_LOPP, trim(T.TL_PEAT_LIIK_KOOD), T.TL_P_KOMMENT, "
-                                  "T.I_K_ID from TL_PEATUMISED T join HAIGUSLEHE_READ R on R.HL_RIDA_ID = T.HL_RIDA_ID "
-                                  "order by T.TL_P_ALGUS")),
-        (QList<QVariantList> { { QDate(2024, 3, 4), QDate(2024, 3, 8), QStringLiteral("HAIGUS"),
-                                   QStringLiteral("Gripp"), Mari },
-            { QDate(2024, 3, 9), QVariant(), QStringLiteral("HAIGUS"), QStringLiteral("Gripp jätkub"), Mari } }));
+    EXPECT_EQ(rows(QStringLiteral(
+                  "select T.TL_P_ALGUS, T.TL_P_LOPP, trim(T.TL_PEAT_LIIK_KOOD), T.TL_P_KOMMENT, "
+                  "T.I_K_ID from TL_PEATUMISED T join HAIGUSLEHE_READ R on R.HL_RIDA_ID = T.HL_RIDA_ID "
+                  "order by T.TL_P_ALGUS")),
+        (QList<QVariantList> {
+            { QDate(2024, 3, 4), QDate(2024, 3, 8), QStringLiteral("HAIGUS"), QStringLiteral("Gripp"), Mari },
+            { QDate(2024, 3, 9), QVariant(), QStringLiteral("HAIGUS"), QStringLiteral("Gripp jätkub"),
+                Mari } }));
 
     // The open period is closed: the certificate ends, its suspension too.
     db::DataSet &r = data->quHLRead;
@@ -208,14 +222,18 @@ TEST_F(SickLeaves, ReleasePeriodsGiveTheCertificateItsDaysAndEachItsSuspension)
     r.Post();
     EXPECT_EQ(c.FieldByName(QStringLiteral("HL_LOPP"))->AsDate(), QDate(2024, 3, 15));
     EXPECT_EQ(c.FieldByName(QStringLiteral("HL_PAEVADE_ARV"))->AsInteger(), 12);
-    EXPECT_EQ(value(QStringLiteral("select TL_P_LOPP from TL_PEATUMISED where TL_P_ALGUS = '2024-03-09'")).toDate(),
+    EXPECT_EQ(
+        value(QStringLiteral("select TL_P_LOPP from TL_PEATUMISED where TL_P_ALGUS = '2024-03-09'")).toDate(),
         QDate(2024, 3, 15));
 
     // A period that goes takes its suspension along.
     r.First();
     r.Delete();
     EXPECT_EQ(value(QStringLiteral("select count(*) from TL_PEATUMISED")).toInt(), 1);
-    EXPECT_EQ(value(QStringLiteral("select HL_PAEVADE_ARV from HAIGUSLEHED where HAIGUSLEHED_ID = %1").arg(id)).toInt(), 7);
+    EXPECT_EQ(
+        value(QStringLiteral("select HL_PAEVADE_ARV from HAIGUSLEHED where HAIGUSLEHED_ID = %1").arg(id))
+            .toInt(),
+        7);
     EXPECT_TRUE(boxes->shown().empty());
 }
 
@@ -256,7 +274,8 @@ TEST_F(SickLeaves, HandedToTheEmployerNeedsItsDate)
         c.Post();
         ADD_FAILURE() << "posted without the date";
     } catch (const EAppError &e) {
-        EXPECT_EQ(QString::fromUtf8(e.what()), QStringLiteral("Vajalik on märkida haiguslehe tööandjale esitamise kuupäev"));
+        EXPECT_EQ(QString::fromUtf8(e.what()),
+            QStringLiteral("Vajalik on märkida haiguslehe tööandjale esitamise kuupäev"));
     }
     EXPECT_TRUE(c.Editing());
     c.Cancel();
@@ -282,10 +301,12 @@ TEST_F(SickLeaves, TwelveDaysGiveTheEmployersFiveDaysAtSeventyPercent)
     EXPECT_EQ(boxes->messages().back().title, QStringLiteral("Isiku haigushüvitis"));
     EXPECT_TRUE(summary.startsWith(QStringLiteral("Haigusleht 04.03.2024 - 15.03.2024, 12 päeva\r\n")))
         << summary.toStdString();
-    EXPECT_TRUE(summary.contains(QStringLiteral("Hüvitise summa=126,91 EUR (päevatasu=36,26*0,7, hüvit.päevi=5)")))
+    EXPECT_TRUE(
+        summary.contains(QStringLiteral("Hüvitise summa=126,91 EUR (päevatasu=36,26*0,7, hüvit.päevi=5)")))
         << summary.toStdString();
 
-    const QString explanation = QStringLiteral("Haigushüvitis 4...8 päeva eest (haigusleht 04.03.2024 - 15.03.2024)");
+    const QString explanation
+        = QStringLiteral("Haigushüvitis 4...8 päeva eest (haigusleht 04.03.2024 - 15.03.2024)");
     EXPECT_EQ(benefitRows(),
         (QList<QVariantList> { { QStringLiteral("HAIGUS"), QStringLiteral("KUUPALK"), 88.83, explanation },
             { QStringLiteral("HAIGUS"), QStringLiteral("PREEMIA"), 38.08, explanation } }));
@@ -327,13 +348,15 @@ TEST_F(SickLeaves, RefusalsAreShownAndWriteNothing)
 
     // No scheme of the country before the start.
     EXPECT_EQ(benefit(QDate(2017, 3, 4), QDate(2017, 3, 15), QDate(2017, 3, 15)), 0);
-    EXPECT_EQ(boxes->texts().last(), QStringLiteral("Haigushüvitise arvutusskeemi pole '04.03.2017' kirjeldatud"));
+    EXPECT_EQ(
+        boxes->texts().last(), QStringLiteral("Haigushüvitise arvutusskeemi pole '04.03.2017' kirjeldatud"));
 
     // A kind of the average without its benefit kind is named, never 0.
     commonSql(QStringLiteral("update TOOTASU_LIIGID_SISE set HAIGUSHYV_TASULIIK = null "
                              "where TOOTASU_LIIGID_KOOD = 'PREEMIA'"));
     EXPECT_EQ(benefit(QDate(2024, 3, 4), QDate(2024, 3, 15)), 0);
-    EXPECT_EQ(boxes->texts().last(), QStringLiteral("Haigushüvitise tasuliik väärtustamata (alustasuliik 'PREEMIA')!"));
+    EXPECT_EQ(boxes->texts().last(),
+        QStringLiteral("Haigushüvitise tasuliik väärtustamata (alustasuliik 'PREEMIA')!"));
 
     // No is no.
     commonSql(QStringLiteral("update TOOTASU_LIIGID_SISE set HAIGUSHYV_TASULIIK = 'HAIGUS' "
@@ -350,7 +373,8 @@ TEST_F(SickLeaves, TheCardAndItsRowsAreSavedTogether)
     commonSql(QStringLiteral("update TOOTASU_LIIGID_SISE set HAIGUSHYV_TASULIIK = 'KEELATUD' "
                              "where TOOTASU_LIIGID_KOOD = 'PREEMIA'"));
     boxes->answer(ui::mrYes);
-    EXPECT_ANY_THROW(benefit(QDate(2024, 3, 4), QDate(2024, 3, 15))) << boxes->texts().join('\n').toStdString();
+    EXPECT_ANY_THROW(benefit(QDate(2024, 3, 4), QDate(2024, 3, 15)))
+        << boxes->texts().join('\n').toStdString();
     EXPECT_EQ(additionalCards(), 0);
     EXPECT_EQ(value(QStringLiteral("select count(*) from PALGA_AK_READ")).toInt(), 0);
 }
