@@ -65,6 +65,21 @@ public:
                             .arg(QLatin1String(kind))
                             .arg(amount);
         }
+        // Jaan Kask: a month of his base paid in dollars, which have no rate.
+        seed << QStringLiteral("insert into ISIKUTE_POHI (I_K_ID, I_K_VERSIOON, ISIK_KOGUNIMI) values (2, 1, "
+                               "'Jaan Kask')");
+        seed << QStringLiteral("insert into ISIKU_KAARDID (I_K_ID, VERSIOON, STATE, EESNIMI, PERENIMI, "
+                               "TOOSUHE_ALATES, MUUDAT_JOUST_ALATES) values (2, 1, 0, 'Jaan', 'Kask', "
+                               "'2020-01-01', '2020-01-01')");
+        seed << QStringLiteral(
+            "insert into ISIKU_POHIPUHKUS (I_K_ID, IPP_ALATES_KUUP, POHIPUHKUS_PAEVI) values "
+            "(2, '2000-01-01', 28)");
+        seed << QStringLiteral(
+            "insert into PALGA_AK_HEAD (PALGA_AK_HEAD_ID, PALGA_AK_NR, STATE, P_PER_ID, I_K_ID, "
+            "KINNITATUD) values (950, 950, 0, 4, 2, '2024-03-01')");
+        seed << QStringLiteral("insert into PALGA_AK_KOOND (PALGA_AK_KOOND_ID, PALGA_AK_HEAD_ID, "
+                               "TOOTASU_LIIGID_KOOD, VAL_KOOD, ARVESTATUD_VAL) values (950, 950, 'KUUPALK', "
+                               "'USD', 1000)");
         // A card row of the pay kind TEST_KEELD is refused: a save that
         // fails half-way.
         seed << QStringLiteral(
@@ -357,6 +372,12 @@ TEST_F(SickLeaves, RefusalsAreShownAndWriteNothing)
     EXPECT_EQ(benefit(QDate(2024, 3, 4), QDate(2024, 3, 15)), 0);
     EXPECT_EQ(boxes->texts().last(),
         QStringLiteral("Haigushüvitise tasuliik väärtustamata (alustasuliik 'PREEMIA')!"));
+
+    // A month of the base without its exchange rate is the person's error,
+    // not a month of nothing.
+    EXPECT_EQ(data->ArvutaHaigushyvitis(2, 12, QDate(2024, 3, 15), QDate(2024, 3, 4), QDate(2024, 3, 15)), 0);
+    EXPECT_TRUE(boxes->texts().last().startsWith(QStringLiteral("Tekkisid vead: ")));
+    EXPECT_TRUE(boxes->texts().last().contains(QStringLiteral("USD"))) << boxes->texts().last().toStdString();
 
     // No is no.
     commonSql(QStringLiteral("update TOOTASU_LIIGID_SISE set HAIGUSHYV_TASULIIK = 'HAIGUS' "
