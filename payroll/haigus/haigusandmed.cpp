@@ -424,7 +424,7 @@ int TdmHaigusLehed::ArvutaHaigushyvitis(
     db::Transaction &t = firma.GetTransaction();
     const QString pealkiri = _(QStringLiteral("Isiku haigushüvitis"));
 
-    // 1. The certificates that directly precede this one are one illness.
+    // The certificates that directly precede this one are one illness.
     int eelnevad = 0;
     QString ahel;
     {
@@ -452,13 +452,11 @@ int TdmHaigusLehed::ArvutaHaigushyvitis(
         scope.commit();
     }
 
-    // 2. The scheme of the company's country at the start.
     const THyvitiseSkeem skeem = loeSkeem(firma.Main(), firma.Main().GetCompanyRegCountry(), algus);
     if (!skeem.leitud) {
         ui::ShowMessage(hlTekst("Haigushüvitise arvutusskeemi pole '%s' kirjeldatud", { hlKuup(algus) }));
         return 0;
     }
-    // 3.
     int esimeneVahemik = skeem.vahemikud.front().alates;
     for (const THyvitiseVahemik &v : skeem.vahemikud)
         esimeneVahemik = std::min(esimeneVahemik, v.alates);
@@ -467,12 +465,12 @@ int TdmHaigusLehed::ArvutaHaigushyvitis(
         return 0;
     }
 
-    // 4. The months of the average's base.
+    // Unconfirmed cards of the base months warn rather than stop: their
+    // pay is not in the day pay yet, and the user decides.
     const QDate kuuAlgus(kuupaev.year(), kuupaev.month(), 1);
     const QString kinnitamata
         = kinnitamataKaardid(firma, isik, kuuAlgus.addMonths(-6).addDays(-1), kuuAlgus.addDays(-1));
 
-    // 5. The average calendar-day pay and its days.
     QString vead;
     double kpp = 0;
     int nk = 0;
@@ -481,7 +479,7 @@ int TdmHaigusLehed::ArvutaHaigushyvitis(
         return 0;
     }
 
-    // 6. A kind of the average without its benefit kind is named, never
+    // A kind of the average without its benefit kind is named, never
     // left out.
     QStringList puuduvad;
     QVector<THyvitiseAlus> alused;
@@ -498,7 +496,6 @@ int TdmHaigusLehed::ArvutaHaigushyvitis(
         return 0;
     }
 
-    // 7. The summary.
     const QString valuuta = firma.GetBaasValuuta(kuupaev);
     const QVector<THyvitisePaevad> paevad = HyvitisePaevad(paevi, eelnevad, skeem.vahemikud);
     QString kokkuvote = _(QStringLiteral("Haigusleht")) + QLatin1Char(' ') + hlKuup(algus)
@@ -510,13 +507,11 @@ int TdmHaigusLehed::ArvutaHaigushyvitis(
             + _(QStringLiteral("päevatasu")) + QLatin1Char('=') + PuhkArvTekst(kpp) + QLatin1Char('*')
             + PuhkArvTekst(p.koef) + QStringLiteral(", ") + _(QStringLiteral("hüvit.päevi"))
             + QLatin1Char('=') + QString::number(p.paevi) + QLatin1Char(')') + HlCrLf;
-    // 8.
     if (paevad.isEmpty()) {
         ui::messageBox(
             ui::mtInformation, pealkiri, kokkuvote + HlCrLf + _(QStringLiteral("Ei kuulu hüvitamisele.")));
         return 0;
     }
-    // 9.
     if (!kinnitamata.isEmpty())
         kokkuvote += HlCrLf + QStringLiteral("NB!") + QLatin1Char(' ') + kinnitamata + HlCrLf;
     if (ui::messageBox(
@@ -524,7 +519,6 @@ int TdmHaigusLehed::ArvutaHaigushyvitis(
         != ui::mrYes)
         return 0;
 
-    // 10. The card's pay date and period.
     const QDate makseKuup = firma.GetMaksePaev(isik, true, kuupaev);
     bool kinnitatud = false;
     QString perNimi;
@@ -540,7 +534,7 @@ int TdmHaigusLehed::ArvutaHaigushyvitis(
         return 0;
     }
 
-    // 11-13. The card with its rows: saved whole, or taken back whole.
+    // The card with its rows: saved whole, or taken back whole.
     TdmPalgaArvestKaart kaart(firma);
     const QVector<THyvitiseRida> read = HyvitiseRead(paevad, alused, kpp, nk);
     const auto head = [&kaart](const char *name) -> db::Field & {
