@@ -187,6 +187,23 @@ TEST(SindorRoad, ABookkeeperRecordsASickLeaveAndComputesItsBenefitCard)
                   .value(0)
                   .toInt(),
         cards[0][0].toInt());
+
+    // Asked again, the certificate offers the card it has instead of a
+    // second one.
+    sindor.boxes().clearSeen();
+    sindor.boxes().answer(QStringLiteral("Loobu"));
+    road::click(*window, QStringLiteral("Arvuta hüvitis"));
+    EXPECT_EQ(sindor.boxes().pending(), 0) << sindor.boxes().seenTexts().join('\n').toStdString();
+    EXPECT_FALSE(sindor.boxes()
+                     .seenTexts()
+                     .filter(QStringLiteral("Haigushüvitise tasuarvestuskaart on juba koostatud. Näitame?"))
+                     .isEmpty())
+        << sindor.boxes().seenTexts().join('\n').toStdString();
+    EXPECT_EQ(sindor.companyRows(QStringLiteral("SELECT COUNT(*) FROM PALGA_AK_HEAD WHERE LISAKAART = 1"))
+                  .value(0)
+                  .value(0)
+                  .toInt(),
+        1);
 }
 
 } // namespace sindorroad::sickleaveroad
