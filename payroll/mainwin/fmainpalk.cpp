@@ -21,6 +21,7 @@
 #include "common/shell/savecomplist.h"
 #include "common/shell/smallwindows.h"
 #include "payroll/finder/otsijapalk.h"
+#include "payroll/mainwin/haiguskasud.h"
 #include "payroll/mainwin/keskmkasud.h"
 #include "payroll/mainwin/kinnipkasud.h"
 #include "payroll/mainwin/palgaakkasud.h"
@@ -181,6 +182,7 @@ TfmMainPalk::TfmMainPalk(QWidget *owner)
     InstallTooAegKasud();
     InstallKeskmAruandeKasud();
     InstallPuhkusteKasud();
+    InstallHaiguseKasud();
     InstallPalgaAkKasud();
     InstallPerioodiKasud();
     InstallKinniPidamisteKasud();

@@ -84,6 +84,18 @@ void fillDemoPayRegistersCommon(db::Transaction &t)
             { QStringLiteral("PUHKUS"), QStringLiteral("Puhkus") },
             { QStringLiteral("LAPSEHOOLD"), QStringLiteral("Lapsehoolduspuhkus") },
         });
+    // The employer's part of the sick benefit from 2023: nothing for the
+    // first three days, 70 % of the average pay for days 4 to 8; the fund
+    // pays from day 9 on, so no range of the employer's scheme has it.
+    insertDemoRows(t, QStringLiteral("H_HYVIT_ARVUT"),
+        { QStringLiteral("H_HYVIT_ARVUT_ID"), QStringLiteral("H_HYVIT_ARVUT_ALATES"),
+            QStringLiteral("H_HYVIT_ARVUT_KOMMENT"), QStringLiteral("RIIGI_KOOD") },
+        { { 1, QDate(2023, 1, 1), QStringLiteral("Tööandja hüvitis 4.-8. päevani"), QStringLiteral("EE") } });
+    insertDemoRows(t, QStringLiteral("H_HYVIT_ARVUT_R"),
+        { QStringLiteral("H_HYVIT_ARVUT_R_ID"), QStringLiteral("H_HYVIT_ARVUT_ID"),
+            QStringLiteral("ALATES_PAEVAST"), QStringLiteral("KUNI_PAEVANI"),
+            QStringLiteral("PAEVATASU_KOEF"), QStringLiteral("KOMMENT") },
+        { { 1, 1, 4, 8, 0.7, QStringLiteral("Tööandja") } });
     // Which pay enters the average pay and the vacation-pay base.
     insertDemoRows(t, QStringLiteral("TOOTASU_LIIGID_PSEAD"),
         { QStringLiteral("TOOTASU_LIIGID_PSEAD_KOOD"), QStringLiteral("TTLPS_NIMI"),

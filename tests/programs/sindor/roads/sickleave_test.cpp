@@ -1,0 +1,209 @@
+// Sick leaves from Sindor's menus on the demo company: a bookkeeper records
+// a 12-day sick-leave certificate of an employee in "Töövõimetuslehed",
+// its release period becomes the employee's contract suspension, and
+// "Arvuta hüvitis" puts the employer's benefit onto an additional pay card.
+// The benefit follows the Health Insurance Act's rules from 2023, computed
+// here on their own: days 1 to 3 unpaid, days 4 to 8 at 70 % of the
+// average calendar-day pay, the health insurance fund's days 9 on not on
+// the employer's card.
+
+#include "common/shell/conversions.h"
+#include "tests/support/road/road.h"
+
+#include <QAbstractItemView>
+#include <QDate>
+#include <gtest/gtest.h>
+
+namespace sindorroad::sickleaveroad
+{
+
+QStringList Path(std::initializer_list<const char *> captions)
+{
+    QStringList path;
+    for (const char *caption : captions)
+        path << QString::fromUtf8(caption);
+    return path;
+}
+
+QWidget *OpenWindow(road::Sindor &sindor, std::initializer_list<const char *> path)
+{
+    sindor.menu(Path(path));
+    QWidget *window = nullptr;
+    road::waitFor([&] {
+        window = sindor.activeWindow();
+        return window && road::firstView(*window);
+    });
+    return window;
+}
+
+TEST(SindorRoad, BothCertificateCommandsOpenTheOneWindow)
+{
+    road::Sindor sindor;
+    sindor.start(QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("DEMO1"));
+    QWidget *list = OpenWindow(sindor, { "Tööprotsess", "Töövõimetuslehed" });
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->windowTitle(), QStringLiteral("Töövõimetuslehed"));
+    QWidget *again = OpenWindow(
+        sindor, { "Tööprotsess", "Palgaperioodid", "Sisesta perioodi andmed", "Sisesta töövõimetuslehed" });
+    EXPECT_EQ(again, list);
+    EXPECT_EQ(sindor.boxes().pending(), 0) << sindor.boxes().seenTexts().join('\n').toStdString();
+}
+
+TEST(SindorRoad, ABookkeeperRecordsASickLeaveAndComputesItsBenefitCard)
+{
+    road::Sindor sindor;
+    sindor.start(QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("DEMO1"));
+    // Mari Tamm's confirmed pay of February to July 2026: 2000 a month.
+    for (int month = 2; month <= 7; ++month) {
+        road::companySql(QStringLiteral(
+            "INSERT INTO PALGA_AK_HEAD (PALGA_AK_HEAD_ID, PALGA_AK_NR, STATE, P_PER_ID, I_K_ID, "
+            "KINNITATUD) SELECT %1, %1, 0, P_PER_ID, 1, '2026-08-05' FROM PALGA_PERIOODID "
+            "WHERE P_PER_ALGUS = '2026-0%2-01'")
+                             .arg(9100 + month)
+                             .arg(month));
+        road::companySql(QStringLiteral("INSERT INTO PALGA_AK_KOOND (PALGA_AK_KOOND_ID, PALGA_AK_HEAD_ID, "
+                                        "TOOTASU_LIIGID_KOOD, VAL_KOOD, ARVESTATUD_VAL) VALUES (%1, %1, "
+                                        "'KUUPALK', 'EUR', 2000)")
+                             .arg(9100 + month));
+    }
+    struct Clean {
+        ~Clean()
+        {
+            road::companySql(QStringLiteral("DELETE FROM HAIGUSLEHED"));
+            road::companySql(QStringLiteral(
+                "DELETE FROM PALGA_AK_READ WHERE PALGA_AK_HEAD_ID IN (SELECT PALGA_AK_HEAD_ID FROM "
+                "PALGA_AK_HEAD WHERE LISAKAART = 1)"));
+            road::companySql(QStringLiteral(
+                "DELETE FROM PALGA_AK_KOOND WHERE PALGA_AK_HEAD_ID IN (SELECT PALGA_AK_HEAD_ID FROM "
+                "PALGA_AK_HEAD WHERE LISAKAART = 1 OR PALGA_AK_HEAD_ID BETWEEN 9102 AND 9107)"));
+            road::companySql(QStringLiteral(
+                "DELETE FROM PALGA_AK_HEAD WHERE LISAKAART = 1 OR PALGA_AK_HEAD_ID BETWEEN 9102 AND 9107"));
+        }
+    } clean;
+
+    QWidget *window = OpenWindow(sindor, { "Tööprotsess", "Töövõimetuslehed" });
+    ASSERT_TRUE(window);
+    // The certificates above, their release periods below.
+    QAbstractItemView *grid = nullptr, *periods = nullptr;
+    for (QAbstractItemView *view : road::views(*window)) {
+        const QStringList headers = road::headers(*view);
+        if (headers.contains(QStringLiteral("Isik")))
+            grid = grid ? grid : view;
+        else if (headers.contains(QStringLiteral("Kuni")))
+            periods = periods ? periods : view;
+    }
+    ASSERT_TRUE(grid && periods);
+    road::click(*window, QStringLiteral("Lisa"));
+    road::settle(20);
+    const int row = int(road::column(*grid, QStringLiteral("Isik")).indexOf(QString()));
+    ASSERT_GE(row, 0) << "no new row";
+    sindor.boxes().answer(QStringLiteral("OK"));
+    road::typeCell(*grid, row, QStringLiteral("Isik"), QStringLiteral("Tamm"));
+    road::typeCell(*grid, row, QStringLiteral("Dok nr"), QStringLiteral("HL-2026-17"));
+    road::typeCell(*grid, row, QStringLiteral("Selgitus"), QStringLiteral("Gripp"));
+    road::typeCell(*grid, row, QStringLiteral("Tööandjale esitatud"), QStringLiteral("Jah"));
+    road::typeCell(*grid, row, QStringLiteral("Esitamise kuupäev"), QStringLiteral("14.08.2026"));
+    road::typeCell(*grid, row, QStringLiteral("Maksta hüvitis"), QStringLiteral("Jah"));
+    road::click(*window, QStringLiteral("Salvesta"));
+    EXPECT_EQ(sindor.boxes().pending(), 0) << sindor.boxes().seenTexts().join('\n').toStdString();
+
+    // The release period, 3 to 14 August: 12 days.
+    road::click(*window, QStringLiteral("Lisa periood"));
+    road::settle(20);
+    road::typeCell(*periods, 0, QStringLiteral("Alates"), QStringLiteral("03.08.2026"));
+    road::typeCell(*periods, 0, QStringLiteral("Kuni"), QStringLiteral("14.08.2026"));
+    road::click(*window, QStringLiteral("Salvesta"));
+    EXPECT_EQ(sindor.boxes().pending(), 0) << sindor.boxes().seenTexts().join('\n').toStdString();
+    road::waitFor(
+        [&] { return road::column(*grid, QStringLiteral("Päevi kokku")).contains(QStringLiteral("12")); });
+    EXPECT_TRUE(road::column(*grid, QStringLiteral("Päevi kokku")).contains(QStringLiteral("12")))
+        << road::column(*grid, QStringLiteral("Päevi kokku")).join('|').toStdString();
+
+    const auto certificates
+        = sindor.companyRows(QStringLiteral("SELECT HAIGUSLEHED_ID, HL_NR, HL_ALGUS, HL_LOPP, "
+                                            "HL_PAEVADE_ARV, HL_TA_ESITATUD_KUUP FROM HAIGUSLEHED "
+                                            "WHERE I_K_ID = 1"));
+    ASSERT_EQ(certificates.size(), 1);
+    EXPECT_EQ(certificates[0][1].toString(), QStringLiteral("HL-2026-17"));
+    EXPECT_EQ(certificates[0][2].toDate(), QDate(2026, 8, 3));
+    EXPECT_EQ(certificates[0][3].toDate(), QDate(2026, 8, 14));
+    EXPECT_EQ(certificates[0][4].toInt(), 12);
+    EXPECT_EQ(certificates[0][5].toDate(), QDate(2026, 8, 14));
+    const auto suspensions = sindor.companyRows(QStringLiteral(
+        "SELECT T.TL_P_ALGUS, T.TL_P_LOPP, TRIM(T.TL_PEAT_LIIK_KOOD), T.I_K_ID FROM TL_PEATUMISED T "
+        "JOIN HAIGUSLEHE_READ R ON R.HL_RIDA_ID = T.HL_RIDA_ID WHERE R.HAIGUSLEHED_ID = %1")
+                                                    .arg(certificates[0][0].toInt()));
+    ASSERT_EQ(suspensions.size(), 1);
+    EXPECT_EQ(suspensions[0][0].toDate(), QDate(2026, 8, 3));
+    EXPECT_EQ(suspensions[0][1].toDate(), QDate(2026, 8, 14));
+    EXPECT_EQ(suspensions[0][2].toString(), QStringLiteral("HAIGUS"));
+    EXPECT_EQ(suspensions[0][3].toInt(), 1);
+
+    // The benefit as of the hand-over day, which the question proposes.
+    ASSERT_TRUE(road::standOnText(*grid, QStringLiteral("Mari Tamm")));
+    QString proposed;
+    sindor.boxes().answer(QStringLiteral("OK"), [&proposed](QWidget &) {
+        if (QWidget *edit = road::focused()) proposed = edit->property("text").toString();
+    });
+    QString summary;
+    sindor.boxes().answer(QStringLiteral("Jah"), [&summary](QWidget &) {});
+    road::click(*window, QStringLiteral("Arvuta hüvitis"));
+    EXPECT_EQ(sindor.boxes().pending(), 0) << sindor.boxes().seenTexts().join('\n').toStdString();
+    EXPECT_EQ(proposed, QStringLiteral("14.08.2026"));
+    for (const road::SeenBox &box : sindor.boxes().seen())
+        if (box.title == QStringLiteral("Isiku haigushüvitis")
+            && box.text.contains(QStringLiteral("Jätkame")))
+            summary = box.text;
+
+    // The average calendar-day pay of August: February to July, 181 days.
+    const double dayPay = RoundMoney(6 * 2000.0 / (28 + 31 + 30 + 31 + 30 + 31));
+    const double employerPays = RoundMoney((8 - 4 + 1) * 0.7 * dayPay);
+    EXPECT_DOUBLE_EQ(employerPays, 232.05);
+    EXPECT_TRUE(
+        summary.contains(QStringLiteral("Hüvitise summa=232,05 EUR (päevatasu=66,3*0,7, hüvit.päevi=5)")))
+        << sindor.boxes().seenTexts().join('\n').toStdString();
+
+    const auto cards = sindor.companyRows(QStringLiteral(
+        "SELECT H.PALGA_AK_NR, H.P_PER_ALGUS_ERI, H.P_PER_LOPP_ERI, H.I_K_ID FROM PALGA_AK_HEAD H WHERE "
+        "H.LISAKAART = 1"));
+    ASSERT_EQ(cards.size(), 1);
+    EXPECT_EQ(cards[0][1].toDate(), QDate(2026, 8, 14));
+    EXPECT_EQ(cards[0][2].toDate(), QDate(2026, 8, 14));
+    EXPECT_EQ(cards[0][3].toInt(), 1);
+    const auto rows = sindor.companyRows(QStringLiteral(
+        "SELECT TRIM(R.TOOTASU_LIIGID_KOOD), TRIM(R.TOOTASU_LIIK_ALUS), R.SUM_VAL, R.SELGITUS FROM "
+        "PALGA_AK_READ R JOIN PALGA_AK_HEAD H ON H.PALGA_AK_HEAD_ID = R.PALGA_AK_HEAD_ID WHERE H.LISAKAART = "
+        "1"));
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0][0].toString(), QStringLiteral("HAIGUS"));
+    EXPECT_EQ(rows[0][1].toString(), QStringLiteral("KUUPALK"));
+    // Rounded alone the row would be 232.04; it shows the summary's total.
+    EXPECT_DOUBLE_EQ(rows[0][2].toDouble(), employerPays);
+    EXPECT_EQ(rows[0][3].toString(),
+        QStringLiteral("Haigushüvitis 4...8 päeva eest (haigusleht 03.08.2026 - 14.08.2026)"));
+    // The certificate keeps the card's number.
+    EXPECT_EQ(sindor.companyRows(QStringLiteral("SELECT HL_PALGA_AK_NR FROM HAIGUSLEHED"))
+                  .value(0)
+                  .value(0)
+                  .toInt(),
+        cards[0][0].toInt());
+
+    // Asked again, the certificate offers the card it has instead of a
+    // second one.
+    sindor.boxes().clearSeen();
+    sindor.boxes().answer(QStringLiteral("Loobu"));
+    road::click(*window, QStringLiteral("Arvuta hüvitis"));
+    EXPECT_EQ(sindor.boxes().pending(), 0) << sindor.boxes().seenTexts().join('\n').toStdString();
+    EXPECT_FALSE(sindor.boxes()
+                     .seenTexts()
+                     .filter(QStringLiteral("Haigushüvitise tasuarvestuskaart on juba koostatud. Näitame?"))
+                     .isEmpty())
+        << sindor.boxes().seenTexts().join('\n').toStdString();
+    EXPECT_EQ(sindor.companyRows(QStringLiteral("SELECT COUNT(*) FROM PALGA_AK_HEAD WHERE LISAKAART = 1"))
+                  .value(0)
+                  .value(0)
+                  .toInt(),
+        1);
+}
+
+} // namespace sindorroad::sickleaveroad
