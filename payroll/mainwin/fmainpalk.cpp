@@ -26,6 +26,7 @@
 #include "payroll/mainwin/palkmenus.h"
 #include "payroll/mainwin/perioodikasud.h"
 #include "payroll/mainwin/puhkusekasud.h"
+#include "payroll/mainwin/puhkusetasukasud.h"
 #include "payroll/mainwin/tooaegkasud.h"
 #include "payroll/paydata/palkimport.h"
 #include "payroll/paydata/payregisters.h"
@@ -179,6 +180,7 @@ TfmMainPalk::TfmMainPalk(QWidget *owner)
     InstallTooAegKasud();
     InstallKeskmAruandeKasud();
     InstallPuhkusteKasud();
+    InstallPuhkusetasuKasud();
     InstallPalgaAkKasud();
     InstallPerioodiKasud();
     const auto start = PalkStartMenuTable();
