@@ -34,7 +34,7 @@ void SendIsikPuhkusele(TfmMainPalk &main, TIsikPuhkuseleParams &params)
     TdmTooPalkFirma &palk = *dmTooPalkFirma;
     {
         TdlgIsikPuhkusele dlg(&main, &params);
-        if (dlg.exec() != QDialog::Accepted) return;
+        if (ui::execModal(&dlg) != QDialog::Accepted) return;
     }
     db::Transaction &tr = palk.GetTransaction();
     QString text = params.IsikNimi + QStringLiteral(", ") + lyhikuup(params.PerAlgus) + QStringLiteral(" - ")
