@@ -61,7 +61,8 @@ void SendIsikPuhkusele(TfmMainPalk &main, TIsikPuhkuseleParams &params)
                 &params.PaevaTasu, nullptr, &vead, &params.AlusPaevi, nullptr, nullptr, true);
         }
         if (!arvutatud) {
-            ui::ShowMessage(_(QStringLiteral("Puhkusetasu arvutusel tekkisid vead:")) + QLatin1Char(' ') + vead);
+            ui::ShowMessage(
+                _(QStringLiteral("Puhkusetasu arvutusel tekkisid vead:")) + QLatin1Char(' ') + vead);
             return;
         }
         int paevi = int(params.PerAlgus.daysTo(params.PerLopp)) + 1;
@@ -71,8 +72,8 @@ void SendIsikPuhkusele(TfmMainPalk &main, TIsikPuhkuseleParams &params)
         params.Puhkusetasu = RoundMoney(paevi * params.PaevaTasu);
         text += _(QStringLiteral("Puhkusetasu")) + QLatin1Char('=') + PuhkArvTekst(params.Puhkusetasu)
             + QStringLiteral(" (") + _(QStringLiteral("päevatasu")) + QLatin1Char('=')
-            + PuhkArvTekst(params.PaevaTasu) + QStringLiteral(", ") + _(QStringLiteral("päevi")) + QLatin1Char('=')
-            + QString::number(paevi) + QLatin1Char(')');
+            + PuhkArvTekst(params.PaevaTasu) + QStringLiteral(", ") + _(QStringLiteral("päevi"))
+            + QLatin1Char('=') + QString::number(paevi) + QLatin1Char(')');
         if (!kinnitamata.isEmpty())
             text += QStringLiteral("\r\n\r\n") + _(QStringLiteral("NB!")) + QLatin1Char(' ') + kinnitamata
                 + QStringLiteral("\r\n");

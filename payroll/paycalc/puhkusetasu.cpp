@@ -52,9 +52,10 @@ QSet<QString> puhkuseAlusTasuliigid(TdmTooPalkFirma &palk)
     db::Transaction &tr = palk.Main().trYldParams;
     tr.ensureStarted();
     db::SqlStatement q(&tr);
-    q.setSQL(QStringLiteral("select S.TOOTASU_LIIGID_KOOD from TOOTASU_LIIGID_SISE S join TOOTASU_LIIGID_PSEAD P\n"
-                            "on P.TOOTASU_LIIGID_PSEAD_KOOD = S.TOOTASU_LIIGID_PSEAD_KOOD\n"
-                            "where P.SISALDUB_PUHKUSES > 0"));
+    q.setSQL(
+        QStringLiteral("select S.TOOTASU_LIIGID_KOOD from TOOTASU_LIIGID_SISE S join TOOTASU_LIIGID_PSEAD P\n"
+                       "on P.TOOTASU_LIIGID_PSEAD_KOOD = S.TOOTASU_LIIGID_PSEAD_KOOD\n"
+                       "where P.SISALDUB_PUHKUSES > 0"));
     QSet<QString> kinds;
     for (q.ExecQuery(); !q.Eof(); q.Next())
         kinds.insert(q.AsString(0).trimmed());
@@ -64,7 +65,8 @@ QSet<QString> puhkuseAlusTasuliigid(TdmTooPalkFirma &palk)
 
 } // namespace
 
-QVector<double> PuhkusetasuSummad(const QVector<double> &alusSummad, int puhkusePaevi, int alusPaevi, double kokku)
+QVector<double> PuhkusetasuSummad(
+    const QVector<double> &alusSummad, int puhkusePaevi, int alusPaevi, double kokku)
 {
     QVector<double> summad(alusSummad.size(), 0.0);
     if (alusPaevi == 0 || summad.isEmpty()) return summad;
@@ -115,14 +117,16 @@ bool KontrolliKinnitamataAlused(TdmTooPalkFirma &palk, int isik, db::Transaction
     for (auto it = summad.cbegin(); it != summad.cend(); ++it) {
         if (RoundMoney(it->second) == 0) continue;
         const auto &[algus, nr, val] = it.key();
-        read += QStringLiteral("\r\n* ") + _(QStringLiteral("Palga ak.nr:")) + QLatin1Char(' ') + QString::number(nr)
-            + QStringLiteral(", ") + _(QStringLiteral("Periood:")) + QLatin1Char(' ') + lyhikuup(algus)
-            + QLatin1Char('-') + lyhikuup(it->first) + QStringLiteral(", ") + _(QStringLiteral("Summa:"))
-            + QLatin1Char(' ') + FloatToText(it->second) + QLatin1Char(' ') + val;
+        read += QStringLiteral("\r\n* ") + _(QStringLiteral("Palga ak.nr:")) + QLatin1Char(' ')
+            + QString::number(nr) + QStringLiteral(", ") + _(QStringLiteral("Periood:")) + QLatin1Char(' ')
+            + lyhikuup(algus) + QLatin1Char('-') + lyhikuup(it->first) + QStringLiteral(", ")
+            + _(QStringLiteral("Summa:")) + QLatin1Char(' ') + FloatToText(it->second) + QLatin1Char(' ')
+            + val;
     }
     if (read.isEmpty()) return true;
     const QString text
-        = _(QStringLiteral("Isikul on osad varasemad puhkusetasu arvutust mõjutavad palgaarvestuskaardid kinnitamata:"))
+        = _(QStringLiteral(
+              "Isikul on osad varasemad puhkusetasu arvutust mõjutavad palgaarvestuskaardid kinnitamata:"))
         + read;
     if (tekst) {
         *tekst = text;
@@ -139,8 +143,9 @@ bool LisaPuhkusetasu(TdmTooPalkFirma &palk, TIsikPuhkuseleParams &params, db::Tr
     transaction.ensureStarted();
     QString peatumised;
     if (GetTlPeatumisedTekst(params.IsikId, transaction, params.PerAlgus, params.PerLopp, &peatumised)) {
-        ui::ShowMessage(asenda(_(QStringLiteral("Isikul on perioodiga %s...%s kattuvaid töölepingu peatumisi:")),
-                            lyhikuup(params.PerAlgus), lyhikuup(params.PerLopp))
+        ui::ShowMessage(
+            asenda(_(QStringLiteral("Isikul on perioodiga %s...%s kattuvaid töölepingu peatumisi:")),
+                lyhikuup(params.PerAlgus), lyhikuup(params.PerLopp))
             + QStringLiteral("\r\n") + peatumised.mid(2));
         return false;
     }
@@ -166,7 +171,8 @@ bool LisaPuhkusetasu(TdmTooPalkFirma &palk, TIsikPuhkuseleParams &params, db::Tr
     for (const PTAlusTasu &rida : palk.tamPTAlusTasud.read) {
         if (rida.sisaldubPuhkuses < 1) continue;
         if (rida.puhkuseTasuliik.trimmed().isEmpty()) {
-            ui::ShowMessage(asenda(_(QStringLiteral("Puhkusetasu tasuliik väärtustamata (alustasuliik '%s')!")), rida.kood));
+            ui::ShowMessage(asenda(
+                _(QStringLiteral("Puhkusetasu tasuliik väärtustamata (alustasuliik '%s')!")), rida.kood));
             return false;
         }
         alused << &rida;
@@ -177,11 +183,13 @@ bool LisaPuhkusetasu(TdmTooPalkFirma &palk, TIsikPuhkuseleParams &params, db::Tr
     QDate perAlgus, perLopp;
     const int periood = palk.GetPerioodKuupaeval(params.PerAlgus, kinnitatud, nimi, perLopp, perAlgus);
     if (periood == 0) {
-        ui::ShowMessage(asenda(_(QStringLiteral("Ei leia sobivat palgaperioodi kuupäevale %s!")), lyhikuup(params.PerAlgus)));
+        ui::ShowMessage(asenda(
+            _(QStringLiteral("Ei leia sobivat palgaperioodi kuupäevale %s!")), lyhikuup(params.PerAlgus)));
         return false;
     }
     if (kinnitatud) {
-        ui::ShowMessage(asenda(_(QStringLiteral("Palgaperiood %s on kinnitatud!")), TdmTooPalkFirma::PeriodName(perAlgus, perLopp)));
+        ui::ShowMessage(asenda(_(QStringLiteral("Palgaperiood %s on kinnitatud!")),
+            TdmTooPalkFirma::PeriodName(perAlgus, perLopp)));
         return false;
     }
 

@@ -21,7 +21,8 @@ class Transaction;
 // cents. The rows are made to add up to the vacation pay shown to the user
 // (kokku): what the cents of the separate rows leave over goes to the
 // largest row. All rows are 0 when there are no base days.
-QVector<double> PuhkusetasuSummad(const QVector<double> &alusSummad, int puhkusePaevi, int alusPaevi, double kokku);
+QVector<double> PuhkusetasuSummad(
+    const QVector<double> &alusSummad, int puhkusePaevi, int alusPaevi, double kokku);
 
 // Whether the person's pay of the window is all confirmed: unconfirmed
 // cards whose vacation-base rows come to something other than 0 would

@@ -477,8 +477,9 @@ void TdmPuhkused::kirjutaPeatumine(db::Transaction &t, int vacation, const TUusT
     if (suspensionKind.isEmpty())
         throw db::DbError(_(QStringLiteral("Puhkuseliigil '%s' pole töölepingu peatumise liiki!"))
                               .replace(QLatin1String("%s"), kind));
-    const QString comment = TdmTooPalkFirma::JoinNonEmpty(row.alus.trimmed(), row.kommentaar.trimmed(), QStringLiteral(" "))
-                                .left(PdPeatumiseKommentaar);
+    const QString comment
+        = TdmTooPalkFirma::JoinNonEmpty(row.alus.trimmed(), row.kommentaar.trimmed(), QStringLiteral(" "))
+              .left(PdPeatumiseKommentaar);
 
     int suspension = 0;
     {
@@ -523,7 +524,8 @@ void TdmPuhkused::seoGraafik(int peatumiseId, int isik, const QDate &algus, cons
     seoGraafik(m_firma->trTooPalkFirma, peatumiseId, isik, algus, lopp);
 }
 
-void TdmPuhkused::seoGraafik(db::Transaction &t, int peatumiseId, int isik, const QDate &algus, const QDate &lopp)
+void TdmPuhkused::seoGraafik(
+    db::Transaction &t, int peatumiseId, int isik, const QDate &algus, const QDate &lopp)
 {
     if (peatumiseId == 0) return;
     // Only its link statements are used: no list of its own is opened.

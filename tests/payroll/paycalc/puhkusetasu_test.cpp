@@ -70,10 +70,12 @@ public:
                                "P_PER_LOPETATUD) values (1, '2027-01-01', '2027-01-31', 0)")
              << QStringLiteral("insert into PALGA_PERIOODID (P_PER_ID, P_PER_ALGUS, P_PER_LOPP, "
                                "P_PER_LOPETATUD) values (2, '2027-02-01', '2027-02-28', 1)")
-             << QStringLiteral("insert into PUHKUSE_LIIGID (PUHKUSE_LIIK_KOOD, PUHKUSE_LIIK_NIMI, ON_TASUSTATUD, "
-                               "ON_KORRALINE, TL_PEAT_LIIK_KOOD) values ('POHI', 'Põhipuhkus', 1, 1, 'PUHKUS')")
-             << QStringLiteral("insert into PUHKUSE_LIIGID (PUHKUSE_LIIK_KOOD, PUHKUSE_LIIK_NIMI, ON_TASUSTATUD, "
-                               "ON_KORRALINE, TL_PEAT_LIIK_KOOD) values ('PALGATA', 'Palgata', 0, 0, 'PUHKUS')")
+             << QStringLiteral(
+                    "insert into PUHKUSE_LIIGID (PUHKUSE_LIIK_KOOD, PUHKUSE_LIIK_NIMI, ON_TASUSTATUD, "
+                    "ON_KORRALINE, TL_PEAT_LIIK_KOOD) values ('POHI', 'Põhipuhkus', 1, 1, 'PUHKUS')")
+             << QStringLiteral(
+                    "insert into PUHKUSE_LIIGID (PUHKUSE_LIIK_KOOD, PUHKUSE_LIIK_NIMI, ON_TASUSTATUD, "
+                    "ON_KORRALINE, TL_PEAT_LIIK_KOOD) values ('PALGATA', 'Palgata', 0, 0, 'PUHKUS')")
              << QStringLiteral("insert into TL_PEATUMISED (I_K_ID, TL_PEAT_LIIK_KOOD, TL_P_ALGUS, TL_P_LOPP) "
                                "values (3, 'HAIGUS', '2027-01-12', '2027-01-14')");
         // Person 6: an unconfirmed card of January with vacation-base pay,
@@ -95,14 +97,16 @@ public:
         int id = 9000, last = 0;
         for (const auto &k : koond) {
             if (k.head != last)
-                seed << QStringLiteral("insert into PALGA_AK_HEAD (PALGA_AK_HEAD_ID, PALGA_AK_NR, STATE, P_PER_ID, "
-                                       "I_K_ID, LISAKAART, KINNITATUD) values (%1, %1, 0, 1, 6, %2, %3)")
+                seed << QStringLiteral(
+                    "insert into PALGA_AK_HEAD (PALGA_AK_HEAD_ID, PALGA_AK_NR, STATE, P_PER_ID, "
+                    "I_K_ID, LISAKAART, KINNITATUD) values (%1, %1, 0, 1, 6, %2, %3)")
                             .arg(k.head)
                             .arg(k.head == 61 ? 0 : 1)
                             .arg(k.confirmed ? QLatin1String(k.confirmed) : QLatin1String("null"));
             last = k.head;
-            seed << QStringLiteral("insert into PALGA_AK_KOOND (PALGA_AK_KOOND_ID, PALGA_AK_HEAD_ID, "
-                                   "TOOTASU_LIIGID_KOOD, VAL_KOOD, ARVESTATUD_VAL) values (%1, %2, '%3', 'EUR', %4)")
+            seed << QStringLiteral(
+                "insert into PALGA_AK_KOOND (PALGA_AK_KOOND_ID, PALGA_AK_HEAD_ID, "
+                "TOOTASU_LIIGID_KOOD, VAL_KOOD, ARVESTATUD_VAL) values (%1, %2, '%3', 'EUR', %4)")
                         .arg(++id)
                         .arg(k.head)
                         .arg(QLatin1String(k.kind))
@@ -113,10 +117,12 @@ public:
             .row = QStringLiteral("KASUTA_PALK = 1"),
             .seed = seed });
 
-        commonSql(QStringLiteral("update or insert into TOOTASU_LIIGID_PSEAD (TOOTASU_LIIGID_PSEAD_KOOD, "
-                                 "TTLPS_NIMI, SISALDUB_KESKMISES, SISALDUB_PUHKUSES) values ('PTALUS', 'Alus', 1, 1)"));
-        commonSql(QStringLiteral("update or insert into TOOTASU_LIIGID_PSEAD (TOOTASU_LIIGID_PSEAD_KOOD, "
-                                 "TTLPS_NIMI, SISALDUB_KESKMISES, SISALDUB_PUHKUSES) values ('PTMUU', 'Muu', 0, 0)"));
+        commonSql(QStringLiteral(
+            "update or insert into TOOTASU_LIIGID_PSEAD (TOOTASU_LIIGID_PSEAD_KOOD, "
+            "TTLPS_NIMI, SISALDUB_KESKMISES, SISALDUB_PUHKUSES) values ('PTALUS', 'Alus', 1, 1)"));
+        commonSql(QStringLiteral(
+            "update or insert into TOOTASU_LIIGID_PSEAD (TOOTASU_LIIGID_PSEAD_KOOD, "
+            "TTLPS_NIMI, SISALDUB_KESKMISES, SISALDUB_PUHKUSES) values ('PTMUU', 'Muu', 0, 0)"));
         const char *const kinds[][3] = {
             { "PTKUU", "PTALUS", "'PTPUHK'" },
             { "PTLISA", "PTALUS", "'PTPUHK2'" },
@@ -177,7 +183,8 @@ protected:
 
     QList<QVariantList> written(int person, const char *table)
     {
-        return rows(QStringLiteral("select * from %1 where I_K_ID = %2").arg(QLatin1String(table)).arg(person));
+        return rows(
+            QStringLiteral("select * from %1 where I_K_ID = %2").arg(QLatin1String(table)).arg(person));
     }
 
     std::unique_ptr<TdmTooPalkFirma> palk;
@@ -191,9 +198,10 @@ TEST_F(Puhkusetasu, TheCardPaysEachBaseKindAndTheVacationKeepsItsNumber)
     EXPECT_TRUE(script().shown().empty()) << script().texts().join('\n').toStdString();
     ASSERT_GT(p.PalgaAkNr, 0);
 
-    const auto heads = rows(QStringLiteral("select PALGA_AK_HEAD_ID, STATE, LISAKAART, P_PER_ID, P_PER_ALGUS_ERI, "
-                                           "P_PER_LOPP_ERI, MAKSTA_KUUP from PALGA_AK_HEAD where PALGA_AK_NR = %1")
-                                .arg(p.PalgaAkNr));
+    const auto heads
+        = rows(QStringLiteral("select PALGA_AK_HEAD_ID, STATE, LISAKAART, P_PER_ID, P_PER_ALGUS_ERI, "
+                              "P_PER_LOPP_ERI, MAKSTA_KUUP from PALGA_AK_HEAD where PALGA_AK_NR = %1")
+                   .arg(p.PalgaAkNr));
     ASSERT_EQ(heads.size(), 1);
     EXPECT_EQ(heads[0].mid(1, 3), (QVariantList { 0, 1, 1 }));
     EXPECT_EQ(heads[0][4].toDate(), d(2027, 1, 11));
@@ -201,10 +209,11 @@ TEST_F(Puhkusetasu, TheCardPaysEachBaseKindAndTheVacationKeepsItsNumber)
     EXPECT_EQ(heads[0][6].toDate(), d(2027, 1, 9));
     EXPECT_EQ(avatud, QList<int> { heads[0][0].toInt() });
 
-    const auto cardRows = rows(QStringLiteral("select TOOTASU_LIIGID_KOOD, SUM_VAL, VAL_KOOD, TOOTASU_LIIK_ALUS, "
-                                              "SELGITUS, MASINA_TEHTUD, KORDUB_PERIOODIDES from PALGA_AK_READ "
-                                              "where PALGA_AK_HEAD_ID = %1 order by SUM_VAL desc")
-                                   .arg(heads[0][0].toInt()));
+    const auto cardRows
+        = rows(QStringLiteral("select TOOTASU_LIIGID_KOOD, SUM_VAL, VAL_KOOD, TOOTASU_LIIK_ALUS, "
+                              "SELGITUS, MASINA_TEHTUD, KORDUB_PERIOODIDES from PALGA_AK_READ "
+                              "where PALGA_AK_HEAD_ID = %1 order by SUM_VAL desc")
+                   .arg(heads[0][0].toInt()));
     ASSERT_EQ(cardRows.size(), 2);
     EXPECT_EQ(cardRows[0][0].toString().trimmed(), QStringLiteral("PTPUHK"));
     EXPECT_DOUBLE_EQ(cardRows[0][1].toDouble(), 40.00);
@@ -216,20 +225,22 @@ TEST_F(Puhkusetasu, TheCardPaysEachBaseKindAndTheVacationKeepsItsNumber)
     EXPECT_EQ(cardRows[1][2].toString().trimmed(), QStringLiteral("EUR"));
     EXPECT_DOUBLE_EQ(
         value(QStringLiteral("select sum(ARVESTATUD_VAL) from PALGA_AK_KOOND where PALGA_AK_HEAD_ID = %1")
-                .arg(heads[0][0].toInt()))
+                  .arg(heads[0][0].toInt()))
             .toDouble(),
         60.00);
 
-    const auto vacation = rows(QStringLiteral("select TEGELIK_PUHKUS_ID, PUHKUSE_LIIK_KOOD, T_P_ALGUS, T_P_LOPP, "
-                                              "T_P_ALUS, T_P_KOMMENT, PALGA_AK_NR from TEGELIK_PUHKUS where I_K_ID = 1"));
+    const auto vacation
+        = rows(QStringLiteral("select TEGELIK_PUHKUS_ID, PUHKUSE_LIIK_KOOD, T_P_ALGUS, T_P_LOPP, "
+                              "T_P_ALUS, T_P_KOMMENT, PALGA_AK_NR from TEGELIK_PUHKUS where I_K_ID = 1"));
     ASSERT_EQ(vacation.size(), 1);
     EXPECT_EQ(vacation[0][1].toString().trimmed(), QStringLiteral("POHI"));
     EXPECT_EQ(vacation[0][2].toDate(), d(2027, 1, 11));
     EXPECT_EQ(vacation[0][4].toString(), QStringLiteral("Avaldus"));
     EXPECT_EQ(vacation[0][6].toInt(), p.PalgaAkNr);
-    const auto suspension = rows(QStringLiteral("select TL_PEAT_LIIK_KOOD, TL_P_ALGUS, TL_P_LOPP, TL_P_KOMMENT "
-                                                "from TL_PEATUMISED where TEGELIK_PUHKUS_ID = %1")
-                                     .arg(vacation[0][0].toInt()));
+    const auto suspension
+        = rows(QStringLiteral("select TL_PEAT_LIIK_KOOD, TL_P_ALGUS, TL_P_LOPP, TL_P_KOMMENT "
+                              "from TL_PEATUMISED where TEGELIK_PUHKUS_ID = %1")
+                   .arg(vacation[0][0].toInt()));
     ASSERT_EQ(suspension.size(), 1);
     EXPECT_EQ(suspension[0][0].toString().trimmed(), QStringLiteral("PUHKUS"));
     EXPECT_EQ(suspension[0][2].toDate(), d(2027, 1, 20));
@@ -270,7 +281,8 @@ TEST_F(Puhkusetasu, RefusalsShowTheirReasonAndWriteNothing)
         { "base kind without its vacation-pay kind", 4, d(2027, 1, 11), true,
             "Puhkusetasu tasuliik väärtustamata (alustasuliik 'PTLISA')!" },
         { "no pay period", 4, d(2030, 1, 11), false, "Ei leia sobivat palgaperioodi kuupäevale 11.01.2030!" },
-        { "confirmed pay period", 4, d(2027, 2, 8), false, "Palgaperiood 01.02.2027-28.02.2027 on kinnitatud!" },
+        { "confirmed pay period", 4, d(2027, 2, 8), false,
+            "Palgaperiood 01.02.2027-28.02.2027 on kinnitatud!" },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -309,22 +321,27 @@ TEST_F(Puhkusetasu, AnUnpaidVacationIsWrittenWithoutACard)
 TEST_F(Puhkusetasu, UnconfirmedBaseCardsAreNamedOrAsked)
 {
     QString text;
-    EXPECT_FALSE(KontrolliKinnitamataAlused(*palk, 6, palk->GetTransaction(), d(2026, 12, 31), d(2027, 1, 31), &text));
+    EXPECT_FALSE(
+        KontrolliKinnitamataAlused(*palk, 6, palk->GetTransaction(), d(2026, 12, 31), d(2027, 1, 31), &text));
     EXPECT_EQ(text,
-        QStringLiteral("Isikul on osad varasemad puhkusetasu arvutust mõjutavad palgaarvestuskaardid kinnitamata:"
-                       "\r\n* Palga ak.nr: 61, Periood: 01.01.2027-31.01.2027, Summa: 525,50 EUR"));
+        QStringLiteral(
+            "Isikul on osad varasemad puhkusetasu arvutust mõjutavad palgaarvestuskaardid kinnitamata:"
+            "\r\n* Palga ak.nr: 61, Periood: 01.01.2027-31.01.2027, Summa: 525,50 EUR"));
     QString none;
-    EXPECT_TRUE(KontrolliKinnitamataAlused(*palk, 6, palk->GetTransaction(), d(2027, 2, 1), d(2027, 2, 28), &none));
+    EXPECT_TRUE(
+        KontrolliKinnitamataAlused(*palk, 6, palk->GetTransaction(), d(2027, 2, 1), d(2027, 2, 28), &none));
     EXPECT_TRUE(none.isEmpty());
 
     for (const int answer : { int(ui::mrNo), int(ui::mrYes) }) {
         script().clearShown();
         script().answer(answer);
-        EXPECT_EQ(KontrolliKinnitamataAlused(*palk, 6, palk->GetTransaction(), d(2026, 12, 31), d(2027, 1, 31)),
+        EXPECT_EQ(
+            KontrolliKinnitamataAlused(*palk, 6, palk->GetTransaction(), d(2026, 12, 31), d(2027, 1, 31)),
             answer == ui::mrYes);
         ASSERT_EQ(script().messages().size(), 1u);
         EXPECT_EQ(script().messages()[0].title, QStringLiteral("Hoiatus"));
-        EXPECT_TRUE(script().messages()[0].text.endsWith(QStringLiteral("\r\n\r\nKas ikka soovite jätkata?")));
+        EXPECT_TRUE(
+            script().messages()[0].text.endsWith(QStringLiteral("\r\n\r\nKas ikka soovite jätkata?")));
     }
 }
 

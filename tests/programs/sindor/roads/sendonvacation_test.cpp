@@ -30,16 +30,18 @@ constexpr int kFirstCard = 9201;
 void seedBase()
 {
     for (int month = 1; month <= 6; ++month) {
-        road::companySql(QStringLiteral("INSERT INTO PALGA_AK_HEAD (PALGA_AK_HEAD_ID, PALGA_AK_NR, STATE, P_PER_ID, "
-                                        "I_K_ID, KINNITATUD) SELECT %1, %1, 0, P_PER_ID, %2, '2026-07-05' FROM "
-                                        "PALGA_PERIOODID WHERE P_PER_ALGUS = '2026-0%3-01'")
-                             .arg(kFirstCard + month - 1)
-                             .arg(kJaan)
-                             .arg(month));
-        road::companySql(QStringLiteral("INSERT INTO PALGA_AK_KOOND (PALGA_AK_KOOND_ID, PALGA_AK_HEAD_ID, "
-                                        "TOOTASU_LIIGID_KOOD, VAL_KOOD, ARVESTATUD_VAL) VALUES (%1, %1, 'KUUPALK', "
-                                        "'EUR', 1800)")
-                             .arg(kFirstCard + month - 1));
+        road::companySql(
+            QStringLiteral("INSERT INTO PALGA_AK_HEAD (PALGA_AK_HEAD_ID, PALGA_AK_NR, STATE, P_PER_ID, "
+                           "I_K_ID, KINNITATUD) SELECT %1, %1, 0, P_PER_ID, %2, '2026-07-05' FROM "
+                           "PALGA_PERIOODID WHERE P_PER_ALGUS = '2026-0%3-01'")
+                .arg(kFirstCard + month - 1)
+                .arg(kJaan)
+                .arg(month));
+        road::companySql(
+            QStringLiteral("INSERT INTO PALGA_AK_KOOND (PALGA_AK_KOOND_ID, PALGA_AK_HEAD_ID, "
+                           "TOOTASU_LIIGID_KOOD, VAL_KOOD, ARVESTATUD_VAL) VALUES (%1, %1, 'KUUPALK', "
+                           "'EUR', 1800)")
+                .arg(kFirstCard + month - 1));
     }
 }
 
@@ -49,10 +51,12 @@ struct Restore {
     {
         road::companySql(QStringLiteral("DELETE FROM TL_PEATUMISED WHERE I_K_ID = %1").arg(kJaan));
         road::companySql(QStringLiteral("DELETE FROM TEGELIK_PUHKUS WHERE I_K_ID = %1").arg(kJaan));
-        road::companySql(QStringLiteral("UPDATE PALGA_AK_HEAD SET KINNITATUD = NULL WHERE I_K_ID = %1").arg(kJaan));
-        road::companySql(QStringLiteral("DELETE FROM PALGA_AK_READ WHERE PALGA_AK_HEAD_ID IN (SELECT PALGA_AK_HEAD_ID "
-                                        "FROM PALGA_AK_HEAD WHERE I_K_ID = %1)")
-                             .arg(kJaan));
+        road::companySql(
+            QStringLiteral("UPDATE PALGA_AK_HEAD SET KINNITATUD = NULL WHERE I_K_ID = %1").arg(kJaan));
+        road::companySql(
+            QStringLiteral("DELETE FROM PALGA_AK_READ WHERE PALGA_AK_HEAD_ID IN (SELECT PALGA_AK_HEAD_ID "
+                           "FROM PALGA_AK_HEAD WHERE I_K_ID = %1)")
+                .arg(kJaan));
         road::companySql(QStringLiteral("DELETE FROM PALGA_AK_KOOND WHERE PALGA_AK_HEAD_ID IN (SELECT "
                                         "PALGA_AK_HEAD_ID FROM PALGA_AK_HEAD WHERE I_K_ID = %1)")
                              .arg(kJaan));
@@ -113,7 +117,8 @@ TEST(SindorRoad, SendingAPersonOnVacationPaysItOnACardAndTakesTheDays)
     sindor.boxes().clearSeen();
     sindor.boxes().answer(QStringLiteral("OK"), [&](QWidget &dialog) {
         EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Isik puhkusele"));
-        const auto edit = [&dialog](const char *name) { return dialog.findChild<TEditBtn *>(QLatin1String(name)); };
+        const auto edit
+            = [&dialog](const char *name) { return dialog.findChild<TEditBtn *>(QLatin1String(name)); };
         ASSERT_TRUE(edit("edIsik") && edit("edPuhkuseLiik") && edit("edAlgus"));
         chooseInList(sindor, QStringLiteral("Jaan Kask"));
         edit("edIsik")->ClickButton();
@@ -134,7 +139,8 @@ TEST(SindorRoad, SendingAPersonOnVacationPaysItOnACardAndTakesTheDays)
     confirmation.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     EXPECT_EQ(sindor.boxes().seen().last().title, QStringLiteral("Isiku puhkusele saatmine"));
     const QStringList lines = confirmation.split(QLatin1Char('\n'));
-    EXPECT_EQ(lines.value(0), QStringLiteral("Jaan Kask, 13.07.2026 - 26.07.2026")) << confirmation.toStdString();
+    EXPECT_EQ(lines.value(0), QStringLiteral("Jaan Kask, 13.07.2026 - 26.07.2026"))
+        << confirmation.toStdString();
     EXPECT_TRUE(confirmation.endsWith(QStringLiteral("Jätkame ?"))) << confirmation.toStdString();
 
     // Fourteen days of July, no public holiday among them, at the day pay of
@@ -168,13 +174,16 @@ TEST(SindorRoad, SendingAPersonOnVacationPaysItOnACardAndTakesTheDays)
     EXPECT_EQ(rows[0][2].toString().trimmed(), QStringLiteral("KUUPALK"));
     QWidget *window = sindor.activeWindow();
     ASSERT_TRUE(window);
-    EXPECT_TRUE(window->windowTitle().contains(QStringLiteral("Jaan Kask"))) << window->windowTitle().toStdString();
+    EXPECT_TRUE(window->windowTitle().contains(QStringLiteral("Jaan Kask")))
+        << window->windowTitle().toStdString();
 
     // The actual vacation keeps the card's number, and its suspension.
-    const auto vacation = sindor.companyRows(QStringLiteral(
-        "SELECT V.PUHKUSE_LIIK_KOOD, V.T_P_ALGUS, V.T_P_LOPP, V.PALGA_AK_NR, S.TL_PEAT_LIIK_KOOD, S.TL_P_ALGUS, "
-        "S.TL_P_LOPP, S.TL_P_KOMMENT FROM TEGELIK_PUHKUS V LEFT JOIN TL_PEATUMISED S ON S.TEGELIK_PUHKUS_ID = "
-        "V.TEGELIK_PUHKUS_ID WHERE V.I_K_ID = 2"));
+    const auto vacation
+        = sindor.companyRows(QStringLiteral("SELECT V.PUHKUSE_LIIK_KOOD, V.T_P_ALGUS, V.T_P_LOPP, "
+                                            "V.PALGA_AK_NR, S.TL_PEAT_LIIK_KOOD, S.TL_P_ALGUS, "
+                                            "S.TL_P_LOPP, S.TL_P_KOMMENT FROM TEGELIK_PUHKUS V LEFT JOIN "
+                                            "TL_PEATUMISED S ON S.TEGELIK_PUHKUS_ID = "
+                                            "V.TEGELIK_PUHKUS_ID WHERE V.I_K_ID = 2"));
     ASSERT_EQ(vacation.size(), 1);
     EXPECT_EQ(vacation[0][0].toString().trimmed(), QStringLiteral("POHI"));
     EXPECT_EQ(vacation[0][1].toDate(), QDate(2026, 7, 13));

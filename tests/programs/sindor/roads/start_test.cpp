@@ -94,6 +94,7 @@ TEST(SindorRoad, SignsInOpensTheCompanyWithItsTitleAndTheFullMenu)
             { { "Tööprotsess", "Tasude väljamaksmine", "Koosta palgaorderid" }, false },
             { { "Tööprotsess", "Palga arvestuskaardid", "Ava (otsi)" }, true },
             { { "Tööprotsess", "Palgaorderid", "Uus tühi order" }, false },
+            { { "Tööprotsess", "Isiku puhkusele saatmine, puhkusetasu" }, true },
             { { "Tööprotsess", "Isiku töölepingu lõpetamine: lõpparve" }, false },
             { { "Aruanded", "Netost bruto kalkulaator" }, true },
             { { "Aknad", "Kõrvuti" }, true },
