@@ -45,22 +45,30 @@ void seedBase()
     }
 }
 
-// The demo as the other roads know it: Jaan without vacations and cards.
+// The demo as the other roads know it: Jaan's own cards stay, the base
+// cards and what the vacation wrote go.
 struct Restore {
     ~Restore()
     {
-        road::companySql(QStringLiteral("DELETE FROM TL_PEATUMISED WHERE I_K_ID = %1").arg(kJaan));
-        road::companySql(QStringLiteral("DELETE FROM TEGELIK_PUHKUS WHERE I_K_ID = %1").arg(kJaan));
+        const QString cards = QStringLiteral(
+            "(SELECT H.PALGA_AK_HEAD_ID FROM PALGA_AK_HEAD H WHERE H.I_K_ID = %1 AND (H.PALGA_AK_HEAD_ID "
+            "BETWEEN %2 "
+            "AND %3 OR H.PALGA_AK_NR IN (SELECT V.PALGA_AK_NR FROM TEGELIK_PUHKUS V WHERE V.I_K_ID = %1 AND "
+            "V.T_P_ALGUS = '2026-07-13')))")
+                                  .arg(kJaan)
+                                  .arg(kFirstCard)
+                                  .arg(kFirstCard + 5);
         road::companySql(
-            QStringLiteral("UPDATE PALGA_AK_HEAD SET KINNITATUD = NULL WHERE I_K_ID = %1").arg(kJaan));
-        road::companySql(
-            QStringLiteral("DELETE FROM PALGA_AK_READ WHERE PALGA_AK_HEAD_ID IN (SELECT PALGA_AK_HEAD_ID "
-                           "FROM PALGA_AK_HEAD WHERE I_K_ID = %1)")
-                .arg(kJaan));
-        road::companySql(QStringLiteral("DELETE FROM PALGA_AK_KOOND WHERE PALGA_AK_HEAD_ID IN (SELECT "
-                                        "PALGA_AK_HEAD_ID FROM PALGA_AK_HEAD WHERE I_K_ID = %1)")
-                             .arg(kJaan));
-        road::companySql(QStringLiteral("DELETE FROM PALGA_AK_HEAD WHERE I_K_ID = %1").arg(kJaan));
+            QStringLiteral("UPDATE PALGA_AK_HEAD SET KINNITATUD = NULL WHERE PALGA_AK_HEAD_ID IN ") + cards);
+        road::companySql(QStringLiteral("DELETE FROM PALGA_AK_READ WHERE PALGA_AK_HEAD_ID IN ") + cards);
+        road::companySql(QStringLiteral("DELETE FROM PALGA_AK_KOOND WHERE PALGA_AK_HEAD_ID IN ") + cards);
+        road::companySql(QStringLiteral("DELETE FROM PALGA_AK_HEAD WHERE PALGA_AK_HEAD_ID IN ") + cards);
+        const QString vacation
+            = QStringLiteral("(SELECT TEGELIK_PUHKUS_ID FROM TEGELIK_PUHKUS WHERE I_K_ID = %1 AND "
+                             "T_P_ALGUS = '2026-07-13')")
+                  .arg(kJaan);
+        road::companySql(QStringLiteral("DELETE FROM TL_PEATUMISED WHERE TEGELIK_PUHKUS_ID IN ") + vacation);
+        road::companySql(QStringLiteral("DELETE FROM TEGELIK_PUHKUS WHERE TEGELIK_PUHKUS_ID IN ") + vacation);
     }
 };
 
@@ -154,11 +162,10 @@ TEST(SindorRoad, SendingAPersonOnVacationPaysItOnACardAndTakesTheDays)
 
     // The card, open in its window, pays the vacation pay to the cent.
     const auto card = sindor.companyRows(QStringLiteral(
-        "SELECT H.PALGA_AK_NR, H.PALGA_AK_HEAD_ID, H.LISAKAART, H.P_PER_ALGUS_ERI, H.P_PER_LOPP_ERI, H.STATE "
-        "FROM PALGA_AK_HEAD H WHERE H.I_K_ID = 2 AND H.PALGA_AK_HEAD_ID < %1 OR H.I_K_ID = 2 AND "
-        "H.PALGA_AK_HEAD_ID > %2")
-                                             .arg(kFirstCard)
-                                             .arg(kFirstCard + 5));
+        "SELECT H.PALGA_AK_NR, H.PALGA_AK_HEAD_ID, H.LISAKAART, H.P_PER_ALGUS_ERI, H.P_PER_LOPP_ERI, "
+        "H.STATE FROM PALGA_AK_HEAD H JOIN PALGA_PERIOODID P ON P.P_PER_ID = H.P_PER_ID WHERE "
+        "H.I_K_ID = %1 AND P.P_PER_ALGUS = '2026-07-01'")
+                                             .arg(kJaan));
     ASSERT_EQ(card.size(), 1);
     EXPECT_EQ(card[0][2].toInt(), 1);
     EXPECT_EQ(card[0][3].toDate(), QDate(2026, 7, 13));
@@ -178,12 +185,12 @@ TEST(SindorRoad, SendingAPersonOnVacationPaysItOnACardAndTakesTheDays)
         << window->windowTitle().toStdString();
 
     // The actual vacation keeps the card's number, and its suspension.
-    const auto vacation
-        = sindor.companyRows(QStringLiteral("SELECT V.PUHKUSE_LIIK_KOOD, V.T_P_ALGUS, V.T_P_LOPP, "
-                                            "V.PALGA_AK_NR, S.TL_PEAT_LIIK_KOOD, S.TL_P_ALGUS, "
-                                            "S.TL_P_LOPP, S.TL_P_KOMMENT FROM TEGELIK_PUHKUS V LEFT JOIN "
-                                            "TL_PEATUMISED S ON S.TEGELIK_PUHKUS_ID = "
-                                            "V.TEGELIK_PUHKUS_ID WHERE V.I_K_ID = 2"));
+    const auto vacation = sindor.companyRows(
+        QStringLiteral("SELECT V.PUHKUSE_LIIK_KOOD, V.T_P_ALGUS, V.T_P_LOPP, "
+                       "V.PALGA_AK_NR, S.TL_PEAT_LIIK_KOOD, S.TL_P_ALGUS, "
+                       "S.TL_P_LOPP, S.TL_P_KOMMENT FROM TEGELIK_PUHKUS V LEFT JOIN "
+                       "TL_PEATUMISED S ON S.TEGELIK_PUHKUS_ID = "
+                       "V.TEGELIK_PUHKUS_ID WHERE V.I_K_ID = 2 AND V.T_P_ALGUS >= '2026-07-01'"));
     ASSERT_EQ(vacation.size(), 1);
     EXPECT_EQ(vacation[0][0].toString().trimmed(), QStringLiteral("POHI"));
     EXPECT_EQ(vacation[0][1].toDate(), QDate(2026, 7, 13));
