@@ -206,4 +206,78 @@ TEST(SindorRoad, SendingAPersonOnVacationPaysItOnACardAndTakesTheDays)
     EXPECT_EQ(shownNumber(after, QStringLiteral("VMK")), shownNumber(before, QStringLiteral("VMK")) - 14);
 }
 
+// From the vacation plan: the plan row's person, kind and dates come into
+// the dialog, the person fixed; an unpaid kind asks without any pay and
+// writes the vacation alone.
+TEST(SindorRoad, AnUnpaidVacationFromThePlanWritesNoCard)
+{
+    road::Sindor sindor;
+    sindor.start(QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("DEMO1"));
+    struct RestorePlan {
+        ~RestorePlan()
+        {
+            const QString vacation = QStringLiteral("(SELECT TEGELIK_PUHKUS_ID FROM TEGELIK_PUHKUS WHERE "
+                                                    "I_K_ID = 3 AND T_P_ALGUS = '2026-08-03')");
+            road::companySql(
+                QStringLiteral("DELETE FROM TL_PEATUMISED WHERE TEGELIK_PUHKUS_ID IN ") + vacation);
+            road::companySql(
+                QStringLiteral("DELETE FROM TEGELIK_PUHKUS WHERE TEGELIK_PUHKUS_ID IN ") + vacation);
+            road::companySql(QStringLiteral("DELETE FROM PUHKUSE_GRAAFIK WHERE PUHKUSE_GR_ID = 9301"));
+        }
+    } restore;
+    road::companySql(
+        QStringLiteral("INSERT INTO PUHKUSE_GRAAFIK (PUHKUSE_GR_ID, I_K_ID, PUHKUSE_LIIK_KOOD, "
+                       "P_G_ALGUS, P_G_LOPP) VALUES (9301, 3, 'TASUTA', '2026-08-03', '2026-08-07')"));
+    const auto cards = [&sindor] {
+        return sindor.companyRows(QStringLiteral("SELECT COUNT(*) FROM PALGA_AK_HEAD WHERE I_K_ID = 3"))
+            .value(0)
+            .value(0);
+    };
+    const QVariant cardsBefore = cards();
+
+    sindor.menu({ QStringLiteral("Tööprotsess"), QStringLiteral("Puhkusegraafikud") });
+    QWidget *window = nullptr;
+    road::waitFor([&] {
+        window = sindor.activeWindow();
+        return window && road::firstView(*window);
+    });
+    ASSERT_TRUE(window);
+    QAbstractItemView *grid = road::firstView(*window);
+    road::waitFor([&] { return road::standOnText(*grid, QStringLiteral("Kadri Kuusk")); }, 3000);
+    ASSERT_TRUE(road::standOnText(*grid, QStringLiteral("Kadri Kuusk")));
+
+    QString person, calculation;
+    bool personFixed = false;
+    sindor.boxes().clearSeen();
+    sindor.boxes().answer(QStringLiteral("OK"), [&](QWidget &dialog) {
+        auto *edit = dialog.findChild<TEditBtn *>(QStringLiteral("edIsik"));
+        ASSERT_TRUE(edit);
+        person = edit->text();
+        personFixed = !edit->isEnabled();
+        calculation = dialog.findChild<TEditBtn *>(QStringLiteral("edArvutKuup"))->text();
+        sindor.boxes().answer(QStringLiteral("Jah"));
+    });
+    road::click(*window, QStringLiteral("Isik puhkusele"));
+    EXPECT_EQ(sindor.boxes().pending(), 0) << sindor.boxes().seenTexts().join('\n').toStdString();
+    EXPECT_EQ(person, QStringLiteral("Kadri Kuusk"));
+    EXPECT_TRUE(personFixed);
+    // Monday 3 August: two working days before it is Thursday 30 July.
+    EXPECT_EQ(calculation, QStringLiteral("30.07.2026"));
+    ASSERT_FALSE(sindor.boxes().seen().isEmpty());
+    EXPECT_EQ(sindor.boxes().seen().last().title, QStringLiteral("Isiku puhkusele saatmine"));
+    QString asked = sindor.boxes().seen().last().text;
+    asked.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    EXPECT_EQ(asked, QStringLiteral("Kadri Kuusk, 03.08.2026 - 07.08.2026\nPalgata puhkus\nJätkame ?"));
+
+    const auto vacation = sindor.companyRows(QStringLiteral(
+        "SELECT V.PUHKUSE_LIIK_KOOD, V.PALGA_AK_NR, S.TL_P_LOPP FROM TEGELIK_PUHKUS V LEFT JOIN "
+        "TL_PEATUMISED S ON "
+        "S.TEGELIK_PUHKUS_ID = V.TEGELIK_PUHKUS_ID WHERE V.I_K_ID = 3 AND V.T_P_ALGUS = '2026-08-03'"));
+    ASSERT_EQ(vacation.size(), 1);
+    EXPECT_EQ(vacation[0][0].toString().trimmed(), QStringLiteral("TASUTA"));
+    EXPECT_TRUE(vacation[0][1].isNull());
+    EXPECT_EQ(vacation[0][2].toDate(), QDate(2026, 8, 7));
+    EXPECT_EQ(cards(), cardsBefore);
+}
+
 } // namespace sindorroad::sendonvacationroad
