@@ -22,6 +22,7 @@
 #include "common/shell/smallwindows.h"
 #include "payroll/finder/otsijapalk.h"
 #include "payroll/mainwin/keskmkasud.h"
+#include "payroll/mainwin/kinnipkasud.h"
 #include "payroll/mainwin/palgaakkasud.h"
 #include "payroll/mainwin/palkmenus.h"
 #include "payroll/mainwin/perioodikasud.h"
@@ -183,6 +184,7 @@ TfmMainPalk::TfmMainPalk(QWidget *owner)
     InstallPuhkusetasuKasud();
     InstallPalgaAkKasud();
     InstallPerioodiKasud();
+    InstallKinniPidamisteKasud();
     const auto start = PalkStartMenuTable();
     const auto company = PalkCompanyMenuTable();
     BuildMenu(mnAlgMenu, QStringLiteral("mnAlgMenu"), start.data(), start.size());
