@@ -29,6 +29,7 @@
 #include "payroll/mainwin/palkmenus.h"
 #include "payroll/mainwin/perioodikasud.h"
 #include "payroll/mainwin/puhkusekasud.h"
+#include "payroll/mainwin/puhkusetasukasud.h"
 #include "payroll/mainwin/tooaegkasud.h"
 #include "payroll/paydata/palkimport.h"
 #include "payroll/paydata/payregisters.h"
@@ -183,6 +184,7 @@ TfmMainPalk::TfmMainPalk(QWidget *owner)
     InstallKeskmAruandeKasud();
     InstallPuhkusteKasud();
     InstallHaiguseKasud();
+    InstallPuhkusetasuKasud();
     InstallPalgaAkKasud();
     InstallPerioodiKasud();
     InstallKinniPidamisteKasud();

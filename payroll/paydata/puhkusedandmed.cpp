@@ -411,12 +411,56 @@ void TdmPuhkused::SetTlPeatumTorKanneOk(bool done)
 
 void TdmPuhkused::kirjutaPuhkusePeatumine(db::DataSet &puhkus)
 {
-    db::Transaction &t = m_firma->trTooPalkFirma;
-    const int vacation = pdId(puhkus, QStringLiteral("TEGELIK_PUHKUS_ID"));
-    const int person = pdId(puhkus, QStringLiteral("I_K_ID"));
-    const QDate start = pdDate(puhkus, QStringLiteral("T_P_ALGUS"));
-    const QDate end = pdDate(puhkus, QStringLiteral("T_P_LOPP"));
-    const QString kind = pdText(puhkus, QStringLiteral("PUHKUSE_LIIK_KOOD"));
+    TUusTegelikPuhkus row;
+    row.isik = pdId(puhkus, QStringLiteral("I_K_ID"));
+    row.liik = pdText(puhkus, QStringLiteral("PUHKUSE_LIIK_KOOD"));
+    row.algus = pdDate(puhkus, QStringLiteral("T_P_ALGUS"));
+    row.lopp = pdDate(puhkus, QStringLiteral("T_P_LOPP"));
+    row.alus = pdText(puhkus, QStringLiteral("T_P_ALUS"));
+    row.kommentaar = pdText(puhkus, QStringLiteral("T_P_KOMMENT"));
+    kirjutaPeatumine(m_firma->trTooPalkFirma, pdId(puhkus, QStringLiteral("TEGELIK_PUHKUS_ID")), row);
+}
+
+int TdmPuhkused::LisaTegelikPuhkus(db::Transaction &t, const TUusTegelikPuhkus &row)
+{
+    t.ensureStarted();
+    if (row.isik == 0) pdRefuse(QStringLiteral("Isik on kohustuslik!"));
+    if (row.liik.trimmed().isEmpty()) pdRefuse(QStringLiteral("Puhkuseliik on kohustuslik!"));
+    const int id = int(db::GenId(t, QStringLiteral("TEGELIK_PUHKUS_ID_GEN")));
+    db::SqlStatement q(&t);
+    q.setSQL(QStringLiteral(
+        "insert into TEGELIK_PUHKUS (TEGELIK_PUHKUS_ID, I_K_ID, PUHKUSE_LIIK_KOOD, T_P_ALGUS, T_P_LOPP,\n"
+        "T_P_ALUS, T_P_KOMMENT, PALGA_AK_NR) values (:ID, :I_K_ID, :LIIK, :ALGUS, :LOPP, :ALUS, :KOMMENT, "
+        ":NR)"));
+    q.ParamByName(QStringLiteral("ID")).setAsInteger(id);
+    q.ParamByName(QStringLiteral("I_K_ID")).setAsInteger(row.isik);
+    q.ParamByName(QStringLiteral("LIIK")).setAsString(row.liik.trimmed());
+    q.ParamByName(QStringLiteral("ALGUS")).setAsDate(row.algus);
+    q.ParamByName(QStringLiteral("LOPP")).setAsDate(row.lopp);
+    const auto textOrNull = [&q](const char *name, const QString &text) {
+        if (text.trimmed().isEmpty())
+            q.ParamByName(QLatin1String(name)).Clear();
+        else
+            q.ParamByName(QLatin1String(name)).setAsString(text);
+    };
+    textOrNull("ALUS", row.alus);
+    textOrNull("KOMMENT", row.kommentaar);
+    if (row.palgaAkNr != 0)
+        q.ParamByName(QStringLiteral("NR")).setAsInteger(row.palgaAkNr);
+    else
+        q.ParamByName(QStringLiteral("NR")).Clear();
+    q.ExecQuery();
+    q.Close();
+    kirjutaPeatumine(t, id, row);
+    return id;
+}
+
+void TdmPuhkused::kirjutaPeatumine(db::Transaction &t, int vacation, const TUusTegelikPuhkus &row)
+{
+    const int person = row.isik;
+    const QDate start = row.algus;
+    const QDate end = row.lopp;
+    const QString kind = row.liik.trimmed();
 
     // The kind as stored now, not as the row read it: the user may have
     // chosen another kind in this edit.
@@ -433,9 +477,9 @@ void TdmPuhkused::kirjutaPuhkusePeatumine(db::DataSet &puhkus)
     if (suspensionKind.isEmpty())
         throw db::DbError(_(QStringLiteral("Puhkuseliigil '%s' pole töölepingu peatumise liiki!"))
                               .replace(QLatin1String("%s"), kind));
-    const QString comment = TdmTooPalkFirma::JoinNonEmpty(pdText(puhkus, QStringLiteral("T_P_ALUS")),
-        pdText(puhkus, QStringLiteral("T_P_KOMMENT")), QStringLiteral(" "))
-                                .left(PdPeatumiseKommentaar);
+    const QString comment
+        = TdmTooPalkFirma::JoinNonEmpty(row.alus.trimmed(), row.kommentaar.trimmed(), QStringLiteral(" "))
+              .left(PdPeatumiseKommentaar);
 
     int suspension = 0;
     {
@@ -472,13 +516,19 @@ void TdmPuhkused::kirjutaPuhkusePeatumine(db::DataSet &puhkus)
         write.ParamByName(QStringLiteral("KOMMENT")).setAsString(comment);
     write.ExecQuery();
     write.Close();
-    seoGraafik(suspension, person, start, end);
+    seoGraafik(t, suspension, person, start, end);
 }
 
 void TdmPuhkused::seoGraafik(int peatumiseId, int isik, const QDate &algus, const QDate &lopp)
 {
+    seoGraafik(m_firma->trTooPalkFirma, peatumiseId, isik, algus, lopp);
+}
+
+void TdmPuhkused::seoGraafik(
+    db::Transaction &t, int peatumiseId, int isik, const QDate &algus, const QDate &lopp)
+{
     if (peatumiseId == 0) return;
     // Only its link statements are used: no list of its own is opened.
     if (!m_graafikud) m_graafikud = std::make_unique<TdmTooGraafikud>(*m_firma);
-    m_graafikud->SeoGraafikPeatumisega(peatumiseId, isik, m_firma->trTooPalkFirma, algus, lopp);
+    m_graafikud->SeoGraafikPeatumisega(peatumiseId, isik, t, algus, lopp);
 }

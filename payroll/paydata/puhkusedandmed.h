@@ -11,6 +11,15 @@
 
 class TdmTooGraafikud;
 
+// One actual vacation as a writer outside the lists gives it.
+struct TUusTegelikPuhkus {
+    int isik = 0;
+    QString liik; // PUHKUSE_LIIK_KOOD
+    QDate algus, lopp;
+    QString alus, kommentaar; // stored only when not blank
+    int palgaAkNr = 0; // the card paying it; 0: none
+};
+
 // A query whose row carries a dependent write (the actual vacation and its
 // contract suspension): the row's statement and the dependent write run
 // under one savepoint, so that the database holds both or neither and a
@@ -58,6 +67,13 @@ public:
     // only through it.
     TPalkQuery quTLPeatumised;
 
+    // Writes an actual vacation with its suspension row (and the schedule
+    // links) on the given transaction and commits nothing, so that a caller
+    // writing more with it (the card paying the vacation) keeps one unit of
+    // work. Returns the vacation's id; refusals and database errors reach
+    // the caller. The lists are not refreshed.
+    int LisaTegelikPuhkus(db::Transaction &t, const TUusTegelikPuhkus &row);
+
     // Shows or hides PUHKUSEPAEVI and keeps the range it counts in (a null
     // date: no bound).
     void SetTegelikPuhkusPaevad(bool shown, const QDate &from, const QDate &to);
@@ -95,7 +111,9 @@ private:
     void build();
     void loePeatumiseLiigid();
     void kirjutaPuhkusePeatumine(db::DataSet &puhkus);
+    void kirjutaPeatumine(db::Transaction &t, int vacation, const TUusTegelikPuhkus &row);
     void seoGraafik(int peatumiseId, int isik, const QDate &algus, const QDate &lopp);
+    void seoGraafik(db::Transaction &t, int peatumiseId, int isik, const QDate &algus, const QDate &lopp);
     void kontrolliTLPeatumine(db::DataSet &ds);
 
     TdmTooPalkFirma *m_firma;

@@ -99,6 +99,7 @@ TEST(SindorRoad, SignsInOpensTheCompanyWithItsTitleAndTheFullMenu)
             { { "Tööprotsess", "Töövõimetuslehed" }, true },
             { { "Tööprotsess", "Palgaperioodid", "Sisesta perioodi andmed", "Sisesta töövõimetuslehed" },
                 true },
+            { { "Tööprotsess", "Isiku puhkusele saatmine, puhkusetasu" }, true },
             { { "Tööprotsess", "Isiku töölepingu lõpetamine: lõpparve" }, false },
             { { "Aruanded", "Netost bruto kalkulaator" }, true },
             { { "Aknad", "Kõrvuti" }, true },
