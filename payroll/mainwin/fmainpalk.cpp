@@ -22,6 +22,7 @@
 #include "common/shell/smallwindows.h"
 #include "payroll/finder/otsijapalk.h"
 #include "payroll/mainwin/keskmkasud.h"
+#include "payroll/mainwin/maksmisekasud.h"
 #include "payroll/mainwin/palgaakkasud.h"
 #include "payroll/mainwin/palkmenus.h"
 #include "payroll/mainwin/perioodikasud.h"
@@ -178,6 +179,7 @@ TfmMainPalk::TfmMainPalk(QWidget *owner)
 
     InstallTooAegKasud();
     InstallKeskmAruandeKasud();
+    InstallMaksmiseKasud();
     InstallPuhkusteKasud();
     InstallPalgaAkKasud();
     InstallPerioodiKasud();

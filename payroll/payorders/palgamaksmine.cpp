@@ -248,9 +248,8 @@ QList<TOmaPKontoSumma> TdmPalgaMaksmine::Summad() const
         if (m.seisund == MakseTeostatud) it->makstud += m.valjaMaksta;
     }
     // Cash first, then the transfers by currency.
-    std::stable_sort(sums.begin(), sums.end(), [](const TOmaPKontoSumma &a, const TOmaPKontoSumma &b) {
-        return a.ylekSulas > b.ylekSulas;
-    });
+    std::stable_sort(sums.begin(), sums.end(),
+        [](const TOmaPKontoSumma &a, const TOmaPKontoSumma &b) { return a.ylekSulas > b.ylekSulas; });
     return sums;
 }
 
@@ -293,7 +292,8 @@ bool TdmPalgaMaksmine::SeaSeisund(const QList<int> &read, int seisund, bool ainu
     if (isikuKontoPuudu) lines << _(QStringLiteral("Osadel isikutel on pangakontod määramata!"));
     if (omaKontoPuudu) lines << _(QStringLiteral("Osadel maksetel on meie pangakonto määramata!"));
     if (!mitu.isEmpty())
-        lines << _(QStringLiteral("Isikul on mitu kehtivat palgakontot, vali üks: %1")).arg(mitu.join(QStringLiteral(", ")));
+        lines << _(QStringLiteral("Isikul on mitu kehtivat palgakontot, vali üks: %1"))
+                     .arg(mitu.join(QStringLiteral(", ")));
     teade = lines.join(QStringLiteral("\r\n"));
     return ainultKontroll ? lines.isEmpty() : muutus;
 }
@@ -333,7 +333,8 @@ bool TdmPalgaMaksmine::SeaVmDokAttr(int rida, const TVmDokSeaded &seaded, int &l
         name = nimi.trimmed().isEmpty() ? (m.onSularaha() ? Sularaha : Ylekanne).vmDokNimi : nimi;
     }
     QDate date;
-    if (kuup) date = seaded.vmDokKpLiik == 0 ? m.makseKuup : seaded.vmDokKpLiik == 1 ? Tana : seaded.vmDokKpMan;
+    if (kuup)
+        date = seaded.vmDokKpLiik == 0 ? m.makseKuup : seaded.vmDokKpLiik == 1 ? Tana : seaded.vmDokKpMan;
     const bool change
         = (nr && (m.vmDokNr.trimmed() != number || m.vmDokNimi != name)) || (kuup && date != m.vmDokKuup);
     if (!change) return false;
@@ -354,7 +355,8 @@ bool TdmPalgaMaksmine::SeaVmDokAttrKoigile(const QList<int> &read, const TVmDokS
     return any;
 }
 
-bool TdmPalgaMaksmine::EkspordiMakseKorraldused(const QList<int> &read, int pkontoId, int format, QString &teade)
+bool TdmPalgaMaksmine::EkspordiMakseKorraldused(
+    const QList<int> &read, int pkontoId, int format, QString &teade)
 {
     teade.clear();
     const TOmaPangakonto *oma = OmaKonto(pkontoId);
@@ -396,12 +398,14 @@ bool TdmPalgaMaksmine::EkspordiMakseKorraldused(const QList<int> &read, int pkon
         foreignSepa |= sepa;
         if (((foreign && (sepa || ibanMaa)) || level == 2) && k.iban.isEmpty()) {
             teade = _(QStringLiteral("VIGA:")) + QLatin1Char(' ')
-                + _(QStringLiteral("Isiku pangakonto IBAN väärtustamata!")) + QStringLiteral(" (%1)").arg(m.isik);
+                + _(QStringLiteral("Isiku pangakonto IBAN väärtustamata!"))
+                + QStringLiteral(" (%1)").arg(m.isik);
             return false;
         }
         if (foreign && k.pangaBic.isEmpty()) {
             teade = _(QStringLiteral("VIGA:")) + QLatin1Char(' ')
-                + _(QStringLiteral("Isiku pangakonto panga BIC väärtustamata!")) + QStringLiteral(" (%1)").arg(m.isik);
+                + _(QStringLiteral("Isiku pangakonto panga BIC väärtustamata!"))
+                + QStringLiteral(" (%1)").arg(m.isik);
             return false;
         }
         const QDate paev = kpLiik == 0 ? m.makseKuup : kpLiik == 2 ? Ylekanne.vmDokKpMan : Tana;
@@ -431,7 +435,8 @@ bool TdmPalgaMaksmine::EkspordiMakseKorraldused(const QList<int> &read, int pkon
         bool ok = true;
         const int own = m.vmDokNr.trimmed().isEmpty() ? 0 : m.vmDokNr.trimmed().toInt(&ok);
         if (!ok) {
-            teade = _(QStringLiteral("Väljamaksedokumendi number '%1' ei ole täisarv (%2)")).arg(m.vmDokNr, m.isik);
+            teade = _(QStringLiteral("Väljamaksedokumendi number '%1' ei ole täisarv (%2)"))
+                        .arg(m.vmDokNr, m.isik);
             return false;
         }
         numbrid << QString::number(own > 0 ? own : loendur++);
@@ -469,6 +474,13 @@ bool TdmPalgaMaksmine::EkspordiMakseKorraldused(const QList<int> &read, int pkon
         ViimaneFail = writer.FileName;
     } catch (const std::exception &e) {
         teade = ui::exceptionText(e).text;
+        // The files go into the company's documents folder: the user is told
+        // where it is set.
+        if (FailiKaust.isEmpty() && main.GetCompanyDocDir(false).isEmpty())
+            teade += QStringLiteral("\r\n\r\n")
+                + _(QStringLiteral("Firmadokumentide kataloogi saab määrata menüüs Süsteem → Eelistused, "
+                                   "lehel „Üldist“: „Aktiivse firma dokumentide kataloog (kui erineb "
+                                   "üldisest)“ või „Üldine firmadokumentide juurkataloog“."));
         return false;
     } catch (...) {
         teade = _(QStringLiteral("Tundmatu viga"));
@@ -487,7 +499,9 @@ bool TdmPalgaMaksmine::EkspordiMakseKorraldused(const QList<int> &read, int pkon
         }
         if (nrGen) Ylekanne.vmDokNrAlates = loendur;
     }
-    teade = _(QStringLiteral("Maksekorraldused (%1 tk) eksporditud faili:\r\n%2")).arg(rows.size()).arg(ViimaneFail);
+    teade = _(QStringLiteral("Maksekorraldused (%1 tk) eksporditud faili:\r\n%2"))
+                .arg(rows.size())
+                .arg(ViimaneFail);
     return true;
 }
 

@@ -119,8 +119,8 @@ public:
     void ValiKonto(int rida, int indeks);
     bool SeaVmDokAttr(int rida, const TVmDokSeaded &seaded, int &loendur, bool sundKuup, bool sundNr,
         int noutudSeisund, const QString &nimi);
-    bool SeaVmDokAttrKoigile(const QList<int> &read, const TVmDokSeaded &seaded, int &loendur,
-        bool sundKuup, bool sundNr, int noutudSeisund, const QString &nimi);
+    bool SeaVmDokAttrKoigile(const QList<int> &read, const TVmDokSeaded &seaded, int &loendur, bool sundKuup,
+        bool sundNr, int noutudSeisund, const QString &nimi);
 
     // Writes the payment file of the unpaid transfers of the rows from the
     // own account; false with the reason in teade, and then no file and no

@@ -54,7 +54,8 @@ public:
             seed << QStringLiteral("insert into ISIKUTE_POHI (I_K_ID, I_K_VERSIOON, ISIK_KOGUNIMI) values "
                                    "(%1, 1, 'Isik Nr%1')")
                         .arg(person);
-            seed << QStringLiteral("insert into ISIKU_MV_TULU (I_K_ID, ALATES_KUUP) values (%1, '2010-01-01')")
+            seed << QStringLiteral(
+                "insert into ISIKU_MV_TULU (I_K_ID, ALATES_KUUP) values (%1, '2010-01-01')")
                         .arg(person);
         }
         seed << QStringLiteral(
@@ -70,8 +71,9 @@ public:
                                "(902, '99', 'Kaugpank', '', '')");
         seed << QStringLiteral("update or insert into PANGAKONTO_LIIK (PK_LIIK_KOOD, PK_LIIK_NIMI, "
                                "LUBATUD_ARVEL) values ('ARV', 'Arvelduskonto', 1) matching (PK_LIIK_KOOD)");
-        seed << QStringLiteral("insert into PANGAKONTOD (PKONTO_ID, PKONTO_NR, IBAN, PANK_ID, PK_LIIK_KOOD, "
-                               "KONTO_NR, VAL_KOOD) values (1, '221020145685', '%1', 901, 'ARV', '1020', 'EUR')")
+        seed << QStringLiteral(
+            "insert into PANGAKONTOD (PKONTO_ID, PKONTO_NR, IBAN, PANK_ID, PK_LIIK_KOOD, "
+            "KONTO_NR, VAL_KOOD) values (1, '221020145685', '%1', 901, 'ARV', '1020', 'EUR')")
                     .arg(OwnIban);
         addCompany({ .code = QStringLiteral("PMAK"),
             .file = QStringLiteral("pmak.fdb"),
@@ -88,15 +90,16 @@ public:
             admin::fillDemoPayRegisters(t);
             admin::fillDemoPayOrderPosting(t);
         });
-        const char *const pay[][2] = { { "TULUMAKS", "0.22" }, { "KOGUMISPENSION", "0.02" },
-            { "TOOTUSKINDL_TOOTAJA", "0.016" }, { "TOOTUSKINDL_TOOANDJA", "0.008" }, { "SOTSMAKS", "0.33" },
-            { "SOTSM_KUUMAAR", "886" } };
+        const char *const pay[][2]
+            = { { "TULUMAKS", "0.22" }, { "KOGUMISPENSION", "0.02" }, { "TOOTUSKINDL_TOOTAJA", "0.016" },
+                  { "TOOTUSKINDL_TOOANDJA", "0.008" }, { "SOTSMAKS", "0.33" }, { "SOTSM_KUUMAAR", "886" } };
         int id = 900;
         for (const auto &c : pay)
-            companySql(QStringLiteral("insert into PALGA_KONST (PALGA_KONST_ID, KONST_SYSNIMI, KEHTIV_ALATES, "
-                                      "VAARTUS, VAL_KOOD) values (%1, '%2', '2016-01-01', %3, 'EUR')")
-                           .arg(++id)
-                           .arg(QLatin1String(c[0]), QLatin1String(c[1])));
+            companySql(
+                QStringLiteral("insert into PALGA_KONST (PALGA_KONST_ID, KONST_SYSNIMI, KEHTIV_ALATES, "
+                               "VAARTUS, VAL_KOOD) values (%1, '%2', '2016-01-01', %3, 'EUR')")
+                    .arg(++id)
+                    .arg(QLatin1String(c[0]), QLatin1String(c[1])));
     }
 
     static void fill(const QString &path, const std::function<void(db::Transaction &)> &work)
@@ -143,10 +146,11 @@ protected:
     int order(int person, const QDate &pay, double gross, bool cash = false)
     {
         const int card = ++s_card;
-        companySql(QStringLiteral("insert into PALGA_AK_HEAD (PALGA_AK_HEAD_ID, PALGA_AK_NR, STATE, P_PER_ID, "
-                                  "I_K_ID, KINNITATUD) values (%1, %1, 0, 9, %2, current_timestamp)")
-                       .arg(card)
-                       .arg(person));
+        companySql(
+            QStringLiteral("insert into PALGA_AK_HEAD (PALGA_AK_HEAD_ID, PALGA_AK_NR, STATE, P_PER_ID, "
+                           "I_K_ID, KINNITATUD) values (%1, %1, 0, 9, %2, current_timestamp)")
+                .arg(card)
+                .arg(person));
         auto o = std::make_unique<TdmPalgaOrder>(*palk);
         o->KogubVead = true;
         o->Open(true);
@@ -229,8 +233,9 @@ TEST_F(PalgaMaksmine, TwoSalaryAccountsAreRefusedUntilOneIsChosen)
     QString teade;
     EXPECT_TRUE(m.SeaSeisund(all(m), MakseToos, false, teade));
     EXPECT_EQ(teade,
-        QStringLiteral("Osadel isikutel on pangakontod määramata!\r\nIsikul on mitu kehtivat palgakontot, vali "
-                       "üks: Isik Nr2"));
+        QStringLiteral(
+            "Osadel isikutel on pangakontod määramata!\r\nIsikul on mitu kehtivat palgakontot, vali "
+            "üks: Isik Nr2"));
     EXPECT_EQ(m.Maksed[rowOf(m, 1)].seisund, MakseToos);
     EXPECT_EQ(m.Maksed[rowOf(m, 3)].seisund, MakseToos);
     EXPECT_EQ(m.Maksed[two].seisund, MakseMaksmata);
@@ -409,7 +414,7 @@ TEST_F(PalgaMaksmine, ConfirmingPostsThePaidOrders)
                                            "H.KANDE_HEAD_ID) from PALGAORDERI_HEAD H where H.STATE = 0 and "
                                            "H.PALGAORDERI_NR = (select PALGAORDERI_NR from PALGAORDERI_HEAD "
                                            "where PALGAORDERI_HEAD_ID = %1)")
-                               .arg(paid));
+                                .arg(paid));
     ASSERT_EQ(heads.size(), 1);
     EXPECT_EQ(heads[0][0].toInt(), MakseTeostatud);
     EXPECT_EQ(heads[0][1].toString().trimmed(), QStringLiteral("Kvo"));
