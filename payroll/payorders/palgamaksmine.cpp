@@ -486,18 +486,21 @@ bool TdmPalgaMaksmine::EkspordiMakseKorraldused(
         teade = _(QStringLiteral("Tundmatu viga"));
         return false;
     }
+    // The counter went on with the file, whether or not the rows are marked.
+    if (nrGen) Ylekanne.vmDokNrAlates = loendur;
     if (MargiMakseToos) {
         for (int n = 0; n < rows.size(); ++n) {
             TPalgaMakse &m = Maksed[rows[n]];
             if (Ylekanne.setVmDokAttr) {
-                const QDate paev = kpLiik == 0 ? m.makseKuup : kpLiik == 2 ? Ylekanne.vmDokKpMan : Tana;
-                m.vmDokNr = numbrid[n];
-                if (m.vmDokNimi.trimmed().isEmpty() || nrGen) m.vmDokNimi = Ylekanne.vmDokNimi;
-                m.vmDokKuup = paev;
+                // A number of its own stays; the date is the file's.
+                if (m.vmDokNr.trimmed().isEmpty()) {
+                    m.vmDokNr = numbrid[n];
+                    m.vmDokNimi = Ylekanne.vmDokNimi;
+                }
+                m.vmDokKuup = kpLiik == 0 ? m.makseKuup : kpLiik == 2 ? Ylekanne.vmDokKpMan : Tana;
             }
             m.seisund = MakseToos;
         }
-        if (nrGen) Ylekanne.vmDokNrAlates = loendur;
     }
     teade = _(QStringLiteral("Maksekorraldused (%1 tk) eksporditud faili:\r\n%2"))
                 .arg(rows.size())
