@@ -22,8 +22,11 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QTableWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 TfmTuletaMaksmised *TfmTuletaMaksmised::Instance = nullptr;
 
@@ -248,6 +251,69 @@ TfmTuletaMaksmised::TfmTuletaMaksmised(TdmTooPalkFirma &palk, QWidget *owner)
     Instance = this;
     QVBoxLayout *body = ClientLayout();
 
+    panFilter = new QWidget(this);
+    auto *filter = new QHBoxLayout(panFilter);
+    filter->setContentsMargins(0, 0, 0, 0);
+    filter->addWidget(new QLabel(_(QStringLiteral("Maksekuupäev:")), panFilter));
+    auto *lblFilt = new QLabel(_(QStringLiteral("&Filter:")), panFilter);
+    cbVordlus = new QComboBox(panFilter);
+    cbVordlus->addItems({ QStringLiteral("="), QStringLiteral("<=") });
+    cbVordlus->setCurrentIndex(1);
+    lblFilt->setBuddy(cbVordlus);
+    cbKuup = new QComboBox(panFilter);
+    cbKuup->setToolTip(_(QStringLiteral("Maksekuupäev")));
+    btOtsi = new QPushButton(_(QStringLiteral("Otsi")), panFilter);
+    btOtsi->setToolTip(_(QStringLiteral("Kehtesta filtritingimused")));
+    btOtsi->setEnabled(false);
+    filter->addWidget(lblFilt);
+    filter->addWidget(cbVordlus);
+    filter->addWidget(cbKuup);
+    filter->addWidget(btOtsi);
+    filter->addStretch();
+    body->addWidget(panFilter);
+    connect(cbVordlus, &QComboBox::currentIndexChanged, this, [this] { btOtsi->setEnabled(true); });
+    connect(cbKuup, &QComboBox::currentIndexChanged, this, [this] { btOtsi->setEnabled(true); });
+    connect(btOtsi, &QPushButton::clicked, this, [this] { otsi(); });
+
+    panKokku = new QWidget(this);
+    auto *totals = new QHBoxLayout(panKokku);
+    totals->setContentsMargins(0, 0, 0, 0);
+    auto *currencies = new QVBoxLayout;
+    auto *lblVal = new QLabel(_(QStringLiteral("Kokku &valuutad:")), panKokku);
+    currencies->addWidget(lblVal);
+    grValuutad = grid(panKokku,
+        { _(QStringLiteral("Val")), _(QStringLiteral("Kokku")), _(QStringLiteral("Ülekandega")),
+            _(QStringLiteral("Sulas")) });
+    lblVal->setBuddy(grValuutad);
+    currencies->addWidget(grValuutad);
+    totals->addLayout(currencies, 1);
+    auto *banks = new QVBoxLayout;
+    auto *lblPank = new QLabel(_(QStringLiteral("&Pangad / kassa:")), panKokku);
+    banks->addWidget(lblPank);
+    grPangad = grid(panKokku,
+        { _(QStringLiteral("Val")), _(QStringLiteral("Viis")), _(QStringLiteral("Pank")),
+            _(QStringLiteral("Riik")), _(QStringLiteral("Kokku")) });
+    lblPank->setBuddy(grPangad);
+    banks->addWidget(grPangad);
+    totals->addLayout(banks, 2);
+    auto *bankBox = new QWidget(panKokku);
+    bankBox->setObjectName(QStringLiteral("panPankNupud"));
+    auto *bankBoxLayout = new QVBoxLayout(bankBox);
+    bankBoxLayout->setContentsMargins(0, 0, 0, 0);
+    const char *const bankHints[] = { "Märgi aktiivse panga/kassa kõik maksed \"Maksmata\"",
+        "Märgi aktiivse panga/kassa kõik maksed \"Makse töös\"",
+        "Märgi aktiivse panga/kassa kõik maksed \"Makstud\"" };
+    const char *const bankCaptions[] = { "Maksmata", "Makse töös", "Makstud" };
+    for (int s = 2; s >= 0; --s) {
+        btPank[s] = new QPushButton(_(QString::fromUtf8(bankCaptions[s])), bankBox);
+        btPank[s]->setToolTip(_(QString::fromUtf8(bankHints[s])));
+        bankBoxLayout->addWidget(btPank[s]);
+        connect(btPank[s], &QPushButton::clicked, this, [this, s] { pangaSeisund(s, btPank[s]->toolTip()); });
+    }
+    bankBoxLayout->addStretch();
+    totals->addWidget(bankBox);
+    body->addWidget(panKokku, 2);
+
     auto *payments = new QWidget(this);
     auto *paymentsLayout = new QHBoxLayout(payments);
     paymentsLayout->setContentsMargins(0, 0, 0, 0);
@@ -265,7 +331,7 @@ TfmTuletaMaksmised::TfmTuletaMaksmised(TdmTooPalkFirma &palk, QWidget *owner)
     grMaksed->horizontalHeader()->setDefaultSectionSize(80);
     lblMaksed->setBuddy(grMaksed);
     left->addWidget(grMaksed);
-    cbFilt = new QCheckBox(_(QStringLiteral("Näita valitud kokku-rea kaupa")), payments);
+    cbFilt = new QCheckBox(_(QStringLiteral("Näita valitud panga/kassa kaupa")), payments);
     cbFilt->setChecked(true);
     left->addWidget(cbFilt);
     paymentsLayout->addLayout(left, 1);
@@ -363,7 +429,13 @@ TfmTuletaMaksmised::TfmTuletaMaksmised(TdmTooPalkFirma &palk, QWidget *owner)
     connect(btKinnita, &QPushButton::clicked, this, [this] { kinnita(); });
     connect(btLoobu, &QPushButton::clicked, this, [this] { FrameWindow()->close(); });
 
-    connect(grSummad, &QTableWidget::currentCellChanged, this, [this] { naita(); });
+    connect(grSummad, &QTableWidget::currentCellChanged, this, [this] { uuendaNupud(); });
+    connect(grValuutad, &QTableWidget::currentCellChanged, this, [this] {
+        if (m_taidab) return;
+        naitaPangad();
+        naita();
+    });
+    connect(grPangad, &QTableWidget::currentCellChanged, this, [this] { naita(); });
     connect(grMaksed, &QTableWidget::currentCellChanged, this, [this] { uuendaNupud(); });
     connect(cbFilt, &QCheckBox::toggled, this, [this] { naita(); });
     for (QAction *a : { Trki1, Vaata1, SalvestaPDF1 })
@@ -379,12 +451,112 @@ TfmTuletaMaksmised::~TfmTuletaMaksmised()
 void TfmTuletaMaksmised::TaidaVaheTabel()
 {
     TMyHourGlass wait;
-    Maksmine.Taida();
+    Maksmine.Taida(m_filtKuup, m_filtKuniKaasa);
     cbOmaKonto->clear();
     for (const TOmaPangakonto &k : Maksmine.OmadKontod)
         cbOmaKonto->addItem(k.nimi, k.pkontoId);
+    m_taidab = true;
+    m_valuutad = Maksmine.Valuutad();
+    grValuutad->setRowCount(int(m_valuutad.size()));
+    for (int i = 0; i < m_valuutad.size(); ++i) {
+        const TValuutaSumma &v = m_valuutad[i];
+        put(grValuutad, i, 0, v.valKood);
+        put(grValuutad, i, 1, money(v.valjaMaksta), true);
+        put(grValuutad, i, 2, money(v.ylekandega), true);
+        put(grValuutad, i, 3, money(v.sulas), true);
+    }
+    grValuutad->setCurrentCell(m_valuutad.isEmpty() ? -1 : 0, 0);
+    m_taidab = false;
+    naitaPangad();
+    // The totals only tell something with more than one currency or bank.
+    grValuutad->setVisible(m_valuutad.size() > 1);
+    panKokku->setVisible(m_valuutad.size() > 1 || Maksmine.Pangad().size() > 1);
     naitaSummad();
     grSummad->setCurrentCell(m_summad.isEmpty() ? -1 : 0, 0);
+    taidaKuupaevad();
+    naita();
+}
+
+void TfmTuletaMaksmised::naitaPangad()
+{
+    const int c = grValuutad->currentRow();
+    const QString currency = c >= 0 && c < m_valuutad.size() ? m_valuutad[c].valKood : QString();
+    m_taidab = true;
+    m_pangad.clear();
+    for (const TPangaSumma &b : Maksmine.Pangad())
+        if (b.valKood == currency) m_pangad << b;
+    grPangad->setRowCount(int(m_pangad.size()));
+    for (int i = 0; i < m_pangad.size(); ++i) {
+        const TPangaSumma &b = m_pangad[i];
+        put(grPangad, i, 0, b.valKood);
+        put(grPangad, i, 1, YlekSulasText(b.ylekSulas));
+        put(grPangad, i, 2, b.ylekSulas == 0 ? b.pangaNimi : QString());
+        put(grPangad, i, 3, b.ylekSulas == 0 ? b.pangaRiik : QString());
+        put(grPangad, i, 4, money(b.valjaMaksta), true);
+    }
+    grPangad->setCurrentCell(m_pangad.isEmpty() ? -1 : 0, 0);
+    m_taidab = false;
+}
+
+void TfmTuletaMaksmised::taidaKuupaevad()
+{
+    m_taidab = true;
+    QList<QDate> days = Maksmine.MakseKuupaevad();
+    if (m_filtKuup && !days.contains(*m_filtKuup)) days << *m_filtKuup;
+    std::sort(days.begin(), days.end());
+    const QSignalBlocker block(cbKuup);
+    const QSignalBlocker block2(cbVordlus);
+    cbKuup->clear();
+    cbKuup->addItem(_(QStringLiteral("(kõik)")), QDate());
+    for (const QDate &d : days)
+        cbKuup->addItem(dateText(d), d);
+    cbKuup->setCurrentIndex(m_filtKuup ? cbKuup->findData(*m_filtKuup) : 0);
+    cbVordlus->setCurrentIndex(m_filtKuniKaasa ? 1 : 0);
+    panFilter->setVisible(cbKuup->count() > 1);
+    btOtsi->setEnabled(false);
+    m_taidab = false;
+}
+
+void TfmTuletaMaksmised::otsi()
+{
+    const QDate chosen = cbKuup->currentData().toDate();
+    const std::optional<QDate> day = chosen.isValid() ? std::optional<QDate>(chosen) : std::nullopt;
+    const bool upTo = cbVordlus->currentIndex() == 1;
+    if (day == m_filtKuup && upTo == m_filtKuniKaasa) {
+        btOtsi->setEnabled(false);
+        return;
+    }
+    if (MuudatusteKontroll(true, false)) {
+        m_filtKuup = day;
+        m_filtKuniKaasa = upTo;
+        TaidaVaheTabel();
+    } else {
+        taidaKuupaevad();
+    }
+    btOtsi->setEnabled(false);
+}
+
+const TPangaSumma *TfmTuletaMaksmised::aktiivnePank() const
+{
+    const int r = grPangad->currentRow();
+    return r >= 0 && r < m_pangad.size() ? &m_pangad[r] : nullptr;
+}
+
+void TfmTuletaMaksmised::pangaSeisund(int seisund, const QString &vihje)
+{
+    const TPangaSumma *bank = aktiivnePank();
+    if (!bank) return;
+    const QList<int> rows = Maksmine.PangaRead(*bank);
+    if (seisund != MakseMaksmata) {
+        TVmDokSeaded &set = bank->ylekSulas != 0 ? Maksmine.Sularaha : Maksmine.Ylekanne;
+        if (!EditVmDokSeaded(this, vihje, set)) return;
+        if (set.setVmDokAttr)
+            Maksmine.SeaVmDokAttrKoigile(rows, set, set.vmDokNrAlates, true, false, -1, set.vmDokNimi);
+    }
+    QString teade;
+    Maksmine.SeaSeisund(rows, seisund, false, teade);
+    if (!teade.isEmpty()) ui::ShowMessage(teade);
+    naitaSummad();
     naita();
 }
 
@@ -414,9 +586,9 @@ void TfmTuletaMaksmised::naita()
         ? m_read[grMaksed->currentRow()]
         : -1;
     m_read.clear();
-    const TOmaPKontoSumma *sum = aktiivneSumma();
-    if (cbFilt->isChecked() && sum)
-        m_read = Maksmine.SummaRead(*sum);
+    const TPangaSumma *bank = aktiivnePank();
+    if (cbFilt->isChecked() && bank)
+        m_read = Maksmine.PangaRead(*bank);
     else
         for (int i = 0; i < Maksmine.Maksed.size(); ++i)
             m_read << i;
@@ -547,6 +719,8 @@ void TfmTuletaMaksmised::valiKonto()
         _(QStringLiteral("%1: konto, millele makstakse").arg(m.isik)), items, 0, false, &ok);
     if (!ok) return;
     Maksmine.ValiKonto(r, int(items.indexOf(chosen)));
+    // The chosen account's bank now holds the payment.
+    naitaPangad();
     naita();
 }
 

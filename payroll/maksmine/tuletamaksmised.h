@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -49,6 +50,8 @@ public:
 
     QTableWidget *grMaksed = nullptr;
     QTableWidget *grSummad = nullptr;
+    QTableWidget *grValuutad = nullptr;
+    QTableWidget *grPangad = nullptr;
     QPushButton *btKinnita = nullptr;
 
     // The payments have many columns: the window asks for the screen's width.
@@ -60,6 +63,11 @@ protected:
 private:
     void naita();
     void naitaSummad();
+    void naitaPangad();
+    void taidaKuupaevad();
+    void otsi();
+    const TPangaSumma *aktiivnePank() const;
+    void pangaSeisund(int seisund, const QString &vihje);
     int aktiivneRida() const;
     QList<int> summaRead() const;
     const TOmaPKontoSumma *aktiivneSumma() const;
@@ -72,6 +80,16 @@ private:
     void uuendaNupud();
 
     QList<TOmaPKontoSumma> m_summad;
+    QList<TValuutaSumma> m_valuutad;
+    QList<TPangaSumma> m_pangad; // of the current currency
+    QWidget *panKokku = nullptr;
+    QWidget *panFilter = nullptr;
+    QComboBox *cbVordlus = nullptr;
+    QComboBox *cbKuup = nullptr;
+    QPushButton *btOtsi = nullptr;
+    std::optional<QDate> m_filtKuup;
+    bool m_filtKuniKaasa = true;
+    QPushButton *btPank[3] {};
     QList<int> m_read; // payment rows shown, indexes into Maksmine.Maksed
     QComboBox *cbOmaKonto = nullptr;
     QCheckBox *cbFilt = nullptr;

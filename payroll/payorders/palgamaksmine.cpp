@@ -253,6 +253,71 @@ QList<TOmaPKontoSumma> TdmPalgaMaksmine::Summad() const
     return sums;
 }
 
+namespace
+{
+
+// The bank a row is grouped under: none for cash, and none while the
+// person's account is not chosen.
+int pankOf(const TPalgaMakse &m)
+{
+    const TIsikuPalgakonto *k = m.konto();
+    return m.onSularaha() || !k ? 0 : k->pankId;
+}
+
+} // namespace
+
+QList<TPangaSumma> TdmPalgaMaksmine::Pangad() const
+{
+    QList<TPangaSumma> banks;
+    for (const TPalgaMakse &m : Maksed) {
+        const int bank = pankOf(m);
+        auto it = std::find_if(banks.begin(), banks.end(), [&](const TPangaSumma &b) {
+            return b.valKood == m.valKood && b.ylekSulas == m.ylekSulas && b.pankId == bank;
+        });
+        if (it == banks.end()) {
+            TPangaSumma b;
+            b.valKood = m.valKood;
+            b.ylekSulas = m.ylekSulas;
+            b.pankId = bank;
+            if (const TIsikuPalgakonto *k = m.onSularaha() ? nullptr : m.konto()) {
+                b.pangaNimi = k->pangaNimi;
+                b.pangaRiik = k->pangaRiik;
+                b.pangaBic = k->pangaBic;
+            }
+            banks << b;
+            it = banks.end() - 1;
+        }
+        it->valjaMaksta += m.valjaMaksta;
+    }
+    return banks;
+}
+
+QList<TValuutaSumma> TdmPalgaMaksmine::Valuutad() const
+{
+    QList<TValuutaSumma> currencies;
+    for (const TPalgaMakse &m : Maksed) {
+        auto it = std::find_if(currencies.begin(), currencies.end(),
+            [&](const TValuutaSumma &v) { return v.valKood == m.valKood; });
+        if (it == currencies.end()) {
+            currencies << TValuutaSumma { m.valKood };
+            it = currencies.end() - 1;
+        }
+        it->valjaMaksta += m.valjaMaksta;
+        (m.onSularaha() ? it->sulas : it->ylekandega) += m.valjaMaksta;
+    }
+    return currencies;
+}
+
+QList<int> TdmPalgaMaksmine::PangaRead(const TPangaSumma &pank) const
+{
+    QList<int> rows;
+    for (int i = 0; i < Maksed.size(); ++i) {
+        const TPalgaMakse &m = Maksed[i];
+        if (m.valKood == pank.valKood && m.ylekSulas == pank.ylekSulas && pankOf(m) == pank.pankId) rows << i;
+    }
+    return rows;
+}
+
 QList<int> TdmPalgaMaksmine::SummaRead(const TOmaPKontoSumma &summa) const
 {
     QList<int> rows;

@@ -69,6 +69,21 @@ struct TOmaPKontoSumma {
     double maksmata = 0, makseToos = 0, makstud = 0;
 };
 
+// The sum of one bank of the persons, or of cash, in a currency.
+struct TPangaSumma {
+    QString valKood;
+    int ylekSulas = 0;
+    int pankId = 0;
+    QString pangaNimi, pangaRiik, pangaBic;
+    double valjaMaksta = 0;
+};
+
+// A currency's totals, by bank transfer and in cash.
+struct TValuutaSumma {
+    QString valKood;
+    double valjaMaksta = 0, ylekandega = 0, sulas = 0;
+};
+
 // How payout documents get their attributes; one set for transfers, one
 // for cash, for the life of the window.
 struct TVmDokSeaded {
@@ -106,6 +121,9 @@ public:
     void Taida(const std::optional<QDate> &kuup = std::nullopt, bool kuniKaasa = true);
     QList<QDate> MakseKuupaevad();
     QList<TOmaPKontoSumma> Summad() const;
+    QList<TPangaSumma> Pangad() const;
+    QList<TValuutaSumma> Valuutad() const;
+    QList<int> PangaRead(const TPangaSumma &pank) const;
     // The rows of one sums row.
     QList<int> SummaRead(const TOmaPKontoSumma &summa) const;
     const TOmaPangakonto *OmaKonto(int pkontoId) const;

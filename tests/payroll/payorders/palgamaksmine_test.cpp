@@ -225,6 +225,18 @@ TEST_F(PalgaMaksmine, TwoSalaryAccountsAreRefusedUntilOneIsChosen)
         if (!p.onSularaha()) total += p.valjaMaksta;
     EXPECT_NEAR(sums[1].maksmata, total, 0.001);
 
+    // By bank: the home bank of person 1, none yet for person 2 (not chosen)
+    // and 4 (no account), and cash.
+    const auto banks = m.Pangad();
+    ASSERT_EQ(banks.size(), 3);
+    EXPECT_EQ(banks[0].pankId, 901);
+    EXPECT_EQ(m.PangaRead(banks[0]), QList<int> { rowOf(m, 1) });
+    EXPECT_EQ(banks[1].pankId, 0);
+    EXPECT_EQ(m.PangaRead(banks[1]), (QList<int> { two, rowOf(m, 4) }));
+    EXPECT_EQ(banks[2].ylekSulas, 1);
+    ASSERT_EQ(m.Valuutad().size(), 1);
+    EXPECT_NEAR(m.Valuutad()[0].ylekandega, total, 0.001);
+
     EXPECT_TRUE(m.SeaOmaPKonto(m.SummaRead(sums[1]), 1));
     sums = m.Summad();
     ASSERT_EQ(sums.size(), 2);
@@ -319,6 +331,25 @@ TEST_F(PalgaMaksmine, ThePaymentFileCarriesEachOrderOnceAndMarksOnlyWhenWritten)
     payments::SetSepaSchemaFile(outside);
     EXPECT_EQ(payments::ValidateSepaXml(bytes), QString());
     UseSourceTreeSepaSchema();
+}
+
+// A bank text format goes through the same writer: one record per order.
+TEST_F(PalgaMaksmine, ATextFormatFileCarriesEachOrder)
+{
+    const QDate day(2025, 6, 25);
+    account(3, 901, personIban(3));
+    order(3, day, 1100);
+    testsupport::TempDir folder;
+    TdmPalgaMaksmine m(*palk);
+    m.FailiKaust = folder.path();
+    m.Taida(day, false);
+    ASSERT_EQ(m.Maksed.size(), 1);
+    m.SeaOmaPKonto(all(m), 1);
+    QString teade;
+    ASSERT_TRUE(m.EkspordiMakseKorraldused(all(m), 1, payments::FormatTH6Iban, teade)) << teade.toStdString();
+    const QByteArray text = testsupport::readAll(m.ViimaneFail);
+    EXPECT_EQ(text.count(personIban(3).toLatin1()), 1) << text.toStdString();
+    EXPECT_EQ(m.Maksed[0].seisund, MakseToos);
 }
 
 // The payee checks of the file, each refusing the whole file.

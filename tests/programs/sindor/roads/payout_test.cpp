@@ -89,6 +89,11 @@ TEST(SindorRoad, ABookkeeperPaysTheMonthsOrdersByBankTransfer)
     UseSourceTreeSepaSchema();
     testsupport::TempDir folder;
     window->Maksmine.FailiKaust = folder.path();
+    // The three are paid to two banks, shown a bank at a time until the
+    // bookkeeper asks for all.
+    ASSERT_EQ(window->grPangad->rowCount(), 2);
+    EXPECT_LT(window->grMaksed->rowCount(), 3);
+    road::click(*window, QStringLiteral("Näita valitud panga/kassa kaupa"));
     EXPECT_EQ(road::column(*window->grMaksed, QStringLiteral("Makse seisund")),
         QStringList(3, QStringLiteral("Pole makstud")));
     EXPECT_EQ(road::column(*window->grSummad, QStringLiteral("Meie pangakonto / kassa")),
