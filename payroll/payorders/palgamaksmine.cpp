@@ -523,9 +523,10 @@ bool TdmPalgaMaksmine::EkspordiMakseKorraldused(
             p.RecipientAccount = p.AccountIsIban ? k.iban : k.naita();
             p.CreditorName = m.isik;
             p.AccountHolderName = k.omanikEri;
-            p.Amount = RoundMoney(m.valjaMaksta);
-            p.Currency = m.valKood;
             const QDate paev = kpLiik == 0 ? m.makseKuup : kpLiik == 2 ? Ylekanne.vmDokKpMan : Tana;
+            p.Amount = m.valjaMaksta;
+            p.Currency = m.valKood;
+            TeisendaValuuta(p.Currency, p.Amount, paev);
             p.ExecutionDate = rtl::toDateTime(paev);
             p.DocumentNumber = numbrid[n].toInt();
             p.Explanation = yld.isEmpty() ? m.selgitus : yld;
@@ -571,6 +572,17 @@ bool TdmPalgaMaksmine::EkspordiMakseKorraldused(
                 .arg(rows.size())
                 .arg(ViimaneFail);
     return true;
+}
+
+void TdmPalgaMaksmine::TeisendaValuuta(QString &valKood, double &summa, const QDate &paev) const
+{
+    const TdmTolvarMainData &main = m_palk.Main();
+    const QDateTime day(paev, QTime(0, 0));
+    if (!main.IsCurrencyValid(valKood, day)) {
+        summa *= main.EurConversionRate(valKood, day);
+        valKood = main.CurrentCurrency(valKood, paev);
+    }
+    summa = RoundMoney(summa);
 }
 
 bool TdmPalgaMaksmine::OnMuudetud() const

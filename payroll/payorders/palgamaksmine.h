@@ -146,6 +146,10 @@ public:
     // documents and, with MargiMakseToos, the state "Makse töös".
     bool EkspordiMakseKorraldused(const QList<int> &read, int pkontoId, int format, QString &teade);
 
+    // A currency gone by the execution day is paid in its successor: the
+    // amount converted and rounded to cents.
+    void TeisendaValuuta(QString &valKood, double &summa, const QDate &paev) const;
+
     bool OnMuudetud() const;
     // Writes every changed row into its order, confirming those paid; the
     // number of orders written. A refused order is named in vead.

@@ -413,6 +413,18 @@ TEST_F(PalgaMaksmine, PayoutDocumentsTakeTheCounterOrTheOrderNumber)
     EXPECT_EQ(m.Maksed[0].vmDokNimi, QStringLiteral("KV"));
     // A required state the row is not in changes nothing.
     EXPECT_FALSE(m.SeaVmDokAttr(1, s, counter, true, true, MakseToos, QString()));
+
+    // A kroon order paid after the changeover goes out in euros.
+    QString currency = QStringLiteral("EEK");
+    double amount = 15646.60;
+    m.TeisendaValuuta(currency, amount, QDate(2011, 1, 1));
+    EXPECT_EQ(currency, QStringLiteral("EUR"));
+    EXPECT_DOUBLE_EQ(amount, 1000);
+    currency = QStringLiteral("EEK");
+    amount = 100;
+    m.TeisendaValuuta(currency, amount, QDate(2010, 12, 31));
+    EXPECT_EQ(currency, QStringLiteral("EEK"));
+    EXPECT_DOUBLE_EQ(amount, 100);
 }
 
 // Kinnita writes every changed row through the order: a paid order is
