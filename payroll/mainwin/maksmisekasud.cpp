@@ -24,7 +24,10 @@ void InstallMaksmiseKasud()
     TfmTuletaMaksmised::AvaIsikuKaart = [](int personId, int version) {
         if (fmMainPalk) fmMainPalk->OpenIsikuKaart(personId, version);
     };
-    TfmTuletaMaksmised::OrderidMuutusid = [] {
-        if (fmMainPalk) fmMainPalk->RefreshPalgaOrderid(0, nullptr);
+    TfmTuletaMaksmised::OrderidMuutusid = [](const QList<int> &heads) {
+        if (!fmMainPalk) return;
+        for (int head : heads)
+            fmMainPalk->NotifyPalgaOrderWindow(head, nullptr);
+        fmMainPalk->RefreshPalgaOrderid(0, nullptr);
     };
 }

@@ -765,11 +765,12 @@ void TfmTuletaMaksmised::kinnita()
 {
     TMyHourGlass wait;
     QStringList vead;
-    const int written = Maksmine.Kinnita(vead);
+    QList<int> heads;
+    const int written = Maksmine.Kinnita(vead, &heads);
     if (!vead.isEmpty()) ui::ShowMessage(vead.join(QStringLiteral("\r\n")));
     if (written > 0) {
         TaidaVaheTabel();
-        if (OrderidMuutusid) OrderidMuutusid();
+        if (OrderidMuutusid) OrderidMuutusid(heads);
     }
 }
 

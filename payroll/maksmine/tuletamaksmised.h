@@ -41,7 +41,7 @@ public:
     // news that orders changed.
     static inline std::function<void(int headId, int version)> AvaPalgaOrder;
     static inline std::function<void(int personId, int version)> AvaIsikuKaart;
-    static inline std::function<void()> OrderidMuutusid;
+    static inline std::function<void(const QList<int> &heads)> OrderidMuutusid;
 
     TdmPalgaMaksmine Maksmine;
 

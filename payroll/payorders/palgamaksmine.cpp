@@ -590,7 +590,7 @@ bool TdmPalgaMaksmine::OnMuudetud() const
     return std::any_of(Maksed.begin(), Maksed.end(), [](const TPalgaMakse &m) { return m.onMuudetud(); });
 }
 
-int TdmPalgaMaksmine::Kinnita(QStringList &vead)
+int TdmPalgaMaksmine::Kinnita(QStringList &vead, QList<int> *kirjutatud)
 {
     int written = 0;
     for (const TPalgaMakse &m : Maksed) {
@@ -605,7 +605,10 @@ int TdmPalgaMaksmine::Kinnita(QStringList &vead)
             if (changed && m.seisund == MakseTeostatud && order->GetState() != 15)
                 vead << QStringLiteral("%1: %2").arg(m.isik, order->ViimaneViga);
             if (order->trTrans.InTransaction()) order->trTrans.Commit();
-            if (changed) ++written;
+            if (changed) {
+                ++written;
+                if (kirjutatud) *kirjutatud << m.headId;
+            }
         } catch (const std::exception &e) {
             vead << QStringLiteral("%1: %2").arg(m.isik, ui::exceptionText(e).text);
             try {

@@ -152,8 +152,9 @@ public:
 
     bool OnMuudetud() const;
     // Writes every changed row into its order, confirming those paid; the
-    // number of orders written. A refused order is named in vead.
-    int Kinnita(QStringList &vead);
+    // number of orders written (their heads in kirjutatud). A refused order
+    // is named in vead.
+    int Kinnita(QStringList &vead, QList<int> *kirjutatud = nullptr);
 
 private:
     TdmTooPalkFirma &m_palk;
