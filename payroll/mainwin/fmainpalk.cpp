@@ -24,6 +24,7 @@
 #include "payroll/mainwin/haiguskasud.h"
 #include "payroll/mainwin/keskmkasud.h"
 #include "payroll/mainwin/kinnipkasud.h"
+#include "payroll/mainwin/maksmisekasud.h"
 #include "payroll/mainwin/palgaakkasud.h"
 #include "payroll/mainwin/palgaorderkasud.h"
 #include "payroll/mainwin/palkmenus.h"
@@ -182,6 +183,7 @@ TfmMainPalk::TfmMainPalk(QWidget *owner)
 
     InstallTooAegKasud();
     InstallKeskmAruandeKasud();
+    InstallMaksmiseKasud();
     InstallPuhkusteKasud();
     InstallHaiguseKasud();
     InstallPuhkusetasuKasud();

@@ -93,6 +93,7 @@ TEST(SindorRoad, SignsInOpensTheCompanyWithItsTitleAndTheFullMenu)
             { { "Tööprotsess", "Palgaperioodid", "Arvuta perioodi arvestuskaardid" }, true },
             { { "Tööprotsess", "Palga arvestuskaardid", "Arvuta isikule perioodi kaart" }, true },
             { { "Tööprotsess", "Tasude väljamaksmine", "Koosta palgaorderid" }, true },
+            { { "Tööprotsess", "Tasude väljamaksmine", "Palgaorderite väljamaksmine" }, true },
             { { "Tööprotsess", "Palga arvestuskaardid", "Ava (otsi)" }, true },
             { { "Tööprotsess", "Palgaorderid", "Uus tühi order" }, true },
             { { "Tööprotsess", "Palgaorderid", "Ava (otsi)" }, true },
