@@ -68,7 +68,7 @@ TEST(SindorRoad, ABookkeeperPaysTheMonthsOrdersByBankTransfer)
     sindor.start(QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("DEMO1"));
     QList<int> heads;
     for (int person = 1; person <= 3; ++person)
-        heads << confirmedOrder(person, 9100 + person, 1800 + 100 * person);
+        heads << confirmedOrder(person, 9500 + person, 1800 + 100 * person);
     const QString headList = QStringLiteral("%1, %2, %3").arg(heads[0]).arg(heads[1]).arg(heads[2]);
     const double total
         = sindor
