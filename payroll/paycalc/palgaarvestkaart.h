@@ -158,6 +158,7 @@ private:
     void kustutaMasinaRead();
     void arvutaPass(int pass, const QString &keskmValemid, const QDate &algus, const QDate &lopp);
     static bool kasutabKeskmist(const QString &valem);
+    int kaivita(db::SqlStatement &lause, const QString &sql, int taasta = -1);
 
     class TSisemine;
 
@@ -181,4 +182,6 @@ private:
     QHash<QString, TTasuliik> m_tasuliigid;
     bool m_tasuliigidLoetud = false;
     int m_palgaOrderid = -1; // unknown yet
+    // The card procedures, each prepared once for the module's life.
+    db::SqlStatement m_edit, m_post, m_cancel, m_kustuta, m_kokku;
 };
