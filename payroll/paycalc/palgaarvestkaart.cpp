@@ -113,6 +113,7 @@ TdmPalgaArvestKaart::TdmPalgaArvestKaart(TdmTooPalkFirma &palkFirma, QObject *ow
     , m_cancel(&trTrans)
     , m_kustuta(&trTrans)
     , m_kokku(&trTrans)
+    , m_perioodiKuupaevad(&trTrans)
 {
     DokLiik = 10;
     KandeParitolu = 51;
@@ -447,7 +448,8 @@ void TdmPalgaArvestKaart::perioodiMuutus(db::Field &field)
     db::DataSet &h = quPalgaAkHead;
     QDate algus, lopp;
     if (!field.IsNull()) {
-        db::SqlStatement q(&trTrans);
+        db::SqlStatement &q = m_perioodiKuupaevad;
+        trTrans.ensureStarted();
         q.setSQL(QStringLiteral("select P_PER_ALGUS, P_PER_LOPP from PALGA_PERIOODID where P_PER_ID = :ID"));
         q.ParamByName(QStringLiteral("ID")).setAsInteger(field.AsInteger());
         q.ExecQuery();
@@ -461,9 +463,20 @@ void TdmPalgaArvestKaart::perioodiMuutus(db::Field &field)
     h.FieldByName(f("P_PER_LOPP"))->setAsDate(lopp);
 }
 
+// Every head and row takes a number: each generator keeps its statement
+// prepared, as a new one for each number cost more than the row's insert.
 int TdmPalgaArvestKaart::uusId(const char *generaator)
 {
-    return int(db::GenId(trTrans, QLatin1String(generaator)));
+    std::unique_ptr<db::SqlStatement> &q = m_generaatorid[generaator];
+    if (!q) {
+        q = std::make_unique<db::SqlStatement>(&trTrans);
+        q->setSQL(QStringLiteral("select gen_id(%1, 1) from rdb$database").arg(QLatin1String(generaator)));
+    }
+    trTrans.ensureStarted();
+    q->ExecQuery();
+    const int id = q->AsInteger(0);
+    q->Close();
+    return id;
 }
 
 void TdmPalgaArvestKaart::quPalgaAkHeadBeforePost()

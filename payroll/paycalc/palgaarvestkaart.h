@@ -8,7 +8,10 @@
 #include <QHash>
 #include <QString>
 #include <functional>
+#include <map>
+#include <memory>
 #include <optional>
+#include <string>
 
 namespace db
 {
@@ -184,4 +187,6 @@ private:
     int m_palgaOrderid = -1; // unknown yet
     // The card procedures, each prepared once for the module's life.
     db::SqlStatement m_edit, m_post, m_cancel, m_kustuta, m_kokku;
+    db::SqlStatement m_perioodiKuupaevad;
+    std::map<std::string, std::unique_ptr<db::SqlStatement>> m_generaatorid;
 };
