@@ -568,15 +568,24 @@ void TdmPalgaArvestKaart::quPalgaAkReadBeforePost()
         throw EAppError(_(QStringLiteral("Vajalik määrata alustasuliik!")));
 }
 
+// Asked for every row a formula makes; the pay kinds are read once for the
+// module's life, as their texts are.
 int TdmPalgaArvestKaart::alusTasuliike(const QString &kood, QString &single)
 {
+    const auto known = m_alusTasuliigid.constFind(kood);
+    if (known != m_alusTasuliigid.constEnd()) {
+        if (known->first == 1) single = known->second;
+        return known->first;
+    }
     m_yld.ensureStarted();
     for (const char *name : { "K1", "K2", "K3" })
         m_alusTasuliik.ParamByName(QLatin1String(name)).setAsString(kood);
     m_alusTasuliik.ExecQuery();
     const int count = m_alusTasuliik.AsInteger(0);
-    if (count == 1) single = m_alusTasuliik.AsString(1).trimmed();
+    const QString only = count == 1 ? m_alusTasuliik.AsString(1).trimmed() : QString();
     m_alusTasuliik.Close();
+    m_alusTasuliigid.insert(kood, { count, only });
+    if (count == 1) single = only;
     return count;
 }
 
@@ -718,7 +727,7 @@ bool TdmPalgaArvestKaart::Save()
         result = kaivita(m_post, QStringLiteral("SELECT PREV_HEAD_ID FROM POST_PALGA_AK(:ID)"));
     else
         trTrans.CommitRetaining();
-    Open(false);
+    if (LoeParastSalvestust) Open(false);
     return result >= 0;
 }
 

@@ -127,6 +127,9 @@ public:
     // is posted; the main window sets it (yes in the box opens that card,
     // given its head). None: the post is refused with the message alone.
     std::function<void(int palgaAkHeadId)> AvaTeineKaart;
+    // false: Save leaves the card as it posted it, without reading it back;
+    // a batch moving on to the next person would only read it in vain.
+    bool LoeParastSalvestust = true;
 
 private:
     // What a row shows of its pay kind (common database).
@@ -183,6 +186,7 @@ private:
     db::Transaction m_yld; // the common database: pay kinds
     db::SqlStatement m_alusTasuliik;
     QHash<QString, TTasuliik> m_tasuliigid;
+    QHash<QString, std::pair<int, QString>> m_alusTasuliigid; // pay kind: count of bases, the one base
     bool m_tasuliigidLoetud = false;
     int m_palgaOrderid = -1; // unknown yet
     // The card procedures, each prepared once for the module's life.

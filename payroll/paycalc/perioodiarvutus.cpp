@@ -170,7 +170,7 @@ bool TPerioodiArvutus::ArvutaPerioodiKaardid(const TPalgaPerArvutParams &params)
     }
 
     m_kogu = !yksIsik;
-    if (m_kogu) m_runKaart = std::make_unique<TdmPalgaArvestKaart>(m_firma);
+    if (m_kogu) uusRunKaart();
     for (const TArvutatav &i : isikud) {
         if (i.kinnitatud) {
             if (yksIsik) {
@@ -304,19 +304,16 @@ int TPerioodiArvutus::ArvutaIsikuKaart(int personId, int periodId, int headId, c
     // A run keeps one module for all its cards, so that its statements stay
     // prepared; each card is still opened, computed and saved on its own.
     std::unique_ptr<TdmPalgaArvestKaart> oma;
-    // The module keeps some of what it read for every person it served;
-    // renewed now and then, a large staff costs no more a card than a
-    // small one.
-    if (m_runKaart && ++m_runKaarte % 200 == 0) m_runKaart = std::make_unique<TdmPalgaArvestKaart>(m_firma);
     TdmPalgaArvestKaart *kaart = m_runKaart.get();
     if (!kaart) {
         oma = std::make_unique<TdmPalgaArvestKaart>(m_firma);
+        oma->LoeParastSalvestust = false;
         kaart = oma.get();
     }
     if (!avaKaart(
             *kaart, personId, periodId, headId, payDate, ownStart, ownEnd, periodStart, periodEnd, false)) {
         m_runKaart.reset();
-        if (m_kogu) m_runKaart = std::make_unique<TdmPalgaArvestKaart>(m_firma);
+        if (m_kogu) uusRunKaart();
         return headId;
     }
     QString tekst;
@@ -340,7 +337,7 @@ int TPerioodiArvutus::ArvutaIsikuKaart(int personId, int periodId, int headId, c
         }
         viga(personId, m_nimi, tekst);
         // A module that met an error starts the next card afresh.
-        if (m_runKaart) m_runKaart = std::make_unique<TdmPalgaArvestKaart>(m_firma);
+        if (m_runKaart) uusRunKaart();
         return headId;
     }
     const int id = headIdOf(*kaart);
@@ -348,6 +345,14 @@ int TPerioodiArvutus::ArvutaIsikuKaart(int personId, int periodId, int headId, c
     m_onnestus = true;
     if (KaartMuutus) KaartMuutus(id);
     return id;
+}
+
+// The run's module: no card it saved is shown, the module only goes on to
+// the next person.
+void TPerioodiArvutus::uusRunKaart()
+{
+    m_runKaart = std::make_unique<TdmPalgaArvestKaart>(m_firma);
+    m_runKaart->LoeParastSalvestust = false;
 }
 
 bool TPerioodiArvutus::KinnitaKaart(int headId)
