@@ -169,6 +169,22 @@ bool TPerioodiArvutus::ArvutaPerioodiKaardid(const TPalgaPerArvutParams &params)
         sql.Close();
     }
 
+    // The company's pay day read once for the run; a person's own day (of
+    // the newest card, as GetMaksePaev reads it) through one prepared
+    // statement.
+    const QDate firmaMakseKuup = m_firma.GetMaksePaev(0, false, params.periodEnd);
+    db::SqlStatement omaPaev(&t);
+    omaPaev.setSQL(QStringLiteral("select first 1 MAKSE_PAEV_ERI from ISIKU_KAARDID\n"
+                                  "where I_K_ID = :I_K_ID order by VERSIOON desc"));
+    const auto makseKuupOf = [&](int isik) {
+        if (!t.Active()) t.StartTransaction();
+        omaPaev.ParamByName(QStringLiteral("I_K_ID")).setAsInteger(isik);
+        omaPaev.ExecQuery();
+        const int paev = !omaPaev.Eof() && !omaPaev.IsNull(0) ? omaPaev.AsInteger(0) : 0;
+        omaPaev.Close();
+        return paev > 0 ? TdmTooPalkFirma::PayDateAfter(paev, params.periodEnd) : firmaMakseKuup;
+    };
+
     m_kogu = !yksIsik;
     if (m_kogu) uusRunKaart();
     for (const TArvutatav &i : isikud) {
@@ -187,7 +203,7 @@ bool TPerioodiArvutus::ArvutaPerioodiKaardid(const TPalgaPerArvutParams &params)
             }
             continue;
         }
-        const QDate makseKuup = m_firma.GetMaksePaev(i.isik, false, params.periodEnd);
+        const QDate makseKuup = makseKuupOf(i.isik);
         if (!makseKuup.isValid()) {
             m_tulemus.Katkestatud = true;
             ui::messageBox(ui::mtError, ui::titleError(),
