@@ -9,15 +9,21 @@
 // clean-up of the deleted cards instead, which grows with the square of the
 // staff in the period's index.
 //
-// Measured (RelWithDebInfo, a shared machine under load), one month:
-//    1,000 employees: 2.9 s, 2.9 ms a card (plain inserts 0.22 ms);
-//   10,000 employees: 48 s, 4.8 ms a card (plain inserts 0.22 ms).
-// Not yet flat: the formulas of a person's packages are read joining the
-// package's formulas to every person of the package and filtering by the
-// person afterwards (0.47 ms a card at 10,000), and the work-unit groups of
-// a formula are prepared anew for each card. Before a run kept one card
-// module, every card prepared the module's statements again (7.1 ms a card
-// at 1,000).
+// Measured (RelWithDebInfo, a shared machine with a load average of 6 to
+// 13 from other builds and tests), one month, three runs:
+//    1,000 employees: 1.27-1.91 ms a card (plain inserts 0.26-0.32 ms);
+//   10,000 employees: 1.49-2.03 ms a card (plain inserts 0.22-0.38 ms);
+// 4 to 6.7 times the plain inserts, and the card at 10,000 costs what it
+// costs at 1,000 within the machine's noise (the dearest 10,000 ran in a
+// load spike that slowed its plain inserts as much).
+// It grew with the staff (2.2 ms at 1,000, 3.7 ms at 10,000) while the
+// card's rows were read in the order of the rows' key, the person's card
+// of the period was looked up in the order of the heads' key and through
+// the period's index, a person's package formulas through every person of
+// the package and the work units through every row of the unit: each
+// walked a key that holds every card or row of the company. What is left
+// over the plain inserts is the formulas, the constants and the card
+// module reading each card it makes.
 
 #include "bench/benchrun.h"
 #include "common/dbcore/maindata.h"

@@ -108,6 +108,12 @@ TdmPalgaArvestKaart::TdmPalgaArvestKaart(TdmTooPalkFirma &palkFirma, QObject *ow
     , quTehtudTooYhikud(&palkFirma.Main().dbFirma, &trTrans)
     , m_yld(&palkFirma.Main().dbMainData)
     , m_alusTasuliik(&m_yld)
+    , m_edit(&trTrans)
+    , m_post(&trTrans)
+    , m_cancel(&trTrans)
+    , m_kustuta(&trTrans)
+    , m_kokku(&trTrans)
+    , m_perioodiKuupaevad(&trTrans)
 {
     DokLiik = 10;
     KandeParitolu = 51;
@@ -197,8 +203,10 @@ void TdmPalgaArvestKaart::buildRows()
 {
     db::Query &r = quPalgaAkRead;
     r.Name = QStringLiteral("quPalgaAkRead");
+    // The card's few rows sorted: walked along the key instead, the server
+    // would read the key of every row of every card for each card.
     r.setSQL(QStringLiteral("select R.* from PALGA_AK_READ R where R.PALGA_AK_HEAD_ID = :PALGA_AK_HEAD_ID\n"
-                            "order by R.PALGA_AK_READ_ID"));
+                            "order by R.PALGA_AK_READ_ID + 0"));
     QStringList set, cols, vals;
     for (const char *c : RowStored) {
         set << QStringLiteral("%1 = :%1").arg(f(c));
@@ -278,13 +286,15 @@ void TdmPalgaArvestKaart::buildKoond()
 void TdmPalgaArvestKaart::buildHelpers()
 {
     quPalgaPValemid.Name = QStringLiteral("quPalgaPValemid");
+    // Read from the person's packages: joined the other way round, the
+    // server walks every person of the package for each card.
     quPalgaPValemid.setSQL(QStringLiteral(
         "select IP.PALGA_PAKETID_ID, IP.KEHTIB_ALATES, IP.KEHTIB_KUNI, IP.ISIKU_PALGA_ASTE,\n"
         "  V.PALGA_VALEMID_ID, V.PALGA_VALEMID_NIMI, V.VALEM, V.TOOTASU_LIIGID_KOOD, V.VAL_KOOD,\n"
         "  V.KEHTIV_ALATES, V.KEHTIV_KUNI, V.SOBIVAD_TOOYHIKUD, V.SELGITUS_AK_REAL, V.VALEMI_RAKEND_TING,\n"
         "  V.KOGUSE_VALEM, V.TOOYHIKUD_AK_REALE\n"
         "from ISIKU_PALGAPAKETT IP\n"
-        "  join PALGA_VALEMID V on V.PALGA_PAKETID_ID = IP.PALGA_PAKETID_ID\n"
+        "  join PALGA_VALEMID V on V.PALGA_PAKETID_ID = IP.PALGA_PAKETID_ID + 0\n"
         "where IP.I_K_ID = :I_K_ID\n"
         "  and IP.KEHTIB_ALATES <= :P_PER_LOPP_USE and (IP.KEHTIB_KUNI is null or IP.KEHTIB_KUNI >= "
         ":P_PER_ALGUS_USE)\n"
@@ -444,7 +454,8 @@ void TdmPalgaArvestKaart::perioodiMuutus(db::Field &field)
     db::DataSet &h = quPalgaAkHead;
     QDate algus, lopp;
     if (!field.IsNull()) {
-        db::SqlStatement q(&trTrans);
+        db::SqlStatement &q = m_perioodiKuupaevad;
+        trTrans.ensureStarted();
         q.setSQL(QStringLiteral("select P_PER_ALGUS, P_PER_LOPP from PALGA_PERIOODID where P_PER_ID = :ID"));
         q.ParamByName(QStringLiteral("ID")).setAsInteger(field.AsInteger());
         q.ExecQuery();
@@ -458,9 +469,20 @@ void TdmPalgaArvestKaart::perioodiMuutus(db::Field &field)
     h.FieldByName(f("P_PER_LOPP"))->setAsDate(lopp);
 }
 
+// Every head and row takes a number: each generator keeps its statement
+// prepared, as a new one for each number cost more than the row's insert.
 int TdmPalgaArvestKaart::uusId(const char *generaator)
 {
-    return int(db::GenId(trTrans, QLatin1String(generaator)));
+    std::unique_ptr<db::SqlStatement> &q = m_generaatorid[generaator];
+    if (!q) {
+        q = std::make_unique<db::SqlStatement>(&trTrans);
+        q->setSQL(QStringLiteral("select gen_id(%1, 1) from rdb$database").arg(QLatin1String(generaator)));
+    }
+    trTrans.ensureStarted();
+    q->ExecQuery();
+    const int id = q->AsInteger(0);
+    q->Close();
+    return id;
 }
 
 void TdmPalgaArvestKaart::quPalgaAkHeadBeforePost()
@@ -552,15 +574,24 @@ void TdmPalgaArvestKaart::quPalgaAkReadBeforePost()
         throw EAppError(_(QStringLiteral("Vajalik määrata alustasuliik!")));
 }
 
+// Asked for every row a formula makes; the pay kinds are read once for the
+// module's life, as their texts are.
 int TdmPalgaArvestKaart::alusTasuliike(const QString &kood, QString &single)
 {
+    const auto known = m_alusTasuliigid.constFind(kood);
+    if (known != m_alusTasuliigid.constEnd()) {
+        if (known->first == 1) single = known->second;
+        return known->first;
+    }
     m_yld.ensureStarted();
     for (const char *name : { "K1", "K2", "K3" })
         m_alusTasuliik.ParamByName(QLatin1String(name)).setAsString(kood);
     m_alusTasuliik.ExecQuery();
     const int count = m_alusTasuliik.AsInteger(0);
-    if (count == 1) single = m_alusTasuliik.AsString(1).trimmed();
+    const QString only = count == 1 ? m_alusTasuliik.AsString(1).trimmed() : QString();
     m_alusTasuliik.Close();
+    m_alusTasuliigid.insert(kood, { count, only });
+    if (count == 1) single = only;
     return count;
 }
 
@@ -653,6 +684,23 @@ bool TdmPalgaArvestKaart::onPalgaOrderid()
     return m_palgaOrderid == 1;
 }
 
+// A card procedure on the card's head, committed as the base's ExecSql
+// commits. Each keeps its own statement with the head bound, so that a run
+// over the whole staff prepares it once and not once a card.
+int TdmPalgaArvestKaart::kaivita(db::SqlStatement &lause, const QString &sql, int taasta)
+{
+    trTrans.ensureStarted();
+    lause.Close();
+    lause.setSQL(sql);
+    lause.ParamByName(QStringLiteral("ID")).setAsInteger(PalgaAkHeadId);
+    if (taasta >= 0) lause.ParamByName(QStringLiteral("TAASTA")).setAsInteger(taasta);
+    lause.ExecQuery();
+    const int result = lause.FieldCount() > 0 && !lause.Eof() ? lause.AsInteger(0) : -1;
+    lause.Close();
+    trTrans.CommitRetaining();
+    return result;
+}
+
 bool TdmPalgaArvestKaart::Open(bool startAnew, const QVariant &)
 {
     closeDetails();
@@ -668,7 +716,7 @@ bool TdmPalgaArvestKaart::Open(bool startAnew, const QVariant &)
 bool TdmPalgaArvestKaart::BeginChange()
 {
     if (PalgaAkHeadId <= 0) return false;
-    const int next = ExecSql(QStringLiteral("SELECT NEXT_HEAD_ID FROM EDIT_PALGA_AK(%1)").arg(PalgaAkHeadId));
+    const int next = kaivita(m_edit, QStringLiteral("SELECT NEXT_HEAD_ID FROM EDIT_PALGA_AK(:ID)"));
     if (next <= 1) return false;
     PalgaAkHeadId = next;
     Open(false);
@@ -682,10 +730,10 @@ bool TdmPalgaArvestKaart::Save()
     if (PalgaAkHeadId <= 0) return false;
     int result = 0;
     if (TdmLBaasData::GetState() != 0)
-        result = ExecSql(QStringLiteral("SELECT PREV_HEAD_ID FROM POST_PALGA_AK(%1)").arg(PalgaAkHeadId));
+        result = kaivita(m_post, QStringLiteral("SELECT PREV_HEAD_ID FROM POST_PALGA_AK(:ID)"));
     else
         trTrans.CommitRetaining();
-    Open(false);
+    if (LoeParastSalvestust) Open(false);
     return result >= 0;
 }
 
@@ -699,7 +747,7 @@ bool TdmPalgaArvestKaart::Cancel()
     trTrans.RollbackRetaining();
     int result = -1;
     if (PalgaAkHeadId > 0)
-        result = ExecSql(QStringLiteral("SELECT PREV_HEAD_ID FROM CANCEL_PALGA_AK(%1)").arg(PalgaAkHeadId));
+        result = kaivita(m_cancel, QStringLiteral("SELECT PREV_HEAD_ID FROM CANCEL_PALGA_AK(:ID)"));
     if (result > 0)
         PalgaAkHeadId = result;
     else if (result == 0 || uus)
@@ -712,9 +760,8 @@ bool TdmPalgaArvestKaart::Delete(bool restore)
 {
     if (PalgaAkHeadId <= 0) return false;
     if (OnPerioodKinnitatud()) return false;
-    const int result = ExecSql(QStringLiteral("SELECT HEAD_ID FROM KUSTUTA_PALGA_AK(%1,%2)")
-                                   .arg(PalgaAkHeadId)
-                                   .arg(restore ? 1 : 0));
+    const int result = kaivita(
+        m_kustuta, QStringLiteral("SELECT HEAD_ID FROM KUSTUTA_PALGA_AK(:ID, :TAASTA)"), restore ? 1 : 0);
     Open(false);
     return result > 0;
 }
@@ -743,7 +790,7 @@ bool TdmPalgaArvestKaart::OnPerioodKinnitatud()
 void TdmPalgaArvestKaart::ArvutaKokku()
 {
     if (PalgaAkHeadId <= 0) return;
-    ExecSql(QStringLiteral("EXECUTE PROCEDURE ARVUTA_PALGA_AK_KOKKU(%1)").arg(PalgaAkHeadId));
+    kaivita(m_kokku, QStringLiteral("EXECUTE PROCEDURE ARVUTA_PALGA_AK_KOKKU(:ID)"));
     if (quPalgaAkKoond.Active()) {
         quPalgaAkKoond.Close();
         quPalgaAkKoond.Open();
@@ -956,7 +1003,9 @@ bool TdmPalgaArvestKaart::OpenTehtudTooYhikud(const QString &sobivadTooyhikud, b
         + QStringLiteral(
             ", SUM(TTY_KOGUS) as TTY_KOGUS FROM TEHTUD_TOOYHIKUID WHERE I_K_ID = :I_K_ID AND P_PER_ID = "
             ":P_PER_ID\nAND (")
-        + FilterTextToSQL(units, QStringLiteral("TOO_YHIK_KOOD"), true, fvkText)
+        // The unit's own index would have the server read every row of the
+        // unit in all periods; the person's rows of the period are few.
+        + FilterTextToSQL(units, QStringLiteral("TOO_YHIK_KOOD || ''"), true, fvkText)
         + QStringLiteral(")\ngroup by ") + (grupeeriYhikuti ? QStringLiteral("TOO_YHIK_KOOD, ") : QString())
         + cols);
     quTehtudTooYhikud.ParamByName(f("I_K_ID")).setAsInteger(headInt("I_K_ID"));

@@ -8,7 +8,10 @@
 #include <QHash>
 #include <QString>
 #include <functional>
+#include <map>
+#include <memory>
 #include <optional>
+#include <string>
 
 namespace db
 {
@@ -124,6 +127,9 @@ public:
     // is posted; the main window sets it (yes in the box opens that card,
     // given its head). None: the post is refused with the message alone.
     std::function<void(int palgaAkHeadId)> AvaTeineKaart;
+    // false: Save leaves the card as it posted it, without reading it back;
+    // a batch moving on to the next person would only read it in vain.
+    bool LoeParastSalvestust = true;
 
 private:
     // What a row shows of its pay kind (common database).
@@ -158,6 +164,7 @@ private:
     void kustutaMasinaRead();
     void arvutaPass(int pass, const QString &keskmValemid, const QDate &algus, const QDate &lopp);
     static bool kasutabKeskmist(const QString &valem);
+    int kaivita(db::SqlStatement &lause, const QString &sql, int taasta = -1);
 
     class TSisemine;
 
@@ -179,6 +186,11 @@ private:
     db::Transaction m_yld; // the common database: pay kinds
     db::SqlStatement m_alusTasuliik;
     QHash<QString, TTasuliik> m_tasuliigid;
+    QHash<QString, std::pair<int, QString>> m_alusTasuliigid; // pay kind: count of bases, the one base
     bool m_tasuliigidLoetud = false;
     int m_palgaOrderid = -1; // unknown yet
+    // The card procedures, each prepared once for the module's life.
+    db::SqlStatement m_edit, m_post, m_cancel, m_kustuta, m_kokku;
+    db::SqlStatement m_perioodiKuupaevad;
+    std::map<std::string, std::unique_ptr<db::SqlStatement>> m_generaatorid;
 };

@@ -169,8 +169,24 @@ bool TPerioodiArvutus::ArvutaPerioodiKaardid(const TPalgaPerArvutParams &params)
         sql.Close();
     }
 
+    // The company's pay day read once for the run; a person's own day (of
+    // the newest card, as GetMaksePaev reads it) through one prepared
+    // statement.
+    const QDate firmaMakseKuup = m_firma.GetMaksePaev(0, false, params.periodEnd);
+    db::SqlStatement omaPaev(&t);
+    omaPaev.setSQL(QStringLiteral("select first 1 MAKSE_PAEV_ERI from ISIKU_KAARDID\n"
+                                  "where I_K_ID = :I_K_ID order by VERSIOON desc"));
+    const auto makseKuupOf = [&](int isik) {
+        if (!t.Active()) t.StartTransaction();
+        omaPaev.ParamByName(QStringLiteral("I_K_ID")).setAsInteger(isik);
+        omaPaev.ExecQuery();
+        const int paev = !omaPaev.Eof() && !omaPaev.IsNull(0) ? omaPaev.AsInteger(0) : 0;
+        omaPaev.Close();
+        return paev > 0 ? TdmTooPalkFirma::PayDateAfter(paev, params.periodEnd) : firmaMakseKuup;
+    };
+
     m_kogu = !yksIsik;
-    if (m_kogu) m_runKaart = std::make_unique<TdmPalgaArvestKaart>(m_firma);
+    if (m_kogu) uusRunKaart();
     for (const TArvutatav &i : isikud) {
         if (i.kinnitatud) {
             if (yksIsik) {
@@ -187,7 +203,7 @@ bool TPerioodiArvutus::ArvutaPerioodiKaardid(const TPalgaPerArvutParams &params)
             }
             continue;
         }
-        const QDate makseKuup = m_firma.GetMaksePaev(i.isik, false, params.periodEnd);
+        const QDate makseKuup = makseKuupOf(i.isik);
         if (!makseKuup.isValid()) {
             m_tulemus.Katkestatud = true;
             ui::messageBox(ui::mtError, ui::titleError(),
@@ -304,19 +320,16 @@ int TPerioodiArvutus::ArvutaIsikuKaart(int personId, int periodId, int headId, c
     // A run keeps one module for all its cards, so that its statements stay
     // prepared; each card is still opened, computed and saved on its own.
     std::unique_ptr<TdmPalgaArvestKaart> oma;
-    // The module keeps some of what it read for every person it served;
-    // renewed now and then, a large staff costs no more a card than a
-    // small one.
-    if (m_runKaart && ++m_runKaarte % 200 == 0) m_runKaart = std::make_unique<TdmPalgaArvestKaart>(m_firma);
     TdmPalgaArvestKaart *kaart = m_runKaart.get();
     if (!kaart) {
         oma = std::make_unique<TdmPalgaArvestKaart>(m_firma);
+        oma->LoeParastSalvestust = false;
         kaart = oma.get();
     }
     if (!avaKaart(
             *kaart, personId, periodId, headId, payDate, ownStart, ownEnd, periodStart, periodEnd, false)) {
         m_runKaart.reset();
-        if (m_kogu) m_runKaart = std::make_unique<TdmPalgaArvestKaart>(m_firma);
+        if (m_kogu) uusRunKaart();
         return headId;
     }
     QString tekst;
@@ -340,7 +353,7 @@ int TPerioodiArvutus::ArvutaIsikuKaart(int personId, int periodId, int headId, c
         }
         viga(personId, m_nimi, tekst);
         // A module that met an error starts the next card afresh.
-        if (m_runKaart) m_runKaart = std::make_unique<TdmPalgaArvestKaart>(m_firma);
+        if (m_runKaart) uusRunKaart();
         return headId;
     }
     const int id = headIdOf(*kaart);
@@ -348,6 +361,14 @@ int TPerioodiArvutus::ArvutaIsikuKaart(int personId, int periodId, int headId, c
     m_onnestus = true;
     if (KaartMuutus) KaartMuutus(id);
     return id;
+}
+
+// The run's module: no card it saved is shown, the module only goes on to
+// the next person.
+void TPerioodiArvutus::uusRunKaart()
+{
+    m_runKaart = std::make_unique<TdmPalgaArvestKaart>(m_firma);
+    m_runKaart->LoeParastSalvestust = false;
 }
 
 bool TPerioodiArvutus::KinnitaKaart(int headId)

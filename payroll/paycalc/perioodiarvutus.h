@@ -92,5 +92,5 @@ private:
     QString m_nimi; // the person of the card being made, for the error list
     bool m_onnestus = false; // the last ArvutaIsikuKaart saved its card
     std::unique_ptr<TdmPalgaArvestKaart> m_runKaart; // the module of a run's cards
-    int m_runKaarte = 0; // cards the module served
+    void uusRunKaart();
 };

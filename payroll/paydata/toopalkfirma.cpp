@@ -97,7 +97,9 @@ struct TdmTooPalkFirma::TLaused {
         kaart.setSQL(QStringLiteral("select first 1 PALGA_AK_HEAD_ID, KINNITATUD from PALGA_AK_HEAD\n"
                                     "where I_K_ID = :I_K_ID and P_PER_ID = :P_PER_ID and STATE in (0, 3, 5)\n"
                                     "and LISAKAART = 0 and (:SKIP_NR <= 0 or PALGA_AK_NR <> :SKIP_NR)\n"
-                                    "order by PALGA_AK_HEAD_ID"));
+                                    // Sorted, not walked along the key: the
+                                    // key's order would read every card.
+                                    "order by PALGA_AK_HEAD_ID + 0"));
         lukus.setSQL(
             QStringLiteral("select count(*) from PALGA_PERIOODID\n"
                            "where P_PER_LOPETATUD > 0 and P_PER_LOPP >= :ALGUS and P_PER_ALGUS <= :LOPP"));

@@ -283,6 +283,31 @@ TEST_F(PerioodiArvutus, MissingWorkingTimesMayStopTheRun)
     EXPECT_EQ(cards(p.periodId).keys(), QList<int> { 1 });
 }
 
+// A person's own pay day wins over the company's; without either the run
+// stops at the first such person with its box, and leaves no card.
+TEST_F(PerioodiArvutus, ThePayDayIsThePersonsOwnOrTheCompanysAndWithoutBothTheRunStops)
+{
+    companySql(QStringLiteral("UPDATE ISIKU_KAARDID SET MAKSE_PAEV_ERI = 25 WHERE I_K_ID = 6"));
+    const TPalgaPerArvutParams p = month(12);
+    EXPECT_TRUE(arvutus->ArvutaPerioodiKaardid(p)) << shown().toStdString();
+    const QMap<int, QString> made = cards(p.periodId);
+    EXPECT_EQ(made.value(6), QStringLiteral("||2027-01-25|1000|"));
+    EXPECT_EQ(made.value(1), QStringLiteral("||2027-01-10|1000|"));
+    script().clearShown();
+
+    companySql(QStringLiteral("DELETE FROM PALGA_AK_HEAD WHERE P_PER_ID = %1").arg(p.periodId));
+    companySql(QStringLiteral("UPDATE SETUP_PARAMS SET PARAM_INT_VALUE = NULL "
+                              "WHERE PARAM_NAME = 'PALGA_MAKSEAEG_PAEVI'"));
+    script().answer(ui::mrOk);
+    arvutus->ArvutaPerioodiKaardid(p);
+    companySql(QStringLiteral("UPDATE SETUP_PARAMS SET PARAM_INT_VALUE = 10 "
+                              "WHERE PARAM_NAME = 'PALGA_MAKSEAEG_PAEVI'"));
+    companySql(QStringLiteral("UPDATE ISIKU_KAARDID SET MAKSE_PAEV_ERI = NULL WHERE I_K_ID = 6"));
+    EXPECT_TRUE(arvutus->Tulemus().Katkestatud);
+    EXPECT_TRUE(shown().contains(QStringLiteral("Maksepäev väärtustamata"))) << shown().toStdString();
+    EXPECT_TRUE(cards(p.periodId).isEmpty());
+}
+
 // The period's made products become work units of their product unit, and
 // a second run replaces what the first derived, not what was typed.
 TEST_F(PerioodiArvutus, ProductsBecomeWorkUnitsOnceWhateverTheRuns)
