@@ -22,6 +22,7 @@
 #include "common/shell/smallwindows.h"
 #include "payroll/finder/otsijapalk.h"
 #include "payroll/mainwin/keskmkasud.h"
+#include "payroll/mainwin/lopetamiskasud.h"
 #include "payroll/mainwin/palgaakkasud.h"
 #include "payroll/mainwin/palkmenus.h"
 #include "payroll/mainwin/perioodikasud.h"
@@ -181,6 +182,7 @@ TfmMainPalk::TfmMainPalk(QWidget *owner)
     InstallPuhkusteKasud();
     InstallPalgaAkKasud();
     InstallPerioodiKasud();
+    InstallLopetamiseKasud();
     const auto start = PalkStartMenuTable();
     const auto company = PalkCompanyMenuTable();
     BuildMenu(mnAlgMenu, QStringLiteral("mnAlgMenu"), start.data(), start.size());
