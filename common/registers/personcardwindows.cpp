@@ -690,8 +690,10 @@ void TfmTLLopetamLiigid::AfterRunQuery()
     const QString code = edKood->text().trimmed();
     if (code.isEmpty() || m_query->RecordCount() < 2) return;
     for (m_query->First(); !m_query->Eof(); m_query->Next())
-        if (m_query->FieldByName(QStringLiteral("TL_LOPET_LIIK_KOOD"))->AsString().trimmed().compare(
-                code, Qt::CaseInsensitive)
+        if (m_query->FieldByName(QStringLiteral("TL_LOPET_LIIK_KOOD"))
+                ->AsString()
+                .trimmed()
+                .compare(code, Qt::CaseInsensitive)
             == 0)
             return;
     m_query->First();

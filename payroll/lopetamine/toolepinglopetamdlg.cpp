@@ -123,8 +123,8 @@ void TdlgTooLepLopetam::edIsikBtnClick()
         int versioon = 0;
         QString nimi, e1, e2, e3;
         const QString algus = edIsik->toolTip();
-        const QString voti = dmOtsija->FindByKind(48, algus, &dmTooPalkFirma->GetTransaction(), versioon, nimi,
-            true, !algus.isEmpty(), e1, e2, e3, nullptr, QString());
+        const QString voti = dmOtsija->FindByKind(48, algus, &dmTooPalkFirma->GetTransaction(), versioon,
+            nimi, true, !algus.isEmpty(), e1, e2, e3, nullptr, QString());
         if (voti.trimmed().isEmpty()) return;
         const int isik = voti.trimmed().toInt();
         edIsik->setToolTip(QString::number(isik));
@@ -158,8 +158,8 @@ void TdlgTooLepLopetam::edLepLopetamAlusBtnClick()
         int intKey = 0;
         QString nimi, e1, e2, e3;
         const QString algus = edLepLopetamAlus->toolTip();
-        const QString kood = dmOtsija->FindByKind(24, algus, &dmTooPalkFirma->GetTransaction(), intKey, nimi, true,
-            !algus.isEmpty(), e1, e2, e3, nullptr, QString());
+        const QString kood = dmOtsija->FindByKind(24, algus, &dmTooPalkFirma->GetTransaction(), intKey, nimi,
+            true, !algus.isEmpty(), e1, e2, e3, nullptr, QString());
         if (kood.trimmed().isEmpty()) return;
         edLepLopetamAlus->setToolTip(kood.trimmed());
         edLepLopetamAlus->setText(nimi.isEmpty() ? kood.trimmed() : nimi);

@@ -131,9 +131,11 @@ int TLopparve::KoostaLopparve(TTooLepLopetamParams &p)
     }
     if (ik.lopp.isValid() && ik.lopp != p.lopetamKuup) {
         const QString kysimus
-            = _(QStringLiteral("Isikukaardil on märgitud töösuhte lõpetamise kuupäevaks '%1'!")).arg(kuup(ik.lopp))
+            = _(QStringLiteral("Isikukaardil on märgitud töösuhte lõpetamise kuupäevaks '%1'!"))
+                  .arg(kuup(ik.lopp))
             + CrLf
-            + _(QStringLiteral("Kas soovite siin arvutada erineva kuupäevaga '%1'?")).arg(kuup(p.lopetamKuup));
+            + _(QStringLiteral("Kas soovite siin arvutada erineva kuupäevaga '%1'?"))
+                  .arg(kuup(p.lopetamKuup));
         if (ui::messageBox(ui::mtConfirmation, ui::titleConfirm(), kysimus, ui::mbYes | ui::mbNo, ui::mbNo)
             != ui::mrYes)
             return 0;
@@ -144,7 +146,8 @@ int TLopparve::KoostaLopparve(TTooLepLopetamParams &p)
     QDate perAlgus, perLopp;
     const int perId = m_firma.GetPerioodKuupaeval(p.lopetamKuup, perKinnitatud, perTekst, perLopp, perAlgus);
     if (perId <= 0) {
-        ui::ShowError(_(QStringLiteral("Ei leia sobivat palgaperioodi kuupäevale %1!")).arg(kuup(p.lopetamKuup)));
+        ui::ShowError(
+            _(QStringLiteral("Ei leia sobivat palgaperioodi kuupäevale %1!")).arg(kuup(p.lopetamKuup)));
         return 0;
     }
     if (perKinnitatud) {
@@ -154,9 +157,9 @@ int TLopparve::KoostaLopparve(TTooLepLopetamParams &p)
     bool kaartKinnitatud = false;
     const int olemasolev = m_firma.LeiaPerioodiKaart(p.isik, perId, 0, kaartKinnitatud);
     if (olemasolev > 0 && kaartKinnitatud) {
-        const QString tekst = _(QStringLiteral("Isiku palgaperioodi arvestuskaart on juba kinnitatud.")) + QLatin1Char(' ')
-            + _(QStringLiteral("Ülearvutuse teostamiseks tuleb kinnitatus maha võtta.")) + CrLf
-            + _(QStringLiteral("Avame kaardi?"));
+        const QString tekst = _(QStringLiteral("Isiku palgaperioodi arvestuskaart on juba kinnitatud."))
+            + QLatin1Char(' ') + _(QStringLiteral("Ülearvutuse teostamiseks tuleb kinnitatus maha võtta."))
+            + CrLf + _(QStringLiteral("Avame kaardi?"));
         if (ui::messageBox(ui::mtWarning, _(Pealkiri), tekst, ui::mbYes | ui::mbNo) == ui::mrYes && AvaKaart)
             AvaKaart(olemasolev);
         return 0;
@@ -197,8 +200,8 @@ int TLopparve::KoostaLopparve(TTooLepLopetamParams &p)
             &p.kompPaevi, &vead, &p.puhkAlusPaevi, nullptr, nullptr, true);
         if (!arvutatud) {
             tagasi();
-            ui::ShowError(_(QStringLiteral("Puhkusekompensatsiooni arvutusel tekkisid vead:")) + QLatin1Char(' ')
-                + vead.trimmed());
+            ui::ShowError(_(QStringLiteral("Puhkusekompensatsiooni arvutusel tekkisid vead:"))
+                + QLatin1Char(' ') + vead.trimmed());
             return 0;
         }
 
@@ -208,16 +211,17 @@ int TLopparve::KoostaLopparve(TTooLepLopetamParams &p)
             for (const TPuhkuseKompRida &r : read)
                 if (r.tasuliik.isEmpty()) {
                     tagasi();
-                    ui::ShowError(
-                        _(QStringLiteral("Puhkusekompensatsiooni tasuliik väärtustamata (alustasuliik '%1')!"))
-                            .arg(r.alusTasuliik));
+                    ui::ShowError(_(
+                        QStringLiteral("Puhkusekompensatsiooni tasuliik väärtustamata (alustasuliik '%1')!"))
+                                      .arg(r.alusTasuliik));
                     return 0;
                 }
             if (read.isEmpty()) {
-                const QString tekst = _(QStringLiteral("Isikul on %1 hüvitamata puhkusepäeva.")).arg(p.kompPaevi)
-                    + CrLf
-                    + _(QStringLiteral("Ei leidnud puhkusehüvitise arvutuse alustasusid: puhkusehüvitis tuleb "
-                                       "sisestada käsitsi."))
+                const QString tekst
+                    = _(QStringLiteral("Isikul on %1 hüvitamata puhkusepäeva.")).arg(p.kompPaevi) + CrLf
+                    + _(QStringLiteral(
+                        "Ei leidnud puhkusehüvitise arvutuse alustasusid: puhkusehüvitis tuleb "
+                        "sisestada käsitsi."))
                     + CrLf + CrLf + _(QStringLiteral("Jätkame?"));
                 if (ui::messageBox(ui::mtWarning, _(Pealkiri), tekst, ui::mbYes | ui::mbNo) != ui::mrYes) {
                     tagasi();
@@ -230,11 +234,13 @@ int TLopparve::KoostaLopparve(TTooLepLopetamParams &p)
         // recalculation keeps them, and they would be paid again.
         QSet<QString> kompLiigid;
         for (const PTAlusTasu &t : m_firma.tamPTAlusTasud.read)
-            if (!t.puhkusekompTasuliik.trimmed().isEmpty()) kompLiigid.insert(t.puhkusekompTasuliik.trimmed());
+            if (!t.puhkusekompTasuliik.trimmed().isEmpty())
+                kompLiigid.insert(t.puhkusekompTasuliik.trimmed());
         for (const QString &liik : kompLiigid)
             exec(kt,
-                QStringLiteral("delete from PALGA_AK_READ where PALGA_AK_HEAD_ID = :H and TOOTASU_LIIGID_KOOD = :K\n"
-                               "  and coalesce(MASINA_TEHTUD, 0) = 0 and TOOTASU_LIIK_ALUS is not null"),
+                QStringLiteral(
+                    "delete from PALGA_AK_READ where PALGA_AK_HEAD_ID = :H and TOOTASU_LIIGID_KOOD = :K\n"
+                    "  and coalesce(MASINA_TEHTUD, 0) = 0 and TOOTASU_LIIK_ALUS is not null"),
                 [&](db::SqlStatement &q) {
                     q.ParamByName(QStringLiteral("H")).setAsInteger(kaart->PalgaAkHeadId);
                     q.ParamByName(QStringLiteral("K")).setAsString(liik);
@@ -245,9 +251,11 @@ int TLopparve::KoostaLopparve(TTooLepLopetamParams &p)
         if (p.kompPaevi != 0 && !read.isEmpty()) {
             if (p.puhkAlusPaevi == 0)
                 ui::messageBox(ui::mtWarning, ui::titleWarning(),
-                    _(QStringLiteral("Ei oska leida puhkusekompensatsiooni päevatasu, kuna aluspäevade arv on null!"))
+                    _(QStringLiteral(
+                        "Ei oska leida puhkusekompensatsiooni päevatasu, kuna aluspäevade arv on null!"))
                         + CrLf + _(QStringLiteral("Puhkusekompensatsiooni summad tuleb arvutada käsitsi.")));
-            const QString selgitus = _(QStringLiteral("Puhkusekompensatsioon %1 päeva eest")).arg(p.kompPaevi);
+            const QString selgitus
+                = _(QStringLiteral("Puhkusekompensatsioon %1 päeva eest")).arg(p.kompPaevi);
             for (const TPuhkuseKompRida &r : read)
                 kaart->LisaRida(r.tasuliik, p.valuuta, false, 0, false, r.alusTasuliik, selgitus, r.summa);
         }
@@ -255,38 +263,43 @@ int TLopparve::KoostaLopparve(TTooLepLopetamParams &p)
         const int kaardiNr = pea(*kaart, "PALGA_AK_NR").AsInteger();
         if (p.kompPaevi != 0)
             exec(kt,
-                QStringLiteral("insert into VTP_KORR (VTP_KORR_ID, VTP_KORR_KUUP, I_K_ID, VTP_KORR_PAEVI, "
-                               "VTP_KORR_ALUS, VTP_KORR_KOMMENT, PALGA_AK_NR)\n"
-                               "values (gen_id(GEN_VTP_KORR_ID, 1), :KUUP, :I_K_ID, :PAEVI, :ALUS, :KOMMENT, :NR)"),
+                QStringLiteral(
+                    "insert into VTP_KORR (VTP_KORR_ID, VTP_KORR_KUUP, I_K_ID, VTP_KORR_PAEVI, "
+                    "VTP_KORR_ALUS, VTP_KORR_KOMMENT, PALGA_AK_NR)\n"
+                    "values (gen_id(GEN_VTP_KORR_ID, 1), :KUUP, :I_K_ID, :PAEVI, :ALUS, :KOMMENT, :NR)"),
                 [&](db::SqlStatement &q) {
                     q.ParamByName(QStringLiteral("KUUP")).setAsDate(p.lopetamKuup);
                     q.ParamByName(QStringLiteral("I_K_ID")).setAsInteger(p.isik);
                     q.ParamByName(QStringLiteral("PAEVI")).setAsFloat(-p.kompPaevi);
                     q.ParamByName(QStringLiteral("ALUS")).setAsString(_(QStringLiteral("Lõpparve")));
-                    q.ParamByName(QStringLiteral("KOMMENT")).setAsString(_(QStringLiteral("Puhkusekompensatsioon")));
+                    q.ParamByName(QStringLiteral("KOMMENT"))
+                        .setAsString(_(QStringLiteral("Puhkusekompensatsioon")));
                     q.ParamByName(QStringLiteral("NR")).setAsInteger(kaardiNr);
                 });
 
         // Asked before the card is saved: the end on the employee card is
         // part of the same settlement and is committed with it.
         if (ik.lopp != p.lopetamKuup || ik.kood != p.lopetamKood.trimmed()) {
-            QString kysimus = _(QStringLiteral("Märgime isikukaardile töösuhte lõpetamise kuupäeva '%1' ja lõpetamise "
-                                               "aluse '%2'?"))
-                                  .arg(kuup(p.lopetamKuup),
-                                      p.lopetamNimi.isEmpty() ? p.lopetamKood.trimmed() : p.lopetamNimi);
+            QString kysimus
+                = _(QStringLiteral("Märgime isikukaardile töösuhte lõpetamise kuupäeva '%1' ja lõpetamise "
+                                   "aluse '%2'?"))
+                      .arg(kuup(p.lopetamKuup),
+                          p.lopetamNimi.isEmpty() ? p.lopetamKood.trimmed() : p.lopetamNimi);
             if ((ik.lopp.isValid() && ik.lopp != p.lopetamKuup)
                 || (!ik.kood.isEmpty() && ik.kood != p.lopetamKood.trimmed()))
                 kysimus += CrLf + CrLf + QLatin1Char('(')
                     + _(QStringLiteral("isikukaardil juba kirjas '%1' ja '%2'")).arg(kuup(ik.lopp), ik.kood)
                     + QLatin1Char(')');
-            if (ui::messageBox(ui::mtConfirmation, ui::titleConfirm(), kysimus, ui::mbYes | ui::mbNo) == ui::mrYes)
+            if (ui::messageBox(ui::mtConfirmation, ui::titleConfirm(), kysimus, ui::mbYes | ui::mbNo)
+                == ui::mrYes)
                 MargiToosuhteLopp(kt, p.isik, ik.versioon, p.lopetamKood.trimmed(), p.lopetamKuup);
         }
 
         if (EnneSalvestamist) EnneSalvestamist();
         if (!kaart->Save())
-            throw EAppError(kaart->ViimaneViga.isEmpty() ? _(QStringLiteral("Kaardi salvestamine ebaõnnestus"))
-                                                         : kaart->ViimaneViga);
+            throw EAppError(kaart->ViimaneViga.isEmpty()
+                    ? _(QStringLiteral("Kaardi salvestamine ebaõnnestus"))
+                    : kaart->ViimaneViga);
         db::DataSet *h = kaart->GetMainDataSet();
         headId = h && h->Active() && !h->IsEmpty() ? pea(*kaart, "PALGA_AK_HEAD_ID").AsInteger() : 0;
     } catch (const std::exception &e) {

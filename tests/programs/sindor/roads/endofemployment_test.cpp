@@ -26,12 +26,13 @@ void seedConfirmedCards()
 {
     for (int month = 1; month <= 6; ++month) {
         const int head = 9000 + month;
-        road::companySql(QStringLiteral("insert into PALGA_AK_HEAD (PALGA_AK_HEAD_ID, PALGA_AK_NR, STATE, P_PER_ID, "
-                                        "I_K_ID, KINNITATUD) values (%1, %1, 0, %2, %3, '2026-%4-28')")
-                             .arg(head)
-                             .arg(month)
-                             .arg(kToomas)
-                             .arg(month, 2, 10, QLatin1Char('0')));
+        road::companySql(
+            QStringLiteral("insert into PALGA_AK_HEAD (PALGA_AK_HEAD_ID, PALGA_AK_NR, STATE, P_PER_ID, "
+                           "I_K_ID, KINNITATUD) values (%1, %1, 0, %2, %3, '2026-%4-28')")
+                .arg(head)
+                .arg(month)
+                .arg(kToomas)
+                .arg(month, 2, 10, QLatin1Char('0')));
         road::companySql(QStringLiteral("insert into PALGA_AK_KOOND (PALGA_AK_KOOND_ID, PALGA_AK_HEAD_ID, "
                                         "TOOTASU_LIIGID_KOOD, VAL_KOOD, ARVESTATUD_VAL) values (%1, %1, "
                                         "'KUUPALK', 'EUR', 1850)")
@@ -92,7 +93,7 @@ Books books(road::Sindor &sindor)
         "select R.SUM_VAL, R.SELGITUS, trim(R.TOOTASU_LIIK_ALUS), H.PALGA_AK_NR, H.P_PER_LOPP_ERI\n"
         "from PALGA_AK_READ R join PALGA_AK_HEAD H on H.PALGA_AK_HEAD_ID = R.PALGA_AK_HEAD_ID\n"
         "where H.I_K_ID = %1 and H.STATE = 0 and H.P_PER_ID = 7 and R.TOOTASU_LIIGID_KOOD = 'PUHKKOMP'")
-                                       .arg(kToomas));
+                                    .arg(kToomas));
     if (!b.rows.isEmpty()) b.kaardiNr = b.rows[0][3].toInt();
     const auto kokku = sindor.companyRows(QStringLiteral(
         "select coalesce(sum(K.ARVESTATUD_VAL), 0) from PALGA_AK_KOOND K join PALGA_AK_HEAD H on "
@@ -100,12 +101,13 @@ Books books(road::Sindor &sindor)
         "where H.I_K_ID = %1 and H.STATE = 0 and H.P_PER_ID = 7 and K.TOOTASU_LIIGID_KOOD = 'PUHKKOMP'")
                                               .arg(kToomas));
     b.kokku = kokku.value(0).value(0).toDouble();
-    b.korrektsioonid = sindor.companyRows(
-        QStringLiteral("select VTP_KORR_PAEVI, PALGA_AK_NR, VTP_KORR_KUUP, VTP_KORR_ALUS from VTP_KORR where I_K_ID = %1")
-            .arg(kToomas));
-    b.isikukaart = sindor.companyRows(QStringLiteral("select first 1 TOOSUHTE_LOPP, trim(TL_LOPET_LIIK_KOOD) from "
-                                                     "ISIKU_KAARDID where I_K_ID = %1 order by VERSIOON desc")
-                                          .arg(kToomas));
+    b.korrektsioonid = sindor.companyRows(QStringLiteral(
+        "select VTP_KORR_PAEVI, PALGA_AK_NR, VTP_KORR_KUUP, VTP_KORR_ALUS from VTP_KORR where I_K_ID = %1")
+                                              .arg(kToomas));
+    b.isikukaart
+        = sindor.companyRows(QStringLiteral("select first 1 TOOSUHTE_LOPP, trim(TL_LOPET_LIIK_KOOD) from "
+                                            "ISIKU_KAARDID where I_K_ID = %1 order by VERSIOON desc")
+                                 .arg(kToomas));
     return b;
 }
 
@@ -119,7 +121,8 @@ TEST(SindorRoad, AnEmploymentEndsWithItsFinalSettlementOnceAndWhole)
     // the card cannot be saved, and nothing of the settlement stays.
     endEmployment(sindor, [&sindor] {
         sindor.boxes().answer(QStringLiteral("Jah"), [](QWidget &) {
-            road::companySql(QStringLiteral("update PALGA_PERIOODID set P_PER_LOPETATUD = 1 where P_PER_ID = 7"));
+            road::companySql(
+                QStringLiteral("update PALGA_PERIOODID set P_PER_LOPETATUD = 1 where P_PER_ID = 7"));
         });
         sindor.boxes().answer(QStringLiteral("OK"));
     });
@@ -133,9 +136,11 @@ TEST(SindorRoad, AnEmploymentEndsWithItsFinalSettlementOnceAndWhole)
         ASSERT_EQ(b.isikukaart.size(), 1);
         EXPECT_TRUE(b.isikukaart[0][0].isNull());
         EXPECT_TRUE(b.isikukaart[0][1].toString().isEmpty());
-        EXPECT_TRUE(sindor.companyRows(QStringLiteral("select 1 from PALGA_AK_HEAD where I_K_ID = %1 and P_PER_ID = 7")
-                                           .arg(kToomas))
-                        .isEmpty());
+        EXPECT_TRUE(
+            sindor
+                .companyRows(QStringLiteral("select 1 from PALGA_AK_HEAD where I_K_ID = %1 and P_PER_ID = 7")
+                                 .arg(kToomas))
+                .isEmpty());
     }
 
     // July open again: the settlement goes through.
@@ -151,7 +156,8 @@ TEST(SindorRoad, AnEmploymentEndsWithItsFinalSettlementOnceAndWhole)
     EXPECT_EQ(first.korrektsioonid[0][1].toInt(), first.kaardiNr);
     EXPECT_EQ(first.korrektsioonid[0][2].toDate(), QDate(2026, 7, 15));
     EXPECT_EQ(first.korrektsioonid[0][3].toString(), QStringLiteral("Lõpparve"));
-    EXPECT_EQ(first.rows[0][1].toString(), QStringLiteral("Puhkusekompensatsioon %1 päeva eest").arg(int(days)));
+    EXPECT_EQ(
+        first.rows[0][1].toString(), QStringLiteral("Puhkusekompensatsioon %1 päeva eest").arg(int(days)));
     EXPECT_EQ(first.rows[0][2].toString(), QStringLiteral("KUUPALK"));
     EXPECT_EQ(first.rows[0][4].toDate(), QDate(2026, 7, 15));
     EXPECT_GT(first.rows[0][0].toDouble(), 0);
@@ -176,9 +182,10 @@ TEST(SindorRoad, AnEmploymentEndsWithItsFinalSettlementOnceAndWhole)
     EXPECT_EQ(again.korrektsioonid[0][1].toInt(), again.kaardiNr);
 
     // The roads after this one find him employed, as the demo has him.
-    road::companySql(QStringLiteral("update ISIKU_KAARDID set TOOSUHTE_LOPP = null, TL_LOPET_LIIK_KOOD = null "
-                                    "where I_K_ID = %1")
-                         .arg(kToomas));
+    road::companySql(
+        QStringLiteral("update ISIKU_KAARDID set TOOSUHTE_LOPP = null, TL_LOPET_LIIK_KOOD = null "
+                       "where I_K_ID = %1")
+            .arg(kToomas));
 }
 
 } // namespace sindorroad::endofemploymentroad
