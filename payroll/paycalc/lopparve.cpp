@@ -4,6 +4,8 @@
 #include "common/shell/helperfun.h"
 #include "common/shell/language.h"
 #include "payroll/paycalc/palgaarvestkaart.h"
+#include "payroll/paydata/puhkusekeskm.h"
+#include "payroll/paydata/toograafikud.h"
 #include "payroll/paydata/toopalkfirma.h"
 #include "platform/db/dataset.h"
 #include "platform/db/field.h"
@@ -96,6 +98,71 @@ bool avaKaart(TdmPalgaArvestKaart &kaart, int headId, int isik, int perId, const
     return true;
 }
 
+// Hours as the totals text shows them: to the cent, no trailing zeros.
+QString tunnid(double h)
+{
+    return PuhkArvTekst(RoundMoney(h));
+}
+
+// The person's working time of the period up to the end date, shown for
+// checking with the overtime the user decides to pay; false when the user
+// stops. The totals are written in the card's transaction, so that they go
+// with the settlement or not at all.
+bool kinnitaTooajad(TdmTooPalkFirma &firma, db::Transaction &kt, const TTooLepLopetamParams &p, int perId,
+    const QDate &perAlgus, const QDate &perLopp, const QDate &tooAlgus)
+{
+    TdmTooGraafikud graafikud(firma);
+    const TTooaegKokku k = graafikud.ArvutaTooaegKokku(p.isik, perAlgus, perLopp, tooAlgus, p.lopetamKuup);
+    const double yleKokku = RoundMoney(k.jaak + k.yle);
+    QString tekst = _(QStringLiteral("Isiku %1 tööajad kokku perioodil %2...%3:"))
+                        .arg(p.isikNimi, kuup(perAlgus), kuup(p.lopetamKuup))
+        + CrLf + _(QStringLiteral("Normtööaeg"));
+    if (p.lopetamKuup != perLopp)
+        tekst += QStringLiteral(" (") + kuup(perAlgus) + QStringLiteral("...") + kuup(perLopp)
+            + QLatin1Char(')');
+    tekst += QLatin1Char(':') + tunnid(k.norm) + CrLf;
+    tekst += _(QStringLiteral("Planeeritud tööaeg:")) + QLatin1Char(' ') + tunnid(k.graafik) + CrLf
+        + _(QStringLiteral("Teg.tööaeg:")) + QLatin1Char(' ') + tunnid(k.tegelik) + CrLf;
+    tekst += _(QStringLiteral("Riigipühade aeg:")) + QLatin1Char(' ') + tunnid(k.pyhad) + CrLf
+        + _(QStringLiteral("Puhkepäevade aeg:")) + QLatin1Char(' ') + tunnid(k.puhkep) + CrLf;
+    tekst += _(QStringLiteral("Öine aeg:")) + QLatin1Char(' ') + tunnid(k.oo) + CrLf
+        + _(QStringLiteral("Õhtune aeg:")) + QLatin1Char(' ') + tunnid(k.ohtu) + CrLf
+        + _(QStringLiteral("Päevane aeg:")) + QLatin1Char(' ') + tunnid(k.paev) + CrLf;
+    tekst += _(QStringLiteral("Ületunnid kokku:")) + QLatin1Char(' ') + tunnid(yleKokku) + QLatin1Char(' ')
+        + _(QStringLiteral("perioodil:")) + QLatin1Char(' ') + tunnid(k.yle) + QLatin1Char(' ')
+        + _(QStringLiteral("algsaldo:")) + QLatin1Char(' ') + tunnid(k.jaak);
+    double tasuda = 0;
+    if (yleKokku > 0 || k.yle > 0 || k.jaak > 0) {
+        QString vastus = tunnid(yleKokku > 0 ? yleKokku : (k.yle > 0 ? k.yle : k.jaak));
+        if (!ui::InputQuery(_(QStringLiteral("Tööaeg kokku, ületunnid")),
+                tekst + CrLf + CrLf
+                    + _(QStringLiteral("Kontrollige tööajad ja määrake tasustamisele kuuluvad ületunnid:")),
+                vastus))
+            return false;
+        bool ok = false;
+        tasuda = QString(vastus).replace(QLatin1Char(','), QLatin1Char('.')).trimmed().toDouble(&ok);
+        if (!ok) throw EAppError(_(QStringLiteral("'%1' ei ole sobiv arv")).arg(vastus));
+    } else if (ui::messageBox(ui::mtCustom, _(QStringLiteral("Tööajad kokku")),
+                   tekst + CrLf + CrLf + _(QStringLiteral("Kontrollige tööajad, kinnitamiseks vajutage ok.")),
+                   ui::mbOK | ui::mbCancel)
+        != ui::mrOk)
+        return false;
+    exec(kt,
+        QStringLiteral(
+            "select TOOAEG_KOKKU_ID from TOOAEG_KOKKU_INS_UPD(:I_K_ID, :P_PER_ID, :NORM, :GRAAFIK, "
+            ":TEGELIK, :YLE, :PYHAD, :PUHKEP, :OO, :OHTU, :PAEV, :TASUDA)"),
+        [&](db::SqlStatement &q) {
+            q.ParamByName(QStringLiteral("I_K_ID")).setAsInteger(p.isik);
+            q.ParamByName(QStringLiteral("P_PER_ID")).setAsInteger(perId);
+            const std::pair<const char *, double> v[] = { { "NORM", k.norm }, { "GRAAFIK", k.graafik },
+                { "TEGELIK", k.tegelik }, { "YLE", k.yle }, { "PYHAD", k.pyhad }, { "PUHKEP", k.puhkep },
+                { "OO", k.oo }, { "OHTU", k.ohtu }, { "PAEV", k.paev }, { "TASUDA", tasuda } };
+            for (const auto &[nimi, arv] : v)
+                q.ParamByName(QString::fromLatin1(nimi)).setAsFloat(arv);
+        });
+    return true;
+}
+
 } // namespace
 } // namespace lopparve
 
@@ -177,6 +244,12 @@ int TLopparve::KoostaLopparve(TTooLepLopetamParams &p)
     try {
         avaKaart(*kaart, olemasolev, p.isik, perId, perAlgus, perLopp, p.lopetamKuup, p.maksekuup);
         db::Transaction &kt = kaart->trTrans;
+        if (!kinnitaTooajad(m_firma, kt, p, perId, perAlgus, perLopp, ik.algus)) {
+            tagasi();
+            return 0;
+        }
+        // The card's formulas read the totals just written.
+        kaart->Open(false);
         kaart->SetPerLoppEri(p.lopetamKuup);
         kaart->Arvuta();
 

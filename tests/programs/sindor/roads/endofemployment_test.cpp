@@ -20,12 +20,14 @@ const QStringList kCommand
 // Toomas Saar of the demo, employed from 1 September 2020.
 const QString kToomas = QStringLiteral("4");
 
+const int kSeedHead = 97000;
+
 // Six confirmed monthly cards of 2026 before July, as earlier months' work
 // left them: the base of his vacation pay.
 void seedConfirmedCards()
 {
     for (int month = 1; month <= 6; ++month) {
-        const int head = 9000 + month;
+        const int head = kSeedHead + month;
         road::companySql(
             QStringLiteral("insert into PALGA_AK_HEAD (PALGA_AK_HEAD_ID, PALGA_AK_NR, STATE, P_PER_ID, "
                            "I_K_ID, KINNITATUD) values (%1, %1, 0, %2, %3, '2026-%4-28')")
@@ -116,6 +118,9 @@ TEST(SindorRoad, AnEmploymentEndsWithItsFinalSettlementOnceAndWhole)
     road::Sindor sindor;
     sindor.start(QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("DEMO1"));
     seedConfirmedCards();
+    // The working time up to the end is looked at and confirmed as it is.
+    sindor.boxes().whenever(QStringLiteral("Tööajad kokku"), QStringLiteral("OK"));
+    sindor.boxes().whenever(QStringLiteral("Tööaeg kokku, ületunnid"), QStringLiteral("OK"));
 
     // Another bookkeeper confirms July while the end is being asked about:
     // the card cannot be saved, and nothing of the settlement stays.
@@ -181,7 +186,11 @@ TEST(SindorRoad, AnEmploymentEndsWithItsFinalSettlementOnceAndWhole)
     EXPECT_DOUBLE_EQ(again.korrektsioonid[0][0].toDouble(), -days);
     EXPECT_EQ(again.korrektsioonid[0][1].toInt(), again.kaardiNr);
 
-    // The roads after this one find him employed, as the demo has him.
+    // The roads after this one find him employed and the first half of
+    // the year without his cards, as the demo has them.
+    road::companySql(QStringLiteral("delete from PALGA_AK_HEAD where PALGA_AK_HEAD_ID between %1 and %2")
+                         .arg(kSeedHead + 1)
+                         .arg(kSeedHead + 6));
     road::companySql(
         QStringLiteral("update ISIKU_KAARDID set TOOSUHTE_LOPP = null, TL_LOPET_LIIK_KOOD = null "
                        "where I_K_ID = %1")
