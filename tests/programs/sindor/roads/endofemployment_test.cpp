@@ -154,6 +154,17 @@ TEST(SindorRoad, AnEmploymentEndsWithItsFinalSettlementOnceAndWhole)
     endEmployment(sindor, [&sindor] { sindor.boxes().answer(QStringLiteral("Jah")); });
     EXPECT_EQ(sindor.boxes().pending(), 0) << sindor.boxes().seenTexts().join('\n').toStdString();
     const Books first = books(sindor);
+    // The end in the middle of July shows the month's norm beside it.
+    EXPECT_TRUE(sindor.boxes().seenTexts().join('\n').contains(
+        QStringLiteral("Isiku Toomas Saar tööajad kokku perioodil 01.07.2026...15.07.2026:\nNormtööaeg "
+                       "(01.07.2026...31.07.2026):")))
+        << sindor.boxes().seenTexts().join('\n').toStdString();
+    EXPECT_EQ(
+        sindor
+            .companyRows(
+                QStringLiteral("select 1 from TOOAEG_KOKKU where I_K_ID = %1 and P_PER_ID = 7").arg(kToomas))
+            .size(),
+        1);
     ASSERT_EQ(first.rows.size(), 1) << sindor.boxes().seenTexts().join('\n').toStdString();
     ASSERT_EQ(first.korrektsioonid.size(), 1);
     const double days = -first.korrektsioonid[0][0].toDouble();
