@@ -4,6 +4,7 @@
 #include "common/shell/helperfun.h"
 #include "common/shell/language.h"
 #include "payroll/paycalc/palgaarvestkaart.h"
+#include "payroll/paycalc/perioodiarvutus.h"
 #include "payroll/paydata/puhkusekeskm.h"
 #include "payroll/paydata/toograafikud.h"
 #include "payroll/paydata/toopalkfirma.h"
@@ -229,6 +230,20 @@ int TLopparve::KoostaLopparve(TTooLepLopetamParams &p)
             + CrLf + _(QStringLiteral("Avame kaardi?"));
         if (ui::messageBox(ui::mtWarning, _(Pealkiri), tekst, ui::mbYes | ui::mbNo) == ui::mrYes && AvaKaart)
             AvaKaart(olemasolev);
+        return 0;
+    }
+
+    // The period's made products as work units, which the card's formulas
+    // read; they are the period's own and are committed at once, whatever
+    // the settlement does after.
+    try {
+        TdmTooGraafikud graafikud(m_firma);
+        TPerioodiArvutus arvutus(m_firma, graafikud);
+        TPalgaPerArvutParams params;
+        params.periodId = perId;
+        arvutus.ArvutaTooYhikud(params);
+    } catch (const std::exception &e) {
+        ui::ShowError(ui::exceptionText(e).text);
         return 0;
     }
 
