@@ -22,6 +22,9 @@ void InstallLopetamiseKasud()
     TfmMainPalk::InstallCommand(QStringLiteral("T1Click"), [](TfmMainPalk &main) {
         if (!dmTolvarMainData || !dmTolvarMainData->dbFirma.Connected()) return;
         TMyHourGlass wait;
-        main.ShowMdiChild(new TfmTLLopetamLiigid());
+        auto *list = new TfmTLLopetamLiigid();
+        main.ShowMdiChild(list);
+        // A handful of rows: shown at once rather than after a search.
+        list->RunQuery(false);
     });
 }

@@ -5,6 +5,8 @@
 // the end on the employee card - all of it or, when the card cannot be
 // saved, none of it; a second run replaces the first.
 
+#include "common/shell/listtransbaas.h"
+
 #include "tests/support/road/road.h"
 
 #include <QAbstractItemView>
@@ -206,6 +208,35 @@ TEST(SindorRoad, AnEmploymentEndsWithItsFinalSettlementOnceAndWhole)
         QStringLiteral("update ISIKU_KAARDID set TOOSUHTE_LOPP = null, TL_LOPET_LIIK_KOOD = null "
                        "where I_K_ID = %1")
             .arg(kToomas));
+}
+
+// The grounds are the common database's: the list looks them up and
+// offers no change, also for the administrator.
+TEST(SindorRoad, TheTerminationGroundsListOnlyShowsTheCountrysGrounds)
+{
+    road::Sindor sindor;
+    sindor.start(QStringLiteral("ADMIN"), QStringLiteral("DEMO1"));
+    road::commonSql(QStringLiteral("insert into TL_LOPETAM_LIIGID (TL_LOPET_LIIK_KOOD, TL_LOPET_LIIK_NIMI, "
+                                   "RIIGI_KOOD) values ('FI1', 'Irtisanominen', 'FI')"));
+    sindor.menu({ QStringLiteral("Baasandmed"), QStringLiteral("Töölepingu lõpetamise liigid") });
+    QWidget *window = nullptr;
+    road::waitFor([&] {
+        window = sindor.activeWindow();
+        return window && road::firstView(*window);
+    });
+    ASSERT_TRUE(window);
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Töölepingu lõpetamise liigid"));
+    QAbstractItemView *grid = road::firstView(*window);
+    road::waitFor([&] { return grid->model() && grid->model()->rowCount() > 0; }, 3000);
+    QStringList codes = road::column(*grid, QStringLiteral("Kood"));
+    for (QString &code : codes)
+        code = code.trimmed();
+    EXPECT_EQ(
+        codes, QStringList({ QStringLiteral("TLS79"), QStringLiteral("TLS85"), QStringLiteral("TLS89") }));
+    auto *list = qobject_cast<TfmListTransBaas *>(window);
+    ASSERT_TRUE(list);
+    EXPECT_FALSE(list->btLias && list->btLias->isVisible() && list->btLias->isEnabled());
+    EXPECT_EQ(sindor.boxes().pending(), 0) << sindor.boxes().seenTexts().join('\n').toStdString();
 }
 
 } // namespace sindorroad::endofemploymentroad
