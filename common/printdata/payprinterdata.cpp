@@ -97,40 +97,45 @@ TfmPalgaOrdPrinterData::TfmPalgaOrdPrinterData(QObject *owner)
 {
     // Own names, so that the program-wide filters of the lists keep apart.
     DOKUMENDI_PAIS->Name = QStringLiteral("TfmPalgaOrdPrinterData.DOKUMENDI_PAIS");
+    // The head by its table name, not an alias: a list's condition on
+    // PALGAORDERI_HEAD prints every order it lists in one run.
     DOKUMENDI_PAIS->setSQL(
-        QStringLiteral(
-            "SELECT H.*, I.ISIK_KOGUNIMI, PP.P_PER_ALGUS AS PER_ALGUS, PP.P_PER_LOPP AS PER_LOPP,\n  ")
-        + payEntryNumber("H")
-        + QStringLiteral("\nFROM PALGAORDERI_HEAD H\n"
-                         "LEFT JOIN ISIKU_KAARDID I ON I.I_K_ID = H.I_K_ID AND I.VERSIOON = H.I_K_VERSIOON\n"
-                         "LEFT JOIN PALGA_PERIOODID PP ON PP.P_PER_ID = H.P_PER_ID"));
+        QStringLiteral("SELECT PALGAORDERI_HEAD.*, I.ISIK_KOGUNIMI, PP.P_PER_ALGUS AS PER_ALGUS, "
+                       "PP.P_PER_LOPP AS PER_LOPP,\n  ")
+        + payEntryNumber("PALGAORDERI_HEAD")
+        + QStringLiteral("\nFROM PALGAORDERI_HEAD\n"
+                         "LEFT JOIN ISIKUTE_POHI I ON I.I_K_ID = PALGAORDERI_HEAD.I_K_ID\n"
+                         "LEFT JOIN PALGA_PERIOODID PP ON PP.P_PER_ID = PALGAORDERI_HEAD.P_PER_ID"));
     SetDataSetWhere(DOKUMENDI_PAIS.get(), QStringLiteral("PALGAORDERI_HEAD_ID = :PALGAORDERI_HEAD_ID"));
+    // An order row names its card by number: the card is the number's valid
+    // version.
     DOKUMENDI_READ->setSQL(QStringLiteral(
-        "SELECT R.*, AH.PALGA_AK_NR, AH.P_PER_ID AS AK_P_PER_ID,\n"
+        "SELECT R.*, AH.PALGA_AK_HEAD_ID, AH.P_PER_ID AS AK_P_PER_ID,\n"
         "  (SELECT FIRST 1 K.KANDE_NR FROM KANDE_HEAD K\n"
         "    WHERE K.HEAD_ID = AH.KANDE_HEAD_ID AND K.STATE IN (0, 4)) AS AK_KANDE_NR,\n"
         "  CAST(SUBSTRING((SELECT LIST(DISTINCT TRIM(AR.SELGITUS), '; ') FROM PALGA_AK_READ AR\n"
-        "    WHERE AR.PALGA_AK_HEAD_ID = R.PALGA_AK_HEAD_ID AND AR.PALGA_LIIK_KOOD = R.PALGA_LIIK_KOOD\n"
+        "    WHERE AR.PALGA_AK_HEAD_ID = AH.PALGA_AK_HEAD_ID AND AR.TOOTASU_LIIGID_KOOD = "
+        "R.TOOTASU_LIIGID_KOOD\n"
         "      AND TRIM(COALESCE(AR.SELGITUS, '')) <> '') FROM 1 FOR 1000) AS VARCHAR(1000))\n"
         "    AS PALGA_AK_REA_SELGITUS\n"
         "FROM PALGAORDERI_READ R\n"
-        "LEFT JOIN PALGA_AK_HEAD AH ON AH.PALGA_AK_HEAD_ID = R.PALGA_AK_HEAD_ID\n"
+        "LEFT JOIN PALGA_AK_HEAD AH ON AH.PALGA_AK_NR = R.PALGA_AK_NR AND AH.STATE = 0\n"
         "WHERE R.PALGAORDERI_HEAD_ID = :PALGAORDERI_HEAD_ID"));
     PALGA_AK_READ = MakeQuery(true, QStringLiteral("PALGA_AK_READ"),
-        QStringLiteral(
-            "SELECT AR.VAL_KOOD, AR.SELGITUS, AR.TOO_YHIK_KOOD, SUM(AR.KOGUS) AS KOGUS,\n"
-            "  SUM(AR.SUMMA) AS SUMMA\n"
-            "FROM PALGA_AK_READ AR\n"
-            "WHERE AR.PALGA_AK_HEAD_ID = :PALGA_AK_HEAD_ID AND AR.PALGA_LIIK_KOOD = :PALGA_LIIK_KOOD\n"
-            "GROUP BY AR.VAL_KOOD, AR.SELGITUS, AR.TOO_YHIK_KOOD"));
+        QStringLiteral("SELECT AR.VAL_KOOD, AR.SELGITUS, AR.TOO_YHIK_KOOD, SUM(AR.TTY_KOGUS) AS KOGUS,\n"
+                       "  SUM(AR.SUM_VAL) AS SUMMA\n"
+                       "FROM PALGA_AK_READ AR\n"
+                       "WHERE AR.PALGA_AK_HEAD_ID = :PALGA_AK_HEAD_ID AND AR.TOOTASU_LIIGID_KOOD = "
+                       ":TOOTASU_LIIGID_KOOD\n"
+                       "GROUP BY AR.VAL_KOOD, AR.SELGITUS, AR.TOO_YHIK_KOOD"));
     PALGA_AK_READ->setMaster(DOKUMENDI_READ.get());
     PALGA_AK_TTY_KOOND = MakeQuery(true, QStringLiteral("PALGA_AK_TTY_KOOND"),
         QStringLiteral(
-            "SELECT AH.PALGA_AK_HEAD_ID, AH.PALGA_AK_NR, AR.TOO_YHIK_KOOD, SUM(AR.KOGUS) AS KOGUS\n"
+            "SELECT AH.PALGA_AK_HEAD_ID, AH.PALGA_AK_NR, AR.TOO_YHIK_KOOD, SUM(AR.TTY_KOGUS) AS KOGUS\n"
             "FROM PALGA_AK_READ AR\n"
             "JOIN PALGA_AK_HEAD AH ON AH.PALGA_AK_HEAD_ID = AR.PALGA_AK_HEAD_ID\n"
-            "WHERE AR.TOO_YHIK_KOOD IS NOT NULL AND AH.PALGA_AK_HEAD_ID IN\n"
-            "  (SELECT R.PALGA_AK_HEAD_ID FROM PALGAORDERI_READ R\n"
+            "WHERE AR.TOO_YHIK_KOOD IS NOT NULL AND AH.STATE = 0 AND AH.PALGA_AK_NR IN\n"
+            "  (SELECT R.PALGA_AK_NR FROM PALGAORDERI_READ R\n"
             "    WHERE R.PALGAORDERI_HEAD_ID = :PALGAORDERI_HEAD_ID)\n"
             "GROUP BY AH.PALGA_AK_HEAD_ID, AH.PALGA_AK_NR, AR.TOO_YHIK_KOOD"));
     PALGA_AK_TTY_KOOND->setMaster(DOKUMENDI_PAIS.get());

@@ -22,8 +22,10 @@
 #include "common/shell/smallwindows.h"
 #include "payroll/finder/otsijapalk.h"
 #include "payroll/mainwin/keskmkasud.h"
+#include "payroll/mainwin/kinnipkasud.h"
 #include "payroll/mainwin/lopetamiskasud.h"
 #include "payroll/mainwin/palgaakkasud.h"
+#include "payroll/mainwin/palgaorderkasud.h"
 #include "payroll/mainwin/palkmenus.h"
 #include "payroll/mainwin/perioodikasud.h"
 #include "payroll/mainwin/puhkusekasud.h"
@@ -182,6 +184,8 @@ TfmMainPalk::TfmMainPalk(QWidget *owner)
     InstallPuhkusteKasud();
     InstallPalgaAkKasud();
     InstallPerioodiKasud();
+    InstallKinniPidamisteKasud();
+    InstallPalgaOrderKasud();
     InstallLopetamiseKasud();
     const auto start = PalkStartMenuTable();
     const auto company = PalkCompanyMenuTable();

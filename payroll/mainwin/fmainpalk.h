@@ -116,6 +116,10 @@ public:
     QWidget *OpenIsikuKaart(int personId, int version);
     QWidget *OpenPalgaArvestKaart(int headId, int version, bool refresh);
     QWidget *OpenPalgaOrder(int headId, int version);
+    // The one window that makes pay orders from pay cards (palgaorderkasud.cpp):
+    // a second one with other choices is refused and the open one shown.
+    void OpenTuletaPalgaOrderid(
+        int personId, const QString &personName, const QString &currency, int orderHeadId, int orderNr);
     QWidget *FindPalgaArvestKaartWindow(int headId) const;
     QWidget *FindPalgaOrderWindow(int headId) const;
     void NotifyPalgaArvestKaartWindow(int headId, QObject *caller);

@@ -9,6 +9,7 @@
 #include "common/shell/conversions.h"
 #include "common/shell/helperfun.h"
 #include "common/shell/language.h"
+#include "payroll/paydata/kinnipidamised.h"
 #include "payroll/paydata/palkmaindata.h"
 #include "payroll/paydata/puhkusedandmed.h"
 #include "platform/db/dberror.h"
@@ -222,17 +223,25 @@ void TdmTooPalkFirma::build()
     };
 
     // --- pay orders
+    // The head by its table name, not an alias: the order list's conditions
+    // are then the print data's too, when every listed order prints at once.
     const QString orderColumns = QStringLiteral(
-        "O.PALGAORDERI_HEAD_ID, O.PALGAORDERI_NR, O.I_K_ID, O.P_PER_ID, O.TOOPAEVI_PERIOODIS,\n"
-        "O.TOOPAEVI_ARVESTATUD, O.POHITASU_MAAR, O.TASUD_KOKKU, O.KINNIPEETUD_MAKSUD, "
-        "O.KINNIPIDAMISED_KOKKU,\n"
-        "O.VALJA_MAKSTA, %1O.DOK_KUUP, O.MAKSTA_KUUP, O.MAKSE_KUUP, O.MAKSE_SEISUND, O.KANDE_HEAD_ID,\n"
-        "O.VERSIOON, O.STATE, O.MADE, O.MADE_BY, O.KINNITATUD, O.KINNITAJA, O.DELETED, O.DELETED_BY,\n"
-        "O.VAL_KOOD, O.MAKSE_YLEK_SULAS, O.VM_DOK_NIMI, O.VM_DOK_NR, O.VM_DOK_KUUP,\n"
+        "PALGAORDERI_HEAD.PALGAORDERI_HEAD_ID, PALGAORDERI_HEAD.PALGAORDERI_NR, PALGAORDERI_HEAD.I_K_ID, "
+        "PALGAORDERI_HEAD.P_PER_ID, PALGAORDERI_HEAD.TOOPAEVI_PERIOODIS,\n"
+        "PALGAORDERI_HEAD.TOOPAEVI_ARVESTATUD, PALGAORDERI_HEAD.POHITASU_MAAR, PALGAORDERI_HEAD.TASUD_KOKKU, "
+        "PALGAORDERI_HEAD.KINNIPEETUD_MAKSUD, "
+        "PALGAORDERI_HEAD.KINNIPIDAMISED_KOKKU,\n"
+        "PALGAORDERI_HEAD.VALJA_MAKSTA, %1PALGAORDERI_HEAD.DOK_KUUP, PALGAORDERI_HEAD.MAKSTA_KUUP, "
+        "PALGAORDERI_HEAD.MAKSE_KUUP, PALGAORDERI_HEAD.MAKSE_SEISUND, PALGAORDERI_HEAD.KANDE_HEAD_ID,\n"
+        "PALGAORDERI_HEAD.VERSIOON, PALGAORDERI_HEAD.STATE, PALGAORDERI_HEAD.MADE, PALGAORDERI_HEAD.MADE_BY, "
+        "PALGAORDERI_HEAD.KINNITATUD, PALGAORDERI_HEAD.KINNITAJA, PALGAORDERI_HEAD.DELETED, "
+        "PALGAORDERI_HEAD.DELETED_BY,\n"
+        "PALGAORDERI_HEAD.VAL_KOOD, PALGAORDERI_HEAD.MAKSE_YLEK_SULAS, PALGAORDERI_HEAD.VM_DOK_NIMI, "
+        "PALGAORDERI_HEAD.VM_DOK_NR, PALGAORDERI_HEAD.VM_DOK_KUUP,\n"
         "IP.ISIK_KOGUNIMI, P.P_PER_ALGUS, P.P_PER_LOPP\n"
-        "from PALGAORDERI_HEAD O\n"
-        "left join PALGA_PERIOODID P on P.P_PER_ID = O.P_PER_ID\n"
-        "left join ISIKUTE_POHI IP on IP.I_K_ID = O.I_K_ID\n");
+        "from PALGAORDERI_HEAD\n"
+        "left join PALGA_PERIOODID P on P.P_PER_ID = PALGAORDERI_HEAD.P_PER_ID\n"
+        "left join ISIKUTE_POHI IP on IP.I_K_ID = PALGAORDERI_HEAD.I_K_ID\n");
     auto orderTexts = [cardState](db::DataSet &ds) {
         ds.FieldByName(QStringLiteral("STATE"))->OnGetText = cardState;
         ds.FieldByName(QStringLiteral("MAKSE_SEISUND"))->OnGetText = [](const db::Field &f, bool) {
@@ -251,15 +260,16 @@ void TdmTooPalkFirma::build()
         };
     };
     quPalgaOrderid.Name = QStringLiteral("quPalgaOrderid");
-    quPalgaOrderid.setSQL(QStringLiteral("select ") + orderColumns.arg(QStringLiteral("O.MAKSUVABA_TULU, "))
-        + QStringLiteral("where O.STATE in (0, 2, 4)\n"
-                         "order by O.MAKSE_KUUP, O.PALGAORDERI_NR"));
+    quPalgaOrderid.setSQL(QStringLiteral("select ")
+        + orderColumns.arg(QStringLiteral("PALGAORDERI_HEAD.MAKSUVABA_TULU, "))
+        + QStringLiteral("where PALGAORDERI_HEAD.STATE in (0, 2, 4)\n"
+                         "order by PALGAORDERI_HEAD.MAKSE_KUUP, PALGAORDERI_HEAD.PALGAORDERI_NR"));
     quPalgaOrderid.ReadOnly = true;
     quPalgaOrderid.AfterOpen = orderTexts;
     quPalgaOrderiAjalugu.Name = QStringLiteral("quPalgaOrderiAjalugu");
     quPalgaOrderiAjalugu.setSQL(QStringLiteral("select ") + orderColumns.arg(QString())
-        + QStringLiteral("where O.PALGAORDERI_NR = :PALGAORDERI_NR\n"
-                         "order by O.VERSIOON desc"));
+        + QStringLiteral("where PALGAORDERI_HEAD.PALGAORDERI_NR = :PALGAORDERI_NR\n"
+                         "order by PALGAORDERI_HEAD.VERSIOON desc"));
     quPalgaOrderiAjalugu.ReadOnly = true;
     quPalgaOrderiAjalugu.AfterOpen = orderTexts;
 
@@ -392,6 +402,8 @@ void TdmTooPalkFirma::CompanyClosing()
         ds->Close();
     if (auto *puhkused = findChild<TdmPuhkused *>(QString(), Qt::FindDirectChildrenOnly))
         puhkused->CloseAll();
+    if (auto *kinnipidamised = findChild<TdmKinniPidamised *>(QString(), Qt::FindDirectChildrenOnly))
+        kinnipidamised->CloseAll();
     m_laused.reset();
     if (trTooPalkFirma.InTransaction()) trTooPalkFirma.Commit();
 }

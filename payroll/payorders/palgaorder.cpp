@@ -122,10 +122,44 @@ TdmPalgaOrder::TdmPalgaOrder(TdmTooPalkFirma &palkFirma, QObject *owner)
     trTrans.StartTransaction();
     buildHead();
     buildDetails();
+    // The pay kinds are the common database's: their names join the rows
+    // here, not in the company's statement.
+    quPalgaOrdRead.AddCalcField(QStringLiteral("TOOTASU_LIIGID_NIMI"), db::FieldType::String, 100);
+    quPalgaOrdRead.OnCalcFields = [this](db::DataSet &r) {
+        loadTasuliigid();
+        r.FieldByName(QStringLiteral("TOOTASU_LIIGID_NIMI"))
+            ->setAsString(m_tasuliigiNimi.value(
+                r.FieldByName(QStringLiteral("TOOTASU_LIIGID_KOOD"))->AsString().trimmed()));
+    };
+    // The person's deductions in force on the payment day, to choose from.
+    quValiKinniPidam.setDatabase(&dm.dbFirma);
+    quValiKinniPidam.setTransaction(&trTrans);
+    quValiKinniPidam.setSQL(QStringLiteral(
+        "select K.* from KINNIPIDAMISED K where K.I_K_ID = :I_K_ID and K.KP_ALATES <= :MAKSE_KUUP and "
+        "(K.KP_KUNI is null or K.KP_KUNI >= :MAKSE_KUUP) order by K.KP_KIRJELDUS"));
+    quValiKinniPidam.ReadOnly = true;
+}
+
+void TdmPalgaOrder::OpenValiKinniPidam()
+{
+    quValiKinniPidam.Close();
+    trTrans.ensureStarted();
+    quValiKinniPidam.ParamByName(QStringLiteral("I_K_ID")).setAsInteger(headInt("I_K_ID"));
+    const QDate day = headDate("MAKSE_KUUP");
+    quValiKinniPidam.ParamByName(QStringLiteral("MAKSE_KUUP"))
+        .setAsDate(day.isValid() ? day : QDate::currentDate());
+    quValiKinniPidam.Open();
+}
+
+QString TdmPalgaOrder::TasuliigiNimi(const QString &kood)
+{
+    loadTasuliigid();
+    return m_tasuliigiNimi.value(kood.trimmed());
 }
 
 TdmPalgaOrder::~TdmPalgaOrder()
 {
+    quValiKinniPidam.Close();
     closeDetails();
     quPalgaOrdHead.Close();
 }
@@ -871,10 +905,12 @@ void TdmPalgaOrder::loadTasuliigid()
     db::Transaction &common = dm.TradeLookups->trMaksustamine;
     common.ensureStarted();
     db::SqlStatement s(&common);
-    s.setSQL(QStringLiteral("select TOOTASU_LIIGID_KOOD, TOOTASU_LIIGID_TSD_KOOD, PUHKUSE_TASULIIK, "
-                            "PUHKUSEKOMP_TASULIIK, HAIGUSHYV_TASULIIK from TOOTASU_LIIGID_SISE"));
+    s.setSQL(QStringLiteral(
+        "select TOOTASU_LIIGID_KOOD, TOOTASU_LIIGID_TSD_KOOD, PUHKUSE_TASULIIK, "
+        "PUHKUSEKOMP_TASULIIK, HAIGUSHYV_TASULIIK, TOOTASU_LIIGID_NIMI from TOOTASU_LIIGID_SISE"));
     for (s.ExecQuery(); !s.Eof(); s.Next()) {
         const QString kind = s.AsString(0).trimmed();
+        m_tasuliigiNimi.insert(kind, s.IsNull(5) ? QString() : s.AsString(5).trimmed());
         m_tsdKood.insert(kind, s.AsString(1).trimmed());
         for (int i = 2; i <= 4; ++i) {
             const QString derived = s.IsNull(i) ? QString() : s.AsString(i).trimmed();

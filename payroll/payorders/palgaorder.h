@@ -49,6 +49,13 @@ public:
     db::Query quPalgaOrdMaksud;
     db::Query quPalgaOrdMaksudTsd;
     db::Query quPalgaOrdTasudTsd;
+    // The person's deductions in force on the order's payment day, read
+    // only; OpenValiKinniPidam opens it for the head as it is now.
+    db::Query quValiKinniPidam;
+    void OpenValiKinniPidam();
+    // The pay kind's name from the common database ("" for an unknown one);
+    // the rows show it as TOOTASU_LIIGID_NIMI.
+    QString TasuliigiNimi(const QString &kood);
 
     // --- the versioned-document operations
     db::DataSet *GetMainDataSet() override;
@@ -205,6 +212,7 @@ private:
 
     bool m_tasuliigidLaetud = false;
     QHash<QString, QString> m_tsdKood; // pay kind -> TSD code
+    QHash<QString, QString> m_tasuliigiNimi; // pay kind -> name
     QHash<QString, QStringList> m_tsdMl; // TSD code -> tax kinds
     QHash<QString, QString> m_tmvValem; // TSD code -> TMV_MIN_VALEM
     QHash<QString, QStringList> m_alusTasuliigid; // derived pay kind -> the kinds it derives from

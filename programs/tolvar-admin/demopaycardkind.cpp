@@ -17,6 +17,7 @@ namespace
 // The class of the payroll document type of the demo.
 constexpr int kPayDocClass = 0;
 constexpr char kPayCardFormName[] = "Palgaarvestuskaart";
+constexpr char kPayOrderFormName[] = "Palgaorder";
 
 } // namespace
 
@@ -29,12 +30,26 @@ void fillDemoPayCardKind(db::Transaction &t)
                 "DOKUMENDI_PAIS.PER_ALGUS + ' - ' + DOKUMENDI_PAIS.PER_LOPP"),
             QStringLiteral("DOKUMENDI_READ"),
             { { "Tasuliik", "TOOTASU_LIIGID_KOOD", 70 }, { "Selgitus", "SELGITUS", 250 },
-                { "Summa", "SUM_VAL", 80 }, { "Valuuta", "VAL_KOOD", 50 } }));
+                { "Summa", "SUM_VAL", 80, "#,##0.00" }, { "Valuuta", "VAL_KOOD", 50 } }));
     execDemo(t,
         QStringLiteral("UPDATE TEH_LIIK SET TRYKIVORM_ID = (SELECT MAX(VORM_ID) FROM TRYKIVORMID "
                        "WHERE DOK_KLASS = :P0 AND VORM_NIMI = :P1), TRYKIVORM_OMA = 2 "
                        "WHERE TEH_LIIK_KOOD = 'PALK'"),
         { kPayDocClass, QString::fromUtf8(kPayCardFormName) });
+    insertDemoPrintForm(t, kPayDocClass, QString::fromUtf8(kPayOrderFormName),
+        demoTableForm(QStringLiteral("Palgaorder"), QStringLiteral("PALGAORDER"),
+            QStringLiteral(
+                "'Nr ' + DOKUMENDI_PAIS.PALGAORDERI_NR + '  ' + DOKUMENDI_PAIS.ISIK_KOGUNIMI + '  ' + "
+                "DOKUMENDI_PAIS.PER_ALGUS + ' - ' + DOKUMENDI_PAIS.PER_LOPP + '  Välja maksta ' + "
+                "DOKUMENDI_PAIS.VALJA_MAKSTA + ' ' + DOKUMENDI_PAIS.VAL_KOOD"),
+            QStringLiteral("DOKUMENDI_READ"),
+            { { "Tasuliik", "TOOTASU_LIIGID_KOOD", 70 }, { "Kaart", "PALGA_AK_NR", 60 },
+                { "Summa", "SUM_VAL", 80 } }));
+    execDemo(t,
+        QStringLiteral("UPDATE TEH_LIIK SET TRYKIVORM_ID = (SELECT MAX(VORM_ID) FROM TRYKIVORMID "
+                       "WHERE DOK_KLASS = :P0 AND VORM_NIMI = :P1), TRYKIVORM_OMA = 2 "
+                       "WHERE TEH_LIIK_KOOD = 'PALGAORD'"),
+        { kPayDocClass, QString::fromUtf8(kPayOrderFormName) });
 }
 
 } // namespace admin

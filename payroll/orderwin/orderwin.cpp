@@ -1,0 +1,12 @@
+#include "payroll/orderwin/orderwin.h"
+
+namespace orderwin
+{
+
+TServices &Services()
+{
+    static TServices services;
+    return services;
+}
+
+} // namespace orderwin
