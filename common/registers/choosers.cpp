@@ -280,6 +280,15 @@ QString ChooseIsikuDokLiikKind(TChooserCall &call)
     return list->ResultCode;
 }
 
+QString ChooseTLLopetamLiikKind(TChooserCall &call)
+{
+    auto list = ChooserList<TfmTLLopetamLiigid>(nullptr);
+    ChooserPatternB(*list, list->edKood, list->edNimi, call.text, call.byCode);
+    if (!ChooserShow(*list)) return QString();
+    call.name = list->ResultName;
+    return list->ResultCode;
+}
+
 QString ChooseIsikuKaartKind(TChooserCall &call)
 {
     auto list
@@ -780,6 +789,7 @@ void InstallChoosers()
     finders::InstallChooser(21, ChooseAmetKind);
     finders::InstallChooser(22, ChooseHaridusTaseKind);
     finders::InstallChooser(23, ChooseIsikuDokLiikKind);
+    finders::InstallChooser(24, ChooseTLLopetamLiikKind);
     finders::InstallChooser(48, ChooseIsikuKaartKind);
     finders::InstallChooser(53, ChoosePankKind);
     finders::InstallChooser(68, ChoosePartGruppKind);

@@ -608,3 +608,93 @@ void InstallPersonCardWindows()
     Links().IsikuKaartReport = PrintIsikuKaart;
 }
 } // namespace registers
+
+// --- TfmTLLopetamLiigid -----------------------------------------------------------------------
+
+namespace
+{
+
+std::unique_ptr<db::Query> terminationGroundsQuery()
+{
+    db::Query &lookup = registers::PersonCardsModule().quTLLopetamLiigidL;
+    auto query = std::make_unique<db::Query>(lookup.database(), lookup.transaction());
+    query->Name = QStringLiteral("quTLLopetamLiigid");
+    query->ReadOnly = true;
+    query->setSQL(QStringLiteral("select * from TL_LOPETAM_LIIGID order by TL_LOPET_LIIK_KOOD"));
+    query->AfterOpen = [](db::DataSet &ds) {
+        db::SetDisplayLabels(ds,
+            { { "TL_LOPET_LIIK_KOOD", _(QStringLiteral("Kood")) },
+                { "TL_LOPET_LIIK_NIMI", _(QStringLiteral("Nimi")) },
+                { "TOR_TL_LOPET_KOOD", _(QStringLiteral("TÖR_Kood")) },
+                { "RIIGI_KOOD", _(QStringLiteral("Riik")) } });
+    };
+    return query;
+}
+
+} // namespace
+
+// Read only whatever the caller asks, on the lookup list's own transaction.
+TfmTLLopetamLiigid::TfmTLLopetamLiigid(QWidget *owner)
+    : TfmListTransBaas(owner, nullptr, 1)
+    , m_query(terminationGroundsQuery())
+{
+    setObjectName(QStringLiteral("fmTLLopetamLiigid"));
+    setWindowTitle(_(QStringLiteral("Töölepingu lõpetamise liigid")));
+    edKood = registers::AddSearchEdit(
+        *this, SearchArea(), lbKood, _(QStringLiteral("Kood:")), "lbKood", "edKood");
+    edNimi = registers::AddSearchEdit(
+        *this, SearchArea(), lbNimi, _(QStringLiteral("Nimi:")), "lbNimi", "edNimi");
+    SetDataSet(m_query.get());
+    TmunLanguage::OwnerLevelLoaded(this, staticMetaObject);
+}
+
+TfmTLLopetamLiigid::~TfmTLLopetamLiigid()
+{
+    SetDataSet(nullptr);
+}
+
+void TfmTLLopetamLiigid::StoreSelection()
+{
+    ResultCode = m_query->FieldByName(QStringLiteral("TL_LOPET_LIIK_KOOD"))->AsString().trimmed();
+    ResultName = m_query->FieldByName(QStringLiteral("TL_LOPET_LIIK_NIMI"))->AsString();
+}
+
+void TfmTLLopetamLiigid::RegisterSortSettings()
+{
+    AddSaveControl(edKood, QStringLiteral("KOOD"), QString());
+    AddSaveControl(edNimi, QStringLiteral("NIMI"), QString());
+}
+
+void TfmTLLopetamLiigid::BuildQuery(QStringList &sqlLines)
+{
+    sqlLines << QStringLiteral("select * from TL_LOPETAM_LIIGID");
+    QStringList conditions;
+    const QString code = edKood->text().trimmed();
+    if (!code.isEmpty())
+        conditions << QStringLiteral("upper(TL_LOPET_LIIK_KOOD) starting with ")
+                + db::QuoteLiteral(code.toUpper());
+    if (!edNimi->text().trimmed().isEmpty())
+        conditions << registers::ContainingCondition(
+            QStringLiteral("TL_LOPET_LIIK_NIMI"), m_query.get(), db::QuoteLiteral(edNimi->text().trimmed()));
+    conditions << QStringLiteral("RIIGI_KOOD = ")
+            + db::QuoteLiteral(registers::MainDataModule().GetCompanyRegCountry());
+    registers::AppendConditions(sqlLines, conditions);
+    sqlLines << QStringLiteral("order by TL_LOPET_LIIK_KOOD");
+}
+
+// A typed code that names a row exactly stands on it among the others it
+// starts.
+void TfmTLLopetamLiigid::AfterRunQuery()
+{
+    TfmListTransBaas::AfterRunQuery();
+    const QString code = edKood->text().trimmed();
+    if (code.isEmpty() || m_query->RecordCount() < 2) return;
+    for (m_query->First(); !m_query->Eof(); m_query->Next())
+        if (m_query->FieldByName(QStringLiteral("TL_LOPET_LIIK_KOOD"))
+                ->AsString()
+                .trimmed()
+                .compare(code, Qt::CaseInsensitive)
+            == 0)
+            return;
+    m_query->First();
+}

@@ -123,6 +123,34 @@ private:
     std::unique_ptr<db::Query> m_query;
 };
 
+// "Töölepingu lõpetamise liigid": the grounds of ending an employment of
+// the company's regulation country, for looking up and choosing only: the
+// grounds are data of the common database kept outside the programs, so
+// the list never adds, changes or deletes, whoever opens it. A choice
+// hands back TL_LOPET_LIIK_KOOD and TL_LOPET_LIIK_NIMI.
+class TfmTLLopetamLiigid : public TfmListTransBaas
+{
+    Q_OBJECT
+public:
+    explicit TfmTLLopetamLiigid(QWidget *owner = nullptr);
+    ~TfmTLLopetamLiigid() override;
+
+    QLabel *lbKood = nullptr;
+    QLabel *lbNimi = nullptr;
+    QLineEdit *edKood = nullptr;
+    QLineEdit *edNimi = nullptr;
+
+    void StoreSelection() override;
+    void RegisterSortSettings() override;
+    void BuildQuery(QStringList &sqlLines) override;
+    void AfterRunQuery() override;
+
+    db::Query &DataSet() const { return *m_query; }
+
+private:
+    std::unique_ptr<db::Query> m_query;
+};
+
 // "Isikukaardi väljatrükk": which parts of the card the printout holds.
 // Archive print and explanations on several lines mean nothing for a card
 // and are not offered.

@@ -25,6 +25,7 @@
 #include "payroll/mainwin/keskmkasud.h"
 #include "payroll/mainwin/kinnipkasud.h"
 #include "payroll/mainwin/maksmisekasud.h"
+#include "payroll/mainwin/lopetamiskasud.h"
 #include "payroll/mainwin/palgaakkasud.h"
 #include "payroll/mainwin/palgaorderkasud.h"
 #include "payroll/mainwin/palkmenus.h"
@@ -191,6 +192,7 @@ TfmMainPalk::TfmMainPalk(QWidget *owner)
     InstallPerioodiKasud();
     InstallKinniPidamisteKasud();
     InstallPalgaOrderKasud();
+    InstallLopetamiseKasud();
     const auto start = PalkStartMenuTable();
     const auto company = PalkCompanyMenuTable();
     BuildMenu(mnAlgMenu, QStringLiteral("mnAlgMenu"), start.data(), start.size());

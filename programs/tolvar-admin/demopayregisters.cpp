@@ -96,6 +96,19 @@ void fillDemoPayRegistersCommon(db::Transaction &t)
             QStringLiteral("ALATES_PAEVAST"), QStringLiteral("KUNI_PAEVANI"),
             QStringLiteral("PAEVATASU_KOEF"), QStringLiteral("KOMMENT") },
         { { 1, 1, 4, 8, 0.7, QStringLiteral("Tööandja") } });
+    // Grounds of ending an employment under the Employment Contracts Act,
+    // with the employment register's codes.
+    insertDemoRows(t, QStringLiteral("TL_LOPETAM_LIIGID"),
+        { QStringLiteral("TL_LOPET_LIIK_KOOD"), QStringLiteral("TL_LOPET_LIIK_NIMI"),
+            QStringLiteral("TOR_TL_LOPET_KOOD"), QStringLiteral("RIIGI_KOOD") },
+        {
+            { QStringLiteral("TLS79"), QStringLiteral("Kokkuleppel (TLS § 79)"), QStringLiteral("TLS79"),
+                QStringLiteral("EE") },
+            { QStringLiteral("TLS85"), QStringLiteral("Töötaja korraline ülesütlemine (TLS § 85)"),
+                QStringLiteral("TLS85"), QStringLiteral("EE") },
+            { QStringLiteral("TLS89"), QStringLiteral("Koondamine (TLS § 89)"), QStringLiteral("TLS89"),
+                QStringLiteral("EE") },
+        });
     // Which pay enters the average pay and the vacation-pay base.
     insertDemoRows(t, QStringLiteral("TOOTASU_LIIGID_PSEAD"),
         { QStringLiteral("TOOTASU_LIIGID_PSEAD_KOOD"), QStringLiteral("TTLPS_NIMI"),

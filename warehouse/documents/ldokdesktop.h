@@ -13,6 +13,7 @@
 // Windows share a module through UseCount; generators make one, call
 // CreateLDok, fill it, confirm it with PostLDok and free it.
 
+#include "common/dbcore/maindata.h"
 #include "platform/db/memtable.h"
 #include "warehouse/documents/dokkanne.h"
 
