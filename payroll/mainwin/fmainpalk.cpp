@@ -21,6 +21,7 @@
 #include "common/shell/savecomplist.h"
 #include "common/shell/smallwindows.h"
 #include "payroll/finder/otsijapalk.h"
+#include "payroll/mainwin/eraldiskasud.h"
 #include "payroll/mainwin/keskmkasud.h"
 #include "payroll/mainwin/palgaakkasud.h"
 #include "payroll/mainwin/palkmenus.h"
@@ -181,6 +182,7 @@ TfmMainPalk::TfmMainPalk(QWidget *owner)
     InstallPuhkusteKasud();
     InstallPalgaAkKasud();
     InstallPerioodiKasud();
+    InstallEraldisteKasud();
     const auto start = PalkStartMenuTable();
     const auto company = PalkCompanyMenuTable();
     BuildMenu(mnAlgMenu, QStringLiteral("mnAlgMenu"), start.data(), start.size());
