@@ -53,6 +53,18 @@ TEST(SindorRoad, ABookkeeperComputesAndPostsTheMonthsVacationAccruals)
     road::Sindor sindor;
     sindor.start(QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("DEMO1"));
 
+    // Mari came over with her last six months' pay and ten untaken days.
+    QString months, values;
+    for (int i = 1; i <= 6; ++i) {
+        months += QStringLiteral(", EELM_PER_TASUD_%1, EELM_PER_PAEVAD_%1, EELM_PER_TASULIIK_%1, "
+                                 "EP_TASUD_VAL_KOOD_%1")
+                      .arg(i);
+        values += QStringLiteral(", 1800, 30, 'KUUPALK', 'EUR'");
+    }
+    road::companySql(QStringLiteral("INSERT INTO ISIKU_ALGSALDOD (ISIKU_ALGSALDO_ID, I_K_ID, ALGSALDO_KUUP, "
+                                    "SAADA_PUHKUSE_PAEVI, VAL_KOOD")
+        + months + QStringLiteral(") VALUES (900, 1, '2026-11-01', 10, 'EUR'") + values + QStringLiteral(")"));
+
     sindor.boxes().answer(QStringLiteral("OK"), choosePeriod(sindor, kNovember));
     sindor.menu({ QStringLiteral("Tööprotsess"), QStringLiteral("Palgaperioodid"),
         QStringLiteral("Arvuta perioodi puhkusetasu eraldised") });
@@ -71,8 +83,17 @@ TEST(SindorRoad, ABookkeeperComputesAndPostsTheMonthsVacationAccruals)
     ASSERT_TRUE(window);
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Puhkusetasu eraldised"));
 
-    // Every row of the list, none posted before.
-    sindor.boxes().answer(QStringLiteral("Jah"));
+    const auto mari = sindor.companyRows(QStringLiteral(
+        "SELECT E.PUHK_KOMP_PAEVI, E.PUHK_KOMP_SUMMA, (SELECT COUNT(*) FROM PUHK_TASU_ERALD_R R WHERE "
+        "R.PUHK_TASU_ERALD_ID = E.PUHK_TASU_ERALD_ID AND R.TOOTASU_LIIGID_KOOD = 'KUUPALK') "
+        "FROM PUHK_TASU_ERALD E WHERE E.I_K_ID = 1"));
+    ASSERT_EQ(mari.size(), 1);
+    EXPECT_GE(mari[0][0].toDouble(), 10);
+    EXPECT_GT(mari[0][1].toDouble(), 0);
+    EXPECT_EQ(mari[0][2].toInt(), 1);
+
+    // The current row (Mari's, the first), not posted before.
+    sindor.boxes().answer(QStringLiteral("Ei"));
     sindor.boxes().answer(QStringLiteral("Ei"));
     road::click(*window, QStringLiteral("Konteeri"));
     EXPECT_EQ(sindor.boxes().pending(), 0) << seen(sindor).toStdString();
@@ -80,16 +101,16 @@ TEST(SindorRoad, ABookkeeperComputesAndPostsTheMonthsVacationAccruals)
     const auto posted = sindor.companyRows(
         QStringLiteral("SELECT E.I_K_ID, H.STATE, H.PARITOLU, E.PUHK_KOMP_SUMMA, "
                        "(SELECT SUM(R.K_SUM) FROM KANDE_READ R WHERE R.HEAD_ID = H.HEAD_ID "
-                       "AND R.KONTO_NR = '2360') FROM PUHK_TASU_ERALD E "
+                       "AND R.KONTO_NR = '2360'), (SELECT SUM(R.D_SUM) FROM KANDE_READ R WHERE "
+                       "R.HEAD_ID = H.HEAD_ID AND R.KONTO_NR = '7010') FROM PUHK_TASU_ERALD E "
                        "JOIN KANDE_HEAD H ON H.HEAD_ID = E.KANDE_HEAD_ID"));
-    EXPECT_EQ(posted.size(), accruals) << seen(sindor).toStdString();
-    for (const QVariantList &r : posted) {
-        SCOPED_TRACE(r[0].toInt());
-        EXPECT_EQ(r[1].toInt(), 0);
-        EXPECT_EQ(r[2].toInt(), 55);
-        // The first accrual of a person charges the whole value of its days.
-        EXPECT_NEAR(r[4].toDouble(), r[3].toDouble(), 0.005);
-    }
+    ASSERT_EQ(posted.size(), 1) << seen(sindor).toStdString();
+    EXPECT_EQ(posted[0][0].toInt(), 1);
+    EXPECT_EQ(posted[0][1].toInt(), 0);
+    EXPECT_EQ(posted[0][2].toInt(), 55);
+    // The first accrual of a person charges the whole value of its days.
+    EXPECT_NEAR(posted[0][4].toDouble(), posted[0][3].toDouble(), 0.005);
+    EXPECT_NEAR(posted[0][5].toDouble(), posted[0][3].toDouble(), 0.005);
 }
 
 } // namespace sindorroad::vacationaccrualsroad
