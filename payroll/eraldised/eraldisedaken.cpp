@@ -27,10 +27,11 @@ TfmTooAegListBaas::TKirjeldus eraldisedKirjeldus()
     d.vahemik = TTooAegVahemik::Closed;
     d.startColumn = QStringLiteral("P_PER_LOPP");
     d.endColumn = QStringLiteral("P_PER_LOPP");
-    d.idColumns = { QStringLiteral("PUHK_TASU_ERALD_ID"), QStringLiteral("LAST_MOD"),
-        QStringLiteral("KANDE_HEAD_ID"), QStringLiteral("PUHK_KOMP_SUMMA"), QStringLiteral("PUHK_KOMP_SUMMA_EP"),
-        QStringLiteral("PUHK_TASU_KOMP_ARVEST"), QStringLiteral("PUHK_RES_KASUT"), QStringLiteral("ISIK_KOGUNIMI"),
-        QStringLiteral("P_PER_ALGUS"), QStringLiteral("P_PER_LOPP") };
+    d.idColumns
+        = { QStringLiteral("PUHK_TASU_ERALD_ID"), QStringLiteral("LAST_MOD"), QStringLiteral("KANDE_HEAD_ID"),
+              QStringLiteral("PUHK_KOMP_SUMMA"), QStringLiteral("PUHK_KOMP_SUMMA_EP"),
+              QStringLiteral("PUHK_TASU_KOMP_ARVEST"), QStringLiteral("PUHK_RES_KASUT"),
+              QStringLiteral("ISIK_KOGUNIMI"), QStringLiteral("P_PER_ALGUS"), QStringLiteral("P_PER_LOPP") };
     d.hidden = { QStringLiteral("I_K_VERSIOON") };
     return d;
 }
@@ -40,7 +41,8 @@ TfmTooAegListBaas::TKirjeldus eraldisedKirjeldus()
 TfmPuhkTasuEraldised *TfmPuhkTasuEraldised::Instance = nullptr;
 
 TfmPuhkTasuEraldised::TfmPuhkTasuEraldised(QWidget *owner, int readOnly)
-    : TfmTooAegListBaas(owner, PuhkTasuEraldised(*dmTooPalkFirma).quPuhkTasuErald, eraldisedKirjeldus(), readOnly)
+    : TfmTooAegListBaas(
+        owner, PuhkTasuEraldised(*dmTooPalkFirma).quPuhkTasuErald, eraldisedKirjeldus(), readOnly)
     , m_data(PuhkTasuEraldised(*dmTooPalkFirma))
 {
     Instance = this;
@@ -60,8 +62,9 @@ TfmPuhkTasuEraldised::TfmPuhkTasuEraldised(QWidget *owner, int readOnly)
     ReadDBGrid->setObjectName(QStringLiteral("ReadDBGrid"));
     ReadDBGrid->setModel(m_read);
     FollowDataSetRow(ReadDBGrid);
-    ReadDBGrid->setEditTriggers(readOnly ? QAbstractItemView::NoEditTriggers
-                                         : QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
+    ReadDBGrid->setEditTriggers(readOnly
+            ? QAbstractItemView::NoEditTriggers
+            : QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
     DataSources.push_back(&m_data.quPuhkTasuEraldRead);
     auto *splitter = new QSplitter(Qt::Vertical, this);
     splitter->setObjectName(QStringLiteral("Splitter1"));

@@ -40,13 +40,13 @@ const QString RowSelect = QStringLiteral(
     "from PUHK_TASU_ERALD_R R join PUHK_TASU_ERALD E on E.PUHK_TASU_ERALD_ID = R.PUHK_TASU_ERALD_ID");
 
 // What the user reads over the columns.
-const char *const AccrualLabels[][2] = { { "PUHK_TASU_ERALD_ID", "ID" }, { "I_K_ID", "Isiku ID" },
-    { "ISIK_KOGUNIMI", "Isik" }, { "P_PER_ID", "Periood" }, { "P_PER_ALGUS", "Perioodi algus" },
-    { "P_PER_LOPP", "Perioodi lõpp" }, { "PUHK_KOMP_PAEVI", "Puhkusepäevi" },
-    { "PUHK_KOMP_SUMMA", "Päevade väärtus" }, { "VAL_KOOD", "Val" },
-    { "PUHK_KOMP_SUMMA_EP", "Eelmise perioodi väärtus" }, { "LAST_MOD", "Viimati muudetud" },
-    { "KANDE_HEAD_ID", "Kanne" }, { "PUHK_TASU_KOMP_ARVEST", "Reserv arvestatud" },
-    { "PUHK_RES_KASUT", "Reserv kasutatud" } };
+const char *const AccrualLabels[][2]
+    = { { "PUHK_TASU_ERALD_ID", "ID" }, { "I_K_ID", "Isiku ID" }, { "ISIK_KOGUNIMI", "Isik" },
+          { "P_PER_ID", "Periood" }, { "P_PER_ALGUS", "Perioodi algus" }, { "P_PER_LOPP", "Perioodi lõpp" },
+          { "PUHK_KOMP_PAEVI", "Puhkusepäevi" }, { "PUHK_KOMP_SUMMA", "Päevade väärtus" },
+          { "VAL_KOOD", "Val" }, { "PUHK_KOMP_SUMMA_EP", "Eelmise perioodi väärtus" },
+          { "LAST_MOD", "Viimati muudetud" }, { "KANDE_HEAD_ID", "Kanne" },
+          { "PUHK_TASU_KOMP_ARVEST", "Reserv arvestatud" }, { "PUHK_RES_KASUT", "Reserv kasutatud" } };
 
 const char *const RowLabels[][2] = { { "TOOTASU_LIIGID_KOOD", "Tasuliik" },
     { "PUHK_KOMP_SUMMA", "Päevade väärtus" }, { "PUHK_KOMP_SUMMA_EP", "Eelmise perioodi väärtus" },
@@ -141,10 +141,11 @@ void TdmPuhkTasuEraldised::build()
         auto &q = static_cast<db::Query &>(ds);
         db::SetTableUpdateSql(q, QStringLiteral("PUHK_TASU_ERALD"), { QStringLiteral("PUHK_TASU_ERALD_ID") },
             { QStringLiteral("ISIK_KOGUNIMI"), QStringLiteral("I_K_VERSIOON"), QStringLiteral("P_PER_ALGUS"),
-                QStringLiteral("P_PER_LOPP"), QStringLiteral("PUHK_KOMP_SUMMA"), QStringLiteral("PUHK_KOMP_SUMMA_EP"),
-                QStringLiteral("PUHK_TASU_KOMP_ARVEST"), QStringLiteral("PUHK_RES_KASUT"),
-                QStringLiteral("LAST_MOD") });
-        q.Update.RefreshSQL = AccrualSelect + QStringLiteral("\nwhere E.PUHK_TASU_ERALD_ID = :PUHK_TASU_ERALD_ID");
+                QStringLiteral("P_PER_LOPP"), QStringLiteral("PUHK_KOMP_SUMMA"),
+                QStringLiteral("PUHK_KOMP_SUMMA_EP"), QStringLiteral("PUHK_TASU_KOMP_ARVEST"),
+                QStringLiteral("PUHK_RES_KASUT"), QStringLiteral("LAST_MOD") });
+        q.Update.RefreshSQL
+            = AccrualSelect + QStringLiteral("\nwhere E.PUHK_TASU_ERALD_ID = :PUHK_TASU_ERALD_ID");
         labels(ds, AccrualLabels);
         db::HideFields(ds, { "I_K_VERSIOON" });
         if (!quPuhkTasuEraldRead.Active()) quPuhkTasuEraldRead.Open();
@@ -158,7 +159,8 @@ void TdmPuhkTasuEraldised::build()
 
     quPuhkTasuEraldRead.Name = QStringLiteral("quPuhkTasuEraldRead");
     quPuhkTasuEraldRead.setSQL(RowSelect
-        + QStringLiteral("\nwhere R.PUHK_TASU_ERALD_ID = :PUHK_TASU_ERALD_ID order by R.TOOTASU_LIIGID_KOOD"));
+        + QStringLiteral(
+            "\nwhere R.PUHK_TASU_ERALD_ID = :PUHK_TASU_ERALD_ID order by R.TOOTASU_LIIGID_KOOD"));
     quPuhkTasuEraldRead.setMaster(&quPuhkTasuErald);
     quPuhkTasuEraldRead.AfterOpen = [](db::DataSet &ds) {
         auto &q = static_cast<db::Query &>(ds);
@@ -231,8 +233,9 @@ void TdmPuhkTasuEraldised::TaidaRead()
              "PUHKUSEKOMP_TASULIIK", "TTLS_KULUKONTO", "TTLS_VOLAKONTO", "PT_KULUKONTO", "PT_VOLAKONTO",
              "PK_KULUKONTO", "PK_VOLAKONTO" })
         tamRead.addField(QLatin1String(name), db::FieldType::String, 40);
-    for (const char *name : { "PUHK_KOMP_SUMMA", "PUHK_KOMP_SUMMA_EP", "PUHK_TASU_MAKSTUD", "PUHK_KOMP_MAKSTUD",
-             "PUHK_TASU_ARVEST", "PUHK_KOMP_ARVEST", "PUHK_RES_ARVEST", "PUHK_RES_KASUT" })
+    for (const char *name :
+        { "PUHK_KOMP_SUMMA", "PUHK_KOMP_SUMMA_EP", "PUHK_TASU_MAKSTUD", "PUHK_KOMP_MAKSTUD",
+            "PUHK_TASU_ARVEST", "PUHK_KOMP_ARVEST", "PUHK_RES_ARVEST", "PUHK_RES_KASUT" })
         tamRead.addField(QLatin1String(name), db::FieldType::Float);
     tamRead.CreateDataSet();
 
@@ -245,8 +248,9 @@ void TdmPuhkTasuEraldised::TaidaRead()
         yld.Params = db::ReadCommittedNoWait();
         yld.StartTransaction();
         db::SqlStatement q(&yld);
-        q.setSQL(QStringLiteral("select TOOTASU_LIIGID_KOOD, TOOTASU_LIIGID_NIMI, PUHKUSE_TASULIIK, "
-                                "PUHKUSEKOMP_TASULIIK, TTLS_KULUKONTO, TTLS_VOLAKONTO from TOOTASU_LIIGID_SISE"));
+        q.setSQL(
+            QStringLiteral("select TOOTASU_LIIGID_KOOD, TOOTASU_LIIGID_NIMI, PUHKUSE_TASULIIK, "
+                           "PUHKUSEKOMP_TASULIIK, TTLS_KULUKONTO, TTLS_VOLAKONTO from TOOTASU_LIIGID_SISE"));
         for (q.ExecQuery(); !q.Eof(); q.Next()) {
             auto s = [&q](int i) { return q.IsNull(i) ? QString() : q.AsString(i).trimmed(); };
             kontod.insert(s(0), { s(1), s(2), s(3), s(4), s(5) });
@@ -275,8 +279,8 @@ void TdmPuhkTasuEraldised::TaidaRead()
         set("PT_VOLAKONTO", pt.vola);
         set("PK_KULUKONTO", pk.kulu);
         set("PK_VOLAKONTO", pk.vola);
-        for (const char *name : { "PUHK_KOMP_SUMMA", "PUHK_KOMP_SUMMA_EP", "PUHK_TASU_MAKSTUD", "PUHK_KOMP_MAKSTUD",
-                 "PUHK_TASU_ARVEST", "PUHK_KOMP_ARVEST" })
+        for (const char *name : { "PUHK_KOMP_SUMMA", "PUHK_KOMP_SUMMA_EP", "PUHK_TASU_MAKSTUD",
+                 "PUHK_KOMP_MAKSTUD", "PUHK_TASU_ARVEST", "PUHK_KOMP_ARVEST" })
             tamRead.FieldByName(QLatin1String(name))->setAsFloat(num(r, name));
         tamRead.FieldByName(QStringLiteral("PUHK_RES_ARVEST"))
             ->setAsFloat(num(r, "PUHK_KOMP_SUMMA") - num(r, "PUHK_KOMP_SUMMA_EP") + num(r, "PUHK_TASU_ARVEST")

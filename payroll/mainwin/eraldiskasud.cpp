@@ -2,6 +2,7 @@
 
 #include "common/dbcore/maindata.h"
 #include "common/shell/hourglass.h"
+#include "common/shell/textviewer.h"
 #include "payroll/eraldised/eraldisedaken.h"
 #include "payroll/eraldised/eraldisedandmed.h"
 #include "payroll/mainwin/fmainpalk.h"
@@ -38,10 +39,12 @@ void arvutaEraldised(TfmMainPalk &main)
         });
     if (!valitud) return;
     bool tehtud = false;
+    QString vead;
     {
         TMyHourGlass wait;
-        tehtud = dmTooPalkFirma->ArvutaPuhkusetasuEraldised(params);
+        tehtud = dmTooPalkFirma->ArvutaPuhkusetasuEraldised(params, nullptr, &vead);
     }
+    if (!vead.isEmpty()) ShowTextViewer(vead, true, true);
     if (!tehtud) return;
     if (TfmPuhkTasuEraldised::Instance)
         TfmPuhkTasuEraldised::Instance->RunQuery();

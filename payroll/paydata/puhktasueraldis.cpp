@@ -2,7 +2,6 @@
 
 #include "common/shell/conversions.h"
 #include "common/shell/language.h"
-#include "common/shell/textviewer.h"
 #include "payroll/paydata/palgaperparams.h"
 #include "payroll/paydata/puhkusekeskm.h"
 #include "payroll/paydata/tooajaarvutus.h"
@@ -36,7 +35,8 @@ QHash<QString, TTasuliigiLiigid> loeTasuliigid(TdmTooPalkFirma &palk)
         "select TOOTASU_LIIGID_KOOD, PUHKUSE_TASULIIK, PUHKUSEKOMP_TASULIIK from TOOTASU_LIIGID_SISE"));
     for (q.ExecQuery(); !q.Eof(); q.Next()) {
         liigid[q.AsString(0).trimmed()];
-        if (!q.IsNull(1) && !q.AsString(1).trimmed().isEmpty()) ++liigid[q.AsString(1).trimmed()].puhkusetasuKs;
+        if (!q.IsNull(1) && !q.AsString(1).trimmed().isEmpty())
+            ++liigid[q.AsString(1).trimmed()].puhkusetasuKs;
         if (!q.IsNull(2) && !q.AsString(2).trimmed().isEmpty())
             ++liigid[q.AsString(2).trimmed()].kompensatsiooniks;
     }
@@ -59,14 +59,16 @@ QString kuupTekst(const QDate &d)
 class TEraldisKirjutaja
 {
 public:
-    TEraldisKirjutaja(TdmTooPalkFirma &palk, db::Transaction &t, const QHash<QString, TTasuliigiLiigid> &liigid)
+    TEraldisKirjutaja(
+        TdmTooPalkFirma &palk, db::Transaction &t, const QHash<QString, TTasuliigiLiigid> &liigid)
         : m_palk(palk)
         , m_liigid(liigid)
         , m_insUpd(&t)
     {
         m_insUpd.setSQL(QStringLiteral(
             "SELECT PUHK_TASU_ERALD_ID FROM PUHK_TASU_ERALD_INS_UPD(:I_K_ID, :P_PER_ID, :VAL_KOOD, "
-            ":PUHK_KOMP_PAEVI, :TOOTASU_LIIGID_KOOD, :KUSTUTA_VANAD_READ,:PUHK_KOMP_SUMMA, :PUHK_TASU_MAKSTUD, "
+            ":PUHK_KOMP_PAEVI, :TOOTASU_LIIGID_KOOD, :KUSTUTA_VANAD_READ,:PUHK_KOMP_SUMMA, "
+            ":PUHK_TASU_MAKSTUD, "
             ":PUHK_KOMP_MAKSTUD, :PUHK_TASU_ARVEST, :PUHK_KOMP_ARVEST)"));
         m_insUpd.Prepare();
     }
@@ -97,8 +99,8 @@ public:
     // kind: vacation pay, compensation, or pay of another kind (left out).
     // An unknown kind or a missing rate stops the person: taken as 0 the
     // reserve would silently be wrong.
-    void lisaAllikas(const QString &alus, const QString &tasuliik, const QString &reaValuuta, const QDate &kursiPaev,
-        double summa, double osa, bool makstud)
+    void lisaAllikas(const QString &alus, const QString &tasuliik, const QString &reaValuuta,
+        const QDate &kursiPaev, double summa, double osa, bool makstud)
     {
         if (!m_liigid.contains(alus))
             throw TIsikuKatkestus { _(QStringLiteral("Tasuliiki ei leia:")) + QLatin1Char(' ') + alus };
@@ -124,7 +126,8 @@ private:
     db::SqlStatement m_insUpd;
 };
 
-void arvutaIsik(TdmTooPalkFirma &palk, db::Transaction &t, TEraldisKirjutaja &k, const QDate &s, const QDate &e)
+void arvutaIsik(
+    TdmTooPalkFirma &palk, db::Transaction &t, TEraldisKirjutaja &k, const QDate &s, const QDate &e)
 {
     QString viga;
     int vmk = 0;
@@ -167,8 +170,8 @@ void arvutaIsik(TdmTooPalkFirma &palk, db::Transaction &t, TEraldisKirjutaja &k,
     };
     QList<TAllikas> makstud;
     for (q.ExecQuery(); !q.Eof(); q.Next())
-        makstud.append({ q.AsString(0).trimmed(), q.AsString(1).trimmed(), q.IsNull(2) ? QString() : q.AsString(2),
-            q.AsDate(3), QDate(), q.AsFloat(4) });
+        makstud.append({ q.AsString(0).trimmed(), q.AsString(1).trimmed(),
+            q.IsNull(2) ? QString() : q.AsString(2), q.AsDate(3), QDate(), q.AsFloat(4) });
     q.Close();
     for (const TAllikas &m : makstud)
         k.lisaAllikas(m.alus, m.liik, m.valuuta, m.a, m.summa, 1, true);
@@ -182,15 +185,16 @@ void arvutaIsik(TdmTooPalkFirma &palk, db::Transaction &t, TEraldisKirjutaja &k,
         "join PALGA_AK_KOOND K on K.PALGA_AK_HEAD_ID = H.PALGA_AK_HEAD_ID\n"
         "where H.I_K_ID = :I_K_ID and H.STATE = 0 and H.KINNITATUD is not null\n"
         "and K.TOOTASU_LIIK_ALUS is not null\n"
-        "and coalesce(H.P_PER_ALGUS_ERI, P.P_PER_ALGUS) <= :E and coalesce(H.P_PER_LOPP_ERI, P.P_PER_LOPP) >= :S\n"
+        "and coalesce(H.P_PER_ALGUS_ERI, P.P_PER_ALGUS) <= :E and coalesce(H.P_PER_LOPP_ERI, P.P_PER_LOPP) "
+        ">= :S\n"
         "group by 1, 2, 3, 4, 5"));
     q.ParamByName(QStringLiteral("I_K_ID")).setAsInteger(k.isik);
     q.ParamByName(QStringLiteral("S")).setAsDate(s);
     q.ParamByName(QStringLiteral("E")).setAsDate(e);
     QList<TAllikas> arvestatud;
     for (q.ExecQuery(); !q.Eof(); q.Next())
-        arvestatud.append({ q.AsString(0).trimmed(), q.AsString(1).trimmed(), q.IsNull(2) ? QString() : q.AsString(2),
-            q.AsDate(3), q.AsDate(4), q.AsFloat(5) });
+        arvestatud.append({ q.AsString(0).trimmed(), q.AsString(1).trimmed(),
+            q.IsNull(2) ? QString() : q.AsString(2), q.AsDate(3), q.AsDate(4), q.AsFloat(5) });
     q.Close();
     for (const TAllikas &c : arvestatud) {
         // A card reaching past the period counts by its working days inside
@@ -211,8 +215,8 @@ void arvutaIsik(TdmTooPalkFirma &palk, db::Transaction &t, TEraldisKirjutaja &k,
 
 } // namespace
 
-int ArvutaPuhkusetasuEraldisedVaikselt(TdmTooPalkFirma &palk, const TPalgaPerArvutParams &params,
-    db::Transaction &t, QList<TIsikuViga> &vead)
+int ArvutaPuhkusetasuEraldisedVaikselt(
+    TdmTooPalkFirma &palk, const TPalgaPerArvutParams &params, db::Transaction &t, QList<TIsikuViga> &vead)
 {
     t.ensureStarted();
     const QDate s = params.periodStart;
@@ -226,11 +230,12 @@ int ArvutaPuhkusetasuEraldisedVaikselt(TdmTooPalkFirma &palk, const TPalgaPerArv
     QList<TIsik> isikud;
     {
         db::SqlStatement q(&t);
-        q.setSQL(QStringLiteral("select ISIKUTE_POHI.I_K_ID, ISIKUTE_POHI.ISIK_KOGUNIMI from ISIKUTE_POHI\n"
-                                "join ISIKU_KAARDID on ISIKU_KAARDID.I_K_ID = ISIKUTE_POHI.I_K_ID\n"
-                                "and ISIKU_KAARDID.VERSIOON = ISIKUTE_POHI.I_K_VERSIOON\n"
-                                "where ISIKU_KAARDID.TOOSUHE_ALATES <= :LOPP\n"
-                                "and (ISIKU_KAARDID.TOOSUHTE_LOPP is null or ISIKU_KAARDID.TOOSUHTE_LOPP >= :ALGUS)")
+        q.setSQL(QStringLiteral(
+                     "select ISIKUTE_POHI.I_K_ID, ISIKUTE_POHI.ISIK_KOGUNIMI from ISIKUTE_POHI\n"
+                     "join ISIKU_KAARDID on ISIKU_KAARDID.I_K_ID = ISIKUTE_POHI.I_K_ID\n"
+                     "and ISIKU_KAARDID.VERSIOON = ISIKUTE_POHI.I_K_VERSIOON\n"
+                     "where ISIKU_KAARDID.TOOSUHE_ALATES <= :LOPP\n"
+                     "and (ISIKU_KAARDID.TOOSUHTE_LOPP is null or ISIKU_KAARDID.TOOSUHTE_LOPP >= :ALGUS)")
             + BuildIsikParamsWhere(params, QStringLiteral("ISIKUTE_POHI"), QStringLiteral(" AND "))
             + QStringLiteral("\norder by ISIKUTE_POHI.I_K_ID"));
         q.ParamByName(QStringLiteral("ALGUS")).setAsDate(s);
@@ -283,7 +288,8 @@ QString PuhkusetasuEraldisteTakistus(
     return QString();
 }
 
-bool TdmTooPalkFirma::ArvutaPuhkusetasuEraldised(const TPalgaPerArvutParams &params, db::Transaction *transaction)
+bool TdmTooPalkFirma::ArvutaPuhkusetasuEraldised(
+    const TPalgaPerArvutParams &params, db::Transaction *transaction, QString *vead)
 {
     db::Transaction &t = transaction ? *transaction : trTooPalkFirma;
     bool ainultTuhjad = false;
@@ -294,16 +300,15 @@ bool TdmTooPalkFirma::ArvutaPuhkusetasuEraldised(const TPalgaPerArvutParams &par
     }
     if (ainultTuhjad
         && ui::messageBox(ui::mtWarning, ui::titleWarning(),
-               _(QStringLiteral("Osad tühjad perioodi palga arvestuskaardid on kinnitamata!")) + QStringLiteral("\r\n")
-                   + _(QStringLiteral("Kas ikka soovite jätkata?")),
+               _(QStringLiteral("Osad tühjad perioodi palga arvestuskaardid on kinnitamata!"))
+                   + QStringLiteral("\r\n") + _(QStringLiteral("Kas ikka soovite jätkata?")),
                ui::mbOK | ui::mbCancel, ui::mbCancel)
             != ui::mrOk)
         return false;
-    QList<TIsikuViga> vead;
-    const int tehtud = ArvutaPuhkusetasuEraldisedVaikselt(*this, params, t, vead);
+    QList<TIsikuViga> isikuVead;
+    const int tehtud = ArvutaPuhkusetasuEraldisedVaikselt(*this, params, t, isikuVead);
     t.CommitRetaining();
-    if (!vead.isEmpty())
-        ShowTextViewer(_(QStringLiteral("TEKKISID VEAD:")) + QStringLiteral("\r\n") + IsikuteVeadTekst(vead), true,
-            true);
+    if (vead && !isikuVead.isEmpty())
+        *vead = _(QStringLiteral("TEKKISID VEAD:")) + QStringLiteral("\r\n") + IsikuteVeadTekst(isikuVead);
     return tehtud > 0;
 }

@@ -224,10 +224,12 @@ public:
     // The accruals of the period for the selected employees: stops with a
     // box while unconfirmed cards with rows or unconfirmed orders paid in
     // the period stand in the way, asks before passing empty unconfirmed
-    // cards; persons that fail are listed in one text at the end. The
-    // transaction (null: trTooPalkFirma) is committed keeping its context.
-    // True when at least one person's accrual was written.
-    bool ArvutaPuhkusetasuEraldised(const TPalgaPerArvutParams &params, db::Transaction *transaction = nullptr);
+    // cards; the persons that failed come in one text ("TEKKISID VEAD:" and
+    // a line per person) for the caller to show. The transaction (null:
+    // trTooPalkFirma) is committed keeping its context. True when at least
+    // one person's accrual was written.
+    bool ArvutaPuhkusetasuEraldised(
+        const TPalgaPerArvutParams &params, db::Transaction *transaction = nullptr, QString *vead = nullptr);
 
     // --- vacations and contract suspensions (puhkusedandmed.h): made at
     // the first call as the module's child.

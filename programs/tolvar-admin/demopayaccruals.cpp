@@ -63,10 +63,12 @@ QByteArray accrualPosting()
 void fillDemoPayAccruals(db::Transaction &t)
 {
     const int id = int(db::GenId(t, QStringLiteral("KONT_ID_GEN")));
-    execDemo(t, QStringLiteral("INSERT INTO KONTEERINGUD (KONT_ID, KONTO_NIMI, KONT_SISU) VALUES (:P0, :P1, :P2)"),
+    execDemo(t,
+        QStringLiteral("INSERT INTO KONTEERINGUD (KONT_ID, KONTO_NIMI, KONT_SISU) VALUES (:P0, :P1, :P2)"),
         { id, QStringLiteral("Puhkusetasu eraldis"), payaccrualrows::accrualPosting() });
     // An accrual is posted from its window, never on saving.
-    execDemo(t, QStringLiteral("UPDATE TEH_LIIK SET KONT_ID = :P0, KONT_OMA = 2 WHERE TEH_LIIK_KOOD = 'PUHKERALD'"),
+    execDemo(t,
+        QStringLiteral("UPDATE TEH_LIIK SET KONT_ID = :P0, KONT_OMA = 2 WHERE TEH_LIIK_KOOD = 'PUHKERALD'"),
         { id });
 }
 

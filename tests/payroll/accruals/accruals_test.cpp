@@ -37,8 +37,9 @@ public:
         };
         for (const auto &p : persons) {
             const QString id = QLatin1String(p[0]);
-            seed << QStringLiteral("insert into ISIKUTE_POHI (I_K_ID, I_K_VERSIOON, ISIK_KOGUNIMI) values (%1, 1, "
-                                   "'%2 %3')")
+            seed << QStringLiteral(
+                "insert into ISIKUTE_POHI (I_K_ID, I_K_VERSIOON, ISIK_KOGUNIMI) values (%1, 1, "
+                "'%2 %3')")
                         .arg(id, QString::fromUtf8(p[1]), QString::fromUtf8(p[2]));
             seed << QStringLiteral("insert into ISIKU_KAARDID (I_K_ID, VERSIOON, STATE, EESNIMI, PERENIMI, "
                                    "TOOSUHE_ALATES, MUUDAT_JOUST_ALATES) values (%1, 1, 0, '%2', '%3', "
@@ -66,11 +67,13 @@ public:
             int head, person;
             const char *currency;
             bool confirmed;
-        } orders[] = { { 1, 1, "EUR", true }, { 2, 2, "USD", true }, { 3, 3, "EUR", true }, { 4, 4, "EUR", false } };
+        } orders[]
+            = { { 1, 1, "EUR", true }, { 2, 2, "USD", true }, { 3, 3, "EUR", true }, { 4, 4, "EUR", false } };
         for (const auto &o : orders)
-            seed << QStringLiteral("insert into PALGAORDERI_HEAD (PALGAORDERI_HEAD_ID, PALGAORDERI_NR, STATE, I_K_ID, "
-                                   "P_PER_ID, MAKSE_KUUP, VAL_KOOD, KINNITATUD) values (%1, %1, 0, %2, 2, "
-                                   "'2018-03-20', '%3', %4)")
+            seed << QStringLiteral(
+                "insert into PALGAORDERI_HEAD (PALGAORDERI_HEAD_ID, PALGAORDERI_NR, STATE, I_K_ID, "
+                "P_PER_ID, MAKSE_KUUP, VAL_KOOD, KINNITATUD) values (%1, %1, 0, %2, 2, "
+                "'2018-03-20', '%3', %4)")
                         .arg(o.head)
                         .arg(o.person)
                         .arg(QLatin1String(o.currency),
@@ -88,20 +91,23 @@ public:
             { 6, 4, "PUHKUS", "KUUPALK", 100 },
         };
         for (const auto &r : rows)
-            seed << QStringLiteral("insert into PALGAORDERI_READ (PALGAORDERI_READ_ID, PALGAORDERI_HEAD_ID, "
-                                   "TOOTASU_LIIGID_KOOD, SUM_VAL, TOOTASU_LIIK_ALUS) values (%1, %2, '%3', %4, "
-                                   "'%5')")
+            seed << QStringLiteral(
+                "insert into PALGAORDERI_READ (PALGAORDERI_READ_ID, PALGAORDERI_HEAD_ID, "
+                "TOOTASU_LIIGID_KOOD, SUM_VAL, TOOTASU_LIIK_ALUS) values (%1, %2, '%3', %4, "
+                "'%5')")
                         .arg(r.id)
                         .arg(r.head)
                         .arg(QLatin1String(r.kind))
                         .arg(r.sum)
                         .arg(QLatin1String(r.base));
-        seed << QStringLiteral("insert into PALGA_AK_HEAD (PALGA_AK_HEAD_ID, PALGA_AK_NR, STATE, P_PER_ID, I_K_ID, "
-                               "P_PER_ALGUS_ERI, P_PER_LOPP_ERI, KINNITATUD) values (1, 1, 0, 1, 1, '2018-02-15', "
-                               "'2018-03-14', '2018-03-14')");
-        seed << QStringLiteral("insert into PALGA_AK_KOOND (PALGA_AK_KOOND_ID, PALGA_AK_HEAD_ID, TOOTASU_LIIGID_KOOD, "
-                               "VAL_KOOD, ARVESTATUD_VAL, TOOTASU_LIIK_ALUS) values (1, 1, 'PUHKUS', 'EUR', 60, "
-                               "'KUUPALK')");
+        seed << QStringLiteral(
+            "insert into PALGA_AK_HEAD (PALGA_AK_HEAD_ID, PALGA_AK_NR, STATE, P_PER_ID, I_K_ID, "
+            "P_PER_ALGUS_ERI, P_PER_LOPP_ERI, KINNITATUD) values (1, 1, 0, 1, 1, '2018-02-15', "
+            "'2018-03-14', '2018-03-14')");
+        seed << QStringLiteral(
+            "insert into PALGA_AK_KOOND (PALGA_AK_KOOND_ID, PALGA_AK_HEAD_ID, TOOTASU_LIIGID_KOOD, "
+            "VAL_KOOD, ARVESTATUD_VAL, TOOTASU_LIIK_ALUS) values (1, 1, 'PUHKUS', 'EUR', 60, "
+            "'KUUPALK')");
         // An entry the journal will not cancel: a later one corrected it.
         seed << QStringLiteral("insert into KANDE_HEAD (HEAD_ID, KANDE_NR, STATE, KANDE_KUUP, DOK_KUUP, "
                                "PARANDATUD_KANDEGA) values (500, 500, 0, '2018-03-31', '2018-03-31', 501)");
@@ -110,21 +116,23 @@ public:
             .row = QStringLiteral("KASUTA_PALK = 1"),
             .seed = seed });
 
-        commonSql(QStringLiteral("update or insert into TOOTASU_LIIGID_PSEAD (TOOTASU_LIIGID_PSEAD_KOOD, TTLPS_NIMI, "
-                                 "SISALDUB_KESKMISES, SISALDUB_PUHKUSES) values ('TOOTASU', 'Töötasu', 1, 1)"));
-        commonSql(QStringLiteral("update or insert into TOOTASU_LIIGID_PSEAD (TOOTASU_LIIGID_PSEAD_KOOD, TTLPS_NIMI, "
-                                 "SISALDUB_KESKMISES, SISALDUB_PUHKUSES) values ('PUHKTASU', 'Puhkusetasu', 0, 0)"));
+        commonSql(QStringLiteral(
+            "update or insert into TOOTASU_LIIGID_PSEAD (TOOTASU_LIIGID_PSEAD_KOOD, TTLPS_NIMI, "
+            "SISALDUB_KESKMISES, SISALDUB_PUHKUSES) values ('TOOTASU', 'Töötasu', 1, 1)"));
+        commonSql(QStringLiteral(
+            "update or insert into TOOTASU_LIIGID_PSEAD (TOOTASU_LIIGID_PSEAD_KOOD, TTLPS_NIMI, "
+            "SISALDUB_KESKMISES, SISALDUB_PUHKUSES) values ('PUHKTASU', 'Puhkusetasu', 0, 0)"));
         const char *const kinds[][4] = {
             { "KUUPALK", "TOOTASU", "'PUHKUS'", "'PUHKKOMP'" },
             { "PUHKUS", "PUHKTASU", "null", "null" },
             { "PUHKKOMP", "PUHKTASU", "null", "null" },
         };
         for (const auto &k : kinds)
-            commonSql(QStringLiteral("update or insert into TOOTASU_LIIGID_SISE (TOOTASU_LIIGID_KOOD, "
-                                     "TOOTASU_LIIGID_NIMI, TOOTASU_LIIGID_PSEAD_KOOD, PUHKUSE_TASULIIK, "
-                                     "PUHKUSEKOMP_TASULIIK) values ('%1', '%1', '%2', %3, %4)")
-                          .arg(QLatin1String(k[0]), QLatin1String(k[1]), QLatin1String(k[2]),
-                              QLatin1String(k[3])));
+            commonSql(
+                QStringLiteral("update or insert into TOOTASU_LIIGID_SISE (TOOTASU_LIIGID_KOOD, "
+                               "TOOTASU_LIIGID_NIMI, TOOTASU_LIIGID_PSEAD_KOOD, PUHKUSE_TASULIIK, "
+                               "PUHKUSEKOMP_TASULIIK) values ('%1', '%1', '%2', %3, %4)")
+                    .arg(QLatin1String(k[0]), QLatin1String(k[1]), QLatin1String(k[2]), QLatin1String(k[3])));
     }
 
 protected:
@@ -200,8 +208,9 @@ TEST_F(Accruals, UntakenDaysPaidAndAccountedByBasePayKindAndTheFailuresNamed)
     vead.clear();
     ArvutaPuhkusetasuEraldisedVaikselt(*palk, march(), palk->GetTransaction(), vead);
     palk->GetTransaction().Commit();
-    EXPECT_EQ(rows(QStringLiteral("select R.PUHK_TASU_MAKSTUD from PUHK_TASU_ERALD E join PUHK_TASU_ERALD_R R "
-                                  "on R.PUHK_TASU_ERALD_ID = E.PUHK_TASU_ERALD_ID where E.I_K_ID = 1")),
+    EXPECT_EQ(
+        rows(QStringLiteral("select R.PUHK_TASU_MAKSTUD from PUHK_TASU_ERALD E join PUHK_TASU_ERALD_R R "
+                            "on R.PUHK_TASU_ERALD_ID = E.PUHK_TASU_ERALD_ID where E.I_K_ID = 1")),
         (QList<QVariantList> { { 100.0 } }));
 
     // The reserve used is the vacation pay and the compensation paid
@@ -216,7 +225,8 @@ TEST_F(Accruals, UntakenDaysPaidAndAccountedByBasePayKindAndTheFailuresNamed)
     EXPECT_DOUBLE_EQ(data.tamRead.FieldByName(QStringLiteral("PUHK_RES_KASUT"))->AsFloat(), 130);
     // Charged: the untaken days' value (no earlier accrual) and the 30
     // accounted.
-    EXPECT_NEAR(data.tamRead.FieldByName(QStringLiteral("PUHK_RES_ARVEST"))->AsFloat(), r[1].toDouble() + 30, 0.005);
+    EXPECT_NEAR(
+        data.tamRead.FieldByName(QStringLiteral("PUHK_RES_ARVEST"))->AsFloat(), r[1].toDouble() + 30, 0.005);
     data.quPuhkTasuErald.Close();
 }
 

@@ -63,15 +63,17 @@ TEST(SindorRoad, ABookkeeperComputesAndPostsTheMonthsVacationAccruals)
     }
     road::companySql(QStringLiteral("INSERT INTO ISIKU_ALGSALDOD (ISIKU_ALGSALDO_ID, I_K_ID, ALGSALDO_KUUP, "
                                     "SAADA_PUHKUSE_PAEVI, VAL_KOOD")
-        + months + QStringLiteral(") VALUES (900, 1, '2026-11-01', 10, 'EUR'") + values + QStringLiteral(")"));
+        + months + QStringLiteral(") VALUES (900, 1, '2026-11-01', 10, 'EUR'") + values
+        + QStringLiteral(")"));
 
     sindor.boxes().answer(QStringLiteral("OK"), choosePeriod(sindor, kNovember));
     sindor.menu({ QStringLiteral("Tööprotsess"), QStringLiteral("Palgaperioodid"),
         QStringLiteral("Arvuta perioodi puhkusetasu eraldised") });
     EXPECT_EQ(sindor.boxes().pending(), 0) << seen(sindor).toStdString();
     const int accruals = number(sindor,
-        QStringLiteral("SELECT COUNT(*) FROM PUHK_TASU_ERALD E JOIN PALGA_PERIOODID P ON P.P_PER_ID = E.P_PER_ID "
-                       "WHERE P.P_PER_ALGUS = '2026-11-01'"));
+        QStringLiteral(
+            "SELECT COUNT(*) FROM PUHK_TASU_ERALD E JOIN PALGA_PERIOODID P ON P.P_PER_ID = E.P_PER_ID "
+            "WHERE P.P_PER_ALGUS = '2026-11-01'"));
     EXPECT_GT(accruals, 0) << seen(sindor).toStdString();
 
     sindor.menu({ QStringLiteral("Tööprotsess"), QStringLiteral("Puhkusetasu eraldised") });
