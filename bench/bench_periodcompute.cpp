@@ -8,6 +8,16 @@
 // Emptying one month again and recomputing it measured the engine's
 // clean-up of the deleted cards instead, which grows with the square of the
 // staff in the period's index.
+//
+// Measured (RelWithDebInfo, a shared machine under load), one month:
+//    1,000 employees: 2.9 s, 2.9 ms a card (plain inserts 0.22 ms);
+//   10,000 employees: 48 s, 4.8 ms a card (plain inserts 0.22 ms).
+// Not yet flat: the formulas of a person's packages are read joining the
+// package's formulas to every person of the package and filtering by the
+// person afterwards (0.47 ms a card at 10,000), and the work-unit groups of
+// a formula are prepared anew for each card. Before a run kept one card
+// module, every card prepared the module's statements again (7.1 ms a card
+// at 1,000).
 
 #include "bench/benchrun.h"
 #include "common/dbcore/maindata.h"

@@ -391,7 +391,10 @@ void TDBEdit::dataChange()
     db::Field *f = m_link.Field();
     m_showing = true;
     if (f) {
-        const QString text = f->Text(false);
+        // The edit text while the user may type into it, the display text
+        // (formatted amounts, texts a handler shows in place of an empty
+        // value) otherwise.
+        const QString text = f->Text(!(hasFocus() && m_link.CanModify()));
         if (f->DataType() == db::FieldType::String && f->Size() > 0) setMaxLength(f->Size());
         if (this->text() != text) setText(text);
     } else {
@@ -435,6 +438,12 @@ void TDBEdit::keyPressEvent(QKeyEvent *e)
     QLineEdit::keyPressEvent(e);
 }
 
+void TDBEdit::focusInEvent(QFocusEvent *e)
+{
+    QLineEdit::focusInEvent(e);
+    if (!m_link.Modified && m_link.CanModify()) dataChange();
+}
+
 void TDBEdit::focusOutEvent(QFocusEvent *e)
 {
     QLineEdit::focusOutEvent(e);
@@ -446,7 +455,9 @@ void TDBEdit::focusOutEvent(QFocusEvent *e)
         ui::showCurrentException();
         selectAll();
         setFocus();
+        return;
     }
+    if (!m_link.Modified) dataChange();
 }
 
 // --- TDBEditBtn -----------------------------------------------------------------------

@@ -158,6 +158,8 @@ protected:
 // A line edit that shows and edits one field: typing puts the dataset into
 // edit state (a key the dataset cannot take is dropped), Escape takes the
 // field's value back, leaving writes the text with the field's setText.
+// Focused and changeable it shows the field's edit text, else its display
+// text.
 class TDBEdit : public QLineEdit
 {
     Q_OBJECT
@@ -179,6 +181,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *e) override;
+    void focusInEvent(QFocusEvent *e) override;
     void focusOutEvent(QFocusEvent *e) override;
     TFieldDataLink m_link;
 

@@ -240,6 +240,8 @@ void TdmPalgaArvestKaart::buildRows()
         ds.FieldByName(f("KORDUB_PERIOODIDES"))->OnGetText = &TdmPalgaDokBaas::OnBoolJahEiGetText;
         ds.FieldByName(f("KORDUB_PERIOODIDES"))->OnSetText = &TdmPalgaDokBaas::MyBoolFieldSetText;
         ds.FieldByName(f("SUM_VAL"))->OnSetText = &TdmPalgaDokBaas::OnNumericFieldSetText;
+        ds.FieldByName(f("SUM_VAL"))->DisplayFormat = QStringLiteral("#,##0.00");
+        ds.FieldByName(f("MASINA_TEHTUD"))->OnGetText = &TdmPalgaDokBaas::OnBoolJahEiGetText;
         ds.FieldByName(f("TTY_KOGUS"))->OnSetText = &TdmPalgaDokBaas::OnNumericFieldSetText;
         for (const char *name : { "OBJKL_KOOD", "PROJEKT_ID", "LEPING_ID" }) {
             ds.FieldByName(f(name))->OnGetText = [this](const db::Field &field, bool display) {
@@ -264,6 +266,10 @@ void TdmPalgaArvestKaart::buildKoond()
         k.AddCalcField(f(name), db::FieldType::String, 100);
     k.AddCalcField(QStringLiteral("POTENTSIAALNE"), db::FieldType::Integer);
     k.OnCalcFields = [this](db::DataSet &ds) { tasuliigiValjad(ds, false); };
+    k.AfterOpen = [](db::DataSet &ds) {
+        for (const char *name : { "ARVESTATUD_VAL", "MAKSTUD_VAL" })
+            if (db::Field *sum = ds.FindField(f(name))) sum->DisplayFormat = QStringLiteral("#,##0.00");
+    };
     k.BeforeInsert = [this](db::DataSet &) { PostMasterBeforeDetailChange(); };
     k.BeforeEdit = [this](db::DataSet &) { PostMasterBeforeDetailChange(); };
     k.BeforeDelete = [this](db::DataSet &) { PostMasterBeforeDetailChange(); };

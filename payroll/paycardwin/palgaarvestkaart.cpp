@@ -97,25 +97,6 @@ void titleColumns(db::DataSetModel *model)
     model->syncColumns();
 }
 
-// The card's own dates show the period's when they are empty. The card
-// module's own text handler of these fields calls itself for a set date, so
-// the window puts its own in place each time the head opens.
-void ownDatesText(db::DataSet &head)
-{
-    for (const auto &[own, period] :
-        { std::pair { "P_PER_ALGUS_ERI", "P_PER_ALGUS" }, { "P_PER_LOPP_ERI", "P_PER_LOPP" } }) {
-        db::Field *field = head.FindField(f(own));
-        if (!field || !head.FindField(f(period))) continue;
-        const QString periodName = f(period);
-        field->OnGetText = [periodName](const db::Field &date, bool display) -> QString {
-            if (!date.IsNull())
-                return db::formatDateTime(
-                    rtl::formatSettings().ShortDateFormat, QDateTime(date.AsDate(), QTime(0, 0)));
-            return display ? date.dataSet()->FieldByName(periodName)->Text(true) : QString();
-        };
-    }
-}
-
 // The rows' and totals' cells: the coded columns choose through the
 // finder, the ones the calculation writes are read only; the base pay kind
 // of a row is chosen only once the row has its pay kind.
@@ -175,7 +156,6 @@ TfmPalgaArvestKaart::TfmPalgaArvestKaart(QWidget *owner, int headId, bool isNew)
     CreateDataModule();
     // Ahead of the controls, so that they show the head as the window has it.
     m_headObserver = Kaart()->quPalgaAkHead.addObserver([this](db::DataEvent event, int) {
-        if (event == db::DataEvent::Titled) ownDatesText(Kaart()->quPalgaAkHead);
         if (event != db::DataEvent::Closed && m_body) UpdateCaption();
     });
     build();
@@ -184,7 +164,6 @@ TfmPalgaArvestKaart::TfmPalgaArvestKaart(QWidget *owner, int headId, bool isNew)
             if (event == db::DataEvent::Titled) titleColumns(model);
         });
     RefreshRecord();
-    ownDatesText(Kaart()->quPalgaAkHead);
     for (db::DataSetModel *model : { m_read, m_koond, m_orders })
         titleColumns(model);
     UpdateButtons();

@@ -168,20 +168,23 @@ void TdmTooPalkFirma::build()
     // --- pay cards
     // The head keeps its table name: the card list's filter conditions and
     // the print data's head share them.
+    // What a bookkeeper reads first comes first: the card, the person, the
+    // period, its state and total; the keys stay at the end, hidden.
     const QString cardColumns = QStringLiteral(
-        "PALGA_AK_HEAD.PALGA_AK_HEAD_ID, PALGA_AK_HEAD.P_PER_ID, PALGA_AK_HEAD.I_K_ID, "
-        "PALGA_AK_HEAD.KORDUB_PERIOODIS, PALGA_AK_HEAD.P_PER_ALGUS_ERI, PALGA_AK_HEAD.P_PER_LOPP_ERI,\n"
-        "PALGA_AK_HEAD.VERSIOON, PALGA_AK_HEAD.STATE, PALGA_AK_HEAD.MADE, PALGA_AK_HEAD.MADE_BY, "
-        "PALGA_AK_HEAD.KINNITATUD, PALGA_AK_HEAD.KINNITAJA, PALGA_AK_HEAD.DELETED, "
-        "PALGA_AK_HEAD.DELETED_BY,\n"
-        "PALGA_AK_HEAD.KANDE_HEAD_ID, PALGA_AK_HEAD.PALGA_AK_NR, PALGA_AK_HEAD.LISAKAART, "
-        "PALGA_AK_HEAD.MAKSTA_KUUP, PALGA_AK_HEAD.ARVESTATUD_VAL,\n"
+        "PALGA_AK_HEAD.PALGA_AK_NR, IP.ISIK_KOGUNIMI, P.P_PER_ALGUS, P.P_PER_LOPP, PALGA_AK_HEAD.STATE, "
+        "PALGA_AK_HEAD.ARVESTATUD_VAL,\n"
         "(select max(K.VAL_KOOD) from PALGA_AK_KOOND K where K.PALGA_AK_HEAD_ID = "
-        "PALGA_AK_HEAD.PALGA_AK_HEAD_ID) "
-        "as VAL_KOOD_MAX,\n"
+        "PALGA_AK_HEAD.PALGA_AK_HEAD_ID) as VAL_KOOD_MAX,\n"
+        "PALGA_AK_HEAD.MAKSTA_KUUP, PALGA_AK_HEAD.KINNITATUD, PALGA_AK_HEAD.KINNITAJA, "
+        "PALGA_AK_HEAD.LISAKAART, "
+        "PALGA_AK_HEAD.KORDUB_PERIOODIS, PALGA_AK_HEAD.P_PER_ALGUS_ERI, PALGA_AK_HEAD.P_PER_LOPP_ERI,\n"
+        "PALGA_AK_HEAD.VERSIOON, PALGA_AK_HEAD.MADE, PALGA_AK_HEAD.MADE_BY, PALGA_AK_HEAD.DELETED, "
+        "PALGA_AK_HEAD.DELETED_BY,\n"
+        "PALGA_AK_HEAD.PALGA_AK_HEAD_ID, PALGA_AK_HEAD.P_PER_ID, PALGA_AK_HEAD.I_K_ID, "
+        "PALGA_AK_HEAD.KANDE_HEAD_ID,\n"
         "(select count(distinct K.VAL_KOOD) from PALGA_AK_KOOND K "
         "where K.PALGA_AK_HEAD_ID = PALGA_AK_HEAD.PALGA_AK_HEAD_ID) as VAL_KOOD_COUNT,\n"
-        "IP.ISIK_KOGUNIMI, IP.I_K_VERSIOON, P.P_PER_ALGUS, P.P_PER_LOPP\n"
+        "IP.I_K_VERSIOON\n"
         "from PALGA_AK_HEAD\n"
         "join PALGA_PERIOODID P on P.P_PER_ID = PALGA_AK_HEAD.P_PER_ID\n"
         "left join ISIKUTE_POHI IP on IP.I_K_ID = PALGA_AK_HEAD.I_K_ID\n");
@@ -198,6 +201,9 @@ void TdmTooPalkFirma::build()
     quPalgaArvestKaardid.ReadOnly = true;
     quPalgaArvestKaardid.AfterOpen = [cardState](db::DataSet &ds) {
         ds.FieldByName(QStringLiteral("STATE"))->OnGetText = cardState;
+        for (const char *flag : { "LISAKAART", "KORDUB_PERIOODIS" })
+            ds.FieldByName(QLatin1String(flag))->OnGetText = &TFieldHandlers::OnBoolJahEiGetText;
+        ds.FieldByName(QStringLiteral("ARVESTATUD_VAL"))->DisplayFormat = QStringLiteral("#,##0.00");
         ds.FieldByName(QStringLiteral("VAL_KOOD_MAX"))->OnGetText = [](const db::Field &f, bool) -> QString {
             if (f.IsNull()) return QString();
             if (f.dataSet()->FieldByName(QStringLiteral("VAL_KOOD_COUNT"))->AsInteger() < 2)
@@ -210,8 +216,10 @@ void TdmTooPalkFirma::build()
         + QStringLiteral("where PALGA_AK_HEAD.PALGA_AK_NR = :PALGA_AK_NR\n"
                          "order by PALGA_AK_HEAD.VERSIOON desc"));
     quPalgaAkAjalugu.ReadOnly = true;
-    quPalgaAkAjalugu.AfterOpen
-        = [cardState](db::DataSet &ds) { ds.FieldByName(QStringLiteral("STATE"))->OnGetText = cardState; };
+    quPalgaAkAjalugu.AfterOpen = [cardState](db::DataSet &ds) {
+        ds.FieldByName(QStringLiteral("STATE"))->OnGetText = cardState;
+        ds.FieldByName(QStringLiteral("ARVESTATUD_VAL"))->DisplayFormat = QStringLiteral("#,##0.00");
+    };
 
     // --- pay orders
     const QString orderColumns = QStringLiteral(
