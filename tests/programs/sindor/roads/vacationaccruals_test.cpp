@@ -16,7 +16,9 @@ namespace sindorroad::vacationaccrualsroad
 namespace
 {
 
-const QString kNovember = QStringLiteral("01.11.2026-30.11.2026");
+// October: the month's pay cards, which other roads compute for November
+// and leave unconfirmed, would stop the run.
+const QString kOctober = QStringLiteral("01.10.2026-31.10.2026");
 
 QString seen(road::Sindor &sindor)
 {
@@ -63,17 +65,17 @@ TEST(SindorRoad, ABookkeeperComputesAndPostsTheMonthsVacationAccruals)
     }
     road::companySql(QStringLiteral("INSERT INTO ISIKU_ALGSALDOD (ISIKU_ALGSALDO_ID, I_K_ID, ALGSALDO_KUUP, "
                                     "SAADA_PUHKUSE_PAEVI, VAL_KOOD")
-        + months + QStringLiteral(") VALUES (900, 1, '2026-11-01', 10, 'EUR'") + values
+        + months + QStringLiteral(") VALUES (900, 1, '2026-10-01', 10, 'EUR'") + values
         + QStringLiteral(")"));
 
-    sindor.boxes().answer(QStringLiteral("OK"), choosePeriod(sindor, kNovember));
+    sindor.boxes().answer(QStringLiteral("OK"), choosePeriod(sindor, kOctober));
     sindor.menu({ QStringLiteral("Tööprotsess"), QStringLiteral("Palgaperioodid"),
         QStringLiteral("Arvuta perioodi puhkusetasu eraldised") });
     EXPECT_EQ(sindor.boxes().pending(), 0) << seen(sindor).toStdString();
     const int accruals = number(sindor,
         QStringLiteral(
             "SELECT COUNT(*) FROM PUHK_TASU_ERALD E JOIN PALGA_PERIOODID P ON P.P_PER_ID = E.P_PER_ID "
-            "WHERE P.P_PER_ALGUS = '2026-11-01'"));
+            "WHERE P.P_PER_ALGUS = '2026-10-01'"));
     EXPECT_GT(accruals, 0) << seen(sindor).toStdString();
 
     sindor.menu({ QStringLiteral("Tööprotsess"), QStringLiteral("Puhkusetasu eraldised") });
@@ -113,6 +115,15 @@ TEST(SindorRoad, ABookkeeperComputesAndPostsTheMonthsVacationAccruals)
     // The first accrual of a person charges the whole value of its days.
     EXPECT_NEAR(posted[0][4].toDouble(), posted[0][3].toDouble(), 0.005);
     EXPECT_NEAR(posted[0][5].toDouble(), posted[0][3].toDouble(), 0.005);
+
+    // The demo stays as the other roads expect it.
+    for (const QVariantList &r : sindor.companyRows(
+             QStringLiteral("SELECT KANDE_HEAD_ID FROM PUHK_TASU_ERALD WHERE KANDE_HEAD_ID IS NOT NULL"))) {
+        road::companySql(QStringLiteral("DELETE FROM KANDE_READ WHERE HEAD_ID = %1").arg(r[0].toInt()));
+        road::companySql(QStringLiteral("DELETE FROM KANDE_HEAD WHERE HEAD_ID = %1").arg(r[0].toInt()));
+    }
+    road::companySql(QStringLiteral("DELETE FROM PUHK_TASU_ERALD"));
+    road::companySql(QStringLiteral("DELETE FROM ISIKU_ALGSALDOD WHERE ISIKU_ALGSALDO_ID = 900"));
 }
 
 } // namespace sindorroad::vacationaccrualsroad
