@@ -1,5 +1,6 @@
 #include "payroll/eraldised/eraldisedaken.h"
 
+#include "common/finders/datasetfilter.h"
 #include "common/shell/datasetgrid.h"
 #include "common/shell/hourglass.h"
 #include "common/shell/language.h"
@@ -8,6 +9,7 @@
 #include "platform/db/datasetmodel.h"
 #include "platform/ui/uiservice.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -49,6 +51,11 @@ TfmPuhkTasuEraldised::TfmPuhkTasuEraldised(QWidget *owner, int readOnly)
     cbIsikKlassTyypFilt->setCurrentIndex(0);
     cbIsikKlassTyypFilt->setVisible(false);
     lblFilter->setText(_(QStringLiteral("Isik:")));
+    edPalgaPerFilt = AddKoodiFilter(_(QStringLiteral("Periood:")), "edPalgaPerFilt", 49,
+        QStringLiteral("P_PER_ID"), QStringLiteral("P_PER_ID"), false);
+    cbVajaKonteerida = new QCheckBox(_(QStringLiteral("Ainult konteerimist vajavad")), panFilter);
+    cbVajaKonteerida->setObjectName(QStringLiteral("cbVajaKonteerida"));
+    InsertFilterWidget(cbVajaKonteerida);
 
     btKonteeri = new QPushButton(_(QStringLiteral("Konteeri")), panButtons);
     btKonteeri->setObjectName(QStringLiteral("btKonteeri"));
@@ -76,6 +83,28 @@ TfmPuhkTasuEraldised::TfmPuhkTasuEraldised(QWidget *owner, int readOnly)
     splitter->setStretchFactor(1, 1);
     ClientLayout()->insertWidget(at, splitter, 1);
     FinishSetup();
+}
+
+namespace
+{
+const QString kVajaKonteerida = QStringLiteral("VAJA_KONTEERIDA");
+}
+
+// Never posted, or changed since the entry's valid version was made.
+void TfmPuhkTasuEraldised::AddConditions(TMySQLDataSetFilter &filter)
+{
+    if (cbVajaKonteerida && cbVajaKonteerida->isChecked())
+        filter.SetCondition(kVajaKonteerida, QStringLiteral("1"), QString(),
+            QStringLiteral("(E.KANDE_HEAD_ID IS NULL OR (E.KANDE_HEAD_ID > 0 AND NOT EXISTS (SELECT 1 FROM "
+                           "KANDE_HEAD KH JOIN KANDE_HEAD KV ON KV.KANDE_NR = KH.KANDE_NR WHERE KH.HEAD_ID = "
+                           "E.KANDE_HEAD_ID AND KV.STATE = 0 AND KV.MADE >= E.LAST_MOD)))"));
+}
+
+void TfmPuhkTasuEraldised::RestoreConditions(TMySQLDataSetFilter &filter)
+{
+    QString value, hint;
+    if (cbVajaKonteerida && filter.GetCondition(kVajaKonteerida, value, hint))
+        cbVajaKonteerida->setChecked(value == QStringLiteral("1"));
 }
 
 TfmPuhkTasuEraldised::~TfmPuhkTasuEraldised()

@@ -2,6 +2,7 @@
 
 #include "payroll/tooaeg/tooaegaknad.h"
 
+class QCheckBox;
 class QPushButton;
 class QTableView;
 class TdmPuhkTasuEraldised;
@@ -26,10 +27,16 @@ public:
 
     QPushButton *btKonteeri = nullptr;
     QTableView *ReadDBGrid = nullptr;
+    TEditBtn *edPalgaPerFilt = nullptr;
+    QCheckBox *cbVajaKonteerida = nullptr;
 
     bool ConfirmDelete() override;
     void UpdateButtons(db::DataSetState state) override;
     void btKonteeriClick();
+
+protected:
+    void AddConditions(TMySQLDataSetFilter &filter) override;
+    void RestoreConditions(TMySQLDataSetFilter &filter) override;
 
 private:
     TdmPuhkTasuEraldised &m_data;

@@ -20,14 +20,15 @@ namespace
 {
 
 const QString AccrualSelect = QStringLiteral(
-    "select E.PUHK_TASU_ERALD_ID, E.I_K_ID, IP.ISIK_KOGUNIMI, IP.I_K_VERSIOON, E.P_PER_ID, E.P_PER_ALGUS,\n"
+    "select E.PUHK_TASU_ERALD_ID, E.I_K_ID, ISIKUTE_POHI.ISIK_KOGUNIMI, ISIKUTE_POHI.I_K_VERSIOON, "
+    "E.P_PER_ID, E.P_PER_ALGUS,\n"
     "E.P_PER_LOPP, E.PUHK_KOMP_PAEVI, E.PUHK_KOMP_SUMMA, E.VAL_KOOD,\n"
     "coalesce((select first 1 ESITUS_SUM(E.P_PER_ALGUS, EP.VAL_KOOD, E.VAL_KOOD, EP.PUHK_KOMP_SUMMA)\n"
     "  from PUHK_TASU_ERALD EP where EP.I_K_ID = E.I_K_ID and EP.P_PER_LOPP < E.P_PER_ALGUS\n"
     "  order by EP.P_PER_LOPP desc), 0) as PUHK_KOMP_SUMMA_EP,\n"
     "E.PUHK_TASU_KOMP_ARVEST, E.PUHK_TASU_KOMP_MAKSTUD as PUHK_RES_KASUT, E.LAST_MOD, E.KANDE_HEAD_ID\n"
     "from PUHK_TASU_ERALD E\n"
-    "left join ISIKUTE_POHI IP on IP.I_K_ID = E.I_K_ID");
+    "left join ISIKUTE_POHI on ISIKUTE_POHI.I_K_ID = E.I_K_ID");
 
 const QString RowSelect = QStringLiteral(
     "select R.PUHK_TASU_ERALD_ID, R.TOOTASU_LIIGID_KOOD, R.PUHK_KOMP_SUMMA,\n"

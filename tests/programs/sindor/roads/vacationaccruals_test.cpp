@@ -3,6 +3,7 @@
 // and posts them; the journal then holds each accrual's entry on the
 // reserve account.
 
+#include "common/shell/mdilistbaas.h"
 #include "common/shell/owncontrols.h"
 #include "payroll/mainwin/fmainpalk.h"
 
@@ -115,6 +116,18 @@ TEST(SindorRoad, ABookkeeperComputesAndPostsTheMonthsVacationAccruals)
     // The first accrual of a person charges the whole value of its days.
     EXPECT_NEAR(posted[0][4].toDouble(), posted[0][3].toDouble(), 0.005);
     EXPECT_NEAR(posted[0][5].toDouble(), posted[0][3].toDouble(), 0.005);
+
+    // Only those still to post: Mari's is gone from the list, the others
+    // stay.
+    auto *list = qobject_cast<TfmMDIListBaas *>(window);
+    ASSERT_TRUE(list);
+    const auto shown = [list] { return list->MasterDataSet()->RecordCount(); };
+    road::click(*window, QStringLiteral("Ainult konteerimist vajavad"));
+    road::click(*window, QStringLiteral("Otsi"));
+    EXPECT_EQ(shown(), accruals - 1);
+    road::click(*window, QStringLiteral("Ainult konteerimist vajavad"));
+    road::click(*window, QStringLiteral("Otsi"));
+    EXPECT_EQ(shown(), accruals);
 
     // The demo stays as the other roads expect it.
     for (const QVariantList &r : sindor.companyRows(
