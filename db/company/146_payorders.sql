@@ -14,8 +14,8 @@
    is valid (KP_ALATES .. KP_KUNI, open-ended without KP_KUNI): KP_VALEM
    computes the amount, KP_ENNE_TULUMAKSU 1 takes it before the income tax,
    and at most one recipient (a person or a partner) receives it. The
-   register window of the deductions comes later; the orders read the
-   table already.
+   bookkeeper keeps them in "Kinnipidamiste kirjeldused"; the orders read
+   them at their calculation day.
 
    PALGAORDERI_KUU_MVT: the claim of one person's month while an order
    shares out the month's tax-free income. The computation writes the row

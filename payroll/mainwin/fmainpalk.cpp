@@ -23,6 +23,7 @@
 #include "payroll/finder/otsijapalk.h"
 #include "payroll/mainwin/eraldiskasud.h"
 #include "payroll/mainwin/keskmkasud.h"
+#include "payroll/mainwin/kinnipkasud.h"
 #include "payroll/mainwin/palgaakkasud.h"
 #include "payroll/mainwin/palkmenus.h"
 #include "payroll/mainwin/perioodikasud.h"
@@ -183,6 +184,7 @@ TfmMainPalk::TfmMainPalk(QWidget *owner)
     InstallPalgaAkKasud();
     InstallPerioodiKasud();
     InstallEraldisteKasud();
+    InstallKinniPidamisteKasud();
     const auto start = PalkStartMenuTable();
     const auto company = PalkCompanyMenuTable();
     BuildMenu(mnAlgMenu, QStringLiteral("mnAlgMenu"), start.data(), start.size());

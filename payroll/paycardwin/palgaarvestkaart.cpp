@@ -48,8 +48,14 @@ const struct {
     { "TOOTASU_LIIGID_KOOD", "Tasuliik" },
     { "TOOTASU_LIIGID_NIMI", "Tasuliigi nimetus" },
     { "VAL_KOOD", "Valuuta" },
-    { "SUMMA", "Summa" },
     { "SUM_VAL", "Summa" },
+    { "TOOTASU_LIIGID_TSD_KOOD", "TSD kood" },
+    { "TOOTASU_LIIGID_PSEAD_KOOD", "Seadusjärgne liik" },
+    { "POTENTSIAALNE", "Potentsiaalne" },
+    { "TTLS_KULUKONTO", "Kulukonto" },
+    { "TTLS_VOLAKONTO", "Võlakonto" },
+    { "TTLS_VOLAKONTO_TM_V", "Tulumaksu võlakonto" },
+    { "TTLS_VOLAKONTO_SMD_V", "Sotsiaalmaksu võlakonto" },
     { "MAKSTUD_VAL", "Makstud" },
     { "KORDUB_PERIOODIDES", "Kordub" },
     { "KOGUS", "Kogus" },
@@ -91,7 +97,9 @@ void titleColumns(db::DataSetModel *model)
         const QString name = field->FieldName();
         for (const auto &c : kCaptions)
             if (name == QLatin1String(c.field)) field->DisplayLabel = _(QString::fromUtf8(c.label));
-        if (hiddenColumn(name) || name == QLatin1String("VERSIOON") || name == QLatin1String("STATE"))
+        // The totals keep SUMMA beside ARVESTATUD_VAL, the same sum rounded.
+        if (hiddenColumn(name) || name == QLatin1String("VERSIOON") || name == QLatin1String("STATE")
+            || (name == QLatin1String("SUMMA") && ds->FindField(QStringLiteral("ARVESTATUD_VAL"))))
             field->Visible = false;
     }
     model->syncColumns();

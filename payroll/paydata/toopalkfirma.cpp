@@ -9,6 +9,7 @@
 #include "common/shell/conversions.h"
 #include "common/shell/helperfun.h"
 #include "common/shell/language.h"
+#include "payroll/paydata/kinnipidamised.h"
 #include "payroll/paydata/palkmaindata.h"
 #include "payroll/paydata/puhkusedandmed.h"
 #include "platform/db/dberror.h"
@@ -392,6 +393,8 @@ void TdmTooPalkFirma::CompanyClosing()
         ds->Close();
     if (auto *puhkused = findChild<TdmPuhkused *>(QString(), Qt::FindDirectChildrenOnly))
         puhkused->CloseAll();
+    if (auto *kinnipidamised = findChild<TdmKinniPidamised *>(QString(), Qt::FindDirectChildrenOnly))
+        kinnipidamised->CloseAll();
     m_laused.reset();
     if (trTooPalkFirma.InTransaction()) trTooPalkFirma.Commit();
 }

@@ -164,7 +164,7 @@ bool TfmTooAegListBaas::ApplyFilter()
         const bool classes = cbIsikKlassTyypFilt->currentIndex() == 1;
         filter->SetCondition(classes ? QStringLiteral("I_K_KLASS_ID") : QStringLiteral("I_K_ID"), person,
             edIsikKlassifFilt->toolTip(),
-            IsikFilterSql(Kirjeldus.alias, person, classes, GetCollateClause(ds), QString()));
+            IsikFilterSql(Kirjeldus.alias, person, classes, GetCollateClause(ds), Kirjeldus.nameAlias));
     }
     if (frKuup) {
         const QDate from = TdmTooPalkFirma::TextToDate(frKuup->edKuupA->text());

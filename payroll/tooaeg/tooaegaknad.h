@@ -35,6 +35,9 @@ public:
         const char *caption;
         // The alias of the main table in the select.
         QString alias;
+        // The alias of the person table a name filter reads; empty for
+        // ISIKUTE_POHI itself, which a list joining it twice cannot use.
+        QString nameAlias;
         TTooAegVahemik vahemik = TTooAegVahemik::None;
         QString startColumn, endColumn;
         QStringList lookupColumns;

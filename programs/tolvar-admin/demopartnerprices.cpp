@@ -52,8 +52,10 @@ QByteArray demoTableForm(const QString &title, const QString &heading, const QSt
             = report::MakeTextItem(FormItemKind::Label, QString::fromUtf8(c.Caption), left, 0, c.Width);
         caption.Font = report::FormFont { QStringLiteral("DejaVu Sans"), 9, true };
         heads.push_back(caption);
-        cells.push_back(report::MakeTextItem(
-            FormItemKind::Expression, dataSet + QLatin1Char('.') + QLatin1String(c.Field), left, 0, c.Width));
+        report::FormItem cell = report::MakeTextItem(
+            FormItemKind::Expression, dataSet + QLatin1Char('.') + QLatin1String(c.Field), left, 0, c.Width);
+        if (c.Mask) cell.Mask = QLatin1String(c.Mask);
+        cells.push_back(cell);
         left += c.Width + 8;
     }
     form.Bands.push_back(priceFormBand(report::BandType::ColumnHeader, QStringLiteral("bndPais"), 20, heads));

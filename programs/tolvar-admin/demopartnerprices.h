@@ -24,6 +24,7 @@ struct TDemoFormColumn {
     const char *Caption;
     const char *Field;
     int Width;
+    const char *Mask = nullptr; // a number's format, e.g. "#,##0.00"
 };
 QByteArray demoTableForm(const QString &title, const QString &heading, const QString &headExpression,
     const QString &dataSet, const std::vector<TDemoFormColumn> &columns);

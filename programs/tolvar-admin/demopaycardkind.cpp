@@ -29,7 +29,7 @@ void fillDemoPayCardKind(db::Transaction &t)
                 "DOKUMENDI_PAIS.PER_ALGUS + ' - ' + DOKUMENDI_PAIS.PER_LOPP"),
             QStringLiteral("DOKUMENDI_READ"),
             { { "Tasuliik", "TOOTASU_LIIGID_KOOD", 70 }, { "Selgitus", "SELGITUS", 250 },
-                { "Summa", "SUM_VAL", 80 }, { "Valuuta", "VAL_KOOD", 50 } }));
+                { "Summa", "SUM_VAL", 80, "#,##0.00" }, { "Valuuta", "VAL_KOOD", 50 } }));
     execDemo(t,
         QStringLiteral("UPDATE TEH_LIIK SET TRYKIVORM_ID = (SELECT MAX(VORM_ID) FROM TRYKIVORMID "
                        "WHERE DOK_KLASS = :P0 AND VORM_NIMI = :P1), TRYKIVORM_OMA = 2 "

@@ -1,4 +1,5 @@
 #include "common/dbcore/maindata.h"
+#include "payroll/paydata/kinnipidamised.h"
 #include "payroll/paydata/toopalkfirma.h"
 #include "payroll/payorders/palgaorder.h"
 #include "platform/db/connection.h"
@@ -631,6 +632,69 @@ TEST_F(PalgaOrder, ConfirmingPostsTheOrderOrNothing)
     EXPECT_DOUBLE_EQ(entry[0][2].toDouble(), entry[0][1].toDouble());
     // A confirmed order is not changed.
     EXPECT_FALSE(order->SetMakseSeisund(0, true, false, QDate(), QString(), QString(), 0));
+}
+
+// A deduction entered in its register: a new one is in the base currency
+// and withheld after the tax, one recipient replaces the other, a missing
+// formula is refused in words with the row kept, and the next order of the
+// person takes the saved deduction off the net (2,500 less 466.20 of tax
+// and 2 % of the gross).
+TEST_F(PalgaOrder, ADeductionEnteredInItsRegisterIsTakenOffTheNextOrder)
+{
+    companySql(QStringLiteral(
+        "insert into PARTNER (PART_ID, NIMI, FULL_NAME) values (501, 'Ametiliit', 'Ametiliit')"));
+    // The suite's own deductions were written with their keys.
+    companySql(QStringLiteral("alter sequence KINNIPIDAMISED_ID_GEN restart with 100"));
+    db::DataSet &kp = KinniPidamisteAndmed(*palk).quKinniPidamised;
+    kp.Open();
+    kp.Append();
+    EXPECT_EQ(kp.FieldByName(QStringLiteral("VAL_KOOD"))->AsString().trimmed(), QStringLiteral("EUR"));
+    EXPECT_EQ(kp.FieldByName(QStringLiteral("KP_ENNE_TULUMAKSU"))->AsInteger(), 0);
+    kp.FieldByName(QStringLiteral("I_K_ID"))->setAsInteger(8);
+    kp.FieldByName(QStringLiteral("KP_KIRJELDUS"))->setAsString(QStringLiteral("Liikmemaks"));
+    kp.FieldByName(QStringLiteral("KP_ALATES"))->setAsDate(d(2026, 3, 1));
+
+    kp.FieldByName(QStringLiteral("KP_SAAJA_I_K_ID"))->setAsInteger(9);
+    kp.FieldByName(QStringLiteral("KP_SAAJA_KOGUNIMI"))->setAsString(QStringLiteral("Isik Nr9"));
+    kp.FieldByName(QStringLiteral("KP_SAAJA_PART_ID"))->setAsInteger(501);
+    EXPECT_TRUE(kp.FieldByName(QStringLiteral("KP_SAAJA_I_K_ID"))->IsNull());
+    EXPECT_TRUE(kp.FieldByName(QStringLiteral("KP_SAAJA_KOGUNIMI"))->IsNull());
+    kp.FieldByName(QStringLiteral("KP_SAAJA_I_K_ID"))->setAsInteger(9);
+    EXPECT_TRUE(kp.FieldByName(QStringLiteral("KP_SAAJA_PART_ID"))->IsNull());
+    kp.FieldByName(QStringLiteral("KP_SAAJA_PART_ID"))->setAsInteger(501);
+
+    try {
+        kp.Post();
+        FAIL() << "a deduction without a formula was saved";
+    } catch (const EAppError &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Valem on kohustuslik!"));
+    }
+    ASSERT_EQ(kp.State(), db::DataSetState::Insert);
+    EXPECT_EQ(kp.FieldByName(QStringLiteral("KP_KIRJELDUS"))->AsString(), QStringLiteral("Liikmemaks"));
+    kp.FieldByName(QStringLiteral("KP_VALEM"))->setAsString(QStringLiteral("BRUTO_SUMMA*0,02"));
+    kp.Post();
+    EXPECT_EQ(kp.FieldByName(QStringLiteral("KP_SAAJA_PART_NIMI"))->AsString(), QStringLiteral("Ametiliit"));
+    const int id = kp.FieldByName(QStringLiteral("KINNIPIDAMISED_ID"))->AsInteger();
+    // Saved at once, with the partner alone as its recipient.
+    const auto stored = rows(QStringLiteral("select I_K_ID, KP_SAAJA_I_K_ID, KP_SAAJA_PART_ID from "
+                                            "KINNIPIDAMISED where KINNIPIDAMISED_ID = %1")
+                                 .arg(id));
+    ASSERT_EQ(stored.size(), 1);
+    EXPECT_EQ(stored[0][0].toInt(), 8);
+    EXPECT_TRUE(stored[0][1].isNull());
+    EXPECT_EQ(stored[0][2].toInt(), 501);
+    kp.Close();
+
+    auto order = computed(8, 11, d(2026, 3, 27), 2500);
+    EXPECT_TRUE(order->Vead.isEmpty()) << order->Vead.join(QLatin1Char('\n')).toStdString();
+    EXPECT_DOUBLE_EQ(
+        value(QStringLiteral("select SUM_VAL from PALGAORDERI_KINNIPIDAMISED where PALGAORDERI_HEAD_ID = %1 "
+                             "and KINNIPIDAMISED_ID = %2")
+                  .arg(order->PalgaOrderiHeadId)
+                  .arg(id))
+            .toDouble(),
+        50);
+    EXPECT_DOUBLE_EQ(head(*order, "VALJA_MAKSTA"), 1983.80);
 }
 
 } // namespace

@@ -85,6 +85,7 @@ TEST(SindorRoad, SignsInOpensTheCompanyWithItsTitleAndTheFullMenu)
             { { "Baasandmed", "Töögraafiku kirjeldused" }, true },
             { { "Isikud", "Isikukaardid", "Ava (otsi)" }, true },
             { { "Isikud", "Isikukaardid", "Uus" }, true },
+            { { "Isikud", "Isikute kinnipidamiste kirjeldused" }, true },
             { { "Tööprotsess", "Palgaperioodid", "Uus palgaperiood" }, true },
             { { "Tööprotsess", "Palgaperioodid", "Kinnita palgaperiood" }, true },
             { { "Tööprotsess", "Palgaperioodid", "Genereeri perioodi töögraafikud" }, true },
