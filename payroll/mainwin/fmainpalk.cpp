@@ -21,11 +21,12 @@
 #include "common/shell/savecomplist.h"
 #include "common/shell/smallwindows.h"
 #include "payroll/finder/otsijapalk.h"
+#include "payroll/mainwin/eraldiskasud.h"
 #include "payroll/mainwin/haiguskasud.h"
 #include "payroll/mainwin/keskmkasud.h"
 #include "payroll/mainwin/kinnipkasud.h"
-#include "payroll/mainwin/maksmisekasud.h"
 #include "payroll/mainwin/lopetamiskasud.h"
+#include "payroll/mainwin/maksmisekasud.h"
 #include "payroll/mainwin/palgaakkasud.h"
 #include "payroll/mainwin/palgaorderkasud.h"
 #include "payroll/mainwin/palkmenus.h"
@@ -190,6 +191,7 @@ TfmMainPalk::TfmMainPalk(QWidget *owner)
     InstallPuhkusetasuKasud();
     InstallPalgaAkKasud();
     InstallPerioodiKasud();
+    InstallEraldisteKasud();
     InstallKinniPidamisteKasud();
     InstallPalgaOrderKasud();
     InstallLopetamiseKasud();

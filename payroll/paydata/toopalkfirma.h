@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 
+struct TPalgaPerArvutParams;
 class TdmPuhkused;
 class TdmTolvarMainData;
 class TPalkMainData;
@@ -218,6 +219,17 @@ public:
     // The averages of the last average report.
     QVector<TKeskmTasu> tamKeskmTasud;
     TPuhkuseSeis PuhkuseSeis;
+
+    // --- vacation-pay accruals (puhktasueraldis.h)
+    // The accruals of the period for the selected employees: stops with a
+    // box while unconfirmed cards with rows or unconfirmed orders paid in
+    // the period stand in the way, asks before passing empty unconfirmed
+    // cards; the persons that failed come in one text ("TEKKISID VEAD:" and
+    // a line per person) for the caller to show. The transaction (null:
+    // trTooPalkFirma) is committed keeping its context. True when at least
+    // one person's accrual was written.
+    bool ArvutaPuhkusetasuEraldised(
+        const TPalgaPerArvutParams &params, db::Transaction *transaction = nullptr, QString *vead = nullptr);
 
     // --- vacations and contract suspensions (puhkusedandmed.h): made at
     // the first call as the module's child.

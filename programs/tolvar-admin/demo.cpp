@@ -18,6 +18,7 @@
 #include "programs/tolvar-admin/demoldocs.h"
 #include "programs/tolvar-admin/demonotes.h"
 #include "programs/tolvar-admin/demopartnerprices.h"
+#include "programs/tolvar-admin/demopayaccruals.h"
 #include "programs/tolvar-admin/demopaycardkind.h"
 #include "programs/tolvar-admin/demopaymonth.h"
 #include "programs/tolvar-admin/demopayposting.h"
@@ -292,6 +293,7 @@ const QList<DemoAccount> &demoAccounts()
         { "2330", "Töötuskindlustusmakse kohustus (töötaja)", 7, false, false },
         { "2335", "Töötuskindlustusmakse kohustus (tööandja)", 7, false, false },
         { "2340", "Sotsiaalmaksukohustus", 7, false, false },
+        { "2360", "Puhkusetasu reserv", 0, false, false },
         { "3000", "Osakapital", 0, false, false },
         { "3300", "Eelmiste perioodide jaotamata kasum", 0, false, false },
         { "4000", "Müügitulu", 0, false, false },
@@ -2405,6 +2407,7 @@ void fillCompany(const QString &path, const DemoCompany &company)
         fillDemoPayroll(t);
         fillDemoPayMonth(t);
         fillDemoPayPosting(t);
+        fillDemoPayAccruals(t);
         // The e-invoiced sales invoice copies the sales kind's form and
         // posting description.
         fillDemoEInvoiceOut(t);

@@ -140,7 +140,9 @@ public:
         // A company without payroll, and one whose pay periods the
         // accountants may not read.
         site->addCompany(QStringLiteral("NOP"), QStringLiteral("nop.fdb"),
-            { QStringLiteral("DROP PROCEDURE ARVUTA_P_PER_TOO_YHIKUD"),
+            { QStringLiteral("DROP PROCEDURE PUHK_TASU_ERALD_INS_UPD"),
+                QStringLiteral("DROP TABLE PUHK_TASU_ERALD_R"), QStringLiteral("DROP TABLE PUHK_TASU_ERALD"),
+                QStringLiteral("DROP PROCEDURE ARVUTA_P_PER_TOO_YHIKUD"),
                 QStringLiteral("DROP PROCEDURE KUSTUTA_PALGAORDER"),
                 QStringLiteral("DROP PROCEDURE CANCEL_PALGAORDER"),
                 QStringLiteral("DROP PROCEDURE POST_PALGAORDER"),

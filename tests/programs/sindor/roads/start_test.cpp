@@ -91,6 +91,8 @@ TEST(SindorRoad, SignsInOpensTheCompanyWithItsTitleAndTheFullMenu)
             { { "Tööprotsess", "Palgaperioodid", "Genereeri perioodi töögraafikud" }, true },
             { { "Tööprotsess", "Palgaperioodid", "Sisesta perioodi andmed", "Sisesta tööajad" }, true },
             { { "Tööprotsess", "Palgaperioodid", "Arvuta perioodi arvestuskaardid" }, true },
+            { { "Tööprotsess", "Palgaperioodid", "Arvuta perioodi puhkusetasu eraldised" }, true },
+            { { "Tööprotsess", "Puhkusetasu eraldised" }, true },
             { { "Tööprotsess", "Palga arvestuskaardid", "Arvuta isikule perioodi kaart" }, true },
             { { "Tööprotsess", "Tasude väljamaksmine", "Koosta palgaorderid" }, true },
             { { "Tööprotsess", "Tasude väljamaksmine", "Palgaorderite väljamaksmine" }, true },

@@ -1,0 +1,411 @@
+#include "payroll/eraldised/eraldisedandmed.h"
+
+#include "common/dbcore/maindata.h"
+#include "common/dbcore/params.h"
+#include "common/docdesc/inputvars.h"
+#include "common/docdesc/postingdesc.h"
+#include "common/finders/entryversions.h"
+#include "common/finders/otsija.h"
+#include "common/kanneextvar/kanneextvar.h"
+#include "common/shell/helperfun.h"
+#include "common/shell/language.h"
+#include "platform/db/dberror.h"
+#include "platform/db/field.h"
+#include "platform/db/tablesql.h"
+#include "platform/db/transaction.h"
+#include "platform/rtl/datetime.h"
+#include "platform/ui/uiservice.h"
+
+namespace
+{
+
+const QString AccrualSelect = QStringLiteral(
+    "select E.PUHK_TASU_ERALD_ID, E.I_K_ID, ISIKUTE_POHI.ISIK_KOGUNIMI, ISIKUTE_POHI.I_K_VERSIOON, "
+    "E.P_PER_ID, E.P_PER_ALGUS,\n"
+    "E.P_PER_LOPP, E.PUHK_KOMP_PAEVI, E.PUHK_KOMP_SUMMA, E.VAL_KOOD,\n"
+    "coalesce((select first 1 ESITUS_SUM(E.P_PER_ALGUS, EP.VAL_KOOD, E.VAL_KOOD, EP.PUHK_KOMP_SUMMA)\n"
+    "  from PUHK_TASU_ERALD EP where EP.I_K_ID = E.I_K_ID and EP.P_PER_LOPP < E.P_PER_ALGUS\n"
+    "  order by EP.P_PER_LOPP desc), 0) as PUHK_KOMP_SUMMA_EP,\n"
+    "E.PUHK_TASU_KOMP_ARVEST, E.PUHK_TASU_KOMP_MAKSTUD as PUHK_RES_KASUT, E.LAST_MOD, E.KANDE_HEAD_ID\n"
+    "from PUHK_TASU_ERALD E\n"
+    "left join ISIKUTE_POHI on ISIKUTE_POHI.I_K_ID = E.I_K_ID");
+
+const QString RowSelect = QStringLiteral(
+    "select R.PUHK_TASU_ERALD_ID, R.TOOTASU_LIIGID_KOOD, R.PUHK_KOMP_SUMMA,\n"
+    "coalesce((select first 1 ESITUS_SUM(E.P_PER_ALGUS, EP.VAL_KOOD, E.VAL_KOOD, RP.PUHK_KOMP_SUMMA)\n"
+    "  from PUHK_TASU_ERALD EP join PUHK_TASU_ERALD_R RP on RP.PUHK_TASU_ERALD_ID = EP.PUHK_TASU_ERALD_ID\n"
+    "  and RP.TOOTASU_LIIGID_KOOD = R.TOOTASU_LIIGID_KOOD\n"
+    "  where EP.I_K_ID = E.I_K_ID and EP.P_PER_LOPP < E.P_PER_ALGUS order by EP.P_PER_LOPP desc), 0)\n"
+    "  as PUHK_KOMP_SUMMA_EP,\n"
+    "R.PUHK_TASU_MAKSTUD, R.PUHK_KOMP_MAKSTUD, R.PUHK_TASU_ARVEST, R.PUHK_KOMP_ARVEST\n"
+    "from PUHK_TASU_ERALD_R R join PUHK_TASU_ERALD E on E.PUHK_TASU_ERALD_ID = R.PUHK_TASU_ERALD_ID");
+
+// What the user reads over the columns.
+const char *const AccrualLabels[][2]
+    = { { "PUHK_TASU_ERALD_ID", "ID" }, { "I_K_ID", "Isiku ID" }, { "ISIK_KOGUNIMI", "Isik" },
+          { "P_PER_ID", "Periood" }, { "P_PER_ALGUS", "Perioodi algus" }, { "P_PER_LOPP", "Perioodi lõpp" },
+          { "PUHK_KOMP_PAEVI", "Puhkusepäevi" }, { "PUHK_KOMP_SUMMA", "Päevade väärtus" },
+          { "VAL_KOOD", "Val" }, { "PUHK_KOMP_SUMMA_EP", "Eelmise perioodi väärtus" },
+          { "LAST_MOD", "Viimati muudetud" }, { "KANDE_HEAD_ID", "Kanne" },
+          { "PUHK_TASU_KOMP_ARVEST", "Reserv arvestatud" }, { "PUHK_RES_KASUT", "Reserv kasutatud" } };
+
+const char *const RowLabels[][2] = { { "TOOTASU_LIIGID_KOOD", "Tasuliik" },
+    { "PUHK_KOMP_SUMMA", "Päevade väärtus" }, { "PUHK_KOMP_SUMMA_EP", "Eelmise perioodi väärtus" },
+    { "PUHK_TASU_MAKSTUD", "Puhkusetasu makstud" }, { "PUHK_KOMP_MAKSTUD", "Kompensatsioon makstud" },
+    { "PUHK_TASU_ARVEST", "Puhkusetasu arvestatud" }, { "PUHK_KOMP_ARVEST", "Kompensatsioon arvestatud" } };
+
+template <size_t N> void labels(db::DataSet &ds, const char *const (&l)[N][2])
+{
+    for (const auto &pair : l)
+        if (db::Field *f = ds.FindField(QLatin1String(pair[0])))
+            f->DisplayLabel = _(QString::fromUtf8(pair[1]));
+    for (int i = 0; i < ds.FieldCount(); ++i)
+        if (db::Field *f = ds.Fields(i); f->DataType() == db::FieldType::Float)
+            f->DisplayFormat = QStringLiteral("#,##0.00");
+}
+
+double num(const db::DataSet &ds, const char *name)
+{
+    const db::Field *f = ds.FindField(QLatin1String(name));
+    return f && !f->IsNull() ? f->AsFloat() : 0;
+}
+
+void setFromField(ContInpVar &variable, const db::Field &field)
+{
+    if (field.IsNull()) {
+        variable.Clear();
+        return;
+    }
+    switch (field.DataType()) {
+    case db::FieldType::SmallInt:
+    case db::FieldType::Integer:
+        variable.SetInt(field.AsInteger());
+        break;
+    case db::FieldType::BigInt:
+    case db::FieldType::Float:
+        variable.SetFloat(field.AsFloat());
+        break;
+    case db::FieldType::Date:
+    case db::FieldType::DateTime:
+        variable.SetDateTime(rtl::toDateTime(field.AsDateTime()));
+        break;
+    default:
+        variable.SetText(field.AsString().trimmed());
+    }
+}
+
+// The entry module's error boxes become the run's reason.
+class TEraldisKanne : public TdmKanneExtVar
+{
+public:
+    using TdmKanneExtVar::TdmKanneExtVar;
+    QString Viga;
+    void ShowError(const QString &text) override
+    {
+        if (Viga.isEmpty()) Viga = text;
+    }
+};
+
+} // namespace
+
+double PuhkResKasut(double tasuMakstud, double kompMakstud)
+{
+    return tasuMakstud + kompMakstud;
+}
+
+TdmPuhkTasuEraldised &PuhkTasuEraldised(TdmTooPalkFirma &firma)
+{
+    auto *own = firma.findChild<TdmPuhkTasuEraldised *>(QString(), Qt::FindDirectChildrenOnly);
+    return own ? *own : *new TdmPuhkTasuEraldised(firma);
+}
+
+TdmPuhkTasuEraldised::TdmPuhkTasuEraldised(TdmTooPalkFirma &firma)
+    : QObject(&firma)
+    , quPuhkTasuErald(&firma.Main().dbFirma, &firma.trTooPalkFirma)
+    , quPuhkTasuEraldRead(&firma.Main().dbFirma, &firma.trTooPalkFirma)
+    , m_firma(firma)
+{
+    build();
+}
+
+TdmPuhkTasuEraldised::~TdmPuhkTasuEraldised()
+{
+    quPuhkTasuEraldRead.Close();
+    quPuhkTasuErald.Close();
+}
+
+void TdmPuhkTasuEraldised::build()
+{
+    quPuhkTasuErald.Name = QStringLiteral("quPuhkTasuErald");
+    quPuhkTasuErald.setSQL(AccrualSelect + QStringLiteral("\norder by E.P_PER_LOPP, E.I_K_ID"));
+    quPuhkTasuErald.AfterOpen = [this](db::DataSet &ds) {
+        auto &q = static_cast<db::Query &>(ds);
+        db::SetTableUpdateSql(q, QStringLiteral("PUHK_TASU_ERALD"), { QStringLiteral("PUHK_TASU_ERALD_ID") },
+            { QStringLiteral("ISIK_KOGUNIMI"), QStringLiteral("I_K_VERSIOON"), QStringLiteral("P_PER_ALGUS"),
+                QStringLiteral("P_PER_LOPP"), QStringLiteral("PUHK_KOMP_SUMMA"),
+                QStringLiteral("PUHK_KOMP_SUMMA_EP"), QStringLiteral("PUHK_TASU_KOMP_ARVEST"),
+                QStringLiteral("PUHK_RES_KASUT"), QStringLiteral("LAST_MOD") });
+        q.Update.RefreshSQL
+            = AccrualSelect + QStringLiteral("\nwhere E.PUHK_TASU_ERALD_ID = :PUHK_TASU_ERALD_ID");
+        labels(ds, AccrualLabels);
+        db::HideFields(ds, { "I_K_VERSIOON" });
+        if (!quPuhkTasuEraldRead.Active()) quPuhkTasuEraldRead.Open();
+    };
+    quPuhkTasuErald.BeforeClose = [this](db::DataSet &) { quPuhkTasuEraldRead.Close(); };
+    quPuhkTasuErald.OnNewRecord = [this](db::DataSet &ds) {
+        ds.FieldByName(QStringLiteral("VAL_KOOD"))->setAsString(m_firma.GetBaasValuuta(QDate::currentDate()));
+    };
+    quPuhkTasuErald.AfterPost = [this](db::DataSet &ds) { m_firma.SaveChangesAfterPost(ds); };
+    TdmTooPalkFirma::CheckPeriodLockErrors(quPuhkTasuErald);
+
+    quPuhkTasuEraldRead.Name = QStringLiteral("quPuhkTasuEraldRead");
+    quPuhkTasuEraldRead.setSQL(RowSelect
+        + QStringLiteral(
+            "\nwhere R.PUHK_TASU_ERALD_ID = :PUHK_TASU_ERALD_ID order by R.TOOTASU_LIIGID_KOOD"));
+    quPuhkTasuEraldRead.setMaster(&quPuhkTasuErald);
+    quPuhkTasuEraldRead.AfterOpen = [](db::DataSet &ds) {
+        auto &q = static_cast<db::Query &>(ds);
+        db::SetTableUpdateSql(q, QStringLiteral("PUHK_TASU_ERALD_R"),
+            { QStringLiteral("PUHK_TASU_ERALD_ID"), QStringLiteral("TOOTASU_LIIGID_KOOD") },
+            { QStringLiteral("PUHK_KOMP_SUMMA_EP") });
+        labels(ds, RowLabels);
+        db::HideFields(ds, { "PUHK_TASU_ERALD_ID" });
+    };
+    // The head's sums are the database's: they show when the list reads
+    // again (the window's search).
+    const auto afterRow = [this](db::DataSet &ds) { m_firma.SaveChangesAfterPost(ds); };
+    quPuhkTasuEraldRead.AfterPost = afterRow;
+    quPuhkTasuEraldRead.AfterDelete = afterRow;
+}
+
+bool TdmPuhkTasuEraldised::KustutaEraldis(QString *viga)
+{
+    db::DataSet &ds = quPuhkTasuErald;
+    if (!ds.Active() || ds.IsEmpty()) return false;
+    const int id = ds.FieldByName(QStringLiteral("PUHK_TASU_ERALD_ID"))->AsInteger();
+    const db::Field *kanne = ds.FieldByName(QStringLiteral("KANDE_HEAD_ID"));
+    int headId = 0;
+    if (!kanne->IsNull() && kanne->AsInteger() > 0 && dmOtsija)
+        headId = dmOtsija->FindLastKandeVersionByHeadID(kanne->AsInteger(), true);
+    if (headId < 0) headId = 0;
+    db::Transaction &t = m_firma.trTooPalkFirma;
+    t.ensureStarted();
+    db::Savepoint both(t, QStringLiteral("PUHK_TASU_ERALD_KUSTUTA"));
+    try {
+        // The journal may refuse (a closed period, a later version): the
+        // accrual then stays with its entry, so nothing is left unbooked.
+        if (headId > 0) {
+            db::SqlStatement q(&t);
+            q.setSQL(QStringLiteral("SELECT DELETE_RESULT FROM KUSTUTA_KANNE(%1)").arg(headId));
+            q.ExecQuery();
+            const int result = q.Eof() || q.IsNull(0) ? 0 : q.AsInteger(0);
+            q.Close();
+            if (result != 0) {
+                both.rollback();
+                TdmKanneExtVar k(m_firma.Main());
+                const QString text = k.GetResultText(result);
+                if (viga)
+                    *viga = _(QStringLiteral("Kannet ei saa kustutada:")) + QLatin1Char(' ')
+                        + (text.isEmpty() ? QString::number(result) : text);
+                return false;
+            }
+        }
+        db::SqlStatement d(&t);
+        d.setSQL(QStringLiteral("delete from PUHK_TASU_ERALD where PUHK_TASU_ERALD_ID = :ID"));
+        d.ParamByName(QStringLiteral("ID")).setAsInteger(id);
+        d.ExecQuery();
+        d.Close();
+        both.release();
+    } catch (const std::exception &e) {
+        both.rollback();
+        if (viga) *viga = ui::exceptionText(e).text;
+        return false;
+    }
+    t.CommitRetaining();
+    quPuhkTasuErald.Refresh();
+    return true;
+}
+
+void TdmPuhkTasuEraldised::TaidaRead()
+{
+    if (tamRead.Active()) tamRead.Close();
+    tamRead.FieldDefs.clear();
+    for (const char *name : { "TOOTASU_LIIGID_KOOD", "TOOTASU_LIIGID_NIMI", "PUHKUSE_TASULIIK",
+             "PUHKUSEKOMP_TASULIIK", "TTLS_KULUKONTO", "TTLS_VOLAKONTO", "PT_KULUKONTO", "PT_VOLAKONTO",
+             "PK_KULUKONTO", "PK_VOLAKONTO" })
+        tamRead.addField(QLatin1String(name), db::FieldType::String, 40);
+    for (const char *name :
+        { "PUHK_KOMP_SUMMA", "PUHK_KOMP_SUMMA_EP", "PUHK_TASU_MAKSTUD", "PUHK_KOMP_MAKSTUD",
+            "PUHK_TASU_ARVEST", "PUHK_KOMP_ARVEST", "PUHK_RES_ARVEST", "PUHK_RES_KASUT" })
+        tamRead.addField(QLatin1String(name), db::FieldType::Float);
+    tamRead.CreateDataSet();
+
+    struct TKontod {
+        QString nimi, pt, pk, kulu, vola;
+    };
+    QHash<QString, TKontod> kontod;
+    {
+        db::Transaction yld(&m_firma.Main().dbMainData);
+        yld.Params = db::ReadCommittedNoWait();
+        yld.StartTransaction();
+        db::SqlStatement q(&yld);
+        q.setSQL(
+            QStringLiteral("select TOOTASU_LIIGID_KOOD, TOOTASU_LIIGID_NIMI, PUHKUSE_TASULIIK, "
+                           "PUHKUSEKOMP_TASULIIK, TTLS_KULUKONTO, TTLS_VOLAKONTO from TOOTASU_LIIGID_SISE"));
+        for (q.ExecQuery(); !q.Eof(); q.Next()) {
+            auto s = [&q](int i) { return q.IsNull(i) ? QString() : q.AsString(i).trimmed(); };
+            kontod.insert(s(0), { s(1), s(2), s(3), s(4), s(5) });
+        }
+        q.Close();
+        yld.Commit();
+    }
+    db::DataSet &r = quPuhkTasuEraldRead;
+    if (!r.Active()) r.Open();
+    for (r.First(); !r.Eof(); r.Next()) {
+        const QString kood = r.FieldByName(QStringLiteral("TOOTASU_LIIGID_KOOD"))->AsString().trimmed();
+        const TKontod k = kontod.value(kood);
+        const TKontod pt = kontod.value(k.pt);
+        const TKontod pk = kontod.value(k.pk);
+        tamRead.Append();
+        const auto set = [this](const char *name, const QString &v) {
+            tamRead.FieldByName(QLatin1String(name))->setAsString(v);
+        };
+        set("TOOTASU_LIIGID_KOOD", kood);
+        set("TOOTASU_LIIGID_NIMI", k.nimi);
+        set("PUHKUSE_TASULIIK", k.pt);
+        set("PUHKUSEKOMP_TASULIIK", k.pk);
+        set("TTLS_KULUKONTO", k.kulu);
+        set("TTLS_VOLAKONTO", k.vola);
+        set("PT_KULUKONTO", pt.kulu);
+        set("PT_VOLAKONTO", pt.vola);
+        set("PK_KULUKONTO", pk.kulu);
+        set("PK_VOLAKONTO", pk.vola);
+        for (const char *name : { "PUHK_KOMP_SUMMA", "PUHK_KOMP_SUMMA_EP", "PUHK_TASU_MAKSTUD",
+                 "PUHK_KOMP_MAKSTUD", "PUHK_TASU_ARVEST", "PUHK_KOMP_ARVEST" })
+            tamRead.FieldByName(QLatin1String(name))->setAsFloat(num(r, name));
+        tamRead.FieldByName(QStringLiteral("PUHK_RES_ARVEST"))
+            ->setAsFloat(num(r, "PUHK_KOMP_SUMMA") - num(r, "PUHK_KOMP_SUMMA_EP") + num(r, "PUHK_TASU_ARVEST")
+                + num(r, "PUHK_KOMP_ARVEST"));
+        tamRead.FieldByName(QStringLiteral("PUHK_RES_KASUT"))
+            ->setAsFloat(PuhkResKasut(num(r, "PUHK_TASU_MAKSTUD"), num(r, "PUHK_KOMP_MAKSTUD")));
+        tamRead.Post();
+    }
+}
+
+int TdmPuhkTasuEraldised::konteeriRida(bool uuesti)
+{
+    db::DataSet &ds = quPuhkTasuErald;
+    const db::Field *kanne = ds.FieldByName(QStringLiteral("KANDE_HEAD_ID"));
+    finders::TKandeVersion v;
+    int head = 0;
+    if (!kanne->IsNull() && kanne->AsInteger() > 0 && dmOtsija)
+        head = dmOtsija->FindLastKandeVersionByHeadID(
+            kanne->AsInteger(), true, &v, finders::KandeDetail::FullVersion);
+    if (head < 0) head = 0;
+    if (head > 0 && !uuesti) return 0;
+    TdmTolvarMainData &dm = m_firma.Main();
+    if (head > 0) dm.AssertPeriodsOpen(v.docDate, v.entryDate);
+
+    QString tehLiik;
+    dm.Params->GetParamStr(QStringLiteral("PUHK_TASU_ERALD_TEH_LIIK"), tehLiik, QString());
+    TaidaRead();
+    TEraldisKanne k(dm);
+    const auto dataSet = [this](const QString &name, QString *rest) -> db::DataSet * {
+        const QString head = QStringLiteral("HEADER_GROUP");
+        const QString rows = QStringLiteral("RIDA");
+        if (!rest) {
+            if (name.isEmpty() || name == head) return &quPuhkTasuErald;
+            if (name == rows) return &tamRead;
+            return nullptr;
+        }
+        if (name.startsWith(head + QLatin1Char('_'))) {
+            *rest = name.mid(head.size() + 1);
+            return &quPuhkTasuErald;
+        }
+        if (name.startsWith(rows + QLatin1Char('_'))) {
+            *rest = name.mid(rows.size() + 1);
+            return &tamRead;
+        }
+        return nullptr;
+    };
+    const auto contVar = [this, dataSet](ContInpVar &variable) {
+        const QString name = variable.GetName();
+        if (const db::Field *f = quPuhkTasuErald.FindField(name)) {
+            setFromField(variable, *f);
+            return true;
+        }
+        QString rest;
+        db::DataSet *group = dataSet(name, &rest);
+        if (!group || rest.isEmpty()) return false;
+        if (const db::Field *f = group->FindField(rest)) {
+            setFromField(variable, *f);
+            return true;
+        }
+        return false;
+    };
+    k.OnGetContVar = [contVar](ContInpVar *v) {
+        if (v) contVar(*v);
+    };
+    k.OnGetSystemVar = [contVar](const QString &name, bool &found) {
+        ContInpVar variable(name);
+        found = contVar(variable);
+        return found ? variable.AsFloat() : 0.0;
+    };
+    k.OnFirstInGroup = [dataSet](ContVarGroup *g) {
+        db::DataSet *d = g ? dataSet(g->Name, nullptr) : nullptr;
+        if (!d) return false;
+        d->First();
+        return !d->Eof();
+    };
+    k.OnNextInGroup = [dataSet](ContVarGroup *g) {
+        db::DataSet *d = g ? dataSet(g->Name, nullptr) : nullptr;
+        if (!d) return false;
+        d->Next();
+        return !d->Eof();
+    };
+    int salvestatud = 0;
+    k.OnKannePosted = [&salvestatud](int headId, int) { salvestatud = headId; };
+    if (!k.ReadTehLiik(tehLiik))
+        throw EAppError(_(QStringLiteral("Tehinguliigi konteeringut ei leia:")) + QLatin1Char(' ') + tehLiik);
+    k.Paritolu = 55;
+    bool posted = false;
+    if (head > 0) {
+        posted = k.EditKanneHead(head, v.docType, v.docNumber, v.entryNumber);
+    } else {
+        k.PrepareKonteering();
+        posted = k.NewKanneHead();
+    }
+    if (!posted || salvestatud <= 0)
+        throw EAppError(k.Viga.isEmpty() ? _(QStringLiteral("Kanne jäi salvestamata")) : k.Viga);
+    ds.Edit();
+    ds.FieldByName(QStringLiteral("KANDE_HEAD_ID"))->setAsInteger(salvestatud);
+    ds.Post();
+    return 1;
+}
+
+int TdmPuhkTasuEraldised::Konteeri(bool koik, bool uuesti, QString *viga)
+{
+    QString tehLiik;
+    m_firma.Main().Params->GetParamStr(QStringLiteral("PUHK_TASU_ERALD_TEH_LIIK"), tehLiik, QString());
+    if (tehLiik.trimmed().isEmpty()) {
+        if (viga)
+            *viga = _(QStringLiteral("Parameeter '%s' väärtustamata!"))
+                        .replace(QLatin1String("%s"), QLatin1String("PUHK_TASU_ERALD_TEH_LIIK"));
+        return 0;
+    }
+    db::DataSet &ds = quPuhkTasuErald;
+    if (!ds.Active()) ds.Open();
+    if (ds.IsEmpty()) return 0;
+    int tehtud = 0;
+    try {
+        if (koik) {
+            for (ds.First(); !ds.Eof(); ds.Next())
+                tehtud += konteeriRida(uuesti);
+        } else {
+            tehtud += konteeriRida(uuesti);
+        }
+    } catch (const std::exception &e) {
+        if (viga) *viga = ui::exceptionText(e).text;
+    }
+    return tehtud;
+}
