@@ -41,7 +41,7 @@ QString asenda(QString text, const QString &first, const QString &second = QStri
     return text;
 }
 
-db::Field &pea(TdmPalgaArvestKaart &kaart, const char *name)
+db::Field &kaardiPea(TdmPalgaArvestKaart &kaart, const char *name)
 {
     return *kaart.GetMainDataSet()->FieldByName(QString::fromLatin1(name));
 }
@@ -214,14 +214,14 @@ bool LisaPuhkusetasu(TdmTooPalkFirma &palk, TIsikPuhkuseleParams &params, db::Tr
         kaart.PalgaAkHeadId = -1;
         kaart.Open(false);
         kaart.New();
-        pea(kaart, "I_K_ID").setAsInteger(params.IsikId);
-        pea(kaart, "P_PER_ID").setAsInteger(periood);
-        pea(kaart, "P_PER_ALGUS").setAsDate(perAlgus);
-        pea(kaart, "P_PER_LOPP").setAsDate(perLopp);
-        if (params.TasuMakseKuup.isValid()) pea(kaart, "MAKSTA_KUUP").setAsDate(params.TasuMakseKuup);
-        pea(kaart, "P_PER_ALGUS_ERI").setAsDate(params.PerAlgus);
-        pea(kaart, "P_PER_LOPP_ERI").setAsDate(params.PerLopp);
-        pea(kaart, "LISAKAART").setAsInteger(1);
+        kaardiPea(kaart, "I_K_ID").setAsInteger(params.IsikId);
+        kaardiPea(kaart, "P_PER_ID").setAsInteger(periood);
+        kaardiPea(kaart, "P_PER_ALGUS").setAsDate(perAlgus);
+        kaardiPea(kaart, "P_PER_LOPP").setAsDate(perLopp);
+        if (params.TasuMakseKuup.isValid()) kaardiPea(kaart, "MAKSTA_KUUP").setAsDate(params.TasuMakseKuup);
+        kaardiPea(kaart, "P_PER_ALGUS_ERI").setAsDate(params.PerAlgus);
+        kaardiPea(kaart, "P_PER_LOPP_ERI").setAsDate(params.PerLopp);
+        kaardiPea(kaart, "LISAKAART").setAsInteger(1);
         kaart.GetMainDataSet()->Post();
         headId = kaart.PalgaAkHeadId;
         for (int i = 0; i < alused.size(); ++i)
@@ -235,7 +235,7 @@ bool LisaPuhkusetasu(TdmTooPalkFirma &palk, TIsikPuhkuseleParams &params, db::Tr
         const int tulemus = post.Eof() || post.IsNull(0) ? -1 : post.AsInteger(0);
         post.Close();
         if (tulemus < 0) throw db::DbError(_(QStringLiteral("Palgaarvestuskaarti ei saanud salvestada!")));
-        params.PalgaAkNr = pea(kaart, "PALGA_AK_NR").AsInteger();
+        params.PalgaAkNr = kaardiPea(kaart, "PALGA_AK_NR").AsInteger();
         puhkus.palgaAkNr = params.PalgaAkNr;
         palk.Puhkused().LisaTegelikPuhkus(t, puhkus);
         t.CommitRetaining();
