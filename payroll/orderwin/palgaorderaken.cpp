@@ -12,6 +12,7 @@
 #include "payroll/orderwin/orderkoostus.h"
 #include "payroll/orderwin/ordertrykk.h"
 #include "payroll/orderwin/orderwin.h"
+#include "payroll/paycardwin/dokolek.h"
 #include "payroll/paycardwin/kaardiajalugu.h"
 #include "payroll/paycardwin/paycardwin.h"
 #include "payroll/paydata/toopalkfirma.h"
@@ -165,26 +166,13 @@ void TfmPalgaOrder::build()
     auto *body = new QVBoxLayout(m_body);
     body->setContentsMargins(0, 0, 0, 0);
 
-    auto *stateRow = new QHBoxLayout;
-    const auto stamp = [&](TDBText *&text, const char *name, const char *label, const char *field) {
-        if (label) stateRow->addWidget(new QLabel(_(QString::fromUtf8(label)), m_body));
-        text = new TDBText(m_body);
-        text->setObjectName(QLatin1String(name));
-        text->setDataSource(head, fn(field));
-        stateRow->addWidget(text);
-    };
-    stamp(DBText1, "DBText1", "Seisund:", "STATE");
-    stamp(DBText2, "DBText2", "Versioon:", "VERSIOON");
-    stamp(DBText3, "DBText3", "Koostatud:", "MADE_BY");
-    stamp(DBText4, "DBText4", nullptr, "MADE");
-    stateRow->addStretch();
-    btAjalugu = new QPushButton(_("&Ajalugu"), m_body);
-    btAjalugu->setObjectName(QStringLiteral("btAjalugu"));
-    btKinnita = new QPushButton(_("K&innita"), m_body);
-    btKinnita->setObjectName(QStringLiteral("btKinnita"));
-    stateRow->addWidget(btAjalugu);
-    stateRow->addWidget(btKinnita);
-    body->addLayout(stateRow);
+    const paycardwin::TDokOlekuRida olek = paycardwin::LooDokOlekuRida(m_body, body, head);
+    DBText1 = olek.Seisund;
+    DBText2 = olek.Versioon;
+    DBText3 = olek.Koostaja;
+    DBText4 = olek.Koostatud;
+    btAjalugu = olek.Ajalugu;
+    btKinnita = olek.Kinnita;
     connect(btAjalugu, &QPushButton::clicked, this, [this] { guarded([this] { btAjaluguClick(); }); });
     connect(btKinnita, &QPushButton::clicked, this, [this] { guarded([this] { btKinnitaClick(); }); });
 
