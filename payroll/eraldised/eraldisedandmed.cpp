@@ -7,6 +7,7 @@
 #include "common/finders/entryversions.h"
 #include "common/finders/otsija.h"
 #include "common/kanneextvar/kanneextvar.h"
+#include "common/shell/conversions.h"
 #include "common/shell/helperfun.h"
 #include "common/shell/language.h"
 #include "platform/db/dberror.h"
@@ -292,6 +293,17 @@ void TdmPuhkTasuEraldised::TaidaRead()
     }
 }
 
+bool TdmPuhkTasuEraldised::tyhjadRead()
+{
+    for (tamRead.First(); !tamRead.Eof(); tamRead.Next())
+        for (int i = 0; i < tamRead.FieldCount(); ++i) {
+            const db::Field *f = tamRead.Fields(i);
+            if (f->DataType() == db::FieldType::Float && !f->IsNull() && RoundMoney(f->AsFloat()) != 0)
+                return false;
+        }
+    return true;
+}
+
 int TdmPuhkTasuEraldised::konteeriRida(bool uuesti)
 {
     db::DataSet &ds = quPuhkTasuErald;
@@ -309,6 +321,9 @@ int TdmPuhkTasuEraldised::konteeriRida(bool uuesti)
     QString tehLiik;
     dm.Params->GetParamStr(QStringLiteral("PUHK_TASU_ERALD_TEH_LIIK"), tehLiik, QString());
     TaidaRead();
+    // An accrual of nothing has nothing to book: a new one is passed over,
+    // so that posting the whole list does not stop at it.
+    if (head == 0 && tyhjadRead()) return 0;
     TEraldisKanne k(dm);
     const auto dataSet = [this](const QString &name, QString *rest) -> db::DataSet * {
         const QString head = QStringLiteral("HEADER_GROUP");

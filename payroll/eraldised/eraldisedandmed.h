@@ -46,6 +46,8 @@ public:
 private:
     void build();
     int konteeriRida(bool uuesti);
+    // Whether every amount of the rows just gathered rounds to nothing.
+    bool tyhjadRead();
     TdmTooPalkFirma &m_firma;
 };
 

@@ -129,6 +129,20 @@ TEST(SindorRoad, ABookkeeperComputesAndPostsTheMonthsVacationAccruals)
     road::click(*window, QStringLiteral("Otsi"));
     EXPECT_EQ(shown(), accruals);
 
+    // The whole list, posted again or not: the accruals of nothing are
+    // passed over, the run does not stop at them and books no empty entry.
+    sindor.boxes().answer(QStringLiteral("Jah"));
+    sindor.boxes().answer(QStringLiteral("Ei"));
+    road::click(*window, QStringLiteral("Konteeri"));
+    const int worth
+        = number(sindor, QStringLiteral("SELECT COUNT(*) FROM PUHK_TASU_ERALD WHERE PUHK_KOMP_SUMMA <> 0"));
+    ASSERT_LT(worth, accruals);
+    EXPECT_EQ(number(sindor,
+                  QStringLiteral("SELECT COUNT(*) FROM PUHK_TASU_ERALD WHERE KANDE_HEAD_ID IS NOT NULL")),
+        worth)
+        << seen(sindor).toStdString();
+    EXPECT_EQ(sindor.boxes().pending(), 0) << seen(sindor).toStdString();
+
     // The demo stays as the other roads expect it.
     for (const QVariantList &r : sindor.companyRows(
              QStringLiteral("SELECT KANDE_HEAD_ID FROM PUHK_TASU_ERALD WHERE KANDE_HEAD_ID IS NOT NULL"))) {
