@@ -5,6 +5,7 @@
 #include "common/shell/language.h"
 #include "payroll/paycalc/palgaarvestkaart.h"
 #include "payroll/paycalc/perioodiarvutus.h"
+#include "payroll/paycalc/puhkusetasu.h"
 #include "payroll/paydata/puhkusekeskm.h"
 #include "payroll/paydata/toograafikud.h"
 #include "payroll/paydata/toopalkfirma.h"
@@ -291,6 +292,17 @@ int TLopparve::KoostaLopparve(TTooLepLopetamParams &p)
             ui::ShowError(_(QStringLiteral("Puhkusekompensatsiooni arvutusel tekkisid vead:"))
                 + QLatin1Char(' ') + vead.trimmed());
             return 0;
+        }
+        // Unconfirmed cards of the base months would change the day pay once
+        // confirmed: from the last day of the seventh month before the end's
+        // month to the end of the month before it.
+        if (p.kompPaevi != 0) {
+            const QDate kuu(p.lopetamKuup.year(), p.lopetamKuup.month(), 1);
+            if (!KontrolliKinnitamataAlused(
+                    m_firma, p.isik, kt, kuu.addMonths(-6).addDays(-1), kuu.addDays(-1))) {
+                tagasi();
+                return 0;
+            }
         }
 
         QVector<TPuhkuseKompRida> read;

@@ -124,6 +124,24 @@ TEST(SindorRoad, AnEmploymentEndsWithItsFinalSettlementOnceAndWhole)
     sindor.boxes().whenever(QStringLiteral("Tööajad kokku"), QStringLiteral("OK"));
     sindor.boxes().whenever(QStringLiteral("Tööaeg kokku, ületunnid"), QStringLiteral("OK"));
 
+    // June's card not yet confirmed: the bookkeeper is warned that the
+    // base may still change, stops there, and nothing is written.
+    road::companySql(QStringLiteral("update PALGA_AK_HEAD set KINNITATUD = null where PALGA_AK_HEAD_ID = %1")
+                         .arg(kSeedHead + 6));
+    endEmployment(sindor, [&sindor] { sindor.boxes().answer(QStringLiteral("Ei")); });
+    EXPECT_EQ(sindor.boxes().pending(), 0) << sindor.boxes().seenTexts().join('\n').toStdString();
+    EXPECT_TRUE(sindor.boxes().seenTexts().join('\n').contains(QStringLiteral("Kas ikka soovite jätkata?")))
+        << sindor.boxes().seenTexts().join('\n').toStdString();
+    {
+        const Books b = books(sindor);
+        EXPECT_TRUE(b.rows.isEmpty());
+        EXPECT_TRUE(b.korrektsioonid.isEmpty());
+    }
+    road::companySql(
+        QStringLiteral("update PALGA_AK_HEAD set KINNITATUD = '2026-06-28' where PALGA_AK_HEAD_ID = %1")
+            .arg(kSeedHead + 6));
+    sindor.boxes().clearSeen();
+
     // Another bookkeeper confirms July while the end is being asked about:
     // the card cannot be saved, and nothing of the settlement stays.
     endEmployment(sindor, [&sindor] {
