@@ -34,6 +34,11 @@ void InstallArvestatudKasud()
             [](int headId) {
                 if (fmMainPalk) fmMainPalk->OpenPalgaArvestKaart(headId, 0, true);
             },
-            [&main](QWidget *window) { main.ShowMdiChild(window); });
+            [&main](TfmArvestatudTasudAru *window) {
+                // Framed and fitted to its columns first: the main window
+                // then only gives it the state of the window in front.
+                window->ShowInMdiArea(main.MdiArea);
+                main.ShowMdiChild(window);
+            });
     });
 }

@@ -580,7 +580,7 @@ void TdlgArvestatudTasudAruParams::okClick()
 
 void ShowArvestatudTasudAru(QWidget *owner, TPalgaPerArvutParams &params, const QString &caption,
     const TPerioodiValija &chooser, int importScheme, TfmArvestatudTasudAru::TKaardiAvaja avaKaart,
-    const std::function<void(QWidget *)> &show)
+    const std::function<void(TfmArvestatudTasudAru *)> &show)
 {
     QString pealkiri = caption;
     const int amp = pealkiri.indexOf(QLatin1Char('&'));

@@ -148,4 +148,4 @@ private:
 // The caller shows the window (show), which it then owns.
 void ShowArvestatudTasudAru(QWidget *owner, TPalgaPerArvutParams &params, const QString &caption,
     const TPerioodiValija &chooser, int importScheme, TfmArvestatudTasudAru::TKaardiAvaja avaKaart,
-    const std::function<void(QWidget *)> &show);
+    const std::function<void(TfmArvestatudTasudAru *)> &show);

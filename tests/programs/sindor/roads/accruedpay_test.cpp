@@ -3,7 +3,7 @@
 // card with the pay kinds by name as columns: the period line, the month's
 // total, each person's sum as the cards hold it and the pay kinds of the
 // person the user stands on; with only confirmed cards the month is not
-// there.
+// there; each card on a line of its own, opened by a double click.
 
 #include "common/shell/owncontrols.h"
 #include "payroll/mainwin/fmainpalk.h"
@@ -11,10 +11,13 @@
 #include "tests/support/road/road.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QCheckBox>
 #include <QListWidget>
 #include <QMdiSubWindow>
+#include <QMouseEvent>
 #include <QRadioButton>
+#include <QTableView>
 #include <gtest/gtest.h>
 
 namespace sindorroad::accruedpayroad
@@ -61,6 +64,19 @@ QAbstractItemView *grid(QWidget &report, const char *name)
     auto *view = report.findChild<QAbstractItemView *>(QLatin1String(name));
     EXPECT_TRUE(view) << name;
     return view;
+}
+
+// The user's double click on a cell of the row.
+void doubleClick(QTableView &grid, int row, int column)
+{
+    const QPoint at = grid.visualRect(grid.model()->index(row, qMax(0, column))).center();
+    for (const QEvent::Type type : { QEvent::MouseButtonPress, QEvent::MouseButtonRelease,
+             QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease }) {
+        QMouseEvent event(type, at, grid.viewport()->mapToGlobal(at), Qt::LeftButton,
+            type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(grid.viewport(), &event);
+    }
+    road::settle(100);
 }
 
 void setChecked(QWidget &dialog, const char *name, bool on)
@@ -154,11 +170,42 @@ TEST(SindorRoad, TheAccruedPayReportShowsTheMonthsCardsPerPersonAndPayKind)
     EXPECT_NEAR(kindsTotal, byPerson.value(person), 0.005);
     closeWindow(*report);
 
+    // Each card a line of its own, with the orders that paid it; a double
+    // click opens the card.
+    sindor.boxes().clearSeen();
+    sindor.boxes().answer(
+        QStringLiteral("OK"), [&](QWidget &dialog) { setChecked(dialog, "cbAruPalgaDokEraldi", true); });
+    sindor.menu(kReport);
+    ASSERT_EQ(sindor.boxes().pending(), 0) << seen(sindor).toStdString();
+    report = sindor.activeWindow();
+    ASSERT_TRUE(report);
+    auto *cardLines = qobject_cast<QTableView *>(grid(*report, "DBGrid2"));
+    ASSERT_TRUE(cardLines);
+    const QStringList numbers = road::column(*cardLines, QStringLiteral("Kaardi nr"));
+    ASSERT_GE(numbers.size(), names.size()) << road::headers(*cardLines).join('|').toStdString();
+    EXPECT_TRUE(road::headers(*cardLines).contains(QStringLiteral("Palgaorderid")));
+    const int head = sindor
+                         .companyRows(QStringLiteral("SELECT PALGA_AK_HEAD_ID FROM PALGA_AK_HEAD WHERE "
+                                                     "PALGA_AK_NR = %1 AND STATE = 0")
+                                          .arg(numbers.value(0).trimmed()))
+                         .value(0)
+                         .value(0)
+                         .toInt();
+    ASSERT_GT(head, 0);
+    doubleClick(*cardLines, 0, road::headers(*cardLines).indexOf(QStringLiteral("Isiku nimi")));
+    EXPECT_TRUE(
+        road::waitFor([&] { return sindor.main().FindPalgaArvestKaartWindow(head) != nullptr; }, 3000))
+        << seen(sindor).toStdString();
+    if (QWidget *card = sindor.main().FindPalgaArvestKaartWindow(head)) closeWindow(*card);
+    closeWindow(*report);
+
     // Only confirmed cards: the month's cards are not, so the month is not
     // there.
     sindor.boxes().clearSeen();
-    sindor.boxes().answer(QStringLiteral("OK"),
-        [&](QWidget &dialog) { setChecked(dialog, "cbAruPalgaDokAinultKinnitatud", true); });
+    sindor.boxes().answer(QStringLiteral("OK"), [&](QWidget &dialog) {
+        setChecked(dialog, "cbAruPalgaDokAinultKinnitatud", true);
+        setChecked(dialog, "cbAruPalgaDokEraldi", false);
+    });
     sindor.menu(kReport);
     ASSERT_EQ(sindor.boxes().pending(), 0) << seen(sindor).toStdString();
     report = sindor.activeWindow();
