@@ -447,14 +447,10 @@ void TfmArvestatudTasudAru::SetParams()
             lbAruParams->addItem(rida);
 }
 
-bool TfmArvestatudTasudAru::PrepareExport(TBaasTxtExport &exporter)
+bool TfmArvestatudTasudAru::PrepareExport(TBaasTxtExport &)
 {
-    // The grid the user stands on, with the grids above it.
-    QWidget *focus = focusWidget();
-    if (focus == DBGrid3 && quAruandeRead->Active()) exporter.AddDataSet(quAruandeRead.get(), QString());
-    if ((focus == DBGrid3 || focus == DBGrid2) && quIsikud->Active())
-        exporter.AddDataSet(quIsikud.get(), QString());
-    exporter.AddDataSet(quAruanne.get(), QString());
+    // Nothing of its own: the exporter takes the grid the user stands on
+    // with the grids above it, whichever of the three that is.
     return true;
 }
 
