@@ -193,11 +193,14 @@ TArvestatudTasudSql BuildArvestatudTasudSql(
                 tulem.isikuteParams.append({ param, grupid[i].koodid[j] });
             }
             const QString name = QStringLiteral("CTTY") + QString::number(i);
+            // Found by the person alone: the indexes of the period and the
+            // unit each hold the whole month, which the server would walk
+            // again for every line.
             C << L
                     + QStringLiteral(
-                        "(SELECT SUM(TTY.TTY_KOGUS) FROM TEHTUD_TOOYHIKUID TTY WHERE TTY.P_PER_ID = "
+                        "(SELECT SUM(TTY.TTY_KOGUS) FROM TEHTUD_TOOYHIKUID TTY WHERE TTY.P_PER_ID + 0 = "
                         "PALGA_AK_HEAD.P_PER_ID AND TTY.I_K_ID = PALGA_AK_HEAD.I_K_ID AND TTY.TOO_YHIK_KOOD "
-                        "IN (")
+                        "|| '' IN (")
                     + markers.join(QStringLiteral(", ")) + QStringLiteral(")) ") + R + QStringLiteral(" AS ")
                     + name;
             tulem.lisaVeerud << TArvLisaVeerg { name, grupid[i].nimi, TArvLisaVeerg::Tooyhikud };
