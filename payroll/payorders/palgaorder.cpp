@@ -378,11 +378,24 @@ void TdmPalgaOrder::buildDetails()
                 id->setAsInteger(s.AsInteger(0));
             }
         };
+        const auto money = [](db::DataSet &ds) {
+            for (const char *name : { "SUM_VAL", "SUM_PALGA_AK_VAL", "ALUS_SUM_VAL", "SOODUST_SUM_VAL",
+                     "TMV_MIN_ALUS_SUMMA", "MAKSUVABA_TULU", "TAIENDAV_MAKSUVABA_TULU" })
+                if (db::Field *f = ds.FindField(QLatin1String(name))) {
+                    f->DisplayFormat = QStringLiteral("#,##0.00");
+                    f->OnSetText = &TdmPalgaDokBaas::OnNumericFieldSetText;
+                }
+        };
         if (q == &quPalgaOrdRead) {
             q->BeforeDelete = [this](db::DataSet &) { quPalgaOrdReadBeforeDelete(); };
-            q->AfterOpen = [this](db::DataSet &) { quPalgaOrdReadAfterOpen(); };
-        } else
+            q->AfterOpen = [this, money](db::DataSet &ds) {
+                money(ds);
+                quPalgaOrdReadAfterOpen();
+            };
+        } else {
             q->BeforeDelete = [this](db::DataSet &) { DetailBeforeEdit(); };
+            q->AfterOpen = money;
+        }
     }
 }
 
@@ -662,6 +675,17 @@ void TdmPalgaOrder::quPalgaOrdReadAfterOpen()
     };
     r.FieldByName(QStringLiteral("TOOTASU_LIIGID_KOOD"))->OnValidate = guard;
     r.FieldByName(QStringLiteral("TOOTASU_LIIK_ALUS"))->OnValidate = guard;
+    // A base pay kind is one of the pay kind's: without the pay kind there
+    // is nothing to take it from.
+    r.FieldByName(QStringLiteral("TOOTASU_LIIK_ALUS"))->OnSetText = [this](
+                                                                        db::Field &f, const QString &text) {
+        if (quPalgaOrdRead.FieldByName(QStringLiteral("TOOTASU_LIIGID_KOOD"))->AsString().trimmed().isEmpty())
+            throw EAppError(_(QStringLiteral("Tasuliik määramata!")));
+        OnSetInputTextCheck(f, text);
+    };
+    for (const char *name : { "TOOTASU_LIIGID_KOOD", "OBJKL_KOOD", "PROJEKT_ID", "LEPING_ID" })
+        r.FieldByName(QLatin1String(name))->OnSetText
+            = [this](db::Field &f, const QString &text) { OnSetInputTextCheck(f, text); };
     r.FieldByName(QStringLiteral("TOOTASU_LIIGID_KOOD"))->OnChange
         = [this](db::Field &) { quPalgaOrdRead.FieldByName(QStringLiteral("TOOTASU_LIIK_ALUS"))->Clear(); };
 }

@@ -461,6 +461,24 @@ TEST_F(PalgaOrder, CardRowsInAnotherCurrency)
 }
 
 // The gross is rounded once, to the even cent at a half cent.
+// A typed base pay kind needs the row's pay kind first; the row keeps its
+// empty base meanwhile.
+TEST_F(PalgaOrder, ABasePayKindIsTypedOnlyAfterThePayKind)
+{
+    auto order = newOrder(*palk, 3, 12, d(2025, 8, 15));
+    db::DataSet &r = order->quPalgaOrdRead;
+    r.Append();
+    try {
+        r.FieldByName(QStringLiteral("TOOTASU_LIIK_ALUS"))->setText(QStringLiteral("KUUPALK"));
+        FAIL() << "a base pay kind was taken without a pay kind";
+    } catch (const EAppError &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Tasuliik määramata!"));
+    }
+    EXPECT_TRUE(r.FieldByName(QStringLiteral("TOOTASU_LIIK_ALUS"))->IsNull());
+    r.Cancel();
+    order->Cancel();
+}
+
 TEST_F(PalgaOrder, TheGrossIsRoundedToCents)
 {
     for (const auto &[rows, gross] : { std::pair { std::pair { 600.01, 400.005 }, 1000.02 },
