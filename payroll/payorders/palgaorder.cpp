@@ -180,6 +180,16 @@ TdmPalgaOrder::TdmPalgaOrder(TdmTooPalkFirma &palkFirma, QObject *owner)
     for (db::Query *q : { &quPalgaOrdMaksud, &quPalgaOrdMaksudTsd, &quPalgaOrdTasudTsd })
         q->OnCalcFields = [this](db::DataSet &r) { taidaYhisLiidesed(r); };
     buildKinniPidam();
+    quPalgaMaksuLiigid.setDatabase(&dm.dbMainData);
+    quPalgaMaksuLiigid.setTransaction(&dm.TradeLookups->trMaksustamine);
+    quPalgaMaksuLiigid.setSQL(QStringLiteral("select ML_KOOD, ML_NIMI, ML_GR_KOOD, ON_PALGAORDERI_MAKS, "
+                                             "MAKSU_VALEM, ARVUTUSE_JRK, PEETAKSE_KINNI, "
+                                             "ENNE_MAKSUVABA_TULU, YMARDA, MAKSU_ALUS_SUM_VALEM, "
+                                             "MAKSU_SOODUST_SUM_VALEM, ML_MAKSU_MAAR_VALEM from "
+                                             "MAKSU_LIIGID where ON_PALGAORDERI_MAKS = 1 and RIIGI_KOOD = "
+                                             ":RIIGI_KOOD order by ENNE_MAKSUVABA_TULU "
+                                             "desc, ARVUTUSE_JRK"));
+    quPalgaMaksuLiigid.ReadOnly = true;
 }
 
 void TdmPalgaOrder::buildKinniPidam()
@@ -300,6 +310,7 @@ QString TdmPalgaOrder::TasuliigiNimi(const QString &kood)
 
 TdmPalgaOrder::~TdmPalgaOrder()
 {
+    quPalgaMaksuLiigid.Close();
     quKinniPidam.Close();
     quValiKinniPidam.Close();
     closeDetails();
@@ -1100,31 +1111,30 @@ QList<TdmPalgaOrder::TMaksuLiik> TdmPalgaOrder::loadMaksuLiigid()
 {
     const QString country = GetRiigiKood();
     if (m_liigidLaetud && country == m_riigiKood) return m_liigid;
-    db::Transaction &common = dm.TradeLookups->trMaksustamine;
-    common.ensureStarted();
-    db::SqlStatement s(&common);
-    s.setSQL(
-        QStringLiteral("select ML_KOOD, ARVUTUSE_JRK, PEETAKSE_KINNI, ENNE_MAKSUVABA_TULU, YMARDA, "
-                       "MAKSU_VALEM, MAKSU_ALUS_SUM_VALEM, MAKSU_SOODUST_SUM_VALEM, ML_MAKSU_MAAR_VALEM from "
-                       "MAKSU_LIIGID where ON_PALGAORDERI_MAKS = 1 and RIIGI_KOOD = :RIIGI_KOOD order by "
-                       "ENNE_MAKSUVABA_TULU desc, ARVUTUSE_JRK"));
-    s.ParamByName(QStringLiteral("RIIGI_KOOD")).setAsString(country);
+    db::Query &q = quPalgaMaksuLiigid;
+    q.Close();
+    q.transaction()->ensureStarted();
+    q.ParamByName(QStringLiteral("RIIGI_KOOD")).setAsString(country);
+    const auto closer = rtl::onScopeExit([&q] { q.Close(); });
+    q.Open();
+    const auto field = [&q](const char *name) { return q.FieldByName(QLatin1String(name)); };
+    const auto number
+        = [&](const char *name) { return field(name)->IsNull() ? 0 : field(name)->AsInteger(); };
     m_liigid.clear();
-    for (s.ExecQuery(); !s.Eof(); s.Next()) {
+    for (q.First(); !q.Eof(); q.Next()) {
         TMaksuLiik l;
-        l.kood = s.AsString(0).trimmed();
-        l.onJrk = !s.IsNull(1);
+        l.kood = field("ML_KOOD")->AsString().trimmed();
+        l.onJrk = !field("ARVUTUSE_JRK")->IsNull();
         l.jrk = int(m_liigid.size()) + 1;
-        l.peetakseKinni = s.IsNull(2) ? 0 : s.AsInteger(2);
-        l.enneMvt = s.IsNull(3) ? 0 : s.AsInteger(3);
-        l.ymarda = s.IsNull(4) ? 0 : s.AsInteger(4);
-        l.maksuValem = s.AsString(5);
-        l.alusValem = s.AsString(6);
-        l.soodustValem = s.AsString(7);
-        l.maarValem = s.AsString(8);
+        l.peetakseKinni = number("PEETAKSE_KINNI");
+        l.enneMvt = number("ENNE_MAKSUVABA_TULU");
+        l.ymarda = number("YMARDA");
+        l.maksuValem = field("MAKSU_VALEM")->AsString();
+        l.alusValem = field("MAKSU_ALUS_SUM_VALEM")->AsString();
+        l.soodustValem = field("MAKSU_SOODUST_SUM_VALEM")->AsString();
+        l.maarValem = field("ML_MAKSU_MAAR_VALEM")->AsString();
         m_liigid << l;
     }
-    s.Close();
     m_riigiKood = country;
     m_liigidLaetud = true;
     return m_liigid;

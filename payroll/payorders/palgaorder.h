@@ -52,6 +52,9 @@ public:
     db::Query quPalgaOrdMaksud;
     db::Query quPalgaOrdMaksudTsd;
     db::Query quPalgaOrdTasudTsd;
+    // The tax kinds pay orders compute in the company's country, in the
+    // order of the calculation (common database); read once per module.
+    db::Query quPalgaMaksuLiigid;
     // The person's deductions of one kind (KP_ENNE_TULUMAKSU) in force on
     // ARVUT_KUUP: what the calculation withholds.
     db::Query quKinniPidam;
