@@ -30,6 +30,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
@@ -130,10 +131,21 @@ public:
                 return nullptr;
             }
         }
-        return TTooAegGridDelegate::createEditor(parent, option, index);
+        QWidget *editor = TTooAegGridDelegate::createEditor(parent, option, index);
+        // A deduction is chosen, never typed: its number alone would leave
+        // the row's explanation and receiver behind.
+        if (auto *edit = qobject_cast<QLineEdit *>(editor); edit && ChosenOnly.contains(columnName(index)))
+            edit->setReadOnly(true);
+        return editor;
     }
+    QStringList ChosenOnly;
 
 private:
+    QString columnName(const QModelIndex &index) const
+    {
+        const db::Field *f = index.isValid() ? m_model->fieldOfColumn(index.column()) : nullptr;
+        return f ? f->FieldName() : QString();
+    }
     db::DataSetModel *m_model;
 };
 
@@ -376,6 +388,7 @@ void TfmPalgaOrder::build()
         delegate->LookupColumns = { fn("KINNIPIDAMISED_ID"), fn("KP_SAAJA_I_K_ID"), fn("KP_SAAJA_KOGUNIMI"),
             fn("KP_SAAJA_PART_ID"), fn("KP_SAAJA_PART_NIMI") };
         delegate->ReadOnlyColumns = { fn("KP_KIRJELDUS") };
+        delegate->ChosenOnly = { fn("KINNIPIDAMISED_ID") };
         // The deduction is one of the person's in force on the payment day.
         delegate->OwnChoice = [this](db::Field &field) {
             if (field.FieldName() != QLatin1String("KINNIPIDAMISED_ID")) return false;

@@ -298,6 +298,7 @@ TEST_F(PayOrderList, TheOrderWindowsCellsChooseAsTheirColumnsAllow)
         window->KinnipidamDBGrid, option, model->index(0, idColumn)));
     auto *button = qobject_cast<TEditBtn *>(editor.get());
     ASSERT_TRUE(button);
+    EXPECT_TRUE(button->isReadOnly());
     choose("71");
     button->ClickButton();
     editor.reset();
