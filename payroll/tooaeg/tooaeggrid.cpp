@@ -103,6 +103,7 @@ void TTooAegGridDelegate::ChooseFor(db::Field &field) const
 {
     db::DataSet *ds = field.dataSet();
     if (!ds->Active()) return;
+    if (OwnChoice && OwnChoice(field)) return;
     finders::TLookupKind kind;
     if (dmOtsija && dmOtsija->GetLookupKind(field.FieldName().toUpper(), kind)) {
         dmOtsija->LookupField(field, QString(), true, m_transaction);

@@ -35,6 +35,9 @@ public:
     std::function<bool(int row)> StruckOut;
     // The calendar of a date field; false when nothing was chosen.
     std::function<bool(db::Field &field)> PickDate;
+    // A column's own choice in place of the finder's list; true when it
+    // served the button.
+    std::function<bool(db::Field &field)> OwnChoice;
 
     QWidget *createEditor(
         QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
