@@ -1,5 +1,6 @@
 #include "common/dbcore/maindata.h"
 #include "common/finders/datasetfilter.h"
+#include "common/shell/pdfexport.h"
 #include "payroll/paycalc/palgaarvestkaart.h"
 #include "payroll/paycardwin/kaardikinnitus.h"
 #include "payroll/paycardwin/kaarditrykk.h"
@@ -91,7 +92,7 @@ TEST(PdfFile, CountsAsWrittenOnlyWhenTheWriterSaysSoAndTheFileIsThere)
         QFile::remove(file);
         if (c.oldFile) ASSERT_TRUE(put(file));
         QString error;
-        EXPECT_EQ(paycardwin::WritePdfFile(file, c.writer, &error), c.written);
+        EXPECT_EQ(WritePdfFile(file, c.writer, &error), c.written);
         EXPECT_EQ(QFile::exists(file), c.fileAfter);
         if (!c.written)
             EXPECT_EQ(error, QStringLiteral("PDF faili '%1' kirjutamine ebaõnnestus!").arg(file));
@@ -104,7 +105,7 @@ TEST(PdfFile, CountsAsWrittenOnlyWhenTheWriterSaysSoAndTheFileIsThere)
     QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
     bool ran = false;
     QString error;
-    const bool written = paycardwin::WritePdfFile(
+    const bool written = WritePdfFile(
         file, [&](const QString &) { return ran = true; }, &error);
     QFile::setPermissions(
         dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
