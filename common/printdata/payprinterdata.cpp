@@ -1,6 +1,5 @@
 #include "common/printdata/payprinterdata.h"
 
-#include "common/dbcore/maindata.h"
 #include "common/finders/datasetfilter.h"
 #include "common/shell/hourglass.h"
 #include "common/shell/pdfexport.h"

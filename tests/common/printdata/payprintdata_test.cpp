@@ -79,6 +79,7 @@ QStringList PayOrderSeed()
         { 1006, 102, "PRD_KUU", "40", "EUR", "Projektis", "null", "null", "7", "null" },
         { 1007, 102, "PRD_LISA", "100", "EUR", "Preemia", "null", "null", "7", "null" },
         { 1008, 102, "PRD_LISA", "25", "EUR", "Alusega", "null", "null", "null", "'PRD_KUU'" },
+        { 1009, 102, "PRD_LISA", "5", "EUR", "Aluseta", "null", "null", "null", "null" },
         // The card's project stands for a row without its own.
         { 1010, 103, "PRD_LISA", "300", "EUR", "Kaardi projekt", "TUND", "5", "null", "null" },
     };
