@@ -105,6 +105,7 @@ TEST(SindorRoad, SignsInOpensTheCompanyWithItsTitleAndTheFullMenu)
             { { "Tööprotsess", "Isiku puhkusele saatmine, puhkusetasu" }, true },
             { { "Tööprotsess", "Isiku töölepingu lõpetamine: lõpparve" }, true },
             { { "Aruanded", "Netost bruto kalkulaator" }, true },
+            { { "Aruanded", "Väljamakstud tasude koond" }, true },
             { { "Aknad", "Kõrvuti" }, true },
             { { "Välju" }, true },
         });
