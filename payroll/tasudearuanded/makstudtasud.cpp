@@ -34,7 +34,7 @@
 namespace
 {
 
-const QString kMoneyFormat = QStringLiteral("#,##0.00");
+const QString kMakstudRahaVorming = QStringLiteral("#,##0.00");
 
 // The columns of the lines as a bookkeeper reads them.
 const struct {
@@ -73,7 +73,7 @@ rtl::TDateTime makstudPaev(const QDate &d)
 void makstudRahaks(db::DataSet &ds)
 {
     for (const char *name : kMakstudMoney)
-        if (db::Field *f = ds.FindField(QLatin1String(name))) f->DisplayFormat = kMoneyFormat;
+        if (db::Field *f = ds.FindField(QLatin1String(name))) f->DisplayFormat = kMakstudRahaVorming;
 }
 
 QTableView *makstudGrid(QWidget *parent, const char *name, db::DataSet &ds, QObject *owner)
@@ -88,27 +88,28 @@ QTableView *makstudGrid(QWidget *parent, const char *name, db::DataSet &ds, QObj
 
 // The entries of a cross-tab: each key once, whatever its case, sorted as
 // the list of the window sorts them.
-struct TRistVeerg {
+struct TMakstudRistVeerg {
     QString key, title;
 };
 
-void lisaRistVeerg(QList<TRistVeerg> &list, const QString &key, const QString &title)
+void makstudLisaVeerg(QList<TMakstudRistVeerg> &list, const QString &key, const QString &title)
 {
-    for (const TRistVeerg &c : list)
+    for (const TMakstudRistVeerg &c : list)
         if (c.key.compare(key, Qt::CaseInsensitive) == 0) return;
-    list << TRistVeerg { key, title };
+    list << TMakstudRistVeerg { key, title };
 }
 
-void sordiRistVeerud(QList<TRistVeerg> &list, bool byTitle)
+void makstudSordiVeerud(QList<TMakstudRistVeerg> &list, bool byTitle)
 {
-    std::stable_sort(list.begin(), list.end(), [byTitle](const TRistVeerg &a, const TRistVeerg &b) {
-        const QString x = byTitle ? a.key + QLatin1Char('=') + a.title : a.key;
-        const QString y = byTitle ? b.key + QLatin1Char('=') + b.title : b.key;
-        return x.compare(y, Qt::CaseInsensitive) < 0;
-    });
+    std::stable_sort(
+        list.begin(), list.end(), [byTitle](const TMakstudRistVeerg &a, const TMakstudRistVeerg &b) {
+            const QString x = byTitle ? a.key + QLatin1Char('=') + a.title : a.key;
+            const QString y = byTitle ? b.key + QLatin1Char('=') + b.title : b.key;
+            return x.compare(y, Qt::CaseInsensitive) < 0;
+        });
 }
 
-QString maksuLiigiNimi(const QString &code)
+QString makstudMaksuLiigiNimi(const QString &code)
 {
     if (!dmTooPalkFirma) return QString();
     db::Query &kinds = dmTooPalkFirma->quPalgaMaksuLiigidLU;
@@ -228,7 +229,7 @@ void TfmMakstudTasudAru::titleMain(db::DataSet &ds)
     for (auto it = CrossTabTitles.cbegin(); it != CrossTabTitles.cend(); ++it)
         if (db::Field *f = ds.FindField(it.key())) {
             f->DisplayLabel = it.value();
-            f->DisplayFormat = kMoneyFormat;
+            f->DisplayFormat = kMakstudRahaVorming;
         }
     openDetails();
 }
@@ -317,15 +318,15 @@ void TfmMakstudTasudAru::BuildSql(QStringList &sql)
                 + joins + QStringLiteral(" where PALGAORDERI_HEAD.STATE IN (0, 4)") + dateCond + perCond,
             P }
                                      .join(QLatin1Char('\n')));
-        QList<TRistVeerg> kinds;
+        QList<TMakstudRistVeerg> kinds;
         for (quMaksuLiigidUniq.Open(); !quMaksuLiigidUniq.Eof(); quMaksuLiigidUniq.Next()) {
             const QString code
                 = quMaksuLiigidUniq.FieldByName(QStringLiteral("ML_KOOD"))->AsString().trimmed();
-            const QString name = crossTab == 2 ? maksuLiigiNimi(code) : QString();
-            lisaRistVeerg(kinds, code, name.isEmpty() ? code : name);
+            const QString name = crossTab == 2 ? makstudMaksuLiigiNimi(code) : QString();
+            makstudLisaVeerg(kinds, code, name.isEmpty() ? code : name);
         }
         quMaksuLiigidUniq.Close();
-        sordiRistVeerud(kinds, crossTab == 2);
+        makstudSordiVeerud(kinds, crossTab == 2);
         for (int i = 0; i < kinds.size(); ++i) {
             const QString name = ColPrefix + QString::number(i);
             items << QStringLiteral(
@@ -346,14 +347,14 @@ void TfmMakstudTasudAru::BuildSql(QStringList &sql)
                 + joins + QStringLiteral(" where PALGAORDERI_HEAD.STATE IN (0, 4)") + dateCond + perCond,
             P }
                                     .join(QLatin1Char('\n')));
-        QList<TRistVeerg> texts;
+        QList<TMakstudRistVeerg> texts;
         for (quKinnipidamUniq.Open(); !quKinnipidamUniq.Eof(); quKinnipidamUniq.Next()) {
             const QString text
                 = quKinnipidamUniq.FieldByName(QStringLiteral("SELGITUS"))->AsString().trimmed();
-            lisaRistVeerg(texts, text, text);
+            makstudLisaVeerg(texts, text, text);
         }
         quKinnipidamUniq.Close();
-        sordiRistVeerud(texts, false);
+        makstudSordiVeerud(texts, false);
         for (int i = 0; i < texts.size(); ++i) {
             const QString name = ColPrefix + QStringLiteral("_KP") + QString::number(i);
             // The database folds both sides, so that letters beyond ASCII
