@@ -6,8 +6,10 @@
 
 #include "common/dbcore/maindata.h"
 #include "common/declarations/tsdaru.h"
+#include "common/shell/helperfun.h"
 #include "common/shell/inifiles.h"
 #include "common/shell/owncontrols.h"
+#include "common/shell/txtexport.h"
 #include "payroll/finder/otsijapalk.h"
 #include "payroll/orderwin/orderkoostus.h"
 #include "payroll/palkbase/kuupalglopp.h"
@@ -26,6 +28,7 @@
 #include "tests/support/testsupport.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QButtonGroup>
 #include <QListWidget>
 #include <gtest/gtest.h>
@@ -513,6 +516,66 @@ TEST_F(MakstudTasud, TheDetailsAndTheParameterLinesOfADay)
     EXPECT_EQ(all->lbAruParams->item(0)->text(),
         QStringLiteral("Palgaperiood: %1..%2").arg(kFixturePeriod).arg(kFixturePeriod + 5));
     EXPECT_EQ(all->lbAruParams->item(1)->text(), QStringLiteral("Makseperiood: kogu"));
+
+    // What is no list of period numbers stops the report with the filter's
+    // own words.
+    TPalgaPerArvutParams bad = fixtureParams(mgAruandePeriood, 0);
+    bad.freeTextMode = true;
+    bad.periodFilterText = QStringLiteral("9701; üks");
+    EXPECT_THROW(report(bad), EAppError);
+}
+
+namespace
+{
+
+// The datasets a window hands the shared exporter, in order.
+class ExportSpy : public TBaasTxtExport
+{
+public:
+    void AddDataSet(db::DataSet *dataSet, const QString &, bool, bool, bool) override { sets << dataSet; }
+    void AddGrid(QTableView *, const QString &, bool, bool, bool, bool) override { }
+    void SetColumnTitles(db::DataSet *, const QString &, const QString &) override { }
+    bool SetForm(QWidget *) override { return true; }
+    void ForgetForm(QWidget *) override { }
+    void Execute() override { }
+    QList<db::DataSet *> sets;
+};
+
+} // namespace
+
+// "Värskenda" reads the lines again with the columns as they were built;
+// the export takes the grid the user stands in, a detail with its lines.
+TEST_F(MakstudTasud, RefreshKeepsTheColumnsAndTheExportTakesTheFocusedGrid)
+{
+    TPalgaPerArvutParams p = fixtureParams(mgMakseKuupaev, 1);
+    auto w = report(p);
+    w->show();
+    const QString first = w->quAruanne->FindField(QStringLiteral("CSUM2"))->DisplayLabel;
+    EXPECT_EQ(first, QStringLiteral("O'K"));
+    w->Refresh();
+    ASSERT_TRUE(w->quAruanne->Active());
+    EXPECT_EQ(w->quAruanne->FindField(QStringLiteral("CSUM2"))->DisplayLabel, first);
+    EXPECT_EQ(w->quAruanne->FindField(QStringLiteral("VALJA_MAKSTA"))->DisplayLabel,
+        QStringLiteral("Väljamakstud"));
+    EXPECT_TRUE(w->quMaksud.Active());
+
+    const struct {
+        QTableView *grid;
+        QList<db::DataSet *> sets;
+    } cases[] = {
+        { w->DBGrid1, { w->quAruanne.get() } },
+        { w->DBGrid2, { &w->quMaksud, w->quAruanne.get() } },
+        { w->DBGrid3, { &w->quKinnipidam, w->quAruanne.get() } },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.grid->objectName().toStdString());
+        w->PageControl1->setCurrentWidget(c.grid == w->DBGrid3 ? w->DBGrid3 : w->DBGrid2);
+        c.grid->setFocus();
+        QApplication::processEvents();
+        ExportSpy spy;
+        ASSERT_TRUE(w->PrepareExport(spy));
+        EXPECT_EQ(spy.sets, c.sets);
+    }
 }
 
 // The dialog stores its dates, grouping and columns on OK; a text that is
