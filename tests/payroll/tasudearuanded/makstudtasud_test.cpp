@@ -62,8 +62,8 @@ void sql(const QString &statement)
 // The orders of a later month for the columns: Mari (1) has two orders paid
 // on one day, each with income tax and a deduction of the same kind written
 // in another case, one with a tax of a code holding an apostrophe and a
-// loan paid to Jaan (2); Jaan one order paid two days later; a cancelled
-// order of Jaan's counts nowhere.
+// loan paid to Jaan (2); Jaan one order paid two days later and one at the
+// end of the month; a cancelled order of Jaan's counts nowhere.
 const int kFixturePeriod = 9701;
 const char *const kFixture[] = {
     "INSERT INTO PALGA_PERIOODID (P_PER_ID, P_PER_ALGUS, P_PER_LOPP) VALUES (9701, '2027-02-01', "
@@ -91,6 +91,13 @@ const char *const kFixture[] = {
     "DOK_KUUP, MAKSE_KUUP, TASUD_KOKKU, KINNIPEETUD_MAKSUD, KINNIPIDAMISED_KOKKU, VALJA_MAKSTA, "
     "MAKSUVABA_TULU, "
     "MAKSE_SEISUND) VALUES (9704, 9704, 1, 2, 9701, 'EUR', '2027-02-28', '2027-03-10', 999, 0, 0, 999, 0, 0)",
+    "INSERT INTO PALGAORDERI_HEAD (PALGAORDERI_HEAD_ID, PALGAORDERI_NR, STATE, I_K_ID, P_PER_ID, VAL_KOOD, "
+    "DOK_KUUP, MAKSE_KUUP, TASUD_KOKKU, KINNIPEETUD_MAKSUD, KINNIPIDAMISED_KOKKU, VALJA_MAKSTA, "
+    "MAKSUVABA_TULU, "
+    "MAKSE_SEISUND) VALUES (9705, 9705, 0, 2, 9701, 'EUR', '2027-02-28', '2027-03-25', 40, 0, 0, 40, 0, 0)",
+    "INSERT INTO PALGAORDERI_MAKSUD (PALGAORDERI_MAKSUD_ID, PALGAORDERI_HEAD_ID, ML_KOOD, SUM_VAL, "
+    "ALUS_SUM_VAL, "
+    "SOODUST_SUM_VAL) VALUES (9706, 9705, '0005', 11, 40, 0)",
     "INSERT INTO PALGAORDERI_MAKSUD (PALGAORDERI_MAKSUD_ID, PALGAORDERI_HEAD_ID, ML_KOOD, SUM_VAL, "
     "ALUS_SUM_VAL, "
     "SOODUST_SUM_VAL) VALUES (9701, 9701, '0001', 100, 1000, 500)",
@@ -516,6 +523,19 @@ TEST_F(MakstudTasud, TheDetailsAndTheParameterLinesOfADay)
     EXPECT_EQ(all->lbAruParams->item(0)->text(),
         QStringLiteral("Palgaperiood: %1..%2").arg(kFixturePeriod).arg(kFixturePeriod + 5));
     EXPECT_EQ(all->lbAruParams->item(1)->text(), QStringLiteral("Makseperiood: kogu"));
+
+    // A month's line within a payment range: its taxes are those of the
+    // days in the range, on the line and in its details alike.
+    TPalgaPerArvutParams month = fixtureParams(mgMakseKuu, 0);
+    month.paymentFrom = QDate(2027, 3, 1);
+    month.paymentTo = QDate(2027, 3, 20);
+    auto march = report(month);
+    ASSERT_TRUE(march->quAruanne->Locate(QStringLiteral("I_K_ID"), 2));
+    EXPECT_DOUBLE_EQ(cell(*march->quAruanne, QStringLiteral("MAKSUD_KOKKU")), 99);
+    double marchTaxes = 0;
+    for (march->quMaksud.First(); !march->quMaksud.Eof(); march->quMaksud.Next())
+        marchTaxes += cell(march->quMaksud, QStringLiteral("SUM_VAL"));
+    EXPECT_DOUBLE_EQ(marchTaxes, 99);
 
     // What is no list of period numbers stops the report with the filter's
     // own words.
