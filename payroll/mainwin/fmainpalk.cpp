@@ -21,6 +21,7 @@
 #include "common/shell/savecomplist.h"
 #include "common/shell/smallwindows.h"
 #include "payroll/finder/otsijapalk.h"
+#include "payroll/mainwin/arvestatudkasud.h"
 #include "payroll/mainwin/eraldiskasud.h"
 #include "payroll/mainwin/haiguskasud.h"
 #include "payroll/mainwin/keskmkasud.h"
@@ -186,6 +187,7 @@ TfmMainPalk::TfmMainPalk(QWidget *owner)
 
     InstallTooAegKasud();
     InstallKeskmAruandeKasud();
+    InstallArvestatudKasud();
     InstallMaksmiseKasud();
     InstallPuhkusteKasud();
     InstallHaiguseKasud();

@@ -1,24 +1,13 @@
 #include "payroll/mainwin/makstudkasud.h"
 
 #include "common/dbcore/maindata.h"
+#include "payroll/mainwin/arvestatudkasud.h"
 #include "payroll/mainwin/fmainpalk.h"
 #include "payroll/tasudearuanded/makstudtasud.h"
 #include "platform/ui/uiservice.h"
 
 #include <QAction>
 #include <QScopeGuard>
-
-TPalgaPerArvutParams &TasudeAruanneteParams()
-{
-    static TPalgaPerArvutParams params;
-    static QString company;
-    const QString open = dmTolvarMainData ? dmTolvarMainData->CompanyCode : QString();
-    if (open != company) {
-        params = TPalgaPerArvutParams();
-        company = open;
-    }
-    return params;
-}
 
 namespace
 {
