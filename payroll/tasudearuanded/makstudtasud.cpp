@@ -505,6 +505,7 @@ TdlgMakstudTasudAruParams::TdlgMakstudTasudAruParams(
     frmKuupAlgLopp1->edKuupL->setText(
         params.paymentTo.isValid() ? params.paymentTo.toString(QStringLiteral("dd.MM.yyyy")) : QString());
     layout->insertWidget(at++, frmKuupAlgLopp1);
+    frmKuupAlgLopp1->AdjustSize();
 
     const auto radios = [this](const char *name, const QString &title, const QStringList &items, int current,
                             QButtonGroup *&group) {

@@ -11,9 +11,11 @@
 #include "tests/support/road/road.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiSubWindow>
+#include <QMouseEvent>
 #include <QRadioButton>
 #include <QTableView>
 #include <gtest/gtest.h>
@@ -66,6 +68,19 @@ double columnSum(QAbstractItemView &grid, const QString &caption)
     for (const QString &text : road::column(grid, caption))
         if (!text.trimmed().isEmpty()) sum += road::shownAmount(text);
     return sum;
+}
+
+// The user's double click on a cell of the row.
+void doubleClick(QTableView &grid, int row, int column)
+{
+    const QPoint at = grid.visualRect(grid.model()->index(row, qMax(0, column))).center();
+    for (const QEvent::Type type : { QEvent::MouseButtonPress, QEvent::MouseButtonRelease,
+             QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease }) {
+        QMouseEvent event(type, at, grid.viewport()->mapToGlobal(at), Qt::LeftButton,
+            type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(grid.viewport(), &event);
+    }
+    road::settle(100);
 }
 
 void closeWindow(QWidget &window)
@@ -194,6 +209,45 @@ TEST(SindorRoad, ThePaidPaySummaryOfTheMonthShowsEachPersonsOrdersAndTaxes)
         0.005);
     EXPECT_TRUE(road::column(*taxes, QStringLiteral("Maksuliik")).contains(QStringLiteral("0001")));
     EXPECT_FALSE(road::column(*taxes, QStringLiteral("Maksuliigi nimi")).value(0).trimmed().isEmpty());
+    closeWindow(*report);
+
+    // Each order apart, with the card it paid; a double click on Kadri's
+    // opens her order. The dialog remembers the period.
+    sindor.boxes().answer(QStringLiteral("OK"), [&](QWidget &dialog) {
+        auto *edit = dialog.findChild<TEditBtn *>(QStringLiteral("edPalgaPerFilt"));
+        ASSERT_TRUE(edit);
+        EXPECT_EQ(edit->text(), QString::number(period));
+        chooseRadio(dialog, QStringLiteral("ei (orderid eraldi)"));
+        chooseRadio(dialog, QStringLiteral("ei"));
+    });
+    sindor.menu({ QStringLiteral("Aruanded"), QStringLiteral("Väljamakstud tasude koond") });
+    ASSERT_EQ(sindor.boxes().pending(), 0) << seen(sindor).toStdString();
+    report = sindor.activeWindow();
+    ASSERT_TRUE(report);
+    grid = report->findChild<QTableView *>(QStringLiteral("DBGrid1"));
+    ASSERT_TRUE(grid);
+    road::waitFor([&] { return grid->model() && grid->model()->rowCount() > 0; }, 3000);
+    EXPECT_FALSE(road::headers(*grid).contains(QStringLiteral("0001"))) << "no tax columns asked";
+    const QStringList names = road::column(*grid, QStringLiteral("Isiku nimi"));
+    const int kadri = int(names.indexOf(QStringLiteral("Kadri Kuusk")));
+    ASSERT_GE(kadri, 0) << names.join('|').toStdString();
+    const QVariantList order
+        = sindor
+              .companyRows(QStringLiteral("SELECT O.PALGAORDERI_HEAD_ID, O.PALGAORDERI_NR, "
+                                          "(SELECT MAX(R.PALGA_AK_NR) FROM PALGAORDERI_READ R "
+                                          "WHERE R.PALGAORDERI_HEAD_ID = O.PALGAORDERI_HEAD_ID) ")
+                  + orders + QStringLiteral(" AND O.I_K_ID = 3"))
+              .value(0);
+    ASSERT_EQ(order.size(), 3);
+    EXPECT_EQ(
+        road::column(*grid, QStringLiteral("Palgaorderi nr")).value(kadri).trimmed(), order[1].toString());
+    EXPECT_EQ(road::column(*grid, QStringLiteral("Palgaarvestuskaardid")).value(kadri).trimmed(),
+        order[2].toString());
+    doubleClick(*grid, kadri, int(road::headers(*grid).indexOf(QStringLiteral("Isiku nimi"))));
+    EXPECT_TRUE(
+        road::waitFor([&] { return sindor.main().FindPalgaOrderWindow(order[0].toInt()) != nullptr; }, 3000))
+        << seen(sindor).toStdString();
+    if (QWidget *window = sindor.main().FindPalgaOrderWindow(order[0].toInt())) closeWindow(*window);
     closeWindow(*report);
 
     // The demo stays as the other roads expect it: no orders, the cards open.
