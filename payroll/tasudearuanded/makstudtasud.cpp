@@ -196,6 +196,9 @@ TfmMakstudTasudAru::~TfmMakstudTasudAru()
     quAruanne->AfterScroll = nullptr;
     quAruanne->AfterClose = nullptr;
     quAruanne->AfterOpen = nullptr;
+    // The grids outlive the detail queries, which go before the base.
+    for (QTableView *grid : { DBGrid2, DBGrid3 })
+        if (auto *model = qobject_cast<db::DataSetModel *>(grid->model())) model->setDataSet(nullptr);
     quKinnipidam.Close();
     quMaksud.Close();
 }
