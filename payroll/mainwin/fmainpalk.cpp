@@ -21,12 +21,14 @@
 #include "common/shell/savecomplist.h"
 #include "common/shell/smallwindows.h"
 #include "payroll/finder/otsijapalk.h"
+#include "payroll/mainwin/arvestatudkasud.h"
 #include "payroll/mainwin/eraldiskasud.h"
 #include "payroll/mainwin/haiguskasud.h"
 #include "payroll/mainwin/keskmkasud.h"
 #include "payroll/mainwin/kinnipkasud.h"
 #include "payroll/mainwin/lopetamiskasud.h"
 #include "payroll/mainwin/maksmisekasud.h"
+#include "payroll/mainwin/makstudkasud.h"
 #include "payroll/mainwin/palgaakkasud.h"
 #include "payroll/mainwin/palgaorderkasud.h"
 #include "payroll/mainwin/palkmenus.h"
@@ -185,6 +187,7 @@ TfmMainPalk::TfmMainPalk(QWidget *owner)
 
     InstallTooAegKasud();
     InstallKeskmAruandeKasud();
+    InstallArvestatudKasud();
     InstallMaksmiseKasud();
     InstallPuhkusteKasud();
     InstallHaiguseKasud();
@@ -195,6 +198,7 @@ TfmMainPalk::TfmMainPalk(QWidget *owner)
     InstallKinniPidamisteKasud();
     InstallPalgaOrderKasud();
     InstallLopetamiseKasud();
+    InstallMakstudKasud();
     const auto start = PalkStartMenuTable();
     const auto company = PalkCompanyMenuTable();
     BuildMenu(mnAlgMenu, QStringLiteral("mnAlgMenu"), start.data(), start.size());

@@ -104,7 +104,9 @@ TEST(SindorRoad, SignsInOpensTheCompanyWithItsTitleAndTheFullMenu)
                 true },
             { { "Tööprotsess", "Isiku puhkusele saatmine, puhkusetasu" }, true },
             { { "Tööprotsess", "Isiku töölepingu lõpetamine: lõpparve" }, true },
+            { { "Aruanded", "Arvestatud tasude koond" }, true },
             { { "Aruanded", "Netost bruto kalkulaator" }, true },
+            { { "Aruanded", "Väljamakstud tasude koond" }, true },
             { { "Aknad", "Kõrvuti" }, true },
             { { "Välju" }, true },
         });
