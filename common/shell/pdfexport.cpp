@@ -1,6 +1,7 @@
 #include "common/shell/pdfexport.h"
 
 #include "common/shell/helperfun.h"
+#include "common/shell/language.h"
 #include "platform/report/report.h"
 #include "platform/ui/uiservice.h"
 
@@ -202,4 +203,25 @@ TMyQrPdfExport::TMyQrPdfExport(QObject *owner)
 TMyQrPdfExport::~TMyQrPdfExport()
 {
     report::UnregisterExportFilter(QStringLiteral("pdf"));
+}
+
+// --- a file of one export -----------------------------------------------------------
+
+bool WritePdfFile(const QString &fileName, const std::function<bool(const QString &)> &writer, QString *error)
+{
+    const auto fail = [&](const char *text) {
+        if (error) *error = FillPlaces(_(QString::fromUtf8(text)), { fileName });
+        return false;
+    };
+    if (QFile::exists(fileName) && !QFile::remove(fileName)) return fail("Faili '%s' ei saa üle kirjutada");
+    bool written = false;
+    try {
+        written = writer(fileName);
+    } catch (...) {
+        QFile::remove(fileName);
+        throw;
+    }
+    if (written && QFile::exists(fileName)) return true;
+    QFile::remove(fileName);
+    return fail("PDF faili '%s' kirjutamine ebaõnnestus!");
 }

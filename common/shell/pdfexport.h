@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QPageSize>
 #include <QPointer>
+#include <functional>
 
 class QIODevice;
 class QPicture;
@@ -48,6 +49,14 @@ public:
     explicit TMyQrPdfExport(QObject *owner = nullptr);
     ~TMyQrPdfExport() override;
 };
+
+// Writes a file through the writer. An old file of the name is removed
+// first, and one the writer did not finish is removed after it, so that no
+// file stays behind that could pass for this export's output. True only
+// when the writer says it wrote the file and the file is there; otherwise
+// error (when given) says why in the user's words.
+bool WritePdfFile(
+    const QString &fileName, const std::function<bool(const QString &)> &writer, QString *error = nullptr);
 
 // One PDF document at a time, from BeginPdfDoc to FreePdfDoc.
 void BeginPdfDoc(bool landscape);

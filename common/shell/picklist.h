@@ -24,8 +24,11 @@ public:
     void setEditorData(QWidget *editor, const QModelIndex &index) const override;
     void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override;
 
-private:
+protected:
+    // The list of the cell's field; null when it has none.
     const QStringList *itemsOf(const QModelIndex &index) const;
+
+private:
     QHash<QString, QStringList> m_lists; // by upper-case field name
 };
 

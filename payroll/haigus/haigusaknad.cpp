@@ -3,6 +3,7 @@
 #include "common/shell/datasetgrid.h"
 #include "common/shell/hourglass.h"
 #include "common/shell/language.h"
+#include "common/shell/picklist.h"
 #include "payroll/haigus/haigusandmed.h"
 #include "payroll/palkbase/kuupalglopp.h"
 #include "payroll/paydata/toopalkfirma.h"
@@ -79,6 +80,8 @@ TfmHaigusLehed::TfmHaigusLehed(QWidget *owner, int readOnly)
 {
     Instance = this;
     TdmHaigusLehed &andmed = haigusAndmed();
+    SetFieldPickList(*DBGrid1, QStringLiteral("ESMANE_JARG"),
+        { TdmHaigusLehed::EsmaneJargTekst(0), TdmHaigusLehed::EsmaneJargTekst(1) });
 
     btArvutaHaigusHyvit = new QPushButton(_(QStringLiteral("Arvuta hüvitis")), panButtons);
     btArvutaHaigusHyvit->setObjectName(QStringLiteral("btArvutaHaigusHyvit"));

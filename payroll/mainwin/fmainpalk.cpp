@@ -28,6 +28,7 @@
 #include "payroll/mainwin/kinnipkasud.h"
 #include "payroll/mainwin/lopetamiskasud.h"
 #include "payroll/mainwin/maksmisekasud.h"
+#include "payroll/mainwin/makstudkasud.h"
 #include "payroll/mainwin/palgaakkasud.h"
 #include "payroll/mainwin/palgaorderkasud.h"
 #include "payroll/mainwin/palkmenus.h"
@@ -197,6 +198,7 @@ TfmMainPalk::TfmMainPalk(QWidget *owner)
     InstallKinniPidamisteKasud();
     InstallPalgaOrderKasud();
     InstallLopetamiseKasud();
+    InstallMakstudKasud();
     const auto start = PalkStartMenuTable();
     const auto company = PalkCompanyMenuTable();
     BuildMenu(mnAlgMenu, QStringLiteral("mnAlgMenu"), start.data(), start.size());

@@ -1,6 +1,5 @@
 #include "payroll/orderwin/ordertrykk.h"
 
-#include "common/finders/datasetfilter.h"
 #include "common/printdata/payprinterdata.h"
 #include "common/shell/hourglass.h"
 #include "common/shell/language.h"
@@ -21,25 +20,19 @@ bool TrykiPalgaOrder(int headId, const QString &tehLiik, paycardwin::TTrykiViis 
     TMyHourGlass wait;
     auto data = std::make_unique<TfmPalgaOrdPrinterData>();
     TPrintDataCloser closer { data.get() };
-    const QByteArray form = paycardwin::LoadTrykivorm(*data, tehLiik);
-    if (form.isEmpty()) return fail("Trükivorm määramata!");
-    if (headId == 0) SetDataSetWhere(data->DOKUMENDI_PAIS.get(), condition);
-    data->OpenData(headId);
-    TReportPrinterDialog &dialog = *data->ReportPrinterDialog1;
-    dialog.LoadFromBytes(form);
-    if (dialog.Report() && copies > 0) dialog.Report()->PrinterSettings.Copies = copies;
+    if (!data->LoadTrykivorm(tehLiik)) return fail("Trükivorm määramata!");
+    if (headId == 0) data->SetDokumendiPais(condition);
     switch (viis) {
     case paycardwin::TTrykiViis::Print:
-        dialog.Print();
+        data->Print(headId, copies);
         return true;
     case paycardwin::TTrykiViis::Preview:
-        dialog.Preview();
+        data->Preview(headId);
         return true;
     case paycardwin::TTrykiViis::Pdf:
         break;
     }
-    return paycardwin::WritePdfFile(
-        fileName, [&dialog](const QString &name) { return dialog.ExportToPdf(name); }, error);
+    return data->ExportPdf(headId, fileName, error);
 }
 
 } // namespace orderwin

@@ -30,6 +30,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
@@ -60,16 +61,31 @@ const struct {
     { "LEPING_ID", "Leping" },
     { "SELGITUS", "Selgitus" },
     { "KP_KIRJELDUS", "Kinnipidamine" },
+    { "KINNIPIDAMISED_ID", "Kinnipidamise nr" },
     { "ML_KOOD", "Maksuliik" },
+    { "ML_NIMI", "Maksuliigi nimetus" },
     { "VAL_KOOD", "Valuuta" },
-    { "SUM_ALUS_VAL", "Maksu alus" },
-    { "SUM_SOODUSTUS_VAL", "Soodustus" },
+    { "ALUS_SUM_VAL", "Maksu alus" },
+    { "SOODUST_SUM_VAL", "Soodustus" },
     { "TOOTASU_LIIGID_TSD_KOOD", "TSD kood" },
-    { "SUM_TMV_ALUS", "Maksuvaba alus" },
-    { "SUM_MVT", "Maksuvaba tulu" },
+    { "TMV_MIN_ALUS_SUMMA", "Maksuvaba miinimumi alus" },
+    { "MAKSUVABA_TULU", "Maksuvaba tulu" },
+    { "TAIENDAV_TMV_MIN_LIIK", "Täiendav maksuvaba miinimum" },
+    { "TAIENDAV_MAKSUVABA_TULU", "Täiendav maksuvaba tulu" },
     { "KP_SAAJA_KOGUNIMI", "Saaja" },
     { "KP_SAAJA_PART_NIMI", "Saaja partner" },
 };
+
+// What the installation says of a row's kinds: for posting descriptions
+// and print forms, not for the bookkeeper's grid.
+bool kindDetailColumn(const QString &name)
+{
+    static const QStringList names { QStringLiteral("TOOTASU_LIIGID_PSEAD_KOOD"),
+        QStringLiteral("SISALDUB_PUHKUSES"), QStringLiteral("TSD_ARU_VALJAMAKSE_LIIK") };
+    return names.contains(name) || name.startsWith(QLatin1String("TTLS_"))
+        || name.startsWith(QLatin1String("TTL_TSD_ML_")) || name.contains(QLatin1String("_KONTO"))
+        || name.startsWith(QLatin1String("TSD_ARU_VALJAMAKSE_LIIK"));
+}
 
 void titleOrderColumns(db::DataSetModel *model)
 {
@@ -82,12 +98,56 @@ void titleOrderColumns(db::DataSetModel *model)
             if (name == QLatin1String(c.field)) field->DisplayLabel = _(QString::fromUtf8(c.label));
         if ((name.endsWith(QLatin1String("_ID")) && name != QLatin1String("PROJEKT_ID")
                 && name != QLatin1String("LEPING_ID") && name != QLatin1String("KINNIPIDAMISED_ID"))
-            || name == QLatin1String("KP_SAAJA_I_K_ID") || name == QLatin1String("KP_SAAJA_PART_ID"))
+            || name == QLatin1String("KP_SAAJA_I_K_ID") || name == QLatin1String("KP_SAAJA_PART_ID")
+            || kindDetailColumn(name)
+            || (name == QLatin1String("TOOTASU_LIIGID_TSD_KOOD")
+                && ds->FindField(QStringLiteral("SUM_PALGA_AK_VAL"))))
             field->Visible = false;
-        if (name == QLatin1String("KINNIPIDAMISED_ID")) field->Visible = false;
     }
     model->syncColumns();
 }
+
+// The cells of the order's grids: coded columns choose through the finder
+// or their own list, the columns the cards and the database give are read
+// only, and a base pay kind is chosen only once the row has its pay kind.
+class TOrderiGridDelegate : public TTooAegGridDelegate
+{
+public:
+    TOrderiGridDelegate(QTableView *grid, db::DataSetModel *model, db::Transaction *transaction)
+        : TTooAegGridDelegate(grid, model, transaction)
+        , m_model(model)
+    {
+    }
+    QWidget *createEditor(
+        QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        db::DataSet *ds = m_model->dataSet();
+        if (ds && ds->Active() && index.isValid()) {
+            const db::Field *column = m_model->fieldOfColumn(index.column());
+            const db::Field *kind = ds->FindField(fn("TOOTASU_LIIGID_KOOD"));
+            if (column && column->FieldName() == QLatin1String("TOOTASU_LIIK_ALUS") && kind
+                && kind->AsString().trimmed().isEmpty()) {
+                ui::ShowMessage(_("Tasuliik määramata!"));
+                return nullptr;
+            }
+        }
+        QWidget *editor = TTooAegGridDelegate::createEditor(parent, option, index);
+        // A deduction is chosen, never typed: its number alone would leave
+        // the row's explanation and receiver behind.
+        if (auto *edit = qobject_cast<QLineEdit *>(editor); edit && ChosenOnly.contains(columnName(index)))
+            edit->setReadOnly(true);
+        return editor;
+    }
+    QStringList ChosenOnly;
+
+private:
+    QString columnName(const QModelIndex &index) const
+    {
+        const db::Field *f = index.isValid() ? m_model->fieldOfColumn(index.column()) : nullptr;
+        return f ? f->FieldName() : QString();
+    }
+    db::DataSetModel *m_model;
+};
 
 QTableView *orderGrid(QWidget *parent, const char *name, db::DataSetModel *model)
 {
@@ -270,17 +330,22 @@ void TfmPalgaOrder::build()
         auto [e, l] = edit(name, field, label, row, column);
         MakseValjad << e << l;
     }
-    // The totals the calculation writes.
+    // The period's working days and base rate, and the totals the
+    // calculation writes.
     int at = 0;
-    for (const auto &[name, field, label] : { std::tuple { "edTASUD_KOKKU", "TASUD_KOKKU", "Tasud kokku" },
-             { "edKINNIPIDAMISED_KOKKU", "KINNIPIDAMISED_KOKKU", "Kinnipidamised" },
-             { "edKINNIPEETUD_MAKSUD", "KINNIPEETUD_MAKSUD", "Kinnipeetud maksud" },
-             { "edVALJA_MAKSTA", "VALJA_MAKSTA", "Välja maksta" }, { "edVAL_KOOD", "VAL_KOOD", "Valuuta" },
-             { "edMAKSUVABA_TULU", "MAKSUVABA_TULU", "Maksuvaba tulu" } }) {
-        edit(name, field, label, 7 + at / 2, (at % 2) * 2, true);
+    for (const auto &[name, field, label] :
+        { std::tuple { "edTOOPAEVI_PERIOODIS", "TOOPAEVI_PERIOODIS", "Tööpäevi perioodis" },
+            { "edTOOPAEVI_ARVESTATUD", "TOOPAEVI_ARVESTATUD", "Tööpäevi arvestatud" },
+            { "edPOHITASU_MAAR", "POHITASU_MAAR", "Põhitasu määr" },
+            { "edTASUD_KOKKU", "TASUD_KOKKU", "Tasud kokku" },
+            { "edKINNIPIDAMISED_KOKKU", "KINNIPIDAMISED_KOKKU", "Kinnipidamised" },
+            { "edKINNIPEETUD_MAKSUD", "KINNIPEETUD_MAKSUD", "Kinnipeetud maksud" },
+            { "edVALJA_MAKSTA", "VALJA_MAKSTA", "Välja maksta" }, { "edVAL_KOOD", "VAL_KOOD", "Valuuta" },
+            { "edMAKSUVABA_TULU", "MAKSUVABA_TULU", "Maksuvaba tulu" } }) {
+        edit(name, field, label, 7 + at / 3, (at % 3) * 2, true);
         ++at;
     }
-    for (int c : { 1, 3 })
+    for (int c : { 1, 3, 5 })
         grid->setColumnStretch(c, 1);
 
     PageControl1 = new QTabWidget(m_body);
@@ -303,7 +368,7 @@ void TfmPalgaOrder::build()
     db::DataSetModel *readModel = model(order.quPalgaOrdRead);
     ReadDBGrid = orderGrid(tabRead, "ReadDBGrid", readModel);
     {
-        auto *delegate = new TTooAegGridDelegate(ReadDBGrid, readModel, &order.trTrans);
+        auto *delegate = new TOrderiGridDelegate(ReadDBGrid, readModel, &order.trTrans);
         delegate->LookupColumns = { fn("TOOTASU_LIIGID_KOOD"), fn("TOOTASU_LIIGID_NIMI"),
             fn("TOOTASU_LIIK_ALUS"), fn("OBJKL_KOOD"), fn("PROJEKT_ID"), fn("LEPING_ID") };
         delegate->ReadOnlyColumns = { fn("PALGA_AK_NR"), fn("PALGA_AK_VAL_KOOD"), fn("SUM_PALGA_AK_VAL") };
@@ -316,7 +381,22 @@ void TfmPalgaOrder::build()
             guarded([this] { mnuAvaPalgaAKClick(); });
     });
     l = page(tabKinnipidam, "tabKinnipidam", "Kinni&pidamised");
-    KinnipidamDBGrid = orderGrid(tabKinnipidam, "KinnipidamDBGrid", model(order.quPalgaOrdKinnip));
+    db::DataSetModel *kinnipModel = model(order.quPalgaOrdKinnip);
+    KinnipidamDBGrid = orderGrid(tabKinnipidam, "KinnipidamDBGrid", kinnipModel);
+    {
+        auto *delegate = new TOrderiGridDelegate(KinnipidamDBGrid, kinnipModel, &order.trTrans);
+        delegate->LookupColumns = { fn("KINNIPIDAMISED_ID"), fn("KP_SAAJA_I_K_ID"), fn("KP_SAAJA_KOGUNIMI"),
+            fn("KP_SAAJA_PART_ID"), fn("KP_SAAJA_PART_NIMI") };
+        delegate->ReadOnlyColumns = { fn("KP_KIRJELDUS") };
+        delegate->ChosenOnly = { fn("KINNIPIDAMISED_ID") };
+        // The deduction is one of the person's in force on the payment day.
+        delegate->OwnChoice = [this](db::Field &field) {
+            if (field.FieldName() != QLatin1String("KINNIPIDAMISED_ID")) return false;
+            KinnipidamDBGridEditButtonClick();
+            return true;
+        };
+        KinnipidamDBGrid->setItemDelegate(delegate);
+    }
     l->addWidget(KinnipidamDBGrid);
     btValiKinnipidamine = new QPushButton(_("Kinnipidamise valik"), tabKinnipidam);
     btValiKinnipidamine->setObjectName(QStringLiteral("btValiKinnipidamine"));
@@ -324,7 +404,14 @@ void TfmPalgaOrder::build()
     connect(btValiKinnipidamine, &QPushButton::clicked, this,
         [this] { guarded([this] { KinnipidamDBGridEditButtonClick(); }); });
     l = page(tabMaksud, "tabMaksud", "Maks&ud");
-    MaksudDBGrid = orderGrid(tabMaksud, "MaksudDBGrid", model(order.quPalgaOrdMaksud));
+    db::DataSetModel *maksudModel = model(order.quPalgaOrdMaksud);
+    MaksudDBGrid = orderGrid(tabMaksud, "MaksudDBGrid", maksudModel);
+    {
+        auto *delegate = new TOrderiGridDelegate(MaksudDBGrid, maksudModel, &order.trTrans);
+        delegate->LookupColumns = { fn("ML_KOOD"), fn("VAL_KOOD") };
+        delegate->ReadOnlyColumns = { fn("ML_NIMI") };
+        MaksudDBGrid->setItemDelegate(delegate);
+    }
     l->addWidget(MaksudDBGrid);
     l = page(tabTasudMaksudTsd, "tabTasudMaksudTsd", "Tasusummad ja maksud TSD tasuliigiti");
     l->addWidget(new QLabel(_("Tasud TSD:"), tabTasudMaksudTsd));
@@ -421,7 +508,8 @@ void TfmPalgaOrder::UpdateButtons()
     const auto triggers = editing ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
             | QAbstractItemView::AnyKeyPressed
                                   : QAbstractItemView::NoEditTriggers;
-    ReadDBGrid->setEditTriggers(triggers);
+    for (QTableView *g : { ReadDBGrid, KinnipidamDBGrid, MaksudDBGrid })
+        g->setEditTriggers(triggers);
     btValiKinnipidamine->setEnabled(editing);
     UpdateCaption();
     makseValjad();
@@ -588,13 +676,12 @@ void TfmPalgaOrder::KinnipidamDBGridEditButtonClick()
     const auto closer = rtl::onScopeExit([&choices] { choices.Close(); });
     const db::Field *current
         = rows.IsEmpty() ? nullptr : rows.FieldByName(QStringLiteral("KINNIPIDAMISED_ID"));
-    if (current && !current->IsNull())
-        choices.Locate(QStringLiteral("KINNIPIDAMISED_ID"), current->AsInteger());
+    const QString currentKey = current && !current->IsNull() ? current->AsString().trimmed() : QString();
     TfmLihtValikuList list(nullptr, &choices, _("Kinnipidamise valik"), QStringLiteral("KINNIPIDAMISED_ID"),
-        QStringLiteral("KP_KIRJELDUS"), QString(), true, QStringLiteral("PalgaOrderKinnipidamine"));
+        QStringLiteral("KP_KIRJELDUS"), currentKey, true, QStringLiteral("PalgaOrderKinnipidamine"));
     if (ui::execModal(&list) != QDialog::Accepted) return;
     const int chosen = list.ResultCode.trimmed().toInt();
-    if (chosen == 0 || (current && !current->IsNull() && current->AsInteger() == chosen)) return;
+    if (chosen == 0 || (!currentKey.isEmpty() && currentKey.toInt() == chosen)) return;
     if (!choices.Locate(QStringLiteral("KINNIPIDAMISED_ID"), chosen)) return;
     if (rows.IsEmpty())
         rows.Append();
@@ -602,17 +689,13 @@ void TfmPalgaOrder::KinnipidamDBGridEditButtonClick()
         rows.Edit();
     const QString text = choices.FieldByName(QStringLiteral("KP_KIRJELDUS"))->AsString();
     rows.FieldByName(QStringLiteral("KINNIPIDAMISED_ID"))->setAsInteger(chosen);
-    if (db::Field *f = rows.FindField(QStringLiteral("KP_KIRJELDUS"))) f->setAsString(text);
+    rows.FieldByName(QStringLiteral("KP_KIRJELDUS"))->setAsString(text);
     rows.FieldByName(QStringLiteral("SELGITUS"))->setAsString(text);
-    const db::Field *receiver = choices.FindField(QStringLiteral("KP_SAAJA_I_K_ID"));
-    for (const char *name : { "KP_SAAJA_I_K_ID", "KP_SAAJA_KOGUNIMI" }) {
-        db::Field *f = rows.FindField(QLatin1String(name));
-        if (!f) continue;
-        if (!receiver || receiver->IsNull())
-            f->Clear();
-        else if (QLatin1String(name) == QLatin1String("KP_SAAJA_I_K_ID"))
-            f->setAsInteger(receiver->AsInteger());
-    }
+    // The row shows whom the chosen deduction is withheld for, not whom
+    // the one it replaces was.
+    for (const char *name :
+        { "KP_SAAJA_I_K_ID", "KP_SAAJA_KOGUNIMI", "KP_SAAJA_PART_ID", "KP_SAAJA_PART_NIMI" })
+        rows.FieldByName(QLatin1String(name))->setValue(choices.FieldByName(QLatin1String(name))->Value());
 }
 
 void TfmPalgaOrder::DBEditBtn1BtnClick()
@@ -628,6 +711,9 @@ void TfmPalgaOrder::DBEditBtn1BtnClick()
     db::DataSet &head = Order()->quPalgaOrdHead;
     if (head.State() == db::DataSetState::Browse) head.Edit();
     head.FieldByName(QStringLiteral("P_PER_ID"))->setAsInteger(id.toInt());
+    // The caption names the period by its days.
+    head.FieldByName(QStringLiteral("P_PER_ALGUS"))->setAsDate(start);
+    head.FieldByName(QStringLiteral("P_PER_LOPP"))->setAsDate(end);
 }
 
 QString TfmPalgaOrder::GetTehLiik()

@@ -1,5 +1,6 @@
 #include "payroll/payorders/palgaorder.h"
 
+#include "common/dbcore/fieldhandlers.h"
 #include "common/dbcore/maindata.h"
 #include "common/dbcore/rates.h"
 #include "common/dbcore/tradelookups.h"
@@ -8,6 +9,8 @@
 #include "payroll/paydata/toopalkfirma.h"
 #include "platform/db/dberror.h"
 #include "platform/db/field.h"
+#include "platform/db/memtable.h"
+#include "platform/rtl/scopeguard.h"
 #include "platform/ui/uiservice.h"
 
 #include <algorithm>
@@ -63,20 +66,24 @@ QString columnList(const char *const *columns, int count, const QString &prefix)
     return parts.join(QStringLiteral(", "));
 }
 
-// The detail tables: name, key, generator, columns written.
+// The detail tables: name, key, generator, columns written, and what the
+// select joins to them (read only: never written back).
 struct TDetail {
     const char *table;
     const char *key;
     const char *generator;
     QStringList columns;
+    const char *joinedColumns = "";
+    const char *joins = "";
 };
 
 void buildDetail(db::Query &q, const TDetail &d)
 {
     const QString table = QLatin1String(d.table), key = QLatin1String(d.key);
-    q.setSQL(QStringLiteral(
-        "select T.* from %1 T where T.PALGAORDERI_HEAD_ID = :PALGAORDERI_HEAD_ID order by T.%2 + 0")
-                 .arg(table, key));
+    const QString from = QStringLiteral("select T.*%1 from %2 T%3")
+                             .arg(QLatin1String(d.joinedColumns), table, QLatin1String(d.joins));
+    q.setSQL(from
+        + QStringLiteral(" where T.PALGAORDERI_HEAD_ID = :PALGAORDERI_HEAD_ID order by T.%1 + 0").arg(key));
     QStringList all { key, QStringLiteral("PALGAORDERI_HEAD_ID") };
     all += d.columns;
     QStringList params, sets;
@@ -89,14 +96,20 @@ void buildDetail(db::Query &q, const TDetail &d)
     q.Update.ModifySQL = QStringLiteral("update %1 set %2 where %3 = :OLD_%3")
                              .arg(table, sets.join(QStringLiteral(", ")), key);
     q.Update.DeleteSQL = QStringLiteral("delete from %1 where %2 = :OLD_%2").arg(table, key);
-    q.Update.RefreshSQL = QStringLiteral("select T.* from %1 T where T.%2 = :%2").arg(table, key);
+    q.Update.RefreshSQL = from + QStringLiteral(" where T.%1 = :%1").arg(key);
 }
 
 const TDetail ReadDetail { "PALGAORDERI_READ", "PALGAORDERI_READ_ID", "PALGAORDERI_READ_ID_GEN",
     { "TOOTASU_LIIGID_KOOD", "SUM_VAL", "PALGA_AK_NR", "TOOTASU_LIIK_ALUS", "OBJKL_KOOD", "PROJEKT_ID",
         "LEPING_ID", "SUM_PALGA_AK_VAL", "PALGA_AK_VAL_KOOD" } };
+// A deduction row shows what it withholds and for whom.
 const TDetail KinnipDetail { "PALGAORDERI_KINNIPIDAMISED", "PO_KINNIPIDAMISE_ID", "PO_KINNIPIDAMISED_ID_GEN",
-    { "KINNIPIDAMISED_ID", "SELGITUS", "SUM_VAL" } };
+    { "KINNIPIDAMISED_ID", "SELGITUS", "SUM_VAL" },
+    ", K.KP_KIRJELDUS, K.KP_SAAJA_I_K_ID, KS.ISIK_KOGUNIMI as KP_SAAJA_KOGUNIMI, K.KP_SAAJA_PART_ID, "
+    "PA.FULL_NAME as KP_SAAJA_PART_NIMI",
+    " left join KINNIPIDAMISED K on K.KINNIPIDAMISED_ID = T.KINNIPIDAMISED_ID"
+    " left join ISIKUTE_POHI KS on KS.I_K_ID = K.KP_SAAJA_I_K_ID"
+    " left join PARTNER PA on PA.PART_ID = K.KP_SAAJA_PART_ID" };
 const TDetail MaksudDetail { "PALGAORDERI_MAKSUD", "PALGAORDERI_MAKSUD_ID", "PALGAORDERI_MAKSUD_ID_GEN",
     { "ML_KOOD", "SUM_VAL", "ALUS_SUM_VAL", "SOODUST_SUM_VAL" } };
 const TDetail MaksudTsdDetail { "PALGAORDERI_MAKSUD_TSD", "PALGAORDERI_MAKSUD_TSD_ID",
@@ -125,19 +138,100 @@ TdmPalgaOrder::TdmPalgaOrder(TdmTooPalkFirma &palkFirma, QObject *owner)
     // The pay kinds are the common database's: their names join the rows
     // here, not in the company's statement.
     quPalgaOrdRead.AddCalcField(QStringLiteral("TOOTASU_LIIGID_NIMI"), db::FieldType::String, 100);
+    const QString tsd = QStringLiteral("TOOTASU_LIIGID_TSD_KOOD"), ml = QStringLiteral("ML_KOOD");
+    lisaYhisLiide(quPalgaOrdRead,
+        QStringLiteral(
+            "select S.TOOTASU_LIIGID_KOOD, S.TOOTASU_LIIGID_TSD_KOOD, S.TOOTASU_LIIGID_PSEAD_KOOD, "
+            "S.TTLS_KULUKONTO, S.TTLS_VOLAKONTO, S.TTLS_VOLAKONTO_TM_V, S.TTLS_VOLAKONTO_SMD_V, "
+            "P.SISALDUB_PUHKUSES from TOOTASU_LIIGID_SISE S left join TOOTASU_LIIGID_PSEAD P on "
+            "P.TOOTASU_LIIGID_PSEAD_KOOD = S.TOOTASU_LIIGID_PSEAD_KOOD"),
+        { QStringLiteral("TOOTASU_LIIGID_KOOD") },
+        { tsd, QStringLiteral("TOOTASU_LIIGID_PSEAD_KOOD"), QStringLiteral("TTLS_KULUKONTO"),
+            QStringLiteral("TTLS_VOLAKONTO"), QStringLiteral("TTLS_VOLAKONTO_TM_V"),
+            QStringLiteral("TTLS_VOLAKONTO_SMD_V"), QStringLiteral("SISALDUB_PUHKUSES") },
+        { QStringLiteral("SISALDUB_PUHKUSES") });
+    const QString names
+        = QStringLiteral("select ML_KOOD, ML_NIMI from MAKSU_LIIGID where RIIGI_KOOD = :RIIGI_KOOD");
+    lisaYhisLiide(quPalgaOrdMaksud, names, { ml }, { QStringLiteral("ML_NIMI") });
+    lisaYhisLiide(quPalgaOrdMaksudTsd, names, { ml }, { QStringLiteral("ML_NIMI") });
+    QStringList accounts;
+    for (const char *a : { "TTL_TSD_ML_KONTO", "TTL_TSD_ML_KONTO_TM_V", "TTL_TSD_ML_KONTO_SMD_V",
+             "TTL_TSD_ML_SOODUST_KONTO", "TTL_TSD_ML_SOODUST_KONTO_TM_V", "TTL_TSD_ML_SOODUST_KONTO_SMD_V" })
+        accounts << QLatin1String(a);
+    lisaYhisLiide(quPalgaOrdMaksudTsd,
+        QStringLiteral("select TOOTASU_LIIGID_TSD_KOOD, ML_KOOD, %1 from TTL_TSD_ML")
+            .arg(accounts.join(QStringLiteral(", "))),
+        { tsd, ml }, accounts);
+    accounts.clear();
+    for (const char *a : { "TSD_ARU_VALJAMAKSE_LIIK", "TMV_MIN_KONTO", "TAIENDAV_TMV_MIN_KONTO" })
+        for (const char *end : { "", "_TM_V", "_SMD_V" })
+            accounts << QLatin1String(a) + QLatin1String(end);
+    lisaYhisLiide(quPalgaOrdTasudTsd,
+        QStringLiteral("select TOOTASU_LIIGID_TSD_KOOD, %1 from TOOTASU_LIIGID_TSD")
+            .arg(accounts.join(QStringLiteral(", "))),
+        { tsd }, accounts);
     quPalgaOrdRead.OnCalcFields = [this](db::DataSet &r) {
         loadTasuliigid();
         r.FieldByName(QStringLiteral("TOOTASU_LIIGID_NIMI"))
             ->setAsString(m_tasuliigiNimi.value(
                 r.FieldByName(QStringLiteral("TOOTASU_LIIGID_KOOD"))->AsString().trimmed()));
+        taidaYhisLiidesed(r);
     };
-    // The person's deductions in force on the payment day, to choose from.
+    for (db::Query *q : { &quPalgaOrdMaksud, &quPalgaOrdMaksudTsd, &quPalgaOrdTasudTsd })
+        q->OnCalcFields = [this](db::DataSet &r) { taidaYhisLiidesed(r); };
+    buildKinniPidam();
+    quPalgaMaksuLiigid.setDatabase(&dm.dbMainData);
+    quPalgaMaksuLiigid.setTransaction(&dm.TradeLookups->trMaksustamine);
+    quPalgaMaksuLiigid.setSQL(QStringLiteral("select ML_KOOD, ML_NIMI, ML_GR_KOOD, ON_PALGAORDERI_MAKS, "
+                                             "MAKSU_VALEM, ARVUTUSE_JRK, PEETAKSE_KINNI, "
+                                             "ENNE_MAKSUVABA_TULU, YMARDA, MAKSU_ALUS_SUM_VALEM, "
+                                             "MAKSU_SOODUST_SUM_VALEM, ML_MAKSU_MAAR_VALEM from "
+                                             "MAKSU_LIIGID where ON_PALGAORDERI_MAKS = 1 and RIIGI_KOOD = "
+                                             ":RIIGI_KOOD order by ENNE_MAKSUVABA_TULU "
+                                             "desc, ARVUTUSE_JRK"));
+    quPalgaMaksuLiigid.ReadOnly = true;
+}
+
+void TdmPalgaOrder::buildKinniPidam()
+{
+    // The deductions of one kind the calculation withholds, in force on the
+    // payment day.
+    quKinniPidam.setDatabase(&dm.dbFirma);
+    quKinniPidam.setTransaction(&trTrans);
+    quKinniPidam.setSQL(QStringLiteral(
+        "select KINNIPIDAMISED_ID, KP_KIRJELDUS, KP_ALATES, KP_KUNI, I_K_ID, KP_VALEM, KP_ENNE_TULUMAKSU, "
+        "KP_SAAJA_I_K_ID, KP_SAAJA_PART_ID, VAL_KOOD from KINNIPIDAMISED where I_K_ID = :I_K_ID and "
+        "KP_ENNE_TULUMAKSU = :KP_ENNE_TULUMAKSU and KP_ALATES <= :ARVUT_KUUP and (KP_KUNI >= :ARVUT_KUUP or "
+        "KP_KUNI is null) order by KINNIPIDAMISED_ID"));
+    quKinniPidam.ReadOnly = true;
+
+    // The person's deductions in force on the payment day, to choose from,
+    // with whom each is withheld for.
     quValiKinniPidam.setDatabase(&dm.dbFirma);
     quValiKinniPidam.setTransaction(&trTrans);
     quValiKinniPidam.setSQL(QStringLiteral(
-        "select K.* from KINNIPIDAMISED K where K.I_K_ID = :I_K_ID and K.KP_ALATES <= :MAKSE_KUUP and "
+        "select K.KINNIPIDAMISED_ID, K.KP_KIRJELDUS, K.KP_ALATES, K.KP_KUNI, K.I_K_ID, K.KP_VALEM, "
+        "K.KP_ENNE_TULUMAKSU, K.KP_SAAJA_I_K_ID, KS.ISIK_KOGUNIMI as KP_SAAJA_KOGUNIMI, K.KP_SAAJA_PART_ID, "
+        "PA.FULL_NAME as KP_SAAJA_PART_NIMI from KINNIPIDAMISED K "
+        "left join ISIKUTE_POHI KS on KS.I_K_ID = K.KP_SAAJA_I_K_ID "
+        "left join PARTNER PA on PA.PART_ID = K.KP_SAAJA_PART_ID "
+        "where K.I_K_ID = :I_K_ID and K.KP_ALATES <= :MAKSE_KUUP and "
         "(K.KP_KUNI is null or K.KP_KUNI >= :MAKSE_KUUP) order by K.KP_KIRJELDUS"));
     quValiKinniPidam.ReadOnly = true;
+    quValiKinniPidam.AfterOpen = [](db::DataSet &ds) {
+        TFieldHandlers::BindJahEiField(ds, QStringLiteral("KP_ENNE_TULUMAKSU"), false);
+        // A formula of several lines reads as one in a list.
+        ds.FieldByName(QStringLiteral("KP_VALEM"))->OnGetText
+            = [](const db::Field &f, bool) { return f.AsString().simplified(); };
+        const std::pair<const char *, const char *> labels[]
+            = { { "KINNIPIDAMISED_ID", "Nr" }, { "KP_KIRJELDUS", "Kinnipidamine" }, { "KP_ALATES", "Alates" },
+                  { "KP_KUNI", "Kuni" }, { "KP_VALEM", "Valem" }, { "KP_ENNE_TULUMAKSU", "Enne tulumaksu" },
+                  { "KP_SAAJA_KOGUNIMI", "Saaja" }, { "KP_SAAJA_PART_NIMI", "Saaja partner" } };
+        for (const auto &[name, label] : labels)
+            ds.FieldByName(QLatin1String(name))->DisplayLabel = _(QString::fromUtf8(label));
+        for (const char *name : { "I_K_ID", "KP_SAAJA_I_K_ID", "KP_SAAJA_PART_ID" })
+            ds.FieldByName(QLatin1String(name))->Visible = false;
+    };
 }
 
 void TdmPalgaOrder::OpenValiKinniPidam()
@@ -151,6 +245,63 @@ void TdmPalgaOrder::OpenValiKinniPidam()
     quValiKinniPidam.Open();
 }
 
+void TdmPalgaOrder::lisaYhisLiide(db::Query &q, const QString &sql, const QStringList &keyFields,
+    const QStringList &columns, const QStringList &intColumns)
+{
+    for (const QString &c : columns)
+        q.AddCalcField(c, intColumns.contains(c) ? db::FieldType::Integer : db::FieldType::String,
+            intColumns.contains(c) ? 0 : 100);
+    auto liide = std::make_unique<TYhisLiide>();
+    liide->sql = sql;
+    liide->keyFields = keyFields;
+    liide->columns = columns;
+    m_liidesed[&q].push_back(std::move(liide));
+}
+
+// The pay kinds, TSD codes and tax kinds are the installation's, in the
+// common database: one statement cannot join them to the order's rows, so
+// they are read once and joined here.
+void TdmPalgaOrder::taidaYhisLiidesed(db::DataSet &row)
+{
+    const auto found = m_liidesed.find(&row);
+    if (found == m_liidesed.end()) return;
+    for (const std::unique_ptr<TYhisLiide> &liide : found->second) {
+        if (!liide->loaded) {
+            db::Transaction &common = dm.TradeLookups->trMaksustamine;
+            common.ensureStarted();
+            db::SqlStatement s(&common);
+            s.setSQL(liide->sql);
+            if (liide->sql.contains(QLatin1String(":RIIGI_KOOD")))
+                s.ParamByName(QStringLiteral("RIIGI_KOOD")).setAsString(GetRiigiKood());
+            const int keys = int(liide->keyFields.size());
+            for (s.ExecQuery(); !s.Eof(); s.Next()) {
+                QStringList key;
+                for (int i = 0; i < keys; ++i)
+                    key << s.AsString(i).trimmed();
+                QVariantList values;
+                for (int i = 0; i < liide->columns.size(); ++i)
+                    values << (s.IsNull(keys + i) ? QVariant() : QVariant(s.AsString(keys + i).trimmed()));
+                liide->values.insert(key.join(QChar(0x1f)), values);
+            }
+            s.Close();
+            liide->loaded = true;
+        }
+        QStringList key;
+        for (const QString &k : liide->keyFields)
+            key << row.FieldByName(k)->AsString().trimmed();
+        const QVariantList values = liide->values.value(key.join(QChar(0x1f)));
+        for (int i = 0; i < liide->columns.size(); ++i) {
+            db::Field *f = row.FieldByName(liide->columns[i]);
+            if (i >= values.size() || values[i].isNull())
+                f->Clear();
+            else if (f->DataType() == db::FieldType::Integer)
+                f->setAsInteger(values[i].toInt());
+            else
+                f->setAsString(values[i].toString());
+        }
+    }
+}
+
 QString TdmPalgaOrder::TasuliigiNimi(const QString &kood)
 {
     loadTasuliigid();
@@ -159,6 +310,8 @@ QString TdmPalgaOrder::TasuliigiNimi(const QString &kood)
 
 TdmPalgaOrder::~TdmPalgaOrder()
 {
+    quPalgaMaksuLiigid.Close();
+    quKinniPidam.Close();
     quValiKinniPidam.Close();
     closeDetails();
     quPalgaOrdHead.Close();
@@ -236,11 +389,24 @@ void TdmPalgaOrder::buildDetails()
                 id->setAsInteger(s.AsInteger(0));
             }
         };
+        const auto money = [](db::DataSet &ds) {
+            for (const char *name : { "SUM_VAL", "SUM_PALGA_AK_VAL", "ALUS_SUM_VAL", "SOODUST_SUM_VAL",
+                     "TMV_MIN_ALUS_SUMMA", "MAKSUVABA_TULU", "TAIENDAV_MAKSUVABA_TULU" })
+                if (db::Field *f = ds.FindField(QLatin1String(name))) {
+                    f->DisplayFormat = QStringLiteral("#,##0.00");
+                    f->OnSetText = &TdmPalgaDokBaas::OnNumericFieldSetText;
+                }
+        };
         if (q == &quPalgaOrdRead) {
             q->BeforeDelete = [this](db::DataSet &) { quPalgaOrdReadBeforeDelete(); };
-            q->AfterOpen = [this](db::DataSet &) { quPalgaOrdReadAfterOpen(); };
-        } else
+            q->AfterOpen = [this, money](db::DataSet &ds) {
+                money(ds);
+                quPalgaOrdReadAfterOpen();
+            };
+        } else {
             q->BeforeDelete = [this](db::DataSet &) { DetailBeforeEdit(); };
+            q->AfterOpen = money;
+        }
     }
 }
 
@@ -520,6 +686,17 @@ void TdmPalgaOrder::quPalgaOrdReadAfterOpen()
     };
     r.FieldByName(QStringLiteral("TOOTASU_LIIGID_KOOD"))->OnValidate = guard;
     r.FieldByName(QStringLiteral("TOOTASU_LIIK_ALUS"))->OnValidate = guard;
+    // A base pay kind is one of the pay kind's: without the pay kind there
+    // is nothing to take it from.
+    r.FieldByName(QStringLiteral("TOOTASU_LIIK_ALUS"))->OnSetText = [this](
+                                                                        db::Field &f, const QString &text) {
+        if (quPalgaOrdRead.FieldByName(QStringLiteral("TOOTASU_LIIGID_KOOD"))->AsString().trimmed().isEmpty())
+            throw EAppError(_(QStringLiteral("Tasuliik määramata!")));
+        OnSetInputTextCheck(f, text);
+    };
+    for (const char *name : { "TOOTASU_LIIGID_KOOD", "OBJKL_KOOD", "PROJEKT_ID", "LEPING_ID" })
+        r.FieldByName(QLatin1String(name))->OnSetText
+            = [this](db::Field &f, const QString &text) { OnSetInputTextCheck(f, text); };
     r.FieldByName(QStringLiteral("TOOTASU_LIIGID_KOOD"))->OnChange
         = [this](db::Field &) { quPalgaOrdRead.FieldByName(QStringLiteral("TOOTASU_LIIK_ALUS"))->Clear(); };
 }
@@ -934,31 +1111,30 @@ QList<TdmPalgaOrder::TMaksuLiik> TdmPalgaOrder::loadMaksuLiigid()
 {
     const QString country = GetRiigiKood();
     if (m_liigidLaetud && country == m_riigiKood) return m_liigid;
-    db::Transaction &common = dm.TradeLookups->trMaksustamine;
-    common.ensureStarted();
-    db::SqlStatement s(&common);
-    s.setSQL(
-        QStringLiteral("select ML_KOOD, ARVUTUSE_JRK, PEETAKSE_KINNI, ENNE_MAKSUVABA_TULU, YMARDA, "
-                       "MAKSU_VALEM, MAKSU_ALUS_SUM_VALEM, MAKSU_SOODUST_SUM_VALEM, ML_MAKSU_MAAR_VALEM from "
-                       "MAKSU_LIIGID where ON_PALGAORDERI_MAKS = 1 and RIIGI_KOOD = :RIIGI_KOOD order by "
-                       "ENNE_MAKSUVABA_TULU desc, ARVUTUSE_JRK"));
-    s.ParamByName(QStringLiteral("RIIGI_KOOD")).setAsString(country);
+    db::Query &q = quPalgaMaksuLiigid;
+    q.Close();
+    q.transaction()->ensureStarted();
+    q.ParamByName(QStringLiteral("RIIGI_KOOD")).setAsString(country);
+    const auto closer = rtl::onScopeExit([&q] { q.Close(); });
+    q.Open();
+    const auto field = [&q](const char *name) { return q.FieldByName(QLatin1String(name)); };
+    const auto number
+        = [&](const char *name) { return field(name)->IsNull() ? 0 : field(name)->AsInteger(); };
     m_liigid.clear();
-    for (s.ExecQuery(); !s.Eof(); s.Next()) {
+    for (q.First(); !q.Eof(); q.Next()) {
         TMaksuLiik l;
-        l.kood = s.AsString(0).trimmed();
-        l.onJrk = !s.IsNull(1);
+        l.kood = field("ML_KOOD")->AsString().trimmed();
+        l.onJrk = !field("ARVUTUSE_JRK")->IsNull();
         l.jrk = int(m_liigid.size()) + 1;
-        l.peetakseKinni = s.IsNull(2) ? 0 : s.AsInteger(2);
-        l.enneMvt = s.IsNull(3) ? 0 : s.AsInteger(3);
-        l.ymarda = s.IsNull(4) ? 0 : s.AsInteger(4);
-        l.maksuValem = s.AsString(5);
-        l.alusValem = s.AsString(6);
-        l.soodustValem = s.AsString(7);
-        l.maarValem = s.AsString(8);
+        l.peetakseKinni = number("PEETAKSE_KINNI");
+        l.enneMvt = number("ENNE_MAKSUVABA_TULU");
+        l.ymarda = number("YMARDA");
+        l.maksuValem = field("MAKSU_VALEM")->AsString();
+        l.alusValem = field("MAKSU_ALUS_SUM_VALEM")->AsString();
+        l.soodustValem = field("MAKSU_SOODUST_SUM_VALEM")->AsString();
+        l.maarValem = field("ML_MAKSU_MAAR_VALEM")->AsString();
         m_liigid << l;
     }
-    s.Close();
     m_riigiKood = country;
     m_liigidLaetud = true;
     return m_liigid;
@@ -1026,21 +1202,27 @@ void TdmPalgaOrder::arvuta()
 
 double TdmPalgaOrder::ArvutaKinnipidamised(bool enneTulumaksu)
 {
-    db::SqlStatement &s = stmt(
-        QStringLiteral("select KINNIPIDAMISED_ID, KP_KIRJELDUS, KP_VALEM, VAL_KOOD from KINNIPIDAMISED where "
-                       "I_K_ID = :I_K_ID and KP_ENNE_TULUMAKSU = :KP_ENNE_TULUMAKSU and KP_ALATES <= "
-                       ":ARVUT_KUUP and (KP_KUNI >= :ARVUT_KUUP or KP_KUNI is null)"));
-    s.ParamByName(QStringLiteral("I_K_ID")).setAsInteger(GetIsikId());
-    s.ParamByName(QStringLiteral("KP_ENNE_TULUMAKSU")).setAsInteger(enneTulumaksu ? 1 : 0);
-    s.ParamByName(QStringLiteral("ARVUT_KUUP")).setAsDate(headDate("MAKSE_KUUP"));
+    db::Query &q = quKinniPidam;
+    q.Close();
+    trTrans.ensureStarted();
+    q.ParamByName(QStringLiteral("I_K_ID")).setAsInteger(GetIsikId());
+    q.ParamByName(QStringLiteral("KP_ENNE_TULUMAKSU")).setAsInteger(enneTulumaksu ? 1 : 0);
+    q.ParamByName(QStringLiteral("ARVUT_KUUP")).setAsDate(headDate("MAKSE_KUUP"));
     struct TKp {
         int id;
         QString selgitus, valem, valuuta;
     };
+    // Read whole before the formulas run: a formula's history query may
+    // use the module's transaction meanwhile.
     QList<TKp> list;
-    for (s.ExecQuery(); !s.Eof(); s.Next())
-        list << TKp { s.AsInteger(0), s.AsString(1).trimmed(), s.AsString(2), s.AsString(3).trimmed() };
-    s.Close();
+    {
+        const auto closer = rtl::onScopeExit([&q] { q.Close(); });
+        q.Open();
+        const auto text = [&q](const char *name) { return q.FieldByName(QLatin1String(name))->AsString(); };
+        for (q.First(); !q.Eof(); q.Next())
+            list << TKp { q.FieldByName(QStringLiteral("KINNIPIDAMISED_ID"))->AsInteger(),
+                text("KP_KIRJELDUS").trimmed(), text("KP_VALEM"), text("VAL_KOOD").trimmed() };
+    }
     double sum = 0;
     const QString currency = GetValKood();
     for (const TKp &kp : list) {
@@ -1382,7 +1564,32 @@ double TdmPalgaOrder::ArvutaMaksudKuuMvt(double &kinnipeetud, double &mitteKinni
     const QDate d = headDate("MAKSE_KUUP");
     if (available != 0 && !after.isEmpty()) {
         voteKuu(firstOfMonth(d));
-        QMap<QString, TKuuMvtRida> month;
+        db::MemTable &month = tamTmTasudTsd;
+        if (month.FieldDefs.empty()) {
+            month.addField(QStringLiteral("TOOTASU_LIIGID_TSD_KOOD"), db::FieldType::String, 10);
+            for (const char *f :
+                { "BRUTO_SUMMA", "TMV_MIN_ALUS_SUMMA", "MAKSUVABA_TULU_VANA", "MAKSUVABA_TULU_UUS" })
+                month.addField(QLatin1String(f), db::FieldType::Float);
+            month.setSortFields(QStringLiteral("TOOTASU_LIIGID_TSD_KOOD"));
+        }
+        month.CreateDataSet();
+        const auto closer = rtl::onScopeExit([&month] { month.Close(); });
+        const auto field = [&month](const char *name) { return month.FieldByName(QLatin1String(name)); };
+        // The code's row of the month, added as it first comes.
+        const auto add = [&](const QString &tsd, double bruto, double tmvAlus, double vana) {
+            if (month.Locate(QStringLiteral("TOOTASU_LIIGID_TSD_KOOD"), tsd)) {
+                month.Edit();
+            } else {
+                month.Append();
+                field("TOOTASU_LIIGID_TSD_KOOD")->setAsString(tsd);
+                for (const char *f : { "BRUTO_SUMMA", "TMV_MIN_ALUS_SUMMA", "MAKSUVABA_TULU_VANA" })
+                    field(f)->setAsFloat(0);
+            }
+            field("BRUTO_SUMMA")->setAsFloat(field("BRUTO_SUMMA")->AsFloat() + bruto);
+            field("TMV_MIN_ALUS_SUMMA")->setAsFloat(field("TMV_MIN_ALUS_SUMMA")->AsFloat() + tmvAlus);
+            field("MAKSUVABA_TULU_VANA")->setAsFloat(field("MAKSUVABA_TULU_VANA")->AsFloat() + vana);
+            month.Post();
+        };
         const auto hasAfter = [&](const QString &tsd) {
             for (const QString &ml : m_tsdMl.value(tsd))
                 if (after.contains(ml)) return true;
@@ -1399,23 +1606,17 @@ double TdmPalgaOrder::ArvutaMaksudKuuMvt(double &kinnipeetud, double &mitteKinni
         s.ParamByName(QStringLiteral("KUNI")).setAsDate(lastOfMonth(d));
         for (s.ExecQuery(); !s.Eof(); s.Next()) {
             const QString tsd = s.AsString(0).trimmed();
-            if (!hasAfter(tsd)) continue;
-            TKuuMvtRida &m = month[tsd];
-            m.TsdKood = tsd;
-            m.Bruto += s.AsFloat(1);
-            m.TmvAlus += s.AsFloat(2);
-            m.Vana += s.AsFloat(3);
+            if (hasAfter(tsd)) add(tsd, s.AsFloat(1), s.AsFloat(2), s.AsFloat(3));
         }
         s.Close();
         // This order's own rows, which only its transaction holds.
-        for (const TTasuTsdRida &own : m_tasudTsd) {
-            if (!hasAfter(own.tsd)) continue;
-            TKuuMvtRida &m = month[own.tsd];
-            m.TsdKood = own.tsd;
-            m.Bruto += own.summa;
-            m.TmvAlus += own.tmvAlus;
-        }
-        QList<TKuuMvtRida> rows = month.values();
+        for (const TTasuTsdRida &own : m_tasudTsd)
+            if (hasAfter(own.tsd)) add(own.tsd, own.summa, own.tmvAlus, 0);
+        QList<TKuuMvtRida> rows;
+        for (month.First(); !month.Eof(); month.Next())
+            rows << TKuuMvtRida { field("TOOTASU_LIIGID_TSD_KOOD")->AsString().trimmed(),
+                field("BRUTO_SUMMA")->AsFloat(), field("TMV_MIN_ALUS_SUMMA")->AsFloat(),
+                field("MAKSUVABA_TULU_VANA")->AsFloat(), 0 };
         double S = 0, T = 0;
         for (const TKuuMvtRida &m : rows) {
             S += m.Bruto;
@@ -1426,9 +1627,17 @@ double TdmPalgaOrder::ArvutaMaksudKuuMvt(double &kinnipeetud, double &mitteKinni
         const double E = KuuMaksuvabaTulu(piirid, S, T, GetIsikId(), d);
         JaotaKuuMaksuvabaTulu(E, T, rows);
         for (const TKuuMvtRida &m : rows) {
-            if (std::fabs(m.Uus - m.Vana) <= 0.0001) continue;
-            TTasuTsdRida &own = tasuTsdRida(m.TsdKood);
-            own.mvt = add4(0, m.Uus - m.Vana);
+            month.Locate(QStringLiteral("TOOTASU_LIIGID_TSD_KOOD"), m.TsdKood);
+            month.Edit();
+            field("MAKSUVABA_TULU_UUS")->setAsFloat(m.Uus);
+            month.Post();
+        }
+        for (month.First(); !month.Eof(); month.Next()) {
+            const double uus = field("MAKSUVABA_TULU_UUS")->AsFloat();
+            const double vana = field("MAKSUVABA_TULU_VANA")->AsFloat();
+            if (std::fabs(uus - vana) <= 0.0001) continue;
+            TTasuTsdRida &own = tasuTsdRida(field("TOOTASU_LIIGID_TSD_KOOD")->AsString().trimmed());
+            own.mvt = add4(0, uus - vana);
             own.onMvt = true;
         }
     }

@@ -2,6 +2,7 @@
 
 #include "payroll/paycalc/palgadokbaas.h"
 #include "payroll/payorders/maksuvabatulu.h"
+#include "platform/db/memtable.h"
 #include "platform/db/query.h"
 
 #include <QDate>
@@ -9,9 +10,11 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <memory>
 #include <optional>
 #include <unordered_map>
+#include <vector>
 
 // One pay order: the pay of one person for one payment (PALGAORDERI_READ,
 // usually from confirmed pay cards), the deductions it withholds, every tax
@@ -49,10 +52,20 @@ public:
     db::Query quPalgaOrdMaksud;
     db::Query quPalgaOrdMaksudTsd;
     db::Query quPalgaOrdTasudTsd;
-    // The person's deductions in force on the order's payment day, read
-    // only; OpenValiKinniPidam opens it for the head as it is now.
+    // The tax kinds pay orders compute in the company's country, in the
+    // order of the calculation (common database); read once per module.
+    db::Query quPalgaMaksuLiigid;
+    // The person's deductions of one kind (KP_ENNE_TULUMAKSU) in force on
+    // ARVUT_KUUP: what the calculation withholds.
+    db::Query quKinniPidam;
+    // The person's deductions in force on the order's payment day with their
+    // receivers, read only; OpenValiKinniPidam opens it for the head as it
+    // is now.
     db::Query quValiKinniPidam;
     void OpenValiKinniPidam();
+    // The month's pay by TSD code of the person's orders, while the monthly
+    // tax run shares out the month's tax-free income; closed after it.
+    db::MemTable tamTmTasudTsd;
     // The pay kind's name from the common database ("" for an unknown one);
     // the rows show it as TOOTASU_LIIGID_NIMI.
     QString TasuliigiNimi(const QString &kood);
@@ -133,6 +146,7 @@ private:
 
     db::SqlStatement &stmt(const QString &sql);
     void buildHead();
+    void buildKinniPidam();
     void buildDetails();
     void openDetails();
     void closeDetails();
@@ -209,6 +223,21 @@ private:
     QList<TKinnipRida> m_kinnip;
     double m_jarelMvt = 0, m_kasutatudMvt = 0;
     std::optional<EPalgaKonstViga> m_konstViga;
+
+    // Columns of the common database shown on a detail row: the select's
+    // first keyCount columns are the key (the row's fields keyFields), the
+    // rest become the row's calculated fields of the same names. Read once
+    // per module.
+    struct TYhisLiide {
+        QString sql;
+        QStringList keyFields, columns;
+        QHash<QString, QVariantList> values;
+        bool loaded = false;
+    };
+    void lisaYhisLiide(db::Query &q, const QString &sql, const QStringList &keyFields,
+        const QStringList &columns, const QStringList &intColumns = {});
+    void taidaYhisLiidesed(db::DataSet &row);
+    std::unordered_map<db::DataSet *, std::vector<std::unique_ptr<TYhisLiide>>> m_liidesed;
 
     bool m_tasuliigidLaetud = false;
     QHash<QString, QString> m_tsdKood; // pay kind -> TSD code

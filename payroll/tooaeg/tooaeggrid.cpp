@@ -7,13 +7,14 @@
 #include "platform/db/field.h"
 #include "platform/ui/uiservice.h"
 
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPainter>
 #include <QTableView>
 
 TTooAegGridDelegate::TTooAegGridDelegate(
     QTableView *grid, db::DataSetModel *model, db::Transaction *transaction)
-    : QStyledItemDelegate(grid)
+    : TPickListDelegate(grid)
     , m_grid(grid)
     , m_model(model)
     , m_transaction(transaction)
@@ -26,12 +27,13 @@ db::Field *TTooAegGridDelegate::fieldAt(const QModelIndex &index) const
 }
 
 QWidget *TTooAegGridDelegate::createEditor(
-    QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &index) const
+    QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     db::Field *field = fieldAt(index);
     if (!field) return nullptr;
     const QString name = field->FieldName();
     if (ReadOnlyColumns.contains(name)) return nullptr;
+    if (itemsOf(index)) return TPickListDelegate::createEditor(parent, option, index);
     if (LookupColumns.contains(name) || CalendarColumns.contains(name)) {
         auto *edit = new TEditBtn(parent);
         edit->setFrame(false);
@@ -54,12 +56,17 @@ QWidget *TTooAegGridDelegate::createEditor(
 void TTooAegGridDelegate::setEditorData(QWidget *editor, const QModelIndex &index) const
 {
     auto *edit = qobject_cast<QLineEdit *>(editor);
+    auto *box = qobject_cast<QComboBox *>(editor);
     db::Field *field = fieldAt(index);
-    if (!edit || !field) return;
+    if ((!edit && !box) || !field) return;
     db::DataSet *ds = field->dataSet();
     if (ds->Active() && ds->RecNo() != index.row() && index.row() < ds->RecordCount()
         && ds->State() == db::DataSetState::Browse)
         ds->setRecNo(index.row());
+    if (box) {
+        box->setCurrentText(field->Text(false));
+        return;
+    }
     edit->setText(field->Text(false));
     edit->setModified(false);
 }
@@ -67,11 +74,14 @@ void TTooAegGridDelegate::setEditorData(QWidget *editor, const QModelIndex &inde
 void TTooAegGridDelegate::setModelData(QWidget *editor, QAbstractItemModel *, const QModelIndex &index) const
 {
     auto *edit = qobject_cast<QLineEdit *>(editor);
+    auto *box = qobject_cast<QComboBox *>(editor);
     db::Field *field = fieldAt(index);
+    if (!field) return;
     // Leaving a cell unchanged starts no edit.
-    if (!edit || !field || !edit->isModified()) return;
+    const QString text = box ? box->currentText() : edit ? edit->text() : QString();
+    if (box ? text == field->Text(false) : (!edit || !edit->isModified())) return;
     try {
-        WriteText(*field, edit->text());
+        WriteText(*field, text);
     } catch (...) {
         ui::showCurrentException();
     }
@@ -93,6 +103,7 @@ void TTooAegGridDelegate::ChooseFor(db::Field &field) const
 {
     db::DataSet *ds = field.dataSet();
     if (!ds->Active()) return;
+    if (OwnChoice && OwnChoice(field)) return;
     finders::TLookupKind kind;
     if (dmOtsija && dmOtsija->GetLookupKind(field.FieldName().toUpper(), kind)) {
         dmOtsija->LookupField(field, QString(), true, m_transaction);

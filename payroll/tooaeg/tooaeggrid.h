@@ -1,7 +1,8 @@
 #pragma once
 
+#include "common/shell/picklist.h"
+
 #include <QStringList>
-#include <QStyledItemDelegate>
 #include <functional>
 
 class QTableView;
@@ -17,8 +18,8 @@ class Transaction;
 // in its edit until the window's save posts it, so that a row needing
 // several columns is whole before the database sees it. A looked-up column
 // has a button that opens the finder's list; a column without a lookup may
-// take the calendar instead.
-class TTooAegGridDelegate : public QStyledItemDelegate
+// take the calendar instead, and a column with a pick list offers its texts.
+class TTooAegGridDelegate : public TPickListDelegate
 {
 public:
     TTooAegGridDelegate(QTableView *grid, db::DataSetModel *model, db::Transaction *transaction);
@@ -34,6 +35,9 @@ public:
     std::function<bool(int row)> StruckOut;
     // The calendar of a date field; false when nothing was chosen.
     std::function<bool(db::Field &field)> PickDate;
+    // A column's own choice in place of the finder's list; true when it
+    // served the button.
+    std::function<bool(db::Field &field)> OwnChoice;
 
     QWidget *createEditor(
         QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override;

@@ -531,6 +531,15 @@ void collect(const Node &node, Node::Kind kind, std::vector<QString> &out)
         collect(*arg, kind, out);
 }
 
+void collectFields(const Node &node, const QString &dataSet, std::vector<QString> &out)
+{
+    if (node.kind == Node::Kind::Field && node.name == dataSet
+        && std::find(out.begin(), out.end(), node.field) == out.end())
+        out.push_back(node.field);
+    for (const auto &arg : node.args)
+        collectFields(*arg, dataSet, out);
+}
+
 void bindNode(Node &node, const DataSetResolver &resolve, const FunctionRegistry &functions)
 {
     if (node.kind == Node::Kind::Field) {
@@ -700,6 +709,13 @@ std::vector<QString> Expression::FunctionNames() const
 {
     std::vector<QString> out;
     if (m_root) collect(*m_root, Node::Kind::Call, out);
+    return out;
+}
+
+std::vector<QString> Expression::FieldNames(const QString &dataSet) const
+{
+    std::vector<QString> out;
+    if (m_root) collectFields(*m_root, dataSet.trimmed().toUpper(), out);
     return out;
 }
 

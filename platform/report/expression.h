@@ -129,6 +129,9 @@ public:
     std::vector<QString> DataSetNames() const;
     // The function names it calls, upper case, each once.
     std::vector<QString> FunctionNames() const;
+    // The fields it reads of the dataset (name in any case), upper case,
+    // each once.
+    std::vector<QString> FieldNames(const QString &dataSet) const;
 
     ExprValue Evaluate(Report *report = nullptr) const;
     QString Text() const { return m_text; }

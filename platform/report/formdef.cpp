@@ -915,6 +915,28 @@ QStringList FormDefinition::FunctionNames() const
     return names;
 }
 
+QStringList FormDefinition::FieldNames(const QString &dataSet) const
+{
+    const QString wanted = upperName(dataSet);
+    QStringList names;
+    auto add = [&](const QString &name) {
+        const QString upper = upperName(name);
+        if (!upper.isEmpty() && !names.contains(upper)) names.append(upper);
+    };
+    for (const FormBand &band : Bands)
+        for (const FormItem &item : band.Items) {
+            if (item.Kind == FormItemKind::DBText && upperName(item.DataSet) == wanted) add(item.DataField);
+            if (item.Kind == FormItemKind::Expression) {
+                try {
+                    for (const QString &n : Expression::Parse(item.Expression).FieldNames(wanted))
+                        add(n);
+                } catch (const ExpressionError &) {
+                }
+            }
+        }
+    return names;
+}
+
 void FormDefinition::Build(
     Report &report, const DataSetResolver &resolve, const FunctionRegistry &functions) const
 {

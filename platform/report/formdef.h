@@ -173,6 +173,9 @@ public:
     // The datasets and functions the form names, upper case, each once.
     QStringList DataSetNames() const;
     QStringList FunctionNames() const;
+    // The fields of the dataset that its texts and expressions read, upper
+    // case, each once: what a module must read for the form to print.
+    QStringList FieldNames(const QString &dataSet) const;
 
     FormBand *FindBand(const QString &name);
     const FormBand *FindBand(const QString &name) const;

@@ -151,6 +151,9 @@ QByteArray orderPosting()
             d->ObjKlass = QStringLiteral("<#ISIKU_OBJKL_KOOD#>");
         TRowDesc *c = AddRow(*taxes, name + QStringLiteral(" K"), QLatin1String(t.credit));
         c->Ksumma = tax;
+        // The income and social tax return reads each tax per person from
+        // the person's own sub-account of its liability.
+        c->Allkonto = PersonSubAccount;
         for (TRowDesc *row : { d, c }) {
             row->UseCond = condition;
             row->ValVar = currency;

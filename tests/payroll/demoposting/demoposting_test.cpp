@@ -300,8 +300,9 @@ TEST_F(DemoPosting, APayKindWithoutAnAccountLeavesTheCardUnconfirmedAndNamesWhy)
 // Kadri's pay of January, paid by bank transfer on the 10th of February
 // and confirmed: the sum paid out leaves the bank against her pay owed,
 // each withheld tax moves from her pay owed to its own liability and the
-// employer's two are expenses against theirs, so that what her card put on
-// her sub-account of the pay owed is cleared to the cent.
+// employer's two are expenses against theirs, every liability on her own
+// sub-account (the tax return reads them per person), so that what her card
+// put on her sub-account of the pay owed is cleared to the cent.
 TEST_F(DemoPosting, APaidOrderClearsThePayOwedAndBooksEachTaxToItsLiability)
 {
     auto card = computedCard(3);
@@ -351,9 +352,9 @@ TEST_F(DemoPosting, APaidOrderClearsThePayOwedAndBooksEachTaxToItsLiability)
     QString explanation;
     EXPECT_EQ(dayBookRows(entry, &explanation, QStringLiteral("10.02.2026")),
         (QStringList { "2300 503 1620.24 0.00", "1020 0 0.00 1620.24", "2300 503 39.00 0.00",
-            "2320 0 0.00 39.00", "2300 503 31.20 0.00", "2330 0 0.00 31.20", "2300 503 259.56 0.00",
-            "2310 0 0.00 259.56", "7100 0 643.50 0.00", "2340 0 0.00 643.50", "7110 0 15.60 0.00",
-            "2335 0 0.00 15.60" }));
+            "2320 503 0.00 39.00", "2300 503 31.20 0.00", "2330 503 0.00 31.20", "2300 503 259.56 0.00",
+            "2310 503 0.00 259.56", "7100 0 643.50 0.00", "2340 503 0.00 643.50", "7110 0 15.60 0.00",
+            "2335 503 0.00 15.60" }));
     EXPECT_EQ(explanation, QStringLiteral("Palgaorder: Kadri Kuusk"));
     // Her employer's taxes are costs of the warehouse, where she works.
     EXPECT_EQ(firstValue(QStringLiteral(

@@ -7,6 +7,7 @@
 #include "platform/db/field.h"
 #include "platform/db/transaction.h"
 #include "programs/tolvar-admin/admin.h"
+#include "programs/tolvar-admin/demodeclarations.h"
 #include "programs/tolvar-admin/demoemployees.h"
 #include "programs/tolvar-admin/demopayregisters.h"
 #include "programs/tolvar-admin/demopaytaxes.h"
@@ -337,6 +338,44 @@ TEST_F(PalgaOrder, TheDemosFormulasReachThePublishedFigures)
     }
 }
 
+// The pay kinds, tax kinds and TSD codes are the installation's: a row
+// shows its kind's name, TSD code and accounts, a tax row its kind's name
+// and the TSD code's account, as posting descriptions and print forms read
+// them; a column the installation leaves empty stays empty.
+TEST_F(PalgaOrder, RowsAndTaxesShowWhatTheInstallationSaysOfTheirKinds)
+{
+    auto order = computed(1, 13, d(2025, 9, 26), 1500);
+    const struct {
+        db::DataSet *rows;
+        const char *keyField, *key, *field;
+        QVariant expected;
+    } cases[] = {
+        { &order->quPalgaOrdRead, "TOOTASU_LIIGID_KOOD", "KUUPALK", "TOOTASU_LIIGID_NIMI",
+            QStringLiteral("Kuupalk") },
+        { &order->quPalgaOrdRead, "TOOTASU_LIIGID_KOOD", "KUUPALK", "TOOTASU_LIIGID_TSD_KOOD",
+            QStringLiteral("10") },
+        { &order->quPalgaOrdRead, "TOOTASU_LIIGID_KOOD", "KUUPALK", "TTLS_KULUKONTO",
+            QLatin1String(admin::declarationaccounts::Wages) },
+        { &order->quPalgaOrdRead, "TOOTASU_LIIGID_KOOD", "KUUPALK", "TTLS_VOLAKONTO_TM_V", QVariant() },
+        { &order->quPalgaOrdRead, "TOOTASU_LIIGID_KOOD", "KUUPALK", "SISALDUB_PUHKUSES", 1 },
+        { &order->quPalgaOrdMaksud, "ML_KOOD", "0001", "ML_NIMI", QStringLiteral("Tulumaks") },
+        { &order->quPalgaOrdMaksudTsd, "ML_KOOD", "0005", "ML_NIMI", QStringLiteral("Sotsiaalmaks") },
+        { &order->quPalgaOrdMaksudTsd, "ML_KOOD", "0001", "TTL_TSD_ML_KONTO",
+            QLatin1String(admin::declarationaccounts::IncomeTaxDue) },
+        { &order->quPalgaOrdMaksudTsd, "ML_KOOD", "0001", "TTL_TSD_ML_SOODUST_KONTO", QVariant() },
+        { &order->quPalgaOrdTasudTsd, "TOOTASU_LIIGID_TSD_KOOD", "10", "TMV_MIN_KONTO", QVariant() },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.field);
+        ASSERT_TRUE(c.rows->Locate(QLatin1String(c.keyField), QString::fromLatin1(c.key)));
+        const db::Field *f = c.rows->FieldByName(QLatin1String(c.field));
+        if (c.expected.isNull())
+            EXPECT_TRUE(f->IsNull()) << f->AsString().toStdString();
+        else
+            EXPECT_EQ(f->AsString().trimmed(), c.expected.toString());
+    }
+}
+
 // M 500, L 1,200, U 2,100 a month: the month's first order of 1,000 takes
 // the whole 500; a second order of 1,000 raises the month to 2,000, where
 // 55.56 is left, and gives back the difference.
@@ -422,6 +461,24 @@ TEST_F(PalgaOrder, CardRowsInAnotherCurrency)
 }
 
 // The gross is rounded once, to the even cent at a half cent.
+// A typed base pay kind needs the row's pay kind first; the row keeps its
+// empty base meanwhile.
+TEST_F(PalgaOrder, ABasePayKindIsTypedOnlyAfterThePayKind)
+{
+    auto order = newOrder(*palk, 3, 12, d(2025, 8, 15));
+    db::DataSet &r = order->quPalgaOrdRead;
+    r.Append();
+    try {
+        r.FieldByName(QStringLiteral("TOOTASU_LIIK_ALUS"))->setText(QStringLiteral("KUUPALK"));
+        FAIL() << "a base pay kind was taken without a pay kind";
+    } catch (const EAppError &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Tasuliik määramata!"));
+    }
+    EXPECT_TRUE(r.FieldByName(QStringLiteral("TOOTASU_LIIK_ALUS"))->IsNull());
+    r.Cancel();
+    order->Cancel();
+}
+
 TEST_F(PalgaOrder, TheGrossIsRoundedToCents)
 {
     for (const auto &[rows, gross] : { std::pair { std::pair { 600.01, 400.005 }, 1000.02 },
@@ -695,6 +752,38 @@ TEST_F(PalgaOrder, ADeductionEnteredInItsRegisterIsTakenOffTheNextOrder)
             .toDouble(),
         50);
     EXPECT_DOUBLE_EQ(head(*order, "VALJA_MAKSTA"), 1983.80);
+
+    // The order's row names the deduction and whom it is withheld for.
+    db::DataSet &withheld = order->quPalgaOrdKinnip;
+    ASSERT_TRUE(withheld.Locate(QStringLiteral("KINNIPIDAMISED_ID"), id));
+    EXPECT_EQ(withheld.FieldByName(QStringLiteral("KP_KIRJELDUS"))->AsString(), QStringLiteral("Liikmemaks"));
+    EXPECT_EQ(
+        withheld.FieldByName(QStringLiteral("KP_SAAJA_PART_NIMI"))->AsString(), QStringLiteral("Ametiliit"));
+    EXPECT_TRUE(withheld.FieldByName(QStringLiteral("KP_SAAJA_KOGUNIMI"))->IsNull());
+
+    // The choice offers the person's deductions of the payment day with
+    // their receivers, the kind in words.
+    for (const char *values :
+        { "90, 8, 'Elatis', '2026-01-01', '2026-02-28'", "91, 8, 'Kohtutäitur', '2026-03-01', null" })
+        companySql(QStringLiteral("insert into KINNIPIDAMISED (KINNIPIDAMISED_ID, I_K_ID, KP_KIRJELDUS, "
+                                  "KP_ALATES, KP_KUNI, KP_VALEM, KP_ENNE_TULUMAKSU, KP_SAAJA_I_K_ID) values "
+                                  "(%1, '10', 1, 9)")
+                       .arg(QString::fromUtf8(values)));
+    order->OpenValiKinniPidam();
+    db::Query &choice = order->quValiKinniPidam;
+    QStringList offered;
+    for (choice.First(); !choice.Eof(); choice.Next())
+        offered << QStringLiteral("%1|%2|%3|%4")
+                       .arg(choice.FieldByName(QStringLiteral("KP_KIRJELDUS"))->AsString(),
+                           choice.FieldByName(QStringLiteral("KP_ENNE_TULUMAKSU"))->Text(true),
+                           choice.FieldByName(QStringLiteral("KP_SAAJA_KOGUNIMI"))->AsString(),
+                           choice.FieldByName(QStringLiteral("KP_SAAJA_PART_NIMI"))->AsString());
+    EXPECT_EQ(offered,
+        QStringList(
+            { QStringLiteral("Kohtutäitur|Jah|Isik Nr9|"), QStringLiteral("Liikmemaks|Ei||Ametiliit") }));
+    EXPECT_FALSE(choice.FieldByName(QStringLiteral("I_K_ID"))->Visible);
+    choice.Close();
+    companySql(QStringLiteral("delete from KINNIPIDAMISED where KINNIPIDAMISED_ID in (90, 91)"));
 }
 
 } // namespace

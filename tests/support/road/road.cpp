@@ -26,6 +26,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QHeaderView>
 #include <QLabel>
@@ -697,8 +698,14 @@ void typeCell(QAbstractItemView &view, int row, const QString &column, const QSt
     QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::NoModifier, view.visualRect(cell).center());
     settle(0);
     // F2 opens the cell as in any grid; a cell already open takes the keys.
-    if (!qobject_cast<QLineEdit *>(QApplication::focusWidget())) press(Qt::Key_F2);
-    auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    // An editable pick list types into its own line.
+    const auto cellEditor = [] {
+        QWidget *focus = QApplication::focusWidget();
+        if (auto *box = qobject_cast<QComboBox *>(focus)) return box->lineEdit();
+        return qobject_cast<QLineEdit *>(focus);
+    };
+    if (!cellEditor()) press(Qt::Key_F2);
+    QLineEdit *editor = cellEditor();
     ASSERT_TRUE(editor && view.isAncestorOf(editor))
         << "the cell " << column.toStdString() << " does not open";
     editor->selectAll();

@@ -1,21 +1,27 @@
-// The payout of the demo's confirmed pay orders from Sindor's menu: the bank
-// transfers given the demo's own account and written to a payment file that
-// the ISO schema takes, with the orders' count and sum, then marked paid with
-// their payout documents and confirmed, which posts them.
+// The month's pay from confirmed cards to the books, all from Sindor's
+// menus on the demo: the November cards computed and confirmed, their unpaid
+// sums made into one order per person, the orders paid by bank transfer
+// from the demo's own account through a payment file that the ISO schema
+// takes with the orders' count and sum, then marked paid with their payout
+// documents and confirmed, which posts each order to the journal: the
+// entries are in the finance program's day book.
 
 #include "common/payments/sepaschema.h"
+#include "common/shell/owncontrols.h"
 #include "payroll/mainwin/fmainpalk.h"
 #include "payroll/maksmine/tuletamaksmised.h"
-#include "payroll/paydata/toopalkfirma.h"
-#include "payroll/payorders/palgaorder.h"
-#include "platform/db/field.h"
-#include "platform/db/transaction.h"
 
 #include "tests/common/payments/paymentxml.h"
 #include "tests/support/road/road.h"
 
+#include <QAbstractItemView>
+#include <QDir>
 #include <QFile>
+#include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace sindorroad::payoutroad
@@ -23,145 +29,304 @@ namespace sindorroad::payoutroad
 namespace
 {
 
+const QString kNovember = QStringLiteral("01.11.2026-30.11.2026");
+const QString kCards
+    = QStringLiteral("FROM PALGA_AK_HEAD H JOIN PALGA_PERIOODID P ON P.P_PER_ID = H.P_PER_ID "
+                     "WHERE P.P_PER_ALGUS = '2026-11-01' AND H.STATE = 0");
+
 QString seen(road::Sindor &sindor)
 {
     return sindor.boxes().seenTexts().join(QLatin1Char('\n'));
 }
 
-// A confirmed December card of the person and its order, computed and
-// saved through the pay order module as the order window saves it; the
-// order's head id.
-int confirmedOrder(int person, int card, double gross)
+int number(road::Sindor &sindor, const QString &sql)
 {
-    road::companySql(
-        QStringLiteral("INSERT INTO PALGA_AK_HEAD (PALGA_AK_HEAD_ID, PALGA_AK_NR, STATE, P_PER_ID, "
-                       "I_K_ID, KINNITATUD) VALUES (%1, %1, 0, 12, %2, CURRENT_TIMESTAMP)")
-            .arg(card)
-            .arg(person));
-    TdmPalgaOrder order(*dmTooPalkFirma);
-    order.KogubVead = true;
-    order.Open(true);
-    order.New();
-    db::DataSet &h = order.quPalgaOrdHead;
-    h.FieldByName(QStringLiteral("I_K_ID"))->setAsInteger(person);
-    h.FieldByName(QStringLiteral("P_PER_ID"))->setAsInteger(12);
-    h.FieldByName(QStringLiteral("VAL_KOOD"))->setAsString(QStringLiteral("EUR"));
-    for (const char *f : { "DOK_KUUP", "MAKSTA_KUUP", "MAKSE_KUUP" })
-        h.FieldByName(QLatin1String(f))->setAsDate(QDate::currentDate());
-    h.Post();
-    db::DataSet &r = order.quPalgaOrdRead;
-    r.Append();
-    r.FieldByName(QStringLiteral("TOOTASU_LIIGID_KOOD"))->setAsString(QStringLiteral("KUUPALK"));
-    r.FieldByName(QStringLiteral("PALGA_AK_NR"))->setAsInteger(card);
-    r.FieldByName(QStringLiteral("PALGA_AK_VAL_KOOD"))->setAsString(QStringLiteral("EUR"));
-    r.FieldByName(QStringLiteral("SUM_PALGA_AK_VAL"))->setAsFloat(gross);
-    r.Post();
-    order.ArvutaMaksud();
-    EXPECT_TRUE(order.Save());
-    if (order.trTrans.InTransaction()) order.trTrans.Commit();
-    return order.PalgaOrderiHeadId;
+    return sindor.companyRows(sql).value(0).value(0).toInt();
 }
 
-TEST(SindorRoad, ABookkeeperPaysTheMonthsOrdersByBankTransfer)
+double amount(road::Sindor &sindor, const QString &sql)
 {
-    road::Sindor sindor;
-    sindor.start(QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("DEMO1"));
-    QList<int> heads;
-    for (int person = 1; person <= 3; ++person)
-        heads << confirmedOrder(person, 9500 + person, 1800 + 100 * person);
-    const QString headList = QStringLiteral("%1, %2, %3").arg(heads[0]).arg(heads[1]).arg(heads[2]);
-    const double total
-        = sindor
-              .companyRows(QStringLiteral("SELECT SUM(VALJA_MAKSTA) FROM PALGAORDERI_HEAD WHERE "
-                                          "PALGAORDERI_HEAD_ID IN (%1)")
-                               .arg(headList))
-              .value(0)
-              .value(0)
-              .toDouble();
-    ASSERT_GT(total, 0);
+    return sindor.companyRows(sql).value(0).value(0).toDouble();
+}
 
-    sindor.menu({ QStringLiteral("Tööprotsess"), QStringLiteral("Tasude väljamaksmine"),
-        QStringLiteral("Palgaorderite väljamaksmine") });
-    auto *window = qobject_cast<TfmTuletaMaksmised *>(sindor.activeWindow());
-    ASSERT_TRUE(window);
-    // The schema the programs ship, from the source tree; the file into a
-    // folder of the road's own, as the company's documents folder would.
-    UseSourceTreeSepaSchema();
-    testsupport::TempDir folder;
-    window->Maksmine.FailiKaust = folder.path();
-    // The three are paid to two banks, shown a bank at a time until the
-    // bookkeeper asks for all.
-    ASSERT_EQ(window->grPangad->rowCount(), 2);
-    EXPECT_LT(window->grMaksed->rowCount(), 3);
-    road::click(*window, QStringLiteral("Näita valitud panga/kassa kaupa"));
-    EXPECT_EQ(road::column(*window->grMaksed, QStringLiteral("Makse seisund")),
-        QStringList(3, QStringLiteral("Pole makstud")));
-    EXPECT_EQ(road::column(*window->grSummad, QStringLiteral("Meie pangakonto / kassa")),
-        QStringList { QStringLiteral("(meie pangakonto määramata)") });
+// "Arvutuste parameetrid" with the period chosen from the period list.
+road::Boxes::Fill choosePeriod(road::Sindor &sindor, const QString &period)
+{
+    return [&sindor, period](QWidget &dialog) {
+        auto *edit = dialog.findChild<TEditBtn *>(QStringLiteral("edPalgaPerFilt"));
+        ASSERT_TRUE(edit);
+        if (edit->text() == period) return;
+        sindor.boxes().handle([period](QWidget &list) {
+            QAbstractItemView *grid = road::firstView(list);
+            ASSERT_TRUE(grid);
+            road::waitFor([&] { return grid->model() && grid->model()->rowCount() > 0; }, 3000);
+            EXPECT_TRUE(road::standOnText(*grid, period));
+            road::click(list, QStringLiteral("OK"));
+        });
+        edit->ClickButton();
+    };
+}
 
-    // The demo's own account for the transfers, then the payment file.
-    road::click(*window, QStringLiteral("Määra"));
-    ASSERT_EQ(road::column(*window->grSummad, QStringLiteral("Meie pangakonto / kassa")).size(), 1);
-    EXPECT_TRUE(road::column(*window->grSummad, QStringLiteral("Meie pangakonto / kassa"))
-                    .value(0)
-                    .startsWith(QStringLiteral("2210234567893")));
-    sindor.boxes().answer(QStringLiteral("OK"));
-    sindor.boxes().answer(QStringLiteral("OK"));
-    road::click(*window, QStringLiteral("Maksekorr."));
-    EXPECT_EQ(sindor.boxes().pending(), 0) << seen(sindor).toStdString();
-    const QString file = window->Maksmine.ViimaneFail;
-    ASSERT_TRUE(QFile::exists(file)) << seen(sindor).toStdString();
-    EXPECT_TRUE(seen(sindor).contains(QStringLiteral("Maksekorraldused (3 tk) eksporditud faili:")))
-        << seen(sindor).toStdString();
-    QFile in(file);
-    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
-    const QByteArray xml = in.readAll();
-    PaymentXml doc(xml);
-    ASSERT_TRUE(doc.ok());
-    EXPECT_EQ(doc.text(QStringLiteral("//p:GrpHdr/p:NbOfTxs")), QStringLiteral("3"));
-    EXPECT_EQ(doc.text(QStringLiteral("//p:GrpHdr/p:CtrlSum")), QString::number(total, 'f', 2));
-    EXPECT_EQ(doc.text(QStringLiteral("//p:DbtrAcct/p:Id/p:IBAN")), QStringLiteral("EE522202210234567893"));
-    EXPECT_EQ(road::column(*window->grMaksed, QStringLiteral("Makse seisund")),
-        QStringList(3, QStringLiteral("Makse töös")));
-    EXPECT_EQ(
-        road::column(*window->grMaksed, QStringLiteral("Vm.dok nimi")), QStringList(3, QStringLiteral("Mk")));
+void closeWindow(QWidget &window)
+{
+    QWidget *frame = &window;
+    while (frame && !qobject_cast<QMdiSubWindow *>(frame))
+        frame = frame->parentWidget();
+    (frame ? frame : &window)->close();
+    road::settle();
+}
 
-    // Paid, with the payout document of the dialog, and confirmed.
-    QWidget *sums = window->findChild<QWidget *>(QStringLiteral("panKokkuNupud"));
-    ASSERT_TRUE(sums);
-    sindor.boxes().clearSeen();
-    sindor.boxes().answer(QStringLiteral("OK"));
-    road::click(*sums, QStringLiteral("Makstud"));
-    EXPECT_EQ(road::column(*window->grMaksed, QStringLiteral("Makse seisund")),
-        QStringList(3, QStringLiteral("Makse teostatud")));
-    ASSERT_TRUE(window->btKinnita->isEnabled());
-    road::click(*window, QStringLiteral("Kinnita"));
-    EXPECT_EQ(sindor.boxes().pending(), 0) << seen(sindor).toStdString();
-    EXPECT_EQ(window->grMaksed->rowCount(), 0) << seen(sindor).toStdString();
+// The company documents folder as the user sets it: "Süsteem" →
+// "Eelistused", page "Üldist".
+void setDocumentsFolder(road::Sindor &sindor, const QString &folder)
+{
+    sindor.boxes().handle([folder](QWidget &preferences) {
+        QTimer::singleShot(0, &preferences, [&preferences, folder] {
+            road::showTab(preferences, QStringLiteral("Üldist"));
+            road::clickInto(
+                preferences, QStringLiteral("Aktiivse firma dokumentide kataloog (kui erineb üldisest)"));
+            if (auto *edit = qobject_cast<QLineEdit *>(road::focused())) edit->clear();
+            road::type(folder);
+            road::click(preferences, QStringLiteral("OK"));
+        });
+    });
+    sindor.menu({ QStringLiteral("Süsteem"), QStringLiteral("Eelistused") });
+    road::settle(50);
+}
 
-    const auto books = sindor.companyRows(QStringLiteral(
-        "SELECT H.MAKSE_SEISUND, H.VM_DOK_NIMI, H.KINNITATUD IS NOT NULL, (SELECT SUM(R.D_SUM) "
-        "FROM KANDE_READ R WHERE R.HEAD_ID = H.KANDE_HEAD_ID) FROM PALGAORDERI_HEAD H WHERE "
-        "H.STATE = 0 AND H.PALGAORDERI_NR IN (SELECT PALGAORDERI_NR FROM PALGAORDERI_HEAD WHERE "
-        "PALGAORDERI_HEAD_ID IN (%1))")
-                                              .arg(headList));
-    ASSERT_EQ(books.size(), 3);
-    for (const QVariantList &b : books) {
-        EXPECT_EQ(b[0].toInt(), 2);
-        EXPECT_EQ(b[1].toString().trimmed(), QStringLiteral("Mk"));
-        EXPECT_TRUE(b[2].toBool());
-        EXPECT_GT(b[3].toDouble(), 0);
-    }
-
-    // The file against the schema of the outside world, where it is kept.
-    QString outside = testsupport::sourceDir() + QStringLiteral("/../shared/formats/pain.001.001.03.xsd");
-    if (!QFile::exists(outside))
-        outside = testsupport::sourceDir() + QStringLiteral("/../../shared/formats/pain.001.001.03.xsd");
-    if (!QFile::exists(outside)) GTEST_SKIP() << "outside schema not found: " << outside.toStdString();
-    payments::SetSepaSchemaFile(outside);
-    EXPECT_EQ(payments::ValidateSepaXml(xml), QString());
-    UseSourceTreeSepaSchema();
+int rowOf(QAbstractItemView &grid, const QString &caption, const QString &text)
+{
+    const QStringList shown = road::column(grid, caption);
+    for (int i = 0; i < shown.size(); ++i)
+        if (shown[i].trimmed() == text) return i;
+    return -1;
 }
 
 } // namespace
+
+TEST(SindorRoad, TheMonthsConfirmedCardsArePaidByBankTransferAndPosted)
+{
+    // The orders' entries, by number, for the finance program's day book.
+    QStringList entries;
+    QDate firstDay, lastDay;
+    int period = 0;
+    bool checked = false;
+    QString outside;
+    {
+        road::Sindor sindor;
+        sindor.start(QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("DEMO1"));
+        period = number(
+            sindor, QStringLiteral("SELECT P_PER_ID FROM PALGA_PERIOODID WHERE P_PER_ALGUS = '2026-11-01'"));
+        ASSERT_GT(period, 0);
+        const QString orders
+            = QStringLiteral("FROM PALGAORDERI_HEAD O WHERE O.P_PER_ID = %1 AND O.STATE = 0").arg(period);
+        ASSERT_EQ(number(sindor, QStringLiteral("SELECT COUNT(*) ") + orders), 0)
+            << "orders left by another road";
+
+        // The month's cards computed and all of them confirmed.
+        sindor.boxes().answer(QStringLiteral("OK"), choosePeriod(sindor, kNovember));
+        sindor.menu({ QStringLiteral("Tööprotsess"), QStringLiteral("Palgaperioodid"),
+            QStringLiteral("Arvuta perioodi arvestuskaardid") });
+        ASSERT_EQ(sindor.boxes().pending(), 0) << seen(sindor).toStdString();
+        const int persons = number(sindor, QStringLiteral("SELECT COUNT(DISTINCT H.I_K_ID) ") + kCards);
+        ASSERT_EQ(persons, 12);
+        sindor.boxes().answer(QStringLiteral("OK"));
+        sindor.menu({ QStringLiteral("Tööprotsess"), QStringLiteral("Palgaperioodid"),
+            QStringLiteral("Kinnita palga arvestuskaardid") });
+        QWidget *cardList = sindor.activeWindow();
+        ASSERT_TRUE(cardList);
+        road::clickInto(*cardList, QStringLiteral("Periood"));
+        road::type(QString::number(period));
+        road::click(*cardList, QStringLiteral("Otsi"));
+        road::click(*cardList, QStringLiteral("Kinnita kõik"));
+        ASSERT_EQ(
+            number(sindor,
+                QStringLiteral("SELECT COUNT(*) ") + kCards + QStringLiteral(" AND H.KINNITATUD IS NULL")),
+            0)
+            << seen(sindor).toStdString();
+        closeWindow(*cardList);
+
+        // Every unpaid sum of the month into orders, paid on 7 December.
+        sindor.menu({ QStringLiteral("Tööprotsess"), QStringLiteral("Tasude väljamaksmine"),
+            QStringLiteral("Koosta palgaorderid") });
+        QWidget *making = sindor.activeWindow();
+        ASSERT_TRUE(making);
+        QAbstractItemView *lines = road::firstView(*making);
+        ASSERT_TRUE(lines);
+        const int total = rowOf(*lines, QStringLiteral("Isik"), QStringLiteral("KOKKU:"));
+        ASSERT_GE(total, 0) << road::column(*lines, QStringLiteral("Isik")).join('|').toStdString();
+        road::typeCell(*lines, total, QStringLiteral("Maksame"), QStringLiteral("kõik"));
+        sindor.boxes().clearSeen();
+        sindor.boxes().answer(QStringLiteral("OK"), [](QWidget &dialog) {
+            auto *payDay = dialog.findChild<QLineEdit *>(QStringLiteral("edMAKSE_KUUP"));
+            auto *docDay = dialog.findChild<QLineEdit *>(QStringLiteral("edDOK_KUUP"));
+            ASSERT_TRUE(payDay && docDay);
+            docDay->setText(QStringLiteral("30.11.2026"));
+            payDay->setText(QStringLiteral("07.12.2026"));
+        });
+        road::click(*making, QStringLiteral("Koosta"));
+        ASSERT_EQ(sindor.boxes().pending(), 0) << seen(sindor).toStdString();
+        ASSERT_EQ(number(sindor, QStringLiteral("SELECT COUNT(*) ") + orders), persons)
+            << seen(sindor).toStdString();
+        closeWindow(*making);
+        const double toPay = amount(sindor, QStringLiteral("SELECT SUM(O.VALJA_MAKSTA) ") + orders);
+        ASSERT_GT(toPay, 0);
+
+        // The payment files go to the company's documents folder.
+        QTemporaryDir documents;
+        ASSERT_TRUE(documents.isValid());
+        setDocumentsFolder(sindor, documents.path());
+        UseSourceTreeSepaSchema();
+
+        sindor.menu({ QStringLiteral("Tööprotsess"), QStringLiteral("Tasude väljamaksmine"),
+            QStringLiteral("Palgaorderite väljamaksmine") });
+        auto *window = qobject_cast<TfmTuletaMaksmised *>(sindor.activeWindow());
+        ASSERT_TRUE(window);
+        // Seven banks of the persons; all the payments shown together.
+        EXPECT_EQ(window->grPangad->rowCount(), 7);
+        road::click(*window, QStringLiteral("Näita valitud panga/kassa kaupa"));
+        ASSERT_EQ(window->grMaksed->rowCount(), persons);
+        EXPECT_EQ(road::column(*window->grMaksed, QStringLiteral("Makse seisund")),
+            QStringList(persons, QStringLiteral("Pole makstud")));
+        EXPECT_EQ(road::column(*window->grSummad, QStringLiteral("Meie pangakonto / kassa")),
+            QStringList { QStringLiteral("(meie pangakonto määramata)") });
+
+        // The demo's own account for the transfers, then the payment file.
+        road::click(*window, QStringLiteral("Määra"));
+        ASSERT_TRUE(road::column(*window->grSummad, QStringLiteral("Meie pangakonto / kassa"))
+                        .value(0)
+                        .startsWith(QStringLiteral("2210234567893")))
+            << road::column(*window->grSummad, QStringLiteral("Meie pangakonto / kassa"))
+                   .join('|')
+                   .toStdString();
+        sindor.boxes().clearSeen();
+        sindor.boxes().answer(QStringLiteral("OK")); // the file's format
+        sindor.boxes().answer(QStringLiteral("OK")); // the payments' folder is made
+        sindor.boxes().answer(QStringLiteral("OK")); // where the file went
+        road::click(*window, QStringLiteral("Maksekorr."));
+        EXPECT_EQ(sindor.boxes().pending(), 0) << seen(sindor).toStdString();
+        EXPECT_TRUE(seen(sindor).contains(QStringLiteral("Maksekorraldused (12 tk) eksporditud faili:")))
+            << seen(sindor).toStdString();
+        const QDir folder(QDir(documents.path()).filePath(QStringLiteral("Maksekorr")));
+        const QStringList files = folder.entryList(QDir::Files);
+        ASSERT_EQ(files.size(), 1) << seen(sindor).toStdString();
+        QFile in(folder.filePath(files.first()));
+        ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+        const QByteArray xml = in.readAll();
+        PaymentXml doc(xml);
+        ASSERT_TRUE(doc.ok());
+        EXPECT_EQ(doc.text(QStringLiteral("//p:GrpHdr/p:NbOfTxs")), QString::number(persons));
+        EXPECT_EQ(doc.text(QStringLiteral("//p:GrpHdr/p:CtrlSum")), QString::number(toPay, 'f', 2));
+        EXPECT_EQ(
+            doc.text(QStringLiteral("//p:DbtrAcct/p:Id/p:IBAN")), QStringLiteral("EE522202210234567893"));
+        EXPECT_EQ(road::column(*window->grMaksed, QStringLiteral("Makse seisund")),
+            QStringList(persons, QStringLiteral("Makse töös")));
+
+        // Paid with the payout documents the file gave them, and confirmed.
+        QWidget *sums = window->findChild<QWidget *>(QStringLiteral("panKokkuNupud"));
+        ASSERT_TRUE(sums);
+        sindor.boxes().clearSeen();
+        sindor.boxes().answer(QStringLiteral("OK"));
+        road::click(*sums, QStringLiteral("Makstud"));
+        EXPECT_EQ(road::column(*window->grMaksed, QStringLiteral("Makse seisund")),
+            QStringList(persons, QStringLiteral("Makse teostatud")));
+        ASSERT_TRUE(window->btKinnita->isEnabled());
+        road::click(*window, QStringLiteral("Kinnita"));
+        EXPECT_EQ(sindor.boxes().pending(), 0) << seen(sindor).toStdString();
+        EXPECT_EQ(window->grMaksed->rowCount(), 0) << seen(sindor).toStdString();
+        closeWindow(*window);
+
+        // Each order paid, confirmed and in the journal as a pay order's entry
+        // of its own amounts, debit equal to credit.
+        const auto books = sindor.companyRows(
+            QStringLiteral("SELECT O.MAKSE_SEISUND, O.VM_DOK_NIMI, O.VM_DOK_NR, O.KINNITATUD IS NOT NULL, "
+                           "K.PARITOLU, K.STATE, (SELECT SUM(R.D_SUM) FROM KANDE_READ R WHERE R.HEAD_ID = "
+                           "K.HEAD_ID), (SELECT SUM(R.K_SUM) FROM KANDE_READ R WHERE R.HEAD_ID = K.HEAD_ID) ")
+            + orders.section(QStringLiteral(" WHERE "), 0, 0)
+            + QStringLiteral(" LEFT JOIN KANDE_HEAD K ON K.HEAD_ID = O.KANDE_HEAD_ID WHERE ")
+            + orders.section(QStringLiteral(" WHERE "), 1));
+        ASSERT_EQ(books.size(), persons);
+        for (const QVariantList &b : books) {
+            EXPECT_EQ(b[0].toInt(), 2);
+            EXPECT_EQ(b[1].toString().trimmed(), QStringLiteral("Mk"));
+            EXPECT_FALSE(b[2].toString().trimmed().isEmpty());
+            EXPECT_TRUE(b[3].toBool());
+            EXPECT_EQ(b[4].toInt(), 52);
+            EXPECT_EQ(b[5].toInt(), 0);
+            EXPECT_GT(b[6].toDouble(), 0);
+            EXPECT_NEAR(b[6].toDouble(), b[7].toDouble(), 0.001);
+        }
+        for (const QVariantList &e : sindor.companyRows(QStringLiteral("SELECT K.KANDE_NR, K.KANDE_KUUP ")
+                 + orders.section(QStringLiteral(" WHERE "), 0, 0)
+                 + QStringLiteral(" JOIN KANDE_HEAD K ON K.HEAD_ID = O.KANDE_HEAD_ID WHERE ")
+                 + orders.section(QStringLiteral(" WHERE "), 1))) {
+            entries << e[0].toString();
+            const QDate day = e[1].toDate();
+            if (!firstDay.isValid() || day < firstDay) firstDay = day;
+            if (!lastDay.isValid() || day > lastDay) lastDay = day;
+        }
+        ASSERT_EQ(entries.size(), persons);
+
+        // The file against the schema of the outside world, where it is kept.
+        outside = testsupport::sourceDir() + QStringLiteral("/../shared/formats/pain.001.001.03.xsd");
+        if (!QFile::exists(outside))
+            outside = testsupport::sourceDir() + QStringLiteral("/../../shared/formats/pain.001.001.03.xsd");
+        if (QFile::exists(outside)) {
+            payments::SetSepaSchemaFile(outside);
+            EXPECT_EQ(payments::ValidateSepaXml(xml), QString());
+            checked = true;
+        }
+        UseSourceTreeSepaSchema();
+        setDocumentsFolder(sindor, QString());
+    }
+
+    // The bookkeeper finds the month's pay orders in the finance program's
+    // day book, each entry by its number and the person it pays.
+    road::Rastel rastel;
+    rastel.start(QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("DEMO1"));
+    rastel.boxes().answer(QStringLiteral("OK"), [&](QWidget &conditions) {
+        auto *from = conditions.findChild<QLineEdit *>(QStringLiteral("edP_KUUP_ALG"));
+        auto *until = conditions.findChild<QLineEdit *>(QStringLiteral("ed_P_KUUP_LOPP"));
+        ASSERT_TRUE(from && until);
+        from->setText(firstDay.toString(QStringLiteral("dd.MM.yyyy")));
+        until->setText(lastDay.toString(QStringLiteral("dd.MM.yyyy")));
+    });
+    rastel.menu(
+        { QStringLiteral("Aruanded"), QStringLiteral("Muud aruanded"), QStringLiteral("Päevaraamat") });
+    EXPECT_EQ(rastel.boxes().pending(), 0) << rastel.boxes().seenTexts().join('\n').toStdString();
+    if (QWidget *dayBook = rastel.activeWindow()) {
+        QAbstractItemView *grid = road::firstView(*dayBook);
+        EXPECT_TRUE(grid);
+        if (grid) {
+            const QStringList numbers = road::column(*grid, QStringLiteral("Kande nr."));
+            for (const QString &nr : entries)
+                EXPECT_TRUE(numbers.contains(nr))
+                    << nr.toStdString() << " not in " << numbers.join('|').toStdString();
+            EXPECT_TRUE(road::showsText(*grid, QStringLiteral("Palgaorder: Kadri Kuusk")))
+                << road::column(*grid, QStringLiteral("Kande sisu / selgitus")).join('|').toStdString();
+        }
+        rastel.closeWindow(*dayBook);
+    } else {
+        ADD_FAILURE() << "no day book";
+    }
+
+    // The demo as the other roads expect it: no orders, their entries and
+    // the cards' gone, the cards open and unpaid.
+    const QString posted = QStringLiteral(
+        "SELECT KANDE_HEAD_ID FROM PALGAORDERI_HEAD WHERE P_PER_ID = %1 AND KANDE_HEAD_ID IS NOT NULL UNION "
+        "SELECT KANDE_HEAD_ID FROM PALGA_AK_HEAD WHERE P_PER_ID = %1 AND KANDE_HEAD_ID IS NOT NULL")
+                               .arg(period);
+    road::companySql(QStringLiteral("DELETE FROM KANDE_READ WHERE HEAD_ID IN (%1)").arg(posted));
+    road::companySql(QStringLiteral("DELETE FROM KANDE_HEAD WHERE HEAD_ID IN (%1)").arg(posted));
+    road::companySql(QStringLiteral("DELETE FROM PALGAORDERI_HEAD WHERE P_PER_ID = %1").arg(period));
+    road::companySql(
+        QStringLiteral("UPDATE PALGA_AK_KOOND SET MAKSTUD_VAL = 0 WHERE PALGA_AK_HEAD_ID IN (SELECT "
+                       "PALGA_AK_HEAD_ID FROM PALGA_AK_HEAD WHERE P_PER_ID = %1)")
+            .arg(period));
+    road::companySql(QStringLiteral("UPDATE PALGA_AK_HEAD SET KINNITATUD = NULL, KANDE_HEAD_ID = NULL WHERE "
+                                    "P_PER_ID = %1")
+                         .arg(period));
+    if (!checked) GTEST_SKIP() << "outside schema not found: " << outside.toStdString();
+}
+
 } // namespace sindorroad::payoutroad

@@ -11,6 +11,8 @@
 #include "tests/support/road/road.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
 #include <QDate>
 #include <gtest/gtest.h>
 
@@ -101,6 +103,24 @@ TEST(SindorRoad, ABookkeeperRecordsASickLeaveAndComputesItsBenefitCard)
     road::typeCell(*grid, row, QStringLiteral("Isik"), QStringLiteral("Tamm"));
     road::typeCell(*grid, row, QStringLiteral("Dok nr"), QStringLiteral("HL-2026-17"));
     road::typeCell(*grid, row, QStringLiteral("Selgitus"), QStringLiteral("Gripp"));
+    // The first-or-continuation cell offers its two words and takes a
+    // beginning of either.
+    road::typeCell(*grid, row, QStringLiteral("Esmane/järg"), QStringLiteral("jä"), Qt::Key_Tab);
+    {
+        road::press(Qt::Key_Backtab);
+        road::press(Qt::Key_F2);
+        QWidget *focus = QApplication::focusWidget();
+        auto *box = focus ? qobject_cast<QComboBox *>(focus) : nullptr;
+        if (!box && focus) box = qobject_cast<QComboBox *>(focus->parentWidget());
+        ASSERT_TRUE(box) << "the cell offers no list";
+        EXPECT_EQ(box->count(), 2);
+        EXPECT_EQ(box->itemText(0), QStringLiteral("Esmane"));
+        EXPECT_EQ(box->itemText(1), QStringLiteral("Järg"));
+        road::press(Qt::Key_Escape);
+    }
+    EXPECT_EQ(road::column(*grid, QStringLiteral("Esmane/järg")).value(row), QStringLiteral("Järg"));
+    road::typeCell(*grid, row, QStringLiteral("Esmane/järg"), QStringLiteral("es"));
+    EXPECT_EQ(road::column(*grid, QStringLiteral("Esmane/järg")).value(row), QStringLiteral("Esmane"));
     road::typeCell(*grid, row, QStringLiteral("Tööandjale esitatud"), QStringLiteral("Jah"));
     road::typeCell(*grid, row, QStringLiteral("Esitamise kuupäev"), QStringLiteral("14.08.2026"));
     road::typeCell(*grid, row, QStringLiteral("Maksta hüvitis"), QStringLiteral("Jah"));

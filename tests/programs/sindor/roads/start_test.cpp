@@ -106,6 +106,7 @@ TEST(SindorRoad, SignsInOpensTheCompanyWithItsTitleAndTheFullMenu)
             { { "Tööprotsess", "Isiku töölepingu lõpetamine: lõpparve" }, true },
             { { "Aruanded", "Arvestatud tasude koond" }, true },
             { { "Aruanded", "Netost bruto kalkulaator" }, true },
+            { { "Aruanded", "Väljamakstud tasude koond" }, true },
             { { "Aknad", "Kõrvuti" }, true },
             { { "Välju" }, true },
         });

@@ -1,0 +1,4 @@
+#pragma once
+
+// Installs the main window's "Aruanded" -> "Väljamakstud tasude koond".
+void InstallMakstudKasud();
