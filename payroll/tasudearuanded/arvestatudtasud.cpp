@@ -193,11 +193,14 @@ TArvestatudTasudSql BuildArvestatudTasudSql(
                 tulem.isikuteParams.append({ param, grupid[i].koodid[j] });
             }
             const QString name = QStringLiteral("CTTY") + QString::number(i);
+            // Found by the person alone: the indexes of the period and the
+            // unit each hold the whole month, which the server would walk
+            // again for every line.
             C << L
                     + QStringLiteral(
-                        "(SELECT SUM(TTY.TTY_KOGUS) FROM TEHTUD_TOOYHIKUID TTY WHERE TTY.P_PER_ID = "
+                        "(SELECT SUM(TTY.TTY_KOGUS) FROM TEHTUD_TOOYHIKUID TTY WHERE TTY.P_PER_ID + 0 = "
                         "PALGA_AK_HEAD.P_PER_ID AND TTY.I_K_ID = PALGA_AK_HEAD.I_K_ID AND TTY.TOO_YHIK_KOOD "
-                        "IN (")
+                        "|| '' IN (")
                     + markers.join(QStringLiteral(", ")) + QStringLiteral(")) ") + R + QStringLiteral(" AS ")
                     + name;
             tulem.lisaVeerud << TArvLisaVeerg { name, grupid[i].nimi, TArvLisaVeerg::Tooyhikud };
@@ -447,14 +450,10 @@ void TfmArvestatudTasudAru::SetParams()
             lbAruParams->addItem(rida);
 }
 
-bool TfmArvestatudTasudAru::PrepareExport(TBaasTxtExport &exporter)
+bool TfmArvestatudTasudAru::PrepareExport(TBaasTxtExport &)
 {
-    // The grid the user stands on, with the grids above it.
-    QWidget *focus = focusWidget();
-    if (focus == DBGrid3 && quAruandeRead->Active()) exporter.AddDataSet(quAruandeRead.get(), QString());
-    if ((focus == DBGrid3 || focus == DBGrid2) && quIsikud->Active())
-        exporter.AddDataSet(quIsikud.get(), QString());
-    exporter.AddDataSet(quAruanne.get(), QString());
+    // Nothing of its own: the exporter takes the grid the user stands on
+    // with the grids above it, whichever of the three that is.
     return true;
 }
 

@@ -103,6 +103,7 @@ public:
 
     void BuildSql(QStringList &sql) override;
     void SetParams() override;
+    // Print, preview and export take the focused grid and its masters.
     bool PrepareExport(TBaasTxtExport &exporter) override;
 
     // The card of the person grid's line, when cards are listed separately.

@@ -295,6 +295,21 @@ TEST_F(AccruedPay, TheCrossTabAddsHoursWorkUnitGroupsAndPayKinds)
         QStringList({ "CSUM0=Lisakaart", "CSUM1=Lisatasud", "CSUM2=O'Brieni boonus", "CSUM3=Põhipalk" }));
     EXPECT_EQ(persons(byRow, 1), QStringList({ "1|1|-|Mari Tamm|168|160.5|5|7|1330|EUR|100|30|200|1000" }));
 
+    // A choice on the person's card joins the card into every statement;
+    // the keys and groups are those of the chosen persons only.
+    TPalgaPerArvutParams workers = record("1", false, 3);
+    workers.personType = 1;
+    workers.boardMembership = 4;
+    const TArvestatudTasudSql byWorkers = BuildArvestatudTasudSql(workers, *tr, kinds());
+    EXPECT_EQ(titles(byWorkers), titles(BuildArvestatudTasudSql(record("1", false, 3), *tr, kinds())));
+    EXPECT_EQ(persons(byWorkers, 1).size(), 2);
+    TPalgaPerArvutParams others = workers;
+    others.personType = 2;
+    const TArvestatudTasudSql nobody = BuildArvestatudTasudSql(others, *tr, kinds());
+    EXPECT_EQ(titles(nobody), QStringList({ "TG_NORM_TUNDE=Normtunnid", "TA_KOKKU_TUNDE=Tegelikud tunnid" }));
+    EXPECT_TRUE(run(nobody.aruanne).isEmpty());
+    EXPECT_TRUE(persons(nobody, 1).isEmpty());
+
     // Without work units in the periods there are no group columns.
     const TArvestatudTasudSql february = BuildArvestatudTasudSql(record("2", true, 1), *tr, kinds());
     EXPECT_EQ(titles(february),

@@ -13,11 +13,14 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
 #include <QListWidget>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QRadioButton>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace sindorroad::accruedpayroad
@@ -64,6 +67,24 @@ QAbstractItemView *grid(QWidget &report, const char *name)
     auto *view = report.findChild<QAbstractItemView *>(QLatin1String(name));
     EXPECT_TRUE(view) << name;
     return view;
+}
+
+// The user's click on a row of the grid.
+void clickRow(QAbstractItemView &grid, int row)
+{
+    QRect cell;
+    for (int column = 0; cell.isEmpty() && column < grid.model()->columnCount(); ++column)
+        cell = grid.visualRect(grid.model()->index(row, column));
+    const QPoint at = cell.center();
+    for (const QEvent::Type type : { QEvent::MouseButtonPress, QEvent::MouseButtonRelease }) {
+        QMouseEvent event(type, at, grid.viewport()->mapToGlobal(at), Qt::LeftButton,
+            type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(grid.viewport(), &event);
+    }
+    // The click's focus, which an offscreen program without an active
+    // window does not pass on.
+    grid.setFocus(Qt::MouseFocusReason);
+    road::settle(50);
 }
 
 // The user's double click on a cell of the row.
@@ -168,6 +189,26 @@ TEST(SindorRoad, TheAccruedPayReportShowsTheMonthsCardsPerPersonAndPayKind)
     for (const QString &sum : road::column(kinds, QStringLiteral("Arvestatud summa")))
         kindsTotal += road::shownAmount(sum);
     EXPECT_NEAR(kindsTotal, byPerson.value(person), 0.005);
+
+    // Printed to a PDF file from the persons' grid: the persons stand under
+    // their period.
+    clickRow(persons, 0);
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString pdf = QDir(folder.path()).filePath(QStringLiteral("arvestatud.pdf"));
+    sindor.boxes().clearSeen();
+    sindor.boxes().handle([&](QWidget &chooser) { road::chooseFile(chooser, pdf); });
+    sindor.boxes().answer(QStringLiteral("OK"));
+    road::windowMenu(
+        *report, { QStringLiteral("Dokument"), QStringLiteral("PDF"), QStringLiteral("Salvesta PDF...") });
+    ASSERT_TRUE(road::waitFor([&] {
+        QFile f(pdf);
+        return f.open(QIODevice::ReadOnly) && f.read(4) == "%PDF";
+    })) << seen(sindor).toStdString();
+    const QString printed = road::pdfText(pdf).simplified();
+    for (const QString &expected :
+        { QStringLiteral("Arvestatud tasude koond"), kNovember, person, names.last().trimmed() })
+        EXPECT_TRUE(printed.contains(expected)) << expected.toStdString() << " in " << printed.toStdString();
     closeWindow(*report);
 
     // Each card a line of its own, with the orders that paid it; a double
