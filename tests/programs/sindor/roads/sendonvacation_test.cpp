@@ -155,15 +155,15 @@ TEST(SindorRoad, SendingAPersonOnVacationPaysItOnACardAndTakesTheDays)
     EXPECT_GT(dayPay, 0);
     EXPECT_NEAR(pay, std::round(14 * dayPay * 100) / 100, 0.001);
 
-    // The card, open in its window, pays the vacation pay to the cent.
+    // The card, open in its window, pays the vacation pay to the cent: an
+    // additional card beside the month's own.
     const auto card = sindor.companyRows(QStringLiteral(
         "SELECT H.PALGA_AK_NR, H.PALGA_AK_HEAD_ID, H.LISAKAART, COALESCE(H.P_PER_ALGUS_ERI, P.P_PER_ALGUS), "
         "COALESCE(H.P_PER_LOPP_ERI, P.P_PER_LOPP), "
         "H.STATE FROM PALGA_AK_HEAD H JOIN PALGA_PERIOODID P ON P.P_PER_ID = H.P_PER_ID WHERE "
-        "H.I_K_ID = %1 AND P.P_PER_ALGUS = '2026-12-01'")
+        "H.I_K_ID = %1 AND P.P_PER_ALGUS = '2026-12-01' AND H.LISAKAART = 1")
                                              .arg(kJaan));
     ASSERT_EQ(card.size(), 1);
-    EXPECT_EQ(card[0][2].toInt(), 1);
     EXPECT_EQ(card[0][3].toDate(), QDate(2026, 12, 1));
     EXPECT_EQ(card[0][4].toDate(), QDate(2026, 12, 14));
     EXPECT_EQ(card[0][5].toInt(), 0);
