@@ -11,6 +11,7 @@
 #include "tests/support/road/road.h"
 
 #include <QAbstractItemView>
+#include <QLabel>
 #include <gtest/gtest.h>
 
 namespace sindorroad::vacationaccrualsroad
@@ -111,6 +112,14 @@ TEST(SindorRoad, ABookkeeperComputesAndPostsTheMonthsVacationAccruals)
     });
     ASSERT_TRUE(window);
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Puhkusetasu eraldised"));
+    // The filters' captions tell them apart: the dates of the period's end
+    // and the pay period.
+    QStringList captions;
+    for (const QLabel *label : window->findChildren<QLabel *>())
+        if (label->isVisible() && label->text().endsWith(QLatin1Char(':'))) captions << label->text();
+    EXPECT_EQ(captions.filter(QStringLiteral("Periood:")).size(), 1) << captions.join('|').toStdString();
+    EXPECT_EQ(captions.removeDuplicates(), 0) << captions.join('|').toStdString();
+    EXPECT_TRUE(road::field(*window, QStringLiteral("Perioodi lõpp")));
 
     const auto mari = sindor.companyRows(QStringLiteral(
         "SELECT E.PUHK_KOMP_PAEVI, E.PUHK_KOMP_SUMMA, (SELECT COUNT(*) FROM PUHK_TASU_ERALD_R R WHERE "
@@ -144,18 +153,36 @@ TEST(SindorRoad, ABookkeeperComputesAndPostsTheMonthsVacationAccruals)
     EXPECT_EQ(sindor.boxes().pending(), 0) << seen(sindor).toStdString();
 
     const auto posted = sindor.companyRows(
-        QStringLiteral("SELECT E.I_K_ID, H.STATE, H.PARITOLU, E.PUHK_KOMP_SUMMA, "
-                       "(SELECT SUM(R.K_SUM) FROM KANDE_READ R WHERE R.HEAD_ID = H.HEAD_ID "
-                       "AND R.KONTO_NR = '2360'), (SELECT SUM(R.D_SUM) FROM KANDE_READ R WHERE "
-                       "R.HEAD_ID = H.HEAD_ID AND R.KONTO_NR = '7010') FROM PUHK_TASU_ERALD E "
-                       "JOIN KANDE_HEAD H ON H.HEAD_ID = E.KANDE_HEAD_ID"));
+        QStringLiteral("SELECT E.I_K_ID, H.STATE, H.PARITOLU, E.PUHK_KOMP_SUMMA, H.HEAD_ID, H.KANDE_SELGITUS "
+                       "FROM PUHK_TASU_ERALD E JOIN KANDE_HEAD H ON H.HEAD_ID = E.KANDE_HEAD_ID"));
     ASSERT_EQ(posted.size(), 1) << seen(sindor).toStdString();
     EXPECT_EQ(posted[0][0].toInt(), 1);
     EXPECT_EQ(posted[0][1].toInt(), 0);
     EXPECT_EQ(posted[0][2].toInt(), 55);
+    // The posting's own variables reach it: the person's name and
+    // sub-account, the tax rate and the pay rate of the period's end.
+    EXPECT_EQ(posted[0][5].toString().trimmed(), QStringLiteral("Puhkusetasu eraldis: Mari Tamm"));
+    const auto entry = [&](const char *account, const char *side) {
+        return sindor
+            .companyRows(QStringLiteral("SELECT SUM(%1), MIN(COALESCE(ALLKONTO_NR, 0)) FROM KANDE_READ WHERE "
+                                        "HEAD_ID = %2 AND KONTO_NR = '%3'")
+                             .arg(QLatin1String(side))
+                             .arg(posted[0][4].toInt())
+                             .arg(QLatin1String(account)))
+            .value(0);
+    };
+    const double charged = posted[0][3].toDouble();
+    const QVariantList wages = entry("7010", "D_SUM");
     // The first accrual of a person charges the whole value of its days.
-    EXPECT_NEAR(posted[0][4].toDouble(), posted[0][3].toDouble(), 0.005);
-    EXPECT_NEAR(posted[0][5].toDouble(), posted[0][3].toDouble(), 0.005);
+    EXPECT_NEAR(wages.value(0).toDouble(), charged, 0.005);
+    EXPECT_EQ(wages.value(1).toInt(), 501);
+    // Per base kind, each rounded: within a cent a kind.
+    const double socialTax = entry("7100", "D_SUM").value(0).toDouble();
+    const double unemployment = entry("7110", "D_SUM").value(0).toDouble();
+    EXPECT_NEAR(socialTax, 0.33 * charged, 0.011);
+    EXPECT_NEAR(unemployment, 0.008 * charged, 0.011);
+    EXPECT_GT(unemployment, 0);
+    EXPECT_NEAR(entry("2360", "K_SUM").value(0).toDouble(), charged + socialTax + unemployment, 0.005);
 
     // Only those still to post: Mari's is gone from the list, the others
     // stay.
