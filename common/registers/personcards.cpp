@@ -72,6 +72,20 @@ const QHash<QString, QString> &cardLabels()
         { QStringLiteral("TOR_TOOT_ID"), QStringLiteral("TÖR_ID") },
         { QStringLiteral("OSALISE_TOOAJA_MAAR"), QStringLiteral("OsaliseTööajaMäär") },
         { QStringLiteral("EXT_I_K_ID"), QStringLiteral("VälineKood") },
+        // The columns the list shows beyond those in words: a pick list of
+        // persons shows every column.
+        { QStringLiteral("ISIK_KOGUNIMI"), QStringLiteral("Nimi") },
+        { QStringLiteral("ISIK_DOK_FAIL"), QStringLiteral("Dokumendi fail") },
+        { QStringLiteral("ISIK_DOK_FAILINIMI"), QStringLiteral("Dokumendi failinimi") },
+        { QStringLiteral("ISIK_PILT_FAIL"), QStringLiteral("Pilt") },
+        { QStringLiteral("ISIK_PILT_FAILINIMI"), QStringLiteral("Pildi failinimi") },
+        { QStringLiteral("TOOAEG_KASITSI"), QStringLiteral("Tööaeg käsitsi") },
+        { QStringLiteral("PALK_YLEK_SULAS"), QStringLiteral("Palk sularahas") },
+        { QStringLiteral("PENSIONAR_ALATES"), QStringLiteral("Pensionär alates") },
+        { QStringLiteral("MAKSE_PAEV_ERI"), QStringLiteral("Maksepäev") },
+        { QStringLiteral("TOOVOIMETUSPENSIONAR"), QStringLiteral("Töövõimetuspensionär") },
+        { QStringLiteral("ISIKUKOOD_FIR_RIIK"), QStringLiteral("Isikukoodi riik") },
+        { QStringLiteral("A1_E101_TOEND_RIIGI_KOOD"), QStringLiteral("A1/E101 tõendi riik") },
     };
     return labels;
 }

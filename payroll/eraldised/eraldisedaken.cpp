@@ -5,6 +5,7 @@
 #include "common/shell/hourglass.h"
 #include "common/shell/language.h"
 #include "payroll/eraldised/eraldisedandmed.h"
+#include "payroll/palkbase/kuupalglopp.h"
 #include "platform/db/dataset.h"
 #include "platform/db/datasetmodel.h"
 #include "platform/ui/uiservice.h"
@@ -53,6 +54,12 @@ TfmPuhkTasuEraldised::TfmPuhkTasuEraldised(QWidget *owner, int readOnly)
     lblFilter->setText(_(QStringLiteral("Isik:")));
     edPalgaPerFilt = AddKoodiFilter(_(QStringLiteral("Periood:")), "edPalgaPerFilt", 49,
         QStringLiteral("P_PER_ID"), QStringLiteral("P_PER_ID"), false);
+    // The dates filter the pay period's last day, beside the pay period
+    // itself: two "Periood:" would not tell them apart.
+    if (frKuup) {
+        frKuup->lblNimi->setText(_(QStringLiteral("Perioodi lõpp:")));
+        frKuup->AdjustSize();
+    }
     cbVajaKonteerida = new QCheckBox(_(QStringLiteral("Ainult konteerimist vajavad")), panFilter);
     cbVajaKonteerida->setObjectName(QStringLiteral("cbVajaKonteerida"));
     InsertFilterWidget(cbVajaKonteerida);

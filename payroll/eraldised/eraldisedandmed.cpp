@@ -10,6 +10,7 @@
 #include "common/shell/conversions.h"
 #include "common/shell/helperfun.h"
 #include "common/shell/language.h"
+#include "payroll/paydata/palkkonstandid.h"
 #include "platform/db/dberror.h"
 #include "platform/db/field.h"
 #include "platform/db/tablesql.h"
@@ -105,6 +106,120 @@ public:
     {
         if (Viga.isEmpty()) Viga = text;
     }
+};
+
+// What a posting description may ask beyond the accrual's own fields, as
+// the pay documents answer it: the pay constants and tax rates valid on the
+// period's last day and the attributes of the accrual's person.
+class TEraldiseMuutujad
+{
+public:
+    TEraldiseMuutujad(TdmTooPalkFirma &firma, int isik, const QDate &paev, const QString &valuuta)
+        : m_k(firma)
+        , m_firma(firma)
+        , m_isik(isik)
+        , m_paev(paev)
+        , m_valuuta(valuuta)
+    {
+        m_kaart.Reset();
+    }
+
+    // The person's texts and sub-account.
+    bool tekst(ContInpVar &variable)
+    {
+        const QString name = variable.GetName();
+        const auto setText = [&variable](const QString &text) {
+            if (text.isEmpty())
+                variable.Clear();
+            else
+                variable.SetText(text);
+        };
+        if (name == QLatin1String("ISIKU_OBJKL_KOOD")) {
+            setText(m_k.GetIsikuObjklKood(m_isik, m_kaart));
+            return true;
+        }
+        if (name == QLatin1String("ISIKU_PROJEKT_ID")) {
+            setText(m_k.GetIsikuProjektId(m_isik, m_kaart));
+            return true;
+        }
+        if (name == QLatin1String("ISIKU_LEPING_ID")) {
+            setText(m_k.GetIsikuLepingId(m_isik, m_kaart));
+            return true;
+        }
+        if (name == QLatin1String("ISIKU_ALLKONTO_NR")) {
+            const int allkonto = allkontoNr();
+            if (allkonto > 0)
+                variable.SetInt(allkonto);
+            else
+                variable.Clear();
+            return true;
+        }
+        return false;
+    }
+
+    // Rates, constants and the person's numbers.
+    double arv(const QString &name, bool &found)
+    {
+        static const QString palgaMaar = QStringLiteral("PALGA_MAAR_");
+        static const QString maksuMaar = QStringLiteral("MAKSU_MAAR_");
+        if (name.startsWith(palgaMaar)) {
+            found = true;
+            bool olemas = false;
+            return m_k.GetPalgaKonst(name.mid(palgaMaar.size()), &olemas, m_valuuta, m_paev, m_isik);
+        }
+        if (name.startsWith(maksuMaar))
+            return m_k.GetMaksuMaar(name.mid(maksuMaar.size()), &found, m_valuuta, m_paev, m_isik);
+        using Dated = int (TPalgaKonstandid::*)(int, TIsikuKaardiData &, const QDate &);
+        static const std::pair<const char *, Dated> kuupaevaga[] = {
+            { "ISIKUL_KOGUM_PENSION", &TPalgaKonstandid::GetKogumPension },
+            { "ISIK_ON_PENSIONAR", &TPalgaKonstandid::GetOnPensionar },
+            { "ISIKU_VANUS_A", &TPalgaKonstandid::GetIsikuVanus },
+            { "ISIK_SEOS_LIIK", &TPalgaKonstandid::GetIsikSeosLiik },
+            { "ISIK_ON_RESIDENT", &TPalgaKonstandid::GetOnResident },
+            { "ISIK_ON_TOOKOHT_RIIGIS", &TPalgaKonstandid::GetTookohtRiigis },
+            { "ISIK_ON_JUHATUSE_LIIGE", &TPalgaKonstandid::GetJuhatuseLiige },
+            { "ISIK_ON_NOUKOGU_LIIGE", &TPalgaKonstandid::GetNoukoguLiige },
+        };
+        for (const auto &[nimi, getter] : kuupaevaga)
+            if (name == QLatin1String(nimi)) {
+                found = true;
+                return (m_k.*getter)(m_isik, m_kaart, m_paev);
+            }
+        if (name == QLatin1String("ISIKU_OSALUSE_MAAR")) {
+            found = true;
+            return m_k.GetOsaluseMaar(m_isik, m_kaart, m_paev);
+        }
+        if (name == QLatin1String("ISIKU_TOOAJA_MAAR")) {
+            found = true;
+            return m_k.GetTooajaMaar(m_isik, m_kaart, m_paev);
+        }
+        ContInpVar variable(name);
+        found = tekst(variable);
+        return found ? variable.AsFloat() : 0.0;
+    }
+
+private:
+    // The employees' group first, as the pay card's posting books it.
+    int allkontoNr()
+    {
+        db::Transaction &t = m_firma.trTooPalkFirma;
+        t.ensureStarted();
+        db::SqlStatement q(&t);
+        q.setSQL(QStringLiteral("select first 1 S.ALLKONTO_NR from ISIKU_AK_SEOS S where S.I_K_ID = :I_K_ID\n"
+                                "order by case when S.AKG_ID = 7 then 0 else 1 end, S.AKG_ID"));
+        q.ParamByName(QStringLiteral("I_K_ID")).setAsInteger(m_isik);
+        q.ExecQuery();
+        const int allkonto = q.Eof() || q.IsNull(0) ? 0 : q.AsInteger(0);
+        q.Close();
+        return allkonto;
+    }
+
+    TPalgaKonstandid m_k;
+    TdmTooPalkFirma &m_firma;
+    TIsikuKaardiData m_kaart;
+    int m_isik;
+    QDate m_paev;
+    QString m_valuuta;
 };
 
 } // namespace
@@ -343,7 +458,10 @@ int TdmPuhkTasuEraldised::konteeriRida(bool uuesti)
         }
         return nullptr;
     };
-    const auto contVar = [this, dataSet](ContInpVar &variable) {
+    const auto field = [this](const char *name) { return quPuhkTasuErald.FieldByName(QLatin1String(name)); };
+    TEraldiseMuutujad muutujad(m_firma, field("I_K_ID")->AsInteger(), field("P_PER_LOPP")->AsDate(),
+        field("VAL_KOOD")->AsString().trimmed());
+    const auto contVar = [this, dataSet, &muutujad](ContInpVar &variable) {
         const QString name = variable.GetName();
         if (const db::Field *f = quPuhkTasuErald.FindField(name)) {
             setFromField(variable, *f);
@@ -351,20 +469,21 @@ int TdmPuhkTasuEraldised::konteeriRida(bool uuesti)
         }
         QString rest;
         db::DataSet *group = dataSet(name, &rest);
-        if (!group || rest.isEmpty()) return false;
-        if (const db::Field *f = group->FindField(rest)) {
-            setFromField(variable, *f);
-            return true;
-        }
-        return false;
+        if (group && !rest.isEmpty())
+            if (const db::Field *f = group->FindField(rest)) {
+                setFromField(variable, *f);
+                return true;
+            }
+        return muutujad.tekst(variable);
     };
     k.OnGetContVar = [contVar](ContInpVar *v) {
         if (v) contVar(*v);
     };
-    k.OnGetSystemVar = [contVar](const QString &name, bool &found) {
+    k.OnGetSystemVar = [contVar, &muutujad](const QString &name, bool &found) {
         ContInpVar variable(name);
         found = contVar(variable);
-        return found ? variable.AsFloat() : 0.0;
+        if (found) return variable.AsFloat();
+        return muutujad.arv(name, found);
     };
     k.OnFirstInGroup = [dataSet](ContVarGroup *g) {
         db::DataSet *d = g ? dataSet(g->Name, nullptr) : nullptr;

@@ -20,6 +20,7 @@
 #include "programs/tolvar-admin/demopartnerprices.h"
 #include "programs/tolvar-admin/demopayaccruals.h"
 #include "programs/tolvar-admin/demopaycardkind.h"
+#include "programs/tolvar-admin/demopayhistory.h"
 #include "programs/tolvar-admin/demopaymonth.h"
 #include "programs/tolvar-admin/demopayposting.h"
 #include "programs/tolvar-admin/demopayregisters.h"
@@ -2356,6 +2357,7 @@ void fillCompany(const QString &path, const DemoCompany &company)
             fillDemoPayCardKind(t);
             fillDemoEmployees(t, personAccounts);
             fillDemoWorkingTime(t);
+            fillDemoPayHistory(t);
             fillDemoWarehouse(t);
             fillDemoArticleGroups(t);
             if (company.optionalScripts.contains(QStringLiteral("cashregisters"))) fillDemoTills(t);

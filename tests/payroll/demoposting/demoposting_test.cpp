@@ -11,8 +11,10 @@
 #include "programs/tolvar-admin/admin.h"
 #include "tests/support/testsupport.h"
 
+#include <QMap>
 #include <gtest/gtest.h>
 #include <memory>
+#include <utility>
 
 namespace demopostingtest
 {
@@ -371,6 +373,43 @@ TEST_F(DemoPosting, APaidOrderClearsThePayOwedAndBooksEachTaxToItsLiability)
                        .arg(entry))
             .toDouble(),
         0);
+    EXPECT_TRUE(boxes->shown().empty());
+}
+
+// The pay the demo carried in when it began with the program stands for
+// the months before November: on a November day every employee, paid by the
+// month or by the hour, has a vacation day pay near a thirtieth of the
+// month's gross that the package gives (November's, as the period
+// computation makes it), in the package's pay kind with its vacation-pay
+// kind, and vacation days to take.
+TEST_F(DemoPosting, EveryEmployeeHasAnAveragePayCarriedInForNovember)
+{
+    const QMap<int, std::pair<double, QString>> packages { { 1, { 1950, "KUUPALK" } },
+        { 2, { 1950, "KUUPALK" } }, { 3, { 1950, "KUUPALK" } }, { 4, { 1950, "KUUPALK" } },
+        { 5, { 1468, "TUNNIPALK" } }, { 6, { 1553, "TUNNIPALK" } }, { 7, { 1674.8, "TUNNIPALK" } },
+        { 8, { 1950, "KUUPALK" } }, { 9, { 1950, "KUUPALK" } }, { 10, { 1152.6, "TUNNIPALK" } },
+        { 11, { 1950, "KUUPALK" } }, { 12, { 1586.2, "TUNNIPALK" } } };
+    db::Transaction t(&dm->dbFirma);
+    for (auto it = packages.cbegin(); it != packages.cend(); ++it) {
+        SCOPED_TRACE(it.key());
+        double pt = 0, kpp = 0;
+        int vmk = 0, days = 0, averageDays = 0;
+        QString errors;
+        ASSERT_TRUE(palk->ArvutaPuhkuseKeskmine(
+            it.key(), t, QDate(2026, 11, 20), &pt, &vmk, &errors, &days, &kpp, &averageDays, true))
+            << errors.toStdString();
+        EXPECT_NEAR(pt * 30, it->first, 0.15 * it->first);
+        // The calendar-day pay counts the public holidays in: a little less.
+        EXPECT_LT(kpp, pt);
+        EXPECT_GT(kpp, 0.9 * pt);
+        EXPECT_GT(days, 150);
+        EXPECT_GE(vmk, 2);
+        ASSERT_EQ(palk->tamPTAlusTasud.read.size(), 1);
+        EXPECT_EQ(palk->tamPTAlusTasud.read[0].kood, it->second);
+        EXPECT_EQ(palk->tamPTAlusTasud.read[0].puhkuseTasuliik, QStringLiteral("PUHKUS"));
+        EXPECT_NEAR(palk->tamPTAlusTasud.read[0].pSumma, pt * days, days * 0.005);
+    }
+    t.Rollback();
     EXPECT_TRUE(boxes->shown().empty());
 }
 

@@ -5,6 +5,7 @@
 // the end on the employee card - all of it or, when the card cannot be
 // saved, none of it; a second run replaces the first.
 
+#include "common/shell/conversions.h"
 #include "common/shell/listtransbaas.h"
 
 #include "tests/support/road/road.h"
@@ -19,30 +20,69 @@ namespace sindorroad::endofemploymentroad
 
 const QStringList kCommand
     = { QStringLiteral("Tööprotsess"), QStringLiteral("Isiku töölepingu lõpetamine: lõpparve") };
-// Toomas Saar of the demo, employed from 1 September 2020.
+// Toomas Saar of the demo, employed from 1 September 2020, with the pay of
+// May to October 2026 carried in when the company began with the program.
 const QString kToomas = QStringLiteral("4");
+const int kNovember = 11, kDecember = 12; // the demo's pay periods
 
-const int kSeedHead = 97000;
+// November's card as the bookkeeper computed it from his package: the
+// month's salary and the bonus; the base of his compensation with the
+// months carried in.
+const int kNovemberCard = 97011;
+const double kNovemberPay = 1800 + 150;
 
-// Six confirmed monthly cards of 2026 before July, as earlier months' work
-// left them: the base of his vacation pay.
-void seedConfirmedCards()
+void seedNovemberCard()
 {
-    for (int month = 1; month <= 6; ++month) {
-        const int head = kSeedHead + month;
-        road::companySql(
-            QStringLiteral("insert into PALGA_AK_HEAD (PALGA_AK_HEAD_ID, PALGA_AK_NR, STATE, P_PER_ID, "
-                           "I_K_ID, KINNITATUD) values (%1, %1, 0, %2, %3, '2026-%4-28')")
-                .arg(head)
-                .arg(month)
-                .arg(kToomas)
-                .arg(month, 2, 10, QLatin1Char('0')));
+    road::companySql(
+        QStringLiteral("insert into PALGA_AK_HEAD (PALGA_AK_HEAD_ID, PALGA_AK_NR, STATE, P_PER_ID, "
+                       "I_K_ID, KINNITATUD) values (%1, %1, 0, %2, %3, '2026-12-04')")
+            .arg(kNovemberCard)
+            .arg(kNovember)
+            .arg(kToomas));
+    const struct {
+        int id;
+        const char *kind;
+        double amount;
+    } rows[] = { { kNovemberCard, "KUUPALK", 1800 }, { kNovemberCard + 1, "PREEMIA", 150 } };
+    for (const auto &r : rows)
         road::companySql(QStringLiteral("insert into PALGA_AK_KOOND (PALGA_AK_KOOND_ID, PALGA_AK_HEAD_ID, "
-                                        "TOOTASU_LIIGID_KOOD, VAL_KOOD, ARVESTATUD_VAL) values (%1, %1, "
-                                        "'KUUPALK', 'EUR', 1850)")
-                             .arg(head));
-    }
+                                        "TOOTASU_LIIGID_KOOD, VAL_KOOD, ARVESTATUD_VAL) values (%1, %2, "
+                                        "'%3', 'EUR', %4)")
+                             .arg(r.id)
+                             .arg(kNovemberCard)
+                             .arg(QLatin1String(r.kind))
+                             .arg(r.amount));
 }
+
+// The demo as the other roads know it: him employed, without November's
+// card and without what the settlement wrote, its replaced runs too.
+struct Restore {
+    ~Restore()
+    {
+        const QString cards = QStringLiteral(
+            "(select PALGA_AK_HEAD_ID from PALGA_AK_HEAD where I_K_ID = %1 and (P_PER_ID = %2 "
+            "or PALGA_AK_HEAD_ID = %3))")
+                                  .arg(kToomas)
+                                  .arg(kDecember)
+                                  .arg(kNovemberCard);
+        road::companySql(QStringLiteral("update PALGA_PERIOODID set P_PER_LOPETATUD = 0 where P_PER_ID = %1")
+                             .arg(kDecember));
+        road::companySql(
+            QStringLiteral("update PALGA_AK_HEAD set KINNITATUD = null, STATE = 0 where PALGA_AK_HEAD_ID in ")
+            + cards);
+        road::companySql(QStringLiteral("delete from PALGA_AK_READ where PALGA_AK_HEAD_ID in ") + cards);
+        road::companySql(QStringLiteral("delete from PALGA_AK_KOOND where PALGA_AK_HEAD_ID in ") + cards);
+        road::companySql(QStringLiteral("delete from PALGA_AK_HEAD where PALGA_AK_HEAD_ID in ") + cards);
+        road::companySql(QStringLiteral("delete from VTP_KORR where I_K_ID = %1").arg(kToomas));
+        road::companySql(QStringLiteral("delete from TOOAEG_KOKKU where I_K_ID = %1 and P_PER_ID = %2")
+                             .arg(kToomas)
+                             .arg(kDecember));
+        road::companySql(
+            QStringLiteral("update ISIKU_KAARDID set TOOSUHTE_LOPP = null, TL_LOPET_LIIK_KOOD = null "
+                           "where I_K_ID = %1")
+                .arg(kToomas));
+    }
+};
 
 void chooseInList(road::Sindor &sindor, const QString &text)
 {
@@ -71,11 +111,11 @@ void endEmployment(road::Sindor &sindor, const std::function<void()> &thenAnswer
         chooseInList(sindor, QStringLiteral("Saar"));
         road::clickInto(dialog, QStringLiteral("Isik"));
         road::press(Qt::Key_Down, Qt::AltModifier);
-        typeDate(dialog, QStringLiteral("Lepingu lõpetam.kuup"), QStringLiteral("15.07.2026"));
+        typeDate(dialog, QStringLiteral("Lepingu lõpetam.kuup"), QStringLiteral("18.12.2026"));
         chooseInList(sindor, QStringLiteral("TLS89"));
         road::clickInto(dialog, QStringLiteral("Lepingu lõpetamise alus"));
         road::press(Qt::Key_Down, Qt::AltModifier);
-        typeDate(dialog, QStringLiteral("Lõpparve maksekuup (eeldatav)"), QStringLiteral("17.07.2026"));
+        typeDate(dialog, QStringLiteral("Lõpparve maksekuup (eeldatav)"), QStringLiteral("18.12.2026"));
         if (thenAnswers) thenAnswers();
         road::click(dialog, QStringLiteral("OK"));
     });
@@ -83,7 +123,7 @@ void endEmployment(road::Sindor &sindor, const std::function<void()> &thenAnswer
 }
 
 struct Books {
-    QList<QVariantList> rows; // compensation rows: amount, explanation, base kind
+    QList<QVariantList> rows; // compensation rows: amount, explanation, base kind, by base kind
     double kokku = 0; // the card's total of the compensation kind
     QList<QVariantList> korrektsioonid; // days, card number
     QList<QVariantList> isikukaart; // end, ground
@@ -96,14 +136,17 @@ Books books(road::Sindor &sindor)
     b.rows = sindor.companyRows(QStringLiteral(
         "select R.SUM_VAL, R.SELGITUS, trim(R.TOOTASU_LIIK_ALUS), H.PALGA_AK_NR, H.P_PER_LOPP_ERI\n"
         "from PALGA_AK_READ R join PALGA_AK_HEAD H on H.PALGA_AK_HEAD_ID = R.PALGA_AK_HEAD_ID\n"
-        "where H.I_K_ID = %1 and H.STATE = 0 and H.P_PER_ID = 7 and R.TOOTASU_LIIGID_KOOD = 'PUHKKOMP'")
-                                    .arg(kToomas));
+        "where H.I_K_ID = %1 and H.STATE = 0 and H.P_PER_ID = %2 and R.TOOTASU_LIIGID_KOOD = 'PUHKKOMP'\n"
+        "order by 3")
+                                    .arg(kToomas)
+                                    .arg(kDecember));
     if (!b.rows.isEmpty()) b.kaardiNr = b.rows[0][3].toInt();
     const auto kokku = sindor.companyRows(QStringLiteral(
         "select coalesce(sum(K.ARVESTATUD_VAL), 0) from PALGA_AK_KOOND K join PALGA_AK_HEAD H on "
         "H.PALGA_AK_HEAD_ID = K.PALGA_AK_HEAD_ID\n"
-        "where H.I_K_ID = %1 and H.STATE = 0 and H.P_PER_ID = 7 and K.TOOTASU_LIIGID_KOOD = 'PUHKKOMP'")
-                                              .arg(kToomas));
+        "where H.I_K_ID = %1 and H.STATE = 0 and H.P_PER_ID = %2 and K.TOOTASU_LIIGID_KOOD = 'PUHKKOMP'")
+                                              .arg(kToomas)
+                                              .arg(kDecember));
     b.kokku = kokku.value(0).value(0).toDouble();
     b.korrektsioonid = sindor.companyRows(QStringLiteral(
         "select VTP_KORR_PAEVI, PALGA_AK_NR, VTP_KORR_KUUP, VTP_KORR_ALUS from VTP_KORR where I_K_ID = %1")
@@ -115,19 +158,53 @@ Books books(road::Sindor &sindor)
     return b;
 }
 
+// What the compensation is worth by the vacation-pay rules on the demo's
+// figures: the days earned since the opening balance (28 a year, by whole
+// months: November and the eighteen days of December, over half of it)
+// plus the days receivable then, at the day pay of June to November - the
+// months carried in and November's card - over their days that were
+// neither public holidays nor vacation days, the day pay not rounded.
+struct Expected {
+    int days = 0;
+    double pay = 0; // of the base
+    int baseDays = 0;
+};
+
+Expected expected(road::Sindor &sindor)
+{
+    QString pay, days;
+    for (int i = 1; i <= 5; ++i) {
+        pay += QStringLiteral(" + EELM_PER_TASUD_%1").arg(i);
+        days += QStringLiteral(" + EELM_PER_PAEVAD_%1").arg(i);
+    }
+    const auto row = sindor.companyRows(
+        QStringLiteral("select SAADA_PUHKUSE_PAEVI, 0%1, 0%2 from ISIKU_ALGSALDOD where I_K_ID = %3")
+            .arg(pay, days, kToomas));
+    if (row.size() != 1) {
+        ADD_FAILURE() << "no opening balance";
+        return {};
+    }
+    Expected e;
+    e.days = int(RoundHalfAway(2 * 28.0 / 12 + row[0][0].toDouble()));
+    e.pay = row[0][1].toDouble() + kNovemberPay;
+    e.baseDays = row[0][2].toInt() + 30;
+    return e;
+}
+
 TEST(SindorRoad, AnEmploymentEndsWithItsFinalSettlementOnceAndWhole)
 {
     road::Sindor sindor;
     sindor.start(QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("DEMO1"));
-    seedConfirmedCards();
+    Restore restore;
+    seedNovemberCard();
     // The working time up to the end is looked at and confirmed as it is.
     sindor.boxes().whenever(QStringLiteral("Tööajad kokku"), QStringLiteral("OK"));
     sindor.boxes().whenever(QStringLiteral("Tööaeg kokku, ületunnid"), QStringLiteral("OK"));
 
-    // June's card not yet confirmed: the bookkeeper is warned that the
+    // November's card not yet confirmed: the bookkeeper is warned that the
     // base may still change, stops there, and nothing is written.
     road::companySql(QStringLiteral("update PALGA_AK_HEAD set KINNITATUD = null where PALGA_AK_HEAD_ID = %1")
-                         .arg(kSeedHead + 6));
+                         .arg(kNovemberCard));
     endEmployment(sindor, [&sindor] { sindor.boxes().answer(QStringLiteral("Ei")); });
     EXPECT_EQ(sindor.boxes().pending(), 0) << sindor.boxes().seenTexts().join('\n').toStdString();
     EXPECT_TRUE(sindor.boxes().seenTexts().join('\n').contains(QStringLiteral("Kas ikka soovite jätkata?")))
@@ -138,16 +215,17 @@ TEST(SindorRoad, AnEmploymentEndsWithItsFinalSettlementOnceAndWhole)
         EXPECT_TRUE(b.korrektsioonid.isEmpty());
     }
     road::companySql(
-        QStringLiteral("update PALGA_AK_HEAD set KINNITATUD = '2026-06-28' where PALGA_AK_HEAD_ID = %1")
-            .arg(kSeedHead + 6));
+        QStringLiteral("update PALGA_AK_HEAD set KINNITATUD = '2026-12-04' where PALGA_AK_HEAD_ID = %1")
+            .arg(kNovemberCard));
     sindor.boxes().clearSeen();
 
-    // Another bookkeeper confirms July while the end is being asked about:
-    // the card cannot be saved, and nothing of the settlement stays.
+    // Another bookkeeper confirms December while the end is being asked
+    // about: the card cannot be saved, and nothing of the settlement stays.
     endEmployment(sindor, [&sindor] {
         sindor.boxes().answer(QStringLiteral("Jah"), [](QWidget &) {
             road::companySql(
-                QStringLiteral("update PALGA_PERIOODID set P_PER_LOPETATUD = 1 where P_PER_ID = 7"));
+                QStringLiteral("update PALGA_PERIOODID set P_PER_LOPETATUD = 1 where P_PER_ID = %1")
+                    .arg(kDecember));
         });
         sindor.boxes().answer(QStringLiteral("OK"));
     });
@@ -163,43 +241,55 @@ TEST(SindorRoad, AnEmploymentEndsWithItsFinalSettlementOnceAndWhole)
         EXPECT_TRUE(b.isikukaart[0][1].toString().isEmpty());
         EXPECT_TRUE(
             sindor
-                .companyRows(QStringLiteral("select 1 from PALGA_AK_HEAD where I_K_ID = %1 and P_PER_ID = 7")
-                                 .arg(kToomas))
+                .companyRows(QStringLiteral("select 1 from PALGA_AK_HEAD where I_K_ID = %1 and P_PER_ID = %2")
+                                 .arg(kToomas)
+                                 .arg(kDecember))
                 .isEmpty());
     }
 
-    // July open again: the settlement goes through.
-    road::companySql(QStringLiteral("update PALGA_PERIOODID set P_PER_LOPETATUD = 0 where P_PER_ID = 7"));
+    // December open again: the settlement goes through.
+    road::companySql(
+        QStringLiteral("update PALGA_PERIOODID set P_PER_LOPETATUD = 0 where P_PER_ID = %1").arg(kDecember));
     sindor.boxes().clearSeen();
     endEmployment(sindor, [&sindor] { sindor.boxes().answer(QStringLiteral("Jah")); });
     EXPECT_EQ(sindor.boxes().pending(), 0) << sindor.boxes().seenTexts().join('\n').toStdString();
     const Books first = books(sindor);
-    // The end in the middle of July shows the month's norm beside it.
+    // The end in the middle of December shows the month's norm beside it.
     EXPECT_TRUE(sindor.boxes().seenTexts().join('\n').contains(
-        QStringLiteral("Isiku Toomas Saar tööajad kokku perioodil 01.07.2026...15.07.2026:\nNormtööaeg "
-                       "(01.07.2026...31.07.2026):")))
+        QStringLiteral("Isiku Toomas Saar tööajad kokku perioodil 01.12.2026...18.12.2026:\nNormtööaeg "
+                       "(01.12.2026...31.12.2026):")))
         << sindor.boxes().seenTexts().join('\n').toStdString();
     EXPECT_EQ(
         sindor
-            .companyRows(
-                QStringLiteral("select 1 from TOOAEG_KOKKU where I_K_ID = %1 and P_PER_ID = 7").arg(kToomas))
+            .companyRows(QStringLiteral("select 1 from TOOAEG_KOKKU where I_K_ID = %1 and P_PER_ID = %2")
+                             .arg(kToomas)
+                             .arg(kDecember))
             .size(),
         1);
-    ASSERT_EQ(first.rows.size(), 1) << sindor.boxes().seenTexts().join('\n').toStdString();
+    // One row per base pay kind, the salary's and the bonus's.
+    ASSERT_EQ(first.rows.size(), 2) << sindor.boxes().seenTexts().join('\n').toStdString();
     ASSERT_EQ(first.korrektsioonid.size(), 1);
+    const Expected want = expected(sindor);
     const double days = -first.korrektsioonid[0][0].toDouble();
-    EXPECT_GT(days, 0);
+    EXPECT_EQ(days, want.days);
     EXPECT_EQ(first.korrektsioonid[0][1].toInt(), first.kaardiNr);
-    EXPECT_EQ(first.korrektsioonid[0][2].toDate(), QDate(2026, 7, 15));
+    EXPECT_EQ(first.korrektsioonid[0][2].toDate(), QDate(2026, 12, 18));
     EXPECT_EQ(first.korrektsioonid[0][3].toString(), QStringLiteral("Lõpparve"));
-    EXPECT_EQ(
-        first.rows[0][1].toString(), QStringLiteral("Puhkusekompensatsioon %1 päeva eest").arg(int(days)));
+    double rowsTotal = 0;
+    for (const QVariantList &r : first.rows) {
+        EXPECT_EQ(r[1].toString(), QStringLiteral("Puhkusekompensatsioon %1 päeva eest").arg(int(days)));
+        EXPECT_EQ(r[4].toDate(), QDate(2026, 12, 18));
+        EXPECT_GT(r[0].toDouble(), 0);
+        rowsTotal += r[0].toDouble();
+    }
     EXPECT_EQ(first.rows[0][2].toString(), QStringLiteral("KUUPALK"));
-    EXPECT_EQ(first.rows[0][4].toDate(), QDate(2026, 7, 15));
-    EXPECT_GT(first.rows[0][0].toDouble(), 0);
-    EXPECT_DOUBLE_EQ(first.kokku, first.rows[0][0].toDouble());
+    EXPECT_EQ(first.rows[1][2].toString(), QStringLiteral("PREEMIA"));
+    EXPECT_NEAR(first.kokku, rowsTotal, 0.001);
+    // Split by kind and rounded per row, the rows still add up to the days'
+    // worth at the day pay.
+    EXPECT_NEAR(first.kokku, RoundMoney(want.pay * want.days / want.baseDays), 0.001);
     ASSERT_EQ(first.isikukaart.size(), 1);
-    EXPECT_EQ(first.isikukaart[0][0].toDate(), QDate(2026, 7, 15));
+    EXPECT_EQ(first.isikukaart[0][0].toDate(), QDate(2026, 12, 18));
     EXPECT_EQ(first.isikukaart[0][1].toString(), QStringLiteral("TLS89"));
 
     // Run again for the same end: the employee card already holds it and
@@ -209,23 +299,15 @@ TEST(SindorRoad, AnEmploymentEndsWithItsFinalSettlementOnceAndWhole)
     endEmployment(sindor);
     EXPECT_EQ(sindor.boxes().pending(), 0) << sindor.boxes().seenTexts().join('\n').toStdString();
     const Books again = books(sindor);
-    ASSERT_EQ(again.rows.size(), 1);
-    EXPECT_DOUBLE_EQ(again.rows[0][0].toDouble(), first.rows[0][0].toDouble());
-    EXPECT_EQ(again.rows[0][1], first.rows[0][1]);
+    ASSERT_EQ(again.rows.size(), 2);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_DOUBLE_EQ(again.rows[i][0].toDouble(), first.rows[i][0].toDouble());
+        EXPECT_EQ(again.rows[i][1], first.rows[i][1]);
+    }
     EXPECT_DOUBLE_EQ(again.kokku, first.kokku);
     ASSERT_EQ(again.korrektsioonid.size(), 1);
     EXPECT_DOUBLE_EQ(again.korrektsioonid[0][0].toDouble(), -days);
     EXPECT_EQ(again.korrektsioonid[0][1].toInt(), again.kaardiNr);
-
-    // The roads after this one find him employed and the first half of
-    // the year without his cards, as the demo has them.
-    road::companySql(QStringLiteral("delete from PALGA_AK_HEAD where PALGA_AK_HEAD_ID between %1 and %2")
-                         .arg(kSeedHead + 1)
-                         .arg(kSeedHead + 6));
-    road::companySql(
-        QStringLiteral("update ISIKU_KAARDID set TOOSUHTE_LOPP = null, TL_LOPET_LIIK_KOOD = null "
-                       "where I_K_ID = %1")
-            .arg(kToomas));
 }
 
 // The grounds are the common database's: the list looks them up and

@@ -21,43 +21,38 @@ const QStringList kSend
     = { QStringLiteral("Tööprotsess"), QStringLiteral("Isiku puhkusele saatmine, puhkusetasu") };
 const QStringList kStatus = { QStringLiteral("Aruanded"), QStringLiteral("Isiku puhkuse seis") };
 
-// Jaan Kask of the demo (employed from 15 August 2023) is paid 1800 a month
-// on confirmed cards of January to June 2026, the base of a vacation pay
-// computed in July.
+// Jaan Kask of the demo, whose pay of May to October 2026 the company
+// carried in when it began with the program in November.
 constexpr int kJaan = 2;
-constexpr int kFirstCard = 9201;
 
-void seedBase()
+// The vacation pay's day pay by the vacation-pay rules, from what the demo
+// carried in: the six months' pay over their days that were neither public
+// holidays nor days of the summer's vacation.
+double carriedInDayPay(road::Sindor &sindor, int person)
 {
-    for (int month = 1; month <= 6; ++month) {
-        road::companySql(
-            QStringLiteral("INSERT INTO PALGA_AK_HEAD (PALGA_AK_HEAD_ID, PALGA_AK_NR, STATE, P_PER_ID, "
-                           "I_K_ID, KINNITATUD) SELECT %1, %1, 0, P_PER_ID, %2, '2026-07-05' FROM "
-                           "PALGA_PERIOODID WHERE P_PER_ALGUS = '2026-0%3-01'")
-                .arg(kFirstCard + month - 1)
-                .arg(kJaan)
-                .arg(month));
-        road::companySql(
-            QStringLiteral("INSERT INTO PALGA_AK_KOOND (PALGA_AK_KOOND_ID, PALGA_AK_HEAD_ID, "
-                           "TOOTASU_LIIGID_KOOD, VAL_KOOD, ARVESTATUD_VAL) VALUES (%1, %1, 'KUUPALK', "
-                           "'EUR', 1800)")
-                .arg(kFirstCard + month - 1));
+    QString pay, days;
+    for (int i = 1; i <= 6; ++i) {
+        pay += QStringLiteral("%1EELM_PER_TASUD_%2").arg(i > 1 ? QStringLiteral(" + ") : QString()).arg(i);
+        days += QStringLiteral("%1EELM_PER_PAEVAD_%2").arg(i > 1 ? QStringLiteral(" + ") : QString()).arg(i);
     }
+    const auto row = sindor.companyRows(
+        QStringLiteral("SELECT %1, %2 FROM ISIKU_ALGSALDOD WHERE I_K_ID = %3").arg(pay, days).arg(person));
+    if (row.size() != 1 || row[0][1].toInt() <= 0) {
+        ADD_FAILURE() << "no pay carried in for " << person;
+        return NAN;
+    }
+    return std::round(row[0][0].toDouble() / row[0][1].toInt() * 100) / 100;
 }
 
-// The demo as the other roads know it: Jaan's own cards stay, the base
-// cards and what the vacation wrote go.
+// The demo as the other roads know it: what the vacation wrote goes.
 struct Restore {
     ~Restore()
     {
         const QString cards = QStringLiteral(
-            "(SELECT H.PALGA_AK_HEAD_ID FROM PALGA_AK_HEAD H WHERE H.I_K_ID = %1 AND (H.PALGA_AK_HEAD_ID "
-            "BETWEEN %2 "
-            "AND %3 OR H.PALGA_AK_NR IN (SELECT V.PALGA_AK_NR FROM TEGELIK_PUHKUS V WHERE V.I_K_ID = %1 AND "
-            "V.T_P_ALGUS = '2026-07-13')))")
-                                  .arg(kJaan)
-                                  .arg(kFirstCard)
-                                  .arg(kFirstCard + 5);
+            "(SELECT H.PALGA_AK_HEAD_ID FROM PALGA_AK_HEAD H WHERE H.I_K_ID = %1 AND H.PALGA_AK_NR IN "
+            "(SELECT V.PALGA_AK_NR FROM TEGELIK_PUHKUS V WHERE V.I_K_ID = %1 AND V.T_P_ALGUS = "
+            "'2026-12-01'))")
+                                  .arg(kJaan);
         road::companySql(
             QStringLiteral("UPDATE PALGA_AK_HEAD SET KINNITATUD = NULL WHERE PALGA_AK_HEAD_ID IN ") + cards);
         road::companySql(QStringLiteral("DELETE FROM PALGA_AK_READ WHERE PALGA_AK_HEAD_ID IN ") + cards);
@@ -65,7 +60,7 @@ struct Restore {
         road::companySql(QStringLiteral("DELETE FROM PALGA_AK_HEAD WHERE PALGA_AK_HEAD_ID IN ") + cards);
         const QString vacation
             = QStringLiteral("(SELECT TEGELIK_PUHKUS_ID FROM TEGELIK_PUHKUS WHERE I_K_ID = %1 AND "
-                             "T_P_ALGUS = '2026-07-13')")
+                             "T_P_ALGUS = '2026-12-01')")
                   .arg(kJaan);
         road::companySql(QStringLiteral("DELETE FROM TL_PEATUMISED WHERE TEGELIK_PUHKUS_ID IN ") + vacation);
         road::companySql(QStringLiteral("DELETE FROM TEGELIK_PUHKUS WHERE TEGELIK_PUHKUS_ID IN ") + vacation);
@@ -83,14 +78,14 @@ void chooseInList(road::Sindor &sindor, const QString &text)
     });
 }
 
-// "Isiku puhkuse seis" of Jaan on 31 July 2026: the status lines.
+// "Isiku puhkuse seis" of Jaan on 31 December 2026: the status lines.
 QStringList status(road::Sindor &sindor)
 {
     sindor.boxes().clearSeen();
     chooseInList(sindor, QStringLiteral("Jaan"));
     sindor.boxes().answer(QStringLiteral("OK"), [](QWidget &) {
         road::press(Qt::Key_A, Qt::ControlModifier);
-        road::type(QStringLiteral("31.07.2026"));
+        road::type(QStringLiteral("31.12.2026"));
     });
     sindor.boxes().answer(QStringLiteral("OK"));
     sindor.menu(kStatus);
@@ -118,7 +113,6 @@ TEST(SindorRoad, SendingAPersonOnVacationPaysItOnACardAndTakesTheDays)
     road::Sindor sindor;
     sindor.start(QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("DEMO1"));
     Restore restore;
-    seedBase();
     const QStringList before = status(sindor);
 
     QString confirmation;
@@ -132,10 +126,11 @@ TEST(SindorRoad, SendingAPersonOnVacationPaysItOnACardAndTakesTheDays)
         edit("edIsik")->ClickButton();
         chooseInList(sindor, QStringLiteral("Põhipuhkus"));
         edit("edPuhkuseLiik")->ClickButton();
-        edit("edAlgus")->setText(QStringLiteral("13.07.2026"));
-        edit("edLopp")->setText(QStringLiteral("26.07.2026"));
-        edit("edArvutKuup")->setText(QStringLiteral("09.07.2026"));
-        edit("edMakseKuup")->setText(QStringLiteral("10.07.2026"));
+        // Paid before the vacation begins: computed on the Friday before.
+        edit("edAlgus")->setText(QStringLiteral("01.12.2026"));
+        edit("edLopp")->setText(QStringLiteral("14.12.2026"));
+        edit("edArvutKuup")->setText(QStringLiteral("27.11.2026"));
+        edit("edMakseKuup")->setText(QStringLiteral("30.11.2026"));
         dialog.findChild<QLineEdit *>(QStringLiteral("edAlus"))->setText(QStringLiteral("Avaldus"));
         // The question comes after the dialog's own lists.
         sindor.boxes().answer(QStringLiteral("Jah"));
@@ -147,29 +142,30 @@ TEST(SindorRoad, SendingAPersonOnVacationPaysItOnACardAndTakesTheDays)
     confirmation.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     EXPECT_EQ(sindor.boxes().seen().last().title, QStringLiteral("Isiku puhkusele saatmine"));
     const QStringList lines = confirmation.split(QLatin1Char('\n'));
-    EXPECT_EQ(lines.value(0), QStringLiteral("Jaan Kask, 13.07.2026 - 26.07.2026"))
+    EXPECT_EQ(lines.value(0), QStringLiteral("Jaan Kask, 01.12.2026 - 14.12.2026"))
         << confirmation.toStdString();
     EXPECT_TRUE(confirmation.endsWith(QStringLiteral("Jätkame ?"))) << confirmation.toStdString();
 
-    // Fourteen days of July, no public holiday among them, at the day pay of
-    // 10 800 over the base's days (181 less its holidays and suspensions).
+    // Fourteen days of December before the holidays, at the day pay of May
+    // to October as the demo carried them in.
     const double dayPay = shownNumber(lines, QStringLiteral("päevatasu"));
     const double pay = shownNumber(lines, QStringLiteral("Puhkusetasu"));
     EXPECT_EQ(shownNumber(lines, QStringLiteral("päevi")), 14);
-    EXPECT_GT(dayPay, 10800.0 / 181 - 0.01);
-    EXPECT_LT(dayPay, 10800.0 / 170);
+    EXPECT_NEAR(dayPay, carriedInDayPay(sindor, kJaan), 0.001);
+    EXPECT_GT(dayPay, 0);
     EXPECT_NEAR(pay, std::round(14 * dayPay * 100) / 100, 0.001);
 
-    // The card, open in its window, pays the vacation pay to the cent.
+    // The card, open in its window, pays the vacation pay to the cent: an
+    // additional card beside the month's own.
     const auto card = sindor.companyRows(QStringLiteral(
-        "SELECT H.PALGA_AK_NR, H.PALGA_AK_HEAD_ID, H.LISAKAART, H.P_PER_ALGUS_ERI, H.P_PER_LOPP_ERI, "
+        "SELECT H.PALGA_AK_NR, H.PALGA_AK_HEAD_ID, H.LISAKAART, COALESCE(H.P_PER_ALGUS_ERI, P.P_PER_ALGUS), "
+        "COALESCE(H.P_PER_LOPP_ERI, P.P_PER_LOPP), "
         "H.STATE FROM PALGA_AK_HEAD H JOIN PALGA_PERIOODID P ON P.P_PER_ID = H.P_PER_ID WHERE "
-        "H.I_K_ID = %1 AND P.P_PER_ALGUS = '2026-07-01'")
+        "H.I_K_ID = %1 AND P.P_PER_ALGUS = '2026-12-01' AND H.LISAKAART = 1")
                                              .arg(kJaan));
     ASSERT_EQ(card.size(), 1);
-    EXPECT_EQ(card[0][2].toInt(), 1);
-    EXPECT_EQ(card[0][3].toDate(), QDate(2026, 7, 13));
-    EXPECT_EQ(card[0][4].toDate(), QDate(2026, 7, 26));
+    EXPECT_EQ(card[0][3].toDate(), QDate(2026, 12, 1));
+    EXPECT_EQ(card[0][4].toDate(), QDate(2026, 12, 14));
     EXPECT_EQ(card[0][5].toInt(), 0);
     const auto rows = sindor.companyRows(
         QStringLiteral("SELECT TOOTASU_LIIGID_KOOD, SUM_VAL, TOOTASU_LIIK_ALUS FROM PALGA_AK_READ WHERE "
@@ -190,13 +186,13 @@ TEST(SindorRoad, SendingAPersonOnVacationPaysItOnACardAndTakesTheDays)
                        "V.PALGA_AK_NR, S.TL_PEAT_LIIK_KOOD, S.TL_P_ALGUS, "
                        "S.TL_P_LOPP, S.TL_P_KOMMENT FROM TEGELIK_PUHKUS V LEFT JOIN "
                        "TL_PEATUMISED S ON S.TEGELIK_PUHKUS_ID = "
-                       "V.TEGELIK_PUHKUS_ID WHERE V.I_K_ID = 2 AND V.T_P_ALGUS >= '2026-07-01'"));
+                       "V.TEGELIK_PUHKUS_ID WHERE V.I_K_ID = 2 AND V.T_P_ALGUS >= '2026-12-01'"));
     ASSERT_EQ(vacation.size(), 1);
     EXPECT_EQ(vacation[0][0].toString().trimmed(), QStringLiteral("POHI"));
-    EXPECT_EQ(vacation[0][1].toDate(), QDate(2026, 7, 13));
+    EXPECT_EQ(vacation[0][1].toDate(), QDate(2026, 12, 1));
     EXPECT_EQ(vacation[0][3].toInt(), card[0][0].toInt());
     EXPECT_EQ(vacation[0][4].toString().trimmed(), QStringLiteral("PUHKUS"));
-    EXPECT_EQ(vacation[0][6].toDate(), QDate(2026, 7, 26));
+    EXPECT_EQ(vacation[0][6].toDate(), QDate(2026, 12, 14));
     EXPECT_EQ(vacation[0][7].toString(), QStringLiteral("Avaldus"));
 
     // The status counts the fourteen days as taken: the days to compensate

@@ -38,6 +38,18 @@ QWidget *OpenWindow(road::Sindor &sindor, std::initializer_list<const char *> pa
     return window;
 }
 
+// As the summary writes amounts: the decimal comma, two places for money,
+// as few as needed for a day pay.
+QString money(double v)
+{
+    return QString::number(v, 'f', 2).replace(QLatin1Char('.'), QLatin1Char(','));
+}
+
+QString number(double v)
+{
+    return QString::number(v, 'g', 15).replace(QLatin1Char('.'), QLatin1Char(','));
+}
+
 TEST(SindorRoad, BothCertificateCommandsOpenTheOneWindow)
 {
     road::Sindor sindor;
@@ -55,19 +67,6 @@ TEST(SindorRoad, ABookkeeperRecordsASickLeaveAndComputesItsBenefitCard)
 {
     road::Sindor sindor;
     sindor.start(QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("DEMO1"));
-    // Mari Tamm's confirmed pay of February to July 2026: 2000 a month.
-    for (int month = 2; month <= 7; ++month) {
-        road::companySql(QStringLiteral(
-            "INSERT INTO PALGA_AK_HEAD (PALGA_AK_HEAD_ID, PALGA_AK_NR, STATE, P_PER_ID, I_K_ID, "
-            "KINNITATUD) SELECT %1, %1, 0, P_PER_ID, 1, '2026-08-05' FROM PALGA_PERIOODID "
-            "WHERE P_PER_ALGUS = '2026-0%2-01'")
-                             .arg(9100 + month)
-                             .arg(month));
-        road::companySql(QStringLiteral("INSERT INTO PALGA_AK_KOOND (PALGA_AK_KOOND_ID, PALGA_AK_HEAD_ID, "
-                                        "TOOTASU_LIIGID_KOOD, VAL_KOOD, ARVESTATUD_VAL) VALUES (%1, %1, "
-                                        "'KUUPALK', 'EUR', 2000)")
-                             .arg(9100 + month));
-    }
     struct Clean {
         ~Clean()
         {
@@ -77,9 +76,8 @@ TEST(SindorRoad, ABookkeeperRecordsASickLeaveAndComputesItsBenefitCard)
                 "PALGA_AK_HEAD WHERE LISAKAART = 1)"));
             road::companySql(QStringLiteral(
                 "DELETE FROM PALGA_AK_KOOND WHERE PALGA_AK_HEAD_ID IN (SELECT PALGA_AK_HEAD_ID FROM "
-                "PALGA_AK_HEAD WHERE LISAKAART = 1 OR PALGA_AK_HEAD_ID BETWEEN 9102 AND 9107)"));
-            road::companySql(QStringLiteral(
-                "DELETE FROM PALGA_AK_HEAD WHERE LISAKAART = 1 OR PALGA_AK_HEAD_ID BETWEEN 9102 AND 9107"));
+                "PALGA_AK_HEAD WHERE LISAKAART = 1)"));
+            road::companySql(QStringLiteral("DELETE FROM PALGA_AK_HEAD WHERE LISAKAART = 1"));
         }
     } clean;
 
@@ -122,16 +120,16 @@ TEST(SindorRoad, ABookkeeperRecordsASickLeaveAndComputesItsBenefitCard)
     road::typeCell(*grid, row, QStringLiteral("Esmane/järg"), QStringLiteral("es"));
     EXPECT_EQ(road::column(*grid, QStringLiteral("Esmane/järg")).value(row), QStringLiteral("Esmane"));
     road::typeCell(*grid, row, QStringLiteral("Tööandjale esitatud"), QStringLiteral("Jah"));
-    road::typeCell(*grid, row, QStringLiteral("Esitamise kuupäev"), QStringLiteral("14.08.2026"));
+    road::typeCell(*grid, row, QStringLiteral("Esitamise kuupäev"), QStringLiteral("27.11.2026"));
     road::typeCell(*grid, row, QStringLiteral("Maksta hüvitis"), QStringLiteral("Jah"));
     road::click(*window, QStringLiteral("Salvesta"));
     EXPECT_EQ(sindor.boxes().pending(), 0) << sindor.boxes().seenTexts().join('\n').toStdString();
 
-    // The release period, 3 to 14 August: 12 days.
+    // The release period, 16 to 27 November: 12 days.
     road::click(*window, QStringLiteral("Lisa periood"));
     road::settle(20);
-    road::typeCell(*periods, 0, QStringLiteral("Alates"), QStringLiteral("03.08.2026"));
-    road::typeCell(*periods, 0, QStringLiteral("Kuni"), QStringLiteral("14.08.2026"));
+    road::typeCell(*periods, 0, QStringLiteral("Alates"), QStringLiteral("16.11.2026"));
+    road::typeCell(*periods, 0, QStringLiteral("Kuni"), QStringLiteral("27.11.2026"));
     road::click(*window, QStringLiteral("Salvesta"));
     EXPECT_EQ(sindor.boxes().pending(), 0) << sindor.boxes().seenTexts().join('\n').toStdString();
     road::waitFor(
@@ -145,17 +143,17 @@ TEST(SindorRoad, ABookkeeperRecordsASickLeaveAndComputesItsBenefitCard)
                                             "WHERE I_K_ID = 1"));
     ASSERT_EQ(certificates.size(), 1);
     EXPECT_EQ(certificates[0][1].toString(), QStringLiteral("HL-2026-17"));
-    EXPECT_EQ(certificates[0][2].toDate(), QDate(2026, 8, 3));
-    EXPECT_EQ(certificates[0][3].toDate(), QDate(2026, 8, 14));
+    EXPECT_EQ(certificates[0][2].toDate(), QDate(2026, 11, 16));
+    EXPECT_EQ(certificates[0][3].toDate(), QDate(2026, 11, 27));
     EXPECT_EQ(certificates[0][4].toInt(), 12);
-    EXPECT_EQ(certificates[0][5].toDate(), QDate(2026, 8, 14));
+    EXPECT_EQ(certificates[0][5].toDate(), QDate(2026, 11, 27));
     const auto suspensions = sindor.companyRows(QStringLiteral(
         "SELECT T.TL_P_ALGUS, T.TL_P_LOPP, TRIM(T.TL_PEAT_LIIK_KOOD), T.I_K_ID FROM TL_PEATUMISED T "
         "JOIN HAIGUSLEHE_READ R ON R.HL_RIDA_ID = T.HL_RIDA_ID WHERE R.HAIGUSLEHED_ID = %1")
                                                     .arg(certificates[0][0].toInt()));
     ASSERT_EQ(suspensions.size(), 1);
-    EXPECT_EQ(suspensions[0][0].toDate(), QDate(2026, 8, 3));
-    EXPECT_EQ(suspensions[0][1].toDate(), QDate(2026, 8, 14));
+    EXPECT_EQ(suspensions[0][0].toDate(), QDate(2026, 11, 16));
+    EXPECT_EQ(suspensions[0][1].toDate(), QDate(2026, 11, 27));
     EXPECT_EQ(suspensions[0][2].toString(), QStringLiteral("HAIGUS"));
     EXPECT_EQ(suspensions[0][3].toInt(), 1);
 
@@ -169,26 +167,36 @@ TEST(SindorRoad, ABookkeeperRecordsASickLeaveAndComputesItsBenefitCard)
     sindor.boxes().answer(QStringLiteral("Jah"), [&summary](QWidget &) {});
     road::click(*window, QStringLiteral("Arvuta hüvitis"));
     EXPECT_EQ(sindor.boxes().pending(), 0) << sindor.boxes().seenTexts().join('\n').toStdString();
-    EXPECT_EQ(proposed, QStringLiteral("14.08.2026"));
+    EXPECT_EQ(proposed, QStringLiteral("27.11.2026"));
     for (const road::SeenBox &box : sindor.boxes().seen())
         if (box.title == QStringLiteral("Isiku haigushüvitis")
             && box.text.contains(QStringLiteral("Jätkame")))
             summary = box.text;
 
-    // The average calendar-day pay of August: February to July, 181 days.
-    const double dayPay = RoundMoney(6 * 2000.0 / (28 + 31 + 30 + 31 + 30 + 31));
+    // The average calendar-day pay of November: May to October as the demo
+    // carried them in, all their days but the summer's vacation.
+    QString pay, days;
+    for (int i = 1; i <= 6; ++i) {
+        pay += QStringLiteral(" + EELM_PER_TASUD_K_%1").arg(i);
+        days += QStringLiteral(" + EELM_PER_PAEVAD_K_%1").arg(i);
+    }
+    const auto carried = sindor.companyRows(
+        QStringLiteral("SELECT 0%1, 0%2 FROM ISIKU_ALGSALDOD WHERE I_K_ID = 1").arg(pay, days));
+    ASSERT_EQ(carried.size(), 1);
+    ASSERT_GT(carried[0][1].toInt(), 0);
+    const double dayPay = RoundMoney(carried[0][0].toDouble() / carried[0][1].toInt());
     const double employerPays = RoundMoney((8 - 4 + 1) * 0.7 * dayPay);
-    EXPECT_DOUBLE_EQ(employerPays, 232.05);
-    EXPECT_TRUE(
-        summary.contains(QStringLiteral("Hüvitise summa=232,05 EUR (päevatasu=66,3*0,7, hüvit.päevi=5)")))
+    EXPECT_GT(employerPays, 0);
+    EXPECT_TRUE(summary.contains(QStringLiteral("Hüvitise summa=%1 EUR (päevatasu=%2*0,7, hüvit.päevi=5)")
+                                     .arg(money(employerPays), number(dayPay))))
         << sindor.boxes().seenTexts().join('\n').toStdString();
 
     const auto cards = sindor.companyRows(QStringLiteral(
         "SELECT H.PALGA_AK_NR, H.P_PER_ALGUS_ERI, H.P_PER_LOPP_ERI, H.I_K_ID FROM PALGA_AK_HEAD H WHERE "
         "H.LISAKAART = 1"));
     ASSERT_EQ(cards.size(), 1);
-    EXPECT_EQ(cards[0][1].toDate(), QDate(2026, 8, 14));
-    EXPECT_EQ(cards[0][2].toDate(), QDate(2026, 8, 14));
+    EXPECT_EQ(cards[0][1].toDate(), QDate(2026, 11, 27));
+    EXPECT_EQ(cards[0][2].toDate(), QDate(2026, 11, 27));
     EXPECT_EQ(cards[0][3].toInt(), 1);
     const auto rows = sindor.companyRows(QStringLiteral(
         "SELECT TRIM(R.TOOTASU_LIIGID_KOOD), TRIM(R.TOOTASU_LIIK_ALUS), R.SUM_VAL, R.SELGITUS FROM "
@@ -197,10 +205,11 @@ TEST(SindorRoad, ABookkeeperRecordsASickLeaveAndComputesItsBenefitCard)
     ASSERT_EQ(rows.size(), 1);
     EXPECT_EQ(rows[0][0].toString(), QStringLiteral("HAIGUS"));
     EXPECT_EQ(rows[0][1].toString(), QStringLiteral("KUUPALK"));
-    // Rounded alone the row would be 232.04; it shows the summary's total.
+    // Rounded by the day the row could be a cent off; it shows the
+    // summary's total.
     EXPECT_DOUBLE_EQ(rows[0][2].toDouble(), employerPays);
     EXPECT_EQ(rows[0][3].toString(),
-        QStringLiteral("Haigushüvitis 4...8 päeva eest (haigusleht 03.08.2026 - 14.08.2026)"));
+        QStringLiteral("Haigushüvitis 4...8 päeva eest (haigusleht 16.11.2026 - 27.11.2026)"));
     // The certificate keeps the card's number.
     EXPECT_EQ(sindor.companyRows(QStringLiteral("SELECT HL_PALGA_AK_NR FROM HAIGUSLEHED"))
                   .value(0)

@@ -1,6 +1,7 @@
 // The month's vacation-pay accruals from Sindor's menus on the demo company:
-// a bookkeeper computes them for the period, opens "Puhkusetasu eraldised"
-// and posts them; the journal then holds each accrual's entry on the
+// a bookkeeper computes the month's pay cards, confirms them, computes the
+// accruals for the period on them and the pay carried in, opens
+// "Puhkusetasu eraldised" and posts them; the journal then holds each accrual's entry on the
 // reserve account.
 
 #include "common/shell/mdilistbaas.h"
@@ -10,6 +11,7 @@
 #include "tests/support/road/road.h"
 
 #include <QAbstractItemView>
+#include <QLabel>
 #include <gtest/gtest.h>
 
 namespace sindorroad::vacationaccrualsroad
@@ -17,9 +19,12 @@ namespace sindorroad::vacationaccrualsroad
 namespace
 {
 
-// October: the month's pay cards, which other roads compute for November
-// and leave unconfirmed, would stop the run.
-const QString kOctober = QStringLiteral("01.10.2026-31.10.2026");
+// November, the demo's pay month: its cards computed and confirmed first,
+// as the run wants them.
+const QString kNovember = QStringLiteral("01.11.2026-30.11.2026");
+const QString kNovemberCards = QStringLiteral(
+    "(SELECT H.PALGA_AK_HEAD_ID FROM PALGA_AK_HEAD H JOIN PALGA_PERIOODID P ON P.P_PER_ID = H.P_PER_ID "
+    "WHERE P.P_PER_ALGUS = '2026-11-01' AND H.KANDE_HEAD_ID IS NULL)");
 
 QString seen(road::Sindor &sindor)
 {
@@ -56,27 +61,47 @@ TEST(SindorRoad, ABookkeeperComputesAndPostsTheMonthsVacationAccruals)
     road::Sindor sindor;
     sindor.start(QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("DEMO1"));
 
-    // Mari came over with her last six months' pay and ten untaken days.
-    QString months, values;
-    for (int i = 1; i <= 6; ++i) {
-        months += QStringLiteral(", EELM_PER_TASUD_%1, EELM_PER_PAEVAD_%1, EELM_PER_TASULIIK_%1, "
-                                 "EP_TASUD_VAL_KOOD_%1")
-                      .arg(i);
-        values += QStringLiteral(", 1800, 30, 'KUUPALK', 'EUR'");
-    }
-    road::companySql(QStringLiteral("INSERT INTO ISIKU_ALGSALDOD (ISIKU_ALGSALDO_ID, I_K_ID, ALGSALDO_KUUP, "
-                                    "SAADA_PUHKUSE_PAEVI, VAL_KOOD")
-        + months + QStringLiteral(") VALUES (900, 1, '2026-10-01', 10, 'EUR'") + values
-        + QStringLiteral(")"));
+    struct Restore {
+        road::Sindor &sindor;
+        ~Restore()
+        {
+            for (const QVariantList &r : sindor.companyRows(QStringLiteral(
+                     "SELECT KANDE_HEAD_ID FROM PUHK_TASU_ERALD WHERE KANDE_HEAD_ID IS NOT NULL"))) {
+                road::companySql(
+                    QStringLiteral("DELETE FROM KANDE_READ WHERE HEAD_ID = %1").arg(r[0].toInt()));
+                road::companySql(
+                    QStringLiteral("DELETE FROM KANDE_HEAD WHERE HEAD_ID = %1").arg(r[0].toInt()));
+            }
+            road::companySql(QStringLiteral("DELETE FROM PUHK_TASU_ERALD"));
+            road::companySql(QStringLiteral("DELETE FROM VTP_KORR WHERE VTP_KORR_ID = 9801"));
+            // The month's cards open again, as the pay roads leave them.
+            road::companySql(
+                QStringLiteral("UPDATE PALGA_AK_HEAD SET KINNITATUD = NULL WHERE PALGA_AK_HEAD_ID IN ")
+                + kNovemberCards);
+        }
+    } restore { sindor };
+    // Toomas has had his few days paid out already: nothing to accrue.
+    road::companySql(QStringLiteral(
+        "INSERT INTO VTP_KORR (VTP_KORR_ID, VTP_KORR_KUUP, I_K_ID, VTP_KORR_PAEVI, VTP_KORR_ALUS) VALUES "
+        "(9801, '2026-11-15', 4, -5, 'Hüvitatud')"));
 
-    sindor.boxes().answer(QStringLiteral("OK"), choosePeriod(sindor, kOctober));
+    sindor.boxes().answer(QStringLiteral("OK"), choosePeriod(sindor, kNovember));
+    sindor.menu({ QStringLiteral("Tööprotsess"), QStringLiteral("Palgaperioodid"),
+        QStringLiteral("Arvuta perioodi arvestuskaardid") });
+    EXPECT_EQ(sindor.boxes().pending(), 0) << seen(sindor).toStdString();
+    road::companySql(
+        QStringLiteral("UPDATE PALGA_AK_HEAD SET KINNITATUD = CURRENT_TIMESTAMP WHERE PALGA_AK_HEAD_ID IN ")
+        + kNovemberCards);
+    sindor.boxes().clearSeen();
+
+    sindor.boxes().answer(QStringLiteral("OK"), choosePeriod(sindor, kNovember));
     sindor.menu({ QStringLiteral("Tööprotsess"), QStringLiteral("Palgaperioodid"),
         QStringLiteral("Arvuta perioodi puhkusetasu eraldised") });
     EXPECT_EQ(sindor.boxes().pending(), 0) << seen(sindor).toStdString();
     const int accruals = number(sindor,
         QStringLiteral(
             "SELECT COUNT(*) FROM PUHK_TASU_ERALD E JOIN PALGA_PERIOODID P ON P.P_PER_ID = E.P_PER_ID "
-            "WHERE P.P_PER_ALGUS = '2026-10-01'"));
+            "WHERE P.P_PER_ALGUS = '2026-11-01'"));
     EXPECT_GT(accruals, 0) << seen(sindor).toStdString();
 
     sindor.menu({ QStringLiteral("Tööprotsess"), QStringLiteral("Puhkusetasu eraldised") });
@@ -87,14 +112,38 @@ TEST(SindorRoad, ABookkeeperComputesAndPostsTheMonthsVacationAccruals)
     });
     ASSERT_TRUE(window);
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Puhkusetasu eraldised"));
+    // The filters' captions tell them apart: the dates of the period's end
+    // and the pay period.
+    QStringList captions;
+    for (const QLabel *label : window->findChildren<QLabel *>())
+        if (label->isVisible() && label->text().endsWith(QLatin1Char(':'))) captions << label->text();
+    EXPECT_EQ(captions.filter(QStringLiteral("Periood:")).size(), 1) << captions.join('|').toStdString();
+    EXPECT_EQ(captions.removeDuplicates(), 0) << captions.join('|').toStdString();
+    EXPECT_TRUE(road::field(*window, QStringLiteral("Perioodi lõpp")));
 
     const auto mari = sindor.companyRows(QStringLiteral(
         "SELECT E.PUHK_KOMP_PAEVI, E.PUHK_KOMP_SUMMA, (SELECT COUNT(*) FROM PUHK_TASU_ERALD_R R WHERE "
         "R.PUHK_TASU_ERALD_ID = E.PUHK_TASU_ERALD_ID AND R.TOOTASU_LIIGID_KOOD = 'KUUPALK') "
         "FROM PUHK_TASU_ERALD E WHERE E.I_K_ID = 1"));
     ASSERT_EQ(mari.size(), 1);
-    EXPECT_GE(mari[0][0].toDouble(), 10);
-    EXPECT_GT(mari[0][1].toDouble(), 0);
+    // Her days not taken on 30 November: a month's 28 / 12 on the days she
+    // brought; their worth at the day pay of June to November, the months
+    // carried in and November's card of 1 950, over their days that were
+    // neither public holidays nor vacation days.
+    QString pay, days;
+    for (int i = 1; i <= 5; ++i) {
+        pay += QStringLiteral(" + EELM_PER_TASUD_%1").arg(i);
+        days += QStringLiteral(" + EELM_PER_PAEVAD_%1").arg(i);
+    }
+    const auto carried = sindor.companyRows(
+        QStringLiteral("SELECT SAADA_PUHKUSE_PAEVI, 0%1, 0%2 FROM ISIKU_ALGSALDOD WHERE I_K_ID = 1")
+            .arg(pay, days));
+    ASSERT_EQ(carried.size(), 1);
+    const int untaken = int(28.0 / 12 + carried[0][0].toDouble() + 0.5);
+    const double worth = untaken * (carried[0][1].toDouble() + 1950) / (carried[0][2].toInt() + 30);
+    EXPECT_EQ(mari[0][0].toInt(), untaken);
+    // Per base kind, the salary's and the bonus's, each rounded.
+    EXPECT_NEAR(mari[0][1].toDouble(), worth, 0.011);
     EXPECT_EQ(mari[0][2].toInt(), 1);
 
     // The current row (Mari's, the first), not posted before.
@@ -104,18 +153,36 @@ TEST(SindorRoad, ABookkeeperComputesAndPostsTheMonthsVacationAccruals)
     EXPECT_EQ(sindor.boxes().pending(), 0) << seen(sindor).toStdString();
 
     const auto posted = sindor.companyRows(
-        QStringLiteral("SELECT E.I_K_ID, H.STATE, H.PARITOLU, E.PUHK_KOMP_SUMMA, "
-                       "(SELECT SUM(R.K_SUM) FROM KANDE_READ R WHERE R.HEAD_ID = H.HEAD_ID "
-                       "AND R.KONTO_NR = '2360'), (SELECT SUM(R.D_SUM) FROM KANDE_READ R WHERE "
-                       "R.HEAD_ID = H.HEAD_ID AND R.KONTO_NR = '7010') FROM PUHK_TASU_ERALD E "
-                       "JOIN KANDE_HEAD H ON H.HEAD_ID = E.KANDE_HEAD_ID"));
+        QStringLiteral("SELECT E.I_K_ID, H.STATE, H.PARITOLU, E.PUHK_KOMP_SUMMA, H.HEAD_ID, H.KANDE_SELGITUS "
+                       "FROM PUHK_TASU_ERALD E JOIN KANDE_HEAD H ON H.HEAD_ID = E.KANDE_HEAD_ID"));
     ASSERT_EQ(posted.size(), 1) << seen(sindor).toStdString();
     EXPECT_EQ(posted[0][0].toInt(), 1);
     EXPECT_EQ(posted[0][1].toInt(), 0);
     EXPECT_EQ(posted[0][2].toInt(), 55);
+    // The posting's own variables reach it: the person's name and
+    // sub-account, the tax rate and the pay rate of the period's end.
+    EXPECT_EQ(posted[0][5].toString().trimmed(), QStringLiteral("Puhkusetasu eraldis: Mari Tamm"));
+    const auto entry = [&](const char *account, const char *side) {
+        return sindor
+            .companyRows(QStringLiteral("SELECT SUM(%1), MIN(COALESCE(ALLKONTO_NR, 0)) FROM KANDE_READ WHERE "
+                                        "HEAD_ID = %2 AND KONTO_NR = '%3'")
+                             .arg(QLatin1String(side))
+                             .arg(posted[0][4].toInt())
+                             .arg(QLatin1String(account)))
+            .value(0);
+    };
+    const double charged = posted[0][3].toDouble();
+    const QVariantList wages = entry("7010", "D_SUM");
     // The first accrual of a person charges the whole value of its days.
-    EXPECT_NEAR(posted[0][4].toDouble(), posted[0][3].toDouble(), 0.005);
-    EXPECT_NEAR(posted[0][5].toDouble(), posted[0][3].toDouble(), 0.005);
+    EXPECT_NEAR(wages.value(0).toDouble(), charged, 0.005);
+    EXPECT_EQ(wages.value(1).toInt(), 501);
+    // Per base kind, each rounded: within a cent a kind.
+    const double socialTax = entry("7100", "D_SUM").value(0).toDouble();
+    const double unemployment = entry("7110", "D_SUM").value(0).toDouble();
+    EXPECT_NEAR(socialTax, 0.33 * charged, 0.011);
+    EXPECT_NEAR(unemployment, 0.008 * charged, 0.011);
+    EXPECT_GT(unemployment, 0);
+    EXPECT_NEAR(entry("2360", "K_SUM").value(0).toDouble(), charged + socialTax + unemployment, 0.005);
 
     // Only those still to post: Mari's is gone from the list, the others
     // stay.
@@ -134,23 +201,14 @@ TEST(SindorRoad, ABookkeeperComputesAndPostsTheMonthsVacationAccruals)
     sindor.boxes().answer(QStringLiteral("Jah"));
     sindor.boxes().answer(QStringLiteral("Ei"));
     road::click(*window, QStringLiteral("Konteeri"));
-    const int worth
+    const int worthy
         = number(sindor, QStringLiteral("SELECT COUNT(*) FROM PUHK_TASU_ERALD WHERE PUHK_KOMP_SUMMA <> 0"));
-    ASSERT_LT(worth, accruals);
+    ASSERT_LT(worthy, accruals);
     EXPECT_EQ(number(sindor,
                   QStringLiteral("SELECT COUNT(*) FROM PUHK_TASU_ERALD WHERE KANDE_HEAD_ID IS NOT NULL")),
-        worth)
+        worthy)
         << seen(sindor).toStdString();
     EXPECT_EQ(sindor.boxes().pending(), 0) << seen(sindor).toStdString();
-
-    // The demo stays as the other roads expect it.
-    for (const QVariantList &r : sindor.companyRows(
-             QStringLiteral("SELECT KANDE_HEAD_ID FROM PUHK_TASU_ERALD WHERE KANDE_HEAD_ID IS NOT NULL"))) {
-        road::companySql(QStringLiteral("DELETE FROM KANDE_READ WHERE HEAD_ID = %1").arg(r[0].toInt()));
-        road::companySql(QStringLiteral("DELETE FROM KANDE_HEAD WHERE HEAD_ID = %1").arg(r[0].toInt()));
-    }
-    road::companySql(QStringLiteral("DELETE FROM PUHK_TASU_ERALD"));
-    road::companySql(QStringLiteral("DELETE FROM ISIKU_ALGSALDOD WHERE ISIKU_ALGSALDO_ID = 900"));
 }
 
 } // namespace sindorroad::vacationaccrualsroad

@@ -9,6 +9,7 @@
 #include <QAbstractItemView>
 #include <QDate>
 #include <gtest/gtest.h>
+#include <tuple>
 
 namespace sindorroad::vacationstatusroad
 {
@@ -16,17 +17,31 @@ namespace sindorroad::vacationstatusroad
 const QStringList kStatus = { QStringLiteral("Aruanded"), QStringLiteral("Isiku puhkuse seis") };
 const QStringList kAverage = { QStringLiteral("Aruanded"), QStringLiteral("Keskmise töötasu aruanne") };
 
-// Mari Tamm of the demo is employed from 1 March 2021 with 28 days a year.
-// Earned to the day: the days employed over the days of the years, counted
-// one by one.
-int earnedToTheDay(const QDate &from, const QDate &to)
+// Mari Tamm of the demo, employed from 1 March 2021 with 28 days a year,
+// came into the program with an opening balance on 1 November 2026.
+// Earned to the day since then: the days over the days of the years,
+// counted one by one.
+double earnedToTheDay(const QDate &from, const QDate &to)
 {
     int days = 0, leapDays = 0;
     for (QDate x = from; x <= to; x = x.addDays(1)) {
         ++days;
         if (x.month() == 2 && x.day() == 29) ++leapDays;
     }
-    return int(28.0 * days / (365 + leapDays) + 0.5);
+    return 28.0 * days / (365 + leapDays);
+}
+
+// A column of Mari's opening balance, or a month's column summed over the
+// months (1 the latest).
+double carried(road::Sindor &sindor, const QString &column, int months = 0)
+{
+    QString sum = months == 0 ? column : QStringLiteral("0");
+    for (int i = 1; i <= months; ++i)
+        sum += QStringLiteral(" + ") + QString(column).arg(i);
+    return sindor.companyRows(QStringLiteral("SELECT %1 FROM ISIKU_ALGSALDOD WHERE I_K_ID = 1").arg(sum))
+        .value(0)
+        .value(0)
+        .toDouble();
 }
 
 void choosePersonAndDate(road::Sindor &sindor, const QString &date, QString *offered = nullptr)
@@ -50,7 +65,7 @@ TEST(SindorRoad, TheVacationStatusOfAPersonShowsTheBalance)
     road::Sindor sindor;
     sindor.start(QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("DEMO1"));
 
-    choosePersonAndDate(sindor, QStringLiteral("31.12.2025"));
+    choosePersonAndDate(sindor, QStringLiteral("31.12.2026"));
     sindor.boxes().answer(QStringLiteral("OK"));
     sindor.menu(kStatus);
     EXPECT_EQ(sindor.boxes().pending(), 0) << sindor.boxes().seenTexts().join('\n').toStdString();
@@ -58,16 +73,23 @@ TEST(SindorRoad, TheVacationStatusOfAPersonShowsTheBalance)
     QString shown = sindor.boxes().seen().last().text;
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     const QStringList lines = shown.split(QLatin1Char('\n'));
-    EXPECT_EQ(lines.value(0), QStringLiteral("Isik ID=1 Mari Tamm, kuupäeval '31.12.2025':"));
+    EXPECT_EQ(lines.value(0), QStringLiteral("Isik ID=1 Mari Tamm, kuupäeval '31.12.2026':"));
     EXPECT_TRUE(lines.contains(QStringLiteral("Põhipuhkuse pikkus: 28 päeva"))) << shown.toStdString();
-    const int earned = earnedToTheDay(QDate(2021, 3, 1), QDate(2025, 12, 31));
-    EXPECT_EQ(earned, 135);
-    // 58 whole months of 28 / 12 days, and to the day the same.
-    EXPECT_TRUE(lines.contains(
-        QStringLiteral("Väljateenitud puhkused: VTP=135 (päeva täpsusega arvutatud VTP=%1)").arg(earned)))
+    const double receivable = carried(sindor, QStringLiteral("SAADA_PUHKUSE_PAEVI"));
+    EXPECT_GT(receivable, 0);
+    EXPECT_TRUE(lines.contains(QStringLiteral("Algsaldo '01.11.2026': saada puhkust päevi=%1")
+                                   .arg(QString::number(receivable, 'g', 15).replace('.', ','))))
         << shown.toStdString();
-    EXPECT_TRUE(lines.contains(QStringLiteral("VTP aluskuude arv: 58"))) << shown.toStdString();
-    EXPECT_TRUE(shown.contains(QStringLiteral("Vaja maksta korralise puhkuse kompensatsiooni päevad: VMK=")))
+    const int earned = int(earnedToTheDay(QDate(2026, 11, 1), QDate(2026, 12, 31)) + receivable + 0.5);
+    // Two whole months of 28 / 12 days on what she brought, and to the day
+    // the same.
+    EXPECT_EQ(int(2 * 28.0 / 12 + receivable + 0.5), earned);
+    EXPECT_TRUE(lines.contains(
+        QStringLiteral("Väljateenitud puhkused: VTP=%1 (päeva täpsusega arvutatud VTP=%1)").arg(earned)))
+        << shown.toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral("VTP aluskuude arv: 2"))) << shown.toStdString();
+    EXPECT_TRUE(lines.contains(
+        QStringLiteral("Vaja maksta korralise puhkuse kompensatsiooni päevad: VMK=%1").arg(earned)))
         << shown.toStdString();
 
     // The report offers the date it ran at; a text that is no date is
@@ -77,7 +99,7 @@ TEST(SindorRoad, TheVacationStatusOfAPersonShowsTheBalance)
     choosePersonAndDate(sindor, QStringLiteral("kolmapäev"), &offered);
     sindor.boxes().answer(QStringLiteral("OK"));
     sindor.menu(kStatus);
-    EXPECT_EQ(offered, QStringLiteral("31.12.2025"));
+    EXPECT_EQ(offered, QStringLiteral("31.12.2026"));
     EXPECT_EQ(sindor.boxes().pending(), 0) << sindor.boxes().seenTexts().join('\n').toStdString();
     EXPECT_TRUE(sindor.boxes().seenTexts().join('\n').contains(QStringLiteral("ei ole sobiv kuupäev")))
         << sindor.boxes().seenTexts().join('\n').toStdString();
@@ -88,23 +110,32 @@ TEST(SindorRoad, TheAverageReportListsTheMonthsThenTheAverages)
     road::Sindor sindor;
     sindor.start(QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("DEMO1"));
 
-    // Mari Tamm's confirmed cards of January and February 2026.
-    for (int month : { 1, 2 }) {
-        road::companySql(
-            QStringLiteral("INSERT INTO PALGA_AK_HEAD (PALGA_AK_HEAD_ID, PALGA_AK_NR, STATE, P_PER_ID, "
-                           "I_K_ID, KINNITATUD) SELECT %1, %1, 0, P_PER_ID, 1, '2026-03-05' FROM "
-                           "PALGA_PERIOODID WHERE P_PER_ALGUS = '2026-0%2-01'")
-                .arg(9000 + month)
-                .arg(month));
-        road::companySql(
-            QStringLiteral("INSERT INTO PALGA_AK_KOOND (PALGA_AK_KOOND_ID, PALGA_AK_HEAD_ID, "
-                           "TOOTASU_LIIGID_KOOD, VAL_KOOD, ARVESTATUD_VAL) VALUES (%1, %1, 'KUUPALK', "
-                           "'EUR', 2000)")
-                .arg(9000 + month));
-    }
+    // Mari Tamm's confirmed card of November 2026, her first in the
+    // program: the salary and the bonus.
+    struct Card {
+        ~Card()
+        {
+            road::companySql(
+                QStringLiteral("UPDATE PALGA_AK_HEAD SET KINNITATUD = NULL WHERE PALGA_AK_HEAD_ID = 9001"));
+            road::companySql(QStringLiteral("DELETE FROM PALGA_AK_KOOND WHERE PALGA_AK_HEAD_ID = 9001"));
+            road::companySql(QStringLiteral("DELETE FROM PALGA_AK_HEAD WHERE PALGA_AK_HEAD_ID = 9001"));
+        }
+    } card;
+    road::companySql(QStringLiteral(
+        "INSERT INTO PALGA_AK_HEAD (PALGA_AK_HEAD_ID, PALGA_AK_NR, STATE, P_PER_ID, I_K_ID, "
+        "KINNITATUD) SELECT 9001, 9001, 0, P_PER_ID, 1, '2026-12-04' FROM PALGA_PERIOODID WHERE "
+        "P_PER_ALGUS = '2026-11-01'"));
+    for (const auto &[id, kind, amount] :
+        { std::tuple { 9001, "KUUPALK", 1800 }, std::tuple { 9002, "PREEMIA", 150 } })
+        road::companySql(QStringLiteral("INSERT INTO PALGA_AK_KOOND (PALGA_AK_KOOND_ID, PALGA_AK_HEAD_ID, "
+                                        "TOOTASU_LIIGID_KOOD, VAL_KOOD, ARVESTATUD_VAL) VALUES (%1, 9001, "
+                                        "'%2', 'EUR', %3)")
+                             .arg(id)
+                             .arg(QLatin1String(kind))
+                             .arg(amount));
 
     QStringList captions, months, names, bases;
-    choosePersonAndDate(sindor, QStringLiteral("15.03.2026"));
+    choosePersonAndDate(sindor, QStringLiteral("15.12.2026"));
     sindor.boxes().handle([&](QWidget &list) {
         captions << list.windowTitle();
         if (QAbstractItemView *view = road::firstView(list))
@@ -120,17 +151,20 @@ TEST(SindorRoad, TheAverageReportListsTheMonthsThenTheAverages)
         road::click(list, QStringLiteral("OK"));
     });
     sindor.menu(kAverage);
-    road::companySql(QStringLiteral("DELETE FROM PALGA_AK_HEAD WHERE PALGA_AK_HEAD_ID IN (9001, 9002)"));
     EXPECT_EQ(sindor.boxes().pending(), 0) << sindor.boxes().seenTexts().join('\n').toStdString();
     EXPECT_EQ(captions,
-        QStringList({ QStringLiteral("Keskmise tasu alustasud: Mari Tamm, kuupäeval 15.03.2026"),
-            QStringLiteral("Keskmised tasud: Mari Tamm, kuupäeval 15.03.2026") }));
-    EXPECT_EQ(months, QStringList({ QStringLiteral("01.01.2026"), QStringLiteral("01.02.2026") }));
+        QStringList({ QStringLiteral("Keskmise tasu alustasud: Mari Tamm, kuupäeval 15.12.2026"),
+            QStringLiteral("Keskmised tasud: Mari Tamm, kuupäeval 15.12.2026") }));
+    // The months of the base the program holds; June to October came with
+    // the opening balance and are in the averages only.
+    EXPECT_EQ(months, QStringList({ QStringLiteral("01.11.2026") }));
     EXPECT_EQ(names,
         QStringList({ QStringLiteral("Keskmine tööpäevatasu"), QStringLiteral("Keskmine kalendripäevatasu"),
             QStringLiteral("Puhkuse keskmine kalendripäevatasu"),
             QStringLiteral("Kasutamata puhkusepäevade arv") }));
-    EXPECT_TRUE(bases.value(2).startsWith(QStringLiteral("4"))) << bases.join('|').toStdString();
+    EXPECT_NEAR(road::shownAmount(bases.value(2)),
+        carried(sindor, QStringLiteral("EELM_PER_TASUD_%1"), 5) + 1950, 0.001)
+        << bases.join('|').toStdString();
 }
 
 } // namespace sindorroad::vacationstatusroad
