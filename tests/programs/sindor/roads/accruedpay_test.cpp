@@ -107,12 +107,41 @@ void setChecked(QWidget &dialog, const char *name, bool on)
     if (box->isChecked() != on) box->click();
 }
 
+// The month's cards the road computed, taken away again when the demo had
+// none before it, so that the roads after it meet the month as it was.
+struct ComputedCards {
+    bool hadCards = false;
+    const QString november = QStringLiteral(
+        "(SELECT H.PALGA_AK_HEAD_ID FROM PALGA_AK_HEAD H JOIN PALGA_PERIOODID P ON P.P_PER_ID = H.P_PER_ID "
+        "WHERE P.P_PER_ALGUS = '2026-11-01' AND P.P_PER_LOPP = '2026-11-30')");
+    explicit ComputedCards(road::Sindor &sindor)
+    {
+        hadCards = sindor
+                       .companyRows(QStringLiteral("SELECT COUNT(*) FROM PALGA_AK_HEAD WHERE "
+                                                   "PALGA_AK_HEAD_ID IN ")
+                           + november)
+                       .value(0)
+                       .value(0)
+                       .toInt()
+            > 0;
+    }
+    ~ComputedCards()
+    {
+        if (hadCards) return;
+        for (const char *table : { "PALGA_AK_READ", "PALGA_AK_KOOND", "PALGA_AK_HEAD" })
+            road::companySql(
+                QStringLiteral("DELETE FROM %1 WHERE PALGA_AK_HEAD_ID IN ").arg(QLatin1String(table))
+                + november);
+    }
+};
+
 } // namespace
 
 TEST(SindorRoad, TheAccruedPayReportShowsTheMonthsCardsPerPersonAndPayKind)
 {
     road::Sindor sindor;
     sindor.start(QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("DEMO1"));
+    const ComputedCards computed(sindor);
 
     // The month's cards, computed as the pay run computes them.
     sindor.boxes().answer(QStringLiteral("OK"), [&](QWidget &dialog) {
