@@ -16,7 +16,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <typeinfo>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace
@@ -35,7 +37,7 @@ bool DepIsBlank(QChar c)
 // The document container above a grid's own.
 DepContainer *DepRoot(DepContainer *container)
 {
-    while (auto *grid = dynamic_cast<DepGrid *>(container))
+    while (DepGrid *grid = container->AsGrid())
         container = grid->Owner();
     return container;
 }
@@ -186,7 +188,17 @@ bool IsSqlFormula(const QString &formula)
         && DepIsBlank(formula[i + select.size()]);
 }
 
-TBoundSql BindSqlTags(const QString &formula, const std::function<bool(const QString &, VarData &)> &valueOf)
+namespace
+{
+
+// A tag of a formula as it was read, with the value it gave.
+struct TTagRead {
+    QString name;
+    VarData value;
+};
+
+TBoundSql BindSqlTagsOnce(const QString &formula,
+    const std::function<bool(const QString &, VarData &)> &valueOf, std::vector<TTagRead> &read)
 {
     const auto notSingleSelect
         = [] { return EAppError(_(QStringLiteral("Arvutusvalem peab olema üks SELECT-lause"))); };
@@ -200,6 +212,7 @@ TBoundSql BindSqlTags(const QString &formula, const std::function<bool(const QSt
         const QString name = formula.mid(open + DepTagOpen.size(), close - open - DepTagOpen.size());
         VarData value;
         if (!valueOf(name, value)) throw EAppError(QStringLiteral("Invalid tag: ") + name);
+        read.push_back({ name, value });
         next = close + DepTagClose.size();
         return value;
     };
@@ -309,6 +322,79 @@ TBoundSql BindSqlTags(const QString &formula, const std::function<bool(const QSt
     return bound;
 }
 
+// Whether two tag values give the same text and the same parameter.
+bool SameTagValue(const VarData &a, const VarData &b)
+{
+    if (a.Type() != b.Type() || a.HasValue() != b.HasValue() || a.IsNull() != b.IsNull()) return false;
+    if (!a.HasValue() || a.IsNull()) return true;
+    switch (a.Type()) {
+    case vtInt:
+        return a.AsInt() == b.AsInt();
+    case vtText:
+        return a.AsText() == b.AsText();
+    case vtUndefined:
+        return true;
+    default: {
+        // Bit for bit: a date or a number that prints the same is not enough.
+        const double x = a.AsDouble(), y = b.AsDouble();
+        return std::memcmp(&x, &y, sizeof x) == 0;
+    }
+    }
+}
+
+// The statements last bound, by their formula: a grid's statement or a
+// formula is bound again after every change of the document, mostly with
+// the same values (the document's own key), and walking a long text
+// character by character cost more than running it.
+struct TBoundMemo {
+    std::vector<TTagRead> read;
+    TBoundSql bound;
+};
+
+std::unordered_map<QString, TBoundMemo> &BoundMemos()
+{
+    static std::unordered_map<QString, TBoundMemo> memos;
+    return memos;
+}
+
+} // namespace
+
+TBoundSql BindSqlTags(const QString &formula, const std::function<bool(const QString &, VarData &)> &valueOf)
+{
+    // Each tag is read once, in its turn, either way: a node read may work
+    // out its value first, and a failed calculation warns.
+    struct TPreRead {
+        bool found;
+        VarData value;
+    };
+    std::vector<TPreRead> preRead;
+    auto &memos = BoundMemos();
+    if (const auto it = memos.find(formula); it != memos.end()) {
+        bool same = true;
+        for (const TTagRead &tag : it->second.read) {
+            TPreRead &pre = preRead.emplace_back();
+            pre.found = valueOf(tag.name, pre.value);
+            if (!pre.found || !SameTagValue(pre.value, tag.value)) {
+                same = false;
+                break;
+            }
+        }
+        if (same) return it->second.bound;
+    }
+    size_t next = 0;
+    const auto readOnce = [&](const QString &name, VarData &value) {
+        if (next >= preRead.size()) return valueOf(name, value);
+        const TPreRead &pre = preRead[next++];
+        value = pre.value;
+        return pre.found;
+    };
+    std::vector<TTagRead> read;
+    TBoundSql bound = BindSqlTagsOnce(formula, readOnce, read);
+    if (memos.size() >= 256) memos.clear();
+    memos[formula] = { std::move(read), bound };
+    return bound;
+}
+
 int FieldValueType(const db::Field &field)
 {
     switch (field.DataType()) {
@@ -386,7 +472,7 @@ void DepContainer::RecalcMarked()
         for (DepBase *node : walk) {
             if (node->Owner() == this) {
                 if (pending) calcGrid(std::exchange(pending, nullptr));
-                if (auto *grid = dynamic_cast<DepGrid *>(node))
+                if (DepGrid *grid = node->AsGrid())
                     calcGrid(grid);
                 else
                     node->Calculate();
@@ -402,7 +488,7 @@ void DepContainer::RecalcMarked()
     }
     // A change of the rows reaches the stored head: a pending head edit is
     // posted, unless a row is being edited or the head is itself posting.
-    const bool fromGrid = dynamic_cast<DepGrid *>(GetChangedNode()) != nullptr;
+    const bool fromGrid = GetChangedNode() && GetChangedNode()->AsGrid();
     TdmKanne *module = GetEntryModule();
     TdmKanne::TLDokDepRows *ldok = module ? module->LDokDepRows() : nullptr;
     if (!(fromGrid || rowsChanged) || !ldok || !ldok->Head || !ldok->Rows || ldok->HeadPosting) return;
@@ -449,7 +535,7 @@ DepBase::~DepBase() = default;
 
 DepGrid *DepBase::OwnerGrid() const
 {
-    return dynamic_cast<DepGrid *>(FOwner);
+    return FOwner->AsGrid();
 }
 
 bool DepBase::EnsureValue()
@@ -469,8 +555,17 @@ bool DepBase::DependsOn(DepBase *node)
 {
     if (FReachGeneration != FSourcesGeneration) KnowReach();
     if (FReach.count(node)) return true;
-    auto *grid = dynamic_cast<DepGrid *>(node);
+    DepGrid *grid = node->AsGrid();
     return grid && FReachOwners.count(static_cast<DepContainer *>(grid));
+}
+
+std::vector<DepBase *> DepBase::Reached()
+{
+    if (FReachGeneration != FSourcesGeneration) KnowReach();
+    std::vector<DepBase *> nodes(FReach.begin(), FReach.end());
+    for (DepContainer *owner : FReachOwners)
+        if (DepGrid *grid = owner->AsGrid()) nodes.push_back(grid);
+    return nodes;
 }
 
 void DepBase::KnowReach()
@@ -1165,15 +1260,7 @@ bool DepGrid::AddToMarked(DepBase *column)
 {
     DepContainer *document = FOwner;
     DepBase *changed = document->GetChangedNode();
-    bool waits = false;
-    if (changed)
-        for (DepBase *node : *document) {
-            if (IsColumn(node)) continue;
-            if (column->DependsOn(node) && node->DependsOn(changed)) {
-                waits = true;
-                break;
-            }
-        }
+    const bool waits = changed && ReadsChangeOutside(column, changed);
     bool added;
     if (waits) {
         added = document->AddToMarked(column);
@@ -1242,12 +1329,18 @@ bool DepGrid::OnlyItsRow(const std::vector<DepBase *> &columns)
 {
     DepBase *changed = FOwner->GetChangedNode();
     if (!changed || !IsColumn(changed)) return false;
-    for (DepBase *column : columns) {
-        if (column->IsSQL) return false;
-        for (DepBase *node : *FOwner)
-            if (!IsColumn(node) && column->DependsOn(node) && node->DependsOn(changed)) return false;
-    }
+    for (DepBase *column : columns)
+        if (column->IsSQL || ReadsChangeOutside(column, changed)) return false;
     return true;
+}
+
+// Only the nodes the column depends on can be such a node: the document's
+// whole list was walked for every column marked, after every change.
+bool DepGrid::ReadsChangeOutside(DepBase *column, DepBase *changed)
+{
+    for (DepBase *node : column->Reached())
+        if (!IsColumn(node) && node->DependsOn(changed)) return true;
+    return false;
 }
 
 void DepGrid::CalculateQuery()
@@ -1338,7 +1431,7 @@ void DocDep::Propagate(DepBase *trigger)
 {
     SetChangedNode(trigger);
     EnsureMarked();
-    if (auto *grid = dynamic_cast<DepGrid *>(trigger)) {
+    if (DepGrid *grid = trigger->AsGrid()) {
         for (DepBase *column : std::vector<DepBase *>(grid->begin(), grid->end()))
             column->MarkOutsideDependents();
         grid->MarkDependents();
@@ -1413,7 +1506,7 @@ QString GraphSignature(DocDep &document, TdmKanne *module)
     const QChar unit(0x1f), record(0x1e);
     QString signature = module ? QString::fromLatin1(typeid(*module).name()) : QString();
     for (DepBase *node : document) {
-        const char kind = dynamic_cast<DepGrid *>(node) ? 'G' : dynamic_cast<DepVar *>(node) ? 'V' : 'F';
+        const char kind = node->AsGrid() ? 'G' : dynamic_cast<DepVar *>(node) ? 'V' : 'F';
         const DepGrid *grid = node->OwnerGrid();
         signature += record + QLatin1Char(kind) + node->GetName() + unit + node->GetFormula() + unit
             + QString::number(node->GetValueType()) + unit
