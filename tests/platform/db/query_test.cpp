@@ -310,3 +310,42 @@ TEST_F(QueryTest, ASetThatGoesClosesWithoutItsCloseHooks)
     }
     EXPECT_EQ(hooks, 2);
 }
+
+// A select naming a column twice gets the second as NAME_1 (and a third as
+// NAME_2), whatever the case; opening again keeps each field that keeps its
+// name and type, so that what is bound to it stays bound, and makes a new
+// one for a column whose type changed. Names outside ASCII follow the same
+// rules.
+TEST_F(QueryTest, RepeatedNamesAreNumberedAndReopeningKeepsTheFieldsThatStayTheSame)
+{
+    Query q(m_conn.get(), m_t.get());
+    q.setSQL(
+        QStringLiteral("select ID, NAME, id, NAME as \"name\", 'x' as NAME_1, 1 as \"Õis\", 2 as \"õIS\" "
+                       "from MASTER where ID = 1"));
+    q.Open();
+    QStringList names;
+    for (int i = 0; i < q.FieldCount(); ++i)
+        names << q.Fields(i)->FieldName();
+    EXPECT_EQ(names,
+        QStringList(
+            { QStringLiteral("ID"), QStringLiteral("NAME"), QStringLiteral("ID_1"), QStringLiteral("name_1"),
+                QStringLiteral("NAME_1_1"), QStringLiteral("Õis"), QStringLiteral("õIS_1") }));
+    Field *id = q.FieldByName(QStringLiteral("ID"));
+    Field *name = q.FieldByName(QStringLiteral("NAME"));
+    Field *second = q.FieldByName(QStringLiteral("ID_1"));
+
+    q.Close();
+    q.Open();
+    EXPECT_EQ(q.FieldByName(QStringLiteral("ID")), id);
+    EXPECT_EQ(q.FieldByName(QStringLiteral("NAME")), name);
+    EXPECT_EQ(q.FieldByName(QStringLiteral("ID_1")), second);
+    EXPECT_EQ(q.FieldByName(QStringLiteral("NAME"))->AsString(), QStringLiteral("Alfa"));
+
+    q.Close();
+    q.setSQL(QStringLiteral("select NAME, CAST(ID AS VARCHAR(5)) as ID from MASTER where ID = 2"));
+    q.Open();
+    EXPECT_EQ(q.FieldByName(QStringLiteral("NAME")), name);
+    EXPECT_NE(q.FieldByName(QStringLiteral("ID")), id);
+    EXPECT_EQ(q.FieldByName(QStringLiteral("ID"))->Index(), 1);
+    EXPECT_EQ(q.FieldByName(QStringLiteral("ID"))->AsString(), QStringLiteral("2"));
+}
