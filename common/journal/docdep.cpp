@@ -11,6 +11,7 @@
 #include "platform/rtl/scopeguard.h"
 #include "platform/ui/uiservice.h"
 
+#include <QHash>
 #include <QRegularExpression>
 #include <QSet>
 
@@ -638,9 +639,8 @@ QStringList DepBase::SplitTokens(const QString &text, bool sql, bool dotSeparate
 
 void DepBase::Tokenize()
 {
-    const QString formula = GetFormula();
-    IsSQL = IsSqlFormula(formula);
-    Tokens = SplitTokens(formula, IsSQL);
+    IsSQL = SqlFormula();
+    Tokens = SplitTokens(GetFormula(), IsSQL);
 }
 
 void DepBase::AddSource(DepBase *target, bool sqlParam)
@@ -921,15 +921,15 @@ bool DepField::Expected(db::DataSet &dataSet, const QString &fieldName, const QS
     if (sql.isEmpty())
         if (auto *query = dynamic_cast<db::Query *>(&dataSet)) sql = query->sqlText();
     // Every column of a grid asks of the same text, and every document
-    // builds its grids again: the text's tokens are kept until another asks.
-    static QString lastSql;
-    static QSet<QString> lastTokens;
-    if (sql != lastSql || lastTokens.isEmpty()) {
+    // builds its grids again: the tokens of each text are kept.
+    static QHash<QString, QSet<QString>> known;
+    auto it = known.find(sql);
+    if (it == known.end()) {
+        if (known.size() >= 64) known.clear();
         const QStringList tokens = SplitTokens(sql, true, true);
-        lastTokens = QSet<QString>(tokens.begin(), tokens.end());
-        lastSql = sql;
+        it = known.insert(sql, QSet<QString>(tokens.begin(), tokens.end()));
     }
-    return lastTokens.contains(fieldName.toUpper());
+    return it->contains(fieldName.toUpper());
 }
 
 void DepField::Bind(db::DataSet *dataSet, const QString &fieldName, const QStringList &gridSql)
@@ -1215,7 +1215,7 @@ DepGrid::~DepGrid()
 
 void DepGrid::Tokenize()
 {
-    IsSQL = !SQL.isEmpty();
+    IsSQL = SqlFormula();
     Tokens = SplitTokens(GetFormula(), true);
 }
 
@@ -1417,8 +1417,7 @@ DocDep::~DocDep() = default;
 
 void DocDep::Finish()
 {
-    BuildGraph();
-    FindCycles();
+    if (!BuildGraph()) FindCycles();
     SetSuspended(false);
 }
 
@@ -1493,6 +1492,7 @@ struct TGraphMemo {
         bool sqlParam;
     };
     std::vector<Edge> edges;
+    bool acyclic = false; // the search for cycles found none
 };
 
 TGraphMemo &LastGraph()
@@ -1517,14 +1517,15 @@ QString GraphSignature(DocDep &document, TdmKanne *module)
 
 } // namespace
 
-void DocDep::BuildGraph()
+bool DocDep::BuildGraph()
 {
-    for (DepBase *node : *this)
-        node->Tokenize();
     const std::vector<DepBase *> nodes(begin(), end());
     TGraphMemo &memo = LastGraph();
     QString signature = GraphSignature(*this, FModule);
     if (signature == memo.signature) {
+        // The tokens only serve to find the edges, which are known.
+        for (DepBase *node : nodes)
+            node->IsSQL = node->SqlFormula();
         for (const TGraphMemo::Edge &edge : memo.edges) {
             nodes[size_t(edge.node)]->AddSource(nodes[size_t(edge.target)], edge.sqlParam);
             nodes[size_t(edge.target)]->Dependents.Insert(nodes[size_t(edge.node)], -1);
@@ -1532,6 +1533,9 @@ void DocDep::BuildGraph()
     } else {
         memo.signature.clear();
         memo.edges.clear();
+        memo.acyclic = false;
+        for (DepBase *node : nodes)
+            node->Tokenize();
         for (int i = 0; i < int(nodes.size()); ++i) {
             DepBase *node = nodes[size_t(i)];
             // A node without a formula reads nothing: most head fields of a form.
@@ -1547,6 +1551,7 @@ void DocDep::BuildGraph()
     }
     for (DepBase *node : *this)
         node->FreeTokens();
+    return memo.acyclic;
 }
 
 void DocDep::FindCycles()
@@ -1561,6 +1566,8 @@ void DocDep::FindCycles()
         report << QString() << QString();
     }
     if (!report.isEmpty()) throw EAppError(report.join(QLatin1Char('\n')));
+    // The graph just built is the one the memo holds.
+    LastGraph().acyclic = true;
 }
 
 bool DocDep::ValueText(const QString &name, QString &text)

@@ -134,6 +134,9 @@ public:
     virtual int GetValueType() { return vtUndefined; }
     virtual bool References(DepBase *target);
     virtual void Tokenize();
+    // Whether the node's formula is an SQL statement (IsSQL, which
+    // Tokenize sets along with the tokens).
+    virtual bool SqlFormula() { return IsSqlFormula(GetFormula()); }
     virtual void FreeTokens() { Tokens.clear(); }
     virtual void Refresh(bool force) = 0;
     virtual void CalcIfAuto() = 0;
@@ -287,6 +290,7 @@ public:
     void ClearValue() override { }
     bool References(DepBase *target) override;
     void Tokenize() override;
+    bool SqlFormula() override { return !SQL.isEmpty(); }
     void Refresh(bool) override;
     void CalcIfAuto() override;
     bool NeedsCalc() override;
@@ -375,7 +379,8 @@ public:
 private:
     void BuildNodes(TDocFormDesc *desc, bool grids);
     void Finish();
-    void BuildGraph();
+    // True when the graph is one already checked for cycles.
+    bool BuildGraph();
     void FindCycles();
 
     db::Query *FCalcQuery;

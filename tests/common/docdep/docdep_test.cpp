@@ -368,6 +368,9 @@ TEST_F(DocDepTest, CyclicDescriptionIsRefusedWithTheCycleReport)
     EXPECT_EQ(error.count(QStringLiteral("Rekursioon")), 2);
     // The head field's handler was given back.
     EXPECT_FALSE(headField("A")->OnChange);
+    // The same description again, its graph already known, is refused alike.
+    EXPECT_EQ(DepError([&] { k->SetDocDep(&desc); }), error);
+    EXPECT_EQ(k->GetDocDep(), nullptr);
 }
 
 TEST_F(DocDepTest, ExpressionNamingSelectIsNoSql)
@@ -375,9 +378,15 @@ TEST_F(DocDepTest, ExpressionNamingSelectIsNoSql)
     TDocFormDesc desc;
     AddVariable(desc, QStringLiteral("SELECTED"), vtFloat, QStringLiteral("3"));
     AddVariable(desc, QStringLiteral("S2"), vtFloat, QStringLiteral("SELECTED + 1"));
-    k->SetDocDep(&desc);
-    EXPECT_EQ(node("S2")->AsDouble(), 4);
-    EXPECT_FALSE(node("S2")->IsSQL);
+    AddVariable(desc, QStringLiteral("S3"), vtFloat, QStringLiteral(" select 5 from RDB$DATABASE"));
+    // The second document of a description takes the graph of the first.
+    for (int document = 1; document <= 2; ++document) {
+        k->SetDocDep(&desc);
+        EXPECT_EQ(node("S2")->AsDouble(), 4);
+        EXPECT_FALSE(node("S2")->IsSQL);
+        EXPECT_TRUE(node("S3")->IsSQL);
+        EXPECT_EQ(node("SELECTED")->Dependents.Count(), 1);
+    }
     EXPECT_TRUE(k->warnings.isEmpty());
 }
 
