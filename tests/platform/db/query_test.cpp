@@ -1,6 +1,7 @@
 #include "dbfixture.h"
 
 #include "platform/db/query.h"
+#include "platform/db/tablesql.h"
 #include "platform/db/transaction.h"
 
 #include <gtest/gtest.h>
@@ -348,4 +349,35 @@ TEST_F(QueryTest, RepeatedNamesAreNumberedAndReopeningKeepsTheFieldsThatStayTheS
     EXPECT_NE(q.FieldByName(QStringLiteral("ID")), id);
     EXPECT_EQ(q.FieldByName(QStringLiteral("ID"))->Index(), 1);
     EXPECT_EQ(q.FieldByName(QStringLiteral("ID"))->AsString(), QStringLiteral("2"));
+}
+
+// The statements follow the columns each opening has, the columns left out
+// and the keys, also when the same table was given statements before.
+TEST_F(QueryTest, TableStatementsFollowEachOpeningsColumnsAndKeys)
+{
+    const struct {
+        const char *select;
+        QStringList keys, notStored;
+        const char *modify;
+    } cases[] = {
+        { "select ID, NAME from MASTER", { QStringLiteral("ID") }, {},
+            "update MASTER set\nID = :ID,\nNAME = :NAME\nwhere ID = :OLD_ID" },
+        { "select ID from MASTER", { QStringLiteral("ID") }, {},
+            "update MASTER set\nID = :ID\nwhere ID = :OLD_ID" },
+        { "select ID, NAME from MASTER", { QStringLiteral("ID") }, { QStringLiteral("name") },
+            "update MASTER set\nID = :ID\nwhere ID = :OLD_ID" },
+        { "select ID, NAME from MASTER", { QStringLiteral("NAME") }, {},
+            "update MASTER set\nID = :ID,\nNAME = :NAME\nwhere NAME = :OLD_NAME" },
+        { "select ID, NAME from MASTER", { QStringLiteral("ID") }, {},
+            "update MASTER set\nID = :ID,\nNAME = :NAME\nwhere ID = :OLD_ID" },
+    };
+    for (const auto &c : cases) {
+        Query q(m_conn.get(), m_t.get());
+        q.setSQL(QLatin1String(c.select));
+        q.Open();
+        SetTableUpdateSql(q, QStringLiteral("MASTER"), c.keys, c.notStored);
+        EXPECT_EQ(q.Update.ModifySQL, QLatin1String(c.modify)) << c.select;
+        EXPECT_EQ(q.Update.InsertSQL.count(QLatin1Char(':')), q.Update.ModifySQL.count(QLatin1Char(',')) + 1)
+            << c.select;
+    }
 }
