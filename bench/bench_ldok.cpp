@@ -6,37 +6,74 @@
 // company database made for the run.
 //
 // Measured (RelWithDebInfo, embedded engine), 1,000 invoices and then
-// 10,000 more in the same database, on a quiet machine (two other builds):
-//   module  1,000: 22.0 ms an invoice (new 5.8, rows 12.3, post 3.9)
-//   module 10,000: 24.3 ms an invoice (new 7.9, rows 12.2, post 4.2)
-//   raw     1,000:  2.0 ms an invoice, module 11.2 times
-//   raw    10,000:  1.5 ms an invoice, module 16.2 times
-// and under the load of eight other builds and test runs (load 5 to 9),
-// where each commit waits on the disk:
-//   module  1,000: 35.2 ms an invoice (new 9.9, rows 12.7, post 12.6)
-//   module 10,000: 45.1 ms an invoice (new 13.5, rows 13.7, post 17.9)
-//   raw     1,000: 12.3 ms an invoice, module 2.9 times
-//   raw    10,000: 10.3 ms an invoice, module 4.4 times
-// The module's time is processor time (real and CPU agree): the cost of an
-// invoice is flat (10 % apart), but what the module works out beyond the
-// inserts is many times what the inserts cost once the disk is quick.
-// The round before measured 41.6 and 49.5 ms (3.8 and 4.5 times); the rows
-// went from 18.7 to 12.7 ms because every row's statements are now
-// executed, not prepared again:
+// 10,000 more in the same database, this build and the one before it run
+// side by side under the load of other builds and test runs (load 5 to 7):
+//   module  1,000: 21.0 ms an invoice (new 5.4, rows 11.6, post 4.0),
+//                  before 23.8 (new 6.4, rows 13.5, post 4.0)
+//   module 10,000: 20.1 ms an invoice (new 6.7, rows 9.7, post 3.7),
+//                  before 23.5 (new 7.7, rows 12.0, post 3.8)
+//   raw     1,000:  1.6 ms an invoice, module 12.9 times (1.0 in the other run)
+//   raw    10,000:  1.6 ms an invoice, module 12.4 times (1.1 in the other run)
+// The invoice is flat (5 % apart) and the module's time is processor time,
+// but a quarter of the instructions gone took an eighth of the time: what
+// is left is mostly the engine's (callgrind, 30 invoices less 10, exact):
+//   before: 73.1 million instructions an invoice (new 19.7, rows 42.0,
+//           post 11.4), now 54.2 (new 13.1, rows 30.3, post 10.7), of which
+//           about half in the engine and its client library.
+// No statement changed: the same statements run in the same order, with the
+// plans given below; what went is work of the module around them:
+// - the dependency engine asked for every pair of nodes, after every change,
+//   whether one is a grid by a cast that compares class names (a tenth of
+//   the module's instructions); a grid now says so itself;
+// - a column marked for recalculation was checked against every node of
+//   the document for one it reads through the head; only the nodes it
+//   reads are looked at;
+// - the VAT grid's select (and every SQL formula) was bound again, character
+//   by character, some 18 times an invoice with the same head key; it is
+//   bound again only when a tag's value changed;
+// - every document of a kind tokenized its form's formulas and searched its
+//   graph for cycles, though the graph's edges were already known;
+// - opening a select compared each column's name with every other and with
+//   every field of the last opening (the rows' select of about 100 columns
+//   opens ten times an invoice), and the rows' insert, modify and delete
+//   statements were made again at every opening (3.3 million instructions
+//   an invoice): names are looked up by key, statements made once a shape.
+// What is left, measured, and why it stays:
+// - posting the head after a row's change reopens the rows and the VAT rows:
+//   without any such reopening an invoice takes 7.8 million instructions
+//   (14 %) less, but the reopening fills the unit of a row whose article a
+//   generator set (it comes from the select's join), the keys and defaults
+//   the rows' trigger gave, and what the field rules changed while the
+//   engine waited;
+// - each row is written four times (inserted when its article is set,
+//   updated once its formulas have run, updated with the quantity before
+//   they run again, updated after them): the first update of the quantity
+//   keeps what was typed when a formula then fails;
+// - per row, the default delivery term (SELECT TARNE_T_ID ... WHERE
+//   KASUTA_VAIKIMISI = 1) and the rate (SELECT MAAR FROM KM_MAARAD WHERE
+//   KM_ID = :KM_ID) are read twice, and in the post each entry row's
+//   savepoint is prepared again (3.8 million instructions an invoice) by the
+//   journal entry's engine;
+// - this company has no EUR among its currencies, so the head's currency
+//   name is asked of the database 20 times an invoice (an unknown currency
+//   is asked again, by design).
+// Within 3 times the raw inserts is not reached: the module works out each
+// row's price, tax and totals through the form's formulas, and the engine's
+// part alone is several times what the raw side costs.
+//
+// The round before (22.0 and 24.3 ms on a quiet machine, 11.2 and 16.2
+// times the raw side) had taken the rows from 18.7 to 12.7 ms by executing
+// every row's statements rather than preparing them again:
 // - the article's data, SELECT ... FROM ARTIKKEL WHERE ART_ID = :ART_ID
 //   PLAN (ARTIKKEL INDEX (PK_ARTIKKEL)), its main supplier PLAN
 //   (ART_HANKIJAD INDEX (FK_ART_HANKIJAD_ART)) and sales-tax exemptions
 //   PLAN (ART_MM_VABAST INDEX (FK_ART_MM_VABAST_ART)), kept prepared by the
-//   finder, one statement per text, where the shared scratch statement was
-//   prepared again after each other reader;
+//   finder, one statement per text;
 // - the article's VAT rate, SELECT KM_ID FROM GET_ART_KM_MAAR(:ART_ID,
 //   :RIIGI_KOOD, :KUUP) PLAN (GET_ART_KM_MAAR NATURAL), bound instead of a
-//   text with the article and the date in it, so one text serves every row;
+//   text with the article and the date in it;
 // - the row's key, SELECT GEN_ID(L_DOK_READ_ID, 1) FROM RDB$DATABASE PLAN
-//   (RDB$DATABASE NATURAL), kept prepared by the module;
-// - and the dependency engine no longer searches a grid's columns for
-//   every node after each change, nor tokenizes the grid's text again for
-//   every column of every document.
+//   (RDB$DATABASE NATURAL), kept prepared by the module.
 // Commits: an invoice commits six times (closing the one before, the new
 // head, the head with its kind's values, the entry, the confirmation, the
 // subledger rows) where the raw side commits once. Joining the entry's commit and the
@@ -67,14 +104,9 @@
 //   the rates, and the index keys of the articles taxed at the rate;
 // - the stock-count check of confirming (L_DOK_INVENTUURIS) PLAN (I INDEX
 //   (FK_INV_PAIS_LADU)): the warehouse's stock counts.
-// The rise left between the sizes (28 % now, in new and post; the rows are
-// flat) reads no more records; most likely the engine's pages: the file
-// ends at 63 MB, past the page cache the engine keeps by default. What the
-// module does beyond the raw inserts is mostly the form's dependency engine
-// (about half of the module's processor time at 300 invoices: each row is
-// inserted, then updated once its formulas have run, and the head posted
-// after each row's change opens the rows and the VAT rows again) and the
-// dependency graph built again for every document (about 5 %).
+// A rise left between the sizes (new 6.7 against 5.4 ms) reads no more
+// records; most likely the engine's pages: the file ends at 63 MB, past
+// the page cache the engine keeps by default.
 
 #include "bench/benchrun.h"
 #include "common/dbcore/maindata.h"

@@ -11,12 +11,15 @@
 #include "platform/rtl/scopeguard.h"
 #include "platform/ui/uiservice.h"
 
+#include <QHash>
 #include <QRegularExpression>
 #include <QSet>
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <typeinfo>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace
@@ -35,7 +38,7 @@ bool DepIsBlank(QChar c)
 // The document container above a grid's own.
 DepContainer *DepRoot(DepContainer *container)
 {
-    while (auto *grid = dynamic_cast<DepGrid *>(container))
+    while (DepGrid *grid = container->AsGrid())
         container = grid->Owner();
     return container;
 }
@@ -186,7 +189,17 @@ bool IsSqlFormula(const QString &formula)
         && DepIsBlank(formula[i + select.size()]);
 }
 
-TBoundSql BindSqlTags(const QString &formula, const std::function<bool(const QString &, VarData &)> &valueOf)
+namespace
+{
+
+// A tag of a formula as it was read, with the value it gave.
+struct TTagRead {
+    QString name;
+    VarData value;
+};
+
+TBoundSql BindSqlTagsOnce(const QString &formula,
+    const std::function<bool(const QString &, VarData &)> &valueOf, std::vector<TTagRead> &read)
 {
     const auto notSingleSelect
         = [] { return EAppError(_(QStringLiteral("Arvutusvalem peab olema üks SELECT-lause"))); };
@@ -200,6 +213,7 @@ TBoundSql BindSqlTags(const QString &formula, const std::function<bool(const QSt
         const QString name = formula.mid(open + DepTagOpen.size(), close - open - DepTagOpen.size());
         VarData value;
         if (!valueOf(name, value)) throw EAppError(QStringLiteral("Invalid tag: ") + name);
+        read.push_back({ name, value });
         next = close + DepTagClose.size();
         return value;
     };
@@ -309,6 +323,79 @@ TBoundSql BindSqlTags(const QString &formula, const std::function<bool(const QSt
     return bound;
 }
 
+// Whether two tag values give the same text and the same parameter.
+bool SameTagValue(const VarData &a, const VarData &b)
+{
+    if (a.Type() != b.Type() || a.HasValue() != b.HasValue() || a.IsNull() != b.IsNull()) return false;
+    if (!a.HasValue() || a.IsNull()) return true;
+    switch (a.Type()) {
+    case vtInt:
+        return a.AsInt() == b.AsInt();
+    case vtText:
+        return a.AsText() == b.AsText();
+    case vtUndefined:
+        return true;
+    default: {
+        // Bit for bit: a date or a number that prints the same is not enough.
+        const double x = a.AsDouble(), y = b.AsDouble();
+        return std::memcmp(&x, &y, sizeof x) == 0;
+    }
+    }
+}
+
+// The statements last bound, by their formula: a grid's statement or a
+// formula is bound again after every change of the document, mostly with
+// the same values (the document's own key), and walking a long text
+// character by character cost more than running it.
+struct TBoundMemo {
+    std::vector<TTagRead> read;
+    TBoundSql bound;
+};
+
+std::unordered_map<QString, TBoundMemo> &BoundMemos()
+{
+    static std::unordered_map<QString, TBoundMemo> memos;
+    return memos;
+}
+
+} // namespace
+
+TBoundSql BindSqlTags(const QString &formula, const std::function<bool(const QString &, VarData &)> &valueOf)
+{
+    // Each tag is read once, in its turn, either way: a node read may work
+    // out its value first, and a failed calculation warns.
+    struct TPreRead {
+        bool found;
+        VarData value;
+    };
+    std::vector<TPreRead> preRead;
+    auto &memos = BoundMemos();
+    if (const auto it = memos.find(formula); it != memos.end()) {
+        bool same = true;
+        for (const TTagRead &tag : it->second.read) {
+            TPreRead &pre = preRead.emplace_back();
+            pre.found = valueOf(tag.name, pre.value);
+            if (!pre.found || !SameTagValue(pre.value, tag.value)) {
+                same = false;
+                break;
+            }
+        }
+        if (same) return it->second.bound;
+    }
+    size_t next = 0;
+    const auto readOnce = [&](const QString &name, VarData &value) {
+        if (next >= preRead.size()) return valueOf(name, value);
+        const TPreRead &pre = preRead[next++];
+        value = pre.value;
+        return pre.found;
+    };
+    std::vector<TTagRead> read;
+    TBoundSql bound = BindSqlTagsOnce(formula, readOnce, read);
+    if (memos.size() >= 256) memos.clear();
+    memos[formula] = { std::move(read), bound };
+    return bound;
+}
+
 int FieldValueType(const db::Field &field)
 {
     switch (field.DataType()) {
@@ -386,7 +473,7 @@ void DepContainer::RecalcMarked()
         for (DepBase *node : walk) {
             if (node->Owner() == this) {
                 if (pending) calcGrid(std::exchange(pending, nullptr));
-                if (auto *grid = dynamic_cast<DepGrid *>(node))
+                if (DepGrid *grid = node->AsGrid())
                     calcGrid(grid);
                 else
                     node->Calculate();
@@ -402,7 +489,7 @@ void DepContainer::RecalcMarked()
     }
     // A change of the rows reaches the stored head: a pending head edit is
     // posted, unless a row is being edited or the head is itself posting.
-    const bool fromGrid = dynamic_cast<DepGrid *>(GetChangedNode()) != nullptr;
+    const bool fromGrid = GetChangedNode() && GetChangedNode()->AsGrid();
     TdmKanne *module = GetEntryModule();
     TdmKanne::TLDokDepRows *ldok = module ? module->LDokDepRows() : nullptr;
     if (!(fromGrid || rowsChanged) || !ldok || !ldok->Head || !ldok->Rows || ldok->HeadPosting) return;
@@ -449,7 +536,7 @@ DepBase::~DepBase() = default;
 
 DepGrid *DepBase::OwnerGrid() const
 {
-    return dynamic_cast<DepGrid *>(FOwner);
+    return FOwner->AsGrid();
 }
 
 bool DepBase::EnsureValue()
@@ -469,8 +556,17 @@ bool DepBase::DependsOn(DepBase *node)
 {
     if (FReachGeneration != FSourcesGeneration) KnowReach();
     if (FReach.count(node)) return true;
-    auto *grid = dynamic_cast<DepGrid *>(node);
+    DepGrid *grid = node->AsGrid();
     return grid && FReachOwners.count(static_cast<DepContainer *>(grid));
+}
+
+std::vector<DepBase *> DepBase::Reached()
+{
+    if (FReachGeneration != FSourcesGeneration) KnowReach();
+    std::vector<DepBase *> nodes(FReach.begin(), FReach.end());
+    for (DepContainer *owner : FReachOwners)
+        if (DepGrid *grid = owner->AsGrid()) nodes.push_back(grid);
+    return nodes;
 }
 
 void DepBase::KnowReach()
@@ -543,9 +639,8 @@ QStringList DepBase::SplitTokens(const QString &text, bool sql, bool dotSeparate
 
 void DepBase::Tokenize()
 {
-    const QString formula = GetFormula();
-    IsSQL = IsSqlFormula(formula);
-    Tokens = SplitTokens(formula, IsSQL);
+    IsSQL = SqlFormula();
+    Tokens = SplitTokens(GetFormula(), IsSQL);
 }
 
 void DepBase::AddSource(DepBase *target, bool sqlParam)
@@ -826,15 +921,15 @@ bool DepField::Expected(db::DataSet &dataSet, const QString &fieldName, const QS
     if (sql.isEmpty())
         if (auto *query = dynamic_cast<db::Query *>(&dataSet)) sql = query->sqlText();
     // Every column of a grid asks of the same text, and every document
-    // builds its grids again: the text's tokens are kept until another asks.
-    static QString lastSql;
-    static QSet<QString> lastTokens;
-    if (sql != lastSql || lastTokens.isEmpty()) {
+    // builds its grids again: the tokens of each text are kept.
+    static QHash<QString, QSet<QString>> known;
+    auto it = known.find(sql);
+    if (it == known.end()) {
+        if (known.size() >= 64) known.clear();
         const QStringList tokens = SplitTokens(sql, true, true);
-        lastTokens = QSet<QString>(tokens.begin(), tokens.end());
-        lastSql = sql;
+        it = known.insert(sql, QSet<QString>(tokens.begin(), tokens.end()));
     }
-    return lastTokens.contains(fieldName.toUpper());
+    return it->contains(fieldName.toUpper());
 }
 
 void DepField::Bind(db::DataSet *dataSet, const QString &fieldName, const QStringList &gridSql)
@@ -1120,7 +1215,7 @@ DepGrid::~DepGrid()
 
 void DepGrid::Tokenize()
 {
-    IsSQL = !SQL.isEmpty();
+    IsSQL = SqlFormula();
     Tokens = SplitTokens(GetFormula(), true);
 }
 
@@ -1165,15 +1260,7 @@ bool DepGrid::AddToMarked(DepBase *column)
 {
     DepContainer *document = FOwner;
     DepBase *changed = document->GetChangedNode();
-    bool waits = false;
-    if (changed)
-        for (DepBase *node : *document) {
-            if (IsColumn(node)) continue;
-            if (column->DependsOn(node) && node->DependsOn(changed)) {
-                waits = true;
-                break;
-            }
-        }
+    const bool waits = changed && ReadsChangeOutside(column, changed);
     bool added;
     if (waits) {
         added = document->AddToMarked(column);
@@ -1242,12 +1329,18 @@ bool DepGrid::OnlyItsRow(const std::vector<DepBase *> &columns)
 {
     DepBase *changed = FOwner->GetChangedNode();
     if (!changed || !IsColumn(changed)) return false;
-    for (DepBase *column : columns) {
-        if (column->IsSQL) return false;
-        for (DepBase *node : *FOwner)
-            if (!IsColumn(node) && column->DependsOn(node) && node->DependsOn(changed)) return false;
-    }
+    for (DepBase *column : columns)
+        if (column->IsSQL || ReadsChangeOutside(column, changed)) return false;
     return true;
+}
+
+// Only the nodes the column depends on can be such a node: the document's
+// whole list was walked for every column marked, after every change.
+bool DepGrid::ReadsChangeOutside(DepBase *column, DepBase *changed)
+{
+    for (DepBase *node : column->Reached())
+        if (!IsColumn(node) && node->DependsOn(changed)) return true;
+    return false;
 }
 
 void DepGrid::CalculateQuery()
@@ -1324,8 +1417,7 @@ DocDep::~DocDep() = default;
 
 void DocDep::Finish()
 {
-    BuildGraph();
-    FindCycles();
+    if (!BuildGraph()) FindCycles();
     SetSuspended(false);
 }
 
@@ -1338,7 +1430,7 @@ void DocDep::Propagate(DepBase *trigger)
 {
     SetChangedNode(trigger);
     EnsureMarked();
-    if (auto *grid = dynamic_cast<DepGrid *>(trigger)) {
+    if (DepGrid *grid = trigger->AsGrid()) {
         for (DepBase *column : std::vector<DepBase *>(grid->begin(), grid->end()))
             column->MarkOutsideDependents();
         grid->MarkDependents();
@@ -1400,6 +1492,7 @@ struct TGraphMemo {
         bool sqlParam;
     };
     std::vector<Edge> edges;
+    bool acyclic = false; // the search for cycles found none
 };
 
 TGraphMemo &LastGraph()
@@ -1413,7 +1506,7 @@ QString GraphSignature(DocDep &document, TdmKanne *module)
     const QChar unit(0x1f), record(0x1e);
     QString signature = module ? QString::fromLatin1(typeid(*module).name()) : QString();
     for (DepBase *node : document) {
-        const char kind = dynamic_cast<DepGrid *>(node) ? 'G' : dynamic_cast<DepVar *>(node) ? 'V' : 'F';
+        const char kind = node->AsGrid() ? 'G' : dynamic_cast<DepVar *>(node) ? 'V' : 'F';
         const DepGrid *grid = node->OwnerGrid();
         signature += record + QLatin1Char(kind) + node->GetName() + unit + node->GetFormula() + unit
             + QString::number(node->GetValueType()) + unit
@@ -1424,14 +1517,15 @@ QString GraphSignature(DocDep &document, TdmKanne *module)
 
 } // namespace
 
-void DocDep::BuildGraph()
+bool DocDep::BuildGraph()
 {
-    for (DepBase *node : *this)
-        node->Tokenize();
     const std::vector<DepBase *> nodes(begin(), end());
     TGraphMemo &memo = LastGraph();
     QString signature = GraphSignature(*this, FModule);
     if (signature == memo.signature) {
+        // The tokens only serve to find the edges, which are known.
+        for (DepBase *node : nodes)
+            node->IsSQL = node->SqlFormula();
         for (const TGraphMemo::Edge &edge : memo.edges) {
             nodes[size_t(edge.node)]->AddSource(nodes[size_t(edge.target)], edge.sqlParam);
             nodes[size_t(edge.target)]->Dependents.Insert(nodes[size_t(edge.node)], -1);
@@ -1439,6 +1533,9 @@ void DocDep::BuildGraph()
     } else {
         memo.signature.clear();
         memo.edges.clear();
+        memo.acyclic = false;
+        for (DepBase *node : nodes)
+            node->Tokenize();
         for (int i = 0; i < int(nodes.size()); ++i) {
             DepBase *node = nodes[size_t(i)];
             // A node without a formula reads nothing: most head fields of a form.
@@ -1454,6 +1551,7 @@ void DocDep::BuildGraph()
     }
     for (DepBase *node : *this)
         node->FreeTokens();
+    return memo.acyclic;
 }
 
 void DocDep::FindCycles()
@@ -1468,6 +1566,8 @@ void DocDep::FindCycles()
         report << QString() << QString();
     }
     if (!report.isEmpty()) throw EAppError(report.join(QLatin1Char('\n')));
+    // The graph just built is the one the memo holds.
+    LastGraph().acyclic = true;
 }
 
 bool DocDep::ValueText(const QString &name, QString &text)

@@ -75,6 +75,9 @@ public:
     ~DepContainer() override;
 
     DepBase *Find(const QString &name) { return FindObject(name); }
+    // The grid this container is, if it is one: asked for every node after
+    // each change, where a cast would compare the classes' names.
+    virtual DepGrid *AsGrid() { return nullptr; }
 
     virtual DepBase *GetChangedNode() = 0;
     virtual void SetChangedNode(DepBase *node) = 0;
@@ -131,6 +134,9 @@ public:
     virtual int GetValueType() { return vtUndefined; }
     virtual bool References(DepBase *target);
     virtual void Tokenize();
+    // Whether the node's formula is an SQL statement (IsSQL, which
+    // Tokenize sets along with the tokens).
+    virtual bool SqlFormula() { return IsSqlFormula(GetFormula()); }
     virtual void FreeTokens() { Tokens.clear(); }
     virtual void Refresh(bool force) = 0;
     virtual void CalcIfAuto() = 0;
@@ -142,6 +148,11 @@ public:
     DepContainer *Owner() const { return FOwner; }
     // The grid that owns the node; null for a node of the document itself.
     DepGrid *OwnerGrid() const;
+    // The grid this node is, if it is one (see DepContainer::AsGrid).
+    virtual DepGrid *AsGrid() { return nullptr; }
+    // Every node this one depends on (DependsOn is true of exactly these),
+    // some perhaps twice.
+    std::vector<DepBase *> Reached();
     // Records target as a source (and as an SQL parameter when asked).
     void AddSource(DepBase *target, bool sqlParam);
 
@@ -170,8 +181,8 @@ private:
     // every pair of nodes after each change, and the walk over the sources
     // was repeated for every question. Known again after any source is added.
     void KnowReach();
-    std::unordered_set<const DepBase *> FReach;
-    std::unordered_set<const DepContainer *> FReachOwners;
+    std::unordered_set<DepBase *> FReach;
+    std::unordered_set<DepContainer *> FReachOwners;
     unsigned FReachGeneration = 0;
     static inline unsigned FSourcesGeneration = 1;
 };
@@ -273,11 +284,13 @@ public:
     ~DepGrid() override;
 
     // --- node
+    DepGrid *AsGrid() override { return this; }
     QString GetFormula() override { return SQL.join(QLatin1Char('\n')); }
     void Calculate() override;
     void ClearValue() override { }
     bool References(DepBase *target) override;
     void Tokenize() override;
+    bool SqlFormula() override { return !SQL.isEmpty(); }
     void Refresh(bool) override;
     void CalcIfAuto() override;
     bool NeedsCalc() override;
@@ -315,6 +328,9 @@ public:
 private:
     void CalculateRows();
     bool OnlyItsRow(const std::vector<DepBase *> &columns);
+    // Whether the column reads, through a node outside this grid, what
+    // depends on the changed node.
+    bool ReadsChangeOutside(DepBase *column, DepBase *changed);
     void CalculateQuery();
     // The warehouse document's totals suspended for a walk over the rows and
     // computed once when it ends, also after a failure.
@@ -363,7 +379,8 @@ public:
 private:
     void BuildNodes(TDocFormDesc *desc, bool grids);
     void Finish();
-    void BuildGraph();
+    // True when the graph is one already checked for cycles.
+    bool BuildGraph();
     void FindCycles();
 
     db::Query *FCalcQuery;

@@ -2,6 +2,9 @@
 
 #include "platform/db/dberror.h"
 
+#include <QHash>
+#include <QSet>
+
 #include <algorithm>
 #include <climits>
 
@@ -10,6 +13,13 @@ namespace db
 
 namespace
 {
+
+bool PlainAscii(const QString &text)
+{
+    for (const QChar c : text)
+        if (c.unicode() >= 0x80) return false;
+    return true;
+}
 
 bool isTextType(FieldType t)
 {
@@ -161,29 +171,59 @@ void DataSet::openCursor()
 // (DisplayFormat, OnGetText), survive a re-open of a detail or a Refresh.
 void DataSet::buildFields(std::vector<FieldDef> &defs)
 {
+    // A wide select opened after every change compared each name with every
+    // name before it and with every field of the last opening: names in
+    // plain ASCII are looked up by their upper case instead, others are
+    // compared as before.
+    const bool ascii
+        = std::all_of(defs.begin(), defs.end(), [](const FieldDef &d) { return PlainAscii(d.name); })
+        && std::all_of(m_closedFields.begin(), m_closedFields.end(),
+            [](const auto &f) { return !f || PlainAscii(f->FieldName()); });
+    QSet<QString> takenNames;
+    QHash<QString, std::vector<size_t>> closedByName;
+    if (ascii) {
+        takenNames.reserve(qsizetype(defs.size()));
+        closedByName.reserve(qsizetype(m_closedFields.size()));
+        for (size_t c = 0; c < m_closedFields.size(); ++c)
+            if (m_closedFields[c]) closedByName[m_closedFields[c]->FieldName().toUpper()].push_back(c);
+    }
     std::vector<std::unique_ptr<Field>> fields;
     fields.reserve(defs.size());
+    const auto taken = [&](const QString &name) {
+        if (ascii) return takenNames.contains(name.toUpper());
+        return std::any_of(fields.begin(), fields.end(),
+            [&](const auto &f) { return f->FieldName().compare(name, Qt::CaseInsensitive) == 0; });
+    };
+    const auto reused = [&](const FieldDef &def) -> std::unique_ptr<Field> {
+        const auto fits = [&](const std::unique_ptr<Field> &old) {
+            return old && old->DataType() == def.type
+                && old->FieldName().compare(def.name, Qt::CaseInsensitive) == 0;
+        };
+        if (ascii) {
+            const auto it = closedByName.constFind(def.name.toUpper());
+            if (it != closedByName.constEnd())
+                for (const size_t c : *it)
+                    if (fits(m_closedFields[c])) return std::move(m_closedFields[c]);
+            return nullptr;
+        }
+        for (auto &old : m_closedFields)
+            if (fits(old)) return std::move(old);
+        return nullptr;
+    };
     for (size_t i = 0; i < defs.size(); ++i) {
         FieldDef &def = defs[i];
         // Two columns of one name (a join selecting ID twice) get _1, _2.
         const QString base = def.name;
-        for (int n = 1;; ++n) {
-            const bool taken = std::any_of(fields.begin(), fields.end(),
-                [&](const auto &f) { return f->FieldName().compare(def.name, Qt::CaseInsensitive) == 0; });
-            if (!taken) break;
+        for (int n = 1; taken(def.name); ++n)
             def.name = base + QLatin1Char('_') + QString::number(n);
+        if (ascii) takenNames.insert(def.name.toUpper());
+        std::unique_ptr<Field> field = reused(def);
+        if (field) {
+            field->m_def = def;
+            field->m_index = int(i);
+        } else {
+            field = std::make_unique<Field>(this, def, int(i));
         }
-        std::unique_ptr<Field> field;
-        for (auto &old : m_closedFields) {
-            if (old && old->DataType() == def.type
-                && old->FieldName().compare(def.name, Qt::CaseInsensitive) == 0) {
-                field = std::move(old);
-                field->m_def = def;
-                field->m_index = int(i);
-                break;
-            }
-        }
-        if (!field) field = std::make_unique<Field>(this, def, int(i));
         field->m_lookup = int(i) >= m_columnCount && int(i) < m_lookupEnd;
         field->m_calc = int(i) >= m_lookupEnd;
         if (field->m_lookup || field->m_calc) field->ReadOnly = true;
@@ -269,16 +309,6 @@ Field *DataSet::Fields(int i) const
         throw DbError(errorText(QStringLiteral("Field index %1 out of range").arg(i)));
     return m_fields[size_t(i)].get();
 }
-
-namespace
-{
-bool PlainAscii(const QString &text)
-{
-    for (const QChar c : text)
-        if (c.unicode() >= 0x80) return false;
-    return true;
-}
-} // namespace
 
 void DataSet::indexFields()
 {

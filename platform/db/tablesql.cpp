@@ -3,6 +3,8 @@
 #include "platform/db/field.h"
 #include "platform/db/transaction.h"
 
+#include <unordered_map>
+
 namespace db
 {
 
@@ -39,7 +41,17 @@ void SetTableUpdateSql(
         if (f->IsLookup() || f->IsCalculated()) continue;
         if (!notStored.contains(f->FieldName(), Qt::CaseInsensitive)) stored << f->FieldName();
     }
-    const db::UpdateSql u = TableUpdateSql(table, stored, keyFields);
+    // A document's rows are opened again after every change of its head:
+    // the statements of the same columns are made once.
+    thread_local std::unordered_map<QString, db::UpdateSql> made;
+    const QChar unit(0x1f);
+    const QString signature = table + unit + keyFields.join(unit) + unit + unit + stored.join(unit);
+    auto it = made.find(signature);
+    if (it == made.end()) {
+        if (made.size() >= 64) made.clear();
+        it = made.emplace(signature, TableUpdateSql(table, stored, keyFields)).first;
+    }
+    const db::UpdateSql &u = it->second;
     query.Update.InsertSQL = u.InsertSQL;
     query.Update.ModifySQL = u.ModifySQL;
     query.Update.DeleteSQL = u.DeleteSQL;

@@ -8,6 +8,7 @@
 #include "platform/ui/scripteduiservice.h"
 #include "tests/support/installation/companysuite.h"
 
+#include <QMap>
 #include <map>
 
 namespace
@@ -208,6 +209,71 @@ TEST(DocDepSqlDetection, TagsBecomeTypedParametersAndNeverText)
         BindSqlTags(QStringLiteral("SELECT 1 FROM T; "), values).sql, QStringLiteral("SELECT 1 FROM T"));
 }
 
+// The same formula is bound after every change of a document: the text and
+// the parameters follow the values of each binding, and every tag is read
+// once a binding (a read may calculate a node, and a failed one warns).
+TEST(DocDepSqlDetection, AFormulaBoundAgainFollowsItsValuesAndReadsEachTagOnce)
+{
+    const QString formula = QStringLiteral("SELECT A FROM T WHERE ID = <#N#> AND K = '<#T#>' AND L = <#T#>");
+    int n = 7;
+    QString t = QStringLiteral("ab");
+    bool knowsN = true;
+    QMap<QString, int> reads;
+    const auto values = [&](const QString &name, VarData &value) {
+        ++reads[name];
+        if (name == QLatin1String("N") && knowsN) {
+            value = VarData(vtInt);
+            value.SetInt(n);
+            return true;
+        }
+        if (name == QLatin1String("T")) {
+            value = VarData(vtText);
+            value.SetText(t);
+            return true;
+        }
+        return false;
+    };
+    const auto bind = [&] {
+        reads.clear();
+        return BindSqlTags(formula, values);
+    };
+    const struct {
+        int n;
+        const char *t;
+        const char *sql;
+    } steps[] = {
+        { 7, "ab",
+            "CAST(:DEPTAG1 AS INTEGER) AND K = CAST(:DEPTAG2 AS VARCHAR(2)) AND L = CAST(:DEPTAG3 AS "
+            "VARCHAR(2))" },
+        { 7, "ab",
+            "CAST(:DEPTAG1 AS INTEGER) AND K = CAST(:DEPTAG2 AS VARCHAR(2)) AND L = CAST(:DEPTAG3 AS "
+            "VARCHAR(2))" },
+        { 7, "abcd",
+            "CAST(:DEPTAG1 AS INTEGER) AND K = CAST(:DEPTAG2 AS VARCHAR(4)) AND L = CAST(:DEPTAG3 AS "
+            "VARCHAR(4))" },
+        { 8, "abcd",
+            "CAST(:DEPTAG1 AS INTEGER) AND K = CAST(:DEPTAG2 AS VARCHAR(4)) AND L = CAST(:DEPTAG3 AS "
+            "VARCHAR(4))" },
+    };
+    for (const auto &step : steps) {
+        n = step.n;
+        t = QString::fromLatin1(step.t);
+        const TBoundSql bound = bind();
+        EXPECT_EQ(bound.sql, QStringLiteral("SELECT A FROM T WHERE ID = ") + QLatin1String(step.sql))
+            << step.t;
+        ASSERT_EQ(bound.params.size(), 3u);
+        EXPECT_EQ(bound.params[0].second.AsInt(), step.n);
+        EXPECT_EQ(bound.params[1].second.AsText(), t);
+        EXPECT_EQ(bound.params[2].second.AsText(), t);
+        EXPECT_EQ(reads.value(QStringLiteral("N")), 1) << step.t;
+        EXPECT_EQ(reads.value(QStringLiteral("T")), 2) << step.t;
+    }
+    // A tag that no longer has a value is refused as on the first binding.
+    knowsN = false;
+    EXPECT_EQ(DepError([&] { bind(); }), QStringLiteral("Invalid tag: N"));
+    EXPECT_EQ(reads.value(QStringLiteral("N")), 1);
+}
+
 TEST_F(DocDepTest, ChangedFieldRecalculatesItsDependentsOnceInDependencyOrder)
 {
     TDocFormDesc desc;
@@ -302,6 +368,9 @@ TEST_F(DocDepTest, CyclicDescriptionIsRefusedWithTheCycleReport)
     EXPECT_EQ(error.count(QStringLiteral("Rekursioon")), 2);
     // The head field's handler was given back.
     EXPECT_FALSE(headField("A")->OnChange);
+    // The same description again, its graph already known, is refused alike.
+    EXPECT_EQ(DepError([&] { k->SetDocDep(&desc); }), error);
+    EXPECT_EQ(k->GetDocDep(), nullptr);
 }
 
 TEST_F(DocDepTest, ExpressionNamingSelectIsNoSql)
@@ -309,9 +378,15 @@ TEST_F(DocDepTest, ExpressionNamingSelectIsNoSql)
     TDocFormDesc desc;
     AddVariable(desc, QStringLiteral("SELECTED"), vtFloat, QStringLiteral("3"));
     AddVariable(desc, QStringLiteral("S2"), vtFloat, QStringLiteral("SELECTED + 1"));
-    k->SetDocDep(&desc);
-    EXPECT_EQ(node("S2")->AsDouble(), 4);
-    EXPECT_FALSE(node("S2")->IsSQL);
+    AddVariable(desc, QStringLiteral("S3"), vtFloat, QStringLiteral(" select 5 from RDB$DATABASE"));
+    // The second document of a description takes the graph of the first.
+    for (int document = 1; document <= 2; ++document) {
+        k->SetDocDep(&desc);
+        EXPECT_EQ(node("S2")->AsDouble(), 4);
+        EXPECT_FALSE(node("S2")->IsSQL);
+        EXPECT_TRUE(node("S3")->IsSQL);
+        EXPECT_EQ(node("SELECTED")->Dependents.Count(), 1);
+    }
     EXPECT_TRUE(k->warnings.isEmpty());
 }
 
@@ -508,6 +583,36 @@ TEST_F(DocDepGridTest, HeadChangeRecalculatesEveryRowAndKeepsTheCurrentRow)
     gridNode->Calculate();
     EXPECT_EQ(gridNode->FHasValue, had);
     EXPECT_TRUE(k->evaluated.isEmpty());
+}
+
+// A row's own change recalculates that row alone, unless a column reads,
+// through the head, what the change reaches: then every row follows.
+TEST_F(DocDepGridTest, ARowsChangeRecalculatesItsRowUnlessAColumnReadsItBackThroughTheHead)
+{
+    const struct {
+        const char *headFormula, *teine;
+        int rowsRecalculated;
+    } cases[] = {
+        { "", "KOGUS + 1", 1 },
+        { "SUMMA + 0", "B + KOGUS", 3 },
+    };
+    for (const auto &c : cases) {
+        TDocFormDescGrids desc;
+        AddControl(desc, QStringLiteral("B"), QLatin1String(c.headFormula));
+        TGridDesc *grid = addGrid(desc);
+        addColumn(grid, QStringLiteral("KOGUS"), QString());
+        addColumn(grid, QStringLiteral("SUMMA"), QStringLiteral("KOGUS * 2"));
+        addColumn(grid, QStringLiteral("TEINE"), QLatin1String(c.teine));
+        k->SetDocDepWithGrids(&desc);
+        k->evaluated.clear();
+        rows.setRecNo(1);
+        rows.Edit();
+        rows.FieldByName(QStringLiteral("KOGUS"))->setAsFloat(10);
+        EXPECT_EQ(k->evaluated.count(QLatin1String(c.teine)), c.rowsRecalculated) << c.teine;
+        EXPECT_EQ(rows.RecNo(), 1);
+        EXPECT_EQ(column("SUMMA")[1], 20);
+        k->SetDocDep(nullptr);
+    }
 }
 
 TEST_F(DocDepGridTest, FormulasReadNodesByTheRulesOfTheirKind)

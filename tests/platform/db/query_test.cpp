@@ -1,6 +1,7 @@
 #include "dbfixture.h"
 
 #include "platform/db/query.h"
+#include "platform/db/tablesql.h"
 #include "platform/db/transaction.h"
 
 #include <gtest/gtest.h>
@@ -309,4 +310,74 @@ TEST_F(QueryTest, ASetThatGoesClosesWithoutItsCloseHooks)
         q.Open();
     }
     EXPECT_EQ(hooks, 2);
+}
+
+// A select naming a column twice gets the second as NAME_1 (and a third as
+// NAME_2), whatever the case; opening again keeps each field that keeps its
+// name and type, so that what is bound to it stays bound, and makes a new
+// one for a column whose type changed. Names outside ASCII follow the same
+// rules.
+TEST_F(QueryTest, RepeatedNamesAreNumberedAndReopeningKeepsTheFieldsThatStayTheSame)
+{
+    Query q(m_conn.get(), m_t.get());
+    q.setSQL(
+        QStringLiteral("select ID, NAME, id, NAME as \"name\", 'x' as NAME_1, 1 as \"Õis\", 2 as \"õIS\" "
+                       "from MASTER where ID = 1"));
+    q.Open();
+    QStringList names;
+    for (int i = 0; i < q.FieldCount(); ++i)
+        names << q.Fields(i)->FieldName();
+    EXPECT_EQ(names,
+        QStringList(
+            { QStringLiteral("ID"), QStringLiteral("NAME"), QStringLiteral("ID_1"), QStringLiteral("name_1"),
+                QStringLiteral("NAME_1_1"), QStringLiteral("Õis"), QStringLiteral("õIS_1") }));
+    Field *id = q.FieldByName(QStringLiteral("ID"));
+    Field *name = q.FieldByName(QStringLiteral("NAME"));
+    Field *second = q.FieldByName(QStringLiteral("ID_1"));
+
+    q.Close();
+    q.Open();
+    EXPECT_EQ(q.FieldByName(QStringLiteral("ID")), id);
+    EXPECT_EQ(q.FieldByName(QStringLiteral("NAME")), name);
+    EXPECT_EQ(q.FieldByName(QStringLiteral("ID_1")), second);
+    EXPECT_EQ(q.FieldByName(QStringLiteral("NAME"))->AsString(), QStringLiteral("Alfa"));
+
+    q.Close();
+    q.setSQL(QStringLiteral("select NAME, CAST(ID AS VARCHAR(5)) as ID from MASTER where ID = 2"));
+    q.Open();
+    EXPECT_EQ(q.FieldByName(QStringLiteral("NAME")), name);
+    EXPECT_NE(q.FieldByName(QStringLiteral("ID")), id);
+    EXPECT_EQ(q.FieldByName(QStringLiteral("ID"))->Index(), 1);
+    EXPECT_EQ(q.FieldByName(QStringLiteral("ID"))->AsString(), QStringLiteral("2"));
+}
+
+// The statements follow the columns each opening has, the columns left out
+// and the keys, also when the same table was given statements before.
+TEST_F(QueryTest, TableStatementsFollowEachOpeningsColumnsAndKeys)
+{
+    const struct {
+        const char *select;
+        QStringList keys, notStored;
+        const char *modify;
+    } cases[] = {
+        { "select ID, NAME from MASTER", { QStringLiteral("ID") }, {},
+            "update MASTER set\nID = :ID,\nNAME = :NAME\nwhere ID = :OLD_ID" },
+        { "select ID from MASTER", { QStringLiteral("ID") }, {},
+            "update MASTER set\nID = :ID\nwhere ID = :OLD_ID" },
+        { "select ID, NAME from MASTER", { QStringLiteral("ID") }, { QStringLiteral("name") },
+            "update MASTER set\nID = :ID\nwhere ID = :OLD_ID" },
+        { "select ID, NAME from MASTER", { QStringLiteral("NAME") }, {},
+            "update MASTER set\nID = :ID,\nNAME = :NAME\nwhere NAME = :OLD_NAME" },
+        { "select ID, NAME from MASTER", { QStringLiteral("ID") }, {},
+            "update MASTER set\nID = :ID,\nNAME = :NAME\nwhere ID = :OLD_ID" },
+    };
+    for (const auto &c : cases) {
+        Query q(m_conn.get(), m_t.get());
+        q.setSQL(QLatin1String(c.select));
+        q.Open();
+        SetTableUpdateSql(q, QStringLiteral("MASTER"), c.keys, c.notStored);
+        EXPECT_EQ(q.Update.ModifySQL, QLatin1String(c.modify)) << c.select;
+        EXPECT_EQ(q.Update.InsertSQL.count(QLatin1Char(':')), q.Update.ModifySQL.count(QLatin1Char(',')) + 1)
+            << c.select;
+    }
 }
