@@ -48,6 +48,7 @@
 #include "payroll/tooaegaruanded/isikutooaeg.h"
 #include "platform/db/dataset.h"
 #include "platform/ui/uiservice.h"
+#include "platform/ui/windowfit.h"
 
 #include <QAction>
 #include <QApplication>
@@ -441,6 +442,9 @@ void TfmMainPalk::ShowMdiChild(QWidget *form)
     for (QWidget *w = form; w && !sub; w = w->parentWidget())
         sub = qobject_cast<QMdiSubWindow *>(w);
     if (!sub) sub = MdiArea->addSubWindow(form);
+    // Sized to its contents within the area, and kept inside it, as every
+    // window of the program opens.
+    ui::fitWindow(*sub);
     // The new window takes the state of the one in front: maximised stays
     // maximised, a minimised one is no model.
     QMdiSubWindow *active = MdiArea->activeSubWindow();

@@ -1,10 +1,12 @@
 #include "payroll/maksmine/tuletamaksmised.h"
 
 #include "common/payments/paymentorderfile.h"
+#include "common/shell/conversions.h"
 #include "common/shell/hourglass.h"
 #include "common/shell/language.h"
 #include "payroll/paydata/toopalkfirma.h"
 #include "platform/ui/uiservice.h"
+#include "platform/ui/windowfit.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -23,6 +25,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -33,9 +36,10 @@ TfmTuletaMaksmised *TfmTuletaMaksmised::Instance = nullptr;
 namespace
 {
 
+// As every other grid of the program shows money.
 QString money(double x)
 {
-    return QLocale(QLocale::Estonian).toString(x, 'f', 2);
+    return FloatToText(x);
 }
 
 QString dateText(const QDate &d)
@@ -166,9 +170,26 @@ QDialogButtonBox *okJata(QDialog &dialog)
     return buttons;
 }
 
+// A grid that asks for the width of its columns, so that its window opens
+// or widens to show them within the screen.
+class TVeergudeGrid : public QTableWidget
+{
+public:
+    using QTableWidget::QTableWidget;
+    QSize sizeHint() const override
+    {
+        QSize hint = QTableWidget::sizeHint();
+        const int columns = horizontalHeader()->length() + 2 * frameWidth()
+            + (verticalHeader()->isVisible() ? verticalHeader()->width() : 0)
+            + style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+        hint.setWidth(qMax(hint.width(), columns));
+        return hint;
+    }
+};
+
 QTableWidget *grid(QWidget *owner, const QStringList &captions)
 {
-    auto *g = new QTableWidget(0, int(captions.size()), owner);
+    auto *g = new TVeergudeGrid(0, int(captions.size()), owner);
     g->setHorizontalHeaderLabels(captions);
     g->setEditTriggers(QAbstractItemView::NoEditTriggers);
     g->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -279,7 +300,7 @@ TfmTuletaMaksmised::TfmTuletaMaksmised(TdmTooPalkFirma &palk, QWidget *owner)
     auto *totals = new QHBoxLayout(panKokku);
     totals->setContentsMargins(0, 0, 0, 0);
     auto *currencies = new QVBoxLayout;
-    auto *lblVal = new QLabel(_(QStringLiteral("Kokku &valuutad:")), panKokku);
+    lblVal = new QLabel(_(QStringLiteral("Kokku &valuutad:")), panKokku);
     currencies->addWidget(lblVal);
     grValuutad = grid(panKokku,
         { _(QStringLiteral("Val")), _(QStringLiteral("Kokku")), _(QStringLiteral("Ülekandega")),
@@ -327,24 +348,23 @@ TfmTuletaMaksmised::TfmTuletaMaksmised(TdmTooPalkFirma &palk, QWidget *owner)
             _(QStringLiteral("Makse seisund")), _(QStringLiteral("Meie pangakonto")),
             _(QStringLiteral("Makse selgitus")), _(QStringLiteral("Vm.dok nr")),
             _(QStringLiteral("Vm.dok nimi")), _(QStringLiteral("Vm.dok kuupäev")) });
-    // Fourteen columns fit the screen's width side by side with the buttons.
-    grMaksed->horizontalHeader()->setDefaultSectionSize(80);
     lblMaksed->setBuddy(grMaksed);
     left->addWidget(grMaksed);
     cbFilt = new QCheckBox(_(QStringLiteral("Näita valitud panga/kassa kaupa")), payments);
     cbFilt->setChecked(true);
     left->addWidget(cbFilt);
     paymentsLayout->addLayout(left, 1);
-    auto *rowButtons = new QVBoxLayout;
     const char *const captions[] = { "Maksmata", "Makse töös", "Makstud" };
     const char *const rowHints[] = { "Märgi aktiivne rida \"Maksmata\"", "Märgi aktiivne rida \"Makse töös\"",
         "Märgi aktiivne rida \"Makstud\"" };
     const char *const sumHints[] = { "Märgi aktiivse kokku-rea kõik maksed \"Maksmata\"",
         "Märgi aktiivse kokku-rea kõik maksed \"Makse töös\"",
         "Märgi aktiivse kokku-rea kõik maksed \"Makstud\"" };
+    // The row's buttons stand under its grid, which needs the whole width
+    // for its fourteen columns.
     auto *rowBox = new QWidget(payments);
     rowBox->setObjectName(QStringLiteral("panReaNupud"));
-    auto *rowBoxLayout = new QVBoxLayout(rowBox);
+    auto *rowBoxLayout = new QHBoxLayout(rowBox);
     rowBoxLayout->setContentsMargins(0, 0, 0, 0);
     for (int s = 2; s >= 0; --s) {
         btRida[s] = new QPushButton(_(QString::fromUtf8(captions[s])), rowBox);
@@ -372,8 +392,7 @@ TfmTuletaMaksmised::TfmTuletaMaksmised(TdmTooPalkFirma &palk, QWidget *owner)
         if (r >= 0 && AvaPalgaOrder) AvaPalgaOrder(Maksmine.Maksed[r].headId, Maksmine.Maksed[r].versioon);
     });
     rowBoxLayout->addStretch();
-    rowButtons->addWidget(rowBox);
-    paymentsLayout->addLayout(rowButtons);
+    left->insertWidget(left->indexOf(cbFilt), rowBox);
     body->addWidget(payments, 3);
 
     auto *sums = new QWidget(this);
@@ -470,6 +489,7 @@ void TfmTuletaMaksmised::TaidaVaheTabel()
     naitaPangad();
     // The totals only tell something with more than one currency or bank.
     grValuutad->setVisible(m_valuutad.size() > 1);
+    lblVal->setVisible(grValuutad->isVisibleTo(panKokku));
     panKokku->setVisible(m_valuutad.size() > 1 || Maksmine.Pangad().size() > 1);
     naitaSummad();
     grSummad->setCurrentCell(m_summad.isEmpty() ? -1 : 0, 0);
@@ -574,6 +594,7 @@ void TfmTuletaMaksmised::naitaSummad()
         put(grSummad, i, 3, money(s.makseToos), true);
         put(grSummad, i, 4, money(s.makstud), true);
     }
+    grSummad->resizeColumnsToContents();
     if (current >= 0 && current < m_summad.size()) grSummad->setCurrentCell(current, 0);
     m_taidab = false;
     btKinnita->setEnabled(Maksmine.OnMuudetud());
@@ -619,6 +640,14 @@ void TfmTuletaMaksmised::naita()
         put(grMaksed, n, 13, dateText(m.vmDokKuup));
         if (m_read[n] == keep) goTo = n;
     }
+    // Every caption whole, and the texts as far as fourteen columns leave
+    // room beside the buttons: a long account or explanation is cut, never
+    // a caption.
+    grMaksed->resizeColumnsToContents();
+    for (int c = 0; c < grMaksed->columnCount(); ++c)
+        grMaksed->setColumnWidth(
+            c, qMax(grMaksed->horizontalHeader()->sectionSizeHint(c), qMin(grMaksed->columnWidth(c), 110)));
+    ui::widenToContents(*grMaksed);
     grMaksed->setCurrentCell(goTo, 0);
     uuendaNupud();
 }

@@ -98,5 +98,6 @@ private:
     QPushButton *btRida[3] {};
     QPushButton *btKokku[3] {};
     QLabel *lblKokku = nullptr;
+    QLabel *lblVal = nullptr;
     bool m_taidab = false;
 };
