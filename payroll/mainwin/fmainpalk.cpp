@@ -17,6 +17,7 @@
 #include "common/shell/linkmessenger.h"
 #include "common/shell/listtransbaas.h"
 #include "common/shell/mainwindowparts.h"
+#include "common/shell/mdibaas.h"
 #include "common/shell/mdilistbaas.h"
 #include "common/shell/savecomplist.h"
 #include "common/shell/smallwindows.h"
@@ -442,8 +443,9 @@ void TfmMainPalk::ShowMdiChild(QWidget *form)
     for (QWidget *w = form; w && !sub; w = w->parentWidget())
         sub = qobject_cast<QMdiSubWindow *>(w);
     if (!sub) sub = MdiArea->addSubWindow(form);
-    // Sized to its contents within the area, and kept inside it, as every
-    // window of the program opens.
+    // Its remembered place first, then sized to its contents within the
+    // area and kept inside it, as every window of the program opens.
+    if (auto *window = qobject_cast<TfmMDIBaas *>(form)) window->AfterConstruction();
     ui::fitWindow(*sub);
     // The new window takes the state of the one in front: maximised stays
     // maximised, a minimised one is no model.

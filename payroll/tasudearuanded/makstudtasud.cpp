@@ -10,6 +10,7 @@
 #include "payroll/palkbase/kuupalglopp.h"
 #include "payroll/paydata/toopalkfirma.h"
 #include "payroll/payorders/palgamaksmine.h"
+#include "payroll/tasudearuanded/arvestatudtasud.h"
 #include "platform/db/datasetmodel.h"
 #include "platform/db/field.h"
 #include "platform/db/params.h"
@@ -252,7 +253,9 @@ void TfmMakstudTasudAru::BuildSql(QStringList &sql)
     QString perText;
     if (Params.freeTextMode) {
         perText = Params.periodFilterText.trimmed();
-        PerioodiKirjeldus = perText;
+        // One period chosen from the list is named by its dates, not by
+        // the number the filter holds; a typed range stays as typed.
+        PerioodiKirjeldus = ArvestatudPerioodiKirjeldus(Params, *trAruanne);
     } else if (Params.periodId > 0) {
         perText = QString::number(Params.periodId);
         PerioodiKirjeldus = Params.periodName;

@@ -164,7 +164,7 @@ TEST(SindorRoad, ThePaidPaySummaryOfTheMonthShowsEachPersonsOrdersAndTaxes)
         lines << params->item(i)->text();
     EXPECT_EQ(lines,
         (QStringList {
-            QStringLiteral("Palgaperiood: %1").arg(period), QStringLiteral("Makseperiood: kogu") }));
+            QStringLiteral("Palgaperiood: 01.11.2026-30.11.2026"), QStringLiteral("Makseperiood: kogu") }));
 
     auto *grid = report->findChild<QTableView *>(QStringLiteral("DBGrid1"));
     ASSERT_TRUE(grid);
