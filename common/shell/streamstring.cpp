@@ -64,7 +64,9 @@ QByteArray dropCutUtf8Tail(const QByteArray &bytes)
 // than the rest of the reading.
 QString decodeStored(const QByteArray &bytes)
 {
-    if (!hasHighByte(bytes)) return bytes.isEmpty() ? rtl::ansiDecode(bytes) : QString::fromLatin1(bytes);
+    // Empty, as the converter gives it: empty but not null.
+    if (bytes.isEmpty()) return QString(QLatin1String(""));
+    if (!hasHighByte(bytes)) return QString::fromLatin1(bytes);
     if (rtl::isWellFormedUtf8(bytes)) {
         QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
         return utf8.decode(bytes);
