@@ -44,6 +44,18 @@
 // statements it prepares for each entry), and the act's head select with
 // the asset's values (PV_SUMMAD) is read nine times an asset as the act is
 // opened, saved and posted.
+// The posting makes a new entry module for every act, which prepared all of
+// its statements again (a quarter of the posting's time). They are now kept
+// prepared on the connection when a module goes and taken by the next one
+// (the module's transactions keep them, Database::keepStatement), the
+// savepoints around a post that re-reads its row are prepared once, and the
+// posting description's texts in plain ASCII are read without opening a
+// code-page converter for each. No statement's text changed. Prepares fell
+// to 2 % of the posting; what is left of it is the server's work (the row
+// inserts, POST_KANNE and the commit). Before and after, run one after the
+// other on the same loaded machine:
+//     200 assets: 9.5, 12.6 and 13.0 ms an asset before, 7.3 ms after;
+//   2,000 assets: 11.6 ms an asset before, 9.2 ms after.
 
 #include "bench/benchrun.h"
 #include "common/dbcore/maindata.h"

@@ -14,6 +14,16 @@
 // the person alone, the optimiser walked every order of the month for each
 // one and a person of a 3,000-person month cost 9.6 ms of calculation
 // instead of 1.4 ms.
+// The confirmation makes a new entry module for every order, which prepared
+// all of its statements again: 30 % of the posting's time, and the
+// savepoints around each post that re-reads its row were prepared twice
+// each. The statements are now kept prepared on the connection between
+// modules (Database::keepStatement) and the savepoints prepared once; no
+// statement's text changed. Before and after, run one after the other on the
+// same loaded machine:
+//    1,000 persons: 7.5 and 6.5 ms a person before, 5.8 and 4.3 ms after;
+//   10,000 persons: 7.9 ms a person before, 6.2 ms after (plain inserts
+//                   1.1 and 0.8 ms in the same runs).
 
 #include "bench/benchrun.h"
 #include "common/dbcore/maindata.h"

@@ -92,6 +92,10 @@ TdmKanne::TdmKanne(TdmTolvarMainData &mainData, TdmLaduMainData *ladu, QObject *
     trKanne.Params = { QStringLiteral("read_committed"), QStringLiteral("rec_version"),
         QStringLiteral("wait"), QStringLiteral("lock_timeout=10") };
     trUusViide.Params = db::ReadCommittedNoWait();
+    // A module is made for every document that a run posts, and its texts
+    // are the same each time: prepared once for the connection.
+    for (db::Transaction *t : { &trKanne, &trValKorr, &trUusViide, &trTehLiikLugeja, &trKonteeringuLugeja })
+        t->KeepsPrepared = true;
 
     quKandeHead.setSQL(
         QStringLiteral("SELECT %1 FROM KANDE_HEAD WHERE HEAD_ID = :HEAD_ID").arg(QLatin1String(HeadFields)));

@@ -40,11 +40,15 @@ void ExtVarSetText(db::Param &param, const QString &text)
 
 TdmKanneExtVar::TdmKanneExtVar(TdmTolvarMainData &mainData, TdmLaduMainData *ladu, QObject *owner)
     : TdmKanneDesktop(mainData, ladu, owner)
+    , sqlUusKanneID(&trKanne)
     , sqlEditKanneEmptyID(&trKanne)
     , sqlUpdKandePais(&trKanne)
     , sqlInsertKandeRida(&trKanne)
     , sqlYtleKandeNr(&trKanne)
 {
+    // A statement, not the journal's dataset: a run makes a module for every
+    // document, and a dataset builds its fields at every opening.
+    sqlUusKanneID.setSQL(QStringLiteral("SELECT HEAD_ID FROM UUS_KANNE(:KANDE_NR)"));
     sqlEditKanneEmptyID.setSQL(QStringLiteral("SELECT NEW_HEAD_ID FROM EDIT_KANNE_EMPTY(:HEAD_ID)"));
     sqlUpdKandePais.setSQL(QStringLiteral(
         "UPDATE KANDE_HEAD SET DOK_KUUP = :DOK_KUUP, DOK_NR = :DOK_NR, DOK_TYYP = :DOK_TYYP, "
@@ -79,12 +83,8 @@ bool TdmKanneExtVar::NewKanneHead()
 {
     KandeNr = 0;
     if (!trKanne.Active()) trKanne.StartTransaction();
-    quUusKanneID.Close();
-    quUusKanneID.ParamByName(QStringLiteral("KANDE_NR")).setValue(0);
-    quUusKanneID.Open();
-    const int headId
-        = quUusKanneID.IsEmpty() ? 0 : quUusKanneID.FieldByName(QStringLiteral("HEAD_ID"))->AsInteger();
-    quUusKanneID.Close();
+    sqlUusKanneID.ParamByName(QStringLiteral("KANDE_NR")).setValue(0);
+    const int headId = ExtVarFirstInt(sqlUusKanneID, "HEAD_ID");
     PrevDokTyyp.clear();
     PrevDokNr = -1;
     return StartBuild(headId, 0);

@@ -42,6 +42,7 @@ public:
     ~TdmKanneExtVar() override;
 
     // --- the statements of the entry under construction, all in trKanne
+    db::SqlStatement sqlUusKanneID; // a new entry's head
     db::SqlStatement sqlEditKanneEmptyID; // an empty editing version of an entry
     db::SqlStatement sqlUpdKandePais; // the head, by HEAD_ID of the version built
     db::SqlStatement sqlInsertKandeRida; // one row

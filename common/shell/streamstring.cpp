@@ -58,9 +58,16 @@ QByteArray dropCutUtf8Tail(const QByteArray &bytes)
 
 // A stored U+FEFF is part of the text the writer was given, not a mark to
 // drop (QString::fromUtf8 would drop it at the start).
+// Plain ASCII reads alike in UTF-8 and in every ANSI code page; most texts of
+// a stored description are, and a description is read again for every entry
+// a run posts, where a code-page converter opened for each text cost more
+// than the rest of the reading.
 QString decodeStored(const QByteArray &bytes)
 {
-    if (hasHighByte(bytes) && rtl::isWellFormedUtf8(bytes)) {
+    // Empty, as the converter gives it: empty but not null.
+    if (bytes.isEmpty()) return QString(QLatin1String(""));
+    if (!hasHighByte(bytes)) return QString::fromLatin1(bytes);
+    if (rtl::isWellFormedUtf8(bytes)) {
         QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
         return utf8.decode(bytes);
     }

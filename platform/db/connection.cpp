@@ -7,6 +7,7 @@
 #include <ibase.h>
 
 #include <QFileInfo>
+#include <QHash>
 #include <algorithm>
 #include <atomic>
 #include <mutex>
@@ -87,6 +88,39 @@ struct Database::Impl {
     bool lost = false;
     fb::TextCodec codec;
     std::vector<Transaction *> transactions;
+    // The statements kept for reuse, by the text sent to the server. A few of
+    // one text serve the modules alive at once; the bound in all keeps texts
+    // that are made anew each time from growing the attachment's memory.
+    static constexpr int kKeptOfOneText = 4;
+    static constexpr int kKeptInAll = 256;
+    QHash<QByteArray, std::vector<fb::KeptStatement>> kept;
+    int keptCount = 0;
+
+    // Frees a kept statement on a live attachment, or only lets go of the
+    // handles when the attachment is gone.
+    static void discard(fb::KeptStatement &k, bool live)
+    {
+        if (k.stmt && live) {
+            fb::Status status;
+            try {
+                k.stmt->free(status.wrapper());
+                k.stmt = nullptr; // released by a successful free
+            } catch (const Firebird::FbException &) {
+            }
+        }
+        fb::release(k.stmt);
+        fb::release(k.in);
+        fb::release(k.out);
+    }
+
+    void discardKept(bool live)
+    {
+        for (auto &list : kept)
+            for (fb::KeptStatement &k : list)
+                discard(k, live);
+        kept.clear();
+        keptCount = 0;
+    }
 
     // Before the attachment goes: what was not committed is rolled back; a
     // transaction the server has already lost only forgets its handle.
@@ -157,6 +191,7 @@ Database::~Database()
     } catch (const DbError &) {
         // Nothing can be reported from a destructor; the attachment is gone.
     }
+    d->discardKept(false);
     if (d->att) {
         d->att->release();
         d->att = nullptr;
@@ -228,6 +263,7 @@ void Database::Disconnect()
     }
     if (BeforeDisconnect) BeforeDisconnect(*this);
     d->rollbackActiveTransactions();
+    d->discardKept(true);
     connectionEnded(d->connectionId);
     fb::Status status;
     try {
@@ -253,6 +289,7 @@ void Database::connectionLost()
     const auto transactions = d->transactions;
     for (Transaction *t : transactions)
         t->forgetHandle();
+    d->discardKept(false);
     connectionEnded(d->connectionId);
     d->att->release();
     d->att = nullptr;
@@ -264,6 +301,7 @@ void Database::DropDatabase()
     checkConnected();
     if (BeforeDisconnect) BeforeDisconnect(*this);
     d->rollbackActiveTransactions();
+    d->discardKept(true);
     fb::call([&](Firebird::ThrowStatusWrapper *st) { d->att->dropDatabase(st); });
     d->att = nullptr; // released by a successful drop
     connectionEnded(d->connectionId);
@@ -291,6 +329,46 @@ QString Database::charSet() const
 const fb::TextCodec &Database::codec() const
 {
     return d->codec;
+}
+
+bool Database::takeKeptStatement(const QByteArray &sql, fb::KeptStatement &out)
+{
+    const auto it = d->kept.find(sql);
+    if (it == d->kept.end() || it->empty()) return false;
+    out = it->back();
+    it->pop_back();
+    if (it->empty()) d->kept.erase(it);
+    --d->keptCount;
+    return true;
+}
+
+void Database::keepStatement(const QByteArray &sql, const fb::KeptStatement &statement)
+{
+    fb::KeptStatement k = statement;
+    if (!d->att) {
+        Impl::discard(k, false);
+        return;
+    }
+    // Texts made anew each time would fill the room for good; starting
+    // afresh costs the few that are used again one prepare each.
+    if (d->keptCount >= Impl::kKeptInAll) d->discardKept(true);
+    std::vector<fb::KeptStatement> &list = d->kept[sql];
+    if (int(list.size()) >= Impl::kKeptOfOneText) {
+        Impl::discard(k, true);
+        return;
+    }
+    list.push_back(k);
+    ++d->keptCount;
+}
+
+void Database::dropKeptStatements()
+{
+    d->discardKept(d->att != nullptr);
+}
+
+int Database::keptStatementCount() const
+{
+    return d->keptCount;
 }
 
 quint64 Database::connectionId() const

@@ -2,6 +2,7 @@
 
 #include "platform/db/dberror.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -14,6 +15,8 @@ class IAttachment;
 class IStatus;
 class IMaster;
 class IUtil;
+class IStatement;
+class IMessageMetadata;
 }
 
 namespace db
@@ -23,6 +26,16 @@ class Transaction;
 namespace fb
 {
 class TextCodec;
+
+// A prepared statement whose owner let it go, with what its describing
+// needs, waiting on its attachment for the next statement of the same text.
+struct KeptStatement {
+    Firebird::IStatement *stmt = nullptr;
+    Firebird::IMessageMetadata *in = nullptr;
+    Firebird::IMessageMetadata *out = nullptr;
+    unsigned type = 0;
+    bool hasCursor = false;
+};
 }
 
 // Prepares the Firebird client before its first use: unless FIREBIRD is
@@ -98,6 +111,18 @@ public:
     // A call failed because the server or the network went away: forget the
     // attachment and every transaction handle (nothing can be rolled back).
     void connectionLost();
+
+    // Prepared statements kept by their text (as sent) after their owners
+    // let them go: a module made for every document prepares the same texts
+    // each time, and a prepare costs many times what running them does.
+    // Only statements that asked to be kept come here (fb::Statement); a
+    // few of each text and a bounded number in all are held, the rest are
+    // freed. They go with the attachment, and before any DDL runs on it, so
+    // that no held statement keeps an object in use or runs an old version.
+    bool takeKeptStatement(const QByteArray &sql, fb::KeptStatement &out);
+    void keepStatement(const QByteArray &sql, const fb::KeptStatement &statement);
+    void dropKeptStatements();
+    int keptStatementCount() const;
 
 private:
     struct Impl;

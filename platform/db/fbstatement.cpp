@@ -153,6 +153,24 @@ void Statement::prepare(Transaction *t)
     m_att = db->attachment();
     m_codec = db->codec();
     const QByteArray sql = m_codec.encode(m_prepared);
+    const bool keep = m_keepAlways || t->KeepsPrepared;
+    KeptStatement kept;
+    if (keep && db->takeKeptStatement(sql, kept)) {
+        m_stmt = kept.stmt;
+        m_inDescribed = kept.in;
+        m_outMeta = kept.out;
+        m_type = kept.type;
+        m_hasCursor = kept.hasCursor;
+        m_sent = sql;
+        try {
+            describe();
+        } catch (...) {
+            unprepare();
+            throw;
+        }
+        m_keep = true;
+        return;
+    }
     Status st;
     try {
         m_stmt = m_att->prepare(st.wrapper(), t->handle(), unsigned(sql.size()), sql.constData(),
@@ -173,6 +191,9 @@ void Statement::prepare(Transaction *t)
         unprepare();
         throw;
     }
+    // A definition changes what later statements mean, so it is never kept.
+    m_keep = keep && m_type != isc_info_sql_stmt_ddl;
+    if (m_keep) m_sent = sql;
 }
 
 void Statement::describe()
@@ -285,6 +306,14 @@ void Statement::closeCursor()
 void Statement::unprepare()
 {
     closeCursor();
+    if (m_stmt && m_keep && connectionAlive(m_connectionId)) {
+        m_db->keepStatement(m_sent, KeptStatement { m_stmt, m_inDescribed, m_outMeta, m_type, m_hasCursor });
+        m_stmt = nullptr;
+        m_inDescribed = nullptr;
+        m_outMeta = nullptr;
+    }
+    m_keep = false;
+    m_sent.clear();
     if (m_stmt) {
         Status st;
         const bool live = connectionAlive(m_connectionId);
@@ -322,6 +351,9 @@ void Statement::execute(Transaction *t)
             QStringLiteral("Transactions are started and ended by their own objects, not by SQL text"));
     t->ensureStarted();
     closeCursor();
+    // A kept statement would hold an object that the definition changes or
+    // drops, or run its old version afterwards.
+    if (m_type == isc_info_sql_stmt_ddl) m_db->dropKeptStatements();
     m_tra = t->handle();
     bind(t);
     m_rowsAffected = 0;

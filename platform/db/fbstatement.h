@@ -57,7 +57,11 @@ public:
     void prepare(Transaction *t);
     bool isPreparedFor(const Transaction *t) const;
     bool isPrepared() const { return m_stmt != nullptr; }
+    // Lets the prepared statement go: kept on its attachment for the next
+    // statement of the same text when it asked to be (setKeepPrepared, or
+    // prepared on a transaction that KeepsPrepared), else freed.
     void unprepare();
+    void setKeepPrepared(bool on) { m_keepAlways = on; }
     unsigned statementType() const { return m_type; }
     bool hasCursor() const { return m_hasCursor; }
     // The declared type of the first marker of the named parameter.
@@ -128,6 +132,9 @@ private:
     QString m_sql;
     bool m_paramCheck = true;
     QString m_prepared; // the text sent to the server
+    QByteArray m_sent; // the same, encoded, under which a kept statement waits
+    bool m_keepAlways = false;
+    bool m_keep = false; // of the statement prepared now
     QStringList m_positions; // parameter name of each marker
     Params m_params;
 

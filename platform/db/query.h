@@ -42,6 +42,10 @@ public:
     void Prepare();
     bool Prepared() const;
     void Unprepare();
+    // Keeps the prepared statement on the attachment for the next statement
+    // of the same text once this one lets it go (Transaction::KeepsPrepared
+    // does the same for every statement of a transaction).
+    void setKeepPrepared(bool on);
 
     Params &params();
     Param &ParamByName(const QString &name) { return params().ParamByName(name); }

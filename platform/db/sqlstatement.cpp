@@ -74,6 +74,11 @@ void SqlStatement::setTransaction(Transaction *t)
     d->attach(t);
 }
 
+void SqlStatement::setKeepPrepared(bool on)
+{
+    d->stmt.setKeepPrepared(on);
+}
+
 void SqlStatement::setSQL(const QString &sql)
 {
     d->stmt.setSql(sql, ParamCheck);

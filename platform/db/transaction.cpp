@@ -323,6 +323,8 @@ Savepoint::~Savepoint()
 void Savepoint::run(const QString &verb)
 {
     SqlStatement s(&m_t);
+    // The same few texts run around every post that re-reads its row.
+    s.setKeepPrepared(true);
     s.setSQL(verb + fb::quoteIdentifier(m_name));
     s.ExecQuery();
     s.Close();

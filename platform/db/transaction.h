@@ -35,6 +35,11 @@ public:
     Transaction &operator=(const Transaction &) = delete;
 
     QStringList Params;
+    // Statements prepared on this transaction are kept prepared on the
+    // attachment when their owners let them go, for the next statement of
+    // the same text (Database::keepStatement): for the work of modules that
+    // are made again for every document.
+    bool KeepsPrepared = false;
 
     Database *DefaultDatabase() const;
     void setDefaultDatabase(Database *db);

@@ -344,3 +344,89 @@ TEST_F(StatementTest, ARaisedExceptionGivesItsOwnText)
     const DbError other(QStringLiteral("violation of FOREIGN KEY constraint\n-At trigger 'X'"), -530);
     EXPECT_EQ(other.raisedText(), other.message());
 }
+
+// A module made for every document lets its statements go and makes them
+// again: on a transaction that keeps them, the next statement of the same
+// text runs the one already prepared, each user has its own while both are
+// alive, and a definition or a disconnect leaves none behind.
+TEST_F(StatementTest, KeptStatementsServeTheNextOfTheirTextAlone)
+{
+    m_t->KeepsPrepared = true;
+    auto define = [this](const char *sql) {
+        SqlStatement s(m_t.get());
+        s.ParamCheck = false;
+        s.setSQL(QLatin1String(sql));
+        s.ExecQuery();
+    };
+    const QString series = QStringLiteral("select I, SQ from SERIES(:N)");
+    {
+        SqlStatement s(m_t.get());
+        s.setSQL(series);
+        s.ParamByName(QStringLiteral("N")).setAsInteger(2);
+        s.ExecQuery();
+        EXPECT_EQ(s.AsInteger(1), 1);
+    }
+    EXPECT_EQ(m_conn->keptStatementCount(), 1);
+    {
+        // Two of one text at once: one cursor each, and the kept one is taken.
+        SqlStatement a(m_t.get()), b(m_t.get());
+        a.setSQL(series);
+        b.setSQL(series);
+        a.ParamByName(QStringLiteral("N")).setAsInteger(3);
+        b.ParamByName(QStringLiteral("N")).setAsInteger(5);
+        a.ExecQuery();
+        b.ExecQuery();
+        EXPECT_EQ(m_conn->keptStatementCount(), 0);
+        int rowsA = 0, rowsB = 0;
+        for (; !b.Eof(); b.Next())
+            ++rowsB;
+        for (; !a.Eof(); a.Next())
+            rowsA += a.AsInteger(1);
+        EXPECT_EQ(rowsB, 5);
+        EXPECT_EQ(rowsA, 1 + 4 + 9);
+    }
+    EXPECT_EQ(m_conn->keptStatementCount(), 2);
+
+    // A table that a kept statement reads can still be dropped on the same
+    // attachment, and a procedure changed runs as changed.
+    define("create table KEPT_T (ID integer)");
+    m_t->Commit();
+    {
+        SqlStatement s(m_t.get());
+        s.setSQL(QStringLiteral("select count(*) from KEPT_T"));
+        s.ExecQuery();
+        s.setSQL(QStringLiteral("execute procedure ADD_ONE(1, 'a')"));
+        s.ExecQuery();
+        EXPECT_EQ(s.AsInteger(0), 2);
+    }
+    define("alter procedure ADD_ONE(A integer, B varchar(10)) returns (R integer, S varchar(20)) "
+           "as begin R = :A + 100; S = :B; end");
+    EXPECT_EQ(m_conn->keptStatementCount(), 0);
+    define("drop table KEPT_T");
+    EXPECT_NO_THROW(m_t->Commit());
+    {
+        SqlStatement s(m_t.get());
+        s.setSQL(QStringLiteral("execute procedure ADD_ONE(1, 'a')"));
+        s.ExecQuery();
+        EXPECT_EQ(s.AsInteger(0), 101);
+    }
+    define("alter procedure ADD_ONE(A integer, B varchar(10)) returns (R integer, S varchar(20)) "
+           "as begin R = :A + 1; S = :B || '!;'; end");
+    m_t->Commit();
+
+    {
+        SqlStatement s(m_t.get());
+        s.setSQL(series);
+        s.ParamByName(QStringLiteral("N")).setAsInteger(1);
+        s.ExecQuery();
+    }
+    EXPECT_EQ(m_conn->keptStatementCount(), 1);
+    m_conn->Disconnect();
+    EXPECT_EQ(m_conn->keptStatementCount(), 0);
+    m_conn->Connect();
+    SqlStatement s(m_t.get());
+    s.setSQL(series);
+    s.ParamByName(QStringLiteral("N")).setAsInteger(4);
+    s.ExecQuery();
+    EXPECT_EQ(s.AsInteger(1), 1);
+}

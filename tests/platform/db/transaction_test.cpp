@@ -334,3 +334,36 @@ TEST_F(TransactionTest, ObjectsOutliveEachOtherSafely)
     EXPECT_EQ(t2.DefaultDatabase(), nullptr);
     EXPECT_THROW(s.ExecQuery(), DbError);
 }
+
+// The savepoint statements stay prepared from one savepoint to the next, in
+// one transaction and in the next: each still takes back only its own work,
+// and a nested one only its part.
+TEST_F(TransactionTest, SavepointsTakeBackTheirOwnWorkEachTime)
+{
+    auto a = s_db->connect();
+    Transaction t(a.get());
+    for (int round = 0; round < 2; ++round) {
+        const int id = 500 + 10 * round;
+        exec(t, QStringLiteral("insert into MASTER (ID, NAME) values (%1, 'kept %1')").arg(id));
+        {
+            Savepoint outer(t, QStringLiteral("SP_TEST"));
+            exec(t, QStringLiteral("insert into MASTER (ID, NAME) values (%1, 'kept %1')").arg(id + 1));
+            {
+                Savepoint inner(t, QStringLiteral("SP_INNER"));
+                exec(t, QStringLiteral("insert into MASTER (ID, NAME) values (%1, 'kept %1')").arg(id + 2));
+                EXPECT_TRUE(inner.rollback());
+            }
+            EXPECT_EQ(count(t, QStringLiteral("ID between %1 and %2").arg(id).arg(id + 2)), 2);
+        }
+        EXPECT_EQ(count(t, QStringLiteral("ID between %1 and %2").arg(id).arg(id + 2)), 1);
+        {
+            Savepoint kept(t, QStringLiteral("SP_TEST"));
+            exec(t, QStringLiteral("insert into MASTER (ID, NAME) values (%1, 'kept %1')").arg(id + 3));
+            kept.release();
+        }
+        EXPECT_EQ(count(t, QStringLiteral("ID between %1 and %2").arg(id).arg(id + 3)), 2);
+        t.Commit();
+    }
+    exec(t, QStringLiteral("delete from MASTER where ID between 500 and 519"));
+    t.Commit();
+}
