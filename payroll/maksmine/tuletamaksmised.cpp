@@ -490,6 +490,9 @@ void TfmTuletaMaksmised::TaidaVaheTabel()
     // The totals only tell something with more than one currency or bank.
     grValuutad->setVisible(m_valuutad.size() > 1);
     lblVal->setVisible(grValuutad->isVisibleTo(panKokku));
+    // Without the currencies the banks take their room.
+    if (auto *totals = qobject_cast<QHBoxLayout *>(panKokku->layout()))
+        totals->setStretch(0, grValuutad->isVisibleTo(panKokku) ? 1 : 0);
     panKokku->setVisible(m_valuutad.size() > 1 || Maksmine.Pangad().size() > 1);
     naitaSummad();
     grSummad->setCurrentCell(m_summad.isEmpty() ? -1 : 0, 0);

@@ -266,6 +266,11 @@ void TfmPalgaOrderid::titleColumns()
             f->DisplayLabel = _(QString::fromUtf8(c.label));
     for (const char *name : kOrderHidden)
         if (db::Field *f = list->FindField(QLatin1String(name))) f->Visible = false;
+    // The sums as money, as the card list shows them.
+    for (const char *name : { "VALJA_MAKSTA", "TASUD_KOKKU", "KINNIPEETUD_MAKSUD", "KINNIPIDAMISED_KOKKU",
+             "MAKSUVABA_TULU", "POHITASU_MAAR" })
+        if (db::Field *f = list->FindField(QLatin1String(name)))
+            f->DisplayFormat = QStringLiteral("#,##0.00");
     MasterModel()->syncColumns();
 }
 

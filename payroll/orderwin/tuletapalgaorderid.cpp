@@ -1,5 +1,6 @@
 #include "payroll/orderwin/tuletapalgaorderid.h"
 
+#include "common/shell/conversions.h"
 #include "common/shell/helperfun.h"
 #include "common/shell/hourglass.h"
 #include "common/shell/language.h"
@@ -49,7 +50,12 @@ public:
             = { "Valuuta", "Isik", "Tasuliik", "Periood", "Arvestatud", "Makstud", "Maksmata", "Maksame" };
         return _(QString::fromUtf8(captions[section]));
     }
-    static QString raha(double x) { return QLocale(QLocale::Estonian).toString(x, 'f', 2); }
+    // Shown as every grid of the program shows money; edited without the
+    // thousands apart, as it is typed.
+    static QString raha(int role, double x)
+    {
+        return role == Qt::EditRole ? QLocale(QLocale::Estonian).toString(x, 'f', 2) : FloatToText(x);
+    }
     QVariant data(const QModelIndex &index, int role) const override
     {
         if (!index.isValid()) return {};
@@ -75,13 +81,13 @@ public:
             return r.perAlgus.toString(QStringLiteral("dd.MM.yyyy")) + QLatin1Char('-')
                 + r.perLopp.toString(QStringLiteral("dd.MM.yyyy"));
         case Arvestatud:
-            return raha(r.arvestatud);
+            return raha(role, r.arvestatud);
         case Makstud:
-            return raha(r.makstud);
+            return raha(role, r.makstud);
         case Maksmata:
-            return raha(r.jaak() - r.maksameVaart());
+            return raha(role, r.jaak() - r.maksameVaart());
         case Maksame:
-            return r.maksame.has_value() ? raha(*r.maksame) : QString();
+            return r.maksame.has_value() ? raha(role, *r.maksame) : QString();
         }
         return {};
     }
