@@ -360,6 +360,17 @@ void TdmPalgaOrder::buildHead()
     h.BeforeEdit = [this](db::DataSet &) { quPalgaOrdHeadBeforeEdit(); };
     h.BeforePost = [this](db::DataSet &) { quPalgaOrdHeadBeforePost(); };
     h.AfterPost = [this](db::DataSet &) { quPalgaOrdHeadAfterPost(); };
+    // The state in words and the sums as money, as the card shows its own.
+    h.AfterOpen = [this](db::DataSet &ds) {
+        if (db::Field *f = ds.FindField(QStringLiteral("STATE")))
+            f->OnGetText = [this](const db::Field &field, bool display) {
+                return OnPalgaDokStateGetText(field, display);
+            };
+        for (const char *name : { "TASUD_KOKKU", "KINNIPEETUD_MAKSUD", "KINNIPIDAMISED_KOKKU", "VALJA_MAKSTA",
+                 "MAKSUVABA_TULU", "POHITASU_MAAR" })
+            if (db::Field *f = ds.FindField(QLatin1String(name)))
+                f->DisplayFormat = QStringLiteral("#,##0.00");
+    };
 }
 
 void TdmPalgaOrder::buildDetails()
