@@ -43,8 +43,8 @@ void fillDemoPayCardKind(db::Transaction &t)
                 "DOKUMENDI_PAIS.PER_ALGUS + ' - ' + DOKUMENDI_PAIS.PER_LOPP + '  Välja maksta ' + "
                 "DOKUMENDI_PAIS.VALJA_MAKSTA + ' ' + DOKUMENDI_PAIS.VAL_KOOD"),
             QStringLiteral("DOKUMENDI_READ"),
-            { { "Tasuliik", "TOOTASU_LIIGID_KOOD", 70 }, { "Kaart", "PALGA_AK_NR", 60 },
-                { "Summa", "SUM_VAL", 80 } }));
+            { { "Tasuliik", "TOOTASU_LIIGID_KOOD", 70 }, { "Nimetus", "TOOTASU_LIIGID_NIMI", 160 },
+                { "Kaart", "PALGA_AK_NR", 60 }, { "Summa", "SUM_VAL", 80, "#,##0.00" } }));
     execDemo(t,
         QStringLiteral("UPDATE TEH_LIIK SET TRYKIVORM_ID = (SELECT MAX(VORM_ID) FROM TRYKIVORMID "
                        "WHERE DOK_KLASS = :P0 AND VORM_NIMI = :P1), TRYKIVORM_OMA = 2 "

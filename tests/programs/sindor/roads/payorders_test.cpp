@@ -240,6 +240,9 @@ TEST(SindorRoad, TheMonthsCardsBecomePayOrdersThatAreChangedConfirmedAndPrinted)
     const QString text = road::pdfText(QDir(folder.path()).filePath(files.first()));
     EXPECT_TRUE(text.contains(QStringLiteral("PALGAORDER"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Kadri Kuusk"))) << text.toStdString();
+    // Her month's salary as money, named.
+    EXPECT_TRUE(text.contains(QStringLiteral("Kuupalk"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("1 800,00"))) << text.toStdString();
 
     // The demo stays as the other roads expect it: no orders, the cards open.
     closeWindow(*list);
