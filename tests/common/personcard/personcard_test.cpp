@@ -206,7 +206,7 @@ TEST_F(PersonCard, SaveRefusesAnIncompleteCardWithItsMessage)
         int subAccount;
     };
     const Case cases[] = {
-        { "TOOSUHE_ALATES", "NULL", "VIGA: Veerg 'Töötab_alates' on nõutav!", 701 },
+        { "TOOSUHE_ALATES", "NULL", "VIGA: Veerg 'Töötab alates' on nõutav!", 701 },
         { "ISIKUKOOD", "NULL", "VIGA: Veerg 'Isikukood' on nõutav!", 702 },
         { "MUUDAT_KIRJELDUS", "'   '",
             "VIGA: Muudatuste jõustumise kuupäeva ja alusdokumentide veergude täitmine on nõutav!", 703 },
@@ -644,7 +644,7 @@ TEST_F(PersonCard, ThePayrollCardNeedsOnePayAccountAndABalanceWithinTheEmploymen
         { "left today", {}, false, true, QDate(), {} },
         { "balance on the start", { QDate() }, false, false, QDate(2024, 3, 1), {} },
         { "balance a day early", { QDate() }, false, false, QDate(2024, 2, 29),
-            QStringLiteral("VIGA: Algsaldo kuupäev ei saa olla väiksem kui Töötab_alates!") },
+            QStringLiteral("VIGA: Algsaldo kuupäev ei saa olla väiksem kui Töötab alates!") },
     };
     int subAccount = 720;
     for (const Case &c : cases) {

@@ -200,9 +200,9 @@ TEST_F(PersonCards, CardFieldsShowTheirLabelsAndTexts)
     cards->quIsikuKaardid.Open();
     db::Query &list = cards->quIsikuKaardid;
     EXPECT_EQ(list.FieldByName(QStringLiteral("TOR_TOOT_LIIK_ID"))->DisplayName(),
-        QStringLiteral("TÖR_Töötamise_Liik"));
+        QStringLiteral("TÖR töötamise liik"));
     EXPECT_EQ(list.FieldByName(QStringLiteral("TL_LOPET_LIIK_NIMI"))->DisplayName(),
-        QStringLiteral("Lõpetamise_alus"));
+        QStringLiteral("Lõpetamise alus"));
     EXPECT_FALSE(list.FieldByName(QStringLiteral("TL_LOPET_LIIK_KOOD"))->Visible);
     ASSERT_TRUE(list.Locate(QStringLiteral("I_K_ID"), 3));
     EXPECT_EQ(
@@ -213,7 +213,7 @@ TEST_F(PersonCards, CardFieldsShowTheirLabelsAndTexts)
     EXPECT_EQ(list.FieldByName(QStringLiteral("HARID_TASE_NIMI"))->AsString(), QStringLiteral("Kõrgharidus"));
     EXPECT_EQ(list.FieldByName(QStringLiteral("ISIK_DOK_NIMI"))->AsString(), QStringLiteral("Pass"));
     EXPECT_EQ(
-        list.FieldByName(QStringLiteral("HARID_TASE_NIMI"))->DisplayName(), QStringLiteral("HaridusTase"));
+        list.FieldByName(QStringLiteral("HARID_TASE_NIMI"))->DisplayName(), QStringLiteral("Haridustase"));
     list.Edit();
     list.FieldByName(QStringLiteral("HARID_TASE_KOOD"))->setAsString(QStringLiteral("POHI"));
     EXPECT_EQ(list.FieldByName(QStringLiteral("HARID_TASE_NIMI"))->AsString(), QStringLiteral("Põhiharidus"));
@@ -323,7 +323,7 @@ TEST_F(PersonCards, RegisterNoticesFollowTheCard)
         { 3, QStringLiteral("Koostame töötamise registri kande töötamise lõpetamise"),
             "512;T;39001010000;;;;15.01.2020;ATL;;2512;;31.01.2024;TLS_88;;;;;;\r", {} },
         { 5, QStringLiteral("Koostame töötamise registreerimise"), {},
-            QStringLiteral("TÖR_Töötamise_Liik määratama") },
+            QStringLiteral("TÖR töötamise liik määratama") },
     };
     int made = 0;
     for (const Case &c : cases) {
@@ -431,7 +431,7 @@ TEST_F(PersonCards, ASuspensionNoticeNamesTheEmploymentOfItsStart)
         }
         return QStringLiteral("no error");
     };
-    EXPECT_EQ(error("'2019-12-31'"), QStringLiteral("Isiku TÖR_ID määratama"));
+    EXPECT_EQ(error("'2019-12-31'"), QStringLiteral("Isiku TÖR ID määratama"));
     EXPECT_EQ(error("null"), QStringLiteral("Töölepingu peatamise alguskuupäev väärtustamata"));
     EXPECT_EQ(files().size(), 2);
     EXPECT_EQ(boxes->pendingAnswers(), 0u);
