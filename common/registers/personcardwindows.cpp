@@ -625,7 +625,7 @@ std::unique_ptr<db::Query> terminationGroundsQuery()
         db::SetDisplayLabels(ds,
             { { "TL_LOPET_LIIK_KOOD", _(QStringLiteral("Kood")) },
                 { "TL_LOPET_LIIK_NIMI", _(QStringLiteral("Nimi")) },
-                { "TOR_TL_LOPET_KOOD", _(QStringLiteral("TÖR_Kood")) },
+                { "TOR_TL_LOPET_KOOD", _(QStringLiteral("TÖR kood")) },
                 { "RIIGI_KOOD", _(QStringLiteral("Riik")) } });
     };
     return query;
