@@ -169,25 +169,9 @@ public:
         }
         if (name.startsWith(maksuMaar))
             return m_k.GetMaksuMaar(name.mid(maksuMaar.size()), &found, m_valuuta, m_paev, m_isik);
-        using Dated = int (TPalgaKonstandid::*)(int, TIsikuKaardiData &, const QDate &);
-        static const std::pair<const char *, Dated> kuupaevaga[] = {
-            { "ISIKUL_KOGUM_PENSION", &TPalgaKonstandid::GetKogumPension },
-            { "ISIK_ON_PENSIONAR", &TPalgaKonstandid::GetOnPensionar },
-            { "ISIKU_VANUS_A", &TPalgaKonstandid::GetIsikuVanus },
-            { "ISIK_SEOS_LIIK", &TPalgaKonstandid::GetIsikSeosLiik },
-            { "ISIK_ON_RESIDENT", &TPalgaKonstandid::GetOnResident },
-            { "ISIK_ON_TOOKOHT_RIIGIS", &TPalgaKonstandid::GetTookohtRiigis },
-            { "ISIK_ON_JUHATUSE_LIIGE", &TPalgaKonstandid::GetJuhatuseLiige },
-            { "ISIK_ON_NOUKOGU_LIIGE", &TPalgaKonstandid::GetNoukoguLiige },
-        };
-        for (const auto &[nimi, getter] : kuupaevaga)
-            if (name == QLatin1String(nimi)) {
-                found = true;
-                return (m_k.*getter)(m_isik, m_kaart, m_paev);
-            }
-        if (name == QLatin1String("ISIKU_OSALUSE_MAAR")) {
-            found = true;
-            return m_k.GetOsaluseMaar(m_isik, m_kaart, m_paev);
+        {
+            const double vaartus = m_k.GetIsikuMuutuja(name, m_isik, m_kaart, m_paev, found);
+            if (found) return vaartus;
         }
         if (name == QLatin1String("ISIKU_TOOAJA_MAAR")) {
             found = true;

@@ -638,27 +638,9 @@ double TdmPalgaDokBaas::GetVariable(const QString &name, bool &found)
     if (name.startsWith(TmPiir))
         return k.GetIsikuTmPiir(person, c, &found, name.mid(TmPiir.size()), GetIsikuKuupaev(name));
 
-    using Dated = int (TPalgaKonstandid::*)(int, TIsikuKaardiData &, const QDate &);
-    static const std::pair<const char *, Dated> byPersonDate[] = {
-        { "ISIKUL_KOGUM_PENSION", &TPalgaKonstandid::GetKogumPension },
-        { "ISIKUL_KOGUM_PENS_AVALD_2010", &TPalgaKonstandid::GetKogumPensAvald2010 },
-        { "ISIKUL_KOGUM_PENS_AVALD_2014_2017", &TPalgaKonstandid::GetKogumPensAvald2014 },
-        { "ISIK_ON_PENSIONAR", &TPalgaKonstandid::GetOnPensionar },
-        { "ISIKU_VANUS_A", &TPalgaKonstandid::GetIsikuVanus },
-        { "ISIK_SEOS_LIIK", &TPalgaKonstandid::GetIsikSeosLiik },
-        { "ISIK_ON_RESIDENT", &TPalgaKonstandid::GetOnResident },
-        { "ISIK_ON_TOOKOHT_RIIGIS", &TPalgaKonstandid::GetTookohtRiigis },
-        { "ISIK_ON_JUHATUSE_LIIGE", &TPalgaKonstandid::GetJuhatuseLiige },
-        { "ISIK_ON_NOUKOGU_LIIGE", &TPalgaKonstandid::GetNoukoguLiige },
-    };
-    for (const auto &[varName, getter] : byPersonDate)
-        if (name == QLatin1String(varName)) {
-            found = true;
-            return (k.*getter)(person, c, GetIsikuKuupaev(name));
-        }
-    if (name == QLatin1String("ISIKU_OSALUSE_MAAR")) {
-        found = true;
-        return k.GetOsaluseMaar(person, c, GetIsikuKuupaev(name));
+    {
+        const double value = k.GetIsikuMuutuja(name, person, c, GetIsikuKuupaev(name), found);
+        if (found) return value;
     }
     if (name == QLatin1String("ISIKU_TOOAJA_MAAR")) {
         found = true;

@@ -368,6 +368,30 @@ double TPalgaKonstandid::GetTooajaMaar(int personId, TIsikuKaardiData &cache, co
     return cache.OsaliseTooajaMaar;
 }
 
+double TPalgaKonstandid::GetIsikuMuutuja(
+    const QString &name, int personId, TIsikuKaardiData &cache, const QDate &date, bool &found)
+{
+    using Dated = int (TPalgaKonstandid::*)(int, TIsikuKaardiData &, const QDate &);
+    static const std::pair<const char *, Dated> byPersonDate[] = {
+        { "ISIKUL_KOGUM_PENSION", &TPalgaKonstandid::GetKogumPension },
+        { "ISIKUL_KOGUM_PENS_AVALD_2010", &TPalgaKonstandid::GetKogumPensAvald2010 },
+        { "ISIKUL_KOGUM_PENS_AVALD_2014_2017", &TPalgaKonstandid::GetKogumPensAvald2014 },
+        { "ISIK_ON_PENSIONAR", &TPalgaKonstandid::GetOnPensionar },
+        { "ISIKU_VANUS_A", &TPalgaKonstandid::GetIsikuVanus },
+        { "ISIK_SEOS_LIIK", &TPalgaKonstandid::GetIsikSeosLiik },
+        { "ISIK_ON_RESIDENT", &TPalgaKonstandid::GetOnResident },
+        { "ISIK_ON_TOOKOHT_RIIGIS", &TPalgaKonstandid::GetTookohtRiigis },
+        { "ISIK_ON_JUHATUSE_LIIGE", &TPalgaKonstandid::GetJuhatuseLiige },
+        { "ISIK_ON_NOUKOGU_LIIGE", &TPalgaKonstandid::GetNoukoguLiige },
+    };
+    found = true;
+    for (const auto &[varName, getter] : byPersonDate)
+        if (name == QLatin1String(varName)) return (this->*getter)(personId, cache, date);
+    if (name == QLatin1String("ISIKU_OSALUSE_MAAR")) return GetOsaluseMaar(personId, cache, date);
+    found = false;
+    return 0;
+}
+
 QString TPalgaKonstandid::GetA1E101RiigiKood(int personId, TIsikuKaardiData &cache, const QDate &date)
 {
     loadDated(personId, cache, date);

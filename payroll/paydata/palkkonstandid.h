@@ -125,6 +125,12 @@ public:
     // 1 when the card holds 0.
     double GetTooajaMaar(int personId, TIsikuKaardiData &cache, const QDate &date);
     QString GetA1E101RiigiKood(int personId, TIsikuKaardiData &cache, const QDate &date);
+    // The person's dated formula variables by name (ISIKUL_KOGUM_PENSION,
+    // ISIK_ON_PENSIONAR, ISIKU_VANUS_A, ISIK_SEOS_LIIK, the residency, board
+    // and share variables), as every payroll formula reads them; found is
+    // false for any other name.
+    double GetIsikuMuutuja(
+        const QString &name, int personId, TIsikuKaardiData &cache, const QDate &date, bool &found);
 
     // The share (0 to 1) of the period's days that a work-capacity pension
     // covers within the employment.
