@@ -911,13 +911,18 @@ QList<QWidget *> Rastel::windows() const
     return all;
 }
 
-void Rastel::closeWindow(QWidget &window)
+void closeWindow(QWidget &window)
 {
     QWidget *frame = &window;
     while (frame && !qobject_cast<QMdiSubWindow *>(frame))
         frame = frame->parentWidget();
     (frame ? frame : &window)->close();
     settle();
+}
+
+void Rastel::closeWindow(QWidget &window)
+{
+    road::closeWindow(window);
 }
 
 bool Rastel::close()

@@ -165,6 +165,8 @@ bool standOn(QAbstractItemView &view, const QString &caption, const QString &tex
 bool standOnText(QAbstractItemView &view, const QString &text);
 // Whether a row of the view shows the text in one of its cells, blanks aside.
 bool showsText(QAbstractItemView &view, const QString &text);
+// An MDI window closed by its frame's close button, as the user closes it.
+void closeWindow(QWidget &window);
 // A company setting typed into a new row of the settings window
 // ("Süsteem" → "Seaded").
 void typeSetting(QWidget &settings, const QString &name, const QString &value);

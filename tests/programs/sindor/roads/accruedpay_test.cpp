@@ -16,7 +16,6 @@
 #include <QDir>
 #include <QFile>
 #include <QListWidget>
-#include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QRadioButton>
 #include <QTableView>
@@ -50,15 +49,6 @@ void choosePeriod(road::Sindor &sindor, QWidget &dialog, const QString &period)
         road::click(list, QStringLiteral("OK"));
     });
     edit->ClickButton();
-}
-
-void closeWindow(QWidget &window)
-{
-    QWidget *frame = &window;
-    while (frame && !qobject_cast<QMdiSubWindow *>(frame))
-        frame = frame->parentWidget();
-    (frame ? frame : &window)->close();
-    road::settle();
 }
 
 // The report's three grids: the periods, the persons, the pay kinds.
@@ -238,7 +228,7 @@ TEST(SindorRoad, TheAccruedPayReportShowsTheMonthsCardsPerPersonAndPayKind)
     for (const QString &expected :
         { QStringLiteral("Arvestatud tasude koond"), kNovember, person, names.last().trimmed() })
         EXPECT_TRUE(printed.contains(expected)) << expected.toStdString() << " in " << printed.toStdString();
-    closeWindow(*report);
+    road::closeWindow(*report);
 
     // Each card a line of its own, with the orders that paid it; a double
     // click opens the card.
@@ -266,8 +256,8 @@ TEST(SindorRoad, TheAccruedPayReportShowsTheMonthsCardsPerPersonAndPayKind)
     EXPECT_TRUE(
         road::waitFor([&] { return sindor.main().FindPalgaArvestKaartWindow(head) != nullptr; }, 3000))
         << seen(sindor).toStdString();
-    if (QWidget *card = sindor.main().FindPalgaArvestKaartWindow(head)) closeWindow(*card);
-    closeWindow(*report);
+    if (QWidget *card = sindor.main().FindPalgaArvestKaartWindow(head)) road::closeWindow(*card);
+    road::closeWindow(*report);
 
     // Only confirmed cards: the month's cards are not, so the month is not
     // there.
@@ -282,7 +272,7 @@ TEST(SindorRoad, TheAccruedPayReportShowsTheMonthsCardsPerPersonAndPayKind)
     ASSERT_TRUE(report);
     EXPECT_FALSE(road::column(*grid(*report, "DBGrid1"), QStringLiteral("Perioodi algus"))
                      .contains(QStringLiteral("01.11.2026")));
-    closeWindow(*report);
+    road::closeWindow(*report);
 }
 
 } // namespace sindorroad::accruedpayroad

@@ -14,7 +14,6 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QRadioButton>
 #include <QTableView>
@@ -83,15 +82,6 @@ void doubleClick(QTableView &grid, int row, int column)
     road::settle(100);
 }
 
-void closeWindow(QWidget &window)
-{
-    QWidget *frame = &window;
-    while (frame && !qobject_cast<QMdiSubWindow *>(frame))
-        frame = frame->parentWidget();
-    (frame ? frame : &window)->close();
-    road::settle();
-}
-
 } // namespace
 
 TEST(SindorRoad, ThePaidPaySummaryOfTheMonthShowsEachPersonsOrdersAndTaxes)
@@ -117,7 +107,7 @@ TEST(SindorRoad, ThePaidPaySummaryOfTheMonthShowsEachPersonsOrdersAndTaxes)
     road::type(QString::number(period));
     road::click(*cardList, QStringLiteral("Otsi"));
     road::click(*cardList, QStringLiteral("Kinnita kõik"));
-    closeWindow(*cardList);
+    road::closeWindow(*cardList);
     sindor.menu({ QStringLiteral("Tööprotsess"), QStringLiteral("Tasude väljamaksmine"),
         QStringLiteral("Koosta palgaorderid") });
     QWidget *making = sindor.activeWindow();
@@ -137,7 +127,7 @@ TEST(SindorRoad, ThePaidPaySummaryOfTheMonthShowsEachPersonsOrdersAndTaxes)
     });
     road::click(*making, QStringLiteral("Koosta"));
     ASSERT_EQ(sindor.boxes().pending(), 0) << seen(sindor).toStdString();
-    closeWindow(*making);
+    road::closeWindow(*making);
     const QString orders
         = QStringLiteral("FROM PALGAORDERI_HEAD O WHERE O.P_PER_ID = %1 AND O.STATE IN (0, 4)").arg(period);
     const int people = int(value(sindor, QStringLiteral("SELECT COUNT(DISTINCT O.I_K_ID) ") + orders));
@@ -209,7 +199,7 @@ TEST(SindorRoad, ThePaidPaySummaryOfTheMonthShowsEachPersonsOrdersAndTaxes)
         0.005);
     EXPECT_TRUE(road::column(*taxes, QStringLiteral("Maksuliik")).contains(QStringLiteral("0001")));
     EXPECT_FALSE(road::column(*taxes, QStringLiteral("Maksuliigi nimi")).value(0).trimmed().isEmpty());
-    closeWindow(*report);
+    road::closeWindow(*report);
 
     // Each order apart, with the card it paid; a double click on Kadri's
     // opens her order. The dialog remembers the period.
@@ -247,8 +237,8 @@ TEST(SindorRoad, ThePaidPaySummaryOfTheMonthShowsEachPersonsOrdersAndTaxes)
     EXPECT_TRUE(
         road::waitFor([&] { return sindor.main().FindPalgaOrderWindow(order[0].toInt()) != nullptr; }, 3000))
         << seen(sindor).toStdString();
-    if (QWidget *window = sindor.main().FindPalgaOrderWindow(order[0].toInt())) closeWindow(*window);
-    closeWindow(*report);
+    if (QWidget *window = sindor.main().FindPalgaOrderWindow(order[0].toInt())) road::closeWindow(*window);
+    road::closeWindow(*report);
 
     // The demo stays as the other roads expect it: no orders, the cards open.
     road::companySql(QStringLiteral("DELETE FROM PALGAORDERI_HEAD WHERE P_PER_ID = %1").arg(period));

@@ -11,7 +11,6 @@
 
 #include <QAbstractItemView>
 #include <QDir>
-#include <QMdiSubWindow>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -65,15 +64,6 @@ double sum(const QStringList &shown)
     for (const QString &text : shown)
         if (!text.trimmed().isEmpty()) total += road::shownAmount(text);
     return total;
-}
-
-void closeWindow(QWidget &window)
-{
-    QWidget *frame = &window;
-    while (frame && !qobject_cast<QMdiSubWindow *>(frame))
-        frame = frame->parentWidget();
-    (frame ? frame : &window)->close();
-    road::settle();
 }
 
 // Kadri's card opened from the list with "Ava".
@@ -149,7 +139,7 @@ TEST(SindorRoad, TheMonthsPayCardsAreConfirmedPostedAndPrinted)
     ASSERT_FALSE(totals.isEmpty());
     EXPECT_NEAR(sum(road::column(*totals.first(), QStringLiteral("Arvestatud"))), kadriGross, 0.001)
         << road::headers(*totals.first()).join('|').toStdString();
-    closeWindow(*card);
+    road::closeWindow(*card);
 
     // Every card confirmed, each with its valid entry.
     sindor.boxes().clearSeen();
@@ -198,7 +188,7 @@ TEST(SindorRoad, TheMonthsPayCardsAreConfirmedPostedAndPrinted)
     EXPECT_TRUE(historyCaptions.contains(QStringLiteral("Versioon")))
         << historyCaptions.join('|').toStdString();
     EXPECT_GE(versions, 1);
-    closeWindow(*card);
+    road::closeWindow(*card);
 
     // Kadri's card to a PDF file of the rule's name in the chosen folder.
     QTemporaryDir folder;
@@ -257,7 +247,7 @@ TEST(SindorRoad, ANewBlankCardIsOpenedForThePersonAndPeriodChosen)
     const int before
         = number(sindor, QStringLiteral("SELECT COUNT(*) FROM PALGA_AK_HEAD WHERE LISAKAART = 1"));
     sindor.boxes().answer(QStringLiteral("Ei"));
-    closeWindow(*card);
+    road::closeWindow(*card);
     EXPECT_EQ(
         number(sindor, QStringLiteral("SELECT COUNT(*) FROM PALGA_AK_HEAD WHERE LISAKAART = 1")), before);
 }

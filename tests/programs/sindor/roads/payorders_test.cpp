@@ -12,7 +12,6 @@
 #include <QAbstractItemView>
 #include <QDir>
 #include <QLineEdit>
-#include <QMdiSubWindow>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -58,15 +57,6 @@ int number(road::Sindor &sindor, const QString &sql)
     return sindor.companyRows(sql).value(0).value(0).toInt();
 }
 
-void closeWindow(QWidget &window)
-{
-    QWidget *frame = &window;
-    while (frame && !qobject_cast<QMdiSubWindow *>(frame))
-        frame = frame->parentWidget();
-    (frame ? frame : &window)->close();
-    road::settle();
-}
-
 int rowOf(QAbstractItemView &grid, const QString &caption, const QString &text)
 {
     const QStringList shown = road::column(grid, caption);
@@ -106,7 +96,7 @@ TEST(SindorRoad, TheMonthsCardsBecomePayOrdersThatAreChangedConfirmedAndPrinted)
                       + QStringLiteral(" AND H.KINNITATUD IS NULL")),
         0)
         << seen(sindor).toStdString();
-    closeWindow(*cardList);
+    road::closeWindow(*cardList);
     const QString unpaid
         = QStringLiteral("SELECT SUM(K.ARVESTATUD_VAL - K.MAKSTUD_VAL) FROM PALGA_AK_KOOND K "
                          "JOIN PALGA_AK_HEAD H ON H.PALGA_AK_HEAD_ID = K.PALGA_AK_HEAD_ID "
@@ -223,7 +213,7 @@ TEST(SindorRoad, TheMonthsCardsBecomePayOrdersThatAreChangedConfirmedAndPrinted)
     road::click(*order, QStringLiteral("Muuda"));
     EXPECT_TRUE(seen(sindor).contains(QStringLiteral("Dokument on kinnitatud, ei saa muuta!")))
         << seen(sindor).toStdString();
-    closeWindow(*order);
+    road::closeWindow(*order);
 
     // Kadri's order to a PDF file of the rule's name in the chosen folder.
     QTemporaryDir folder;
@@ -245,7 +235,7 @@ TEST(SindorRoad, TheMonthsCardsBecomePayOrdersThatAreChangedConfirmedAndPrinted)
     EXPECT_TRUE(text.contains(QStringLiteral("1 800,00"))) << text.toStdString();
 
     // The demo stays as the other roads expect it: no orders, the cards open.
-    closeWindow(*list);
+    road::closeWindow(*list);
     road::companySql(QStringLiteral("DELETE FROM PALGAORDERI_HEAD WHERE P_PER_ID = %1").arg(period));
     road::companySql(
         QStringLiteral("UPDATE PALGA_AK_KOOND SET MAKSTUD_VAL = 0 WHERE PALGA_AK_HEAD_ID IN (SELECT "
@@ -271,7 +261,7 @@ TEST(SindorRoad, ANewBlankPayOrderIsOpenedAndLeavesNothingWhenLeftUnsaved)
     EXPECT_TRUE(order->windowTitle().endsWith(QStringLiteral(" - UUS")))
         << order->windowTitle().toStdString();
     sindor.boxes().answer(QStringLiteral("Ei"));
-    closeWindow(*order);
+    road::closeWindow(*order);
     EXPECT_EQ(number(sindor, count), before);
 }
 

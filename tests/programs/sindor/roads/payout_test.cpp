@@ -18,7 +18,6 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
-#include <QMdiSubWindow>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -65,15 +64,6 @@ road::Boxes::Fill choosePeriod(road::Sindor &sindor, const QString &period)
         });
         edit->ClickButton();
     };
-}
-
-void closeWindow(QWidget &window)
-{
-    QWidget *frame = &window;
-    while (frame && !qobject_cast<QMdiSubWindow *>(frame))
-        frame = frame->parentWidget();
-    (frame ? frame : &window)->close();
-    road::settle();
 }
 
 // The company documents folder as the user sets it: "Süsteem" →
@@ -144,7 +134,7 @@ TEST(SindorRoad, TheMonthsConfirmedCardsArePaidByBankTransferAndPosted)
                 QStringLiteral("SELECT COUNT(*) ") + kCards + QStringLiteral(" AND H.KINNITATUD IS NULL")),
             0)
             << seen(sindor).toStdString();
-        closeWindow(*cardList);
+        road::closeWindow(*cardList);
 
         // Every unpaid sum of the month into orders, paid on 7 December.
         sindor.menu({ QStringLiteral("Tööprotsess"), QStringLiteral("Tasude väljamaksmine"),
@@ -168,7 +158,7 @@ TEST(SindorRoad, TheMonthsConfirmedCardsArePaidByBankTransferAndPosted)
         ASSERT_EQ(sindor.boxes().pending(), 0) << seen(sindor).toStdString();
         ASSERT_EQ(number(sindor, QStringLiteral("SELECT COUNT(*) ") + orders), persons)
             << seen(sindor).toStdString();
-        closeWindow(*making);
+        road::closeWindow(*making);
         const double toPay = amount(sindor, QStringLiteral("SELECT SUM(O.VALJA_MAKSTA) ") + orders);
         ASSERT_GT(toPay, 0);
 
@@ -234,7 +224,7 @@ TEST(SindorRoad, TheMonthsConfirmedCardsArePaidByBankTransferAndPosted)
         road::click(*window, QStringLiteral("Kinnita"));
         EXPECT_EQ(sindor.boxes().pending(), 0) << seen(sindor).toStdString();
         EXPECT_EQ(window->grMaksed->rowCount(), 0) << seen(sindor).toStdString();
-        closeWindow(*window);
+        road::closeWindow(*window);
 
         // Each order paid, confirmed and in the journal as a pay order's entry
         // of its own amounts, debit equal to credit.
