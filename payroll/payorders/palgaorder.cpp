@@ -360,11 +360,20 @@ void TdmPalgaOrder::buildHead()
     h.BeforeEdit = [this](db::DataSet &) { quPalgaOrdHeadBeforeEdit(); };
     h.BeforePost = [this](db::DataSet &) { quPalgaOrdHeadBeforePost(); };
     h.AfterPost = [this](db::DataSet &) { quPalgaOrdHeadAfterPost(); };
-    // The state in words and the sums as money, as the card shows its own.
+    // The state in words, the period by its dates and the sums as money, as
+    // the card shows its own.
     h.AfterOpen = [this](db::DataSet &ds) {
         if (db::Field *f = ds.FindField(QStringLiteral("STATE")))
             f->OnGetText = [this](const db::Field &field, bool display) {
                 return OnPalgaDokStateGetText(field, display);
+            };
+        if (db::Field *f = ds.FindField(QStringLiteral("P_PER_ID")))
+            f->OnGetText = [](const db::Field &field, bool display) {
+                const db::DataSet *d = field.dataSet();
+                const db::Field *start = d->FindField(QStringLiteral("P_PER_ALGUS"));
+                const db::Field *end = d->FindField(QStringLiteral("P_PER_LOPP"));
+                if (!display || field.IsNull() || !start || !end || start->IsNull()) return field.AsString();
+                return TdmTooPalkFirma::PeriodName(start->AsDate(), end->AsDate());
             };
         for (const char *name : { "TASUD_KOKKU", "KINNIPEETUD_MAKSUD", "KINNIPIDAMISED_KOKKU", "VALJA_MAKSTA",
                  "MAKSUVABA_TULU", "POHITASU_MAAR" })
