@@ -10,6 +10,7 @@
 #include "common/shell/owncontrols.h"
 #include "payroll/finder/otsijapalk.h"
 #include "payroll/paydata/kinnipidamised.h"
+#include "payroll/puhkused/puhkuseaknad.h"
 #include "platform/db/dataset.h"
 #include "platform/db/field.h"
 #include "platform/ui/uiservice.h"
@@ -149,15 +150,7 @@ TfmKinniPidamine::TfmKinniPidamine(QWidget *owner, TdmKinniPidamised &data, bool
         auto *edit = bind(new TDBEditBtn(Panel1), field);
         edit->OnBtnClick = [this, edit](QObject *) {
             try {
-                db::Field *f = edit->Field();
-                if (!f) return;
-                finders::TLookupKind kind;
-                if (dmOtsija && dmOtsija->GetLookupKind(f->FieldName().toUpper(), kind)) {
-                    dmOtsija->LookupField(*f, QString(), true, m_data.quKinniPidamised.transaction());
-                } else if (dmMainData && dmMainData->DatePickers) {
-                    if (f->dataSet()->State() == db::DataSetState::Browse) f->dataSet()->Edit();
-                    dmMainData->DatePickers->PickDateForField(f);
-                }
+                if (db::Field *f = edit->Field()) ValiVormiValjale(*f, m_data.quKinniPidamised.transaction());
             } catch (...) {
                 ui::showCurrentException();
             }

@@ -302,6 +302,17 @@ bool TfmTLPeatumised::OpenDocument(bool isNew)
     return true;
 }
 
+void ValiVormiValjale(db::Field &field, db::Transaction *transaction)
+{
+    finders::TLookupKind kind;
+    if (dmOtsija && dmOtsija->GetLookupKind(field.FieldName().toUpper(), kind)) {
+        dmOtsija->LookupField(field, QString(), true, transaction);
+    } else if (dmMainData && dmMainData->DatePickers) {
+        if (field.dataSet()->State() == db::DataSetState::Browse) field.dataSet()->Edit();
+        dmMainData->DatePickers->PickDateForField(&field);
+    }
+}
+
 // --- the suspension's form ----------------------------------------------------------------
 
 TfmTLPeatumineEdit::TfmTLPeatumineEdit(QWidget *owner, TdmPuhkused &data, bool insert, int readOnly)
@@ -329,15 +340,7 @@ TfmTLPeatumineEdit::TfmTLPeatumineEdit(QWidget *owner, TdmPuhkused &data, bool i
         auto *edit = bind(new TDBEditBtn(Panel1), field);
         edit->OnBtnClick = [this, edit](QObject *) {
             try {
-                db::Field *f = edit->Field();
-                if (!f) return;
-                finders::TLookupKind kind;
-                if (dmOtsija && dmOtsija->GetLookupKind(f->FieldName().toUpper(), kind)) {
-                    dmOtsija->LookupField(*f, QString(), true, m_data.quTLPeatumised.transaction());
-                } else if (dmMainData && dmMainData->DatePickers) {
-                    if (f->dataSet()->State() == db::DataSetState::Browse) f->dataSet()->Edit();
-                    dmMainData->DatePickers->PickDateForField(f);
-                }
+                if (db::Field *f = edit->Field()) ValiVormiValjale(*f, m_data.quTLPeatumised.transaction());
             } catch (...) {
                 ui::showCurrentException();
             }

@@ -11,6 +11,11 @@ class TDBCheckBox;
 class TDBEdit;
 class TDBEditBtn;
 class TdmPuhkused;
+namespace db
+{
+class Field;
+class Transaction;
+} // namespace db
 struct TIsikPuhkuseleParams;
 
 // The vacation and suspension lists of the open company: MDI windows over
@@ -122,6 +127,10 @@ private:
 };
 
 // The one window of each list, made when there is none; the caller shows it.
+// The button of a form's field: the finder's list in choose mode when the
+// finder knows the field, else the calendar.
+void ValiVormiValjale(db::Field &field, db::Transaction *transaction);
+
 TfmPuhkuseGraafikud *PuhkuseGraafikudAken(int readOnly);
 TfmTegelikudPuhkused *TegelikudPuhkusedAken(int readOnly);
 TfmVtpKorr *VtpKorrAken(int readOnly);
