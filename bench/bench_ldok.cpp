@@ -249,6 +249,8 @@ struct Env {
                  "INSERT INTO KONTOPLAAN (KONTO_NR, KONTO_NIMI) VALUES ('2410', 'Käibemaks')",
                  "INSERT INTO PARTNER (PART_ID, NIMI, TYYP_KOOD, ISIKU_TYYP) VALUES (900, 'Puidukoda', 1, 0)",
                  "INSERT INTO OMA_LADU (OMA_LADU_ID, NIMI, RIIGI_KOOD) VALUES (1, 'Keskladu', 'EE')",
+                 // The base currency, which every company keeps.
+                 "INSERT INTO VALUUTAD (VAL_KOOD, NIMI) VALUES ('EUR', 'euro')",
              })
             site.companySql(file, QString::fromUtf8(sql));
         for (const Article &a : kArticles)
@@ -433,6 +435,9 @@ QString Differences()
     q.setSQL(QStringLiteral(
         "SELECT IIF(H.DOK_NR >= %1, 1, 0) AS SIDE, COUNT(*), SUM(H.KAUBAD_KOKKU_VAL), SUM(H.KAIBEMAKS_VAL), "
         "SUM(H.KOIK_KOKKU_VAL), SUM(H.DOK_TASUMISELE_KUULUB), "
+        // What the rows' insert trigger gives them: a number and the kind.
+        "SUM((SELECT COUNT(*) FROM L_DOK_READ R WHERE R.L_DOK_HEAD_ID = H.L_DOK_HEAD_ID "
+        "AND R.L_DOK_REA_NUM IS NOT NULL AND R.TEH_LIIK_KOOD = 'MYYK')), "
         "SUM((SELECT SUM(R.KOGUS * R.HIND_VAL) + SUM(R.KM_MAKSUST) + COUNT(*) FROM L_DOK_READ R "
         "WHERE R.L_DOK_HEAD_ID = H.L_DOK_HEAD_ID AND R.KM_ID = 22)), "
         "SUM((SELECT SUM(K.D_SUM) FROM KANDE_READ K WHERE K.HEAD_ID = H.KANDE_HEAD_ID)), "

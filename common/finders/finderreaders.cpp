@@ -352,6 +352,7 @@ bool TdmOtsija::GetArtikkelData(
                      .arg(QLatin1String(table), QLatin1String(key));
     };
     plain("ARTIKKEL.NIMI", K::Text, w.name);
+    plain("ARTIKKEL.YHIK", K::Text, w.unit);
     plain("LISAKULU_KONTO", K::Text, w.extraCostAccount);
     plain("LISAKULU_OPT", K::Integer, w.extraCostOption);
     plain("LISAKULU_POOL", K::Integer, w.extraCostSide);

@@ -318,7 +318,7 @@ public:
     // The values of an article a caller asks for (null: not wanted). Flags
     // are true when the column is 1.
     struct TArtikkelWanted {
-        QString *name = nullptr, *extraCostAccount = nullptr;
+        QString *name = nullptr, *extraCostAccount = nullptr, *unit = nullptr;
         int *extraCostOption = nullptr, *extraCostSide = nullptr;
         double *netWeight = nullptr, *grossWeight = nullptr;
         bool *stocked = nullptr;

@@ -25,6 +25,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QWidget;
@@ -145,6 +146,14 @@ public:
     // What made the last close or load fail, for the caller that turns the
     // failure into a code (FailedStep).
     std::exception_ptr LastStepError;
+    // Company defaults the template functions read on every row of a
+    // document ($DEF_TARNE_T's default delivery term, $DEF_HK's default
+    // price list by day), kept until the entry or document closes, so that
+    // a change made meanwhile counts from the next one.
+    struct TDocumentLookups {
+        std::optional<int> DeliveryTerm;
+        std::map<int, int> PriceListByDay;
+    } DocumentLookups;
     std::function<void(TdmKanne *)> OnSummadChanged;
 
     // Source handlers of plain modules that build entries from descriptions.

@@ -904,6 +904,8 @@ std::shared_ptr<kanne::ArtData> TdmKanne::LoadArtData(const QString &artId)
     kanne::ArtData &r = *record;
     TdmOtsija::TArtikkelWanted wanted;
     wanted.name = &r.Name;
+    QString unit;
+    wanted.unit = &unit;
     wanted.name2 = &r.Nimi2;
     wanted.name3 = &r.Nimi3;
     wanted.netWeight = &r.YhikuNetokaal;
@@ -931,6 +933,7 @@ std::shared_ptr<kanne::ArtData> TdmKanne::LoadArtData(const QString &artId)
     wanted.project = &r.ProjektId;
     wanted.contract = &r.LepingId;
     if (!dmOtsija->GetArtikkelData(key, trKanne, wanted)) return nullptr;
+    r.Yhik = unit;
     r.Name = TrimBlanksAndControls(r.Name);
     r.Nimi2 = TrimBlanksAndControls(r.Nimi2);
     r.Nimi3 = TrimBlanksAndControls(r.Nimi3);

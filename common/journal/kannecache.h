@@ -18,6 +18,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace db
@@ -305,6 +306,8 @@ struct ArtData : ::ArtData {
 
     QString Nimi2;
     QString Nimi3;
+    // The unit, where the record was read from the register itself.
+    std::optional<QString> Yhik;
     double YhikuNetokaal = 0;
     double YhikuBrutokaal = 0;
     bool Ladustatud = false;

@@ -425,7 +425,12 @@ void kanne::AddArticleFunctions(TFuncTable &t)
     t.Add(QStringLiteral("$DEF_HK"), 1, 3, [](ArtFnCall &c) {
         const rtl::TDateTime kuup = c.Date(3);
         int hk = c.Module.GetHinnakiriID(c.Int(1), c.Int(2), kuup);
-        if (hk == 0) {
+        const int dayKey = int(std::floor(kuup));
+        auto &knownLists = c.Module.DocumentLookups.PriceListByDay;
+        const auto known = hk == 0 ? knownLists.find(dayKey) : knownLists.end();
+        if (known != knownLists.end()) {
+            hk = known->second;
+        } else if (hk == 0) {
             // The company's default list: one in use on the day first, among
             // the others the one used longest; a replacement counts from its
             // own day on, and before that the list it replaces stays in force.
@@ -457,6 +462,7 @@ void kanne::AddArticleFunctions(TFuncTable &t)
                     hk = field("HK_ID")->AsInteger();
             }
             q.Close();
+            knownLists.emplace(dayKey, hk);
         }
         if (hk > 0)
             c.Result.SetInt(hk);

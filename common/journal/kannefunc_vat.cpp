@@ -211,11 +211,15 @@ void FnDefTerm(TFuncCall &c, bool delivery)
     }
     if (term <= 0) {
         if (delivery) {
-            db::Query &q = c.Select(
-                QStringLiteral("SELECT TARNE_T_ID AS TULEMUS FROM TARNE_T WHERE KASUTA_VAIKIMISI = 1"));
-            q.Open();
-            if (!q.IsEmpty()) term = q.FieldByName(QStringLiteral("TULEMUS"))->AsInteger();
-            q.Close();
+            std::optional<int> &known = m.DocumentLookups.DeliveryTerm;
+            if (!known) {
+                db::Query &q = c.Select(
+                    QStringLiteral("SELECT TARNE_T_ID AS TULEMUS FROM TARNE_T WHERE KASUTA_VAIKIMISI = 1"));
+                q.Open();
+                known = q.IsEmpty() ? 0 : q.FieldByName(QStringLiteral("TULEMUS"))->AsInteger();
+                q.Close();
+            }
+            term = *known;
         } else if (TTermsModule *terms = TermsOf(c)) {
             term = terms->GetDefaultPaymentTerm();
         }

@@ -163,6 +163,7 @@ int TdmKanne::LoadKanne(int headId)
 int TdmKanne::CloseKanne(bool commit)
 {
     LastStepError = nullptr;
+    DocumentLookups = {};
     if (FHeadId == 0 && !quKandeHead.Active()) return 0;
     try {
         UusKanne = false;

@@ -889,7 +889,7 @@ void DataSet::onMasterEvent(DataEvent e)
         break;
     case DataEvent::RowChanged:
         // Only a posted row; typing into the master's fields is not a move.
-        if (m_master && m_master->State() == DataSetState::Browse) masterChanged();
+        if (FollowsMasterPosts && m_master && m_master->State() == DataSetState::Browse) masterChanged();
         break;
     default:
         break;

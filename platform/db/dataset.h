@@ -116,6 +116,10 @@ public:
     void CheckBrowseMode();
     bool Modified() const { return m_modified; }
     bool ReadOnly = false;
+    // A detail opens again when its master row is posted, for what the
+    // master's post may have changed under it; one whose rows nothing of
+    // the master's stored row reaches follows only its master's moves.
+    bool FollowsMasterPosts = true;
 
     // --- events
     using Event = std::function<void(DataSet &)>;

@@ -31,8 +31,8 @@ UpdateSql TableUpdateSql(const QString &table, const QStringList &columns, const
     return u;
 }
 
-void SetTableUpdateSql(
-    db::Query &query, const QString &table, const QStringList &keyFields, const QStringList &notStored)
+void SetTableUpdateSql(db::Query &query, const QString &table, const QStringList &keyFields,
+    const QStringList &notStored, bool takeBackInserted)
 {
     // Lookup and calculated fields are the dataset's own, not the table's.
     QStringList stored;
@@ -45,11 +45,15 @@ void SetTableUpdateSql(
     // the statements of the same columns are made once.
     thread_local std::unordered_map<QString, db::UpdateSql> made;
     const QChar unit(0x1f);
-    const QString signature = table + unit + keyFields.join(unit) + unit + unit + stored.join(unit);
+    const QString signature = table + unit + keyFields.join(unit) + unit
+        + QLatin1String(takeBackInserted ? "R" : "") + unit + stored.join(unit);
     auto it = made.find(signature);
     if (it == made.end()) {
         if (made.size() >= 64) made.clear();
-        it = made.emplace(signature, TableUpdateSql(table, stored, keyFields)).first;
+        db::UpdateSql u = TableUpdateSql(table, stored, keyFields);
+        if (takeBackInserted)
+            u.InsertSQL += QStringLiteral("\nreturning ") + stored.join(QStringLiteral(", "));
+        it = made.emplace(signature, std::move(u)).first;
     }
     const db::UpdateSql &u = it->second;
     query.Update.InsertSQL = u.InsertSQL;

@@ -26,8 +26,11 @@ UpdateSql TableUpdateSql(const QString &table, const QStringList &columns, const
 // find the row by their values as read.
 // Called from the query's AfterOpen, so the statements follow the columns
 // the table really has. The refresh statement stays as it is.
-void SetTableUpdateSql(
-    Query &query, const QString &table, const QStringList &keyFields, const QStringList &notStored);
+// takeBackInserted: the insert returns the columns it wrote, so that what the
+// table's insert triggers set reaches the row, and the next modify, which
+// writes every column, keeps it instead of clearing it.
+void SetTableUpdateSql(Query &query, const QString &table, const QStringList &keyFields,
+    const QStringList &notStored, bool takeBackInserted = false);
 
 // Gives a new row its key from the generator when it has none, in the
 // transaction of the query the row belongs to; the row is stored with the

@@ -192,6 +192,12 @@ void TdmLDokDesktop::BuildDataSets()
 
     for (db::Query *detail : { &quLDokRead, &quLDokKM, &quKMStatic, &quLDokLisa, &quLDokSaldod })
         detail->setMaster(&quLDokHead);
+    // The head's post changes none of the stored rows, which the module
+    // itself writes and reads back (their insert returns what its trigger
+    // set, an article brings its unit): reading them all again after each
+    // change of a row, which posts the head with its new totals, cost a
+    // full select of the rows a row.
+    quLDokRead.FollowsMasterPosts = false;
 
     BindHeadEvents();
     BindRowEvents();
@@ -258,8 +264,10 @@ void TdmLDokDesktop::BindHeadEvents()
 void TdmLDokDesktop::BindRowEvents()
 {
     ChainEvent(quLDokRead.AfterOpen, [this](db::DataSet &) {
+        // The rows' insert trigger numbers the row and copies the kind and
+        // the weights to it; the rows are written whole after their formulas.
         db::SetTableUpdateSql(quLDokRead, QStringLiteral("L_DOK_READ"), { QStringLiteral("L_DOK_READ_ID") },
-            { QStringLiteral("YHIK") });
+            { QStringLiteral("YHIK") }, true);
         upLDokRead = quLDokRead.Update;
         if (!FEditable) quLDokRead.Update = {};
         quLDokRead.ReadOnly = !FEditable;
@@ -498,12 +506,14 @@ bool TdmLDokDesktop::FieldAcceptsChar(const db::Field &field, QChar ch) const
 
 double TdmLDokDesktop::KmMaar(int kmId)
 {
+    if (const auto known = FKmMaarad.find(kmId); known != FKmMaarad.end()) return known->second;
     db::SqlStatement &q = FKmMaar;
     q.setSQL(QStringLiteral("SELECT MAAR FROM KM_MAARAD WHERE KM_ID = :KM_ID"));
     q.ParamByName(QStringLiteral("KM_ID")).setValue(kmId);
     q.ExecQuery();
     const double maar = q.Eof() ? 0 : q.AsFloat(0);
     q.Close();
+    FKmMaarad.emplace(kmId, maar);
     return maar;
 }
 

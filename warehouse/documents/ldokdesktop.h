@@ -21,6 +21,7 @@
 #include <QString>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -505,6 +506,9 @@ private:
     double KmMaar(int kmId);
     // Kept prepared: the row totals ask it for every rate of every change.
     db::SqlStatement FKmMaar { &trKanne };
+    // The rates KmMaar read for the open version: the totals after every
+    // change of a row ask for them again.
+    std::map<int, double> FKmMaarad;
     // Kept prepared: every new row takes its key from it.
     db::SqlStatement FNewReadId { &trKanne };
 

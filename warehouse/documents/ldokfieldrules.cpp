@@ -581,7 +581,16 @@ void TdmLDokDesktop::RowArtIdChange(db::Field &field)
 {
     const QString artId = Trimmed(&field);
     if (artId.isEmpty()) return;
-    LoadArtData(artId);
+    const auto art = LoadArtData(artId);
+    // The rows are not read again after every change: an article set by
+    // code, not typed, brings its unit here, as the rows' join would.
+    if (db::Field *yhik = field.dataSet()->FindField(QStringLiteral("YHIK"));
+        yhik && art && art->Yhik && yhik->AsString() != *art->Yhik && field.dataSet()->Editing()) {
+        if (art->Yhik->isEmpty())
+            yhik->Clear();
+        else
+            yhik->setAsString(*art->Yhik);
+    }
     if (UsesListPrice(QStringLiteral("ART_ID"))) CalcSalesPrice(QStringLiteral("ART_ID"), false);
 }
 

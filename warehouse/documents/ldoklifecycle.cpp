@@ -18,6 +18,7 @@
 #include "platform/rtl/scopeguard.h"
 #include "platform/ui/uiservice.h"
 
+#include <QRegularExpression>
 #include <utility>
 
 namespace warehouse
@@ -25,6 +26,16 @@ namespace warehouse
 
 namespace
 {
+
+// The VAT rows a form's statement sums: the engine works them out again
+// after every change of the rows; only a statement that reads the stored
+// head needs the head's post to run it again.
+bool ReadsStoredHead(const TGridDesc &grid)
+{
+    static const QRegularExpression head(
+        QStringLiteral("\\bL_DOK_HEAD\\b"), QRegularExpression::CaseInsensitiveOption);
+    return head.match(grid.SQL.join(QLatin1Char('\n'))).hasMatch();
+}
 
 bool HasSqlText(const TGridDesc *grid)
 {
@@ -97,6 +108,7 @@ void TdmLDokDesktop::CloseAll()
 int TdmLDokDesktop::OpenLDok(int headId)
 {
     LaduData.CheckLookupVersions(false);
+    FKmMaarad.clear();
     if (!trKanne.Active()) trKanne.StartTransaction();
 
     quKandeRead.Close();
@@ -113,6 +125,7 @@ int TdmLDokDesktop::OpenLDok(int headId)
     const TGridDesc *kmGrid = grids ? grids->FindGrid(QStringLiteral("L_DOK_KM")) : nullptr;
     const TGridDesc *lisaGrid = grids ? grids->FindGrid(QStringLiteral("L_LISA_KULUD")) : nullptr;
     KMDataSet = kmGrid ? (HasSqlText(kmGrid) ? &quKMStatic : &quLDokKM) : nullptr;
+    quKMStatic.FollowsMasterPosts = !kmGrid || ReadsStoredHead(*kmGrid);
     KMNahtav = kmGrid && kmGrid->GridIsVisible;
     const bool lisaNahtav = lisaGrid && lisaGrid->GridIsVisible;
 

@@ -203,6 +203,14 @@ TEST_F(LDokDemo, ASalesInvoiceIsPricedConfirmedAndPostedWithTheStockAndTheCustom
     EXPECT_DOUBLE_EQ(stock("PRUSS50"), timber - 10);
     EXPECT_DOUBLE_EQ(stock("TRELL18"), drills - 2);
     EXPECT_NEAR(balance("1200", subAccount), owed + total, 1e-9);
+    // The rows' insert trigger numbered them and gave them the kind; their
+    // saves after the formulas ran keep both.
+    EXPECT_EQ(norvic
+                  .companyRows(QStringLiteral("SELECT COUNT(*) FROM L_DOK_READ WHERE L_DOK_HEAD_ID = %1 "
+                                              "AND L_DOK_REA_NUM = L_DOK_READ_ID AND TEH_LIIK_KOOD = 'MYYK'")
+                                   .arg(id))[0][0]
+                  .toInt(),
+        2);
 }
 
 TEST_F(LDokDemo, APurchaseInvoiceAndAGoodsIssuePostTheirOwnEntries)

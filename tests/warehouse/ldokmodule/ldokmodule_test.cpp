@@ -340,6 +340,8 @@ TEST_F(LDokModule, AGeneratorsNewDocumentCarriesItsKindAndEntryAndItsRowsTheHead
     row("RIDA_PROJEKT_ID").setAsInteger(0);
     row("KOLBLIK_KUNI").setAsDateTime(QDateTime(QDate(1899, 12, 30), QTime(0, 0)));
     m.quLDokRead.Post();
+    // The article set by code brings its unit, which the rows' join shows.
+    EXPECT_EQ(row("YHIK").AsString().trimmed(), "m");
     // A row that keeps its own source warehouse.
     m.quLDokRead.Append();
     row("ART_ID").setAsString(QStringLiteral("LAUD"));
