@@ -1347,12 +1347,23 @@ void DepGrid::CalculateQuery()
 {
     auto *query = dynamic_cast<db::Query *>(DataSet);
     if (!query || FDataSetLife.expired()) return;
-    if (query->Active()) query->Close();
     const TBoundSql bound = BindSqlTags(GetFormula(),
         [this](const QString &name, VarData &value) { return DepSqlTagValue(FOwner, name, value); });
+    // A change of the head reaches the grid through the rows' columns that
+    // read it; while no row, nor the head, was stored since the query last
+    // ran with the same values, it would read the same rows again.
+    const TdmKanne::TLDokDepRows *ldok = LDokRows();
+    const std::optional<quint64> stamp
+        = ldok && ldok->WriteStamp ? std::optional<quint64>(ldok->WriteStamp()) : std::nullopt;
+    if (stamp && FQueryStamp == stamp && FHasValue && query->Active() && query->sqlText() == bound.sql
+        && std::all_of(bound.params.begin(), bound.params.end(),
+            [&](const auto &p) { return query->ParamByName(p.first).Value() == DepParamValue(p.second); }))
+        return;
+    if (query->Active()) query->Close();
     if (query->sqlText() != bound.sql) query->setSQL(bound.sql);
     DepBindParams(*query, bound);
     query->Open();
+    FQueryStamp = stamp;
     FHasValue = true;
     for (int i = 0; i < query->FieldCount(); ++i) {
         db::Field *field = query->Fields(i);

@@ -22,6 +22,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <unordered_set>
 #include <vector>
 
@@ -339,6 +340,8 @@ private:
     bool FInserted = false; // a row was inserted and is not yet posted
     std::function<void(db::DataSet &)> FPrevAfterPost, FPrevAfterDelete, FPrevAfterInsert;
     std::weak_ptr<const void> FDataSetLife;
+    // The document's write stamp when the query last ran.
+    std::optional<quint64> FQueryStamp;
 };
 
 // The dependency object of one document (owns its nodes).

@@ -157,12 +157,14 @@ const db::UpdateSql &TdmKanne::upKandeHead()
         for (const char *f : { "MADE", "MADE_BY", "PARANDATUD_KANDEGA", "EXT_DOK_ID" })
             insert.removeAll(QLatin1String(f));
         db::UpdateSql u;
+        // The row as stored comes back with the statement that writes it,
+        // what the triggers set included, in place of a select after it.
+        const QString stored = QStringLiteral(" RETURNING ") + QLatin1String(HeadFields);
         u.ModifySQL = QStringLiteral("UPDATE KANDE_HEAD SET %1 WHERE HEAD_ID = :OLD_HEAD_ID")
-                          .arg(KandeAssignments(modify));
-        u.InsertSQL = KandeInsert(QStringLiteral("KANDE_HEAD"), insert);
+                          .arg(KandeAssignments(modify))
+            + stored;
+        u.InsertSQL = KandeInsert(QStringLiteral("KANDE_HEAD"), insert) + stored;
         u.DeleteSQL = QStringLiteral("DELETE FROM KANDE_HEAD WHERE HEAD_ID = :OLD_HEAD_ID");
-        u.RefreshSQL = QStringLiteral("SELECT %1 FROM KANDE_HEAD WHERE HEAD_ID = :HEAD_ID")
-                           .arg(QLatin1String(HeadFields));
         return u;
     }();
     return sql;
@@ -175,14 +177,14 @@ const db::UpdateSql &TdmKanne::upKandeRead()
         QStringList modify = all;
         modify.removeAll(QStringLiteral("REA_ID"));
         db::UpdateSql u;
+        const QString stored = QStringLiteral(" RETURNING %1, KANDE_KUUP, KANDE_NR, VERSIOON, DOK_KUUP, "
+                                              "MAKSE_KUUP, DOK_TYYP, TEH_LIIK, DOK_NR, RES_KUUP")
+                                   .arg(all.join(QStringLiteral(", ")));
         u.ModifySQL = QStringLiteral("UPDATE KANDE_READ SET %1 WHERE REA_ID = :OLD_REA_ID")
-                          .arg(KandeAssignments(modify));
-        u.InsertSQL = KandeInsert(QStringLiteral("KANDE_READ"), all);
+                          .arg(KandeAssignments(modify))
+            + stored;
+        u.InsertSQL = KandeInsert(QStringLiteral("KANDE_READ"), all) + stored;
         u.DeleteSQL = QStringLiteral("DELETE FROM KANDE_READ WHERE REA_ID = :OLD_REA_ID");
-        u.RefreshSQL
-            = QStringLiteral("SELECT %1, KANDE_KUUP, KANDE_NR, VERSIOON, DOK_KUUP, MAKSE_KUUP, DOK_TYYP, "
-                             "TEH_LIIK, DOK_NR, RES_KUUP FROM KANDE_READ WHERE REA_ID = :REA_ID")
-                  .arg(all.join(QStringLiteral(", ")));
         return u;
     }();
     return sql;

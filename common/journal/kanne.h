@@ -727,6 +727,9 @@ public:
         db::DataSet *Head = nullptr;
         db::DataSet *Rows = nullptr;
         std::function<void()> RowsAfterPost;
+        // Moves on whenever the document's stored head or rows may have
+        // changed (DataSet::ChangeStamp of its datasets).
+        std::function<quint64()> WriteStamp;
         bool RowsRecalculating = false;
         bool HeadPosting = false;
     };

@@ -113,6 +113,7 @@ void DataSet::Open()
     if (Active()) return;
     if (BeforeOpen) BeforeOpen(*this);
     openCursor();
+    ++m_changeStamp;
     // Observers first, as data-aware controls and detail sets hear of it
     // before the AfterOpen handler runs.
     notify(DataEvent::Opened, m_current);
@@ -744,6 +745,7 @@ void DataSet::Post()
         internalPost(Row(), newRow, true);
     else
         internalPost(m_rows[size_t(m_current)], newRow, false);
+    ++m_changeStamp;
 
     if (inserting) {
         m_rows.insert(m_rows.begin() + m_insertPos, std::move(newRow));
@@ -801,6 +803,7 @@ void DataSet::Delete()
     if (BeforeDelete) BeforeDelete(*this);
     if (BeforeScroll) BeforeScroll(*this);
     internalDelete(m_rows[size_t(m_current)]);
+    ++m_changeStamp;
 
     const int pos = m_current;
     const bool wasEditing = m_state == DataSetState::Edit;

@@ -120,6 +120,9 @@ public:
     // master's post may have changed under it; one whose rows nothing of
     // the master's stored row reaches follows only its master's moves.
     bool FollowsMasterPosts = true;
+    // Moves on at every opening and every row stored or deleted: what was
+    // read from the source before may have changed when it moved.
+    quint64 ChangeStamp() const { return m_changeStamp; }
 
     // --- events
     using Event = std::function<void(DataSet &)>;
@@ -301,6 +304,7 @@ private:
     bool m_bof = true;
     bool m_fetchedAll = false;
     bool m_modified = false;
+    quint64 m_changeStamp = 0;
     DataSetState m_state = DataSetState::Inactive;
     std::vector<std::pair<int, Observer>> m_observers;
     int m_nextObserver = 1;

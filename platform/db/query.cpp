@@ -299,7 +299,9 @@ void Query::internalPost(const Row &oldRow, Row &newRow, bool inserting)
     if (s.cursorOpen()) {
         if (s.fetch()) takeOutputs(*this, s, result);
         s.closeCursor();
-    } else if (s.hasRow()) {
+    } else if (s.hasRow() && (inserting || s.rowsAffected() > 0)) {
+        // The engine answers a RETURNING that changed no row with a row of
+        // nulls, which is not the row.
         takeOutputs(*this, s, result);
     }
     if (refresh) {

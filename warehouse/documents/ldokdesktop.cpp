@@ -121,6 +121,14 @@ TdmLDokDesktop::TdmLDokDesktop(TdmTolvarMainData &mainData, TdmLaduMainData &lad
     FDepRows.Head = &quLDokHead;
     FDepRows.Rows = &quLDokRead;
     FDepRows.RowsAfterPost = [this] { CalcReaSummad(); };
+    FDepRows.WriteStamp = [this] {
+        quint64 stamp = 0;
+        for (const db::DataSet *ds :
+            { static_cast<db::DataSet *>(&quLDokHead), static_cast<db::DataSet *>(&quLDokRead),
+                static_cast<db::DataSet *>(&quLDokLisa), static_cast<db::DataSet *>(&quLDokKM) })
+            stamp += ds->ChangeStamp();
+        return stamp;
+    };
     // What the variables, the row prices and the field rules bind to the datasets.
     BindVariableEvents();
     InitRowPrices();

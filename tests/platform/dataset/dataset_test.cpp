@@ -434,6 +434,31 @@ TEST(DataSetMasterDetail, DetailFollowsMasterMovesAndPostsAndMasterPostsFirst)
     EXPECT_THROW(master.setMaster(&detail), db::DbError);
 }
 
+// A detail that does not follow its master's posts still follows its
+// moves; a stamp moves with every opening and every row stored or deleted.
+TEST(DataSetMasterDetail, ADetailMayFollowOnlyTheMovesAndAStampEveryWrite)
+{
+    VectorSet master, detail;
+    VectorSet::fill(master, 3);
+    VectorSet::fill(detail, 0);
+    detail.setMaster(&master);
+    detail.FollowsMasterPosts = false;
+    const quint64 closed = master.ChangeStamp();
+    master.Open();
+    EXPECT_EQ(master.ChangeStamp(), closed + 1);
+    const int opened = detail.masterChanges;
+    master.Edit();
+    master.FieldByName(QStringLiteral("NAME"))->setAsString(QStringLiteral("y"));
+    EXPECT_EQ(master.ChangeStamp(), closed + 1) << "typing stores nothing";
+    master.Post();
+    EXPECT_EQ(detail.masterChanges, opened);
+    EXPECT_EQ(master.ChangeStamp(), closed + 2);
+    master.Next();
+    EXPECT_EQ(detail.masterChanges, opened + 1);
+    master.Delete();
+    EXPECT_EQ(master.ChangeStamp(), closed + 3);
+}
+
 TEST(DataSetMasterDetail, EitherSideMayGoFirst)
 {
     auto detail = std::make_unique<VectorSet>();

@@ -152,6 +152,22 @@ TEST_F(QueryTest, ReturningAndRefreshFillTheNewRow)
     EXPECT_EQ(q.FieldByName(QStringLiteral("UPNAME"))->AsString(), QStringLiteral("UUS"));
     EXPECT_EQ(scalar(QStringLiteral("select NAME from MASTER where ID = %1").arg(id)).toString(),
         QStringLiteral("uus"));
+
+    // A modify that returns the stored row takes it back; one that finds no
+    // row, which the engine answers with nulls, leaves the row as typed.
+    q.Update.RefreshSQL.clear();
+    q.Update.ModifySQL = QStringLiteral("update MASTER set NAME = :NAME where ID = :OLD_ID "
+                                        "returning ID, upper(NAME) as UPNAME");
+    q.Edit();
+    q.FieldByName(QStringLiteral("NAME"))->setAsString(QStringLiteral("teine"));
+    q.Post();
+    EXPECT_EQ(q.FieldByName(QStringLiteral("UPNAME"))->AsString(), QStringLiteral("TEINE"));
+    exec(QStringLiteral("delete from MASTER where ID = %1").arg(id));
+    q.Edit();
+    q.FieldByName(QStringLiteral("NAME"))->setAsString(QStringLiteral("kolmas"));
+    q.Post();
+    EXPECT_EQ(q.FieldByName(QStringLiteral("ID"))->AsInteger(), id);
+    EXPECT_EQ(q.FieldByName(QStringLiteral("UPNAME"))->AsString(), QStringLiteral("TEINE"));
 }
 
 TEST_F(QueryTest, MasterDetailFollowsAndFillsNewRows)

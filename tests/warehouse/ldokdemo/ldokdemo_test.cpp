@@ -213,6 +213,51 @@ TEST_F(LDokDemo, ASalesInvoiceIsPricedConfirmedAndPostedWithTheStockAndTheCustom
         2);
 }
 
+// The VAT rows the sales form's statement sums from the stored rows: each
+// row stored, changed or deleted shows in them and in the head's VAT, a
+// change of the head alone leaves them.
+TEST_F(LDokDemo, TheVatRowsFollowEveryStoredChangeOfTheRows)
+{
+    QString code;
+    ASSERT_GT(partner("KLIENT", &code), 0);
+    ASSERT_GT(make("MYYK", code, { { "PRUSS50", 10, 2.00 }, { "TRELL18", 2, 100.00 } }), 0);
+    ASSERT_EQ(module->KMDataSet, &module->quKMStatic);
+    // The VAT rows, the head's VAT and what the stored rows say they should be.
+    const auto vat = [&] {
+        db::Query &km = module->quKMStatic;
+        QStringList shown;
+        for (km.First(); !km.Eof(); km.Next())
+            shown << QStringLiteral("%1/%2")
+                         .arg(km.FieldByName(QStringLiteral("ALUNE_SUMMA"))->AsFloat())
+                         .arg(km.FieldByName(QStringLiteral("MAKSU_SUMMA"))->AsFloat());
+        return shown.join(QLatin1Char(' ')) + QStringLiteral(" = %1").arg(headSum("KAIBEMAKS_VAL"));
+    };
+    const auto stored = [&] {
+        db::SqlStatement q(&module->trKanne);
+        q.setSQL(QStringLiteral("SELECT SUM(KM_MAKSUST_VAL) FROM L_DOK_READ WHERE L_DOK_HEAD_ID = %1")
+                     .arg(module->OpenHeadId));
+        q.ExecQuery();
+        const double base = q.AsFloat(0);
+        q.Close();
+        return QStringLiteral("%1/%2 = %3").arg(base).arg(base * 0.24).arg(std::round(base * 24) / 100);
+    };
+    EXPECT_EQ(vat(), "220/52.8 = 52.8");
+    head("L_DOK_KIRJELDUS2").setAsString(QStringLiteral("Tarne reedel"));
+    module->quLDokHead.Post();
+    EXPECT_EQ(vat(), "220/52.8 = 52.8");
+    // The quantity prices the row again from its list.
+    module->quLDokRead.First();
+    cell("KOGUS").setAsFloat(20);
+    module->quLDokRead.Post();
+    EXPECT_NE(vat(), "220/52.8 = 52.8");
+    EXPECT_EQ(vat(), stored());
+    module->quLDokRead.Last();
+    module->quLDokRead.Delete();
+    EXPECT_EQ(vat(), stored());
+    EXPECT_EQ(module->quKMStatic.RecordCount(), 1);
+    module->CancelLDok();
+}
+
 TEST_F(LDokDemo, APurchaseInvoiceAndAGoodsIssuePostTheirOwnEntries)
 {
     QString code;
