@@ -7,61 +7,69 @@
 //
 // Measured (RelWithDebInfo, embedded engine), 1,000 invoices and then
 // 10,000 more in the same database, this build and the one before it run
-// side by side under the load of other builds and test runs (load 5 to 7):
-//   module  1,000: 21.0 ms an invoice (new 5.4, rows 11.6, post 4.0),
-//                  before 23.8 (new 6.4, rows 13.5, post 4.0)
-//   module 10,000: 20.1 ms an invoice (new 6.7, rows 9.7, post 3.7),
-//                  before 23.5 (new 7.7, rows 12.0, post 3.8)
-//   raw     1,000:  1.6 ms an invoice, module 12.9 times (1.0 in the other run)
-//   raw    10,000:  1.6 ms an invoice, module 12.4 times (1.1 in the other run)
-// The invoice is flat (5 % apart) and the module's time is processor time,
-// but a quarter of the instructions gone took an eighth of the time: what
-// is left is mostly the engine's (callgrind, 30 invoices less 10, exact):
-//   before: 73.1 million instructions an invoice (new 19.7, rows 42.0,
-//           post 11.4), now 54.2 (new 13.1, rows 30.3, post 10.7), of which
-//           about half in the engine and its client library.
-// No statement changed: the same statements run in the same order, with the
-// plans given below; what went is work of the module around them:
-// - the dependency engine asked for every pair of nodes, after every change,
-//   whether one is a grid by a cast that compares class names (a tenth of
-//   the module's instructions); a grid now says so itself;
-// - a column marked for recalculation was checked against every node of
-//   the document for one it reads through the head; only the nodes it
-//   reads are looked at;
-// - the VAT grid's select (and every SQL formula) was bound again, character
-//   by character, some 18 times an invoice with the same head key; it is
-//   bound again only when a tag's value changed;
-// - every document of a kind tokenized its form's formulas and searched its
-//   graph for cycles, though the graph's edges were already known;
-// - opening a select compared each column's name with every other and with
-//   every field of the last opening (the rows' select of about 100 columns
-//   opens ten times an invoice), and the rows' insert, modify and delete
-//   statements were made again at every opening (3.3 million instructions
-//   an invoice): names are looked up by key, statements made once a shape.
+// side by side. On this machine a commit waits long for the disk: the raw
+// invoice, which commits once, costs 12 to 14 ms, where the round before
+// saw 1.6 ms; the module commits six times an invoice.
+//   module  1,000: 27.0 ms an invoice (new 7.2, rows 8.6, post 11.2),
+//                  before 29.5 (new 8.2, rows 10.1, post 11.3)
+//   module 10,000: 34.8 ms an invoice (new 10.2, rows 8.9, post 15.6),
+//                  before 38.1 (new 11.3, rows 10.7, post 16.1)
+//   raw     1,000: 12.4 ms an invoice, module 2.2 times (before 2.3)
+//   raw    10,000: 14.0 ms an invoice, module 2.5 times (before 3.0)
+// Counted exactly with callgrind (30 invoices less 10): 43.2 million
+// instructions an invoice, 54.2 before. The statements an invoice runs went
+// from about 166 to about 93:
+// - the rows are no longer read again after every post of the head (which
+//   a change of a row makes, for the head's totals): the rows' insert now
+//   returns what the insert trigger set, an article set by code brings its
+//   unit, and nothing else writes the rows meanwhile. Before, the rows'
+//   updates after the insert wrote back the trigger's row number
+//   (L_DOK_REA_NUM) and kind (TEH_LIIK_KOOD) as empty, which the comparison
+//   below now checks;
+// - the VAT rows a form's statement sums are read again only when the
+//   head, a row or an extra cost was stored since, or the statement's
+//   values changed: a change of the head reached them through the rows'
+//   columns even on a document without rows (19 selects an invoice, now
+//   14); one whose statement reads the stored head follows the head's posts;
+// - an entry's head and rows come back with the statement that writes them
+//   (RETURNING) in place of a savepoint, the statement and a select after
+//   it: 12 statements an invoice, and every posting of the other programs;
+// - the rate of a VAT id is read once for a document version, the default
+//   delivery term and the default price list of a day once for an entry or
+//   document ($DEF_TARNE_T and $DEF_HK were read on every row);
+// - the company now keeps its base currency, as every company does: its
+//   name was asked of the database 20 times an invoice (an unknown currency
+//   is asked again, by design).
 // What is left, measured, and why it stays:
-// - posting the head after a row's change reopens the rows and the VAT rows:
-//   without any such reopening an invoice takes 7.8 million instructions
-//   (14 %) less, but the reopening fills the unit of a row whose article a
-//   generator set (it comes from the select's join), the keys and defaults
-//   the rows' trigger gave, and what the field rules changed while the
-//   engine waited;
+// - a commit waits for the disk, and the module commits six times (closing
+//   the one before, the new head, the head with its kind's values, the
+//   entry, the confirmation, the subledger rows); leaving out the four
+//   commit-retainings moved their writes to the next commit and saved 1.4
+//   ms an invoice of 20, so the steps keep their own commits;
+// - the growth from 1,000 to 10,000 (29 %, all of it in the steps that
+//   commit): two transactions of the session that may write stay open from
+//   the company's opening (the base data's, with the lookups the documents'
+//   lists show, and the setup parameters'), so the engine collects no old
+//   record version the whole run (MON$DATABASE: the oldest active stays at
+//   the opening while the next goes on). Moving the lookups to a read-only
+//   transaction frees it, but the register lists rely on their lookups
+//   seeing their own uncommitted rows;
 // - each row is written four times (inserted when its article is set,
 //   updated once its formulas have run, updated with the quantity before
 //   they run again, updated after them): the first update of the quantity
 //   keeps what was typed when a formula then fails;
-// - per row, the default delivery term (SELECT TARNE_T_ID ... WHERE
-//   KASUTA_VAIKIMISI = 1) and the rate (SELECT MAAR FROM KM_MAARAD WHERE
-//   KM_ID = :KM_ID) are read twice, and in the post each entry row's
-//   savepoint is prepared again (3.8 million instructions an invoice) by the
-//   journal entry's engine;
-// - this company has no EUR among its currencies, so the head's currency
-//   name is asked of the database 20 times an invoice (an unknown currency
-//   is asked again, by design).
-// Within 3 times the raw inserts is not reached: the module works out each
-// row's price, tax and totals through the form's formulas, and the engine's
-// part alone is several times what the raw side costs.
+// - a change of a row posts the head with its totals (8 updates an invoice)
+//   and the price is asked again once the quantity is known.
 //
-// The round before (22.0 and 24.3 ms on a quiet machine, 11.2 and 16.2
+// The round before (21.0 and 20.1 ms where a commit was quick, 12.9 and
+// 12.4 times the raw side; 73.1 to 54.2 million instructions) took out work
+// of the module around the same statements: the dependency engine's grid
+// test by class name for every pair of nodes, a marked column checked
+// against every node of the document, SQL formulas bound again with the
+// same values, every document tokenizing its form and searching it for
+// cycles, column names compared one by one at every opening, and the rows'
+// statements made again at every opening.
+// The round before that (22.0 and 24.3 ms on a quiet machine, 11.2 and 16.2
 // times the raw side) had taken the rows from 18.7 to 12.7 ms by executing
 // every row's statements rather than preparing them again:
 // - the article's data, SELECT ... FROM ARTIKKEL WHERE ART_ID = :ART_ID
