@@ -8,14 +8,8 @@
 
 TPalgaPerArvutParams &TasudeAruanneteParams()
 {
-    static TPalgaPerArvutParams params;
-    static QString company;
-    const QString open = dmTolvarMainData ? dmTolvarMainData->CompanyCode : QString();
-    if (open != company) {
-        params = TPalgaPerArvutParams();
-        company = open;
-    }
-    return params;
+    static TKeptPerArvutParams kept;
+    return kept.ForCompany(dmTolvarMainData ? dmTolvarMainData->CompanyCode : QString());
 }
 
 void InstallArvestatudKasud()

@@ -23,14 +23,8 @@ bool companyOpen()
 // another company opens.
 TPalgaPerArvutParams &newCardParams()
 {
-    static TPalgaPerArvutParams params;
-    static QString company;
-    const QString open = dmTolvarMainData ? dmTolvarMainData->CompanyCode : QString();
-    if (open != company) {
-        params = TPalgaPerArvutParams();
-        company = open;
-    }
-    return params;
+    static TKeptPerArvutParams kept;
+    return kept.ForCompany(dmTolvarMainData ? dmTolvarMainData->CompanyCode : QString());
 }
 
 void newBlankCard(TfmMainPalk &main)

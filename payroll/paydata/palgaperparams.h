@@ -62,6 +62,25 @@ bool IsikParamsNeedCard(const TPalgaPerArvutParams &params);
 QString DescribeIsikParams(const TPalgaPerArvutParams &params, const QString &separator);
 // The display texts of the person type (0 to 2) and of the board
 // membership (0 to 4), in the order the dialog lists them.
+// A dialog's choices kept for its next opening, until another company opens.
+class TKeptPerArvutParams
+{
+public:
+    // The choices made in the company; new ones when they were made in another.
+    TPalgaPerArvutParams &ForCompany(const QString &companyCode)
+    {
+        if (companyCode != m_company) {
+            m_params = TPalgaPerArvutParams();
+            m_company = companyCode;
+        }
+        return m_params;
+    }
+
+private:
+    TPalgaPerArvutParams m_params;
+    QString m_company;
+};
+
 QStringList IsikuTyybiTekstid();
 QStringList JuhatuseLiikmelisuseTekstid();
 

@@ -8,6 +8,7 @@
 #include "platform/report/formdef.h"
 #include "platform/rtl/formatsettings.h"
 #include "tests/support/installation/companysuite.h"
+#include "tests/support/reporttexts.h"
 #include "tests/support/testsupport.h"
 
 #include <QFile>
@@ -214,15 +215,6 @@ QByteArray orderForm(
     return form.Save();
 }
 
-QStringList printedTexts(const report::Report &r)
-{
-    QStringList out;
-    for (int i = 0; i < r.PageCount(); ++i)
-        for (const report::TextRecord &t : r.Page(i).Texts)
-            out << t.Text;
-    return out;
-}
-
 // Each row of the dataset as the fields' display texts joined with " | ".
 QStringList shown(db::DataSet &ds, const QStringList &fields)
 {
@@ -399,7 +391,7 @@ TEST_F(PayPrintData, ThePersonsCardHoldsOnlyWhatTheFormPrints)
         ASSERT_TRUE(data.LoadTrykivorm(QStringLiteral("PRD_VAHET")));
         QStringList printed;
         const report::PrintSink previous
-            = report::setPrintSink([&](report::Report &r) { printed = printedTexts(r); });
+            = report::setPrintSink([&](report::Report &r) { printed = testsupport::allTexts(r); });
         data.Print(201, 1);
         report::setPrintSink(previous);
         for (const QString &text : c.printed)
@@ -505,7 +497,7 @@ TEST_F(PayPrintData, AConditionPrintsEveryOrderWithItsOwnRows)
     data.SetDokumendiPais(QStringLiteral("  "));
     QStringList printed;
     const report::PrintSink previous
-        = report::setPrintSink([&](report::Report &r) { printed = printedTexts(r); });
+        = report::setPrintSink([&](report::Report &r) { printed = testsupport::allTexts(r); });
     data.Print(0, 1);
     report::setPrintSink(previous);
     EXPECT_EQ(printed,

@@ -8,6 +8,7 @@
 #include "common/shell/owncontrols.h"
 #include "payroll/mainwin/fmainpalk.h"
 
+#include "tests/programs/sindor/roads/sindorroads.h"
 #include "tests/support/road/road.h"
 
 #include <QAbstractItemView>
@@ -29,27 +30,6 @@ namespace
 
 const QString kNovember = QStringLiteral("01.11.2026-30.11.2026");
 const QStringList kReport = { QStringLiteral("Aruanded"), QStringLiteral("Arvestatud tasude koond") };
-
-QString seen(road::Sindor &sindor)
-{
-    return sindor.boxes().seenTexts().join(QLatin1Char('\n'));
-}
-
-// The period chosen from the period list, as the dialog's choice button
-// opens it.
-void choosePeriod(road::Sindor &sindor, QWidget &dialog, const QString &period)
-{
-    auto *edit = dialog.findChild<TEditBtn *>(QStringLiteral("edPalgaPerFilt"));
-    ASSERT_TRUE(edit);
-    sindor.boxes().handle([period](QWidget &list) {
-        QAbstractItemView *grid = road::firstView(list);
-        ASSERT_TRUE(grid);
-        road::waitFor([&] { return grid->model() && grid->model()->rowCount() > 0; }, 3000);
-        EXPECT_TRUE(road::standOnText(*grid, period));
-        road::click(list, QStringLiteral("OK"));
-    });
-    edit->ClickButton();
-}
 
 // The report's three grids: the periods, the persons, the pay kinds.
 QAbstractItemView *grid(QWidget &report, const char *name)
@@ -137,7 +117,7 @@ TEST(SindorRoad, TheAccruedPayReportShowsTheMonthsCardsPerPersonAndPayKind)
     sindor.boxes().answer(QStringLiteral("OK"), [&](QWidget &dialog) {
         auto *edit = dialog.findChild<TEditBtn *>(QStringLiteral("edPalgaPerFilt"));
         ASSERT_TRUE(edit);
-        if (edit->text() != kNovember) choosePeriod(sindor, dialog, kNovember);
+        if (edit->text() != kNovember) chooseListedPeriod(sindor, dialog, kNovember);
     });
     sindor.menu({ QStringLiteral("Tööprotsess"), QStringLiteral("Palgaperioodid"),
         QStringLiteral("Arvuta perioodi arvestuskaardid") });
@@ -163,7 +143,7 @@ TEST(SindorRoad, TheAccruedPayReportShowsTheMonthsCardsPerPersonAndPayKind)
     sindor.boxes().clearSeen();
     sindor.boxes().answer(QStringLiteral("OK"), [&](QWidget &dialog) {
         EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Arvestatud tasude koond"));
-        choosePeriod(sindor, dialog, kNovember);
+        chooseListedPeriod(sindor, dialog, kNovember);
         setChecked(dialog, "cbAruPalgaDokAinultKinnitatud", false);
         setChecked(dialog, "cbAruPalgaDokEraldi", false);
         for (QRadioButton *item : dialog.findChildren<QRadioButton *>())

@@ -8,6 +8,7 @@
 
 #include "payroll/mainwin/fmainpalk.h"
 
+#include "tests/programs/sindor/roads/sindorroads.h"
 #include "tests/support/lookups/lookupstandin.h"
 #include "tests/support/road/road.h"
 
@@ -24,11 +25,6 @@ namespace
 
 const QStringList kEmployeeList
     = { QStringLiteral("Isikud"), QStringLiteral("Isikukaardid"), QStringLiteral("Ava (otsi)") };
-
-QString seen(road::Sindor &sindor)
-{
-    return sindor.boxes().seenTexts().join(QLatin1Char('\n'));
-}
 
 QString text(QWidget &window, const char *name)
 {

@@ -3,6 +3,7 @@
 
 #include "payroll/mainwin/fmainpalk.h"
 
+#include "tests/programs/sindor/roads/sindorroads.h"
 #include "tests/support/road/road.h"
 
 #include <QAbstractItemView>
@@ -16,11 +17,6 @@ namespace
 {
 
 const QStringList kCalculator = { QStringLiteral("Aruanded"), QStringLiteral("Netost bruto kalkulaator") };
-
-QString seen(road::Sindor &sindor)
-{
-    return sindor.boxes().seenTexts().join(QLatin1Char('\n'));
-}
 
 QString text(QWidget &window, const char *name)
 {

@@ -8,6 +8,7 @@
 #include "common/shell/owncontrols.h"
 #include "payroll/mainwin/fmainpalk.h"
 
+#include "tests/programs/sindor/roads/sindorroads.h"
 #include "tests/support/road/road.h"
 
 #include <QAbstractItemView>
@@ -25,26 +26,6 @@ namespace
 {
 
 const QString kNovember = QStringLiteral("01.11.2026-30.11.2026");
-
-QString seen(road::Sindor &sindor)
-{
-    return sindor.boxes().seenTexts().join(QLatin1Char('\n'));
-}
-
-// The period chosen from the period list of the dialog's period edit.
-void choosePeriod(road::Sindor &sindor, QWidget &dialog, const QString &period)
-{
-    auto *edit = dialog.findChild<TEditBtn *>(QStringLiteral("edPalgaPerFilt"));
-    ASSERT_TRUE(edit);
-    sindor.boxes().handle([period](QWidget &list) {
-        QAbstractItemView *grid = road::firstView(list);
-        ASSERT_TRUE(grid);
-        road::waitFor([&] { return grid->model() && grid->model()->rowCount() > 0; }, 3000);
-        EXPECT_TRUE(road::standOnText(*grid, period));
-        road::click(list, QStringLiteral("OK"));
-    });
-    edit->ClickButton();
-}
 
 void chooseRadio(QWidget &dialog, const QString &caption)
 {
@@ -94,7 +75,7 @@ TEST(SindorRoad, ThePaidPaySummaryOfTheMonthShowsEachPersonsOrdersAndTaxes)
     // The month's cards computed, confirmed and paid in full by orders paid
     // on the 7th of December.
     sindor.boxes().answer(
-        QStringLiteral("OK"), [&](QWidget &dialog) { choosePeriod(sindor, dialog, kNovember); });
+        QStringLiteral("OK"), [&](QWidget &dialog) { chooseListedPeriod(sindor, dialog, kNovember); });
     sindor.menu({ QStringLiteral("Tööprotsess"), QStringLiteral("Palgaperioodid"),
         QStringLiteral("Arvuta perioodi arvestuskaardid") });
     ASSERT_EQ(sindor.boxes().pending(), 0) << seen(sindor).toStdString();
@@ -138,7 +119,7 @@ TEST(SindorRoad, ThePaidPaySummaryOfTheMonthShowsEachPersonsOrdersAndTaxes)
     sindor.boxes().answer(QStringLiteral("OK"), [&](QWidget &dialog) {
         EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Väljamakstud tasude koond"));
         EXPECT_TRUE(road::button(dialog, QStringLiteral("Kõik perioodid")));
-        choosePeriod(sindor, dialog, kNovember);
+        chooseListedPeriod(sindor, dialog, kNovember);
         chooseRadio(dialog, QStringLiteral("Maksekuupäev"));
         chooseRadio(dialog, QStringLiteral("Maksuliigi kood"));
     });

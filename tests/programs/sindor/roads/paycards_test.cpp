@@ -7,6 +7,7 @@
 #include "payroll/mainwin/fmainpalk.h"
 
 #include "common/shell/owncontrols.h"
+#include "tests/programs/sindor/roads/sindorroads.h"
 #include "tests/support/road/road.h"
 
 #include <QAbstractItemView>
@@ -28,30 +29,6 @@ const QString kNovember = QStringLiteral("01.11.2026-30.11.2026");
 const QString kNovemberCards = QStringLiteral("FROM PALGA_AK_HEAD H JOIN PALGA_PERIOODID P ON P.P_PER_ID = "
                                               "H.P_PER_ID WHERE P.P_PER_ALGUS = '2026-11-01' "
                                               "AND H.STATE = 0");
-
-QString seen(road::Sindor &sindor)
-{
-    return sindor.boxes().seenTexts().join(QLatin1Char('\n'));
-}
-
-// "Arvutuste parameetrid" with the period chosen from the period list, then
-// OK.
-road::Boxes::Fill choosePeriod(road::Sindor &sindor, const QString &period)
-{
-    return [&sindor, period](QWidget &dialog) {
-        auto *edit = dialog.findChild<TEditBtn *>(QStringLiteral("edPalgaPerFilt"));
-        ASSERT_TRUE(edit);
-        if (edit->text() == period) return;
-        sindor.boxes().handle([period](QWidget &list) {
-            QAbstractItemView *grid = road::firstView(list);
-            ASSERT_TRUE(grid);
-            road::waitFor([&] { return grid->model() && grid->model()->rowCount() > 0; }, 3000);
-            EXPECT_TRUE(road::standOnText(*grid, period));
-            road::click(list, QStringLiteral("OK"));
-        });
-        edit->ClickButton();
-    };
-}
 
 int number(road::Sindor &sindor, const QString &sql)
 {

@@ -6,6 +6,7 @@
 #include "common/shell/owncontrols.h"
 #include "payroll/mainwin/fmainpalk.h"
 
+#include "tests/programs/sindor/roads/sindorroads.h"
 #include "tests/support/road/road.h"
 
 #include <QAbstractItemView>
@@ -20,27 +21,14 @@ const QStringList kCompute = { QStringLiteral("Tööprotsess"), QStringLiteral("
     QStringLiteral("Arvuta perioodi arvestuskaardid") };
 const QString kNovember = QStringLiteral("01.11.2026-30.11.2026");
 
-QString seen(road::Sindor &sindor)
-{
-    return sindor.boxes().seenTexts().join(QLatin1Char('\n'));
-}
-
-// "Arvutuste parameetrid" with the period chosen from the period list, then
-// OK.
-road::Boxes::Fill choosePeriod(road::Sindor &sindor, const QString &period)
+// "Arvutuste parameetrid" with the period chosen from the period list; the
+// dialog shows it afterwards.
+road::Boxes::Fill choosePeriodShown(road::Sindor &sindor, const QString &period)
 {
     return [&sindor, period](QWidget &dialog) {
+        choosePeriod(sindor, period)(dialog);
         auto *edit = dialog.findChild<TEditBtn *>(QStringLiteral("edPalgaPerFilt"));
         ASSERT_TRUE(edit);
-        if (edit->text() == period) return;
-        sindor.boxes().handle([period](QWidget &list) {
-            QAbstractItemView *grid = road::firstView(list);
-            ASSERT_TRUE(grid);
-            road::waitFor([&] { return grid->model() && grid->model()->rowCount() > 0; }, 3000);
-            EXPECT_TRUE(road::standOnText(*grid, period));
-            road::click(list, QStringLiteral("OK"));
-        });
-        edit->ClickButton();
         EXPECT_EQ(edit->text(), period);
     };
 }
@@ -65,7 +53,7 @@ TEST(SindorRoad, ABookkeeperComputesTheMonthsPayCards)
     road::Sindor sindor;
     sindor.start(QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("DEMO1"));
 
-    sindor.boxes().answer(QStringLiteral("OK"), choosePeriod(sindor, kNovember));
+    sindor.boxes().answer(QStringLiteral("OK"), choosePeriodShown(sindor, kNovember));
     sindor.menu(kCompute);
     EXPECT_EQ(sindor.boxes().pending(), 0) << seen(sindor).toStdString();
 
@@ -93,7 +81,7 @@ TEST(SindorRoad, ABookkeeperComputesTheMonthsPayCards)
         "UPDATE PALGA_AK_HEAD SET KINNITATUD = CURRENT_TIMESTAMP WHERE I_K_ID = 3 AND P_PER_ID = (SELECT "
         "P_PER_ID FROM PALGA_PERIOODID WHERE P_PER_ALGUS = '2026-11-01')"));
     sindor.boxes().clearSeen();
-    sindor.boxes().answer(QStringLiteral("OK"), choosePeriod(sindor, kNovember));
+    sindor.boxes().answer(QStringLiteral("OK"), choosePeriodShown(sindor, kNovember));
     sindor.boxes().answer(QStringLiteral("OK"));
     sindor.menu(kCompute);
     EXPECT_EQ(sindor.boxes().pending(), 0) << seen(sindor).toStdString();

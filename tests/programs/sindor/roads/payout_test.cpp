@@ -12,6 +12,7 @@
 #include "payroll/maksmine/tuletamaksmised.h"
 
 #include "tests/common/payments/paymentxml.h"
+#include "tests/programs/sindor/roads/sindorroads.h"
 #include "tests/support/road/road.h"
 
 #include <QAbstractItemView>
@@ -33,11 +34,6 @@ const QString kCards
     = QStringLiteral("FROM PALGA_AK_HEAD H JOIN PALGA_PERIOODID P ON P.P_PER_ID = H.P_PER_ID "
                      "WHERE P.P_PER_ALGUS = '2026-11-01' AND H.STATE = 0");
 
-QString seen(road::Sindor &sindor)
-{
-    return sindor.boxes().seenTexts().join(QLatin1Char('\n'));
-}
-
 int number(road::Sindor &sindor, const QString &sql)
 {
     return sindor.companyRows(sql).value(0).value(0).toInt();
@@ -46,24 +42,6 @@ int number(road::Sindor &sindor, const QString &sql)
 double amount(road::Sindor &sindor, const QString &sql)
 {
     return sindor.companyRows(sql).value(0).value(0).toDouble();
-}
-
-// "Arvutuste parameetrid" with the period chosen from the period list.
-road::Boxes::Fill choosePeriod(road::Sindor &sindor, const QString &period)
-{
-    return [&sindor, period](QWidget &dialog) {
-        auto *edit = dialog.findChild<TEditBtn *>(QStringLiteral("edPalgaPerFilt"));
-        ASSERT_TRUE(edit);
-        if (edit->text() == period) return;
-        sindor.boxes().handle([period](QWidget &list) {
-            QAbstractItemView *grid = road::firstView(list);
-            ASSERT_TRUE(grid);
-            road::waitFor([&] { return grid->model() && grid->model()->rowCount() > 0; }, 3000);
-            EXPECT_TRUE(road::standOnText(*grid, period));
-            road::click(list, QStringLiteral("OK"));
-        });
-        edit->ClickButton();
-    };
 }
 
 // The company documents folder as the user sets it: "Süsteem" →

@@ -8,6 +8,7 @@
 #include "common/shell/owncontrols.h"
 #include "payroll/mainwin/fmainpalk.h"
 
+#include "tests/programs/sindor/roads/sindorroads.h"
 #include "tests/support/road/road.h"
 
 #include <QAbstractItemView>
@@ -26,25 +27,14 @@ const QString kNovemberCards = QStringLiteral(
     "(SELECT H.PALGA_AK_HEAD_ID FROM PALGA_AK_HEAD H JOIN PALGA_PERIOODID P ON P.P_PER_ID = H.P_PER_ID "
     "WHERE P.P_PER_ALGUS = '2026-11-01' AND H.KANDE_HEAD_ID IS NULL)");
 
-QString seen(road::Sindor &sindor)
-{
-    return sindor.boxes().seenTexts().join(QLatin1Char('\n'));
-}
-
-road::Boxes::Fill choosePeriod(road::Sindor &sindor, const QString &period)
+// "Arvutuste parameetrid" with the period chosen from the period list; the
+// dialog shows it afterwards.
+road::Boxes::Fill choosePeriodShown(road::Sindor &sindor, const QString &period)
 {
     return [&sindor, period](QWidget &dialog) {
+        choosePeriod(sindor, period)(dialog);
         auto *edit = dialog.findChild<TEditBtn *>(QStringLiteral("edPalgaPerFilt"));
         ASSERT_TRUE(edit);
-        if (edit->text() == period) return;
-        sindor.boxes().handle([period](QWidget &list) {
-            QAbstractItemView *grid = road::firstView(list);
-            ASSERT_TRUE(grid);
-            road::waitFor([&] { return grid->model() && grid->model()->rowCount() > 0; }, 3000);
-            EXPECT_TRUE(road::standOnText(*grid, period));
-            road::click(list, QStringLiteral("OK"));
-        });
-        edit->ClickButton();
         EXPECT_EQ(edit->text(), period);
     };
 }
@@ -85,7 +75,7 @@ TEST(SindorRoad, ABookkeeperComputesAndPostsTheMonthsVacationAccruals)
         "INSERT INTO VTP_KORR (VTP_KORR_ID, VTP_KORR_KUUP, I_K_ID, VTP_KORR_PAEVI, VTP_KORR_ALUS) VALUES "
         "(9801, '2026-11-15', 4, -5, 'Hüvitatud')"));
 
-    sindor.boxes().answer(QStringLiteral("OK"), choosePeriod(sindor, kNovember));
+    sindor.boxes().answer(QStringLiteral("OK"), choosePeriodShown(sindor, kNovember));
     sindor.menu({ QStringLiteral("Tööprotsess"), QStringLiteral("Palgaperioodid"),
         QStringLiteral("Arvuta perioodi arvestuskaardid") });
     EXPECT_EQ(sindor.boxes().pending(), 0) << seen(sindor).toStdString();
@@ -94,7 +84,7 @@ TEST(SindorRoad, ABookkeeperComputesAndPostsTheMonthsVacationAccruals)
         + kNovemberCards);
     sindor.boxes().clearSeen();
 
-    sindor.boxes().answer(QStringLiteral("OK"), choosePeriod(sindor, kNovember));
+    sindor.boxes().answer(QStringLiteral("OK"), choosePeriodShown(sindor, kNovember));
     sindor.menu({ QStringLiteral("Tööprotsess"), QStringLiteral("Palgaperioodid"),
         QStringLiteral("Arvuta perioodi puhkusetasu eraldised") });
     EXPECT_EQ(sindor.boxes().pending(), 0) << seen(sindor).toStdString();

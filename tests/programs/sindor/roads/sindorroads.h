@@ -1,0 +1,51 @@
+#pragma once
+
+// What Sindor's roads do alike: read the messages the program showed and
+// choose a pay period in a dialog's period list.
+
+#include "common/shell/owncontrols.h"
+#include "tests/support/road/road.h"
+
+#include <QAbstractItemView>
+#include <QString>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+namespace sindorroad
+{
+
+// The texts of every message box shown so far, one a line.
+inline QString seen(road::Sindor &sindor)
+{
+    return sindor.boxes().seenTexts().join(QLatin1Char('\n'));
+}
+
+// The period chosen in the list that the dialog's "..." beside its period
+// opens, as the user picks it.
+inline void chooseListedPeriod(road::Sindor &sindor, QWidget &dialog, const QString &period)
+{
+    auto *edit = dialog.findChild<TEditBtn *>(QStringLiteral("edPalgaPerFilt"));
+    ASSERT_TRUE(edit);
+    sindor.boxes().handle([period](QWidget &list) {
+        QAbstractItemView *grid = road::firstView(list);
+        ASSERT_TRUE(grid);
+        road::waitFor([&] { return grid->model() && grid->model()->rowCount() > 0; }, 3000);
+        EXPECT_TRUE(road::standOnText(*grid, period));
+        road::click(list, QStringLiteral("OK"));
+    });
+    edit->ClickButton();
+}
+
+// "Arvutuste parameetrid" with the period chosen from the period list,
+// unless it shows the period already.
+inline road::Boxes::Fill choosePeriod(road::Sindor &sindor, const QString &period)
+{
+    return [&sindor, period](QWidget &dialog) {
+        auto *edit = dialog.findChild<TEditBtn *>(QStringLiteral("edPalgaPerFilt"));
+        ASSERT_TRUE(edit);
+        if (edit->text() == period) return;
+        chooseListedPeriod(sindor, dialog, period);
+    };
+}
+
+} // namespace sindorroad
