@@ -21,18 +21,6 @@ const QStringList kCompute = { QStringLiteral("Tööprotsess"), QStringLiteral("
     QStringLiteral("Arvuta perioodi arvestuskaardid") };
 const QString kNovember = QStringLiteral("01.11.2026-30.11.2026");
 
-// "Arvutuste parameetrid" with the period chosen from the period list; the
-// dialog shows it afterwards.
-road::Boxes::Fill choosePeriodShown(road::Sindor &sindor, const QString &period)
-{
-    return [&sindor, period](QWidget &dialog) {
-        choosePeriod(sindor, period)(dialog);
-        auto *edit = dialog.findChild<TEditBtn *>(QStringLiteral("edPalgaPerFilt"));
-        ASSERT_TRUE(edit);
-        EXPECT_EQ(edit->text(), period);
-    };
-}
-
 // Person -> the card's gross, of the period's valid main cards.
 QMap<int, double> grossByPerson(road::Sindor &sindor)
 {

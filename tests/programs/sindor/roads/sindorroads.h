@@ -48,4 +48,15 @@ inline road::Boxes::Fill choosePeriod(road::Sindor &sindor, const QString &perio
     };
 }
 
+// The same, the dialog showing the period afterwards.
+inline road::Boxes::Fill choosePeriodShown(road::Sindor &sindor, const QString &period)
+{
+    return [&sindor, period](QWidget &dialog) {
+        choosePeriod(sindor, period)(dialog);
+        auto *edit = dialog.findChild<TEditBtn *>(QStringLiteral("edPalgaPerFilt"));
+        ASSERT_TRUE(edit);
+        EXPECT_EQ(edit->text(), period);
+    };
+}
+
 } // namespace sindorroad

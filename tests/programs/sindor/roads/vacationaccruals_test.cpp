@@ -27,18 +27,6 @@ const QString kNovemberCards = QStringLiteral(
     "(SELECT H.PALGA_AK_HEAD_ID FROM PALGA_AK_HEAD H JOIN PALGA_PERIOODID P ON P.P_PER_ID = H.P_PER_ID "
     "WHERE P.P_PER_ALGUS = '2026-11-01' AND H.KANDE_HEAD_ID IS NULL)");
 
-// "Arvutuste parameetrid" with the period chosen from the period list; the
-// dialog shows it afterwards.
-road::Boxes::Fill choosePeriodShown(road::Sindor &sindor, const QString &period)
-{
-    return [&sindor, period](QWidget &dialog) {
-        choosePeriod(sindor, period)(dialog);
-        auto *edit = dialog.findChild<TEditBtn *>(QStringLiteral("edPalgaPerFilt"));
-        ASSERT_TRUE(edit);
-        EXPECT_EQ(edit->text(), period);
-    };
-}
-
 int number(road::Sindor &sindor, const QString &sql)
 {
     return sindor.companyRows(sql).value(0).value(0).toInt();

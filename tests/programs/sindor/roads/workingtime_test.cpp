@@ -7,6 +7,7 @@
 #include "common/shell/owncontrols.h"
 #include "payroll/mainwin/fmainpalk.h"
 
+#include "tests/programs/sindor/roads/sindorroads.h"
 #include "tests/support/road/road.h"
 
 #include <QAbstractItemView>
@@ -109,26 +110,6 @@ namespace sindorroad::workingtimeroad
 
 const QString kMarch = QStringLiteral("01.03.2026-31.03.2026");
 
-// "Arvutuste parameetrid" answered with a period chosen from the period
-// list by its name, then OK.
-road::Boxes::Fill ChoosePeriod(road::Sindor &sindor, const QString &period)
-{
-    return [&sindor, period](QWidget &dialog) {
-        auto *edit = dialog.findChild<TEditBtn *>(QStringLiteral("edPalgaPerFilt"));
-        ASSERT_TRUE(edit);
-        if (edit->text() == period) return;
-        sindor.boxes().handle([period](QWidget &list) {
-            QAbstractItemView *grid = road::firstView(list);
-            ASSERT_TRUE(grid);
-            road::waitFor([&] { return grid->model() && grid->model()->rowCount() > 0; }, 3000);
-            EXPECT_TRUE(road::standOnText(*grid, period));
-            road::click(list, QStringLiteral("OK"));
-        });
-        edit->ClickButton();
-        EXPECT_EQ(edit->text(), period);
-    };
-}
-
 // A person given the description from the day on, in a new row of the list
 // and saved.
 void Assign(road::Sindor &sindor, QWidget &window, const QString &person, const QString &from)
@@ -175,7 +156,7 @@ TEST(SindorRoad, ABookkeeperSchedulesTheMonthCopiesItIntoWorkingTimesAndSeesTheT
     // The demo's other employees have no description yet: they are passed
     // over, and named again when the run ends.
     sindor.boxes().answer(
-        QStringLiteral("OK"), [&sindor, choose = ChoosePeriod(sindor, kMarch)](QWidget &dialog) {
+        QStringLiteral("OK"), [&sindor, choose = choosePeriodShown(sindor, kMarch)](QWidget &dialog) {
             choose(dialog);
             sindor.boxes().answer(QStringLiteral("OK"));
             sindor.boxes().answer(QStringLiteral("OK"));
@@ -201,7 +182,7 @@ TEST(SindorRoad, ABookkeeperSchedulesTheMonthCopiesItIntoWorkingTimesAndSeesTheT
 
     // Copied into working times, split at the lunch.
     sindor.boxes().answer(QStringLiteral("Jah"));
-    sindor.boxes().answer(QStringLiteral("OK"), ChoosePeriod(sindor, kMarch));
+    sindor.boxes().answer(QStringLiteral("OK"), choosePeriodShown(sindor, kMarch));
     sindor.menu(Path(
         { "Tööprotsess", "Palgaperioodid", "Sisesta perioodi andmed", "Kopeeri tööajad töögraafikust" }));
     EXPECT_EQ(sindor.boxes().pending(), 0) << sindor.boxes().seenTexts().join('\n').toStdString();
@@ -212,7 +193,7 @@ TEST(SindorRoad, ABookkeeperSchedulesTheMonthCopiesItIntoWorkingTimesAndSeesTheT
         88);
 
     // The totals: 22 days of 8 hours, worked as planned, all of it day work.
-    sindor.boxes().answer(QStringLiteral("OK"), ChoosePeriod(sindor, kMarch));
+    sindor.boxes().answer(QStringLiteral("OK"), choosePeriodShown(sindor, kMarch));
     sindor.menu(Path({ "Tööprotsess", "Palgaperioodid", "Arvuta tööajad kokku" }));
     EXPECT_EQ(sindor.boxes().pending(), 0) << sindor.boxes().seenTexts().join('\n').toStdString();
     const auto stored = sindor.companyRows(
