@@ -7,18 +7,39 @@
 //
 // Measured (RelWithDebInfo, embedded engine), 1,000 invoices and then
 // 10,000 more in the same database, this build and the one before it run
-// side by side. On this machine a commit waits long for the disk: the raw
-// invoice, which commits once, costs 12 to 14 ms, where the round before
-// saw 1.6 ms; the module commits six times an invoice.
-//   module  1,000: 27.0 ms an invoice (new 7.2, rows 8.6, post 11.2),
-//                  before 29.5 (new 8.2, rows 10.1, post 11.3)
-//   module 10,000: 34.8 ms an invoice (new 10.2, rows 8.9, post 15.6),
-//                  before 38.1 (new 11.3, rows 10.7, post 16.1)
-//   raw     1,000: 12.4 ms an invoice, module 2.2 times (before 2.3)
-//   raw    10,000: 14.0 ms an invoice, module 2.5 times (before 3.0)
-// Counted exactly with callgrind (30 invoices less 10): 43.2 million
-// instructions an invoice, 54.2 before. The statements an invoice runs went
-// from about 166 to about 93:
+// side by side; a commit waits for this machine's disk (2.4 ms on average
+// today), and the raw side's one commit an invoice writes the most:
+//   module  1,000: 21.9 ms an invoice (new 5.8, rows 6.8, post 9.4),
+//                  before 22.2 (new 5.8, rows 6.8, post 9.6)
+//   module 10,000: 25.3 ms an invoice (new 5.8, rows 7.0, post 12.5),
+//                  before 27.9 (new 7.9, rows 7.2, post 12.8)
+//   raw     1,000:  9.5 ms an invoice, module 2.3 times
+//   raw    10,000: 11.0 ms an invoice, module 2.3 times
+// The module's invoice grows 15 % from the first size to the second (before
+// 26 %), the raw one 17 %. A second run of this build gave 25.3 and 24.4
+// ms against raw 8.2 and 7.5 ms (3.1 and 3.3 times): the raw side's time
+// follows the disk more than the module's does.
+// What grew with the run: the session kept two transactions that may write
+// open from the company's opening, the base data's (opened by the lookup
+// counters, the documents' lookups of warehouses, terms, price lists and
+// agents, the payment-term and VAT-rate caches and the currency names) and
+// the setup parameters' (every read of a parameter started it and left it
+// open). The engine then collected no record version the run left behind
+// (MON$DATABASE: the oldest active transaction stayed at the opening), and
+// every commit and statement went through more of them. Those lookups and
+// caches now read in a read-only transaction (trLookups), which the engine
+// counts as committed from its start, and a parameter read ends the
+// transaction it started: the new document's step no longer grows at all.
+// Per statement (time in the engine, 1,000 against 10,000), nothing grows;
+// the six commits an invoice are about 15 of its 25 ms:
+//   rows' updates (15)        1.08  1.04 ms   head updates (8)    0.94  0.85
+//   rows' inserts (5)         0.88  0.85      POST_KANNE          0.46  0.49
+//   entry rows (3)            0.43  0.45      POST_L_DOK          0.45  0.43
+//   VAT rows' sums (14)       0.40  0.37      prices (10)         0.15  0.15
+//
+// The round before: the module 27.0 and 34.8 ms where the raw invoice cost
+// 12.4 and 14.0 ms (2.2 and 2.5 times); 54.2 to 43.2 million instructions an
+// invoice, about 166 statements to about 93:
 // - the rows are no longer read again after every post of the head (which
 //   a change of a row makes, for the head's totals): the rows' insert now
 //   returns what the insert trigger set, an article set by code brings its
@@ -46,14 +67,6 @@
 //   entry, the confirmation, the subledger rows); leaving out the four
 //   commit-retainings moved their writes to the next commit and saved 1.4
 //   ms an invoice of 20, so the steps keep their own commits;
-// - the growth from 1,000 to 10,000 (29 %, all of it in the steps that
-//   commit): two transactions of the session that may write stay open from
-//   the company's opening (the base data's, with the lookups the documents'
-//   lists show, and the setup parameters'), so the engine collects no old
-//   record version the whole run (MON$DATABASE: the oldest active stays at
-//   the opening while the next goes on). Moving the lookups to a read-only
-//   transaction frees it, but the register lists rely on their lookups
-//   seeing their own uncommitted rows;
 // - each row is written four times (inserted when its article is set,
 //   updated once its formulas have run, updated with the quantity before
 //   they run again, updated after them): the first update of the quantity

@@ -45,6 +45,7 @@ TdmMainData::TdmMainData(QObject *owner)
     , trYldParams(&dbMainData)
     , trIsikuKlassif(&dbMainData)
     , trBuild(&dbFirma)
+    , trLookups(&dbFirma)
     , quLogin(&dbMainData, &trLogin)
     , quSelectFor(&dbMainData, &trFirmad)
     , sqlPyhad(&trYldParams)
@@ -84,6 +85,7 @@ TdmMainData::TdmMainData(QObject *owner)
     trIsikuKlassif.Params = db::ReadCommittedNoWait();
     trBuild.Params = QStringList { QStringLiteral("read_committed"), QStringLiteral("rec_version"),
         QStringLiteral("wait"), QStringLiteral("lock_timeout=5") };
+    trLookups.Params = db::ReadCommittedReadOnly();
 
     quLogin.Name = QStringLiteral("quLogin");
     quSelectFor.Name = QStringLiteral("quSelectFor");

@@ -116,6 +116,11 @@ public:
     db::Transaction trYldParams; // dbMainData: general parameters and holidays
     db::Transaction trIsikuKlassif; // dbMainData: the employee cards' classifier lists
     db::Transaction trBuild; // dbFirma: schema checks at company opening
+    // dbFirma, read only: the lookups and caches that stay open for the
+    // session. A transaction that may write, left open that long, keeps the
+    // engine from collecting any record version the session's work leaves
+    // behind, and every statement then reads through more of them.
+    db::Transaction trLookups;
     db::Query quLogin;
     db::Query quSelectFor; // a company's row at opening
     db::SqlStatement sqlPyhad; // holidays of a period

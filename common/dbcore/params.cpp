@@ -22,37 +22,54 @@ bool TParamsModule::FindParam(const QString &name)
     return !quFindParam.IsEmpty();
 }
 
+namespace
+{
+
+// A read that started the transaction ends it: one that may write, left
+// open by a read, would keep the engine from collecting old record versions
+// for the rest of the session. A transaction the caller had open stays.
+template <class Read> bool readParam(TParamsModule &params, const QString &name, Read read)
+{
+    db::TransactionScope scope(params.trSetupParams, db::TransactionScope::Join);
+    bool found = false;
+    {
+        const auto closer = rtl::onScopeExit([&params] { params.quFindParam.Close(); });
+        found = params.FindParam(name);
+        read(found ? &params.quFindParam : nullptr);
+    }
+    scope.commit();
+    return found;
+}
+
+} // namespace
+
 bool TParamsModule::GetParamStr(const QString &name, QString &value, const QString &defaultValue)
 {
-    const auto closer = rtl::onScopeExit([this] { quFindParam.Close(); });
-    const bool found = FindParam(name);
-    value = found ? quFindParam.FieldByName(QStringLiteral("PARAM_STR_VALUE"))->AsString().trimmed()
-                  : defaultValue;
-    return found;
+    return readParam(*this, name, [&](db::Query *row) {
+        value
+            = row ? row->FieldByName(QStringLiteral("PARAM_STR_VALUE"))->AsString().trimmed() : defaultValue;
+    });
 }
 
 bool TParamsModule::GetParamInt(const QString &name, int &value, int defaultValue)
 {
-    const auto closer = rtl::onScopeExit([this] { quFindParam.Close(); });
-    const bool found = FindParam(name);
-    value = found ? quFindParam.FieldByName(QStringLiteral("PARAM_INT_VALUE"))->AsInteger() : defaultValue;
-    return found;
+    return readParam(*this, name, [&](db::Query *row) {
+        value = row ? row->FieldByName(QStringLiteral("PARAM_INT_VALUE"))->AsInteger() : defaultValue;
+    });
 }
 
 bool TParamsModule::GetParamNum(const QString &name, double &value, double defaultValue)
 {
-    const auto closer = rtl::onScopeExit([this] { quFindParam.Close(); });
-    const bool found = FindParam(name);
-    value = found ? quFindParam.FieldByName(QStringLiteral("PARAM_NUM_VALUE"))->AsFloat() : defaultValue;
-    return found;
+    return readParam(*this, name, [&](db::Query *row) {
+        value = row ? row->FieldByName(QStringLiteral("PARAM_NUM_VALUE"))->AsFloat() : defaultValue;
+    });
 }
 
 bool TParamsModule::GetParamDate(const QString &name, QDate &value, const QDate &defaultValue)
 {
-    const auto closer = rtl::onScopeExit([this] { quFindParam.Close(); });
-    const bool found = FindParam(name);
-    value = found ? quFindParam.FieldByName(QStringLiteral("PARAM_DATE_VALUE"))->AsDate() : defaultValue;
-    return found;
+    return readParam(*this, name, [&](db::Query *row) {
+        value = row ? row->FieldByName(QStringLiteral("PARAM_DATE_VALUE"))->AsDate() : defaultValue;
+    });
 }
 
 bool TParamsModule::SetSetupParamInt(const QString &name, int value)

@@ -25,9 +25,9 @@ public:
     std::unique_ptr<TRecordCache<DokTyypData>> DokTyypCache;
     std::unique_ptr<TRecordList<TProbleemiKontoInfo>> ProbleemiKontoCache;
 
-    // Company database, shared base-data transaction, prepared once.
-    db::SqlStatement quValNimi { &dm->trBaasAndmed };
-    db::SqlStatement quDebKre { &dm->trBaasAndmed };
+    // Company database, the read-only lookup transaction, prepared once.
+    db::SqlStatement quValNimi { &dm->trLookups };
+    db::SqlStatement quDebKre { &dm->trLookups };
     // One country by its code, on the common database. A list paints a
     // country's name per row, and preparing the lookup for every new code
     // cost more than reading it.

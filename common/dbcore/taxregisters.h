@@ -40,7 +40,7 @@ public:
     db::Query quPohivaraGrYld { &dm->dbMainData, &trMaksud };
     db::Transaction trFirmaRegistrid { &dm->dbFirma };
     db::Query quLDokSaldoArvut { &dm->dbFirma, &trFirmaRegistrid };
-    db::Query quLDokSaldoArvutLU { &dm->dbFirma, &trFirmaRegistrid };
+    db::Query quLDokSaldoArvutLU { &dm->dbFirma, &dm->trLookups };
     db::Query quPohivaraGr { &dm->dbFirma, &trFirmaRegistrid };
     // Side codes: 0 "D-K", 1 "D", 2 "K", 3 "K-D", 4 "-D", 5 "-K".
     static QString quMaksuEttemArvutD_KGetText(const db::Field &field, bool display);

@@ -369,5 +369,5 @@ public:
     db::Query quYldTehingud { &dm->Main->dbMainData, &dm->trYldTehingud };
     // The change counters basedata_gen (VAL) and SETUP_PARAMS_CHANGE_VER
     // (SETUP_PARAMS_VAL), read without a step.
-    db::Query quVerSQL { &dm->Main->dbFirma, &dm->Main->trBaasAndmed };
+    db::Query quVerSQL { &dm->Main->dbFirma, &dm->Main->trLookups };
 };

@@ -234,6 +234,22 @@ void TdmLaduMainData::ReopenQuery(db::DataSet &query)
     query.Open();
 }
 
+db::Transaction &TdmLaduMainData::LookupTransaction(db::DataSet *storedBy)
+{
+    auto *store = dynamic_cast<db::Query *>(storedBy);
+    return store && store->transaction() ? *store->transaction() : Main->trLookups;
+}
+
+void TdmLaduMainData::ReopenLookup(db::Query &lookup, db::DataSet *storedBy)
+{
+    db::Transaction *in = &LookupTransaction(storedBy);
+    lookup.DisableControls();
+    const auto enable = rtl::onScopeExit([&lookup] { lookup.EnableControls(); });
+    if (lookup.transaction() != in) lookup.setTransaction(in);
+    if (lookup.Active()) lookup.Close();
+    lookup.Open();
+}
+
 void TdmLaduMainData::SetVatLookupUsers(int count)
 {
     VatLookupUsers = count;

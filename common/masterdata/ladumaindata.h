@@ -147,6 +147,12 @@ public:
     // Closes the query when open and opens it again with its controls
     // disabled (enabled again also on an error, which is passed on).
     void ReopenQuery(db::DataSet &query);
+    // Where the documents' lookups read: Main->trLookups, or after a register
+    // stored a row (storedBy) the register's transaction, so that the row
+    // shows before the register commits it.
+    db::Transaction &LookupTransaction(db::DataSet *storedBy = nullptr);
+    // Reads one of the documents' lookups again there.
+    void ReopenLookup(db::Query &lookup, db::DataSet *storedBy = nullptr);
     // Stores the count; the VAT lookup opens while it is not 0.
     void SetVatLookupUsers(int count);
     // A typed number or small calculation ("12*1,2", "(100-5)/2"): empty is

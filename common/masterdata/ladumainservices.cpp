@@ -70,9 +70,9 @@ void TdmLaduMainData::CheckLookupVersions(bool fullRefresh)
 
     if (lookupVersion != LookupVersion) {
         Vat->LoadVatRates();
-        for (db::DataSet *lookup : std::initializer_list<db::DataSet *> { &Warehouses->quluSihtLadu,
-                 &Terms->quluMakseTingimus, &Terms->quluTarneTingimus, &PriceLists->quHinnakiriLULdok })
-            ReopenQuery(*lookup);
+        for (db::Query *lookup : { &Warehouses->quluSihtLadu, &Terms->quluMakseTingimus,
+                 &Terms->quluTarneTingimus, &PriceLists->quHinnakiriLULdok })
+            ReopenLookup(*lookup);
         LookupVersion = lookupVersion;
         LoadPaymentTerms();
     }

@@ -422,13 +422,14 @@ void TPartnersModule::ReturnLookups(std::initializer_list<db::Query *> lookups)
 {
     for (db::Query *lookup : lookups) {
         lookup->Close();
-        lookup->setTransaction(&dm->Main->trBaasAndmed);
+        // The agents are also a lookup of the documents (see trLookups of the main data).
+        lookup->setTransaction(lookup == &quAgentLU ? &dm->Main->trLookups : &dm->Main->trBaasAndmed);
     }
 }
 
 void TPartnersModule::OpenAgentLookup()
 {
-    if (!quAgentLU.transaction()) quAgentLU.setTransaction(&dm->Main->trBaasAndmed);
+    if (!quAgentLU.transaction()) quAgentLU.setTransaction(&dm->Main->trLookups);
     if (!quAgentLU.Active()) quAgentLU.Open();
 }
 

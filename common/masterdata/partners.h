@@ -63,8 +63,8 @@ public:
     db::Query quMaksTingimusLu { &dm->Main->dbFirma, &dm->Main->trBaasAndmed };
     db::Query quTarneTingimusLU { &dm->Main->dbFirma, &dm->Main->trBaasAndmed };
     db::Query quHinnakiriLU { &dm->Main->dbFirma, &dm->Main->trBaasAndmed };
-    db::Query quAgentLU { &dm->Main->dbFirma, &dm->Main->trBaasAndmed };
-    db::Query quAgentLU2 { &dm->Main->dbFirma, &dm->Main->trBaasAndmed };
+    db::Query quAgentLU { &dm->Main->dbFirma, &dm->Main->trLookups };
+    db::Query quAgentLU2 { &dm->Main->dbFirma, &dm->Main->trLookups };
 
     // The select list and joins of the partner set, without conditions and
     // order: where contact persons are partners, SEOTUD_PART_ARV counts the

@@ -82,10 +82,10 @@ void TPriceListsModule::quHKPaisBeforePost(db::DataSet &dataSet)
         dataSet.FieldByName(QStringLiteral("FIX_HIND"))->setAsInteger(0);
 }
 
-void TPriceListsModule::quHKPaisAfterPost(db::DataSet &)
+void TPriceListsModule::quHKPaisAfterPost(db::DataSet &dataSet)
 {
-    for (db::Query *lookup : { &quHinnakiriLULdok, &dm->Partners->quHinnakiriLU })
-        if (lookup->Active()) dm->ReopenQuery(*lookup);
+    if (quHinnakiriLULdok.Active()) dm->ReopenLookup(quHinnakiriLULdok, &dataSet);
+    if (dm->Partners->quHinnakiriLU.Active()) dm->ReopenQuery(dm->Partners->quHinnakiriLU);
 }
 
 // --- rules ---------------------------------------------------------------------------------

@@ -60,7 +60,7 @@ public:
     // Price lists of documents: HK_ID, LISTFIELD (name, " - ", currency) and
     // HK_KASUTUSEL_KUNI, the latest end of use first (none counts as today),
     // then by name.
-    db::Query quHinnakiriLULdok { &dm->Main->dbFirma, &dm->Main->trBaasAndmed };
+    db::Query quHinnakiriLULdok { &dm->Main->dbFirma, &dm->Main->trLookups };
 
     // --- handlers -------------------------------------------------------------------------------
     // The defaults of a new list: the base currency of today, a fixed-price

@@ -45,10 +45,12 @@ void TMakTInfo::LoadFromRow(const db::DataSet &ds)
 
 // --- the payment-term cache -----------------------------------------------------------
 
-void TTermsModule::LoadPaymentTerms()
+void TTermsModule::LoadPaymentTerms(db::DataSet *storedBy)
 {
     PaymentTerms->Clear();
     m_paymentTermsLoaded = false;
+    db::Transaction *in = &dm->LookupTransaction(storedBy);
+    if (quMakseTingimusList.transaction() != in) quMakseTingimusList.setTransaction(in);
     const bool wasOpen = quMakseTingimusList.Active();
     if (wasOpen)
         quMakseTingimusList.Refresh();
@@ -162,15 +164,15 @@ bool TTermsModule::GetDeliveryTermKAUGMYYK(int deliveryTermId)
 
 // --- handlers --------------------------------------------------------------------------
 
-void TTermsModule::quTarneTAfterPost(db::DataSet &)
+void TTermsModule::quTarneTAfterPost(db::DataSet &dataSet)
 {
-    if (quluTarneTingimus.Active()) dm->ReopenQuery(quluTarneTingimus);
+    if (quluTarneTingimus.Active()) dm->ReopenLookup(quluTarneTingimus, &dataSet);
 }
 
-void TTermsModule::quMakseTAfterPost(db::DataSet &)
+void TTermsModule::quMakseTAfterPost(db::DataSet &dataSet)
 {
-    if (quluMakseTingimus.Active()) dm->ReopenQuery(quluMakseTingimus);
-    if (m_paymentTermsLoaded) LoadPaymentTerms();
+    if (quluMakseTingimus.Active()) dm->ReopenLookup(quluMakseTingimus, &dataSet);
+    if (m_paymentTermsLoaded) LoadPaymentTerms(&dataSet);
 }
 
 QString TTermsModule::quTarneTINCOTERM_KOODGetText(const db::Field &field, bool display)

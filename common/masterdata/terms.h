@@ -52,21 +52,22 @@ public:
 
     // --- lookups of documents ---------------------------------------------------------
     // Payment terms (id, name, days) in the order of their days.
-    db::Query quluMakseTingimus { &dm->Main->dbFirma, &dm->Main->trBaasAndmed };
+    db::Query quluMakseTingimus { &dm->Main->dbFirma, &dm->Main->trLookups };
     // Delivery terms with their clause, transport kind and VAT flags.
-    db::Query quluTarneTingimus { &dm->Main->dbFirma, &dm->Main->trBaasAndmed };
+    db::Query quluTarneTingimus { &dm->Main->dbFirma, &dm->Main->trLookups };
     // Every column of the payment terms in the order of their days: what the
     // cache is filled from.
-    db::Query quMakseTingimusList { &dm->Main->dbFirma, &dm->Main->trBaasAndmed };
+    db::Query quMakseTingimusList { &dm->Main->dbFirma, &dm->Main->trLookups };
 
     // --- the payment-term cache -------------------------------------------------------
     // Owns its records; filled by LoadPaymentTerms, read by the payment-term
     // reads below. Empty until loaded.
     std::unique_ptr<TRecordList<TMakTInfo>> PaymentTerms = std::make_unique<TRecordList<TMakTInfo>>(true);
     // Rebuilds the cache from quMakseTingimusList (opened for the purpose
-    // and closed again when it was closed). Errors of the database reach the
-    // caller with the cache emptied.
-    void LoadPaymentTerms();
+    // and closed again when it was closed), in Main->trLookups or, after the
+    // register stored a term, in the register's transaction (storedBy).
+    // Errors of the database reach the caller with the cache emptied.
+    void LoadPaymentTerms(db::DataSet *storedBy = nullptr);
 
     // --- handlers -----------------------------------------------------------------------
     // After a delivery or payment term is saved or deleted, the documents'

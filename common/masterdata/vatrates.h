@@ -99,7 +99,7 @@ public:
     // (TdmLaduMainData::SetVatLookupUsers).
     db::Query quKMLookup { &dm->Main->dbFirma, &dm->Main->trBaasAndmed };
     // All rates of the company, read by LoadVatRates.
-    db::Query quKaibemaksud { &dm->Main->dbFirma, &dm->Main->trBaasAndmed };
+    db::Query quKaibemaksud { &dm->Main->dbFirma, &dm->Main->trLookups };
     // The company's VAT registrations in other countries for distance sales,
     // ordered by country; key from GEN_KAUGMYYK_KMREG_ID.
     db::Query quKaugMyykKmReg { &dm->Main->dbFirma, &dm->Main->trBaasAndmed };

@@ -156,9 +156,9 @@ void TWarehousesModule::quOmaLaodAfterOpen(db::DataSet &dataSet)
         dataSet, { "TULEVIKUOSTUD_SOETUSES", "USE_IN_WEBSHOP" }, &TdmLaduMainData::OnBoolJahEiGetText);
 }
 
-void TWarehousesModule::quOmaLaodAfterPost(db::DataSet &)
+void TWarehousesModule::quOmaLaodAfterPost(db::DataSet &dataSet)
 {
-    if (quluSihtLadu.Active()) dm->ReopenQuery(quluSihtLadu);
+    if (quluSihtLadu.Active()) dm->ReopenLookup(quluSihtLadu, &dataSet);
 }
 
 void TWarehousesModule::quOmaLaodDeleteError(db::DataSet &, const db::DbError &error)

@@ -55,7 +55,7 @@ public:
     TDeleteCheckedQuery quOmaLaod { &dm->Main->dbFirma, &dm->Main->trBaasAndmed };
     // OMA_LADU_ID and LIST_FIELD (name, " - " and the address when there is
     // one): own warehouses before consignment warehouses, then by the text.
-    db::Query quluSihtLadu { &dm->Main->dbFirma, &dm->Main->trBaasAndmed };
+    db::Query quluSihtLadu { &dm->Main->dbFirma, &dm->Main->trLookups };
 
     // --- articles in the warehouses --------------------------------------------------------
     // Storage places of the current article (parameter ART_ID, from the

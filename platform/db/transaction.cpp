@@ -19,6 +19,11 @@ QStringList ReadCommittedNoWait()
     return { QStringLiteral("read_committed"), QStringLiteral("rec_version"), QStringLiteral("nowait") };
 }
 
+QStringList ReadCommittedReadOnly()
+{
+    return { QStringLiteral("read_committed"), QStringLiteral("rec_version"), QStringLiteral("read") };
+}
+
 namespace
 {
 

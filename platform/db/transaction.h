@@ -25,6 +25,10 @@ class Database;
 // the latest committed version, and waiting for a locked row or not.
 QStringList ReadCommittedWait();
 QStringList ReadCommittedNoWait();
+// Reading only, the latest committed versions: the engine counts such a
+// transaction as committed from its start, so one left open for a whole
+// session holds back no collection of old record versions.
+QStringList ReadCommittedReadOnly();
 
 class Transaction
 {

@@ -44,9 +44,12 @@ TEST_F(Parameters, ReadByTheFirst40CharactersOfTheName)
     EXPECT_TRUE(dm->Params->GetParamDate(Name40, day, QDate()));
     EXPECT_EQ(day, QDate(2021, 3, 4));
 
-    // The query is closed after every getter; the transaction stays for the
-    // next read.
+    // The query is closed after every getter, and the transaction a getter
+    // started is ended; one the caller started stays.
     EXPECT_FALSE(dm->Params->quFindParam.Active());
+    EXPECT_FALSE(dm->Params->trSetupParams.InTransaction());
+    dm->Params->trSetupParams.StartTransaction();
+    EXPECT_TRUE(dm->Params->GetParamInt(longName, number, -1));
     EXPECT_TRUE(dm->Params->trSetupParams.InTransaction());
 }
 

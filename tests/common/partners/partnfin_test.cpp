@@ -58,9 +58,9 @@ TEST_F(FinancePartners, PartnersAndSubAccountsWithoutAPartnerAreListedByName)
 
 // A chooser of the finance partners reads the set on its caller's
 // transaction (an entry's, say) and puts the set back when it goes; the
-// agent lookup follows the set there and must come back with it, for the
-// caller's transaction goes with the caller and the partner list opens the
-// agents before anything else.
+// agent lookup follows the set there and must come back to the lookups'
+// own, for the caller's transaction goes with the caller and the partner
+// list opens the agents before anything else.
 TEST_F(FinancePartners, TheAgentLookupComesBackFromATransactionTheSetWasLent)
 {
     db::Transaction *home = set().transaction();
@@ -73,7 +73,7 @@ TEST_F(FinancePartners, TheAgentLookupComesBackFromATransactionTheSetWasLent)
         set().Close();
         set().setTransaction(home);
     }
-    EXPECT_EQ(partners->quAgentLU.transaction(), home);
+    EXPECT_EQ(partners->quAgentLU.transaction(), &md->Main->trLookups);
     EXPECT_NO_THROW(partners->OpenAgentLookup());
     EXPECT_TRUE(partners->quAgentLU.Active());
 }

@@ -59,7 +59,7 @@ TEST(CurrencyCache, UnknownCurrencyIsReportedAndAskedAgain)
     // Known to the company but not to the common database: still no precision.
     Site().companySql(QStringLiteral("rat.fdb"),
         QStringLiteral("INSERT INTO VALUUTAD (VAL_KOOD, NIMI) VALUES ('NOK', 'kroon')"));
-    dm->trBaasAndmed.Rollback(); // the next read sees the new row
+    if (dm->trBaasAndmed.InTransaction()) dm->trBaasAndmed.Rollback(); // the next read sees the new row
     EXPECT_EQ(ErrorText([&] { dm->GetRoundingPrecision(QStringLiteral("NOK")); }),
         QStringLiteral("Tundmatu valuuta 'NOK'"));
 

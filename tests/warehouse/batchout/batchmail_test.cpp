@@ -96,7 +96,8 @@ protected:
     {
         TFilterQuery &forms = dmLaduMainData->EmailTemplates->quEKirjaVormid;
         forms.Close();
-        dmLaduMainData->Main->trBaasAndmed.CommitRetaining();
+        if (dmLaduMainData->Main->trBaasAndmed.InTransaction())
+            dmLaduMainData->Main->trBaasAndmed.CommitRetaining();
     }
     void sql(const QString &statement)
     {

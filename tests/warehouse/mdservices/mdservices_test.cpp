@@ -1,7 +1,11 @@
+#include "common/dbcore/params.h"
+#include "common/dbcore/referencecaches.h"
 #include "common/masterdata/articles.h"
 #include "common/masterdata/cashdesks.h"
 #include "common/masterdata/ladumaindata.h"
+#include "common/masterdata/partners.h"
 #include "common/masterdata/terms.h"
+#include "common/masterdata/warehouses.h"
 #include "common/masterdata/webshop.h"
 #include "platform/db/field.h"
 #include "platform/rtl/formatsettings.h"
@@ -150,6 +154,27 @@ TEST_F(MdServices, LookupsFollowAnotherConnectionsChangesAndAFullRefreshAlwaysRe
     EXPECT_EQ(md->Articles->DefaultStocked, 0);
     EXPECT_FALSE(dm->CompanyOnceFlag);
     companySql(QStringLiteral("DELETE FROM SETUP_PARAMS WHERE PARAM_NAME = 'ARTIKKEL_LADUSTATUD_DEFAULT'"));
+}
+
+TEST_F(MdServices, TheLookupsLeftOpenHoldBackNoOldRecordVersions)
+{
+    // What a document's opening reads and keeps open: the lookups, the
+    // caches, the agents and the settings.
+    md->CheckLookupVersions(true);
+    EXPECT_TRUE(md->Warehouses->quluSihtLadu.Active());
+    EXPECT_TRUE(md->Partners->quAgentLU.Active());
+    dm->Caches->GetCurrencyName(QStringLiteral("EUR"));
+    int stocked = 0;
+    dm->Params->GetParamInt(QStringLiteral("ARTIKKEL_LADUSTATUD_DEFAULT"), stocked, 1);
+
+    // The engine may collect what a transaction that ended after them
+    // replaced: no transaction they started is still the oldest active one.
+    companySql(QStringLiteral("UPDATE OMA_LADU SET NIMI = 'Pood' WHERE OMA_LADU_ID = 1"));
+    EXPECT_EQ(value(QStringLiteral("select iif(MON$OLDEST_ACTIVE = CURRENT_TRANSACTION, 1, 0) "
+                                   "from MON$DATABASE"))
+                  .toInt(),
+        1);
+    EXPECT_TRUE(md->Warehouses->quluSihtLadu.Active());
 }
 
 TEST_F(MdServices, TheKindsAnswersReadTheLoadedDescriptions)
