@@ -405,7 +405,8 @@ void TPartnersModule::quPartnerAfterOpen(db::DataSet &dataSet)
     quPartnerAfterClose(dataSet);
     db::Transaction *transaction = &transactionOf(dataSet);
     db::Query &directDebits = dm->PartnerBanking->quPartOtseKorr;
-    for (db::Query *lookup : { &quMaksTingimusLu, &quTarneTingimusLU, &quAgentLU, &directDebits })
+    for (db::Query *lookup :
+        { &quMaksTingimusLu, &quTarneTingimusLU, &quHinnakiriLU, &quAgentLU, &directDebits })
         lookup->setTransaction(transaction);
     for (db::Query *lookup : { &quMaksTingimusLu, &quTarneTingimusLU, &quHinnakiriLU, &quAgentLU })
         lookup->Open();

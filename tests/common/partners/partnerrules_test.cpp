@@ -73,16 +73,27 @@ TEST_F(PartnerRules, ANewPartnerIsOrdinaryAndManagedByTheUsersAgent)
     EXPECT_EQ(partners->CurrentAgentName, QString());
 }
 
+// A document's partner chooser lends the set the document's transaction:
+// the lookups read there too, and the shared base-data transaction, which
+// would otherwise stay open for the session, is not started.
 TEST_F(PartnerRules, TheCardsLookupsFollowThePartnerSet)
 {
     db::Query *lookups[] = { &partners->quMaksTingimusLu, &partners->quTarneTingimusLU,
         &partners->quHinnakiriLU, &partners->quAgentLU };
-    partners->quPartner.Open();
+    db::Query &set = partners->quPartner;
+    db::Transaction *home = set.transaction();
+    if (home->InTransaction()) home->Rollback();
+    db::Transaction lent(home->DefaultDatabase());
+    lent.StartTransaction();
+    set.setTransaction(&lent);
+    set.Open();
     for (db::Query *lookup : lookups) {
         EXPECT_TRUE(lookup->Active()) << lookup->Name.toStdString();
-        EXPECT_EQ(lookup->transaction(), partners->quPartner.transaction()) << lookup->Name.toStdString();
+        EXPECT_EQ(lookup->transaction(), &lent) << lookup->Name.toStdString();
     }
-    partners->quPartner.Close();
+    EXPECT_FALSE(home->InTransaction());
+    set.Close();
+    set.setTransaction(home);
     for (db::Query *lookup : lookups)
         EXPECT_FALSE(lookup->Active()) << lookup->Name.toStdString();
 }
