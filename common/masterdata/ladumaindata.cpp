@@ -243,11 +243,8 @@ db::Transaction &TdmLaduMainData::LookupTransaction(db::DataSet *storedBy)
 void TdmLaduMainData::ReopenLookup(db::Query &lookup, db::DataSet *storedBy)
 {
     db::Transaction *in = &LookupTransaction(storedBy);
-    lookup.DisableControls();
-    const auto enable = rtl::onScopeExit([&lookup] { lookup.EnableControls(); });
     if (lookup.transaction() != in) lookup.setTransaction(in);
-    if (lookup.Active()) lookup.Close();
-    lookup.Open();
+    ReopenQuery(lookup);
 }
 
 void TdmLaduMainData::SetVatLookupUsers(int count)

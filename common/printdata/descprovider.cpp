@@ -23,11 +23,6 @@ std::optional<TDescKind> kindOfPart(int part)
     return std::nullopt;
 }
 
-QStringList readOnlyParams()
-{
-    return { QStringLiteral("read_committed"), QStringLiteral("rec_version"), QStringLiteral("read") };
-}
-
 } // namespace
 
 TDocStreamProvider StoredDescProvider(TdmMainData &dm)
@@ -41,8 +36,8 @@ TDocStreamProvider StoredDescProvider(TdmMainData &dm)
 
             db::Transaction common(&dm.dbMainData);
             db::Transaction company(&dm.dbFirma);
-            common.Params = readOnlyParams();
-            company.Params = readOnlyParams();
+            common.Params = db::ReadCommittedReadOnly();
+            company.Params = db::ReadCommittedReadOnly();
             // Only the transaction of the row's database is started, and ended
             // again before the row comes back.
             TDescStorage storage(common, company);
