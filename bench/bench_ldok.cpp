@@ -150,6 +150,7 @@
 #include <QElapsedTimer>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <exception>
@@ -325,6 +326,8 @@ Env *g_env = nullptr;
 qint64 g_moduleMade = 0, g_rawMade = 0;
 // The module's time per invoice at each size, for the raw side's ratio.
 std::map<int, double> g_moduleMs;
+// And of the last tenth of its run.
+std::map<int, double> g_moduleLastMs;
 
 // Numbers of the raw side's invoices, apart from the module's.
 constexpr int kNumberBase = 1000000;
@@ -381,10 +384,15 @@ void BM_ModulePost(benchmark::State &state)
     // Where an invoice's time goes: the new document, its rows with their
     // prices, confirming and posting.
     qint64 newNs = 0, rowsNs = 0, postNs = 0;
+    // The last tenth of the run on its own: what the thousandth or the
+    // ten-thousandth invoice costs, where the mean also holds the first.
+    const int tailFrom = invoices - std::max(1, invoices / 10);
+    qint64 tailNs = 0, tailMade = 0;
     QElapsedTimer clock;
     for (auto _ : state) {
         try {
             for (int i = 0; i < invoices; ++i) {
+                const qint64 before = newNs + rowsNs + postNs;
                 clock.start();
                 m.CreateLDok(QStringLiteral("MYYK"));
                 F(m.quLDokHead, "PART_ID").setAsInteger(900);
@@ -421,6 +429,10 @@ void BM_ModulePost(benchmark::State &state)
                 }
                 postNs += clock.nsecsElapsed();
                 ++made;
+                if (i >= tailFrom) {
+                    tailNs += newNs + rowsNs + postNs - before;
+                    ++tailMade;
+                }
             }
             m.CloseLDok();
         } catch (const std::exception &e) {
@@ -439,6 +451,10 @@ void BM_ModulePost(benchmark::State &state)
         state.counters["new_ms"] = double(newNs) / 1e6 / double(made);
         state.counters["rows_ms"] = double(rowsNs) / 1e6 / double(made);
         state.counters["post_ms"] = double(postNs) / 1e6 / double(made);
+    }
+    if (tailMade > 0) {
+        g_moduleLastMs[invoices] = double(tailNs) / 1e6 / double(tailMade);
+        state.counters["last_ms"] = g_moduleLastMs[invoices];
     }
 }
 
@@ -519,11 +535,14 @@ void BM_RawInsert(benchmark::State &state)
     const QDate kuup(2026, 5, 4);
     const int invoices = int(state.range(0));
     qint64 made = 0;
-    QElapsedTimer clock;
+    const int tailFrom = invoices - std::max(1, invoices / 10);
+    qint64 tailNs = 0, tailMade = 0;
+    QElapsedTimer clock, one;
     clock.start();
     for (auto _ : state) {
         t.StartTransaction();
         for (int i = 0; i < invoices; ++i) {
+            one.start();
             ids.ExecQuery();
             const int headId = ids.AsInteger(0), lastRowId = ids.AsInteger(1), kandeHeadId = ids.AsInteger(2),
                       kandeNr = ids.AsInteger(3), lastReaId = ids.AsInteger(4);
@@ -581,6 +600,10 @@ void BM_RawInsert(benchmark::State &state)
             }
             t.CommitRetaining();
             ++made;
+            if (i >= tailFrom) {
+                tailNs += one.nsecsElapsed();
+                ++tailMade;
+            }
         }
         t.Commit();
     }
@@ -592,6 +615,12 @@ void BM_RawInsert(benchmark::State &state)
         // The module's invoice against the raw one of the same size.
         if (const auto it = g_moduleMs.find(invoices); it != g_moduleMs.end())
             state.counters["module_x"] = it->second / ms;
+        if (tailMade > 0) {
+            const double last = double(tailNs) / 1e6 / double(tailMade);
+            state.counters["last_ms"] = last;
+            if (const auto it = g_moduleLastMs.find(invoices); it != g_moduleLastMs.end())
+                state.counters["last_module_x"] = it->second / last;
+        }
     }
     if (g_moduleMade == g_rawMade) {
         static std::string why;

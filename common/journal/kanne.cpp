@@ -183,7 +183,13 @@ const db::UpdateSql &TdmKanne::upKandeRead()
         u.ModifySQL = QStringLiteral("UPDATE KANDE_READ SET %1 WHERE REA_ID = :OLD_REA_ID")
                           .arg(KandeAssignments(modify))
             + stored;
-        u.InsertSQL = KandeInsert(QStringLiteral("KANDE_READ"), all) + stored;
+        // A new row takes its head's date as it is added; left empty, the
+        // posting's copy of the date would move the row in every index
+        // that holds the date and leave the first entries behind for the
+        // garbage collector.
+        u.InsertSQL
+            = KandeInsert(QStringLiteral("KANDE_READ"), all + QStringList { QStringLiteral("KANDE_KUUP") })
+            + stored;
         u.DeleteSQL = QStringLiteral("DELETE FROM KANDE_READ WHERE REA_ID = :OLD_REA_ID");
         return u;
     }();

@@ -121,7 +121,7 @@ void TdmKanne::quKandeReadNewRecord(db::DataSet &ds)
         if (!emtak.isEmpty()) ds.FieldByName(QStringLiteral("EMTAK_KOOD"))->setAsString(emtak);
     }
     if (!quKandeHead.Active() || quKandeHead.IsEmpty()) return;
-    for (const char *name : { "PVAL_KOOD", "HEAD_ID", "STATE" })
+    for (const char *name : { "PVAL_KOOD", "HEAD_ID", "STATE", "KANDE_KUUP" })
         ds.FieldByName(QLatin1String(name))->setValue(quKandeHead.FieldByName(QLatin1String(name))->Value());
 }
 

@@ -71,6 +71,31 @@ TEST_F(KannePost, PendingEditsAreSavedFirst)
     EXPECT_TRUE(value(QStringLiteral("SELECT STATE FROM KANDE_HEAD WHERE HEAD_ID = 1")).isNull());
 }
 
+// A row is stored with its head's date as it is added, and posting gives
+// every row the date the head has then, also one changed after the rows.
+TEST_F(KannePost, RowsCarryTheHeadsDateFromTheirInsertToThePosting)
+{
+    makeEntry(1, QDate(2024, 3, 1), { { QStringLiteral("4000"), 10.0, QVariant() } });
+    openEntry(1);
+    k->quKandeRead.Append();
+    row("REA_ID")->setAsInteger(150);
+    row("KONTO_NR")->setAsString(QStringLiteral("1000"));
+    row("VAL_KOOD")->setAsString(QStringLiteral("EUR"));
+    row("K_SUM_VAL")->setAsFloat(10);
+    k->quKandeRead.Post();
+    EXPECT_EQ(kanneValue(QStringLiteral("SELECT KANDE_KUUP FROM KANDE_READ WHERE REA_ID = 150")).toDate(),
+        QDate(2024, 3, 1));
+
+    k->quKandeHead.Edit();
+    head("KANDE_KUUP")->setAsDate(QDate(2024, 3, 5));
+    k->CalcKandeSummad();
+    ASSERT_EQ(k->PostKanne(false), 0);
+    EXPECT_EQ(kanneValue(QStringLiteral("SELECT COUNT(*) FROM KANDE_READ WHERE HEAD_ID = 1 AND STATE = 0 "
+                                        "AND KANDE_KUUP = '2024-03-05'"))
+                  .toInt(),
+        2);
+}
+
 TEST_F(KannePost, RowChecksEndPostingWithTheirCode)
 {
     struct Case {
