@@ -85,7 +85,15 @@ bool DataSetModel::ShowsField(const Field &field) const
 {
     if (!field.Visible) return false;
     if (!field.DisplayLabel.isEmpty() || !IsKeyName(field.FieldName())) return true;
+    if (m_titledFields.contains(field.FieldName(), Qt::CaseInsensitive)) return true;
     return field.DataType() == FieldType::String && !IsBookkeepingName(field.FieldName());
+}
+
+void DataSetModel::setTitledFields(const QStringList &names)
+{
+    if (names == m_titledFields) return;
+    m_titledFields = names;
+    syncColumns();
 }
 
 std::vector<int> DataSetModel::shownFields() const

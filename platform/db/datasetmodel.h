@@ -26,6 +26,9 @@ public:
     void setDataSet(DataSet *ds);
     DataSet *dataSet() const { return m_ds; }
     void setKeyField(const QString &name) { m_keyField = name; }
+    // Fields that are columns also as keys without a caption: a view that
+    // titles its columns itself names the fields it shows.
+    void setTitledFields(const QStringList &names);
 
     Field *fieldOfColumn(int column) const;
     // Takes in the fields' captions and visibility as they are now, column by
@@ -83,6 +86,7 @@ private:
     std::vector<int> m_columns; // field index of each visible column
     QStringList m_titles; // their captions when the columns were last taken in
     QString m_keyField;
+    QStringList m_titledFields;
 };
 
 } // namespace db

@@ -51,6 +51,12 @@ TDocGridModel::TDocGridModel(db::DataSetModel *source, QObject *parent)
 
 void TDocGridModel::setColumns(QList<TDocGridColumn> columns, bool readOnly, const QColor &shade)
 {
+    // A designed column titles its field itself, a key such as the row's
+    // VAT rate included.
+    QStringList fields;
+    for (const TDocGridColumn &column : std::as_const(columns))
+        fields << column.FieldName;
+    m_source->setTitledFields(fields);
     beginResetModel();
     m_columns = std::move(columns);
     m_readOnly = readOnly;

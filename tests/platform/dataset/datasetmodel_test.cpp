@@ -211,6 +211,15 @@ TEST(FieldCaptions, AGridLeavesOutTheKeysNoWindowCaptionedAndTitlesTheRestByThei
             QStringLiteral("Nimetus") }));
     EXPECT_EQ(t.FieldByName(QStringLiteral("NIMI"))->DisplayName(), QStringLiteral("Nimetus"));
 
+    // A view that titles its columns itself names the keys it shows, at
+    // once and at the next opening.
+    model.setTitledFields({ QStringLiteral("arve_id") });
+    ASSERT_EQ(model.columnCount(), 5);
+    EXPECT_EQ(model.fieldOfColumn(0)->FieldName(), QStringLiteral("ARVE_ID"));
+    t.Close();
+    t.CreateDataSet();
+    EXPECT_EQ(model.columnCount(), 5);
+
     // A key keeps its value for the window and its caption for the user's errors.
     t.Append();
     t.FieldByName(QStringLiteral("ARVE_ID"))->setAsInteger(7);

@@ -86,6 +86,12 @@ TEST(NorvicRoad, ASalesInvoiceIsWrittenConfirmedPrintedCreditedAndItsChangeCance
     EXPECT_NEAR(total(*window, "KOIK_KOKKU"), 9 * unitPrice + vat, 0.011);
     ASSERT_TRUE(window->grKaibemaksud->model());
     EXPECT_GE(window->grKaibemaksud->model()->rowCount(), 1);
+    // The row names the VAT rate it is taxed at, as its VAT row does.
+    const QStringList rates = road::column(rows, ldokroad::columnCaption(rows, "KM_ID"));
+    ASSERT_EQ(rates.size(), 1);
+    EXPECT_FALSE(rates[0].trimmed().isEmpty());
+    EXPECT_EQ(rates[0].trimmed(),
+        road::column(*window->grKaibemaksud, road::headers(*window->grKaibemaksud)[0]).value(0).trimmed());
 
     road::click(*window, QStringLiteral("Sobib"));
     road::settle(20);
