@@ -6,9 +6,49 @@
 // company database made for the run.
 //
 // Measured (RelWithDebInfo, embedded engine), 1,000 invoices and then
-// 10,000 more in the same database, this build and the one before it run
-// side by side; a commit waits for this machine's disk (2.4 ms on average
-// today), and the raw side's one commit an invoice writes the most:
+// 10,000 more in the same database; "last" is the mean of the last tenth of
+// each run, the thousandth and the ten-thousandth invoice where the mean
+// also holds the first:
+//   module  1,000: 30.6 ms an invoice, last 31.1 (new 8.1, rows 10.6,
+//                  post 11.9)
+//   module 10,000: 28.0 ms an invoice, last 27.6 (new 6.8, rows 8.7,
+//                  post 12.5)
+//   raw     1,000:  9.5 ms, last 11.0: module 3.2 times, last 2.8
+//   raw    10,000:  9.8 ms, last 10.4: module 2.9 times, last 2.7
+// This machine's speed drifts by a third within a run (the same 1,000
+// invoices took 13.7 s of processor time in one run and 22.2 s in this
+// one), so the sizes' times are within noise of each other; what the
+// engine writes is not, and it is flat at volume. The pages an invoice's
+// commits write, counted per commit (/proc/self/io), 4,000 invoices in
+// steps of 500: the commit of the entry, which writes the rows, the head,
+// the confirmation and the entry, 40.6, 55.5, 68.2, then 71.7 at every
+// step from 2,000 to 4,000; the new head 9.1, the kind's values 3, closing
+// the one before 1, the confirmation and the subledger rows none (they
+// commit nothing new), all flat. The raw side's one commit writes 43 early
+// and 59.8 late. What rises over the first 2,000 is the indexes growing
+// past a page each: the entries one invoice adds spread over more pages
+// (by the written pages' headers, late: L_DOK_READ's (ART_ID, DOK_KUUP)
+// and (ART_ID, SN_NUM) five pages each for the five articles, KANDE_READ's
+// four account indexes three each for the three accounts, both sides).
+// The module wrote two pages where the raw side writes one in the eleven
+// indexes of KANDE_READ that end in the entry's date: an entry's new row
+// was stored without the date and the posting gave it the date, which
+// moved the row in each of those indexes and left its first entry there
+// for the garbage collector. A new row now takes its head's date as it is
+// added, and the entry's commit writes 60.8 pages at the plateau (-11).
+// Left: KANDE_HEAD's five indexes of the number, type and date take two
+// pages each, the entry being made as a draft and numbered at posting.
+// Beside the pages, the sides differ in processor time: sampled over 100
+// invoices (perf, call stacks), the module's invoice took 12 ms of it, 40 %
+// in the engine, about half in the document's formulas, datasets and field
+// conversions (no single function above 5 %: name lookups of fields 0.6 ms,
+// the VAT rows' sums opened again 0.6 ms, the commits 0.9 ms), where the
+// raw invoice takes about 3 ms; on a disk with quick commits the ratio
+// follows that, above three.
+//
+// The round before (1,000 invoices and then 10,000 more, that build and
+// the one before it run side by side; a commit waited for the disk 2.4 ms
+// on average that day):
 //   module  1,000: 21.9 ms an invoice (new 5.8, rows 6.8, post 9.4),
 //                  before 22.2 (new 5.8, rows 6.8, post 9.6)
 //   module 10,000: 25.3 ms an invoice (new 5.8, rows 7.0, post 12.5),

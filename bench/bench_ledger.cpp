@@ -18,8 +18,12 @@
 //     1,683 / 2,339), bare lines 1,128 / 1,137 / 1,025 ms (1,235 / 1,415 /
 //     1,285): 1.33 / 1.14 / 1.97 times.
 // A single run at a quieter moment gave the year 1,404 ms against 938 ms
-// (1.50). PEARAAMAT_L, which the module read before, takes 2.3 to 3.8 s
-// for the year and 0.9 to 1.3 s for the quarter in the same runs
+// (1.50). Measured again (this machine shared, load 5 to 6, five
+// repetitions): the quarter 351 ms against 247 ms (1.42; medians 360 and
+// 258, 1.40), the year 1,246 against 1,007 ms (1.24; medians 1,301 and
+// 1,028, 1.27); two thirds of the module's time is then the engine's.
+// PEARAAMAT_L, which the module read before, takes 2.3 to 3.8 s for the
+// year and 0.9 to 1.3 s for the quarter in the same runs
 // (BM_GeneralLedgerProcedure): two to three times the module.
 //
 // What the module runs for a ledger filtered by accounts and dates only,
