@@ -217,8 +217,11 @@ QString EInvoiceFieldText(const QString &text, EInvoiceCharacters field)
     out.reserve(text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {
         char32_t c = text.at(i).unicode();
-        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
-            c = QChar::surrogateToUcs4(text.at(i), text.at(++i));
+        // The pair is read before the index moves past its second half.
+        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(text.at(i), text.at(i + 1));
+            ++i;
+        }
         if (account ? accountAllows(c) : paymentTextAllows(c)) {
             out += QString::fromUcs4(&c, 1);
             continue;

@@ -511,6 +511,8 @@ TEST(EInvoiceFieldText, WhatThePatternRefusesBecomesTheNearestAllowedOrABlank)
         // Controls the pattern would take are no text for a bank either; a
         // letter beyond the BMP is one blank, not two.
         { "a\u0085b\r\nc\U0001F600d", EInvoiceCharacters::PaymentText, "a b  c d" },
+        // One beyond the BMP with a letter in its decomposition is that letter.
+        { "x\U0001D400y", EInvoiceCharacters::PaymentText, "xAy" },
         { "ee38 2200-2210 2014 5685", EInvoiceCharacters::Account, "EE382200221020145685" },
         { "221é/1Ж", EInvoiceCharacters::Account, "221E1" },
     };
