@@ -17,7 +17,7 @@ namespace eraldiskasud
 namespace
 {
 
-bool firmaAvatud(TfmMainPalk &main)
+bool firmaAvatud(TfmMainPalk &)
 {
     return dmTooPalkFirma && dmTolvarMainData && dmTolvarMainData->dbFirma.Connected();
 }

@@ -39,7 +39,8 @@ inline report::FormItem DemoFormLabel(const char *text, int left, int top, int w
 {
     report::FormItem item = report::MakeTextItem(
         report::FormItemKind::Label, QString::fromUtf8(text), left, top, width, alignment);
-    if (boldPointSize > 0) item.Font = report::FormFont { QLatin1String(kDemoFormFont), boldPointSize, true };
+    if (boldPointSize > 0)
+        item.Font = report::FormFont { QLatin1String(kDemoFormFont), double(boldPointSize), true };
     return item;
 }
 

@@ -175,7 +175,6 @@ int TdmReskontraKanne::MakeRows(const TdmKanne::TAlusDokAndmed &v, int &resVId, 
     if (dmLaduMainData && dmLaduMainData->Terms && v.Int4 > 0)
         makseViis = dmLaduMainData->Terms->GetPaymentTermMethod(v.Int4);
 
-    const TTable table = TableOf(v.ResOpt);
     const bool debt = IsDebtOption(v.ResOpt);
     const bool writes = v.DokSumma != 0 && !PaidAtOnce(makseViis) && v.PartID != 0;
     int written = 0;

@@ -223,8 +223,9 @@ TEST_F(WindowSizing, ADialogOpensCentredOverItsProgramAndWithinTheScreen)
         // With the window manager's title bar under it, the frame fits the screen.
         const QRect outer(frame.topLeft(), frame.size() + QSize(0, ui::TitleBarRoom));
         EXPECT_TRUE(screen.contains(outer)) << outer.y() << "+" << outer.height();
-        if (outer.height() < screen.height() - 10)
+        if (outer.height() < screen.height() - 10) {
             EXPECT_LE(std::abs(outer.center().y() - program.frameGeometry().center().y()), 2);
+        }
         EXPECT_LE(std::abs(outer.center().x() - program.frameGeometry().center().x()), 2);
     }
 }

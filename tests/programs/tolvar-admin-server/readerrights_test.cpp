@@ -262,7 +262,9 @@ TEST_F(ReaderRights, TheServerRefusesAReaderEveryWriteAndLetsAnAccountantDoThem)
             const int heads = headCount();
             const QString sql = c.sql.contains(QLatin1String("%1")) ? c.sql.arg(account) : c.sql;
             EXPECT_EQ(refusal(*d, sql), reader ? QStringLiteral("no_priv") : QString());
-            if (c.sql == kDirectPost) EXPECT_EQ(headCount(), heads + (reader ? 0 : 1));
+            if (c.sql == kDirectPost) {
+                EXPECT_EQ(headCount(), heads + (reader ? 0 : 1));
+            }
         }
         // The reader still reads the books.
         EXPECT_FALSE(selectColumn(*d, QStringLiteral("SELECT COUNT(*) FROM KANDE_READ")).isEmpty());

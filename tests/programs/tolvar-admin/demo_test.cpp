@@ -656,7 +656,9 @@ TEST_F(Demo, SalesAndPurchaseDocumentsHoldTheirTotalsStockEntriesAndDebts)
             tax += v[2].toDouble();
         }
         EXPECT_NEAR(taxable, r[1].toDouble(), 0.00005);
-        if (!opening) EXPECT_FALSE(vat.isEmpty());
+        if (!opening) {
+            EXPECT_FALSE(vat.isEmpty());
+        }
         EXPECT_NEAR(h[7].toDouble(), std::round(tax * 100) / 100, 0.005);
         EXPECT_NEAR(h[6].toDouble(), h[7].toDouble(), 0.005);
         EXPECT_NEAR(h[9].toDouble(), h[5].toDouble() + h[7].toDouble(), 0.005);
@@ -688,8 +690,9 @@ TEST_F(Demo, SalesAndPurchaseDocumentsHoldTheirTotalsStockEntriesAndDebts)
         EXPECT_EQ(entry[0][4].toInt(), 1) << "the partner's row is not on its sub-account";
         // What a stocked sale took out is posted at its cost, unless the
         // journal's own entry posted the month's cost at once.
-        if (from > 0 && h[10].toDouble() != 0 && entry[0][3].isValid())
+        if (from > 0 && h[10].toDouble() != 0 && entry[0][3].isValid()) {
             EXPECT_NEAR(entry[0][3].toDouble(), money(h[10]), 0.0001);
+        }
 
         // The debt.
         if (h[12].toInt() == 0) continue;

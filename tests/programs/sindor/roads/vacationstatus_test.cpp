@@ -52,7 +52,7 @@ void choosePersonAndDate(road::Sindor &sindor, const QString &date, QString *off
         ASSERT_TRUE(road::standOnText(*view, QStringLiteral("Mari")));
         road::click(list, QStringLiteral("OK"));
     });
-    sindor.boxes().answer(QStringLiteral("OK"), [date, offered](QWidget &box) {
+    sindor.boxes().answer(QStringLiteral("OK"), [date, offered](QWidget &) {
         if (offered)
             if (auto *edit = road::focused()) *offered = edit->property("text").toString();
         road::press(Qt::Key_A, Qt::ControlModifier);
