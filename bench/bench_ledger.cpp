@@ -22,6 +22,10 @@
 // repetitions): the quarter 351 ms against 247 ms (1.42; medians 360 and
 // 258, 1.40), the year 1,246 against 1,007 ms (1.24; medians 1,301 and
 // 1,028, 1.27); two thirds of the module's time is then the engine's.
+// Again on a quiet machine (load under 1): the quarter 355 ms against
+// 233 ms (medians, 1.52; means 358 and 236), the year 1,233 against
+// 1,032 ms (1.19). The quarter's opening, 32,000 rows summed before its
+// start, is about 50 ms of the 355; the lines alone are 1.3 times theirs.
 // PEARAAMAT_L, which the module read before, takes 2.3 to 3.8 s for the
 // year and 0.9 to 1.3 s for the quarter in the same runs
 // (BM_GeneralLedgerProcedure): two to three times the module.
