@@ -242,8 +242,7 @@ db::Transaction &TdmLaduMainData::LookupTransaction(db::DataSet *storedBy)
 
 void TdmLaduMainData::ReopenLookup(db::Query &lookup, db::DataSet *storedBy)
 {
-    db::Transaction *in = &LookupTransaction(storedBy);
-    if (lookup.transaction() != in) lookup.setTransaction(in);
+    lookup.setTransaction(&LookupTransaction(storedBy));
     ReopenQuery(lookup);
 }
 

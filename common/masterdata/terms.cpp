@@ -49,8 +49,7 @@ void TTermsModule::LoadPaymentTerms(db::DataSet *storedBy)
 {
     PaymentTerms->Clear();
     m_paymentTermsLoaded = false;
-    db::Transaction *in = &dm->LookupTransaction(storedBy);
-    if (quMakseTingimusList.transaction() != in) quMakseTingimusList.setTransaction(in);
+    quMakseTingimusList.setTransaction(&dm->LookupTransaction(storedBy));
     const bool wasOpen = quMakseTingimusList.Active();
     if (wasOpen)
         quMakseTingimusList.Refresh();
