@@ -123,6 +123,10 @@ TEST(DataSetErrors, ClosedSetsAndUnknownFieldsNameTheDataSet)
     // Firebird upper-cases names; code writes them as it likes.
     EXPECT_EQ(s.FieldByName(QStringLiteral("name"))->AsString(), QStringLiteral("row 1"));
     EXPECT_EQ(s.FindField(QStringLiteral("nope")), nullptr);
+    // The name as the set keys it, and with blanks around it, find the same field.
+    ASSERT_NE(s.FindField(QStringLiteral("NAME")), nullptr);
+    EXPECT_EQ(s.FindField(QStringLiteral(" NAME\t")), s.FindField(QStringLiteral("NAME")));
+    EXPECT_EQ(s.FindField(QStringLiteral("Name ")), s.FindField(QStringLiteral("NAME")));
     s.Close();
     EXPECT_NE(
         dbErrorOf([&] { s.FieldByName(QStringLiteral("ID")); }).indexOf(QStringLiteral("not open")), -1);
