@@ -5,10 +5,36 @@
 // same heads, rows and entries written with raw prepared inserts, in one
 // company database made for the run.
 //
-// Measured (RelWithDebInfo, embedded engine), 1,000 invoices and then
-// 10,000 more in the same database; "last" is the mean of the last tenth of
-// each run, the thousandth and the ten-thousandth invoice where the mean
-// also holds the first:
+// The run's database is written through at each commit, as a company's is
+// (the tests' templates are not, and `make bench` made it from them, so
+// that runs through it measured the processor's work alone until the
+// bench set it). Both ways, this build, 1,000 invoices and then 10,000
+// more, mean and last tenth:
+//   written through:     module 19.5 / 20.7 ms (last 19.7 / 19.1), raw
+//                        7.8 / 6.8 ms: module 2.5 / 3.0 times (last 2.5 /
+//                        3.1)
+//   not written through: module 9.6 / 10.5 ms (last 9.8 / 11.4), raw
+//                        1.07 / 0.88 ms (last 0.79 / 0.77): module 8.9 /
+//                        11.9 times (last 12.5 / 14.8)
+// So the module is within three times the raw inserts only where commits
+// wait for the disk; of the processor's work it does twelve times the raw
+// side's. Where that goes, not written through (timed per statement, 1,000
+// invoices): the invoice's 32 writes are a third of it (the rows' 15
+// updates 75 us each, their 5 inserts 150 us, the head's 8 updates 108 us,
+// the entry's 3 rows 141 us and its head's update), each of every column
+// and answered by the period-lock trigger; an update of the changed
+// columns alone cost the same, so what counts is the number of statements,
+// which the document's way of working sets (a row stored after its article
+// and again after its quantity, each time with its formulas' results, and
+// the head after each row). The formulas are a sixth, half of it their
+// price and VAT-rate functions (a procedure call each); the field look-ups
+// by name were a twentieth (4.7 % fewer instructions over 150 invoices by
+// callgrind since a name given as its key is looked up without copies).
+//
+// Measured before (RelWithDebInfo, embedded engine, written through), 1,000
+// invoices and then 10,000 more in the same database; "last" is the mean of
+// the last tenth of each run, the thousandth and the ten-thousandth invoice
+// where the mean also holds the first:
 //   module  1,000: 30.6 ms an invoice, last 31.1 (new 8.1, rows 10.6,
 //                  post 11.9)
 //   module 10,000: 28.0 ms an invoice, last 27.6 (new 6.8, rows 8.7,
@@ -281,6 +307,14 @@ QByteArray SalesPosting()
     return desc.SaveToBytes();
 }
 
+// Whether the run's commits are written through (TOLVAR_BENCH_LDOK_WRITE_THROUGH,
+// on unless "0").
+bool WritesThrough()
+{
+    return qEnvironmentVariable("TOLVAR_BENCH_LDOK_WRITE_THROUGH", QStringLiteral("1")).trimmed()
+        != QLatin1String("0");
+}
+
 // One company that keeps a warehouse, with the sales kind MYYK (document
 // type MYA, screen form 700, posting description 800 posted at once), the
 // articles taxed at the Estonian 22%, partner 900 and warehouse 1 in
@@ -327,6 +361,11 @@ struct Env {
                            "SELECT NEXT VALUE FOR GEN_ART_KM_MAARAD_ID, ART_ID, '22' FROM ARTIKKEL"));
         // Ten thousand invoices do not fit the templates' small cache.
         site.useEngineCache(file);
+        // A company's database is written through at each commit, and an
+        // invoice's commits are much of its time there. With
+        // TOLVAR_BENCH_LDOK_WRITE_THROUGH=0 they are not: what is left is
+        // the processor's work of each side.
+        site.writeThroughCommits(file, WritesThrough());
         dm = site.openCompany(QStringLiteral("BENL"));
         if (!dm->CompanyOpen) throw std::runtime_error("the company does not open");
         md = std::make_unique<TdmLaduMainData>(*dm);
@@ -484,6 +523,7 @@ void BM_ModulePost(benchmark::State &state)
     }
     g_moduleMade += made;
     state.SetItemsProcessed(made);
+    state.SetLabel(WritesThrough() ? "written through" : "not written through");
     if (made > 0) {
         const double ms = double(newNs + rowsNs + postNs) / 1e6 / double(made);
         g_moduleMs[invoices] = ms;
@@ -650,6 +690,7 @@ void BM_RawInsert(benchmark::State &state)
     const double ms = made > 0 ? double(clock.nsecsElapsed()) / 1e6 / double(made) : 0;
     g_rawMade += made;
     state.SetItemsProcessed(made);
+    state.SetLabel(WritesThrough() ? "written through" : "not written through");
     if (made > 0) {
         state.counters["ms_per_invoice"] = ms;
         // The module's invoice against the raw one of the same size.

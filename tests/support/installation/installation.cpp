@@ -58,6 +58,16 @@ void Installation::useEngineCache(const QString &file) const
     database.Disconnect();
 }
 
+void Installation::writeThroughCommits(const QString &file, bool on) const
+{
+    closeAttachments();
+    db::Database database;
+    admin::setupConnection(database, companyPath(file), Owner);
+    database.setParam(QStringLiteral("force_write"), on ? QStringLiteral("1") : QStringLiteral("0"));
+    database.Connect();
+    database.Disconnect();
+}
+
 Installation::Installation()
     : m_common(m_dir.filePath(QStringLiteral("tolvar.fdb")))
 {

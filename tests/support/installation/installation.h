@@ -56,6 +56,10 @@ public:
     // engine's own cache, as a company the program makes has. Closes the
     // owner's attachments first.
     void useEngineCache(const QString &file) const;
+    // The templates are not written through at each commit; a company the
+    // program makes is. A bench whose time lies partly in its commits says
+    // which it measures. Closes the owner's attachments first.
+    void writeThroughCommits(const QString &file, bool on) const;
 
     // A main data module signed in to the common database as the user under
     // the role, as sign-in leaves it.
