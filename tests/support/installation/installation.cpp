@@ -48,24 +48,24 @@ void Installation::closeAttachments() const
     m_attachments.clear();
 }
 
-void Installation::useEngineCache(const QString &file) const
+void Installation::setCompanyFileParam(const QString &file, const QString &name, const QString &value) const
 {
     closeAttachments();
     db::Database database;
     admin::setupConnection(database, companyPath(file), Owner);
-    database.setParam(QStringLiteral("set_page_buffers"), QStringLiteral("0"));
+    database.setParam(name, value);
     database.Connect();
     database.Disconnect();
 }
 
+void Installation::useEngineCache(const QString &file) const
+{
+    setCompanyFileParam(file, QStringLiteral("set_page_buffers"), QStringLiteral("0"));
+}
+
 void Installation::writeThroughCommits(const QString &file, bool on) const
 {
-    closeAttachments();
-    db::Database database;
-    admin::setupConnection(database, companyPath(file), Owner);
-    database.setParam(QStringLiteral("force_write"), on ? QStringLiteral("1") : QStringLiteral("0"));
-    database.Connect();
-    database.Disconnect();
+    setCompanyFileParam(file, QStringLiteral("force_write"), on ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
 Installation::Installation()

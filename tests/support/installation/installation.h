@@ -72,6 +72,9 @@ public:
 
 private:
     db::Database &attachment(const QString &path) const;
+    // One attachment of the owner to the company's file with the parameter
+    // given, which the engine keeps in the file.
+    void setCompanyFileParam(const QString &file, const QString &name, const QString &value) const;
     void execute(const QString &path, const QString &sql) const;
 
     testsupport::TempDir m_dir;
