@@ -26,6 +26,11 @@
 // 233 ms (medians, 1.52; means 358 and 236), the year 1,233 against
 // 1,032 ms (1.19). The quarter's opening, 32,000 rows summed before its
 // start, is about 50 ms of the 355; the lines alone are 1.3 times theirs.
+// Later, quiet (load under 1), five repetitions, medians: the quarter
+// 356 ms against 230 ms (1.55), the year 1,228 against 910 ms (1.35).
+// Sampled (perf), the quarter's module time is the lines' fetch 59 %, the
+// opening's sum 17 % (60 ms, a quarter of it reading pages the engine's
+// cache no longer holds), our own rows 14 %.
 // PEARAAMAT_L, which the module read before, takes 2.3 to 3.8 s for the
 // year and 0.9 to 1.3 s for the quarter in the same runs
 // (BM_GeneralLedgerProcedure): two to three times the module.
