@@ -15,7 +15,8 @@
 //                        3.1)
 //   not written through: module 9.6 / 10.5 ms (last 9.8 / 11.4), raw
 //                        1.07 / 0.88 ms (last 0.79 / 0.77): module 8.9 /
-//                        11.9 times (last 12.5 / 14.8)
+//                        11.9 times (last 12.5 / 14.8); the module again
+//                        10.7 / 10.4 ms (last 10.0 / 10.2)
 // So the module is within three times the raw inserts only where commits
 // wait for the disk; of the processor's work it does twelve times the raw
 // side's. Where that goes, not written through (timed per statement, 1,000
