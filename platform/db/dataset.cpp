@@ -155,10 +155,7 @@ void DataSet::openCursor()
         }
         m_state = DataSetState::Inactive;
         m_rows.clear();
-        for (auto &f : m_fields)
-            m_closedFields.push_back(std::move(f));
-        m_fields.clear();
-        indexFields();
+        retireFields();
         throw;
     }
     m_quiet = false;
@@ -167,11 +164,61 @@ void DataSet::openCursor()
     m_eof = m_rows.empty();
 }
 
+void DataSet::retireFields()
+{
+    if (!m_fields.empty()) {
+        if (m_closedFields.empty()) {
+            m_closedIndex = std::move(m_fieldIndex);
+            m_closedIndexed = m_fieldIndexed;
+        } else {
+            m_closedIndex.clear();
+            m_closedIndexed = false;
+        }
+        for (auto &f : m_fields)
+            m_closedFields.push_back(std::move(f));
+        m_fields.clear();
+    }
+    indexFields();
+}
+
+// A set opened again with the columns of its last opening, in their order
+// (a detail after each move of its master, a Refresh), takes its fields
+// and their index back as they stand. The names the last opening gave are
+// unique, so the columns' names matching them need no renaming.
+bool DataSet::takeBackClosedFields(std::vector<FieldDef> &defs)
+{
+    if (defs.size() != m_closedFields.size()) return false;
+    for (size_t i = 0; i < defs.size(); ++i) {
+        const Field *old = m_closedFields[i].get();
+        if (!old || old->DataType() != defs[i].type || old->FieldName() != defs[i].name) return false;
+    }
+    m_fields = std::move(m_closedFields);
+    m_closedFields.clear();
+    for (size_t i = 0; i < defs.size(); ++i) {
+        Field &field = *m_fields[i];
+        field.m_def = defs[i];
+        field.m_index = int(i);
+        field.m_lookup = int(i) >= m_columnCount && int(i) < m_lookupEnd;
+        field.m_calc = int(i) >= m_lookupEnd;
+        if (field.m_lookup || field.m_calc) field.ReadOnly = true;
+    }
+    if (m_closedIndexed) {
+        m_fieldIndex = std::move(m_closedIndex);
+        m_fieldIndexed = true;
+        m_closedIndex.clear();
+        m_closedIndexed = false;
+    } else {
+        indexFields();
+    }
+    return true;
+}
+
 // Field objects of the same name and type live on from one opening to the
 // next: code that keeps a Field pointer, and the presentation set on it
 // (DisplayFormat, OnGetText), survive a re-open of a detail or a Refresh.
 void DataSet::buildFields(std::vector<FieldDef> &defs)
 {
+    if (takeBackClosedFields(defs)) return;
     // A wide select opened after every change compared each name with every
     // name before it and with every field of the last opening: names in
     // plain ASCII are looked up by their upper case instead, others are
@@ -231,6 +278,8 @@ void DataSet::buildFields(std::vector<FieldDef> &defs)
         fields.push_back(std::move(field));
     }
     m_closedFields.clear();
+    m_closedIndex.clear();
+    m_closedIndexed = false;
     m_fields = std::move(fields);
     indexFields();
 }
@@ -255,10 +304,7 @@ void DataSet::closeCursor()
         m_current = -1;
         m_eof = m_bof = true;
         m_fetchedAll = false;
-        for (auto &f : m_fields)
-            m_closedFields.push_back(std::move(f));
-        m_fields.clear();
-        indexFields();
+        retireFields();
     };
     // A pending edit is dropped without its events.
     m_editRow.clear();

@@ -313,6 +313,12 @@ private:
     int m_masterObserver = 0;
 
     std::vector<std::unique_ptr<Field>> m_closedFields; // kept for re-use by the next Open
+    // The name index of the closed fields while it describes exactly them:
+    // an opening with the same columns takes both back.
+    QHash<QString, Field *> m_closedIndex;
+    bool m_closedIndexed = false;
+    void retireFields();
+    bool takeBackClosedFields(std::vector<FieldDef> &defs);
     std::vector<DataSet *> m_details;
     mutable const Row *m_probe = nullptr;
     int m_savedCurrent = -1; // current row before an insert

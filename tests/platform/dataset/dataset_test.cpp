@@ -148,6 +148,31 @@ TEST(DataSetFields, PointersAndPresentationSurviveReopenAndRefresh)
     s.Open();
     EXPECT_EQ(s.FieldByName(QStringLiteral("NAME")), name);
     EXPECT_EQ(name->DisplayLabel, QStringLiteral("Nimi"));
+
+    // The same columns with another width: the field takes the new one.
+    db::Field *id = s.FieldByName(QStringLiteral("ID"));
+    s.Close();
+    s.defs[1].size = 40;
+    s.Open();
+    EXPECT_EQ(s.FieldByName(QStringLiteral("NAME")), name);
+    EXPECT_EQ(name->Size(), 40);
+    // The columns in another order: each name finds its own field at its
+    // new place, also after a further opening in that order.
+    for (int round = 0; round < 2; ++round) {
+        s.Close();
+        if (round == 0) {
+            std::swap(s.defs[0], s.defs[1]);
+            for (db::Row &row : s.source)
+                std::swap(row[0], row[1]);
+        }
+        s.Open();
+        EXPECT_EQ(s.FindField(QStringLiteral("NAME")), name);
+        EXPECT_EQ(s.FindField(QStringLiteral("id")), id);
+        EXPECT_EQ(name->Index(), 0);
+        EXPECT_EQ(id->Index(), 1);
+        EXPECT_EQ(s.Fields(0), name);
+        EXPECT_EQ(id->AsInteger(), 1);
+    }
 }
 
 TEST(DataSetLocate, SeveralFieldsCaseAndPartialKey)
