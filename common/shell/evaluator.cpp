@@ -447,7 +447,16 @@ double arithmetic(const Context &ctx, int from, int to)
 
     enum State { Operand, Number, ExponentSign, ExponentDigits, Name, AfterGroup };
     State state = Operand;
-    QString token; // the number or name collected last, without blanks
+    // The number or name collected last, without blanks. Collected a
+    // character at a time into the room kept from the token before: a row's
+    // formulas are read again at every change, and growing a fresh text for
+    // each name was most of reading them.
+    QString token;
+    token.reserve(32);
+    const auto startToken = [&token](QChar c) {
+        token.resize(0);
+        token.append(c);
+    };
     int tokenStart = from;
     bool exponentDigit = false;
 
@@ -459,7 +468,7 @@ double arithmetic(const Context &ctx, int from, int to)
         switch (state) {
         case Operand:
             if (c == u'+' || c == u'-' || IsAsciiDigit(c)) {
-                token = c;
+                startToken(c);
                 tokenStart = i;
                 state = Number;
             } else if (c == u'(') {
@@ -473,7 +482,7 @@ double arithmetic(const Context &ctx, int from, int to)
             } else if (c == u')') {
                 throw TEvalExpError(eeUnexpectedSymbol, i, token);
             } else {
-                token = c;
+                startToken(c);
                 tokenStart = i;
                 state = Name;
             }
