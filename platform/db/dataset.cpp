@@ -181,6 +181,17 @@ void DataSet::retireFields()
     indexFields();
 }
 
+// The field stands for the column at index of this opening: its definition, its
+// place, and whether it is a lookup or calculated one after the columns.
+void DataSet::placeField(Field &field, const FieldDef &def, int index)
+{
+    field.m_def = def;
+    field.m_index = index;
+    field.m_lookup = index >= m_columnCount && index < m_lookupEnd;
+    field.m_calc = index >= m_lookupEnd;
+    if (field.m_lookup || field.m_calc) field.ReadOnly = true;
+}
+
 // A set opened again with the columns of its last opening, in their order
 // (a detail after each move of its master, a Refresh), takes its fields
 // and their index back as they stand. The names the last opening gave are
@@ -194,14 +205,8 @@ bool DataSet::takeBackClosedFields(std::vector<FieldDef> &defs)
     }
     m_fields = std::move(m_closedFields);
     m_closedFields.clear();
-    for (size_t i = 0; i < defs.size(); ++i) {
-        Field &field = *m_fields[i];
-        field.m_def = defs[i];
-        field.m_index = int(i);
-        field.m_lookup = int(i) >= m_columnCount && int(i) < m_lookupEnd;
-        field.m_calc = int(i) >= m_lookupEnd;
-        if (field.m_lookup || field.m_calc) field.ReadOnly = true;
-    }
+    for (size_t i = 0; i < defs.size(); ++i)
+        placeField(*m_fields[i], defs[i], int(i));
     if (m_closedIndexed) {
         m_fieldIndex = std::move(m_closedIndex);
         m_fieldIndexed = true;
@@ -266,15 +271,8 @@ void DataSet::buildFields(std::vector<FieldDef> &defs)
             def.name = base + QLatin1Char('_') + QString::number(n);
         if (ascii) takenNames.insert(def.name.toUpper());
         std::unique_ptr<Field> field = reused(def);
-        if (field) {
-            field->m_def = def;
-            field->m_index = int(i);
-        } else {
-            field = std::make_unique<Field>(this, def, int(i));
-        }
-        field->m_lookup = int(i) >= m_columnCount && int(i) < m_lookupEnd;
-        field->m_calc = int(i) >= m_lookupEnd;
-        if (field->m_lookup || field->m_calc) field->ReadOnly = true;
+        if (!field) field = std::make_unique<Field>(this, def, int(i));
+        placeField(*field, def, int(i));
         fields.push_back(std::move(field));
     }
     m_closedFields.clear();

@@ -319,6 +319,7 @@ private:
     bool m_closedIndexed = false;
     void retireFields();
     bool takeBackClosedFields(std::vector<FieldDef> &defs);
+    void placeField(Field &field, const FieldDef &def, int index);
     std::vector<DataSet *> m_details;
     mutable const Row *m_probe = nullptr;
     int m_savedCurrent = -1; // current row before an insert
