@@ -8,8 +8,9 @@
 // The run's database is written through at each commit, as a company's is
 // (the tests' templates are not, and `make bench` made it from them, so
 // that runs through it measured the processor's work alone until the
-// bench set it). Both ways, this build, 1,000 invoices and then 10,000
-// more, mean and last tenth:
+// bench set it). Both ways, 1,000 invoices and then 10,000 more, mean and
+// last tenth, with field look-ups by a name given as its key made without
+// copies of it:
 //   written through:     module 19.5 / 20.7 ms (last 19.7 / 19.1), raw
 //                        7.8 / 6.8 ms: module 2.5 / 3.0 times (last 2.5 /
 //                        3.1)
@@ -17,20 +18,29 @@
 //                        1.07 / 0.88 ms (last 0.79 / 0.77): module 8.9 /
 //                        11.9 times (last 12.5 / 14.8); the module again
 //                        10.7 / 10.4 ms (last 10.0 / 10.2)
+// and then with a set reopened on the same columns taking its fields back
+// and a formula's tokens kept in one text (an hour later, the machine
+// slower: the raw side too):
+//   written through:     module 19.1 / 19.6 ms (last 20.0 / 18.9), raw
+//                        7.1 / 7.4 ms: 2.7 / 2.7 times (last 2.9 / 2.2)
+//   not written through: module 11.5 / 11.4 ms (last 11.5 / 9.8), raw
+//                        0.83 / 0.80 ms: 13.9 / 14.2 times
+// The two builds side by side, not written through, 1,000 invoices three
+// times each in turn: 10.74 / 10.16, 10.40 / 9.86, 9.92 / 9.37 ms (5 %
+// less; by callgrind, 150 invoices, 6.40 against 5.99 billion
+// instructions, and 6.71 before the look-ups: 10.7 % less in all).
 // So the module is within three times the raw inserts only where commits
 // wait for the disk; of the processor's work it does twelve times the raw
-// side's. Where that goes, not written through (timed per statement, 1,000
-// invoices): the invoice's 32 writes are a third of it (the rows' 15
-// updates 75 us each, their 5 inserts 150 us, the head's 8 updates 108 us,
-// the entry's 3 rows 141 us and its head's update), each of every column
-// and answered by the period-lock trigger; an update of the changed
-// columns alone cost the same, so what counts is the number of statements,
-// which the document's way of working sets (a row stored after its article
-// and again after its quantity, each time with its formulas' results, and
-// the head after each row). The formulas are a sixth, half of it their
-// price and VAT-rate functions (a procedure call each); the field look-ups
-// by name were a twentieth (4.7 % fewer instructions over 150 invoices by
-// callgrind since a name given as its key is looked up without copies).
+// side's and more. Where that goes, not written through (timed per
+// statement, 1,000 invoices): the invoice's 32 writes are a third of it
+// (the rows' 15 updates 75 us each, their 5 inserts 150 us, the head's 8
+// updates 108 us, the entry's 3 rows 141 us and its head's update), each
+// of every column and answered by the period-lock trigger; an update of
+// the changed columns alone cost the same, so what counts is the number of
+// statements, which the grid's calculation sets (a row stored after its
+// article and again after its quantity, each time before and after its
+// formulas, and the head after each row). The formulas are a sixth, half
+// of it their price and VAT-rate functions (a procedure call each).
 //
 // Measured before (RelWithDebInfo, embedded engine, written through), 1,000
 // invoices and then 10,000 more in the same database; "last" is the mean of
