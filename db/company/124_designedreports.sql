@@ -4,11 +4,15 @@
    L_DOK_READ: the transaction kind of the row's head (TEH_LIIK_KOOD), the
    row's sales-price sums in and out (SM_SISSE, SM_VALJA), its net and
    gross weight (NETOKAAL, BRUTOKAAL) and its quantity in the article's
-   customs unit (KN_KOGUS). A row written without them takes, when it is
-   inserted, the head's transaction kind, the weights of its quantity by
-   the article's unit weights and the customs quantity by the article's
-   customs factor (1 when it has none); the sales-price sums stay empty
-   until a writer gives them. */
+   customs unit (KN_KOGUS). A row written without them takes the head's
+   transaction kind, the weights of its quantity by the article's unit
+   weights and the customs quantity by the article's customs factor (1 when
+   it has none); the sales-price sums stay empty until a writer gives them.
+   The documents store a row when its article is entered and again when
+   its quantity is: a row whose article or quantity changes takes the
+   weights and customs quantity of the new one, unless the same statement
+   gives them, and a row whose article and quantity stay keeps what it had
+   where the statement gives nothing. */
 
 ALTER TABLE L_DOK_READ
   ADD TEH_LIIK_KOOD  CHAR(10),
@@ -20,7 +24,7 @@ ALTER TABLE L_DOK_READ
 
 SET TERM ^ ;
 
-CREATE TRIGGER L_DOK_READ_BI_ARU FOR L_DOK_READ ACTIVE BEFORE INSERT POSITION 1 AS
+CREATE TRIGGER L_DOK_READ_BI_ARU FOR L_DOK_READ ACTIVE BEFORE INSERT OR UPDATE POSITION 1 AS
 DECLARE V_NETO NUMERIC(18,4);
 DECLARE V_BRUTO NUMERIC(18,4);
 DECLARE V_KOEF NUMERIC(18,6);
@@ -28,6 +32,19 @@ BEGIN
   IF (NEW.TEH_LIIK_KOOD IS NULL) THEN
     SELECT H.TEH_LIIK_KOOD FROM L_DOK_HEAD H WHERE H.L_DOK_HEAD_ID = NEW.L_DOK_HEAD_ID
       INTO NEW.TEH_LIIK_KOOD;
+  IF (UPDATING) THEN
+  BEGIN
+    IF (NEW.KOGUS IS NOT DISTINCT FROM OLD.KOGUS AND NEW.ART_ID IS NOT DISTINCT FROM OLD.ART_ID) THEN
+    BEGIN
+      NEW.NETOKAAL = COALESCE(NEW.NETOKAAL, OLD.NETOKAAL);
+      NEW.BRUTOKAAL = COALESCE(NEW.BRUTOKAAL, OLD.BRUTOKAAL);
+      NEW.KN_KOGUS = COALESCE(NEW.KN_KOGUS, OLD.KN_KOGUS);
+      EXIT;
+    END
+    IF (NEW.NETOKAAL IS NOT DISTINCT FROM OLD.NETOKAAL) THEN NEW.NETOKAAL = NULL;
+    IF (NEW.BRUTOKAAL IS NOT DISTINCT FROM OLD.BRUTOKAAL) THEN NEW.BRUTOKAAL = NULL;
+    IF (NEW.KN_KOGUS IS NOT DISTINCT FROM OLD.KN_KOGUS) THEN NEW.KN_KOGUS = NULL;
+  END
   IF (NEW.ART_ID IS NOT NULL AND (NEW.NETOKAAL IS NULL OR NEW.BRUTOKAAL IS NULL OR NEW.KN_KOGUS IS NULL)) THEN
   BEGIN
     SELECT A.YHIKU_NETOKAAL, A.YHIKU_BRUTOKAAL, A.KN_YHIK_KOEF FROM ARTIKKEL A WHERE A.ART_ID = NEW.ART_ID

@@ -512,6 +512,44 @@ TEST_F(DesignedReportQueryDb, WarehouseAndArticleSumsEqualAPlainGroupBy)
             << key.first << " " << key.second.toStdString();
 }
 
+// The documents store a row when its article is entered and again with
+// its quantity, writing back what they read before: the weights and the
+// customs quantity follow the last article and quantity unless the same
+// statement gives them. Article W weighs 2 and 2.5 and counts 10 customs
+// units a unit; T has neither. Run in the base-data transaction, which the
+// company's closing rolls back.
+TEST_F(DesignedReportQueryDb, RowsKeepTheWeightsOfTheirLastQuantity)
+{
+    struct Case {
+        const char *set;
+        double neto, brutto, kn; // -1: empty
+    };
+    const Case cases[] = {
+        { "KOGUS = 8", 16, 20, 80 },
+        { "LISASTR = 'muu', NETOKAAL = NULL, BRUTOKAAL = NULL, KN_KOGUS = NULL", 16, 20, 80 },
+        { "KOGUS = 2, NETOKAAL = 99", 99, 5, 20 },
+        { "LISASTR = 'veel', BRUTOKAAL = 1", 99, 1, 20 },
+        { "ART_ID = 'T'", -1, -1, 2 },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.set);
+        pendingSql(
+            QStringLiteral("UPDATE L_DOK_READ SET %1 WHERE L_DOK_READ_ID = 9200").arg(QLatin1String(c.set)));
+        const QVariantList got
+            = pendingRows(QStringLiteral("SELECT NETOKAAL, BRUTOKAAL, KN_KOGUS FROM L_DOK_READ WHERE "
+                                         "L_DOK_READ_ID = 9200"))
+                  .value(0);
+        ASSERT_EQ(got.size(), 3);
+        const double want[] = { c.neto, c.brutto, c.kn };
+        for (int i = 0; i < 3; ++i) {
+            if (want[i] < 0)
+                EXPECT_TRUE(got[i].isNull()) << i;
+            else
+                EXPECT_DOUBLE_EQ(got[i].toDouble(), want[i]) << i;
+        }
+    }
+}
+
 // The row columns the sums read: filled on insert where a writer leaves
 // them out, and the movement function counting each part of time.
 TEST_F(DesignedReportQueryDb, RowsCarryWhatTheSumsReadAndEachPartOfTimeCounts)

@@ -227,6 +227,22 @@ TEST(NorvicRoadLookups, TheWeightsFollowTheRows)
     road::settle(20);
     EXPECT_EQ(window->lbNetto->text(), QStringLiteral("Neto (kg): 12,5"));
     EXPECT_EQ(window->lbBrutto->text(), QStringLiteral("Brutto(kg): 15,0"));
+
+    // The stored row carries the weights and customs quantity of the
+    // quantity it ends with, which the Intrastat report and the designed
+    // reports sum; the row was stored before its quantity was typed.
+    road::typeCell(rows, 0, quantity, QStringLiteral("4"), Qt::Key_Return);
+    road::settle(20);
+    EXPECT_EQ(window->lbNetto->text(), QStringLiteral("Neto (kg): 5,0"));
+    road::click(*window, QStringLiteral("Sobib"));
+    road::settle(20);
+    ASSERT_EQ(window->DocState(), 0);
+    EXPECT_EQ(norvic.companyRows(QStringLiteral("SELECT CAST(KOGUS AS DOUBLE PRECISION), CAST(NETOKAAL AS "
+                                                "DOUBLE PRECISION), CAST(BRUTOKAAL AS DOUBLE PRECISION), "
+                                                "CAST(KN_KOGUS AS DOUBLE PRECISION) FROM L_DOK_READ "
+                                                "WHERE L_DOK_HEAD_ID = %1")
+                                     .arg(window->HeadId())),
+        (QList<QVariantList> { { 4.0, 5.0, 6.0, 4.0 } }));
 }
 
 // The price-list and payment-term combos list their registers and write
