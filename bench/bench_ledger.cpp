@@ -31,6 +31,15 @@
 // Sampled (perf), the quarter's module time is the lines' fetch 59 %, the
 // opening's sum 17 % (60 ms, a quarter of it reading pages the engine's
 // cache no longer holds), our own rows 14 %.
+// With the engine's own page cache on the company, as a company's database
+// has it (the runs above had the templates' fifty pages; the figures hardly
+// moved), and a column's repeated texts decoded once, quiet, five
+// repetitions, medians: the quarter 334 ms against 221 ms (1.51), the year
+// 1,170 against 900 ms (1.30), the turnover sheet 1,976 against 1,414 ms
+// (1.40). Of the quarter's 334 ms the lines' statement alone is 224 to
+// 228 ms (its LEFT JOIN of the heads 75 ms of it, the heads' CHAR column
+// DOK_TYYP 18 ms), the opening's sum 40 to 42 ms, our own rows about 70 ms
+// (about 6,000 instructions a line, half of it the texts of the line).
 // PEARAAMAT_L, which the module read before, takes 2.3 to 3.8 s for the
 // year and 0.9 to 1.3 s for the quarter in the same runs
 // (BM_GeneralLedgerProcedure): two to three times the module.

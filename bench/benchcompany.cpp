@@ -196,6 +196,9 @@ Company::Company()
         if (!QFile::copy(keptPath(), work)) throw std::runtime_error("cannot copy the kept company");
         QFile::setPermissions(work, QFile::ReadOwner | QFile::WriteOwner);
     }
+    // A company's database has the engine's page cache; the templates' few
+    // pages would send every report's page back to the file.
+    m_site.useEngineCache(kFile);
     m_dm = m_site.openCompany(QStringLiteral("BEN"));
 }
 

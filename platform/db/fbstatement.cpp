@@ -677,18 +677,23 @@ QString Statement::text(int i) const
 {
     const Column &c = m_cols[size_t(i)];
     const unsigned char *p = data(i);
-    const TextCodec &codec = m_codec;
-    if (c.type == SQL_VARYING)
-        return codec.decode(reinterpret_cast<const char *>(p + 2), load<quint16>(p), c.charSet);
+    const bool varying = c.type == SQL_VARYING;
+    const char *bytes = reinterpret_cast<const char *>(varying ? p + 2 : p);
+    const qsizetype length = varying ? qsizetype(load<quint16>(p)) : qsizetype(c.length);
+    const QByteArrayView raw(bytes, length);
+    if (!c.lastText.isNull() && raw == QByteArrayView(c.lastBytes)) return c.lastText;
+    QString s = m_codec.decode(bytes, length, c.charSet);
     // CHAR keeps its padding; a multi-byte character set pads to the byte
     // length, which is cut back to the declared characters.
-    QString s = codec.decode(reinterpret_cast<const char *>(p), qsizetype(c.length), c.charSet);
-    if (c.chars > 0 && s.size() > c.chars) {
+    if (!varying && c.chars > 0 && s.size() > c.chars) {
         qsizetype end = s.size();
         while (end > c.chars && s[end - 1] == QLatin1Char(' '))
             --end;
         s.truncate(end);
     }
+    c.lastBytes.resize(length);
+    if (length > 0) std::memcpy(c.lastBytes.data(), bytes, size_t(length));
+    c.lastText = s;
     return s;
 }
 

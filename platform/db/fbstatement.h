@@ -35,6 +35,11 @@ struct Column {
     FieldType fieldType = FieldType::Unknown;
     int chars = 0; // characters of a text column
     bool nullable = true;
+    // The last text read from the column and its bytes: a code, a type or a
+    // name that repeats from row to row is decoded once and shared by the
+    // rows that keep it.
+    mutable QByteArray lastBytes;
+    mutable QString lastText;
 };
 
 class Statement

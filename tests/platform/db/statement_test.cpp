@@ -430,3 +430,50 @@ TEST_F(StatementTest, KeptStatementsServeTheNextOfTheirTextAlone)
     s.ExecQuery();
     EXPECT_EQ(s.AsInteger(1), 1);
 }
+
+// Texts that repeat from row to row are shared, not decoded again: each row
+// must still read its own text, whatever came before it.
+TEST_F(StatementTest, EachRowReadsItsOwnTextWhenTextsRepeat)
+{
+    struct Case {
+        const char *vc; // nullptr: NULL
+        const char *ch;
+    };
+    const Case cases[] = { { "Ülo", "õ" }, { "Ülo", "õ" }, { "", "õö" }, { nullptr, nullptr }, { "Ülo", "õ" },
+        { "Üli", "ab" }, { "Ülo ", "ab" }, { "Ülo", "õ" } };
+    SqlStatement ins(m_t.get());
+    ins.setSQL(QStringLiteral("insert into T_TYPES (ID, S_VC, S_CH) values (:ID, :VC, :CH)"));
+    int id = 100;
+    for (const Case &c : cases) {
+        ins.ParamByName(QStringLiteral("ID")).setAsInteger(++id);
+        ins.ParamByName(QStringLiteral("VC")).setValue(c.vc ? QVariant(QString::fromUtf8(c.vc)) : QVariant());
+        ins.ParamByName(QStringLiteral("CH")).setValue(c.ch ? QVariant(QString::fromUtf8(c.ch)) : QVariant());
+        ins.ExecQuery();
+    }
+    SqlStatement s(m_t.get());
+    s.setSQL(QStringLiteral("select S_VC, S_CH from T_TYPES where ID > 100 order by ID"));
+    for (int pass = 0; pass < 2; ++pass) {
+        size_t row = 0;
+        for (s.ExecQuery(); !s.Eof(); s.Next(), ++row) {
+            ASSERT_LT(row, std::size(cases));
+            const Case &c = cases[row];
+            SCOPED_TRACE(row);
+            EXPECT_EQ(s.IsNull(0), c.vc == nullptr);
+            if (c.vc) {
+                EXPECT_EQ(s.AsString(0), QString::fromUtf8(c.vc));
+                EXPECT_EQ(s.Value(0).toString(), QString::fromUtf8(c.vc));
+            }
+            if (c.ch) {
+                // CHAR(5) comes padded to its five characters.
+                const QString padded = QString::fromUtf8(c.ch).leftJustified(5);
+                EXPECT_EQ(s.AsString(1), padded);
+                // A text changed by its reader is its own copy.
+                QString changed = s.AsString(1);
+                changed[0] = QLatin1Char('X');
+                EXPECT_EQ(s.Value(1).toString(), padded);
+            }
+        }
+        EXPECT_EQ(row, std::size(cases));
+        s.Close();
+    }
+}
