@@ -6,7 +6,8 @@
 // The general ledger of the busy account at two sizes, against the same
 // lines read by one bare statement (BM_GeneralLedgerBareLines: the rows with
 // their heads joined, in the ledger's order, nothing taken out of the fetch
-// buffer), same run, RelWithDebInfo, on a machine shared with four other
+// buffer, and beside it module_x, the module's time over its own), same
+// run, RelWithDebInfo, on a machine shared with four other
 // builds and benches (load 6 to 9 on 15 cores: single runs of one bench
 // vary by a third and more, so each figure is the best of five or seven
 // repetitions, the median beside it). Three runs, the last two with the
@@ -36,7 +37,7 @@
 // moved), and a column's repeated texts decoded once, quiet, five
 // repetitions, medians: the quarter 334 ms against 221 ms (1.51), the year
 // 1,170 against 900 ms (1.30), the turnover sheet 1,976 against 1,414 ms
-// (1.40). Of the quarter's 334 ms the lines' statement alone is 224 to
+// (1.40); again, means: module_x 1.51 and 1.31. Of the quarter's 334 ms the lines' statement alone is 224 to
 // 228 ms (its LEFT JOIN of the heads 75 ms of it, the heads' CHAR column
 // DOK_TYYP 18 ms), the opening's sum 40 to 42 ms, our own rows about 70 ms
 // (about 6,000 instructions a line, half of it the texts of the line).
@@ -105,8 +106,10 @@
 #include "platform/ui/scripteduiservice.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <benchmark/benchmark.h>
 
+#include <map>
 #include <memory>
 
 namespace
@@ -118,8 +121,8 @@ const QDate kMonthStart(benchcompany::kYear, 3, 1);
 const QDate kMonthEnd(benchcompany::kYear, 3, 31);
 
 // Runs one aggregate statement to its end; the rows it gives are counted so
-// that the fetch cannot be left out.
-void RunBare(benchmark::State &state, const QString &sql, const QVariantList &params)
+// that the fetch cannot be left out. Gives the milliseconds a run took.
+double RunBare(benchmark::State &state, const QString &sql, const QVariantList &params)
 {
     db::Transaction t(&g_company->dm().dbFirma);
     t.Params = db::ReadCommittedNoWait();
@@ -127,6 +130,8 @@ void RunBare(benchmark::State &state, const QString &sql, const QVariantList &pa
     db::SqlStatement s(&t);
     s.setSQL(sql);
     qint64 rows = 0;
+    QElapsedTimer clock;
+    clock.start();
     for (auto _ : state) {
         for (int i = 0; i < params.size(); ++i)
             s.params()[i].setValue(params[i]);
@@ -134,8 +139,10 @@ void RunBare(benchmark::State &state, const QString &sql, const QVariantList &pa
             ++rows;
         s.Close();
     }
+    const double ms = double(clock.nsecsElapsed()) / 1e6 / double(state.iterations());
     t.Commit();
     state.counters["rows"] = benchmark::Counter(double(rows), benchmark::Counter::kAvgIterations);
+    return ms;
 }
 
 void FetchAll(benchmark::State &state, db::DataSet &ds, qint64 &rows)
@@ -198,6 +205,14 @@ QList<QPair<QString, QVariant>> LedgerParams(const benchmark::State &state)
         { QStringLiteral("P_PROJ_NULL"), 0 } };
 }
 
+// The module's time of each size over all its runs, which the bare lines'
+// bench, run after it, sets its own beside.
+struct Spent {
+    double seconds = 0;
+    qint64 runs = 0;
+};
+std::map<int64_t, Spent> g_ledgerSpent;
+
 void BM_GeneralLedger(benchmark::State &state)
 {
     TdmPearaamat m(nullptr);
@@ -205,8 +220,13 @@ void BM_GeneralLedger(benchmark::State &state)
         m.SetParam(name, value);
     m.trAruTrans->StartTransaction();
     qint64 rows = 0;
+    QElapsedTimer clock;
+    clock.start();
     for (auto _ : state)
         FetchAll(state, *m.quPearaamat, rows);
+    Spent &spent = g_ledgerSpent[state.range(0)];
+    spent.seconds += double(clock.nsecsElapsed()) / 1e9;
+    spent.runs += state.iterations();
     state.counters["rows"] = benchmark::Counter(double(rows), benchmark::Counter::kAvgIterations);
 }
 
@@ -240,7 +260,7 @@ void BM_GeneralLedgerProcedure(benchmark::State &state)
 // ledger's sums.
 void BM_GeneralLedgerBareLines(benchmark::State &state)
 {
-    RunBare(state,
+    const double bareMs = RunBare(state,
         QStringLiteral(
             "SELECT R.KANDE_KUUP, R.KANDE_NR, H.DOK_TYYP, H.DOK_TEG_NR, R.REA_SELGITUS, H.KANDE_SELGITUS,\n"
             "  R.KONTO_NR, R.ALLKONTO_NR, R.D_SUM, R.K_SUM, R.D_SUM_VAL, R.K_SUM_VAL, R.VAL_KOOD,\n"
@@ -249,6 +269,12 @@ void BM_GeneralLedgerBareLines(benchmark::State &state)
             "WHERE R.KONTO_NR = :P0 AND R.STATE = 0 AND R.KANDE_KUUP BETWEEN :P1 AND :P2\n"
             "ORDER BY R.KONTO_NR, R.STATE, R.KANDE_KUUP, R.KANDE_NR, R.REA_ID"),
         { QString::fromLatin1(benchcompany::kBusyAccount), LedgerStart(state), LedgerEnd(state) });
+    const auto module = g_ledgerSpent.find(state.range(0));
+    if (module != g_ledgerSpent.end() && module->second.runs > 0 && bareMs > 0) {
+        const double moduleMs = module->second.seconds * 1e3 / double(module->second.runs);
+        state.counters["module_ms"] = moduleMs;
+        state.counters["module_x"] = moduleMs / bareMs;
+    }
 }
 
 // One account's rows are best found through the account index and sorted;
