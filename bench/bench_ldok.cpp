@@ -29,6 +29,15 @@
 // times each in turn: 10.74 / 10.16, 10.40 / 9.86, 9.92 / 9.37 ms (5 %
 // less; by callgrind, 150 invoices, 6.40 against 5.99 billion
 // instructions, and 6.71 before the look-ups: 10.7 % less in all).
+// With a column's repeated texts decoded once, written through, two runs
+// (1,000 invoices and then 10,000 more; mean, last tenth):
+//   module 17.6 / 20.1 ms (last 17.2 / 19.0), raw 6.25 / 6.35 ms: 2.81 /
+//   3.16 times (last 2.62 / 3.13);
+//   module 16.2 / 17.5 ms (last 16.5 / 18.3), raw 5.81 / 6.50 ms: 2.79 /
+//   2.69 times (last 3.01 / 3.08).
+// The module's processor time was 12.6 and 11.1 ms an invoice at 1,000;
+// its posting step grew 7.0 to 9.0 and 6.6 to 7.8 ms between the sizes,
+// the pages its commit writes (above) rising over the first 2,000.
 // So the module is within three times the raw inserts only where commits
 // wait for the disk; of the processor's work it does twelve times the raw
 // side's and more. Where that goes, not written through (timed per
