@@ -37,7 +37,7 @@
 //   2.69 times (last 3.01 / 3.08).
 // The module's processor time was 12.6 and 11.1 ms an invoice at 1,000;
 // its posting step grew 7.0 to 9.0 and 6.6 to 7.8 ms between the sizes,
-// the pages its commit writes (above) rising over the first 2,000.
+// the pages its commit writes (below) rising over the first 2,000.
 // So the module is within three times the raw inserts only where commits
 // wait for the disk; of the processor's work it does twelve times the raw
 // side's and more. Where that goes, not written through (timed per
