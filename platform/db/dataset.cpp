@@ -279,6 +279,7 @@ void DataSet::buildFields(std::vector<FieldDef> &defs)
     m_closedIndex.clear();
     m_closedIndexed = false;
     m_fields = std::move(fields);
+    ++m_fieldsGeneration;
     indexFields();
 }
 
@@ -1084,6 +1085,19 @@ void DataSet::AddCalcField(const QString &name, FieldType type, int size)
 void DataSet::appendCalcDefs(std::vector<FieldDef> &defs)
 {
     m_lookupEnd = int(defs.size());
+    // Opened again with the names of its last opening, calculated fields
+    // included, the set passed this check then: a detail reopened at every
+    // move of its master would compare each of them with every column.
+    bool checked = m_closedFields.size() == defs.size() + m_calcDefs.size();
+    for (size_t i = 0; checked && i < m_closedFields.size(); ++i) {
+        const QString &name = i < defs.size() ? defs[i].name : m_calcDefs[i - defs.size()].name;
+        checked = m_closedFields[i] && m_closedFields[i]->FieldName() == name;
+    }
+    if (checked) {
+        defs.insert(defs.end(), m_calcDefs.begin(), m_calcDefs.end());
+        m_calcCell = m_lookupEnd + rowExtraCells();
+        return;
+    }
     for (const FieldDef &def : m_calcDefs) {
         const bool taken = std::any_of(defs.begin(), defs.end(),
             [&](const FieldDef &d) { return d.name.compare(def.name, Qt::CaseInsensitive) == 0; });

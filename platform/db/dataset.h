@@ -227,6 +227,9 @@ protected:
     void replaceRows(std::vector<Row> rows, int current);
     // True while Refresh closes and opens again.
     bool isRefreshing() const { return m_refreshing; }
+    // Changes whenever an opening makes its fields anew; an opening that
+    // takes back the last one's fields, each at its place, keeps it.
+    quint64 fieldsGeneration() const { return m_fieldsGeneration; }
     // While alive, the fields read the given row instead of the current one
     // (filter predicates, grid texts).
     class RowProbe
@@ -295,6 +298,7 @@ private:
     // for every column of every row written.
     QHash<QString, Field *> m_fieldIndex;
     bool m_fieldIndexed = false;
+    quint64 m_fieldsGeneration = 0;
     void indexFields();
     std::vector<Row> m_rows;
     Row m_editRow; // the row being edited or inserted

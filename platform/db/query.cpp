@@ -10,6 +10,28 @@
 namespace db
 {
 
+namespace querybind
+{
+
+// Where an update statement's parameter takes its value from: a cell of the
+// row as it was read, a cell of the posted row, or, found by its name at
+// each post, the master's field or the query's own parameter.
+struct ParamBind {
+    enum class From { OldCell, NewCell, ByName } from = From::ByName;
+    int cell = -1;
+};
+
+// The parameters of one statement text bound to the fields of one
+// generation: a row posted again and again looks none of them up.
+struct BindPlan {
+    QString sql;
+    quint64 generation = 0;
+    bool made = false;
+    std::vector<ParamBind> binds;
+};
+
+} // namespace querybind
+
 struct Query::Impl {
     Database *db = nullptr;
     Transaction *tra = nullptr;
@@ -19,6 +41,7 @@ struct Query::Impl {
     int rowsAffected = 0;
     QVariantMap returning;
     fb::Statement insertStmt, modifyStmt, deleteStmt, refreshStmt;
+    querybind::BindPlan insertPlan, modifyPlan, deletePlan, refreshPlan;
 };
 
 Query::Query(Database *db, Transaction *t)
@@ -215,44 +238,53 @@ void Query::internalClose()
     d->stmt.closeCursor();
 }
 
-namespace
-{
-
-} // namespace
-
 // Values of an update statement's parameters: ":OLD_X" the field as it was
 // read, ":X" and ":NEW_X" the posted value, then the master's field and the
-// query's own parameter of that name.
-static void bindRowParams(Query &q, DataSet *master, fb::Statement &s, const Params &own, const Row &oldRow,
-    const Row &newRow, const std::function<QString(const QString &)> &error)
+// query's own parameter of that name. Where each own field stands is worked
+// out once for the statement's text and the query's fields.
+static void bindRowParams(Query &q, quint64 generation, querybind::BindPlan &plan, DataSet *master,
+    fb::Statement &s, const Params &own, const Row &oldRow, const Row &newRow,
+    const std::function<QString(const QString &)> &error)
 {
     Params &ps = s.params();
-    // A calculated field is the dataset's own and never reaches the source.
-    const auto stored = [&q](const QString &name) -> const Field * {
-        const Field *f = q.FindField(name);
-        return f && !f->IsCalculated() ? f : nullptr;
+    if (!plan.made || plan.generation != generation || plan.binds.size() != size_t(ps.Count())
+        || plan.sql != s.sql()) {
+        // A calculated field is the dataset's own and never reaches the source.
+        const auto stored = [&q](const QString &name) -> const Field * {
+            const Field *f = q.FindField(name);
+            return f && !f->IsCalculated() ? f : nullptr;
+        };
+        plan.binds.assign(size_t(ps.Count()), querybind::ParamBind());
+        for (int i = 0; i < ps.Count(); ++i) {
+            const QString &name = ps[i].Name();
+            querybind::ParamBind &b = plan.binds[size_t(i)];
+            const Field *f = nullptr;
+            if (name.startsWith(QLatin1String("OLD_"), Qt::CaseInsensitive) && (f = stored(name.mid(4))))
+                b = { querybind::ParamBind::From::OldCell, f->Index() };
+            else if (name.startsWith(QLatin1String("NEW_"), Qt::CaseInsensitive) && (f = stored(name.mid(4))))
+                b = { querybind::ParamBind::From::NewCell, f->Index() };
+            else if ((f = stored(name)))
+                b = { querybind::ParamBind::From::NewCell, f->Index() };
+        }
+        plan.sql = s.sql();
+        plan.generation = generation;
+        plan.made = true;
+    }
+    const auto cell = [](const Row &r, int index) {
+        return index >= 0 && size_t(index) < r.size() ? r[size_t(index)] : QVariant();
     };
     for (int i = 0; i < ps.Count(); ++i) {
         Param &p = ps[i];
-        const QString &name = p.Name();
-        auto cell = [](const Row &r, const Field *f) {
-            return f && size_t(f->Index()) < r.size() ? r[size_t(f->Index())] : QVariant();
-        };
-        if (name.startsWith(QLatin1String("OLD_"), Qt::CaseInsensitive)) {
-            if (const Field *f = stored(name.mid(4))) {
-                p.setValue(cell(oldRow.empty() ? newRow : oldRow, f));
-                continue;
-            }
-        } else if (name.startsWith(QLatin1String("NEW_"), Qt::CaseInsensitive)) {
-            if (const Field *f = stored(name.mid(4))) {
-                p.setValue(cell(newRow, f));
-                continue;
-            }
-        }
-        if (const Field *f = stored(name)) {
-            p.setValue(cell(newRow, f));
+        const querybind::ParamBind &b = plan.binds[size_t(i)];
+        if (b.from == querybind::ParamBind::From::OldCell) {
+            p.setValue(cell(oldRow.empty() ? newRow : oldRow, b.cell));
             continue;
         }
+        if (b.from == querybind::ParamBind::From::NewCell) {
+            p.setValue(cell(newRow, b.cell));
+            continue;
+        }
+        const QString &name = p.Name();
         if (master && master->Active()) {
             if (const Field *f = master->FindField(name)) {
                 p.setValue(f->Value());
@@ -293,7 +325,8 @@ void Query::internalPost(const Row &oldRow, Row &newRow, bool inserting)
 
     fb::Statement &s = inserting ? d->insertStmt : d->modifyStmt;
     s.setSql(sql, true);
-    bindRowParams(*this, master(), s, d->stmt.params(), oldRow, newRow, error);
+    bindRowParams(*this, fieldsGeneration(), inserting ? d->insertPlan : d->modifyPlan, master(), s,
+        d->stmt.params(), oldRow, newRow, error);
     s.execute(t);
     Row result = newRow;
     if (s.cursorOpen()) {
@@ -307,7 +340,8 @@ void Query::internalPost(const Row &oldRow, Row &newRow, bool inserting)
     if (refresh) {
         fb::Statement &r = d->refreshStmt;
         r.setSql(Update.RefreshSQL, true);
-        bindRowParams(*this, master(), r, d->stmt.params(), oldRow, result, error);
+        bindRowParams(
+            *this, fieldsGeneration(), d->refreshPlan, master(), r, d->stmt.params(), oldRow, result, error);
         r.execute(t);
         if (r.cursorOpen()) {
             if (r.fetch()) takeOutputs(*this, r, result);
@@ -327,8 +361,8 @@ void Query::internalDelete(const Row &row)
     Transaction *t = resolveTransaction(d->tra, d->db, Name);
     t->ensureStarted();
     d->deleteStmt.setSql(Update.DeleteSQL, true);
-    bindRowParams(*this, master(), d->deleteStmt, d->stmt.params(), row, row,
-        [this](const QString &m) { return errorText(m); });
+    bindRowParams(*this, fieldsGeneration(), d->deletePlan, master(), d->deleteStmt, d->stmt.params(), row,
+        row, [this](const QString &m) { return errorText(m); });
     d->deleteStmt.execute(t);
     d->deleteStmt.closeCursor();
 }

@@ -40,21 +40,23 @@ const TCalcFieldDef headCalcFields[] = {
     { "ISIK_NIMI", db::FieldType::String, 100 },
 };
 
-int CalcIntOf(const db::DataSet &ds, const char *name)
+// The names are literals that need no text made for each look-up: the
+// head's calculated fields are worked out at every change of the head.
+int CalcIntOf(const db::DataSet &ds, const QString &name)
 {
-    const db::Field *f = ds.FindField(QLatin1String(name));
+    const db::Field *f = ds.FindField(name);
     return f && !f->IsNull() ? f->AsInteger() : 0;
 }
 
-QString CalcTextOf(const db::DataSet &ds, const char *name)
+QString CalcTextOf(const db::DataSet &ds, const QString &name)
 {
-    const db::Field *f = ds.FindField(QLatin1String(name));
+    const db::Field *f = ds.FindField(name);
     return f ? f->AsString() : QString();
 }
 
-void SetCalc(db::DataSet &ds, const char *name, const QVariant &value)
+void SetCalc(db::DataSet &ds, const QString &name, const QVariant &value)
 {
-    if (db::Field *f = ds.FindField(QLatin1String(name))) f->setValue(value);
+    if (db::Field *f = ds.FindField(name)) f->setValue(value);
 }
 
 } // namespace
@@ -102,49 +104,50 @@ void TdmLDokDesktop::quLDokHeadCalcFields(db::DataSet &ds)
     // the document date.
     if (const db::Field *tahtaeg = ds.FindField(QStringLiteral("MAKSETAHTAEG"));
         tahtaeg && !tahtaeg->IsNull()) {
-        SetCalc(ds, "MAKSE_KUUP", tahtaeg->AsDate());
+        SetCalc(ds, QStringLiteral("MAKSE_KUUP"), tahtaeg->AsDate());
     } else if (const db::Field *kuup = ds.FindField(QStringLiteral("DOK_KUUP")); kuup && !kuup->IsNull()) {
-        const int termId = CalcIntOf(ds, "MAKSE_T_ID");
+        const int termId = CalcIntOf(ds, QStringLiteral("MAKSE_T_ID"));
         const int days = termId != 0 && LaduData.Terms ? LaduData.Terms->GetPaymentTermDueDays(termId) : 0;
-        SetCalc(ds, "MAKSE_KUUP", kuup->AsDate().addDays(days));
+        SetCalc(ds, QStringLiteral("MAKSE_KUUP"), kuup->AsDate().addDays(days));
     }
 
-    SetCalc(ds, "VAL_NIMI", GetValNimi(CalcTextOf(ds, "VAL_KOOD").trimmed()));
+    SetCalc(ds, QStringLiteral("VAL_NIMI"), GetValNimi(CalcTextOf(ds, QStringLiteral("VAL_KOOD")).trimmed()));
 
-    const int partId = CalcIntOf(ds, "PART_ID");
+    const int partId = CalcIntOf(ds, QStringLiteral("PART_ID"));
     const auto partner = partId >= 1 ? GetPartnerData(partId) : nullptr;
     if (partner) {
-        SetCalc(ds, "PART_NIMI", partner->Name);
-        SetCalc(ds, "PART_KOOD", partner->Values.code);
+        SetCalc(ds, QStringLiteral("PART_NIMI"), partner->Name);
+        SetCalc(ds, QStringLiteral("PART_KOOD"), partner->Values.code);
     }
 
-    const int agentId = CalcIntOf(ds, "AGENT_ID");
+    const int agentId = CalcIntOf(ds, QStringLiteral("AGENT_ID"));
     if (const auto agent = agentId > 0 ? GetAgentData(agentId) : nullptr) {
-        SetCalc(ds, "AGENT_NIMI", agent->Name);
-        SetCalc(ds, "AGENT_KOOD", agent->Kood);
+        SetCalc(ds, QStringLiteral("AGENT_NIMI"), agent->Name);
+        SetCalc(ds, QStringLiteral("AGENT_KOOD"), agent->Kood);
     }
 
     // Where the goods go: the partner's place, else the partner itself.
-    const int kohtId = CalcIntOf(ds, "PART_KOHT_ID");
+    const int kohtId = CalcIntOf(ds, QStringLiteral("PART_KOHT_ID"));
     if (const auto koht = kohtId >= 1 ? GetPartKohtData(kohtId) : nullptr) {
-        SetCalc(ds, "TARNE_TELEFON", koht->Tel);
-        SetCalc(ds, "TARNE_AADRESS", koht->Aadress.isEmpty() ? koht->Name : koht->Aadress);
+        SetCalc(ds, QStringLiteral("TARNE_TELEFON"), koht->Tel);
+        SetCalc(ds, QStringLiteral("TARNE_AADRESS"), koht->Aadress.isEmpty() ? koht->Name : koht->Aadress);
     } else if (partner) {
-        SetCalc(ds, "TARNE_TELEFON", partner->Values.phone);
-        SetCalc(ds, "TARNE_AADRESS", partner->Values.address);
+        SetCalc(ds, QStringLiteral("TARNE_TELEFON"), partner->Values.phone);
+        SetCalc(ds, QStringLiteral("TARNE_AADRESS"), partner->Values.address);
     }
 
-    if (const int lepingId = CalcIntOf(ds, "LEPING_ID"); lepingId >= 1)
-        SetCalc(ds, "LEPING_NIMI", GetLepingNimi(lepingId));
-    if (const int projektId = CalcIntOf(ds, "PROJEKT_ID"); projektId >= 1)
-        SetCalc(ds, "PROJEKT_NIMI", GetProjektNimi(projektId));
-    if (const QString objKl = CalcTextOf(ds, "OBJKL_KOOD").trimmed(); !objKl.isEmpty())
-        SetCalc(ds, "OBJKL_NIMI", GetObjKlassNimi(objKl));
-    if (const int isikId = CalcIntOf(ds, "ISIK_ID"); isikId >= 1) {
-        if (const auto isik = GetKontaktIsikData(isikId)) SetCalc(ds, "ISIK_NIMI", isik->Name);
+    if (const int lepingId = CalcIntOf(ds, QStringLiteral("LEPING_ID")); lepingId >= 1)
+        SetCalc(ds, QStringLiteral("LEPING_NIMI"), GetLepingNimi(lepingId));
+    if (const int projektId = CalcIntOf(ds, QStringLiteral("PROJEKT_ID")); projektId >= 1)
+        SetCalc(ds, QStringLiteral("PROJEKT_NIMI"), GetProjektNimi(projektId));
+    if (const QString objKl = CalcTextOf(ds, QStringLiteral("OBJKL_KOOD")).trimmed(); !objKl.isEmpty())
+        SetCalc(ds, QStringLiteral("OBJKL_NIMI"), GetObjKlassNimi(objKl));
+    if (const int isikId = CalcIntOf(ds, QStringLiteral("ISIK_ID")); isikId >= 1) {
+        if (const auto isik = GetKontaktIsikData(isikId))
+            SetCalc(ds, QStringLiteral("ISIK_NIMI"), isik->Name);
     }
 
-    SetCalc(ds, "STATE_STR", GetStateText(CalcIntOf(ds, "STATE")));
+    SetCalc(ds, QStringLiteral("STATE_STR"), GetStateText(CalcIntOf(ds, QStringLiteral("STATE"))));
 }
 
 void TdmLDokDesktop::quLDokKMCalcFields(db::DataSet &ds)
@@ -152,7 +155,7 @@ void TdmLDokDesktop::quLDokKMCalcFields(db::DataSet &ds)
     const db::Field *km = ds.FindField(QStringLiteral("KM_ID"));
     const double maar
         = km && !km->IsNull() && LaduData.Vat ? LaduData.Vat->GetVatRatePercent(km->AsInteger()) : 0;
-    SetCalc(ds, "KM_MAAR", maar);
+    SetCalc(ds, QStringLiteral("KM_MAAR"), maar);
 }
 
 } // namespace warehouse

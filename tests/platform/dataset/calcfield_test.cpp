@@ -188,6 +188,16 @@ TEST(CalcField, OnlyTheHandlerSetsThemAndItSetsNothingElse)
     EXPECT_FALSE(ds.Modified());
     ds.Cancel();
 
+    // Opened again, a column that now has a calculated field's name is
+    // refused as at the first opening; with its own name back it opens.
+    ds.Close();
+    ds.defs[1].name = QStringLiteral("day");
+    EXPECT_EQ(dbErrorOf([&] { ds.Open(); }),
+        QStringLiteral("quTest: Calculated field 'DAY' has the name of another field"));
+    ds.defs[1].name = QStringLiteral("NAME");
+    ds.Open();
+    EXPECT_EQ(label(ds), QStringLiteral("a long n"));
+
     // Declared while closed, with a name of its own.
     EXPECT_FALSE(dbErrorOf([&] { ds.AddCalcField(QStringLiteral("MORE"), FieldType::Float); }).isEmpty());
     ds.Close();

@@ -94,6 +94,43 @@ TEST_F(QueryTest, InsertEditDeleteThroughUpdateStatements)
     EXPECT_EQ(q.RecordCount(), 2);
 }
 
+// A post finds its parameters' fields once for a statement's text and the
+// fields of an opening: another opening's columns, in another order, or
+// another text binds anew.
+TEST_F(QueryTest, PostsBindTheFieldsOfEachOpeningAndStatement)
+{
+    Query q(m_conn.get(), m_t.get());
+    masterUpdates(q);
+    const auto rename = [&q](const char *name) {
+        q.First();
+        q.Edit();
+        q.FieldByName(QStringLiteral("NAME"))->setAsString(QString::fromUtf8(name));
+        q.Post();
+    };
+    const auto stored
+        = [this] { return scalar(QStringLiteral("select NAME from MASTER where ID = 1")).toString(); };
+    q.setSQL(QStringLiteral("select ID, NAME from MASTER order by ID"));
+    q.Open();
+    rename("Üks");
+    EXPECT_EQ(stored(), QStringLiteral("Üks"));
+    // The same columns again: the fields are taken back as they stood.
+    q.Close();
+    q.Open();
+    rename("Kaks");
+    EXPECT_EQ(stored(), QStringLiteral("Kaks"));
+    // The columns swapped.
+    q.Close();
+    q.setSQL(QStringLiteral("select NAME, ID from MASTER order by ID"));
+    q.Open();
+    rename("Kolm");
+    EXPECT_EQ(stored(), QStringLiteral("Kolm"));
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from MASTER")).toInt(), 2);
+    // Another statement on the same opening.
+    q.Update.ModifySQL = QStringLiteral("update MASTER set NAME = :NAME || '!' where ID = :OLD_ID");
+    rename("Neli");
+    EXPECT_EQ(stored(), QStringLiteral("Neli!"));
+}
+
 TEST_F(QueryTest, FailingPostLeavesRowAndDatabaseAsTheyWere)
 {
     Query q(m_conn.get(), m_t.get());
