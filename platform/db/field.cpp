@@ -8,6 +8,7 @@
 #include <QLocale>
 #include <QRegularExpression>
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <optional>
 
@@ -189,6 +190,17 @@ Digits roundedDigits(double absValue, int decimals)
 double roundToScale(double v, int scale)
 {
     if (scale <= 0 || !std::isfinite(v) || std::fabs(v) >= 1e15) return v;
+    // A value that already has no more decimals than the scale, in at most
+    // fifteen digits, is the double nearest its decimal text: the rounding
+    // below would give it back. Most values set are such, and the text costs
+    // thousands of instructions.
+    static constexpr double kPowers[] = { 1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12,
+        1e13, 1e14, 1e15, 1e16, 1e17, 1e18 };
+    if (scale < int(std::size(kPowers))) {
+        const double power = kPowers[scale];
+        const double units = std::round(v * power);
+        if (std::fabs(units) < 1e15 && units / power == v) return v == 0 ? 0.0 : v;
+    }
     const Digits d = roundedDigits(std::fabs(v), scale);
     const QString s = (d.integer.isEmpty() ? QStringLiteral("0") : d.integer) + QLatin1Char('.') + d.fraction;
     const double r = s.toDouble();

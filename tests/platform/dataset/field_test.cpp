@@ -5,6 +5,9 @@
 #include <QIODevice>
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <iomanip>
+
 using db::FieldType;
 
 namespace
@@ -67,6 +70,36 @@ TEST_F(AllTypes, TextIsConvertedToEachType)
     for (const auto &c : cases) {
         f(c.field)->setAsString(c.text);
         EXPECT_EQ(f(c.field)->Value(), c.stored) << c.field << " <- " << c.text.toStdString();
+    }
+}
+
+// A number of two decimals keeps the decimal value of its first fifteen
+// digits rounded half up, whether it came rounded already or not.
+TEST_F(AllTypes, NumbersKeepTheirScaleRoundedHalfUp)
+{
+    const struct {
+        double set, stored;
+    } cases[] = {
+        { 14.0, 14.0 },
+        { 4.32, 4.32 },
+        { -17.28, -17.28 },
+        { 0.1 + 0.2, 0.3 }, // 0.30000000000000004
+        { 2.675, 2.68 }, // below 2.675 in binary, 2.675 in fifteen digits
+        { -2.675, -2.68 },
+        { 1.005, 1.01 },
+        { 0.125, 0.13 },
+        { -0.125, -0.13 },
+        { 1.0 / 3.0, 0.33 },
+        { 9999999999999.99, 9999999999999.99 },
+        { 99999999999999.99, 1e14 }, // sixteen digits: the fifteenth rounds
+        { 1e-20, 0.0 },
+        { -0.0, 0.0 },
+    };
+    for (const auto &c : cases) {
+        f("F")->setAsFloat(c.set);
+        const double stored = f("F")->AsFloat();
+        EXPECT_EQ(stored, c.stored) << std::setprecision(17) << c.set;
+        EXPECT_FALSE(std::signbit(stored) && c.stored == 0) << c.set;
     }
 }
 
