@@ -35,6 +35,18 @@
 //   3.16 times (last 2.62 / 3.13);
 //   module 16.2 / 17.5 ms (last 16.5 / 18.3), raw 5.81 / 6.50 ms: 2.79 /
 //   2.69 times (last 3.01 / 3.08).
+// Then with a post's parameters bound once a statement and a number that
+// fits its field's scale kept without the decimal text (callgrind, 150
+// invoices not written through: 6.03 billion instructions before these
+// and the texts, 5.45 after), quiet, one run each way:
+//   written through:     module 16.4 / 19.6 ms (last 18.6 / 17.8), raw
+//                        7.26 / 6.63 ms: 2.26 / 2.96 times (last 2.56 /
+//                        2.72)
+//   not written through: module 8.53 / 8.66 ms (last 8.46 / 9.05), raw
+//                        0.785 / 0.797 ms: 10.9 / 10.9 times
+// Not written through the invoice costs the same at both sizes; written
+// through, the first thousand's mean holds the invoices whose commits
+// write fewer pages (below), and the last tenths are level.
 // The module's processor time was 12.6 and 11.1 ms an invoice at 1,000;
 // its posting step grew 7.0 to 9.0 and 6.6 to 7.8 ms between the sizes,
 // the pages its commit writes (below) rising over the first 2,000.
