@@ -35,9 +35,10 @@
 //   3.16 times (last 2.62 / 3.13);
 //   module 16.2 / 17.5 ms (last 16.5 / 18.3), raw 5.81 / 6.50 ms: 2.79 /
 //   2.69 times (last 3.01 / 3.08).
-// In those the module's processor time was 12.6 and 11.1 ms an invoice at 1,000;
-// its posting step grew 7.0 to 9.0 and 6.6 to 7.8 ms between the sizes,
-// the pages its commit writes (below) rising over the first 2,000.
+// In those the module's processor time was 12.6 and 11.1 ms an invoice
+// at 1,000; its posting step grew 7.0 to 9.0 and 6.6 to 7.8 ms between
+// the sizes, the pages its commit writes (below) rising over the first
+// 2,000.
 // Then with a post's parameters bound once a statement and a number that
 // fits its field's scale kept without the decimal text (callgrind, 150
 // invoices not written through: 6.03 billion instructions before these
@@ -52,8 +53,8 @@
 // write fewer pages (below), and the last tenths are level.
 // So the module is within three times the raw inserts only where commits
 // wait for the disk; of the processor's work it did twelve times the raw
-// side's and more, and eleven after the last changes. Where that goes, not written through (timed per
-// statement, 1,000 invoices): the invoice's 32 writes are a third of it
+// side's and more, and eleven after the last changes. Where that goes,
+// not written through (timed per statement, 1,000 invoices): the invoice's 32 writes are a third of it
 // (the rows' 15 updates 75 us each, their 5 inserts 150 us, the head's 8
 // updates 108 us, the entry's 3 rows 141 us and its head's update), each
 // of every column and answered by the period-lock trigger; an update of
