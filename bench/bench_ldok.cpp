@@ -53,16 +53,17 @@
 // write fewer pages (below), and the last tenths are level.
 // So the module is within three times the raw inserts only where commits
 // wait for the disk; of the processor's work it did twelve times the raw
-// side's and more, and eleven after the last changes. Where that goes,
-// not written through (timed per statement, 1,000 invoices): the
-// invoice's 32 writes are a third of it (the rows' 15 updates 75 us each,
-// their 5 inserts 150 us, the head's 8 updates 108 us, the entry's 3 rows 141 us and its head's update), each
-// of every column and answered by the period-lock trigger; an update of
-// the changed columns alone cost the same, so what counts is the number of
-// statements, which the grid's calculation sets (a row stored after its
-// article and again after its quantity, each time before and after its
-// formulas, and the head after each row). The formulas are a sixth, half
-// of it their price and VAT-rate functions (a procedure call each).
+// side's and more, and eleven after the last changes. Where that goes, not
+// written through (timed per statement, 1,000 invoices): the invoice's 32
+// writes are a third of it (the rows' 15 updates 75 us each, their 5 inserts
+// 150 us, the head's 8 updates 108 us, the entry's 3 rows 141 us and its
+// head's update), each of every column and answered by the period-lock
+// trigger; an update of the changed columns alone cost the same, so what
+// counts is the number of statements, which the grid's calculation sets (a
+// row stored after its article and again after its quantity, each time
+// before and after its formulas, and the head after each row). The formulas
+// are a sixth, half of it their price and VAT-rate functions (a procedure
+// call each).
 //
 // Measured before (RelWithDebInfo, embedded engine, written through), 1,000
 // invoices and then 10,000 more in the same database; "last" is the mean of
