@@ -196,13 +196,19 @@ void DataSet::placeField(Field &field, const FieldDef &def, int index)
 // (a detail after each move of its master, a Refresh), takes its fields
 // and their index back as they stand. The names the last opening gave are
 // unique, so the columns' names matching them need no renaming.
-bool DataSet::takeBackClosedFields(std::vector<FieldDef> &defs)
+bool DataSet::closedFieldsNamed(const std::vector<FieldDef> &defs) const
 {
     if (defs.size() != m_closedFields.size()) return false;
-    for (size_t i = 0; i < defs.size(); ++i) {
-        const Field *old = m_closedFields[i].get();
-        if (!old || old->DataType() != defs[i].type || old->FieldName() != defs[i].name) return false;
-    }
+    for (size_t i = 0; i < defs.size(); ++i)
+        if (!m_closedFields[i] || m_closedFields[i]->FieldName() != defs[i].name) return false;
+    return true;
+}
+
+bool DataSet::takeBackClosedFields(std::vector<FieldDef> &defs)
+{
+    if (!closedFieldsNamed(defs)) return false;
+    for (size_t i = 0; i < defs.size(); ++i)
+        if (m_closedFields[i]->DataType() != defs[i].type) return false;
     m_fields = std::move(m_closedFields);
     m_closedFields.clear();
     for (size_t i = 0; i < defs.size(); ++i)
@@ -1085,26 +1091,18 @@ void DataSet::AddCalcField(const QString &name, FieldType type, int size)
 void DataSet::appendCalcDefs(std::vector<FieldDef> &defs)
 {
     m_lookupEnd = int(defs.size());
+    defs.insert(defs.end(), m_calcDefs.begin(), m_calcDefs.end());
     // Opened again with the names of its last opening, calculated fields
     // included, the set passed this check then: a detail reopened at every
     // move of its master would compare each of them with every column.
-    bool checked = m_closedFields.size() == defs.size() + m_calcDefs.size();
-    for (size_t i = 0; checked && i < m_closedFields.size(); ++i) {
-        const QString &name = i < defs.size() ? defs[i].name : m_calcDefs[i - defs.size()].name;
-        checked = m_closedFields[i] && m_closedFields[i]->FieldName() == name;
-    }
-    if (checked) {
-        defs.insert(defs.end(), m_calcDefs.begin(), m_calcDefs.end());
-        m_calcCell = m_lookupEnd + rowExtraCells();
-        return;
-    }
-    for (const FieldDef &def : m_calcDefs) {
-        const bool taken = std::any_of(defs.begin(), defs.end(),
+    const bool checked = closedFieldsNamed(defs);
+    for (size_t c = size_t(m_lookupEnd); !checked && c < defs.size(); ++c) {
+        const FieldDef &def = defs[c];
+        const bool taken = std::any_of(defs.begin(), defs.begin() + qsizetype(c),
             [&](const FieldDef &d) { return d.name.compare(def.name, Qt::CaseInsensitive) == 0; });
         if (taken)
             throw DbError(errorText(
                 QStringLiteral("Calculated field '%1' has the name of another field").arg(def.name)));
-        defs.push_back(def);
     }
     m_calcCell = m_lookupEnd + rowExtraCells();
 }

@@ -322,6 +322,8 @@ private:
     QHash<QString, Field *> m_closedIndex;
     bool m_closedIndexed = false;
     void retireFields();
+    // The closed fields carry these names, in this order.
+    bool closedFieldsNamed(const std::vector<FieldDef> &defs) const;
     bool takeBackClosedFields(std::vector<FieldDef> &defs);
     void placeField(Field &field, const FieldDef &def, int index);
     std::vector<DataSet *> m_details;
