@@ -45,14 +45,24 @@
 // year and 0.9 to 1.3 s for the quarter in the same runs
 // (BM_GeneralLedgerProcedure): two to three times the module.
 //
+// Later, the one account's lines read through the index's bitmap and put
+// in the ledger's order by the module instead of walked in the index's
+// order (the engine's instructions for them 1,648 -> 1,495 million), quiet,
+// five repetitions: the quarter 334 ms against 246 ms (means, module_x
+// 1.36; medians 329 and 249), the year 1,137 against 926 ms (1.23); run
+// beside the index walk, three times each, the quarter 1.45 / 1.41 / 1.41
+// against 1.50 / 1.41 / 1.74 and the year 1.25 / 1.17 / 1.20 against
+// 1.27 / 1.30 / 1.39.
+//
 // What the module runs for a ledger filtered by accounts and dates only,
 // with no presentation currency or one that every row is in already:
-//   the lines of one account, one plain select with the head's columns:
-//     SELECT ... FROM KANDE_READ R LEFT JOIN KANDE_HEAD H ON H.HEAD_ID =
-//     R.HEAD_ID WHERE R.KONTO_NR = :A AND R.STATE = 0 AND R.KANDE_KUUP
-//     BETWEEN :S AND :E ORDER BY R.KONTO_NR, R.STATE, R.KANDE_KUUP,
-//     R.KANDE_NR, R.REA_ID
-//     PLAN JOIN (R ORDER KANDE_READ_KONTO_SALDO_IDX, H INDEX (PK_KANDE_HEAD))
+//   the lines of one account, one plain select with the head's columns and
+//   the row's id, in the order the index's bitmap finds them, sorted by the
+//   module by day, entry number and row:
+//     SELECT ..., R.REA_ID FROM KANDE_READ R LEFT JOIN KANDE_HEAD H ON
+//     H.HEAD_ID = R.HEAD_ID WHERE R.KONTO_NR = :A AND R.STATE = 0 AND
+//     R.KANDE_KUUP BETWEEN :S AND :E
+//     PLAN JOIN (R INDEX (KANDE_READ_KONTO_SALDO_IDX), H INDEX (PK_KANDE_HEAD))
 //   the opening of one account, one ungrouped sum before the start:
 //     PLAN (R INDEX (KANDE_READ_KONTO_SALDO_IDX))
 //     (49 ms for the quarter's opening of 32,000 rows; grouped, walked in

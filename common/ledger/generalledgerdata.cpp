@@ -9,7 +9,9 @@
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace ledger
 {
@@ -303,10 +305,11 @@ bool glDateParam(const db::Param &param, QDate &date)
 
 // The general ledger as PEARAAMAT_L gives it. A ledger filtered by accounts
 // and dates only, the usual one, is read here from one plain select of the
-// period's rows with their heads, in the ledger's order through
-// KANDE_READ_KONTO_SALDO_IDX, and one aggregate of the openings per account;
-// the opening and closing lines and the running balances are added as the
-// rows pass. A procedure's rows cost the server twice a plain select's, and
+// period's rows with their heads and one aggregate of the openings per
+// account; the opening and closing lines and the running balances are added
+// as the rows pass. A range of accounts comes in the ledger's order from the
+// server; one account's lines are read as KANDE_READ_KONTO_SALDO_IDX's
+// bitmap finds them and put in its order here. A procedure's rows cost the server twice a plain select's, and
 // its string functions and per-row currency test as much again. Any other
 // filter, and a presentation currency that some row of the books is not in,
 // is left to the procedure, which has every condition and the conversion.
@@ -328,7 +331,11 @@ private:
         const QString &to, const QDate &before);
     void readLineAccount();
     void startAccount();
+    bool lineWaiting() const;
+    void bufferLines();
     void writeLine(db::Row &row);
+    void fillLine(db::Row &row, qint64 amounts[4]);
+    void finishLine(db::Row &row, const qint64 amounts[4]);
     void writeOpening(db::Row &row) const;
     void writeClosing(db::Row &row) const;
     qint64 lineAmount(int column) const;
@@ -336,6 +343,25 @@ private:
     struct Opening {
         QString account;
         qint64 debit = 0, credit = 0, debitVal = 0, creditVal = 0;
+    };
+    // A line of the one account read ahead, with its amounts, the running
+    // balance still to come.
+    struct Line {
+        qint64 amounts[4] = {}; // debit, credit, and in the row's currency
+        db::Row cells;
+    };
+    // A line's place in the ledger's order.
+    struct LinePlace {
+        qint64 day;
+        qint64 number; // KANDE_NR; a line without one comes first
+        qint64 rowId;
+        size_t line;
+        bool operator<(const LinePlace &o) const
+        {
+            if (day != o.day) return day < o.day;
+            if (number != o.number) return number < o.number;
+            return rowId < o.rowId;
+        }
     };
 
     bool m_own = false;
@@ -348,6 +374,12 @@ private:
     QString m_oneAccount;
     std::vector<Opening> m_openings;
     size_t m_nextOpening = 0;
+    // One account's lines are all read ahead and put in order here; a
+    // range of accounts passes its rows from the statement as they come.
+    bool m_buffered = false;
+    std::vector<Line> m_bufferedLines;
+    std::vector<LinePlace> m_order;
+    size_t m_nextLine = 0;
     Step m_step = Step::Account;
     bool m_cents = false;
     QVariant m_start, m_end;
@@ -501,31 +533,45 @@ void TGeneralLedgerQuery::internalOpen(std::vector<db::FieldDef> &defs)
         QStringLiteral(
             "SELECT R.KANDE_KUUP, R.KANDE_NR, H.DOK_TYYP, H.DOK_TEG_NR, R.REA_SELGITUS, H.KANDE_SELGITUS,\n"
             "  R.KONTO_NR, R.ALLKONTO_NR, R.D_SUM, R.K_SUM, R.D_SUM_VAL, R.K_SUM_VAL, R.VAL_KOOD,\n"
-            "  R.HEAD_ID, H.DOK_NR, H.DOK_TEG_NIMI\n"
+            "  R.HEAD_ID, H.DOK_NR, H.DOK_TEG_NIMI%3\n"
             "FROM %1 LEFT JOIN KANDE_HEAD H ON H.HEAD_ID = R.HEAD_ID\n"
-            "WHERE %2 AND R.STATE = 0 AND R.KANDE_KUUP BETWEEN :S AND :E\n"
-            "ORDER BY R.KONTO_NR, R.STATE, R.KANDE_KUUP, R.KANDE_NR, R.REA_ID")
-            .arg(one ? QStringLiteral("KANDE_READ R") : glChartRows(), accounts));
+            "WHERE %2 AND R.STATE = 0 AND R.KANDE_KUUP BETWEEN :S AND :E%4")
+            .arg(one ? QStringLiteral("KANDE_READ R") : glChartRows(), accounts,
+                one ? QStringLiteral(", R.REA_ID") : QString(),
+                one ? QString()
+                    : QStringLiteral("\nORDER BY R.KONTO_NR, R.STATE, R.KANDE_KUUP, R.KANDE_NR, R.REA_ID")));
     m_lines->ParamByName(QStringLiteral("A")).setValue(from);
     if (!one) m_lines->ParamByName(QStringLiteral("B")).setValue(to);
     m_lines->ParamByName(QStringLiteral("S")).setValue(start.isValid() ? start : QDate(1, 1, 1));
     m_lines->ParamByName(QStringLiteral("E")).setValue(end.isValid() ? end : QDate(9999, 12, 31));
     m_oneAccount = one ? from : QString();
-    if (anyAccount) {
-        m_lines->ExecQuery();
-        readLineAccount();
-    }
     m_lastValKood = QVariant();
     m_lastDokTyyp = QVariant();
     m_lastValText.clear();
+    m_buffered = false;
+    m_bufferedLines.clear();
+    m_order.clear();
+    if (anyAccount) {
+        m_lines->ExecQuery();
+        if (one) {
+            bufferLines();
+            m_buffered = true;
+        }
+        readLineAccount();
+    }
     m_step = Step::Account;
     m_own = true;
     defs = glFieldDefs();
 }
 
+bool TGeneralLedgerQuery::lineWaiting() const
+{
+    return m_buffered ? m_nextLine < m_order.size() : m_lines->Open() && !m_lines->Eof();
+}
+
 void TGeneralLedgerQuery::readLineAccount()
 {
-    if (!m_lines->Open() || m_lines->Eof())
+    if (!lineWaiting())
         m_lineAccount.clear();
     else if (m_oneAccount.isNull())
         m_lineAccount = glTrimTrailingBlanks(m_lines->AsString(6));
@@ -536,7 +582,7 @@ void TGeneralLedgerQuery::readLineAccount()
 // The next account is the lower of the next opening's and the next line's.
 void TGeneralLedgerQuery::startAccount()
 {
-    const bool line = m_lines->Open() && !m_lines->Eof();
+    const bool line = lineWaiting();
     const Opening *opening = m_nextOpening < m_openings.size() ? &m_openings[m_nextOpening] : nullptr;
     if (opening && (!line || opening->account.compare(m_lineAccount) <= 0)) {
         m_account = opening->account;
@@ -562,8 +608,17 @@ qint64 TGeneralLedgerQuery::lineAmount(int column) const
 
 void TGeneralLedgerQuery::writeLine(db::Row &row)
 {
+    qint64 amounts[4];
+    fillLine(row, amounts);
+    finishLine(row, amounts);
+}
+
+// The cells of the statement's line but the running balances and the line's
+// amounts in units: debit, credit, and the same in the row's currency.
+void TGeneralLedgerQuery::fillLine(db::Row &row, qint64 amounts[4])
+{
     const db::SqlStatement &s = *m_lines;
-    // Every cell is set below.
+    // Every cell is set below or by finishLine.
     if (row.size() != glColumnCount) row.assign(glColumnCount, QVariant());
     row[glKandeKuup] = s.Value(0);
     row[glKandeNr] = s.Value(1);
@@ -585,23 +640,11 @@ void TGeneralLedgerQuery::writeLine(db::Row &row)
         joined.append(own).append(QLatin1String(" / ")).append(head);
         row[glReaSelgitus] = glLeftChars(joined, 250);
     }
-    row[glKontoNr] = m_accountCell;
     row[glAllkontoNr] = s.Value(7);
-    const qint64 debit = lineAmount(8), credit = lineAmount(9);
-    const qint64 debitVal = s.IsNull(10) ? 0 : glUnits(s.AsFloat(10));
-    const qint64 creditVal = s.IsNull(11) ? 0 : glUnits(s.AsFloat(11));
-    m_saldo += debit - credit;
-    m_saldoVal += debitVal - creditVal;
-    m_perD += debit;
-    m_perK += credit;
-    m_perDv += debitVal;
-    m_perKv += creditVal;
-    row[glDSum] = glAmount(debit);
-    row[glKSum] = glAmount(credit);
-    row[glSaldo] = glAmount(m_saldo);
-    row[glDSumVal] = glAmount(debitVal);
-    row[glKSumVal] = glAmount(creditVal);
-    row[glSaldoVal] = glAmount(m_saldoVal);
+    amounts[0] = lineAmount(8);
+    amounts[1] = lineAmount(9);
+    amounts[2] = s.IsNull(10) ? 0 : glUnits(s.AsFloat(10));
+    amounts[3] = s.IsNull(11) ? 0 : glUnits(s.AsFloat(11));
     if (!s.IsNull(12)) {
         const QString code = s.AsString(12);
         if (code != m_lastValText || !m_lastValKood.isValid()) {
@@ -616,6 +659,50 @@ void TGeneralLedgerQuery::writeLine(db::Row &row)
     row[glDokNr] = s.Value(14);
     row[glDokTegNimi] = s.Value(15);
     row[glReaTyyp] = 1;
+}
+
+void TGeneralLedgerQuery::finishLine(db::Row &row, const qint64 amounts[4])
+{
+    const qint64 debit = amounts[0], credit = amounts[1], debitVal = amounts[2], creditVal = amounts[3];
+    row[glKontoNr] = m_accountCell;
+    m_saldo += debit - credit;
+    m_saldoVal += debitVal - creditVal;
+    m_perD += debit;
+    m_perK += credit;
+    m_perDv += debitVal;
+    m_perKv += creditVal;
+    row[glDSum] = glAmount(debit);
+    row[glKSum] = glAmount(credit);
+    row[glSaldo] = glAmount(m_saldo);
+    row[glDSumVal] = glAmount(debitVal);
+    row[glKSumVal] = glAmount(creditVal);
+    row[glSaldoVal] = glAmount(m_saldoVal);
+}
+
+// The one account's lines, read in the order the engine finds them through
+// the index's bitmap and sorted here as the index orders them: by day, then
+// entry number (none first, as the index keeps them), then row. Walking the
+// index in its order instead fetches the rows one by one in that order,
+// going back to pages already read, and checks each row's key against the
+// index: a tenth more of the engine's work for the lines.
+void TGeneralLedgerQuery::bufferLines()
+{
+    db::SqlStatement &s = *m_lines;
+    m_bufferedLines.clear();
+    m_order.clear();
+    m_nextLine = 0;
+    for (; !s.Eof(); s.Next()) {
+        Line &line = m_bufferedLines.emplace_back();
+        line.cells.assign(glColumnCount, QVariant());
+        fillLine(line.cells, line.amounts);
+        m_order.push_back({ s.AsDate(0).toJulianDay(),
+            s.IsNull(1) ? std::numeric_limits<qint64>::min() : qint64(s.AsInteger(1)), s.AsInteger(16),
+            m_bufferedLines.size() - 1 });
+    }
+    s.Close();
+    // Rows are mostly stored in the order they were posted, near the
+    // ledger's own.
+    if (!std::is_sorted(m_order.begin(), m_order.end())) std::sort(m_order.begin(), m_order.end());
 }
 
 void TGeneralLedgerQuery::writeOpening(db::Row &row) const
@@ -648,7 +735,7 @@ bool TGeneralLedgerQuery::internalFetch(db::Row &row)
 {
     if (!m_own) return db::Query::internalFetch(row);
     if (m_step == Step::Account) {
-        const bool line = m_lines->Open() && !m_lines->Eof();
+        const bool line = lineWaiting();
         if (!line && m_nextOpening >= m_openings.size()) return false;
         startAccount();
         m_step = Step::Rows;
@@ -657,9 +744,15 @@ bool TGeneralLedgerQuery::internalFetch(db::Row &row)
             return true;
         }
     }
-    if (m_lines->Open() && !m_lines->Eof() && m_lineAccount == m_account) {
-        writeLine(row);
-        m_lines->Next();
+    if (lineWaiting() && m_lineAccount == m_account) {
+        if (m_buffered) {
+            Line &line = m_bufferedLines[m_order[m_nextLine++].line];
+            row = std::move(line.cells);
+            finishLine(row, line.amounts);
+        } else {
+            writeLine(row);
+            m_lines->Next();
+        }
         readLineAccount();
         return true;
     }
@@ -672,6 +765,9 @@ void TGeneralLedgerQuery::internalClose()
 {
     if (m_lines) m_lines->Close();
     m_openings.clear();
+    m_bufferedLines.clear();
+    m_order.clear();
+    m_buffered = false;
     m_own = false;
     db::Query::internalClose();
 }

@@ -105,7 +105,8 @@ QStringList contents(db::DataSet &ds)
 // Company GL: February 2024 with January in the opening, its first and last
 // days and the day after; a corrected version; dollar rows; a row that is no
 // whole cent; a base currency left empty; texts of the row, of the head, of
-// both (too long together), of neither, and with blanks around them. 5000
+// both (too long together), of neither, and with blanks around them; rows
+// stored out of the ledger's order, one without an entry number. 5000
 // has rows only before February, 4000 none. Company GK has a kroon row
 // before the euro.
 class LedgerLines : public companytest::CompanySuite<LedgerLines>
@@ -140,6 +141,18 @@ public:
                 { "3000", "EUR", "5.555", "0", "5.555", "0", "NULL" } });
         gl << entry(8, "2024-03-01", 0, "'EUR'", quoted(QStringLiteral("Märts")),
             { { "1000", "EUR", "1", "0", "1", "0", "NULL" }, { "3000", "EUR", "0", "1", "0", "1", "NULL" } });
+        // Posted after March but dated in February: stored after the rows
+        // that come after them in the ledger. One row has no entry number,
+        // and one entry shares its day with entry 4 under a lower number.
+        gl << entry(9, "2024-02-05", 0, "'EUR'", quoted(QStringLiteral("Hiljem sisestatud")),
+            { { "1000", "EUR", "4", "0", "4", "0", "'Ilma numbrita'" },
+                { "1000", "EUR", "6", "0", "6", "0", "NULL" },
+                { "3000", "EUR", "0", "10", "0", "10", "NULL" } });
+        gl << QStringLiteral("UPDATE KANDE_READ SET KANDE_NR = NULL WHERE REA_ID = 91");
+        gl << entry(10, "2024-02-10", 0, "'EUR'", quoted(QStringLiteral("Sama päev")),
+            { { "1000", "EUR", "0", "0.5", "0", "0.5", "NULL" },
+                { "3000", "EUR", "0.5", "0", "0.5", "0", "NULL" } });
+        gl << QStringLiteral("UPDATE KANDE_READ SET KANDE_NR = 3 WHERE HEAD_ID = 10");
         addCompany(
             { QStringLiteral("GL"), QStringLiteral("gl.fdb"), QStringLiteral("KPLAAN_ID = 'EE'"), {}, gl });
 
