@@ -1516,12 +1516,18 @@ QString GraphSignature(DocDep &document, TdmKanne *module)
 {
     const QChar unit(0x1f), record(0x1e);
     QString signature = module ? QString::fromLatin1(typeid(*module).name()) : QString();
+    // Made for every document: grown once, not node by node.
+    qsizetype length = signature.size();
+    for (DepBase *node : document)
+        length += node->GetName().size() + node->GetFormula().size() + 24;
+    signature.reserve(length);
     for (DepBase *node : document) {
         const char kind = node->AsGrid() ? 'G' : dynamic_cast<DepVar *>(node) ? 'V' : 'F';
         const DepGrid *grid = node->OwnerGrid();
-        signature += record + QLatin1Char(kind) + node->GetName() + unit + node->GetFormula() + unit
-            + QString::number(node->GetValueType()) + unit
-            + (grid ? const_cast<DepGrid *>(grid)->GetName() : QString());
+        signature.append(record).append(QLatin1Char(kind)).append(node->GetName()).append(unit);
+        signature.append(node->GetFormula()).append(unit).append(QString::number(node->GetValueType()));
+        signature.append(unit);
+        if (grid) signature.append(const_cast<DepGrid *>(grid)->GetName());
     }
     return signature;
 }

@@ -460,6 +460,19 @@ void TdmKanne::ResolveContInpVar(ContInpVar *var)
     var->Resolved = true;
 }
 
+namespace
+{
+
+// "ALUSDOKUMENT" or "ALUSDOKUMENT.FIELD": asked of every name a formula
+// reads, so compared in place instead of cut out of the name.
+bool NamesBaseDocument(const QString &name)
+{
+    static const QLatin1String base("ALUSDOKUMENT");
+    return name.startsWith(base) && (name.size() == base.size() || name.at(base.size()) == QLatin1Char('.'));
+}
+
+} // namespace
+
 QString TdmKanne::GetVarValue(const QString &name, bool &found)
 {
     found = false;
@@ -628,7 +641,7 @@ QString TdmKanne::GetVarValue(const QString &name, bool &found)
         found = true;
         return value;
     }
-    if (name.section(QLatin1Char('.'), 0, 0) == QLatin1String("ALUSDOKUMENT")) {
+    if (NamesBaseDocument(name)) {
         found = true;
         if (!OpenAlusDokAndmed()) return QString();
         const db::Field *f = quAlusdokAndmed.FindField(name.section(QLatin1Char('.'), 1, 1));
@@ -650,7 +663,7 @@ double TdmKanne::GetSystemVar(const QString &name, bool &found)
         return StrToFloatChecked(name);
     }
     found = false;
-    if (name.section(QLatin1Char('.'), 0, 0) == QLatin1String("ALUSDOKUMENT")) {
+    if (NamesBaseDocument(name)) {
         found = true;
         if (!OpenAlusDokAndmed()) return 0;
         const db::Field *f = quAlusdokAndmed.FindField(name.section(QLatin1Char('.'), 1, 1));

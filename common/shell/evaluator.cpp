@@ -5,6 +5,8 @@
 #include "common/shell/language.h"
 #include "common/shell/vektor.h"
 
+#include <QVarLengthArray>
+
 #include <algorithm>
 #include <clocale>
 #include <cmath>
@@ -448,14 +450,19 @@ double arithmetic(const Context &ctx, int from, int to)
     enum State { Operand, Number, ExponentSign, ExponentDigits, Name, AfterGroup };
     State state = Operand;
     // The number or name collected last, without blanks. Collected a
-    // character at a time into the room kept from the token before: a row's
-    // formulas are read again at every change, and growing a fresh text for
-    // each name was most of reading them.
+    // character at a time in place and made a text only when it is read: a
+    // row's formulas are read again at every change, and growing a text for
+    // each name a character at a time was most of reading them.
+    QVarLengthArray<QChar, 64> chars;
     QString token;
-    token.reserve(32);
-    const auto startToken = [&token](QChar c) {
+    const auto startToken = [&chars](QChar c) {
+        chars.clear();
+        chars.append(c);
+    };
+    const auto current = [&chars, &token]() -> const QString & {
         token.resize(0);
-        token.append(c);
+        token.append(QStringView(chars.data(), chars.size()));
+        return token;
     };
     int tokenStart = from;
     bool exponentDigit = false;
@@ -473,14 +480,14 @@ double arithmetic(const Context &ctx, int from, int to)
                 state = Number;
             } else if (c == u'(') {
                 const int close = matchingParen(text, i, to, false);
-                if (close < 0) throw TEvalExpError(eeMissingCloseParen, to + 1, token);
+                if (close < 0) throw TEvalExpError(eeMissingCloseParen, to + 1, current());
                 lists.pushValue(arithmetic(ctx, i + 1, close - 1));
                 i = close;
                 state = AfterGroup;
             } else if (c == u'*' || c == u'/' || c == u'^') {
-                throw TEvalExpError(eeUnexpectedOperation, i, token);
+                throw TEvalExpError(eeUnexpectedOperation, i, current());
             } else if (c == u')') {
-                throw TEvalExpError(eeUnexpectedSymbol, i, token);
+                throw TEvalExpError(eeUnexpectedSymbol, i, current());
             } else {
                 startToken(c);
                 tokenStart = i;
@@ -490,78 +497,78 @@ double arithmetic(const Context &ctx, int from, int to)
 
         case Number:
             if (IsAsciiDigit(c) || c == u'.' || c == ctx.decimalChar) {
-                token += c;
+                chars.append(c);
             } else if (c == u'e' || c == u'E') {
-                token += c;
+                chars.append(c);
                 exponentDigit = false;
                 state = ExponentSign;
             } else if (op) {
-                lists.pushValue(numberValue(token, ctx.decimalChar));
+                lists.pushValue(numberValue(current(), ctx.decimalChar));
                 lists.pushOperator(op, i);
                 state = Operand;
             } else {
-                throw TEvalExpError(eeUnexpectedSymbol, i, token);
+                throw TEvalExpError(eeUnexpectedSymbol, i, current());
             }
             break;
 
         case ExponentSign:
             if (IsAsciiDigit(c) || c == u'+' || c == u'-') {
                 exponentDigit = IsAsciiDigit(c);
-                token += c;
+                chars.append(c);
                 state = ExponentDigits;
             } else {
-                throw TEvalExpError(eeUnexpectedSymbol, i, token);
+                throw TEvalExpError(eeUnexpectedSymbol, i, current());
             }
             break;
 
         case ExponentDigits:
             if (IsAsciiDigit(c)) {
-                token += c;
+                chars.append(c);
                 exponentDigit = true;
             } else if (op) {
-                if (!exponentDigit) throw TEvalExpError(eeExponentExpected, i, token);
-                lists.pushValue(numberValue(token, ctx.decimalChar));
+                if (!exponentDigit) throw TEvalExpError(eeExponentExpected, i, current());
+                lists.pushValue(numberValue(current(), ctx.decimalChar));
                 lists.pushOperator(op, i);
                 state = Operand;
             } else {
-                throw TEvalExpError(eeUnexpectedSymbol, i, token);
+                throw TEvalExpError(eeUnexpectedSymbol, i, current());
             }
             break;
 
         case Name:
             if (op) {
-                lists.pushValue(variableValue(ctx, token, tokenStart, i));
+                lists.pushValue(variableValue(ctx, current(), tokenStart, i));
                 lists.pushOperator(op, i);
                 state = Operand;
             } else if (c == u'(') {
                 int close = i;
-                lists.pushValue(functionCall(ctx, tokenStart, i, to, token, close));
+                lists.pushValue(functionCall(ctx, tokenStart, i, to, current(), close));
                 i = close;
                 state = AfterGroup;
             } else if (c == u')') {
-                throw TEvalExpError(eeUnexpectedSymbol, i, token);
+                throw TEvalExpError(eeUnexpectedSymbol, i, current());
             } else {
-                token += c;
+                chars.append(c);
             }
             break;
 
         case AfterGroup:
-            if (!op) throw TEvalExpError(eeOperationExpected, i, token);
+            if (!op) throw TEvalExpError(eeOperationExpected, i, current());
             lists.pushOperator(op, i);
             state = Operand;
             break;
         }
-        if (token.size() > EvalMaxNameLength) throw TEvalExpError(eeNameTooLong, i, token);
+        if (chars.size() > EvalMaxNameLength) throw TEvalExpError(eeNameTooLong, i, current());
     }
 
     switch (state) {
     case Number:
     case ExponentSign:
     case ExponentDigits:
-        lists.pushValue(numberValue(token, ctx.decimalChar));
+        lists.pushValue(numberValue(current(), ctx.decimalChar));
         break;
     case Name:
-        lists.pushValue(variableValue(ctx, token, tokenStart, to + 1));
+        lists.pushValue(variableValue(ctx, current(), tokenStart, to + 1));
         break;
     case Operand:
     case AfterGroup:
@@ -569,7 +576,7 @@ double arithmetic(const Context &ctx, int from, int to)
     }
 
     if (lists.values.Count() != lists.operators.Count() + 1)
-        throw TEvalExpError(eeSyntaxError, to + 1, token);
+        throw TEvalExpError(eeSyntaxError, to + 1, current());
     return reduce(lists);
 }
 
@@ -898,11 +905,11 @@ bool SplitFunctionCall(const QString &text, QString &name, QStringList &list, co
 
     int depth = 0;
     bool inQuotes = false;
-    QString piece;
-    auto add = [&] {
-        const QString trimmed = piece.trimmed();
-        if (!trimmed.isEmpty()) list.append(trimmed);
-        piece.clear();
+    // An argument is the text between two delimiters, taken whole.
+    int pieceStart = open + 1;
+    auto add = [&](int end) {
+        const QStringView trimmed = QStringView(text).mid(pieceStart, end - pieceStart).trimmed();
+        if (!trimmed.isEmpty()) list.append(trimmed.toString());
     };
     for (int i = open + 1; i < close; ++i) {
         const QChar c = text[i];
@@ -914,16 +921,15 @@ bool SplitFunctionCall(const QString &text, QString &name, QStringList &list, co
             } else if (c == u')') {
                 --depth;
             } else if (depth == 0 && delimiters.contains(c)) {
-                add();
-                continue;
+                add(i);
+                pieceStart = i + 1;
             }
         }
-        piece += c;
     }
     if (inQuotes || depth != 0) {
         list.clear();
         return false;
     }
-    add();
+    add(close);
     return true;
 }

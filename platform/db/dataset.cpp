@@ -377,11 +377,16 @@ void DataSet::indexFields()
 Field *DataSet::FindField(const QString &name) const
 {
     // Most callers name a field as the index keys it (upper-case ASCII, no
-    // blanks around it): one pass over the name, and no copies of it.
-    if (m_fieldIndexed && !name.isEmpty() && !name.front().isSpace() && !name.back().isSpace()
-        && std::none_of(name.begin(), name.end(),
-            [](QChar c) { return c.unicode() >= 0x80 || (c >= QLatin1Char('a') && c <= QLatin1Char('z')); }))
-        return m_fieldIndex.value(name, nullptr);
+    // blanks around it), and a key found as given is one: no pass over the
+    // name, and no copies of it.
+    if (m_fieldIndexed) {
+        if (const auto it = m_fieldIndex.constFind(name); it != m_fieldIndex.cend()) return it.value();
+        if (!name.isEmpty() && !name.front().isSpace() && !name.back().isSpace()
+            && std::none_of(name.begin(), name.end(), [](QChar c) {
+                   return c.unicode() >= 0x80 || (c >= QLatin1Char('a') && c <= QLatin1Char('z'));
+               }))
+            return nullptr;
+    }
     const QString n = name.trimmed();
     if (m_fieldIndexed && PlainAscii(n)) return m_fieldIndex.value(n.toUpper(), nullptr);
     for (const auto &f : m_fields)
