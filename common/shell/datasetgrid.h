@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/db/datasetmodel.h"
 #include "platform/ui/windowfit.h"
 
 #include <QAbstractItemModel>
@@ -12,11 +13,6 @@
 #include <QVector>
 
 class QWidget;
-
-namespace db
-{
-class DataSetModel;
-}
 
 // The rows a grid asks room for, whatever it holds when its window opens,
 // and the most it asks for when it holds more: a report reads best whole,
@@ -48,16 +44,15 @@ public:
         : View(std::forward<Args>(args)...)
     {
         QHeaderView *columns = View::horizontalHeader();
-        QObject::connect(columns, &QHeaderView::sectionCountChanged, this, [this](int, int count) {
+        QObject::connect(columns, &QHeaderView::sectionCountChanged, this, [this](int, int) {
+            // A dataset's columns that come and go in runs are taken in once
+            // they all stand.
+            auto *model = qobject_cast<db::DataSetModel *>(View::horizontalHeader()->model());
             watchCaptions();
-            widenColumns();
-            View::updateGeometry();
-            // Columns that come once the window is open (a report's query
-            // ran after it showed) widen it, once their widths are set.
-            if (count > 0 && !m_askedRoom) {
-                m_askedRoom = true;
-                QTimer::singleShot(0, this, [this] { ui::widenToContents(*this); });
-            }
+            if (model && model->syncingColumns())
+                m_columnsPending = true;
+            else
+                columnsChanged();
         });
         QObject::connect(columns, &QHeaderView::sectionResized, this, [this] { View::updateGeometry(); });
     }
@@ -86,10 +81,28 @@ private:
                 if (orientation == Qt::Horizontal) widen();
             });
         QObject::connect(model, &QAbstractItemModel::modelReset, this, widen);
+        if (auto *dataSetModel = qobject_cast<db::DataSetModel *>(model))
+            QObject::connect(dataSetModel, &db::DataSetModel::columnsSynced, this, [this, model] {
+                if (!m_columnsPending || View::horizontalHeader()->model() != model) return;
+                m_columnsPending = false;
+                columnsChanged();
+            });
         QObject::connect(model, &QAbstractItemModel::rowsInserted, this,
             [widen, model](const QModelIndex &, int first, int) {
                 if (first == 0) widen();
             });
+    }
+
+    void columnsChanged()
+    {
+        widenColumns();
+        View::updateGeometry();
+        // Columns that come once the window is open (a report's query ran
+        // after it showed) widen it, once their widths are set.
+        if (View::horizontalHeader()->count() > 0 && !m_askedRoom) {
+            m_askedRoom = true;
+            QTimer::singleShot(0, this, [this] { ui::widenToContents(*this); });
+        }
     }
 
     // A shown window widens with its columns at once, as far as its room
@@ -101,6 +114,7 @@ private:
     }
 
     bool m_askedRoom = false;
+    bool m_columnsPending = false;
     QPointer<QAbstractItemModel> m_watched;
     QVector<int> m_madeWidths;
 };

@@ -1,6 +1,7 @@
 #include "platform/db/datasetmodel.h"
 
 #include "platform/db/dberror.h"
+#include "platform/rtl/scopeguard.h"
 
 #include <algorithm>
 
@@ -136,21 +137,48 @@ void DataSetModel::syncColumns()
 {
     if (!m_ds || !m_ds->Active() || m_busy) return;
     const std::vector<int> wanted = shownFields();
-    for (int column = int(m_columns.size()) - 1; column >= 0; --column) {
-        if (std::find(wanted.begin(), wanted.end(), m_columns[size_t(column)]) != wanted.end()) continue;
-        beginRemoveColumns(QModelIndex(), column, column);
-        m_columns.erase(m_columns.begin() + column);
+    bool changed = false;
+    m_syncing = true;
+    const auto synced = rtl::onScopeExit([this] { m_syncing = false; });
+    const auto isWanted
+        = [&wanted](int field) { return std::find(wanted.begin(), wanted.end(), field) != wanted.end(); };
+    // Neighbouring columns go and come together: a view answers each change
+    // by walking all its sections, so column by column costs the square of
+    // their number when a module hides most of a table's fields.
+    for (int column = int(m_columns.size()) - 1; column >= 0;) {
+        if (isWanted(m_columns[size_t(column)])) {
+            --column;
+            continue;
+        }
+        int first = column;
+        while (first > 0 && !isWanted(m_columns[size_t(first - 1)]))
+            --first;
+        changed = true;
+        beginRemoveColumns(QModelIndex(), first, column);
+        m_columns.erase(m_columns.begin() + first, m_columns.begin() + column + 1);
         endRemoveColumns();
+        column = first - 1;
     }
     for (int column = 0; column < int(wanted.size()); ++column) {
-        if (column < int(m_columns.size()) && m_columns[size_t(column)] == wanted[size_t(column)]) continue;
-        beginInsertColumns(QModelIndex(), column, column);
-        m_columns.insert(m_columns.begin() + column, wanted[size_t(column)]);
+        const bool atEnd = column >= int(m_columns.size());
+        if (!atEnd && m_columns[size_t(column)] == wanted[size_t(column)]) continue;
+        // The wanted fields before the column standing here, or all the
+        // rest at the end, come in before it.
+        int last = column;
+        while (
+            last + 1 < int(wanted.size()) && (atEnd || wanted[size_t(last + 1)] != m_columns[size_t(column)]))
+            ++last;
+        changed = true;
+        beginInsertColumns(QModelIndex(), column, last);
+        m_columns.insert(m_columns.begin() + column, wanted.begin() + column, wanted.begin() + last + 1);
         endInsertColumns();
+        column = last;
     }
     QStringList titles;
     for (int column = 0; column < int(m_columns.size()); ++column)
         titles << m_ds->Fields(m_columns[size_t(column)])->DisplayName();
+    m_syncing = false;
+    if (changed) emit columnsSynced();
     if (titles != m_titles && !m_columns.empty())
         emit headerDataChanged(Qt::Horizontal, 0, int(m_columns.size()) - 1);
     m_titles = titles;
@@ -165,8 +193,8 @@ void DataSetModel::onEvent(DataEvent e, int row)
         resetAll();
         // The module titles and hides its fields in its AfterOpen handler,
         // which runs after the dataset told us it opened, and a window may do
-        // so once Open has returned: then the columns follow the fields one
-        // by one rather than by a reset, so that what a view set up on the
+        // so once Open has returned: then the columns follow the fields run
+        // by run rather than by a reset, so that what a view set up on the
         // others (hidden columns, order, widths) stays.
         const std::weak_ptr<const void> life = m_life;
         QMetaObject::invokeMethod(

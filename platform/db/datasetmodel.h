@@ -34,6 +34,9 @@ public:
     // Takes in the fields' captions and visibility as they are now, column by
     // column: for a window that captions or hides fields of an open dataset.
     void syncColumns();
+    // True while syncColumns inserts and removes columns; columnsSynced
+    // follows once they are all in place.
+    bool syncingColumns() const { return m_syncing; }
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
@@ -59,6 +62,10 @@ signals:
     // The dataset's current row moved (by code, not by a view): a view that
     // shows the current row follows it.
     void currentRowMoved(int row);
+    // A pass of syncColumns inserted or removed columns, and all of them
+    // stand: a view that works over all its columns at each change does it
+    // once here.
+    void columnsSynced();
 
 private:
     void onEvent(DataEvent e, int row);
@@ -77,6 +84,7 @@ private:
 
     Pending m_pending;
     bool m_busy = false; // while a change is announced no rows are fetched
+    bool m_syncing = false;
     int m_rowCount = 0;
     QString m_lastError;
     std::weak_ptr<const void> m_life;

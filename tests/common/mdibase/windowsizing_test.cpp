@@ -1,6 +1,8 @@
 #include "common/shell/datasetgrid.h"
 #include "common/shell/inifiles.h"
 #include "common/shell/mdibaas.h"
+#include "platform/db/datasetmodel.h"
+#include "platform/db/memtable.h"
 #include "platform/ui/scripteduiservice.h"
 #include "platform/ui/uiservice.h"
 #include "platform/ui/windowfit.h"
@@ -185,6 +187,45 @@ TEST_F(WindowSizing, ColumnsShowTheirWholeCaptionsAndValuesButKeepAWidthTheWindo
     QFont bold = frame->font();
     bold.setBold(true);
     EXPECT_GT(frame->width(), QFontMetrics(bold).horizontalAdvance(frame->windowTitle()));
+}
+
+TEST_F(WindowSizing, ADataSetsColumnsThatComeInRunsAreWidenedToTheirCaptionsOnceTheyStand)
+{
+    QMdiArea &mdi = area({ 1200, 700 });
+    auto *window = new TfmMDIBaas;
+    auto *grid = new TDataSetGrid(window);
+    window->ClientLayout()->addWidget(grid, 1);
+    db::MemTable table;
+    for (const char *name : { "A", "B", "C", "D", "E" })
+        table.addField(QString::fromLatin1(name), db::FieldType::Integer);
+    // The module hides two neighbours and titles the rest with long captions.
+    table.AfterOpen = [](db::DataSet &ds) {
+        db::HideFields(ds, { "B", "C" });
+        for (const char *name : { "A", "D", "E" })
+            ds.FieldByName(QString::fromLatin1(name))->DisplayLabel
+                = QStringLiteral("Väga pika pealkirjaga veerg ") + QLatin1String(name);
+    };
+    db::DataSetModel model;
+    model.setDataSet(&table);
+    grid->setModel(&model);
+    window->ShowInMdiArea(&mdi);
+    table.CreateDataSet();
+    QApplication::processEvents();
+
+    const QHeaderView &columns = *grid->horizontalHeader();
+    ASSERT_EQ(columns.count(), 3);
+    for (int c = 0; c < 3; ++c)
+        EXPECT_GE(columns.sectionSize(c), columns.sectionSizeHint(c)) << c;
+
+    // Shown again while the window stands: the two come back, widened too.
+    table.FieldByName(QStringLiteral("B"))->DisplayLabel = QStringLiteral("Teine väga pikk pealkiri");
+    table.FieldByName(QStringLiteral("B"))->Visible = true;
+    table.FieldByName(QStringLiteral("C"))->Visible = true;
+    model.syncColumns();
+    ASSERT_EQ(columns.count(), 5);
+    EXPECT_GE(columns.sectionSize(1), columns.sectionSizeHint(1));
+    EXPECT_TRUE(showsAllColumns(*grid));
+    grid->setModel(nullptr);
 }
 
 TEST_F(WindowSizing, ADialogOpensCentredOverItsProgramAndWithinTheScreen)

@@ -148,6 +148,82 @@ TEST_F(ModelFixture, ColumnsFollowWhatTheOpenHandlerHidesAndTitles)
     EXPECT_EQ(model.columnCount(), 2);
 }
 
+// Six fields A..F; the open handler hides or shows the named ones.
+TEST(DataSetModelColumns, NeighbouringColumnsGoAndComeTogetherInTheirPlaces)
+{
+    TesterWatch watch;
+    VectorSet s;
+    for (const char *name : { "A", "B", "C", "D", "E", "F" })
+        s.defs.push_back({ QString::fromLatin1(name), db::FieldType::Integer });
+    s.source.push_back({ 1, 2, 3, 4, 5, 6 });
+    DataSetModel model;
+    model.setDataSet(&s);
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Warning);
+    QTableView view;
+    view.setModel(&model);
+    const auto columns = [&model] {
+        QString names;
+        for (int c = 0; c < model.columnCount(); ++c)
+            names += model.fieldOfColumn(c)->FieldName();
+        return names;
+    };
+    using Ranges = QList<std::pair<int, int>>;
+    Ranges removed, inserted;
+    int inPass = 0, passes = 0;
+    QObject::connect(
+        &model, &QAbstractItemModel::columnsRemoved, [&](const QModelIndex &, int first, int last) {
+            removed << std::pair(first, last);
+            inPass += model.syncingColumns();
+        });
+    QObject::connect(
+        &model, &QAbstractItemModel::columnsInserted, [&](const QModelIndex &, int first, int last) {
+            inserted << std::pair(first, last);
+            inPass += model.syncingColumns();
+        });
+    QObject::connect(&model, &DataSetModel::columnsSynced, [&] {
+        EXPECT_FALSE(model.syncingColumns());
+        ++passes;
+    });
+
+    s.AfterOpen = [](db::DataSet &ds) { db::HideFields(ds, { "B", "C", "E" }); };
+    s.Open();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(columns(), QStringLiteral("ADF"));
+    EXPECT_EQ(removed, (Ranges { { 4, 4 }, { 1, 2 } }));
+    // Both runs in one pass, which a view hears the end of once.
+    EXPECT_EQ(inPass, 2);
+    EXPECT_EQ(passes, 1);
+    EXPECT_EQ(model.data(model.index(0, 1)), QVariant(4));
+
+    s.Close();
+    s.AfterOpen = [](db::DataSet &ds) {
+        for (const char *name : { "B", "C", "E" })
+            ds.FieldByName(QString::fromLatin1(name))->Visible = true;
+    };
+    s.Open();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(columns(), QStringLiteral("ABCDEF"));
+    EXPECT_EQ(inserted, (Ranges { { 1, 2 }, { 4, 4 } }));
+    EXPECT_EQ(model.data(model.index(0, 4)), QVariant(5));
+
+    // Fields shown at the end come in after the last column, and what the
+    // view set up on a column that stayed is kept.
+    view.setColumnWidth(3, 77); // D
+    s.FieldByName(QStringLiteral("E"))->Visible = false;
+    s.FieldByName(QStringLiteral("F"))->Visible = false;
+    model.syncColumns();
+    inserted.clear();
+    s.FieldByName(QStringLiteral("E"))->Visible = true;
+    s.FieldByName(QStringLiteral("F"))->Visible = true;
+    model.syncColumns();
+    EXPECT_EQ(columns(), QStringLiteral("ABCDEF"));
+    EXPECT_EQ(inserted, (Ranges { { 4, 5 } }));
+    EXPECT_EQ(view.columnWidth(3), 77);
+    passes = 0;
+    model.syncColumns();
+    EXPECT_EQ(passes, 0) << "a pass that changes nothing tells nothing";
+}
+
 TEST(FieldCaptions, ANameWithoutACaptionReadsAsWordsAndKeysAreKnown)
 {
     struct Case {
