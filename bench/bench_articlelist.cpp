@@ -11,6 +11,16 @@
 // the first of the second company, against the mean of the openings after:
 //    1,000 articles: first 101 ms, next 68 ms;
 //   10,000 articles: first  74 ms, next 55 ms.
+// Later, quiet, five runs, with the columns the finder's open handler hides
+// and shows after the dataset's reset going in runs and the grid widening
+// them once they stand (before, six inserts and removes each walked every
+// column's caption and values): first 59 to 60 ms, first of the second
+// company 42 to 44 ms, next 28 to 29 ms (one run: 99 / 51 / 30 / 30). By
+// callgrind the second company's first opening took 269 million
+// instructions before and 223 after, the next 161; what the first pays
+// beyond it is the list's statement compiled on the company's connection
+// (29 million, 5.5 ms), the dataset's fields made (28 million) and the
+// columns the handler changes after the reset.
 // The list fetches only the rows in sight, so neither grows with the
 // register. By hand on the demo under Xvfb the first opening took 0.13 to
 // 0.33 s and the next 0.13 s, over three starts of the program on a fresh

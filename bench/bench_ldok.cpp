@@ -48,6 +48,17 @@
 //                        2.72)
 //   not written through: module 8.53 / 8.66 ms (last 8.46 / 9.05), raw
 //                        0.785 / 0.797 ms: 10.9 / 10.9 times
+// Later, with a formula's names collected in place instead of a character
+// at a time, the base document's name compared in place and a field named
+// as its key looked up before the name is checked (callgrind, 150
+// invoices: 5.45 billion instructions before, 5.18 after), one run each
+// way on a machine slower than at the runs above (the raw side 0.97
+// against 0.79 ms):
+//   written through:     module 16.4 / 19.1 ms (last 16.8 / 20.4), raw
+//                        8.52 / 8.11 ms: 1.92 / 2.36 times (last 1.92 /
+//                        2.60)
+//   not written through: module 9.73 / 9.44 ms (last 9.40 / 9.88), raw
+//                        0.97 / 0.97 ms: 10.0 / 9.7 times
 // Not written through the invoice costs the same at both sizes; written
 // through, the first thousand's mean holds the invoices whose commits
 // write fewer pages (below), and the last tenths are level.
