@@ -10,6 +10,7 @@
 #include "platform/db/transaction.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -265,6 +266,15 @@ qint64 glUnits(double value)
 QVariant glAmount(qint64 units)
 {
     return double(units) / kGlUnits;
+}
+
+// A line's six amount cells, in units: debit, credit and balance, then the
+// same in the row's currency.
+void glSetAmounts(db::Row &row, const std::array<qint64, 6> &units)
+{
+    const GlColumn cells[6] = { glDSum, glKSum, glSaldo, glDSumVal, glKSumVal, glSaldoVal };
+    for (int i = 0; i < 6; ++i)
+        row[cells[i]] = glAmount(units[size_t(i)]);
 }
 
 // The rows of a range of accounts, each account found in the chart (every
@@ -671,12 +681,7 @@ void TGeneralLedgerQuery::finishLine(db::Row &row, const qint64 amounts[4])
     m_perK += credit;
     m_perDv += debitVal;
     m_perKv += creditVal;
-    row[glDSum] = glAmount(debit);
-    row[glKSum] = glAmount(credit);
-    row[glSaldo] = glAmount(m_saldo);
-    row[glDSumVal] = glAmount(debitVal);
-    row[glKSumVal] = glAmount(creditVal);
-    row[glSaldoVal] = glAmount(m_saldoVal);
+    glSetAmounts(row, { debit, credit, m_saldo, debitVal, creditVal, m_saldoVal });
 }
 
 // The one account's lines, read in the order the engine finds them through
@@ -722,12 +727,7 @@ void TGeneralLedgerQuery::writeClosing(db::Row &row) const
     row[glKandeKuup] = m_end;
     row[glReaSelgitus] = QStringLiteral("Kokku");
     row[glKontoNr] = m_accountCell;
-    row[glDSum] = glAmount(m_perD);
-    row[glKSum] = glAmount(m_perK);
-    row[glSaldo] = glAmount(m_saldo);
-    row[glDSumVal] = glAmount(m_perDv);
-    row[glKSumVal] = glAmount(m_perKv);
-    row[glSaldoVal] = glAmount(m_saldoVal);
+    glSetAmounts(row, { m_perD, m_perK, m_saldo, m_perDv, m_perKv, m_saldoVal });
     row[glReaTyyp] = 2;
 }
 
