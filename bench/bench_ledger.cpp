@@ -52,7 +52,12 @@
 // 1.36; medians 329 and 249), the year 1,137 against 926 ms (1.23); run
 // beside the index walk, three times each, the quarter 1.45 / 1.41 / 1.41
 // against 1.50 / 1.41 / 1.74 and the year 1.25 / 1.17 / 1.20 against
-// 1.27 / 1.30 / 1.39.
+// 1.27 / 1.30 / 1.39. Two runs more, right after a full build and test
+// run beside it had ended (load 2.7, then 1.9): the quarter 1.42 / 1.51
+// (means; medians 1.46 / 1.48), the year 1.47 / 1.22 (the module's year
+// 1,318 then 1,159 ms, the same 2.09 billion instructions for the quarter
+// under callgrind): a quarter's module time moves by a tenth from run to
+// run on this machine, the bare lines' by less.
 //
 // What the module runs for a ledger filtered by accounts and dates only,
 // with no presentation currency or one that every row is in already:
