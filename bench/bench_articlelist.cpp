@@ -17,7 +17,7 @@
 // column's caption and values): first 59 to 60 ms, first of the second
 // company 42 to 44 ms, next 28 to 29 ms (one run: 99 / 51 / 30 / 30). By
 // callgrind the second company's first opening took 269 million
-// instructions before and 223 after, the next 161; what the first pays
+// instructions before and 215 after, the next 161; what the first pays
 // beyond it is the list's statement compiled on the company's connection
 // (29 million, 5.5 ms), the dataset's fields made (28 million) and the
 // columns the handler changes after the reset.

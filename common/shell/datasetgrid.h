@@ -76,9 +76,11 @@ private:
         auto widen = [this, model] {
             if (View::horizontalHeader()->model() == model) widenColumns();
         };
+        // Captions a pass of the columns changed wait for the pass's end,
+        // which widens once.
         QObject::connect(model, &QAbstractItemModel::headerDataChanged, this,
-            [widen](Qt::Orientation orientation, int, int) {
-                if (orientation == Qt::Horizontal) widen();
+            [this, widen](Qt::Orientation orientation, int, int) {
+                if (orientation == Qt::Horizontal && !m_columnsPending) widen();
             });
         QObject::connect(model, &QAbstractItemModel::modelReset, this, widen);
         if (auto *dataSetModel = qobject_cast<db::DataSetModel *>(model))

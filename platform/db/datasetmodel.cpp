@@ -178,10 +178,10 @@ void DataSetModel::syncColumns()
     for (int column = 0; column < int(m_columns.size()); ++column)
         titles << m_ds->Fields(m_columns[size_t(column)])->DisplayName();
     m_syncing = false;
-    if (changed) emit columnsSynced();
-    if (titles != m_titles && !m_columns.empty())
-        emit headerDataChanged(Qt::Horizontal, 0, int(m_columns.size()) - 1);
+    const bool titled = titles != m_titles && !m_columns.empty();
     m_titles = titles;
+    if (titled) emit headerDataChanged(Qt::Horizontal, 0, int(m_columns.size()) - 1);
+    if (changed) emit columnsSynced();
 }
 
 void DataSetModel::onEvent(DataEvent e, int row)

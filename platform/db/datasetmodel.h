@@ -63,8 +63,8 @@ signals:
     // shows the current row follows it.
     void currentRowMoved(int row);
     // A pass of syncColumns inserted or removed columns, and all of them
-    // stand: a view that works over all its columns at each change does it
-    // once here.
+    // stand with their captions: a view that works over all its columns at
+    // each change does it once here.
     void columnsSynced();
 
 private:
