@@ -17,6 +17,7 @@
 #include "programs/tolvar-admin/demodeclarations.h"
 #include "programs/tolvar-admin/demofi.h"
 #include "programs/tolvar-admin/importlibs.h"
+#include "tests/programs/tolvar-admin/demosuite.h"
 #include "tests/support/testsupport.h"
 
 #include <QBuffer>
@@ -91,36 +92,7 @@ QList<QVariantMap> kmdInfRows(db::Database &company, const QString &sql, const Q
     return rows;
 }
 
-class Demo : public ::testing::Test
-{
-public:
-    // One demo for the suite: making it is the slow part. It is made from a
-    // copy of the schema scripts, which the suite's last test changes.
-    static void SetUpTestSuite()
-    {
-        tmp = std::make_unique<testsupport::TempDir>();
-        for (const QString &kind : { QStringLiteral("common"), QStringLiteral("company"),
-                 QStringLiteral("company/optional"), QStringLiteral("updates") }) {
-            QDir().mkpath(schema() + QLatin1Char('/') + kind);
-            const QDir src(testsupport::schemaDir() + QLatin1Char('/') + kind);
-            for (const QString &f : src.entryList({ QStringLiteral("*.sql") }, QDir::Files))
-                ASSERT_TRUE(
-                    QFile::copy(src.filePath(f), schema() + QLatin1Char('/') + kind + QLatin1Char('/') + f));
-        }
-        first = admin::makeDemo(dir(), ini(), schema());
-    }
-    static void TearDownTestSuite() { tmp.reset(); }
-    static QString schema() { return tmp->filePath(QStringLiteral("db")); }
-    static QString dir() { return tmp->filePath(QStringLiteral("demo")); }
-    static QString ini() { return tmp->filePath(QStringLiteral("bin/tolvarini.ini")); }
-    static QString file(const char *name) { return dir() + QLatin1Char('/') + QString::fromLatin1(name); }
-
-    static std::unique_ptr<testsupport::TempDir> tmp;
-    static admin::DemoResult first;
-};
-
-std::unique_ptr<testsupport::TempDir> Demo::tmp;
-admin::DemoResult Demo::first;
+using demosuite::Demo;
 
 TEST_F(Demo, MakesTheDatabasesAndTheIni)
 {
