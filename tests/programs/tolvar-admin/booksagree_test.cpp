@@ -9,6 +9,7 @@
 #include "tests/support/books/booksagree.h"
 #include "tests/support/testsupport.h"
 
+#include <QFile>
 #include <QMap>
 #include <QSet>
 #include <gtest/gtest.h>
@@ -20,13 +21,32 @@ namespace
 
 using demosuite::Demo;
 
-std::unique_ptr<db::Database> booksConnect(const QString &path)
+std::unique_ptr<db::Database> booksConnect(
+    const QString &path, const QString &user = QStringLiteral("RAAMATUPIDAJA"))
 {
     auto d = std::make_unique<db::Database>();
-    admin::setupConnection(
-        *d, path, admin::Login { QStringLiteral("RAAMATUPIDAJA"), QString(), QStringLiteral("ACCOUNTANT") });
+    admin::setupConnection(*d, path,
+        admin::Login {
+            user, QString(), user == QLatin1String("SYSDBA") ? QString() : QStringLiteral("ACCOUNTANT") });
     d->Connect();
     return d;
+}
+
+QList<QDate> demoMonthEnds(db::Database &company)
+{
+    const auto span = testsupport::selectRows(
+        company, QStringLiteral("SELECT MIN(KANDE_KUUP), MAX(KANDE_KUUP) FROM KANDE_HEAD WHERE STATE = 0"));
+    return span.size() == 1 ? booksagree::MonthEnds(span[0][0].toDate(), span[0][1].toDate())
+                            : QList<QDate>();
+}
+
+// The identity of a family whose subject starts so.
+const booksagree::Identity *identityOf(
+    const QList<booksagree::Identity> &identities, const QString &family, const QString &subject)
+{
+    for (const booksagree::Identity &i : identities)
+        if (i.family == family && i.subject.startsWith(subject)) return &i;
+    return nullptr;
 }
 
 // The identities the demo does not hold yet, each with what breaks it. They
@@ -60,11 +80,8 @@ TEST_F(Demo, TheBooksAgree)
 {
     auto company = booksConnect(file("DEMO1.fdb"));
     auto common = booksConnect(file("tolvar.fdb"));
-    const auto span = testsupport::selectRows(
-        *company, QStringLiteral("SELECT MIN(KANDE_KUUP), MAX(KANDE_KUUP) FROM KANDE_HEAD WHERE STATE = 0"));
-    ASSERT_EQ(span.size(), 1);
-    const QList<booksagree::Identity> identities = booksagree::BooksAgree(
-        *company, *common, booksagree::MonthEnds(span[0][0].toDate(), span[0][1].toDate()));
+    const QList<booksagree::Identity> identities
+        = booksagree::BooksAgree(*company, *common, demoMonthEnds(*company));
     ASSERT_FALSE(identities.isEmpty());
 
     QSet<QString> open, families;
@@ -100,4 +117,94 @@ TEST_F(Demo, TheBooksAgree)
     for (const QString &line : stillOpen)
         std::cout << "[open] " << line.toStdString() << '\n';
     EXPECT_TRUE(failing.isEmpty()) << failing.join(QLatin1Char('\n')).toStdString();
+}
+
+// Each fault made in a copy of the demo moves the identity that should see
+// it by exactly the fault's amount, whether the identity held before or
+// not. A case picks a row (its id and the amount the fault is about) and
+// breaks it.
+TEST_F(Demo, EachFaultMovesTheIdentityThatSeesIt)
+{
+    const QString pristine = tmp->filePath(QStringLiteral("booksagree-pristine.fdb"));
+    ASSERT_TRUE(QFile::copy(file("DEMO1.fdb"), pristine));
+    auto common = booksConnect(file("tolvar.fdb"));
+    QList<QDate> ends;
+    QList<booksagree::Identity> before;
+    {
+        auto company = booksConnect(pristine);
+        ends = demoMonthEnds(*company);
+        before = booksagree::BooksAgree(*company, *common, ends);
+    }
+    const QString last = ends.value(ends.size() - 1).toString(Qt::ISODate);
+    const QString rowOf = QStringLiteral("FROM KANDE_READ R JOIN KANDE_HEAD H ON H.HEAD_ID = R.HEAD_ID WHERE "
+                                         "H.STATE = 0 AND ");
+    const struct {
+        const char *fault;
+        QString pick; // the row and the amount in cents
+        const char *change; // %1 the row
+        const char *family;
+        QString subject;
+        int leftMoves, rightMoves; // by the amount
+    } cases[] = {
+        { "a debit grows by a euro", QStringLiteral("SELECT MIN(R.REA_ID), 100 ") + rowOf + "R.D_SUM > 0",
+            "UPDATE KANDE_READ SET D_SUM = D_SUM + 1, D_SUM_VAL = D_SUM_VAL + 1 WHERE REA_ID = %1",
+            "every valid entry balances", QString(), 1, 0 },
+        { "an amount is lost", QStringLiteral("SELECT MIN(R.REA_ID), 1 ") + rowOf + "R.K_SUM > 0",
+            "UPDATE KANDE_READ SET K_SUM_VAL = NULL WHERE REA_ID = %1", "no amount is NULL (rows)", QString(),
+            1, 0 },
+        { "a receivable row's base amount strays from its reference",
+            QStringLiteral("SELECT MIN(R.REA_ID), 500 ") + rowOf
+                + "R.KONTO_NR = '1200' AND R.ALLKONTO_NR = 1 AND R.ARVE_ID IS NOT NULL AND R.D_SUM > 0",
+            "UPDATE KANDE_READ SET D_SUM = D_SUM + 5 WHERE REA_ID = %1",
+            "receivable or payable account = open items", QStringLiteral("1200/1 "), 1, 0 },
+        { "goods leave at a higher cost than the entry posts",
+            QStringLiteral(
+                "SELECT MIN(L_DOK_READ_ID), 1000 FROM L_DOK_READ WHERE STATE = 0 AND MUUDAB_LADU = 1 AND "
+                "LAHTE_LADU IS NOT NULL AND SIHT_LADU IS NULL AND SOETUS_VALJA > 0"),
+            "UPDATE L_DOK_READ SET SOETUS_VALJA = SOETUS_VALJA + 10 WHERE L_DOK_READ_ID = %1",
+            "stock account = warehouse stock value", QStringLiteral("1510 at ") + last, 0, -1 },
+        { "an output VAT row loses its code",
+            QStringLiteral("SELECT MIN(R.REA_ID), MIN(ROUND(R.K_SUM * 100)) ") + rowOf
+                + "R.KONTO_NR = '2210' AND R.KM_KOOD = '24' AND R.K_SUM > 0 AND H.KANDE_KUUP BETWEEN "
+                  "'2026-11-01' AND "
+                  "'2026-11-30' AND R.REA_ID = (SELECT MIN(X.REA_ID) FROM KANDE_READ X JOIN KANDE_HEAD Y ON "
+                  "Y.HEAD_ID "
+                  "= X.HEAD_ID WHERE Y.STATE = 0 AND X.KONTO_NR = '2210' AND X.KM_KOOD = '24' AND X.K_SUM > "
+                  "0 AND "
+                  "Y.KANDE_KUUP BETWEEN '2026-11-01' AND '2026-11-30')",
+            "UPDATE KANDE_READ SET KM_KOOD = NULL WHERE REA_ID = %1", "every VAT-account row has a VAT code",
+            QStringLiteral("11.2026"), 1, 0 },
+        { "an asset's cost is posted twice",
+            QStringLiteral("SELECT MIN(R.REA_ID), MIN(ROUND(R.D_SUM * 100)) ") + rowOf
+                + "R.KONTO_NR = '1920' AND R.D_SUM > 0 AND R.REA_ID = (SELECT MIN(X.REA_ID) FROM KANDE_READ "
+                  "X WHERE "
+                  "X.STATE = 0 AND X.KONTO_NR = '1920' AND X.D_SUM > 0)",
+            "UPDATE KANDE_READ SET D_SUM = 2 * D_SUM WHERE REA_ID = %1", "asset account = register's cost",
+            QStringLiteral("1920 at ") + last, 1, 0 },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.fault);
+        const QString copy = tmp->filePath(QStringLiteral("booksagree-fault.fdb"));
+        QFile::remove(copy);
+        ASSERT_TRUE(QFile::copy(pristine, copy));
+        QList<booksagree::Identity> after;
+        {
+            auto owner = booksConnect(copy, QStringLiteral("SYSDBA"));
+            const auto picked = testsupport::selectRows(*owner, c.pick);
+            ASSERT_EQ(picked.size(), 1);
+            ASSERT_TRUE(picked[0][0].isValid()) << "the demo has no row for the case";
+            const qint64 amount = picked[0][1].toLongLong();
+            testsupport::executeSql(*owner, QString::fromLatin1(c.change).arg(picked[0][0].toInt()));
+            after = booksagree::BooksAgree(*owner, *common, ends);
+            const QString family = QString::fromUtf8(c.family);
+            const booksagree::Identity *was = identityOf(before, family, c.subject);
+            const booksagree::Identity *is = identityOf(after, family, c.subject);
+            ASSERT_TRUE(was && is) << c.family;
+            EXPECT_EQ(is->left - was->left, c.leftMoves * amount) << is->text().toStdString();
+            EXPECT_EQ(is->right - was->right, c.rightMoves * amount) << is->text().toStdString();
+            EXPECT_FALSE(is->holds()) << is->text().toStdString();
+        }
+        QFile::remove(copy);
+    }
+    QFile::remove(pristine);
 }
