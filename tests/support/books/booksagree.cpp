@@ -619,12 +619,28 @@ private:
 
     // --- payroll
 
+    // The accounts whose debits annex 1 of the income and social tax return
+    // reports as wages paid: its own filter of the income kind of wages and
+    // the pay-owed accounts of the pay kinds of that kind, as the annex
+    // merges them.
+    QString wagesPaidFilter()
+    {
+        QStringList filters = testsupport::selectColumn(m_common,
+            QStringLiteral("SELECT FIRST 1 L.FORMULA_STRING FROM TSD_ARU_TYYP T JOIN TSD_L1_KOOD L ON "
+                           "L.TSD_ARU_TYYP_ID = T.TSD_ARU_TYYP_ID WHERE L.TULULIIK_KOOD = '10' ORDER BY "
+                           "T.KASUTUSEL_ALATES DESC"));
+        filters << testsupport::selectColumn(m_common,
+            QStringLiteral(
+                "SELECT DISTINCT S.TTLS_VOLAKONTO FROM TOOTASU_LIIGID_SISE S JOIN TOOTASU_LIIGID_TSD T ON "
+                "T.TOOTASU_LIIGID_TSD_KOOD = S.TOOTASU_LIIGID_TSD_KOOD WHERE T.TSD_ARU_VALJAMAKSE_LIIK = "
+                "'10' AND S.TTLS_VOLAKONTO IS NOT NULL"));
+        filters.removeAll(QString());
+        return filters.join(QLatin1Char(';'));
+    }
+
     void payroll()
     {
-        const Rows tsdForm = rows(m_common,
-            QStringLiteral(
-                "SELECT FIRST 1 L.FORMULA_STRING FROM TSD_ARU_TYYP T JOIN TSD_L1_KOOD L ON L.TSD_ARU_TYYP_ID "
-                "= T.TSD_ARU_TYYP_ID WHERE L.TULULIIK_KOOD = '10' ORDER BY T.KASUTUSEL_ALATES DESC"));
+        const QString wagesPaid = wagesPaidFilter();
         for (const QDate &end : m_ends) {
             const QString month = monthName(end);
             const QString period = QStringLiteral("H.KANDE_KUUP BETWEEN %1 AND %2")
@@ -635,13 +651,14 @@ private:
                         inList(m_chart.wageExpense), period))
                                              .value(0)
                                              .value(0));
+            // A card books its gross on the last day of its period.
+            const QString confirmedCards = QStringLiteral(
+                "SELECT COALESCE(SUM(C.ARVESTATUD_VAL), 0) FROM PALGA_AK_HEAD C JOIN PALGA_PERIOODID P ON "
+                "P.P_PER_ID = C.P_PER_ID WHERE C.STATE = 0 AND C.KINNITATUD IS NOT NULL AND "
+                "COALESCE(C.P_PER_LOPP_ERI, P.P_PER_LOPP) ");
             const qint64 gross = cents(rows(m_company,
-                QStringLiteral(
-                    "SELECT COALESCE(SUM(C.ARVESTATUD_VAL), 0) FROM PALGA_AK_HEAD C JOIN PALGA_PERIOODID P "
-                    "ON "
-                    "P.P_PER_ID = C.P_PER_ID WHERE C.STATE = 0 AND C.KINNITATUD IS NOT NULL AND P.P_PER_LOPP "
-                    "BETWEEN %1 AND %2")
-                    .arg(sqlDate(monthStart(end)), sqlDate(end)))
+                confirmedCards
+                    + QStringLiteral("BETWEEN %1 AND %2").arg(sqlDate(monthStart(end)), sqlDate(end)))
                                            .value(0)
                                            .value(0));
             add(QStringLiteral("wage expense = confirmed pay cards' gross"), month, expense, gross,
@@ -649,30 +666,37 @@ private:
                     QStringLiteral("R.KONTO_NR IN %1 AND %2").arg(inList(m_chart.wageExpense), period))
                                  : QString());
 
+            // The pay owed to the employees is what their confirmed cards
+            // accrued less what the confirmed orders paid out and withheld
+            // as the person's taxes; deductions stay until they are paid on.
             const qint64 owed = -cents(rows(m_company,
                 QStringLiteral("SELECT %1 %2 AND R.KONTO_NR IN %3 AND H.KANDE_KUUP <= %4")
                     .arg(QLatin1String(kDebitLessCredit), QLatin1String(kValidRows),
                         inList(m_chart.netPayLiability), sqlDate(end)))
                                            .value(0)
                                            .value(0));
-            const qint64 unpaid = cents(rows(m_company,
+            const qint64 accrued
+                = cents(rows(m_company, confirmedCards + QStringLiteral("<= %1").arg(sqlDate(end)))
+                            .value(0)
+                            .value(0));
+            const qint64 paidOut = cents(rows(m_company,
                 QStringLiteral(
-                    "SELECT COALESCE(SUM(O.VALJA_MAKSTA), 0) FROM PALGAORDERI_HEAD O WHERE O.STATE = 0 AND "
-                    "O.KINNITATUD IS NOT NULL AND COALESCE(O.DOK_KUUP, O.MAKSTA_KUUP) <= %1 AND NOT "
-                    "(O.MAKSE_SEISUND = 2 AND COALESCE(O.VM_DOK_KUUP, O.MAKSE_KUUP) <= %1)")
+                    "SELECT COALESCE(SUM(COALESCE(O.VALJA_MAKSTA, 0) + COALESCE(O.KINNIPEETUD_MAKSUD, 0)), "
+                    "0) FROM PALGAORDERI_HEAD O WHERE O.STATE = 0 AND O.KINNITATUD IS NOT NULL AND "
+                    "O.MAKSE_KUUP <= %1")
                     .arg(sqlDate(end)))
-                                            .value(0)
-                                            .value(0));
-            add(QStringLiteral("net pay owed = pay orders not yet paid"),
+                                             .value(0)
+                                             .value(0));
+            add(QStringLiteral("pay owed = confirmed cards less what confirmed pay orders paid"),
                 QStringLiteral("%1 at %2")
                     .arg(m_chart.netPayLiability.join(QLatin1Char('+')), end.toString(Qt::ISODate)),
-                owed, unpaid);
+                owed, accrued - paidOut);
 
-            if (tsdForm.isEmpty()) continue;
+            if (wagesPaid.isEmpty()) continue;
             const qint64 annex = cents(rows(m_company,
-                QStringLiteral("SELECT %1 %2 AND %3 AND (%4)")
-                    .arg(QLatin1String(kDebitLessCredit), QLatin1String(kValidRows), period,
-                        accountCondition(tsdForm[0][0].toString(), QStringLiteral("R.KONTO_NR"))))
+                QStringLiteral("SELECT COALESCE(SUM(R.D_SUM), 0) %1 AND %2 AND %3")
+                    .arg(QLatin1String(kValidRows), period,
+                        accountCondition(wagesPaid, QStringLiteral("R.KONTO_NR"))))
                                            .value(0)
                                            .value(0));
             const qint64 orders = cents(rows(m_company,
@@ -682,7 +706,8 @@ private:
                     .arg(sqlDate(monthStart(end)), sqlDate(end)))
                                             .value(0)
                                             .value(0));
-            add(QStringLiteral("TSD annex 1 wages = pay orders' gross"), month, annex, orders);
+            add(QStringLiteral("TSD annex 1 wages = pay orders' gross"), month, annex, orders,
+                QStringLiteral("annex 1 reads the debits of %1").arg(wagesPaid));
         }
     }
 

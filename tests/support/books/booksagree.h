@@ -44,7 +44,8 @@ struct Chart {
     QStringList outputVat { QStringLiteral("2210") };
     // Gross pay as the pay cards post it.
     QStringList wageExpense { QStringLiteral("7000"), QStringLiteral("7010") };
-    // Net pay owed to the employees until their pay orders are paid.
+    // The pay owed to the employees, which a confirmed card credits with its
+    // gross and a confirmed pay order debits with what it paid and withheld.
     QStringList netPayLiability { QStringLiteral("2300") };
 };
 
