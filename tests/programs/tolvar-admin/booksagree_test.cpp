@@ -174,6 +174,14 @@ TEST_F(Demo, EachFaultMovesTheIdentityThatSeesIt)
                   "Y.KANDE_KUUP BETWEEN '2026-11-01' AND '2026-11-30')",
             "UPDATE KANDE_READ SET KM_KOOD = NULL WHERE REA_ID = %1", "every VAT-account row has a VAT code",
             QStringLiteral("11.2026"), 1, 0 },
+        { "an asset is written off and its cost stays on the books",
+            QStringLiteral(
+                "SELECT MIN(PV_ID), 2850000 FROM POHIVARA WHERE PV_NIMI = 'Sõiduauto Škoda Octavia'"),
+            "INSERT INTO PV_AKT_HEAD (PV_AKT_HEAD_ID, DOK_KUUP, PV_AKTI_LIIK, PV_ID, SELGITUS, "
+            "TEH_LIIK_KOOD) VALUES "
+            "(GEN_ID(GEN_PV_AKT_HEAD_ID, 1), DATE '2026-06-30', 3, %1, 'Mahakandmine', 'PVMAHA')",
+            "a written-off asset leaves nothing on its accounts",
+            QStringLiteral("Sõiduauto Škoda Octavia at ") + last, 1, 0 },
         { "an asset's cost is posted twice",
             QStringLiteral("SELECT MIN(R.REA_ID), MIN(ROUND(R.D_SUM * 100)) ") + rowOf
                 + "R.KONTO_NR = '1920' AND R.D_SUM > 0 AND R.REA_ID = (SELECT MIN(X.REA_ID) FROM KANDE_READ "
@@ -199,9 +207,10 @@ TEST_F(Demo, EachFaultMovesTheIdentityThatSeesIt)
             const QString family = QString::fromUtf8(c.family);
             const booksagree::Identity *was = identityOf(before, family, c.subject);
             const booksagree::Identity *is = identityOf(after, family, c.subject);
-            ASSERT_TRUE(was && is) << c.family;
-            EXPECT_EQ(is->left - was->left, c.leftMoves * amount) << is->text().toStdString();
-            EXPECT_EQ(is->right - was->right, c.rightMoves * amount) << is->text().toStdString();
+            // An identity may come with the fault: it stood at nothing before.
+            ASSERT_TRUE(is) << c.family;
+            EXPECT_EQ(is->left - (was ? was->left : 0), c.leftMoves * amount) << is->text().toStdString();
+            EXPECT_EQ(is->right - (was ? was->right : 0), c.rightMoves * amount) << is->text().toStdString();
             EXPECT_FALSE(is->holds()) << is->text().toStdString();
         }
         QFile::remove(copy);

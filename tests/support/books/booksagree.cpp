@@ -771,28 +771,24 @@ private:
     // What a written-off asset's sub-accounts hold on its accounts.
     void writtenOffAsset(const QVariantList &asset, const QDate &end)
     {
-        const QStringList subs = testsupport::selectColumn(m_company,
-            QStringLiteral(
-                "SELECT ALLKONTO_NUMBER FROM POHIVARA WHERE PV_ID = %1 AND ALLKONTO_NUMBER IS NOT NULL UNION "
-                "SELECT ALLKONTO_NUMBER FROM POHIVARA_KOMPONENT WHERE PV_ID = %1 AND ALLKONTO_NUMBER IS NOT "
-                "NULL")
-                .arg(asset[0].toInt()));
+        // Its rows: those on its sub-account (its own or a component's), and
+        // those its acts posted, should they name none.
+        const QString own = QStringLiteral(
+            "(R.ALLKONTO_NR IN (SELECT ALLKONTO_NUMBER FROM POHIVARA WHERE PV_ID = %1 UNION SELECT "
+            "ALLKONTO_NUMBER FROM POHIVARA_KOMPONENT WHERE PV_ID = %1) OR R.HEAD_ID IN (SELECT KANDE_HEAD_ID "
+            "FROM "
+            "PV_AKT_HEAD WHERE PV_ID = %1 AND DELETED IS NULL))")
+                                .arg(asset[0].toInt());
         qint64 left = 0;
         QString detail;
-        if (subs.isEmpty()) {
-            detail = QStringLiteral("the asset names no sub-account");
-        } else {
-            for (const QVariantList &r : rows(m_company,
-                     QStringLiteral(
-                         "SELECT R.KONTO_NR, %1 %2 AND R.KONTO_NR IN %3 AND R.ALLKONTO_NR IN (%4) AND "
-                         "H.KANDE_KUUP <= %5 GROUP BY 1")
-                         .arg(QLatin1String(kDebitLessCredit), QLatin1String(kValidRows),
-                             inList({ asset[1].toString(), asset[2].toString() }),
-                             subs.join(QStringLiteral(", ")), sqlDate(end)))) {
-                const qint64 c = cents(r[1]);
-                left += c < 0 ? -c : c;
-                if (c) detail += QStringLiteral("%1 %2; ").arg(r[0].toString().trimmed(), money(c));
-            }
+        for (const QVariantList &r : rows(m_company,
+                 QStringLiteral("SELECT R.KONTO_NR, %1 %2 AND R.KONTO_NR IN %3 AND %4 AND H.KANDE_KUUP <= %5 "
+                                "GROUP BY 1")
+                     .arg(QLatin1String(kDebitLessCredit), QLatin1String(kValidRows),
+                         inList({ asset[1].toString(), asset[2].toString() }), own, sqlDate(end)))) {
+            const qint64 c = cents(r[1]);
+            left += c < 0 ? -c : c;
+            if (c) detail += QStringLiteral("%1 %2; ").arg(r[0].toString().trimmed(), money(c));
         }
         add(QStringLiteral("a written-off asset leaves nothing on its accounts"),
             QStringLiteral("%1 at %2").arg(asset[3].toString().trimmed(), end.toString(Qt::ISODate)), left, 0,
