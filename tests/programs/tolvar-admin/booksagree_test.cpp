@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <iostream>
+#include <iterator>
 
 namespace
 {
@@ -45,33 +46,36 @@ const booksagree::Identity *identityOf(
     const QList<booksagree::Identity> &identities, const QString &family, const QString &subject)
 {
     for (const booksagree::Identity &i : identities)
-        if (i.family == family && i.subject.startsWith(subject)) return &i;
+        if (i.family == family && (subject.isEmpty() || i.subject.startsWith(subject))) return &i;
     return nullptr;
 }
 
-// The identities the demo does not hold yet, each with what breaks it. They
-// are still computed and printed; delete a row once its family holds, and
-// the test then asserts it.
+// The identities the demo does not hold yet: a family, of it the subjects
+// that start so (all when empty), and what breaks them. They are still
+// computed and printed; delete a row once they hold, and the test then
+// asserts them.
 const struct {
     const char *family;
+    const char *subject;
     const char *why;
 } kExpectedOpen[] = {
-    { "no amount is NULL (rows)",
+    { "no amount is NULL (rows)", "",
         "the asset acquisitions (\"Põhivara soetus\") leave the other amount column of their rows NULL" },
-    { "stock account = warehouse stock value",
+    { "stock account = warehouse stock value", "",
         "the opening purchases have no entry, the opening entry and the quarters' purchase and cost entries "
         "post 1510 outside any document, and the November sales post no cost of goods" },
-    { "receivable or payable account = open items",
+    { "receivable or payable account = open items", "2010/no sub-account",
         "the asset acquisitions credit 2010 with no partner's sub-account and no reference" },
-    { "every VAT-account row has a VAT code",
+    { "every VAT-account row has a VAT code", "",
         "the quarters' entries and most sales and purchase documents book VAT without a code" },
-    { "every sales row has a VAT code", "the same documents, and the export sales without code 0" },
-    { "VAT return line = VAT accounts", "the input VAT line reads the coded rows only" },
-    { "INF part A lists every partner over the threshold (rows)", "the buyers of the uncoded sales" },
-    { "INF part B lists every partner over the threshold (rows)", "the sellers of the uncoded purchases" },
-    { "wage expense = confirmed pay cards' gross",
+    { "every sales row has a VAT code", "", "the same documents, and the export sales without code 0" },
+    { "VAT return line = VAT accounts", "inputVatTotal", "the input VAT line reads the coded rows only" },
+    { "INF part A lists every partner over the threshold (rows)", "", "the buyers of the uncoded sales" },
+    { "INF part B lists every partner over the threshold (rows)", "",
+        "the sellers of the uncoded purchases" },
+    { "wage expense = confirmed pay cards' gross", "",
         "the pay months are plain entries; Sindor holds no pay card, and 11.2026 is posted twice" },
-    { "TSD annex 1 wages = pay orders' gross", "the pay months have no pay orders" },
+    { "TSD annex 1 wages = pay orders' gross", "", "the pay months have no pay orders" },
 };
 
 } // namespace
@@ -84,28 +88,35 @@ TEST_F(Demo, TheBooksAgree)
         = booksagree::BooksAgree(*company, *common, demoMonthEnds(*company));
     ASSERT_FALSE(identities.isEmpty());
 
-    QSet<QString> open, families;
-    for (const auto &o : kExpectedOpen)
-        open << QString::fromUtf8(o.family);
+    const auto openRow = [](const booksagree::Identity &i) -> int {
+        for (int r = 0; r < int(std::size(kExpectedOpen)); ++r)
+            if (i.family == QString::fromUtf8(kExpectedOpen[r].family)
+                && (!*kExpectedOpen[r].subject
+                    || i.subject.startsWith(QString::fromUtf8(kExpectedOpen[r].subject))))
+                return r;
+        return -1;
+    };
     QStringList failing, stillOpen;
-    QSet<QString> openFailing;
+    QList<int> seen(std::size(kExpectedOpen), 0), breaking(std::size(kExpectedOpen), 0);
     for (const booksagree::Identity &i : identities) {
-        families << i.family;
+        const int r = openRow(i);
+        if (r >= 0) ++seen[r];
         if (i.holds()) continue;
-        if (open.contains(i.family)) {
+        if (r >= 0) {
             stillOpen << i.text();
-            openFailing << i.family;
+            ++breaking[r];
         } else {
             failing << i.text();
         }
     }
-    for (const QString &family : open)
-        EXPECT_TRUE(families.contains(family)) << "no identity of the family " << family.toStdString();
-    // What is still open, for whoever mends it; a family that holds now is
-    // said too, so that its row comes out of the table.
-    for (const QString &family : open)
-        if (!openFailing.contains(family) && families.contains(family))
-            std::cout << "[holds now, turn it on] " << family.toStdString() << '\n';
+    // What is still open, for whoever mends it; a row that holds now is
+    // said too, so that it comes out of the table.
+    for (int r = 0; r < int(std::size(kExpectedOpen)); ++r) {
+        const auto &o = kExpectedOpen[r];
+        EXPECT_GT(seen[r], 0) << "no identity of " << o.family << " " << o.subject;
+        std::cout << (breaking[r] ? "[open] " : "[holds now, turn it on] ") << o.family << " " << o.subject
+                  << ": " << o.why << '\n';
+    }
     QMap<QString, QPair<int, int>> tally; // family: identities, holding
     for (const booksagree::Identity &i : identities) {
         ++tally[i.family].first;
