@@ -61,6 +61,8 @@ const struct {
 } kExpectedOpen[] = {
     { "no amount is NULL (rows)", "",
         "the asset acquisitions (\"Põhivara soetus\") leave the other amount column of their rows NULL" },
+    { "every document's entry names its document type and transaction kind (rows)", "",
+        "the November sales (\"Müük\") post entries without either" },
     { "stock account = warehouse stock value", "",
         "the opening purchases have no entry, the opening entry and the quarters' purchase and cost entries "
         "post 1510 outside any document, and the November sales post no cost of goods" },

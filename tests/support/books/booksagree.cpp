@@ -166,6 +166,23 @@ private:
                                "WHERE A.KONTO_NR = R.KONTO_NR AND A.ALLKONTO_NR = R.ALLKONTO_NR)"))
                       : QString());
 
+        // An entry a document posted says what document and what kind of
+        // transaction it comes from: the reports and returns select by them.
+        const QString unnamed = QStringLiteral("H.HEAD_ID IN (SELECT KANDE_HEAD_ID FROM L_DOK_HEAD WHERE "
+                                               "STATE = 0 UNION SELECT KANDE_HEAD_ID FROM "
+                                               "PV_AKT_HEAD WHERE DELETED IS NULL UNION SELECT KANDE_HEAD_ID "
+                                               "FROM PALGA_AK_HEAD WHERE STATE = 0 UNION "
+                                               "SELECT KANDE_HEAD_ID FROM PALGAORDERI_HEAD WHERE STATE = 0) "
+                                               "AND (COALESCE(TRIM(H.DOK_TYYP), '') = '' OR "
+                                               "COALESCE(TRIM(H.TEH_LIIK), '') = '')");
+        const qint64 unnamedEntries = rows(
+            m_company, QStringLiteral("SELECT COUNT(*) FROM KANDE_HEAD H WHERE H.STATE = 0 AND ") + unnamed)
+                                          .value(0)
+                                          .value(0)
+                                          .toLongLong();
+        add(QStringLiteral("every document's entry names its document type and transaction kind (rows)"),
+            QString(), unnamedEntries, 0, unnamedEntries ? entriesOf(m_company, unnamed) : QString());
+
         for (const QDate &end : m_ends) {
             const Rows t = rows(m_company,
                 QStringLiteral(
