@@ -144,8 +144,11 @@ TEST_F(Demo, EachFaultMovesTheIdentityThatSeesIt)
     QList<QDate> ends;
     QList<booksagree::Identity> before;
     {
+        // The month ends the cases look at: November 2026 and the last.
         auto company = booksConnect(pristine);
-        ends = demoMonthEnds(*company);
+        const QList<QDate> all = demoMonthEnds(*company);
+        ASSERT_FALSE(all.isEmpty());
+        ends = booksagree::MonthEnds(QDate(2026, 11, 1), all.last());
         before = booksagree::BooksAgree(*company, *common, ends);
     }
     const QString last = ends.value(ends.size() - 1).toString(Qt::ISODate);
@@ -165,6 +168,10 @@ TEST_F(Demo, EachFaultMovesTheIdentityThatSeesIt)
         { "an amount is lost", QStringLiteral("SELECT MIN(R.REA_ID), 1 ") + rowOf + "R.K_SUM > 0",
             "UPDATE KANDE_READ SET K_SUM_VAL = NULL WHERE REA_ID = %1", "no amount is NULL (rows)", QString(),
             1, 0 },
+        { "a document keeps an unrounded total",
+            QStringLiteral("SELECT MIN(L_DOK_HEAD_ID), 1 FROM L_DOK_HEAD WHERE STATE = 0 AND KOIK_KOKKU > 0"),
+            "UPDATE L_DOK_HEAD SET KOIK_KOKKU = KOIK_KOKKU + 0.004 WHERE L_DOK_HEAD_ID = %1",
+            "every warehouse document's totals are whole cents (rows)", QString(), 1, 0 },
         { "a receivable row's base amount strays from its reference",
             QStringLiteral("SELECT MIN(R.REA_ID), 500 ") + rowOf
                 + "R.KONTO_NR = '1200' AND R.ALLKONTO_NR = 1 AND R.ARVE_ID IS NOT NULL AND R.D_SUM > 0",

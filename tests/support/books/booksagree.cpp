@@ -183,6 +183,24 @@ private:
         add(QStringLiteral("every document's entry names its document type and transaction kind (rows)"),
             QString(), unnamedEntries, 0, unnamedEntries ? entriesOf(m_company, unnamed) : QString());
 
+        // A document's totals are what its entry posts, and that is in cents.
+        const QString unrounded = QStringLiteral(
+            "FROM L_DOK_HEAD D WHERE D.STATE = 0 AND (D.KOIK_KOKKU <> ROUND(D.KOIK_KOKKU, 2) OR "
+            "D.KAUBAD_KOKKU <> "
+            "ROUND(D.KAUBAD_KOKKU, 2) OR COALESCE(D.KAIBEMAKS, 0) <> ROUND(COALESCE(D.KAIBEMAKS, 0), 2))");
+        QStringList documents;
+        for (const QVariantList &d : rows(m_company,
+                 QStringLiteral(
+                     "SELECT FIRST 6 TRIM(D.TEH_LIIK_KOOD) || ' ' || COALESCE(D.DOK_TEG_NR, D.DOK_NR, "
+                     "D.L_DOK_HEAD_ID), D.KOIK_KOKKU ")
+                     + unrounded))
+            documents
+                << QStringLiteral("%1 %2").arg(d[0].toString().trimmed()).arg(d[1].toDouble(), 0, 'f', 4);
+        const qint64 unroundedCount
+            = rows(m_company, QStringLiteral("SELECT COUNT(*) ") + unrounded).value(0).value(0).toLongLong();
+        add(QStringLiteral("every warehouse document's totals are whole cents (rows)"), QString(),
+            unroundedCount, 0, documents.join(QStringLiteral("; ")));
+
         for (const QDate &end : m_ends) {
             const Rows t = rows(m_company,
                 QStringLiteral(
