@@ -131,6 +131,8 @@ TEST(NorvicRoad, ReturnsTakeBackWhatWasBilledAndMoveTheGoodsAtTheirCost)
     StockFollows stock(norvic);
 
     // Ten bought at 8,00 and twelve at 9,50: an average cost of 8,8182.
+    // The second purchase stays open: part of it goes back at its price.
+    TfmLDokMDI *lastBuy = nullptr;
     for (const char *price : { "8", "9,5" }) {
         TfmLDokMDI *buy = costroad::typeDocument(norvic, QStringLiteral("Ost"), QStringLiteral("Ost"),
             { QStringLiteral("1001"), {} },
@@ -138,7 +140,10 @@ TEST(NorvicRoad, ReturnsTakeBackWhatWasBilledAndMoveTheGoodsAtTheirCost)
         ASSERT_TRUE(buy) << costroad::seen(norvic).toStdString();
         confirm(norvic, buy);
         stock.check(price);
-        close(buy);
+        if (price[0] == '8')
+            close(buy);
+        else
+            lastBuy = buy;
     }
     EXPECT_NEAR(stockAccount(norvic), 194, 0.005);
     EXPECT_NEAR(stockValue(norvic), 194, 0.005);
@@ -252,6 +257,27 @@ TEST(NorvicRoad, ReturnsTakeBackWhatWasBilledAndMoveTheGoodsAtTheirCost)
         close(ret);
     }
     EXPECT_EQ(costroad::stock(norvic, kArticle, 1), 15);
+
+    // The twelve of the second purchase sent back on a return derived from
+    // it: at the supplier's 9,50, above their cost of 105,82 now.
+    road::windowMenu(*lastBuy,
+        { QStringLiteral("Dokument"), QStringLiteral("Tuleta"), QStringLiteral("Laodokument"),
+            QStringLiteral("Ost"), QStringLiteral("Ostu tagastus") });
+    road::settle(50);
+    auto *derived = qobject_cast<TfmLDokMDI *>(norvic.activeWindow());
+    ASSERT_TRUE(derived && derived != lastBuy) << costroad::seen(norvic).toStdString();
+    EXPECT_EQ(derived->GetTehLiik(), QStringLiteral("OSTTAG"));
+    EXPECT_EQ(ldokroad::headInt(*derived, "LAHTE_LADU"), 1);
+    EXPECT_EQ(rowText(*derived, "KOGUS"), QStringLiteral("12,00"));
+    EXPECT_EQ(rowText(*derived, "HIND_VAL"), QStringLiteral("9,50"));
+    confirm(norvic, derived);
+    EXPECT_EQ(costroad::entryRows(norvic, derived->HeadId()),
+        (QStringList { QStringLiteral("1510 K 105.82"), QStringLiteral("1560 K 27.36"),
+            QStringLiteral("2010/sub D 141.36"), QStringLiteral("5000 K 8.18") }));
+    stock.check("the derived return to the supplier");
+    EXPECT_EQ(costroad::stock(norvic, kArticle, 1), 3);
+    close(derived);
+    close(lastBuy);
     EXPECT_TRUE(norvic.boxes().seenTexts().filter(QStringLiteral("Viga")).isEmpty())
         << costroad::seen(norvic).toStdString();
 }
