@@ -58,7 +58,12 @@ int storeReturnForm(db::Transaction &t, const QByteArray &salesForm)
                 cost->Visible = false;
             }
             if (TGridColDesc *cost = rows->FindColumn(QStringLiteral("SOETUS_SISSE")))
-                cost->CalcFormula = QStringLiteral("$LAO_TAGASTUS_HIND(ART_ID; DOK_KUUP; KOGUS; PART_ID)");
+                // Until the customer is named there is nothing he bought to
+                // cost the goods at: the division by zero leaves the cost
+                // empty, so that no cost of 0 counts in the goods' average
+                // (the row's own among them) meanwhile.
+                cost->CalcFormula = QStringLiteral(
+                    "PART_ID > 0 ? $LAO_TAGASTUS_HIND(ART_ID; DOK_KUUP; KOGUS; PART_ID) : 0 / 0");
         }
     });
 }

@@ -208,11 +208,23 @@ TEST(NorvicRoad, ReturnsTakeBackWhatWasBilledAndMoveTheGoodsAtTheirCost)
         = ldokroad::newDocument(norvic, QString::fromUtf8("Müük"), QString::fromUtf8("Müügi tagastus"));
     ASSERT_TRUE(fresh);
     EXPECT_EQ(ldokroad::headInt(*fresh, "SIHT_LADU"), 1);
-    norvic.boxes().answer(QStringLiteral("Jah"));
-    close(fresh);
-    fresh = costroad::typeDocument(norvic, QString::fromUtf8("Müük"), QString::fromUtf8("Müügi tagastus"),
-        { QStringLiteral("1002"), {} }, { { kArticle, QStringLiteral("1"), QStringLiteral("15") } });
-    ASSERT_TRUE(fresh);
+    // An article typed before the customer is named asks for nothing yet;
+    // naming him costs the goods at what he was sold them for.
+    QTableView &freshRows = *fresh->grRead;
+    norvic.boxes().clearSeen();
+    road::windowMenu(*fresh, { QStringLiteral("Dokument"), QStringLiteral("Lisa rida") });
+    road::typeCell(freshRows, 0, ldokroad::columnCaption(freshRows, "ART_ID"), kArticle, Qt::Key_Tab);
+    road::typeCell(
+        freshRows, 0, ldokroad::columnCaption(freshRows, "KOGUS"), QStringLiteral("1"), Qt::Key_Return);
+    road::settle(20);
+    EXPECT_TRUE(norvic.boxes().seen().isEmpty()) << costroad::seen(norvic).toStdString();
+    road::clickInto(*fresh, QStringLiteral("Partner"));
+    road::type(QStringLiteral("1002"));
+    road::press(Qt::Key_Tab);
+    road::settle(20);
+    road::typeCell(
+        freshRows, 0, ldokroad::columnCaption(freshRows, "HIND_VAL"), QStringLiteral("15"), Qt::Key_Return);
+    road::settle(20);
     confirm(norvic, fresh);
     EXPECT_NEAR(rowNumber(*fresh, "SOETUS_SISSE"), 8.8182, 0.00005);
     EXPECT_EQ(costroad::entryRows(norvic, fresh->HeadId()),
