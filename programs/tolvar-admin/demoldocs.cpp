@@ -345,8 +345,8 @@ QByteArray postingDesc(Flow flow, const QString &kind, const QString &name)
         goods->Ksumma = goods->UseCond = QStringLiteral("KAUBA_SOETUS");
         // What the supplier takes the goods back for above their cost lowers
         // the cost of goods, what he takes them back for below it adds to
-        // it: either way a positive amount, in cents as the rows are.
-        // The difference's positive and negative parts, one of them 0.
+        // it: either way a positive amount, in cents as the rows are, from
+        // the difference's positive or negative part (the other one is 0).
         const QString difference = QStringLiteral("(ROUNDCENT(KAUBAD_KOKKU) - ROUNDCENT(KAUBA_SOETUS))");
         const QString above = QStringLiteral("(ABS%1 + %1) / 2").arg(difference),
                       below = QStringLiteral("(ABS%1 - %1) / 2").arg(difference);
