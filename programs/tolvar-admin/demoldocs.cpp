@@ -168,8 +168,10 @@ void warehouseField(TDocFormDesc &form, const char *field, const char *label, bo
 // what goes out, and the kind's switches.
 QByteArray screenForm(Flow flow, const QString &name, const QString &documentName)
 {
+    // A return to the supplier is laid out as the purchase it undoes.
+    const bool purchaseSide = flow == Flow::Purchase || flow == Flow::PurchaseReturn;
     LDokForm form;
-    form.MakeDefault(flow == Flow::Purchase ? 0 : kWarehouseFormSales);
+    form.MakeDefault(purchaseSide ? 0 : kWarehouseFormSales);
     form.Name = name;
     form.Caption = name;
     form.MuudabLadu = true;
@@ -179,6 +181,10 @@ QByteArray screenForm(Flow flow, const QString &name, const QString &documentNam
     form.Ymarda = !internal(flow);
     if (goesOut(flow)) warehouseField(form, "LAHTE_LADU", "Lähteladu", true);
     if (comesIn(flow)) warehouseField(form, "SIHT_LADU", "Sihtladu", flow == Flow::Purchase);
+    if (flow == Flow::PurchaseReturn) {
+        showField(form, "SIHT_LADU", false);
+        setFormula(form, "SIHT_LADU", QString());
+    }
 
     setFormula(form, "DOK_TEG_NIMI", documentName);
     setFormula(form, "KAUBAD_KOKKU_VAL", QStringLiteral("SUM_KAUBAD_KOKKU_VAL"));
@@ -237,8 +243,20 @@ QByteArray screenForm(Flow flow, const QString &name, const QString &documentNam
     // into their new warehouse at the cost of one unit they left the old at.
     if (internal(flow)) column(*rows, "HIND_VAL").CalcFormula = unitCost;
     if (flow == Flow::Move) column(*rows, "SOETUS_SISSE").CalcFormula = unitCost;
+    if (flow == Flow::PurchaseReturn) {
+        // Goods sent back go out at the price they were bought at, their
+        // cost in the warehouse, unless the supplier agrees another; the
+        // rate is that of the goods' own country, the one they leave; and
+        // nothing comes in at a cost.
+        column(*rows, "HIND_VAL").CalcFormula
+            = QStringLiteral("KOGUS <> 0 ? SOETUS_VALJA / KOGUS / VAL_KURSS : 0");
+        rate.CalcFormula.replace(QStringLiteral("SIHT_LADU"), QStringLiteral("LAHTE_LADU"));
+        column(*rows, "SOETUS_SISSE").CalcFormula.clear();
+        if (TGridDesc *extra = form.FindGrid(QStringLiteral("L_LISA_KULUD")))
+            extra->GridIsVisible = extra->GridEnabled = false;
+    }
 
-    if (flow == Flow::Purchase) vatFromRows(*vat);
+    if (purchaseSide) vatFromRows(*vat);
     vat->GridIsVisible = !internal(flow);
 
     QBuffer out;
@@ -289,7 +307,7 @@ void costRows(ContVarGroup &head, const QString &expense)
 // Purchase invoice: the goods and the input VAT by rate against the
 // supplier's payable. Purchase return: the supplier owes back the total;
 // the goods leave the inventory at their cost, the input VAT by rate is
-// given back and what the return's price differs from the cost lowers the
+// given back and what the return's price differs from the cost goes to the
 // cost of goods. Goods issue: the cost against the inventory. A movement
 // stays on the inventory account and is not posted.
 QByteArray postingDesc(Flow flow, const QString &kind, const QString &name)
@@ -325,9 +343,18 @@ QByteArray postingDesc(Flow flow, const QString &kind, const QString &name)
         AddVar(*head, QStringLiteral("KAUBAD_KOKKU"), vtFloat);
         TRowDesc *goods = AddRow(*head, QStringLiteral("Laokaup"), QLatin1String(kGoods));
         goods->Ksumma = goods->UseCond = QStringLiteral("KAUBA_SOETUS");
-        TRowDesc *difference = AddRow(*head, QStringLiteral("Hinnavahe"), QLatin1String(kCostOfGoods));
-        difference->Ksumma = difference->UseCond = QStringLiteral("KAUBAD_KOKKU - KAUBA_SOETUS");
-        for (TRowDesc *row : { goods, difference }) {
+        // What the supplier takes the goods back for above their cost lowers
+        // the cost of goods, what he takes them back for below it adds to
+        // it: either way a positive amount, in cents as the rows are, from
+        // the difference's positive or negative part (the other one is 0).
+        const QString difference = QStringLiteral("(ROUNDCENT(KAUBAD_KOKKU) - ROUNDCENT(KAUBA_SOETUS))");
+        const QString above = QStringLiteral("(ABS%1 + %1) / 2").arg(difference),
+                      below = QStringLiteral("(ABS%1 - %1) / 2").arg(difference);
+        TRowDesc *gain = AddRow(*head, QStringLiteral("Hinnavahe"), QLatin1String(kCostOfGoods));
+        gain->Ksumma = gain->UseCond = above;
+        TRowDesc *loss = AddRow(*head, QStringLiteral("Hinnavahe alla soetuse"), QLatin1String(kCostOfGoods));
+        loss->Dsumma = loss->UseCond = below;
+        for (TRowDesc *row : { goods, gain, loss }) {
             row->ReaString = QStringLiteral("Tagastatud kaup");
             row->ValVar = QStringLiteral("$POHI_VAL(DOK_KUUP)");
         }

@@ -27,7 +27,10 @@ void hide(TDocFormDesc &form, const char *field)
 }
 
 // The sale's form with the warehouse the goods come back to in place of the
-// one they left, and no cost of goods leaving it.
+// one they left: the workstation's own, else the main warehouse (1), as a
+// sale takes them out of. The goods come back at what they cost when they
+// were sold to the customer, and that cost of the whole return is what the
+// posting takes off the cost of goods sold.
 int storeReturnForm(db::Transaction &t, const QByteArray &salesForm)
 {
     return storeDemoScreenForm(t, salesForm, QStringLiteral("Müügi tagastus"), [](LDokForm &form) {
@@ -43,8 +46,10 @@ int storeReturnForm(db::Transaction &t, const QByteArray &salesForm)
             to->Label = QStringLiteral("Sihtladu");
             to->Visible = to->Enabled = true;
             to->Required = required;
-            to->CalcFormula = QStringLiteral("$DEF_LADU()");
+            to->CalcFormula = QStringLiteral("MAX($DEF_LADU(); 1)");
         }
+        if (TFormControlDesc *cost = form.FindControl(QStringLiteral("KAUBA_SOETUS")))
+            cost->CalcFormula = QStringLiteral("SUM_SS_KOKKU");
         if (TGridDesc *rows = form.FindGrid(QStringLiteral("L_DOK_READ"))) {
             if (TGridColDesc *vat = rows->FindColumn(QStringLiteral("KM_ID")))
                 vat->CalcFormula.replace(QStringLiteral("LAHTE_LADU"), QStringLiteral("SIHT_LADU"));
@@ -52,11 +57,20 @@ int storeReturnForm(db::Transaction &t, const QByteArray &salesForm)
                 cost->CalcFormula.clear();
                 cost->Visible = false;
             }
+            if (TGridColDesc *cost = rows->FindColumn(QStringLiteral("SOETUS_SISSE")))
+                // Until the customer is named there is nothing he bought to
+                // cost the goods at: the division by zero leaves the cost
+                // empty, so that no cost of 0 counts in the goods' average
+                // (the row's own among them) meanwhile.
+                cost->CalcFormula = QStringLiteral(
+                    "PART_ID > 0 ? $LAO_TAGASTUS_HIND(ART_ID; DOK_KUUP; KOGUS; PART_ID) : 0 / 0");
         }
     });
 }
 
-// Every row of the sale's posting on the other side.
+// Every row of the sale's posting on the other side: the goods come back
+// into stock and off the cost of goods sold at the cost the return gives
+// them.
 QByteArray returnPosting(const QByteArray &salesPosting)
 {
     ContDesc posting;
@@ -65,8 +79,11 @@ QByteArray returnPosting(const QByteArray &salesPosting)
     posting.TehLiikKood = QLatin1String(kReturnKind);
     posting.Header.KandeSelgitus = QStringLiteral("Müügi tagastus nr <#DOK_TEG_NR#>: <#PART_ID.PART_NIMI#>");
     for (ContVarGroup *group : posting.Groups)
-        for (TRowDesc *row : group->Rows)
+        for (TRowDesc *row : group->Rows) {
             std::swap(row->Dsumma, row->Ksumma);
+            if (row->Konto.trimmed() == QLatin1String("5000"))
+                row->ReaString = QStringLiteral("Tagastatud kauba soetusmaksumus");
+        }
     return posting.SaveToBytes();
 }
 

@@ -358,7 +358,15 @@ void CopyLDokFromBase(TLaduDocWindow &base, TLaduDocWindow &target, const TDocFo
     if (to.Editing()) to.Post();
     for (baseRows->First(); !baseRows->Eof(); baseRows->Next()) {
         rows->Append();
-        copyAll(*baseRows, *rows, { "ART_ID", "LISASTR", "YHIK", "ART_RIIGI_KOOD_P" }, form, rowTable);
+        copyAll(*baseRows, *rows, { "ART_ID" }, form, rowTable);
+        // A new row's formulas are all worked out at the first store outside
+        // the row calculation (which the article may have started, storing
+        // the row from inside): the row is stored with its article first, so
+        // that the base's text, quantity, price and discount given below
+        // stay on it.
+        ensureEditing(*rows);
+        rows->Post();
+        copyAll(*baseRows, *rows, { "LISASTR", "YHIK", "ART_RIIGI_KOOD_P" }, form, rowTable);
         if (!flags.Reversed) copyAll(*baseRows, *rows, { "KOGUS" }, form, rowTable);
         const db::Field *price = baseRows->FindField(QStringLiteral("HIND_VAL"));
         db::Field *newPrice = rows->FindField(QStringLiteral("HIND_VAL"));

@@ -417,7 +417,7 @@ TEST_F(Demo, WarehouseKindsHaveTheirFormsAndPostings)
     } cases[] = {
         { "MYYK", "LAHTE_LADU", true, false, { "D1200", "D5000", "K1510", "K2210", "K4000" } },
         { "OST", "SIHT_LADU", false, true, { "D1510", "D1560", "K2010" } },
-        { "OSTTAG", "LAHTE_LADU", false, false, { "D2010", "K1510", "K1560", "K5000" } },
+        { "OSTTAG", "LAHTE_LADU", false, false, { "D2010", "D5000", "K1510", "K1560", "K5000" } },
         { "VALJ", "LAHTE_LADU", false, false, { "D5000", "K1510" } },
     };
     for (const auto &c : cases) {
