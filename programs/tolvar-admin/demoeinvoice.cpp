@@ -320,8 +320,9 @@ void fillDemoEInvoicePosting(db::Transaction &t, const DemoEInvoiceSellers &sell
     QList<VatCode> codes;
     {
         db::SqlStatement rates(&t);
-        rates.setSQL(QStringLiteral("SELECT MAAR, KOOD FROM KM_MAARAD WHERE KM_LIIK = 0 AND RIIGI_KOOD = 'EE' "
-                                    "AND MAAR IS NOT NULL ORDER BY KASUTA_VAIKIMISI DESC, KM_ID"));
+        rates.setSQL(
+            QStringLiteral("SELECT MAAR, KOOD FROM KM_MAARAD WHERE KM_LIIK = 0 AND RIIGI_KOOD = 'EE' "
+                           "AND MAAR IS NOT NULL ORDER BY KASUTA_VAIKIMISI DESC, KM_ID"));
         rates.ExecQuery();
         for (; !rates.Eof(); rates.Next()) {
             const VatCode code { rates.AsFloat(0), rates.AsString(1).trimmed() };

@@ -182,9 +182,9 @@ TEST(RastelRoad, ANewSellersInvoiceIsPostedWithItsEntryShownAndTheSellerBecomesA
     // the firm's sub-account, which the payables now have too (the partner
     // list made it on the receivables), the input VAT with the code of its
     // rate and the two services' cost.
-    const auto head = rastel.companyRows(QStringLiteral(
-        "SELECT H.KANDE_KUUP, H.DOK_TYYP FROM E_ARVE_IMP I JOIN KANDE_HEAD H ON H.HEAD_ID = "
-        "I.KANDE_HEAD_ID AND H.STATE = 0 WHERE I.INVOICE_NUMBER = 'PK-118'"));
+    const auto head = rastel.companyRows(
+        QStringLiteral("SELECT H.KANDE_KUUP, H.DOK_TYYP FROM E_ARVE_IMP I JOIN KANDE_HEAD H ON H.HEAD_ID = "
+                       "I.KANDE_HEAD_ID AND H.STATE = 0 WHERE I.INVOICE_NUMBER = 'PK-118'"));
     ASSERT_EQ(head.size(), 1);
     EXPECT_EQ(head[0][0].toDate(), QDate(2026, 12, 14));
     EXPECT_EQ(head[0][1].toString().trimmed(), QStringLiteral("OAR"));
