@@ -35,8 +35,10 @@ const char kInputVat[] = "1560";
 // The path of the item rows, which the description's row group repeats
 // over.
 const char kItemRows[] = "InvoiceItem.InvoiceItemGroup.ItemEntry";
-// The VAT records of the invoice's sums, one a rate.
+// The VAT records of the invoice's sums, one a rate; an invoice that gives
+// none has them on its item rows.
 const char kVatRecords[] = "InvoiceSumGroup.VAT";
+const char kItemVatRecords[] = "InvoiceItem.InvoiceItemGroup.ItemEntry.VAT";
 // A purchase invoice, as the entry's document type.
 const char kDocumentType[] = "OAR";
 
@@ -62,8 +64,9 @@ QString vatCodeChoice(const QList<VatCode> &codes)
 // The payable to the seller's sub-account on its own reference (named by
 // the sub-account and the seller's number, as the entry module names the
 // references it adds), the input VAT of each VAT record of the invoice's
-// sums with the code of its rate, and a cost row per item row on the
-// account of the best mapping rule, else on the fallback.
+// sums with the code of its rate (of each item row's record when the sums
+// give no rate), and a cost row per item row on the account of the best
+// mapping rule, else on the fallback.
 QByteArray postingDesc(const QList<VatCode> &codes)
 {
     ContDesc desc;
@@ -88,14 +91,19 @@ QByteArray postingDesc(const QList<VatCode> &codes)
     payable->Ksumma = QStringLiteral("InvoiceSumGroup.TotalSum");
     payable->ReaString = QStringLiteral("Võlg tarnijale");
 
-    ContVarGroup *vatRecords = AddGroup(desc, QString::fromLatin1(kVatRecords));
-    AddVar(*vatRecords, QStringLiteral("VATRate"), vtText);
-    AddVar(*vatRecords, QStringLiteral("VATSum"), vtFloat);
-    TRowDesc *vat = AddRow(*vatRecords, QStringLiteral("Sisendkäibemaks"), QString::fromLatin1(kInputVat));
-    vat->UseCond = QStringLiteral("VATSum");
-    vat->Dsumma = QStringLiteral("VATSum");
-    vat->KMMaar = vatCodeChoice(codes);
-    vat->ReaString = QStringLiteral("Sisendkäibemaks");
+    for (const char *records : { kVatRecords, kItemVatRecords }) {
+        const bool ofItems = records == kItemVatRecords;
+        ContVarGroup *vatRecords = AddGroup(desc, QString::fromLatin1(records));
+        AddVar(*vatRecords, QStringLiteral("VATRate"), vtText);
+        AddVar(*vatRecords, QStringLiteral("VATSum"), vtFloat);
+        TRowDesc *vat
+            = AddRow(*vatRecords, QStringLiteral("Sisendkäibemaks"), QString::fromLatin1(kInputVat));
+        vat->UseCond
+            = ofItems ? QStringLiteral("$IF(E_ARVE_KM_INFO_PAISES;0;VATSum)") : QStringLiteral("VATSum");
+        vat->Dsumma = QStringLiteral("VATSum");
+        vat->KMMaar = vatCodeChoice(codes);
+        vat->ReaString = QStringLiteral("Sisendkäibemaks");
+    }
 
     ContVarGroup *items = AddGroup(desc, QString::fromLatin1(kItemRows));
     AddVar(*items, QStringLiteral("Description"), vtText);
