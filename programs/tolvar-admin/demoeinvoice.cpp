@@ -349,11 +349,14 @@ void fillDemoEInvoicePosting(db::Transaction &t, const DemoEInvoiceSellers &sell
     s.ParamByName(QStringLiteral("KONTO_NIMI")).setAsString(QString::fromLatin1(kKindName));
     s.ExecQuery();
     s.Close();
+    // The purchase invoices' type is one of the warehouse documents too, so
+    // the kind is not offered: Norvic would list it among the documents to
+    // make, and it makes entries only, through the company's setting.
     insertDemoRows(t, QStringLiteral("TEH_LIIK"),
         { QStringLiteral("TEH_LIIK_KOOD"), QStringLiteral("TEH_LIIK_NIMI"), QStringLiteral("KONT_ID"),
-            QStringLiteral("KONT_OMA"), QStringLiteral("DOK_TYYP_KOOD") },
+            QStringLiteral("KONT_OMA"), QStringLiteral("DOK_TYYP_KOOD"), QStringLiteral("AKTIIVNE") },
         { { QString::fromLatin1(kKind), QString::fromLatin1(kKindName), id, 2,
-            QString::fromLatin1(kDocumentType) } });
+            QString::fromLatin1(kDocumentType), 0 } });
     insertDemoRows(t, QStringLiteral("SETUP_PARAMS"),
         { QStringLiteral("PARAM_NAME"), QStringLiteral("PARAM_STR_VALUE"), QStringLiteral("PARAM_COMMENT") },
         { { QStringLiteral("E_ARVE_XML_KONT_TEH_LIIK"), QString::fromLatin1(kKind),
