@@ -106,16 +106,26 @@ int TdmOtsija::AddPartnerAllkonto(int partnerId, const QString &account, db::Tra
     const int found = FindPartneriAllkonto(partnerId, transaction, false);
     QString target = account.trimmed();
     if (target.isEmpty()) target = accountOfGroup(1, &transaction);
-    if (found != -1) return found;
 
     TPartnerData partner;
-    GetPartnerData(partnerId, transaction, partner);
-    int number = 0;
-    const int result
-        = Main->Accounts->GetNextSubAccountNumber(number, target, partner.fullName, &transaction);
+    int number = found;
+    int result = 0;
+    if (found != -1) {
+        // The partner's number is one sub-account on every partner account,
+        // but each account holds its own row of it: a partner made on the
+        // receivables is posted to the payables the first time under the
+        // same number, and the row is made then.
+        if (Main->Accounts->GetAccountSubAccountGroup(target, &transaction) != 1) return found;
+        GetPartnerData(partnerId, transaction, partner);
+        result = Main->Accounts->AddSubAccount(found, target, partner.fullName.trimmed(), &transaction);
+        if (result == 2) result = 0; // there already
+    } else {
+        GetPartnerData(partnerId, transaction, partner);
+        result = Main->Accounts->GetNextSubAccountNumber(number, target, partner.fullName, &transaction);
+        if (result == 0) AddPartAkSeos(number, partnerId, transaction, target);
+    }
     switch (result) {
     case 0:
-        AddPartAkSeos(number, partnerId, transaction, target);
         return number;
     case -1:
         ui::ShowError(_(QStringLiteral("Tundmatu konto")));

@@ -45,7 +45,9 @@
      a new entry (5) is dropped and 0 returned. Any other version is left
      as it is and its own HEAD_ID returned; -5 when there is no such head.
    - POST_KANNE: only a version in 3 or 5 is posted (otherwise an
-     exception). A new entry without a number takes the next one from
+     exception), and only when each row's sub-account on an account of a
+     sub-account group exists under that account (otherwise an exception
+     naming both). A new entry without a number takes the next one from
      KANDE_NR_GEN. The version becomes 0, the version in 4 becomes 1 (its
      rows too), and the head's values are copied into its rows in one
      statement. A posted reversal marks every live version of its original
@@ -239,6 +241,8 @@ DECLARE V_DOK_NR INTEGER;
 DECLARE V_PARANDUS INTEGER;
 DECLARE V_MAX INTEGER;
 DECLARE V_PREV INTEGER;
+DECLARE V_KONTO VARCHAR(10);
+DECLARE V_AK INTEGER;
 BEGIN
   SELECT H.STATE, H.KANDE_NR, H.VERSIOON, H.KANDE_KUUP, H.DOK_KUUP, H.MAKSE_KUUP, H.DOK_TYYP,
     H.TEH_LIIK, H.DOK_NR, H.PARANDUS_KANDELE
@@ -248,6 +252,21 @@ BEGIN
   IF (V_STATE IS NULL) THEN EXCEPTION E_KANNE 'Kinnitatavat kannet ei ole';
   IF (V_STATE NOT IN (3, 5)) THEN
     EXCEPTION E_KANNE 'Kinnitada saab ainult uut või redigeerimisel kannet';
+
+  /* On an account of a sub-account group the sub-account is the partner,
+     person or asset the row belongs to; one the account does not have
+     would stand in the books outside every subledger and balance by
+     sub-account. Whoever wrote the rows, the entry is refused here. An
+     account without a group takes the sub-account as a plain mark (the
+     late interest copies the debt's onto its income row). */
+  FOR SELECT FIRST 1 R.KONTO_NR, R.ALLKONTO_NR FROM KANDE_READ R
+    JOIN KONTOPLAAN K ON K.KONTO_NR = R.KONTO_NR AND K.AKG_ID > 0
+    WHERE R.HEAD_ID = :HEAD_ID AND R.ALLKONTO_NR IS NOT NULL
+      AND NOT EXISTS (SELECT 1 FROM ALLKONTOD A
+                      WHERE A.KONTO_NR = R.KONTO_NR AND A.ALLKONTO_NR = R.ALLKONTO_NR)
+    INTO :V_KONTO, :V_AK
+  DO
+    EXCEPTION E_KANNE 'Kontol ' || TRIM(V_KONTO) || ' ei ole allkontot ' || V_AK;
 
   IF (COALESCE(V_NR, 0) <= 0) THEN
   BEGIN
@@ -454,6 +473,8 @@ GRANT ALL ON KANDE_HEAD TO PROCEDURE CANCEL_KANNE;
 GRANT ALL ON KANDE_READ TO PROCEDURE CANCEL_KANNE;
 GRANT ALL ON KANDE_HEAD TO PROCEDURE POST_KANNE;
 GRANT ALL ON KANDE_READ TO PROCEDURE POST_KANNE;
+GRANT SELECT ON ALLKONTOD TO PROCEDURE POST_KANNE;
+GRANT SELECT ON KONTOPLAAN TO PROCEDURE POST_KANNE;
 GRANT ALL ON KANDE_HEAD TO PROCEDURE KANNE_KOOPIA;
 GRANT EXECUTE ON PROCEDURE KANNE_READ_KOOPIA TO PROCEDURE KANNE_KOOPIA;
 GRANT EXECUTE ON PROCEDURE KANNE_KOOPIA TO PROCEDURE UUS_KOOPIA;

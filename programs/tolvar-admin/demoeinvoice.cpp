@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cmath>
 
 extern const char TolvarBuildProgramDir[];
@@ -34,12 +35,39 @@ const char kInputVat[] = "1560";
 // The path of the item rows, which the description's row group repeats
 // over.
 const char kItemRows[] = "InvoiceItem.InvoiceItemGroup.ItemEntry";
+// The VAT records of the invoice's sums, one a rate; an invoice that gives
+// none has them on its item rows.
+const char kVatRecords[] = "InvoiceSumGroup.VAT";
+const char kItemVatRecords[] = "InvoiceItem.InvoiceItemGroup.ItemEntry.VAT";
+// A purchase invoice, as the entry's document type.
+const char kDocumentType[] = "OAR";
+
+// A domestic VAT rate of the company: its percentage and its code.
+struct VatCode {
+    double percent;
+    QString code;
+};
+
+// The code of the VAT record's rate among the company's rates, as the
+// description's functions can choose it: the rates one inside the other,
+// the last choice none. An invoice's rate is a number with a decimal point
+// ("24.00"), compared as a number.
+QString vatCodeChoice(const QList<VatCode> &codes)
+{
+    QString choice = QStringLiteral("''");
+    for (auto it = codes.crbegin(); it != codes.crend(); ++it)
+        choice = QStringLiteral("$IF(VATRate=%1;'%2';%3)")
+                     .arg(QString::number(it->percent, 'g', 15), it->code, choice);
+    return choice;
+}
 
 // The payable to the seller's sub-account on its own reference (named by
 // the sub-account and the seller's number, as the entry module names the
-// references it adds), the input VAT of the invoice, and a cost row per
-// item row on the account of the best mapping rule, else on the fallback.
-QByteArray postingDesc()
+// references it adds), the input VAT of each VAT record of the invoice's
+// sums with the code of its rate (of each item row's record when the sums
+// give no rate), and a cost row per item row on the account of the best
+// mapping rule, else on the fallback.
+QByteArray postingDesc(const QList<VatCode> &codes)
 {
     ContDesc desc;
     desc.Name = QString::fromLatin1(kKindName);
@@ -62,10 +90,20 @@ QByteArray postingDesc()
     payable->ViiteOtsing = 4;
     payable->Ksumma = QStringLiteral("InvoiceSumGroup.TotalSum");
     payable->ReaString = QStringLiteral("Võlg tarnijale");
-    TRowDesc *vat = AddRow(*head, QStringLiteral("Sisendkäibemaks"), QString::fromLatin1(kInputVat));
-    vat->UseCond = QStringLiteral("InvoiceSumGroup.TotalVATSum");
-    vat->Dsumma = QStringLiteral("InvoiceSumGroup.TotalVATSum");
-    vat->ReaString = QStringLiteral("Sisendkäibemaks");
+
+    for (const char *records : { kVatRecords, kItemVatRecords }) {
+        const bool ofItems = records == kItemVatRecords;
+        ContVarGroup *vatRecords = AddGroup(desc, QString::fromLatin1(records));
+        AddVar(*vatRecords, QStringLiteral("VATRate"), vtText);
+        AddVar(*vatRecords, QStringLiteral("VATSum"), vtFloat);
+        TRowDesc *vat
+            = AddRow(*vatRecords, QStringLiteral("Sisendkäibemaks"), QString::fromLatin1(kInputVat));
+        vat->UseCond
+            = ofItems ? QStringLiteral("$IF(E_ARVE_KM_INFO_PAISES;0;VATSum)") : QStringLiteral("VATSum");
+        vat->Dsumma = QStringLiteral("VATSum");
+        vat->KMMaar = vatCodeChoice(codes);
+        vat->ReaString = QStringLiteral("Sisendkäibemaks");
+    }
 
     ContVarGroup *items = AddGroup(desc, QString::fromLatin1(kItemRows));
     AddVar(*items, QStringLiteral("Description"), vtText);
@@ -285,19 +323,40 @@ QString demoEInvoiceFallbackAccount()
 void fillDemoEInvoicePosting(db::Transaction &t, const DemoEInvoiceSellers &sellers)
 {
     using namespace einvoicedemo;
+    // The ordinary domestic rates, the default first, so that a percentage
+    // two codes share takes the default's.
+    QList<VatCode> codes;
+    {
+        db::SqlStatement rates(&t);
+        rates.setSQL(
+            QStringLiteral("SELECT MAAR, KOOD FROM KM_MAARAD WHERE KM_LIIK = 0 AND RIIGI_KOOD = 'EE' "
+                           "AND MAAR IS NOT NULL ORDER BY KASUTA_VAIKIMISI DESC, KM_ID"));
+        rates.ExecQuery();
+        for (; !rates.Eof(); rates.Next()) {
+            const VatCode code { rates.AsFloat(0), rates.AsString(1).trimmed() };
+            const bool known = std::any_of(codes.cbegin(), codes.cend(),
+                [&code](const VatCode &c) { return qFuzzyCompare(c.percent + 1, code.percent + 1); });
+            if (!known) codes << code;
+        }
+        rates.Close();
+    }
     const int id = int(db::GenId(t, QStringLiteral("KONT_ID_GEN")));
     db::SqlStatement s(&t);
     s.setSQL(QStringLiteral("INSERT INTO KONTEERINGUD (KONT_ID, KONT_SISU, KONTO_NIMI) VALUES (:KONT_ID, "
                             ":KONT_SISU, :KONTO_NIMI)"));
     s.ParamByName(QStringLiteral("KONT_ID")).setAsInteger(id);
-    s.ParamByName(QStringLiteral("KONT_SISU")).setAsBytes(postingDesc());
+    s.ParamByName(QStringLiteral("KONT_SISU")).setAsBytes(postingDesc(codes));
     s.ParamByName(QStringLiteral("KONTO_NIMI")).setAsString(QString::fromLatin1(kKindName));
     s.ExecQuery();
     s.Close();
+    // The purchase invoices' type is one of the warehouse documents too, so
+    // the kind is not offered: Norvic would list it among the documents to
+    // make, and it makes entries only, through the company's setting.
     insertDemoRows(t, QStringLiteral("TEH_LIIK"),
         { QStringLiteral("TEH_LIIK_KOOD"), QStringLiteral("TEH_LIIK_NIMI"), QStringLiteral("KONT_ID"),
-            QStringLiteral("KONT_OMA") },
-        { { QString::fromLatin1(kKind), QString::fromLatin1(kKindName), id, 2 } });
+            QStringLiteral("KONT_OMA"), QStringLiteral("DOK_TYYP_KOOD"), QStringLiteral("AKTIIVNE") },
+        { { QString::fromLatin1(kKind), QString::fromLatin1(kKindName), id, 2,
+            QString::fromLatin1(kDocumentType), 0 } });
     insertDemoRows(t, QStringLiteral("SETUP_PARAMS"),
         { QStringLiteral("PARAM_NAME"), QStringLiteral("PARAM_STR_VALUE"), QStringLiteral("PARAM_COMMENT") },
         { { QStringLiteral("E_ARVE_XML_KONT_TEH_LIIK"), QString::fromLatin1(kKind),

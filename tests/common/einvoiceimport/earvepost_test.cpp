@@ -1,5 +1,7 @@
+#include "common/dbcore/accounts.h"
 #include "common/desktop/kannedesktop.h"
 #include "common/docdesc/inputvars.h"
+#include "common/finders/partnerlinks.h"
 #include "common/shell/conversions.h"
 #include "common/shell/helperfun.h"
 #include "platform/rtl/formatsettings.h"
@@ -195,6 +197,68 @@ TEST_F(EArvePosting, TeeMakesTheBalancedPurchaseEntryOfTheInvoice)
     EXPECT_TRUE(
         panel.text().startsWith(QStringLiteral(" Alusdokument (e-arve): Arve nr PE-1; kuupäev 05.03.2024")))
         << panel.text().toStdString();
+}
+
+// A seller that is no partner yet is added in the choice, and the partner
+// list gives it its sub-account on the receivables, as it does for every
+// partner it adds. The purchase entry posts the payable to that number on
+// the payables, which get the sub-account with the partner's name; the
+// input VAT carries the code of the invoice's rate and the head the kind's
+// document type. Without the sub-account under the payables the database
+// would refuse the entry.
+TEST_F(EArvePosting, NewSellersPayableIsPostedToItsSubAccountUnderThePayables)
+{
+    const auto restore = rtl::onScopeExit(
+        [saved = finders::NamedChoosers().ChoosePartner] { finders::NamedChoosers().ChoosePartner = saved; });
+    int added = 0, number = 0;
+    finders::NamedChoosers().ChoosePartner = [&](const QString &, db::Transaction *) {
+        db::Query &partners = md->Partners->quPartner;
+        if (!partners.Active()) partners.Open();
+        partners.Append();
+        partners.FieldByName(QStringLiteral("ISIKU_TYYP"))->setAsInteger(0);
+        partners.Post();
+        added = partners.FieldByName(QStringLiteral("PART_ID"))->AsInteger();
+        db::Transaction &t = dm->trBaasAndmed;
+        EXPECT_EQ(dm->Accounts->GetNextSubAccountNumber(
+                      number, QStringLiteral("1200"), QStringLiteral("Puhastus Kiir OÜ"), &t),
+            0);
+        finders::AddPartAkSeos(number, added, t, QStringLiteral("1200"));
+        t.CommitRetaining();
+        return QString::number(added);
+    };
+
+    Bill b = bill(QStringLiteral("NS-1"));
+    b.sellerRegNr = QStringLiteral("13124577");
+    b.sellerName = QStringLiteral("Puhastus Kiir OÜ");
+    b.sumVat = { { SumVat { QStringLiteral("20.00"), QStringLiteral("TAX") } } };
+    ASSERT_TRUE(store({ b }));
+    make(listAt(b.id), false);
+    ASSERT_GT(added, 0);
+    ASSERT_GT(number, 0);
+
+    const int headId = headOf(b.id);
+    ASSERT_GT(headId, 0) << script().texts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(head(headId).balanced);
+    EXPECT_EQ(value(QStringLiteral("SELECT DOK_TYYP FROM KANDE_HEAD WHERE HEAD_ID = %1").arg(headId))
+                  .toString()
+                  .trimmed(),
+        QStringLiteral("OAR"));
+    const QList<QVariantList> got = rows(
+        QStringLiteral("SELECT TRIM(R.KONTO_NR), coalesce(R.ALLKONTO_NR, 0), coalesce(TRIM(R.KM_KOOD), ''), "
+                       "CAST(coalesce(R.D_SUM, 0) - coalesce(R.K_SUM, 0) AS DOUBLE PRECISION), "
+                       "coalesce((SELECT A.ALLKONTO_NIMI FROM ALLKONTOD A WHERE "
+                       "A.KONTO_NR = R.KONTO_NR AND A.ALLKONTO_NR = R.ALLKONTO_NR), '') "
+                       "FROM KANDE_READ R WHERE R.HEAD_ID = %1 ORDER BY R.REA_ID")
+            .arg(headId));
+    QStringList entry;
+    for (const QVariantList &r : got)
+        entry << QStringLiteral("%1/%2 %3 %4 %5")
+                     .arg(r[0].toString(), r[1].toString(), r[2].toString(), FloatToText(r[3].toDouble()),
+                         r[4].toString());
+    EXPECT_EQ(entry,
+        (QStringList { QStringLiteral("1510/0 20 %1 ").arg(FloatToText(2)),
+            QStringLiteral("2010/%1  %2 Puhastus Kiir OÜ").arg(number).arg(FloatToText(-12)),
+            QStringLiteral("4000/0  %1 ").arg(FloatToText(10)) }));
 }
 
 // "Tee" on a row whose entry is made asks as before and makes a new

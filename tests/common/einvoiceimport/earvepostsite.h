@@ -1,14 +1,13 @@
 #pragma once
 
 // The company of the posting's tests: registry code 10000018; cost accounts
-// 4000 "Kütus", 4010 "Teenused" and 4090 "Muud kulud", input VAT 1510 and
-// payables 2010 with a sub-account per partner; the partner 601
-// "Kütusemüük" (registry code 12345678); the bank Swedbank; the rules
-// "kütus" → 4000, "teenus" → 4010 and a rule for everything → 4090; and the
-// transaction kind EARVE whose description makes the purchase entry of an
-// e-invoice. Each test gets the program's main data module, a master data
-// module, the finder and the import module, and boxes answered from a
-// script.
+// 4000 "Kütus", 4010 "Teenused" and 4090 "Muud kulud", input VAT 1510,
+// payables 2010 and receivables 1200 with a sub-account per partner; the
+// partner 601 "Kütusemüük" (registry code 12345678); the bank Swedbank; the
+// rules "kütus" → 4000, "teenus" → 4010 and a rule for everything → 4090;
+// and the transaction kind EARVE of purchase invoices (OAR) whose
+// description makes the purchase entry of an e-invoice. Each test gets the program's main data module, a
+// master data module, the finder and the import module, and boxes answered from a script.
 
 #include "common/docdesc/descbuilders.h"
 #include "common/einvoice/einvoice.h"
@@ -53,8 +52,9 @@ inline QByteArray PurchaseDesc()
     AddVar(*head, QStringLiteral("InvoiceSumGroup.TotalSum"), vtFloat);
     AddVar(*head, QStringLiteral("InvoiceSumGroup.TotalVATSum"), vtFloat);
     AddVar(*head, QStringLiteral("E_ARVE_RIDADE_SELGITUSED"), vtText);
-    AddRow(*head, QStringLiteral("Sisendkäibemaks"), QStringLiteral("1510"))->Dsumma
-        = QStringLiteral("InvoiceSumGroup.TotalVATSum");
+    TRowDesc *vat = AddRow(*head, QStringLiteral("Sisendkäibemaks"), QStringLiteral("1510"));
+    vat->Dsumma = QStringLiteral("InvoiceSumGroup.TotalVATSum");
+    vat->KMMaar = QStringLiteral("$IF(InvoiceSumGroup.VAT.VATRate=20;'20';'')");
     TRowDesc *payable = AddRow(*head, QStringLiteral("Hankija"), QStringLiteral("2010"));
     payable->Ksumma = QStringLiteral("InvoiceSumGroup.TotalSum");
     payable->Allkonto = QStringLiteral("<#PART_ID.PART_AK#>");
@@ -206,6 +206,10 @@ public:
                 "INSERT INTO KONTOPLAAN (KONTO_NR, KONTO_NIMI, AKG_ID) VALUES ('1510', 'Sisendkäibemaks', 0)",
                 "INSERT INTO KONTOPLAAN (KONTO_NR, KONTO_NIMI, AKG_ID) VALUES ('2010', 'Võlad tarnijatele', "
                 "1)",
+                "INSERT INTO KONTOPLAAN (KONTO_NR, KONTO_NIMI, AKG_ID) VALUES ('1200', 'Nõuded ostjatele', "
+                "1)",
+                "INSERT INTO DOK_TYYP (DOK_TYYP_KOOD, DOK_TYYP_NIMI, DOK_KLASS) VALUES ('OAR', 'Ostuarve', "
+                "2)",
                 "INSERT INTO PANGAD (PANK_ID, PANGA_KOOD, PANGA_NIMI, RIIGI_KOOD, BIC) VALUES (1, '22', "
                 "'Swedbank', 'EE', 'HABAEE2XXXX')",
                 "INSERT INTO PANGAKONTO_LIIK (PK_LIIK_KOOD, PK_LIIK_NIMI, LUBATUD_ARVEL) VALUES ('ARV', "
@@ -218,8 +222,9 @@ public:
                 "REA_SELGITUS_STR, KULUKONTO) VALUES (2, 'Teenused', 'teenus', '4010')",
                 "INSERT INTO E_ARVE_IMP_VASTED (E_ARVE_IMP_VASTED_ID, E_ARVE_IMP_VASTED_NIMI, KULUKONTO) "
                 "VALUES (3, 'Muu', '4090')",
-                "INSERT INTO TEH_LIIK (TEH_LIIK_KOOD, TEH_LIIK_NIMI, KONT_ID, KONT_OMA) VALUES ('EARVE', "
-                "'E-arve', 1, 2)",
+                "INSERT INTO TEH_LIIK (TEH_LIIK_KOOD, TEH_LIIK_NIMI, KONT_ID, KONT_OMA, DOK_TYYP_KOOD) "
+                "VALUES "
+                "('EARVE', 'E-arve', 1, 2, 'OAR')",
             })
             seed << QString::fromUtf8(sql);
         seed << QStringLiteral("INSERT INTO KONTEERINGUD (KONT_ID, KONT_SISU, KONTO_NIMI) VALUES (1, %1, "

@@ -211,6 +211,28 @@ TEST_F(PartnerMatching, MissingSubAccountIsMadeAndLinkedInTheCallersTransaction)
     EXPECT_EQ((*boxes)->last().text, "Tundmatu konto");
 }
 
+// A linked partner posted to another partner account for the first time
+// gets its number there, named after it, in the caller's transaction; once
+// made it is only answered. An account outside the partners' group is
+// given the number without a sub-account being made on it.
+TEST_F(PartnerMatching, LinkedNumberIsMadeUnderAnotherPartnerAccount)
+{
+    partner(541, "Saar", "AS");
+    subAccount("2110", 81, "Saar AS");
+    companySqlPublic("INSERT INTO PART_AK_VAST (AKG_ID, ALLKONTO_NR, PART_ID) VALUES (1, 81, 541)");
+    companySqlPublic("INSERT INTO KONTOPLAAN (KONTO_NR, KONTO_NIMI, AKG_ID) VALUES ('6010', 'Kulud', 0)");
+    const QString made
+        = QStringLiteral("select ALLKONTO_NIMI from ALLKONTOD where KONTO_NR = '%1' and ALLKONTO_NR = 81");
+
+    EXPECT_EQ(finder->AddPartnerAllkonto(541, "2120", *tr), 81);
+    EXPECT_EQ(pendingValue(made.arg("2120")).toString(), QStringLiteral("Saar AS"));
+    EXPECT_FALSE(value(made.arg("2120")).isValid()) << "nothing committed";
+    EXPECT_EQ(finder->AddPartnerAllkonto(541, "2120", *tr), 81);
+    EXPECT_EQ(finder->AddPartnerAllkonto(541, "6010", *tr), 81);
+    EXPECT_FALSE(pendingValue(made.arg("6010")).isValid());
+    EXPECT_TRUE((*boxes)->shown().empty()) << (*boxes)->last().text.toStdString();
+}
+
 TEST_F(PartnerMatching, TypedSubAccountTextGoesToTheListOfTheDefaultAccount)
 {
     QString name = "old";

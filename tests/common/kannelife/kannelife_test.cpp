@@ -24,12 +24,15 @@ namespace
 // valid (1005), 50 deleted (1006), 60 valid under correction (1007) with
 // its editing version (1008), 70 new (1009), 80 reversed (1010) by 81
 // (1011), 90 and 95 valid (1012, 1013) for navigation. Valid entries have
-// two rows that balance. The id generators start past the seeded ids.
+// two rows that balance. The id generators start past the seeded ids. The
+// customers' account 1200 of the partners' group has sub-account 5.
 QStringList LifeSeed()
 {
     QStringList rows = {
         "INSERT INTO KONTOPLAAN (KONTO_NR, KONTO_NIMI, AKG_ID) VALUES ('1000', 'Kassa', 0)",
         "INSERT INTO KONTOPLAAN (KONTO_NR, KONTO_NIMI, AKG_ID) VALUES ('3000', 'Müük', 0)",
+        "INSERT INTO KONTOPLAAN (KONTO_NR, KONTO_NIMI, AKG_ID) VALUES ('1200', 'Ostjad', 1)",
+        "INSERT INTO ALLKONTOD (KONTO_NR, ALLKONTO_NR, ALLKONTO_NIMI) VALUES ('1200', 5, 'Ostja OÜ')",
     };
     struct Head {
         int id, nr, versioon, state, paritolu, parandatud, parandus;
@@ -385,6 +388,36 @@ TEST_F(KanneLife, ProceduresRefuseByState)
     }
     k->trKanne.Rollback();
     EXPECT_THROW(inK(QStringLiteral("EXECUTE PROCEDURE KOPEERI_KANNE(1001, 1002)")), db::DbError);
+    k->trKanne.Rollback();
+}
+
+// A row on an account of a sub-account group must name a sub-account the
+// account has: the database refuses the posting in its own words and the
+// version stays new, whoever wrote the rows. On an account without a group
+// the sub-account is only a mark and passes.
+TEST_F(KanneLife, PostingRefusesASubAccountItsAccountLacks)
+{
+    const int headId = newBalancedEntry(QDate(2024, 5, 2), 30);
+    ASSERT_GT(headId, 0);
+    inK(QStringLiteral("UPDATE KANDE_READ SET KONTO_NR = '1200', ALLKONTO_NR = 6 WHERE HEAD_ID = %1 AND "
+                       "KONTO_NR = '1000'")
+            .arg(headId));
+    inK(QStringLiteral("UPDATE KANDE_READ SET ALLKONTO_NR = 6 WHERE HEAD_ID = %1 AND KONTO_NR = '3000'")
+            .arg(headId));
+    try {
+        post();
+        ADD_FAILURE() << "posted";
+    } catch (const db::DbError &e) {
+        EXPECT_EQ(e.userText(), QStringLiteral("Kontol 1200 ei ole allkontot 6"));
+    }
+    EXPECT_EQ(
+        inK(QStringLiteral("SELECT STATE FROM KANDE_HEAD WHERE HEAD_ID = %1").arg(headId)).toInt(), ksUus);
+
+    inK(QStringLiteral("UPDATE KANDE_READ SET ALLKONTO_NR = 5 WHERE HEAD_ID = %1 AND KONTO_NR = '1200'")
+            .arg(headId));
+    post();
+    EXPECT_EQ(
+        inK(QStringLiteral("SELECT STATE FROM KANDE_HEAD WHERE HEAD_ID = %1").arg(headId)).toInt(), ksKehtiv);
     k->trKanne.Rollback();
 }
 

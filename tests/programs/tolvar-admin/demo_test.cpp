@@ -883,6 +883,30 @@ TEST_F(Demo, PartnersHaveValidNumbersAndSubAccounts)
     EXPECT_EQ(own[0][1].toString(), QStringLiteral("1020"));
 }
 
+// No valid entry row of either company names a sub-account that its
+// account does not have, on any account: the subledgers and the balances
+// by sub-account read the books through those rows.
+TEST_F(Demo, EntryRowsNameOnlySubAccountsOfTheirAccounts)
+{
+    for (const char *name : { "DEMO1.fdb", "DEMO2.fdb" }) {
+        SCOPED_TRACE(name);
+        auto company = connect(file(name), QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("ACCOUNTANT"));
+        EXPECT_GT(selectColumn(*company,
+                      QStringLiteral("SELECT COUNT(*) FROM KANDE_READ WHERE STATE = 0 AND ALLKONTO_NR IS NOT "
+                                     "NULL"))
+                      .value(0)
+                      .toInt(),
+            0);
+        EXPECT_EQ(
+            selectColumn(*company,
+                QStringLiteral("SELECT DISTINCT TRIM(R.KONTO_NR) || '/' || R.ALLKONTO_NR FROM KANDE_READ R "
+                               "WHERE R.STATE = 0 AND R.ALLKONTO_NR IS NOT NULL AND NOT EXISTS (SELECT 1 "
+                               "FROM ALLKONTOD A WHERE A.KONTO_NR = R.KONTO_NR AND A.ALLKONTO_NR = "
+                               "R.ALLKONTO_NR)")),
+            QStringList());
+    }
+}
+
 // The open sales and purchases of each partner, as the subledger's picker
 // lists them.
 QMap<QString, double> openItems(db::Database &company, const char *procedure, const char *account)

@@ -83,13 +83,17 @@ QAbstractItemView &listGrid(QWidget &list)
 }
 
 // The rows of the entries made of the imported invoices, by invoice number:
-// account, debit and credit of the valid version.
+// account, debit and credit of the valid version, the sub-account (0 for
+// none, -1 for one its account does not have) and the VAT code.
 QMap<QString, QList<QVariantList>> entryRows(road::Rastel &rastel, const QStringList &numbers)
 {
     QMap<QString, QList<QVariantList>> rows;
     for (const QString &number : numbers)
         rows[number] = rastel.companyRows(
-            QStringLiteral("SELECT R.KONTO_NR, R.D_SUM, R.K_SUM, R.ALLKONTO_NR FROM E_ARVE_IMP I "
+            QStringLiteral("SELECT R.KONTO_NR, R.D_SUM, R.K_SUM, CASE WHEN R.ALLKONTO_NR IS NULL THEN 0 "
+                           "WHEN EXISTS (SELECT 1 FROM ALLKONTOD A WHERE A.KONTO_NR = R.KONTO_NR AND "
+                           "A.ALLKONTO_NR = R.ALLKONTO_NR) THEN R.ALLKONTO_NR ELSE -1 END, "
+                           "COALESCE(R.KM_KOOD, '') FROM E_ARVE_IMP I "
                            "JOIN KANDE_HEAD H ON H.HEAD_ID = I.KANDE_HEAD_ID AND H.STATE = 0 "
                            "JOIN KANDE_READ R ON R.HEAD_ID = H.HEAD_ID "
                            "WHERE I.INVOICE_NUMBER = '%1' ORDER BY R.KONTO_NR, R.D_SUM, R.K_SUM")
@@ -174,23 +178,28 @@ TEST(RastelRoad, ANewSellersInvoiceIsPostedWithItsEntryShownAndTheSellerBecomesA
     const int subAccount = partner[0][3].toInt();
     EXPECT_GT(subAccount, 0);
 
-    // The entry of the invoice's date: the payable on the firm's
-    // sub-account, the input VAT and the two services' cost.
-    const auto head = rastel.companyRows(QStringLiteral(
-        "SELECT H.KANDE_KUUP FROM E_ARVE_IMP I JOIN KANDE_HEAD H ON H.HEAD_ID = I.KANDE_HEAD_ID "
-        "AND H.STATE = 0 WHERE I.INVOICE_NUMBER = 'PK-118'"));
+    // The entry of the invoice's date, a purchase invoice: the payable on
+    // the firm's sub-account, which the payables now have too (the partner
+    // list made it on the receivables), the input VAT with the code of its
+    // rate and the two services' cost.
+    const auto head = rastel.companyRows(
+        QStringLiteral("SELECT H.KANDE_KUUP, H.DOK_TYYP FROM E_ARVE_IMP I JOIN KANDE_HEAD H ON H.HEAD_ID = "
+                       "I.KANDE_HEAD_ID AND H.STATE = 0 WHERE I.INVOICE_NUMBER = 'PK-118'"));
     ASSERT_EQ(head.size(), 1);
     EXPECT_EQ(head[0][0].toDate(), QDate(2026, 12, 14));
+    EXPECT_EQ(head[0][1].toString().trimmed(), QStringLiteral("OAR"));
     QStringList rows;
     for (const QVariantList &r :
         entryRows(rastel, { QStringLiteral("PK-118") }).value(QStringLiteral("PK-118")))
-        rows << QStringLiteral("%1 %2 %3 %4")
+        rows << QStringLiteral("%1 %2 %3 %4 %5")
                     .arg(r[0].toString().trimmed())
                     .arg(r[1].toDouble(), 0, 'f', 2)
                     .arg(r[2].toDouble(), 0, 'f', 2)
-                    .arg(r[3].toInt());
+                    .arg(r[3].toInt())
+                    .arg(r[4].toString().trimmed())
+                    .trimmed();
     EXPECT_EQ(rows,
-        (QStringList { QStringLiteral("1560 68.40 0.00 0"),
+        (QStringList { QStringLiteral("1560 68.40 0.00 0 24"),
             QStringLiteral("2010 0.00 353.40 %1").arg(subAccount), QStringLiteral("6000 45.00 0.00 0"),
             QStringLiteral("6000 240.00 0.00 0") }));
 }
