@@ -34,6 +34,8 @@ const char kInputVat[] = "1560";
 // The path of the item rows, which the description's row group repeats
 // over.
 const char kItemRows[] = "InvoiceItem.InvoiceItemGroup.ItemEntry";
+// The VAT of each rate in the invoice's sum group.
+const char kVatRates[] = "InvoiceSumGroup.VAT";
 
 // The payable to the seller's sub-account on its own reference (named by
 // the sub-account and the seller's number, as the entry module names the
@@ -62,9 +64,24 @@ QByteArray postingDesc()
     payable->ViiteOtsing = 4;
     payable->Ksumma = QStringLiteral("InvoiceSumGroup.TotalSum");
     payable->ReaString = QStringLiteral("Võlg tarnijale");
-    TRowDesc *vat = AddRow(*head, QStringLiteral("Sisendkäibemaks"), QString::fromLatin1(kInputVat));
-    vat->UseCond = QStringLiteral("InvoiceSumGroup.TotalVATSum");
-    vat->Dsumma = QStringLiteral("InvoiceSumGroup.TotalVATSum");
+    // The input VAT by the rates of the invoice's sum group, each with the
+    // code of its rate (the register's codes are the rates), so that the
+    // return reads it; an invoice that gives its rates on the item rows
+    // only leaves its total for the bookkeeper to code.
+    AddVar(*head, QStringLiteral("E_ARVE_KM_INFO_PAISES"), vtInt);
+    AddVar(*head, QStringLiteral("InvoiceSumGroup.TotalVATSum"), vtFloat);
+    TRowDesc *vatTotal = AddRow(*head, QStringLiteral("Sisendkäibemaks"), QString::fromLatin1(kInputVat));
+    vatTotal->UseCond = QStringLiteral("$IF(E_ARVE_KM_INFO_PAISES;0;InvoiceSumGroup.TotalVATSum)");
+    vatTotal->Dsumma = QStringLiteral("InvoiceSumGroup.TotalVATSum");
+    vatTotal->ReaString = QStringLiteral("Sisendkäibemaks");
+    ContVarGroup *rates = AddGroup(desc, QString::fromLatin1(kVatRates));
+    AddVar(*rates, QStringLiteral("VATRate"), vtInt);
+    AddVar(*rates, QStringLiteral("VATSum"), vtFloat);
+    TRowDesc *vat
+        = AddRow(*rates, QStringLiteral("Sisendkäibemaks määra järgi"), QString::fromLatin1(kInputVat));
+    vat->UseCond = QStringLiteral("VATSum");
+    vat->Dsumma = QStringLiteral("VATSum");
+    vat->KMMaar = QStringLiteral("VATRate");
     vat->ReaString = QStringLiteral("Sisendkäibemaks");
 
     ContVarGroup *items = AddGroup(desc, QString::fromLatin1(kItemRows));

@@ -132,9 +132,17 @@ TEST(NorvicRoad, ACashReceiptIsTypedInConfirmedWithItsEntryPrintedAndSavedAsPdf)
     EXPECT_DOUBLE_EQ(stored[0][1].toDouble(), 25.5);
     EXPECT_EQ(stored[0][2].toInt(), 1);
     EXPECT_TRUE(stored[0][3].isNull());
+    // The customer pays what he owes: the till against his receivable, on
+    // his sub-account.
     EXPECT_EQ(entryRows(norvic, headId),
-        (QStringList { QStringLiteral("1000 25.50 0.00"), QStringLiteral("4000 0.00 25.50") }))
+        (QStringList { QStringLiteral("1000 25.50 0.00"), QStringLiteral("1200 0.00 25.50") }))
         << seen(norvic).toStdString();
+    EXPECT_EQ(norvic.companyRows(QStringLiteral(
+                  "SELECT R.ALLKONTO_NR FROM R_DOK D JOIN KANDE_READ R ON R.HEAD_ID = D.KANDE_HEAD_ID "
+                  "WHERE D.R_DOK_HEAD_ID = %1 AND R.KONTO_NR = '1200'")
+                                     .arg(headId)),
+        norvic.companyRows(QStringLiteral("SELECT V.ALLKONTO_NR FROM PARTNER P JOIN PART_AK_VAST V ON "
+                                          "V.PART_ID = P.PART_ID AND V.AKG_ID = 1 WHERE P.KOOD = '1001'")));
     EXPECT_FALSE(window->btSobib->isEnabled());
     EXPECT_TRUE(window->btMuuda->isEnabled());
     EXPECT_TRUE(window->Trki1->isEnabled());
