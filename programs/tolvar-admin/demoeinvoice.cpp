@@ -81,7 +81,7 @@ QByteArray postingDesc()
         = AddRow(*rates, QStringLiteral("Sisendkäibemaks määra järgi"), QString::fromLatin1(kInputVat));
     vat->UseCond = QStringLiteral("VATSum");
     vat->Dsumma = QStringLiteral("VATSum");
-    vat->KMMaar = QStringLiteral("VATRate");
+    vat->KMMaar = QStringLiteral("<#VATRate#>");
     vat->ReaString = QStringLiteral("Sisendkäibemaks");
 
     ContVarGroup *items = AddGroup(desc, QString::fromLatin1(kItemRows));

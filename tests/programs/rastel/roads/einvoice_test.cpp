@@ -195,12 +195,13 @@ TEST(RastelRoad, ANewSellersInvoiceIsPostedWithItsEntryShownAndTheSellerBecomesA
             QStringLiteral("6000 240.00 0.00 0") }));
     // The input VAT carries the code of the invoice's rate, which the VAT
     // return reads it by.
-    EXPECT_EQ(
-        rastel.companyRows(QStringLiteral(
-            "SELECT TRIM(R.KM_KOOD) FROM E_ARVE_IMP I JOIN KANDE_HEAD H ON H.HEAD_ID = I.KANDE_HEAD_ID "
-            "AND H.STATE = 0 JOIN KANDE_READ R ON R.HEAD_ID = H.HEAD_ID WHERE I.INVOICE_NUMBER = 'PK-118' "
-            "AND R.KONTO_NR = '1560'")),
-        (QList<QVariantList> { { QStringLiteral("24") } }));
+    QStringList codes;
+    for (const QVariantList &r : rastel.companyRows(QStringLiteral(
+             "SELECT TRIM(R.KM_KOOD) FROM E_ARVE_IMP I JOIN KANDE_HEAD H ON H.HEAD_ID = I.KANDE_HEAD_ID "
+             "AND H.STATE = 0 JOIN KANDE_READ R ON R.HEAD_ID = H.HEAD_ID WHERE I.INVOICE_NUMBER = 'PK-118' "
+             "AND R.KONTO_NR = '1560'")))
+        codes << r.value(0).toString();
+    EXPECT_EQ(codes, QStringList { QStringLiteral("24") });
 }
 
 TEST(RastelRoad, TheDemosEInvoiceFilesAreImportedPostedByTheRulesAndARuleIsAdded)
