@@ -1023,12 +1023,14 @@ QList<DemoEntry> summaryEntries()
         const QString period = QString::fromUtf8(p.name);
         const qint64 salesVat = vatOf((p.goods + p.services) * 100, p.vatPercent);
         const qint64 salesGross = (p.goods + p.services) * 100 + salesVat;
-        entries.append({ p.end, document++, QString(), QStringLiteral("Müük, ") + period,
-            { { "1020", euros(salesGross), 0, "Laekumised ostjatelt" },
-                { "4000", 0, double(p.goods), "Kaupade müük", 0, {}, {}, vatCode },
-                { "4100", 0, double(p.services), "Teenuste müük", 0, {}, {}, vatCode },
-                { "2210", 0, euros(salesVat), vatText, 0, {}, {}, vatCode } },
-            {} });
+        // The period's sales were the shops' takings, from buyers not named.
+        entries.append(
+            { p.end, document++, QString::fromLatin1(kRetailCustomer), QStringLiteral("Müük, ") + period,
+                { { "1020", euros(salesGross), 0, "Laekumised ostjatelt" },
+                    { "4000", 0, double(p.goods), "Kaupade müük", 0, {}, {}, vatCode },
+                    { "4100", 0, double(p.services), "Teenuste müük", 0, {}, {}, vatCode },
+                    { "2210", 0, euros(salesVat), vatText, 0, {}, {}, vatCode } },
+                {} });
         const qint64 purchaseVat = vatOf(p.purchases * 100, p.vatPercent);
         entries.append({ p.end, document++, QString(), QStringLiteral("Kaupade ost, ") + period,
             { { "1510", double(p.purchases), 0, "Kaubad laole", 0, {}, {}, vatCode },

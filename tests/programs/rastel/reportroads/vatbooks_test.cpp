@@ -105,7 +105,8 @@ QStringList partnerNames(TfmKMD_INF &w)
 // on the output VAT account is its taxable sum in the annex at its rate,
 // the return's lines 1 and 2 are the annex's taxable sums, and line 5 is
 // the month's input VAT on the VAT accounts, all to the cent; no row of the
-// books on a VAT account or on a revenue account is left without a code.
+// books on a VAT account or on a revenue account is left without a code,
+// and the annex of every month passes its partner check.
 TEST(RastelRoad, EachMonthsVatReturnReadsEveryRowOnTheVatAccountsByItsCode)
 {
     road::Rastel rastel;
@@ -188,6 +189,10 @@ TEST(RastelRoad, EachMonthsVatReturnReadsEveryRowOnTheVatAccountsByItsCode)
                 << "entry " << entry << " books VAT beside the return";
         EXPECT_EQ(line("transactions20"), standard);
         EXPECT_EQ(line("transactions9"), reduced);
+        // Each month's return can be filed: every partner of its annex is
+        // known, or a natural person whom the annex leaves out.
+        auto filed = openReturn(year, month, true);
+        EXPECT_TRUE(filed->CheckPartners()) << rastel.boxes().seenTexts().join('\n').toStdString();
     }
 }
 
