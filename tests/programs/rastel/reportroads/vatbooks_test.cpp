@@ -5,7 +5,9 @@
 
 #include "tests/support/road/road.h"
 
+#include "common/dbcore/maindata.h"
 #include "common/declarations/kmdinf.h"
+#include "common/declarations/vdaru.h"
 #include "platform/db/field.h"
 #include "platform/db/memtable.h"
 
@@ -200,7 +202,7 @@ TEST(RastelRoad, EachMonthsVatReturnReadsEveryRowOnTheVatAccountsByItsCode)
 // are all in the return. The annex with its threshold lists the home buyers
 // and sellers whose month reaches it, the 0% turnover is on line 3 with the
 // supplies to other member states on 3.1 (their goods on 3.1.1) and the
-// export on 3.2.
+// export on 3.2; the EU sales list holds the same supplies.
 TEST(RastelRoad, TheVatReturnOfNovember2026ShowsEverySaleAndPurchaseOfTheMonth)
 {
     road::Rastel rastel;
@@ -266,6 +268,19 @@ TEST(RastelRoad, TheVatReturnOfNovember2026ShowsEverySaleAndPurchaseOfTheMonth)
     EXPECT_EQ(line("euSupplyGoodsZeroVat"), revenue(euInvoices, QStringLiteral("R.KONTO_NR = '4010'")));
     EXPECT_EQ(line("exportZeroVat"), exported);
     EXPECT_EQ(line("transactionsZeroVat"), eu + exported);
+
+    // The EU sales list of the month, in cents, holds the same supplies,
+    // every buyer known.
+    ASSERT_TRUE(dmTolvarMainData);
+    TdmVDAru list(*dmTolvarMainData);
+    list.Kuu = 11;
+    list.Aasta = 2026;
+    list.EsitusValuuta = QStringLiteral("EUR");
+    list.RoundMode = 0;
+    list.Calculate();
+    EXPECT_EQ(list.ProblemCount, 0);
+    EXPECT_EQ(cents(list.KaupKokku), line("euSupplyGoodsZeroVat"));
+    EXPECT_EQ(cents(list.KaupKokku + list.TeenusKokku), eu);
 }
 
 } // namespace vatbooksroadtest
