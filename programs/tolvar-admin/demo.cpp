@@ -548,6 +548,12 @@ struct DemoVatRate {
     int kind; // 0 ordinary, 1 tax-free, 2 not a turnover
 };
 
+// The code of what is no turnover: the settling of the VAT accounts.
+const char kNotTurnoverVat[] = "EK";
+
+// The partner of the sales over the counter, to buyers not named.
+const char kRetailCustomer[] = "Eraisik";
+
 // The register keeps no dates of its own: the name says from when a rate
 // holds.
 QList<DemoVatRate> demoVatRates()
@@ -560,7 +566,7 @@ QList<DemoVatRate> demoVatRates()
         { 5, 9, "Vähendatud määr 9% (raamatud, ravimid; ajakirjandus alates 01.01.2025)", "9", false, 0 },
         { 6, 0, "Käibemaks 0% (eksport, ühendusesisene käive)", "0", false, 0 },
         { 7, QVariant(), "Maksuvaba käive", "MV", false, 1 },
-        { 8, QVariant(), "Ei ole käive", "EK", false, 2 },
+        { 8, QVariant(), "Ei ole käive", kNotTurnoverVat, false, 2 },
         // The codes of books taken over from the standard chart's
         // programs, which named the standard and the reduced rate so
         // whatever their rate of the day; the rate is what counts.
@@ -761,7 +767,7 @@ struct DemoInvoice {
     QString account; // revenue or expense
     QString paymentReference; // what the payer writes on the payment
     QDate paid; // null: still open
-    QString vatCode = {}; // set on the invoices of the declaration months
+    QString vatCode = {}; // KM_MAARAD.KOOD of its net and VAT rows
     // Its payment came in with a bank statement, which taught the payer's
     // name; a payment typed in teaches nothing.
     bool byStatement = true;
@@ -903,7 +909,13 @@ const QList<DemoInvoice> &demoInvoices()
                     inv.netCents
                         = p.baseCents + ((i * 37 + month * 53) % 40) * 1250 + (i * 13 + month * 7) % 100;
                     inv.vatPercent = home ? 24 : 0;
-                    inv.account = i % 2 ? QStringLiteral("4100") : QStringLiteral("4000");
+                    inv.vatCode = QString::number(inv.vatPercent);
+                    // A buyer abroad is in another member state: its goods
+                    // and services are the intra-Community supplies the
+                    // return and the EU sales list read apart.
+                    inv.account = home ? (i % 2 ? QStringLiteral("4100") : QStringLiteral("4000"))
+                                       : QString::fromLatin1(i % 2 ? declarationaccounts::EuServicesSales
+                                                                   : declarationaccounts::EuGoodsSales);
                     inv.paymentReference
                         = with731(QStringLiteral("1%1").arg(inv.document, 8, 10, QLatin1Char('0')));
                     const bool overdue = month == 10 && i == 3;
@@ -922,6 +934,7 @@ const QList<DemoInvoice> &demoInvoices()
                     inv.due = inv.date.addDays(i % 2 ? 14 : 21);
                     inv.netCents = p.baseCents + ((i * 29 + month * 17) % 20) * 850 + (i * 31 + month) % 100;
                     inv.vatPercent = home ? 24 : 0;
+                    inv.vatCode = QString::number(inv.vatPercent);
                     inv.account = QString::fromLatin1(p.expenseAccount);
                     inv.paymentReference
                         = with731(QStringLiteral("3%1%2").arg(i, 2, 10, QLatin1Char('0')).arg(inv.document));
@@ -1005,18 +1018,23 @@ QList<DemoEntry> summaryEntries()
     int document = 901;
     for (const DemoSummaryPeriod &p : demoSummaryPeriods()) {
         const QString vatText = QStringLiteral("Käibemaks %1%").arg(p.vatPercent);
+        // The register's code of a rate is the rate itself.
+        const QString vatCode = QString::number(p.vatPercent);
         const QString period = QString::fromUtf8(p.name);
         const qint64 salesVat = vatOf((p.goods + p.services) * 100, p.vatPercent);
         const qint64 salesGross = (p.goods + p.services) * 100 + salesVat;
-        entries.append({ p.end, document++, QString(), QStringLiteral("Müük, ") + period,
-            { { "1020", euros(salesGross), 0, "Laekumised ostjatelt" },
-                { "4000", 0, double(p.goods), "Kaupade müük" },
-                { "4100", 0, double(p.services), "Teenuste müük" }, { "2210", 0, euros(salesVat), vatText } },
-            {} });
+        // The period's sales were the shops' takings, from buyers not named.
+        entries.append(
+            { p.end, document++, QString::fromLatin1(kRetailCustomer), QStringLiteral("Müük, ") + period,
+                { { "1020", euros(salesGross), 0, "Laekumised ostjatelt" },
+                    { "4000", 0, double(p.goods), "Kaupade müük", 0, {}, {}, vatCode },
+                    { "4100", 0, double(p.services), "Teenuste müük", 0, {}, {}, vatCode },
+                    { "2210", 0, euros(salesVat), vatText, 0, {}, {}, vatCode } },
+                {} });
         const qint64 purchaseVat = vatOf(p.purchases * 100, p.vatPercent);
         entries.append({ p.end, document++, QString(), QStringLiteral("Kaupade ost, ") + period,
-            { { "1510", double(p.purchases), 0, "Kaubad laole" },
-                { "1560", euros(purchaseVat), 0, "Sisend" + vatText.toLower() },
+            { { "1510", double(p.purchases), 0, "Kaubad laole", 0, {}, {}, vatCode },
+                { "1560", euros(purchaseVat), 0, "Sisend" + vatText.toLower(), 0, {}, {}, vatCode },
                 { "1020", 0, euros(p.purchases * 100 + purchaseVat), "Tasutud tarnijatele" } },
             {} });
         entries.append({ p.end, document++, QString(), QStringLiteral("Müüdud kaupade kulu, ") + period,
@@ -1026,9 +1044,10 @@ QList<DemoEntry> summaryEntries()
         const qint64 costVat = vatOf((p.rent + p.utilities) * 100, p.vatPercent);
         const qint64 costs = (p.rent + p.utilities + p.bankFees) * 100 + costVat;
         entries.append({ p.end, document++, QString(), QStringLiteral("Tegevuskulud, ") + period,
-            { { "6100", double(p.rent), 0, "Ruumide rent" }, { "6500", double(p.utilities), 0, "Elekter" },
+            { { "6100", double(p.rent), 0, "Ruumide rent", 0, {}, {}, vatCode },
+                { "6500", double(p.utilities), 0, "Elekter", 0, {}, {}, vatCode },
                 { "6200", double(p.bankFees), 0, "Pangateenused" },
-                { "1560", euros(costVat), 0, "Sisend" + vatText.toLower() },
+                { "1560", euros(costVat), 0, "Sisend" + vatText.toLower(), 0, {}, {}, vatCode },
                 { "1020", 0, euros(costs), "Pangast välja" } },
             {} });
         entries.append({ p.end, document++, QString(), QStringLiteral("Palgad, ") + period,
@@ -1036,11 +1055,14 @@ QList<DemoEntry> summaryEntries()
                 { "1020", 0, double(p.wages), "Pangast välja" } },
             {} });
         // The tax board is paid on the 20th of the month after the period.
+        // Settling the VAT accounts moves their balance, no turnover: the
+        // rows carry the code of what is not a turnover, which no line of
+        // the return reads.
         const qint64 inputVat = purchaseVat + costVat;
         entries.append({ QDate(p.end.year(), p.end.month(), 1).addMonths(1).addDays(19), document++,
             QStringLiteral("Maksu- ja Tolliamet"), QStringLiteral("Käibemaksu tasumine, ") + period,
-            { { "2210", euros(salesVat), 0, "Käibemaksukohustus" },
-                { "1560", 0, euros(inputVat), "Sisendkäibemaks" },
+            { { "2210", euros(salesVat), 0, "Käibemaksukohustus", 0, {}, {}, kNotTurnoverVat },
+                { "1560", 0, euros(inputVat), "Sisendkäibemaks", 0, {}, {}, kNotTurnoverVat },
                 { "1020", 0, euros(salesVat - inputVat), "Tasutud maksuametile" } },
             {} });
         bank
@@ -1145,6 +1167,7 @@ QList<DemoEntry> noteEntries()
             row.country = r.country;
             row.assetClass = r.assetClass;
             row.salesTax = r.salesTax;
+            row.vatCode = r.vatCode;
             e.rows << row;
         }
         entries << e;
@@ -1208,10 +1231,11 @@ QList<DemoEntry> demoEntries()
     for (int month = 9; month <= 12; ++month) {
         const qint64 net = 9500 + month * 1150;
         const qint64 vat = (net * 24 + 50) / 100;
-        entries.append({ demoDay(month, 15), cashDocument++, QStringLiteral("Eraisik"),
+        entries.append({ demoDay(month, 15), cashDocument++, QString::fromLatin1(kRetailCustomer),
             QStringLiteral("Sularahamüük kassast"),
-            { { "1000", euros(net + vat), 0, "Kassasse" }, { "4000", 0, euros(net), "Kaupade müük" },
-                { "2210", 0, euros(vat), "Käibemaks 24%" } },
+            { { "1000", euros(net + vat), 0, "Kassasse" },
+                { "4000", 0, euros(net), "Kaupade müük", 0, {}, {}, QStringLiteral("24") },
+                { "2210", 0, euros(vat), "Käibemaks 24%", 0, {}, {}, QStringLiteral("24") } },
             {} });
         if (month == 12) continue;
         const QDate monthEnd = QDate(2026, month, 1).addMonths(1).addDays(-1);
@@ -2187,6 +2211,10 @@ void addOptionalScripts(const QString &path, const DemoCompany &company, const Q
 // ("Poe kassa", cash desk 1) and a payment out of it, each with its screen
 // form and a posting description that is posted at once. A receipt comes
 // from the partner, so it names no source desk; a payment names no target.
+// A cash document has no rows to tax: a receipt is the customer paying
+// what he owes, on his sub-account of the receivables, and goes into the
+// subledger as a receipt to us; a sale over the counter is a sales
+// document of its own.
 void fillDemoRDocs(db::Transaction &t)
 {
     const struct {
@@ -2197,9 +2225,13 @@ void fillDemoRDocs(db::Transaction &t)
         const char *debitText;
         const char *credit;
         const char *creditText;
+        bool paysReceivable; // the credit side is the partner's receivable
+        int resOpt; // RES_OPT
     } kinds[] = {
-        { "KSIS", "Kassa sissetulek", "LAHTE_KASSA", "1000", "Kassasse", "4000", "Sularahamüük" },
-        { "KVAL", "Kassa väljaminek", "SIHT_KASSA", "6000", "Kassast makstud kulu", "1000", "Kassast" },
+        { "KSIS", "Kassa sissetulek", "LAHTE_KASSA", "1000", "Kassasse", "1200", "Laekumine ostjalt", true,
+            4 },
+        { "KVAL", "Kassa väljaminek", "SIHT_KASSA", "6000", "Kassast makstud kulu", "1000", "Kassast", false,
+            0 },
     };
     for (const auto &k : kinds) {
         const QString name = QString::fromUtf8(k.name);
@@ -2233,6 +2265,23 @@ void fillDemoRDocs(db::Transaction &t)
         TRowDesc *credit = AddRow(*head, QString::fromUtf8(k.creditText), QLatin1String(k.credit));
         credit->ReaString = QString::fromUtf8(k.creditText);
         credit->Ksumma = QStringLiteral("SUMMA");
+        if (k.paysReceivable) {
+            AddVar(*head, QStringLiteral("PART_ID"), vtInt);
+            AddVar(*head, QStringLiteral("VIITENUMBER"), vtText);
+            credit->Allkonto = QStringLiteral("<#PART_ID.PART_AK#>");
+            // The invoice whose reference number the customer pays with;
+            // without one the receipt is an open item of its own.
+            credit->UseCond = QStringLiteral("$STRLEN(VIITENUMBER)");
+            credit->ViideVar = QStringLiteral("$LEIA_VIITE_ARVE(VIITENUMBER;PART_ID)");
+            TRowDesc *unnamed = AddRow(*head, QString::fromUtf8(k.creditText) + QStringLiteral(" (viiteta)"),
+                QLatin1String(k.credit));
+            unnamed->ReaString = credit->ReaString;
+            unnamed->Ksumma = credit->Ksumma;
+            unnamed->Allkonto = credit->Allkonto;
+            unnamed->UseCond = QStringLiteral("$IF($STRLEN(VIITENUMBER);0;1)");
+            unnamed->ViiteOtsing = 4;
+            unnamed->ViideVar = QStringLiteral("<#PART_ID.PART_AK#>-KSIS-<#DOK_NR#>");
+        }
 
         const int formId = insertDemoDescription(t, "VORM_ID_GEN",
             QStringLiteral("INSERT INTO EKRAANIVORMID (VORM_ID, DOK_KLASS, VORM_NIMI, VORM_SISU) VALUES "
@@ -2245,8 +2294,8 @@ void fillDemoRDocs(db::Transaction &t)
         execDemo(t,
             QStringLiteral(
                 "UPDATE TEH_LIIK SET EKR_VORMI_ID = :P0, EKR_OMA = 2, KONT_ID = :P1, KONT_OMA = 2, "
-                "KONTEERI_KOHE = 1 WHERE TEH_LIIK_KOOD = :P2"),
-            { formId, postingId, QLatin1String(k.kind) });
+                "KONTEERI_KOHE = 1, RES_OPT = :P3 WHERE TEH_LIIK_KOOD = :P2"),
+            { formId, postingId, QLatin1String(k.kind), k.resOpt });
     }
 }
 
@@ -2440,6 +2489,13 @@ void fillCompany(const QString &path, const DemoCompany &company)
         fillDemoReminderLetters(t);
         // The fixed-asset module's registers, before its assets.
         fillDemoAssetRegisters(t);
+        // The shops and the till sell to people whose names nobody asks: one
+        // partner of that name, a natural person, so that the VAT return's
+        // annex knows the sales are no one's to list.
+        execDemo(t,
+            QStringLiteral("INSERT INTO PARTNER (PART_ID, TYYP_KOOD, NIMI, ISIKU_TYYP, KLIENT, JAEKLIENT, "
+                           "RIIGI_KOOD) VALUES (NEXT VALUE FOR PART_ID_GEN, 1, :P0, 1, 1, 1, 'EE')"),
+            { QString::fromLatin1(kRetailCustomer) });
         // The company's own copy of its locks, last: the books above were
         // written before the periods were closed.
         db::SqlStatement s(&t);

@@ -1,4 +1,5 @@
 #include "programs/tolvar-admin/demodeclarations.h"
+#include "programs/tolvar-admin/demonotes.h"
 #include "programs/tolvar-admin/demorows.h"
 
 #include "programs/tolvar-admin/demostatements.h"
@@ -25,8 +26,9 @@ using namespace statementrows;
 // VAT claimed, as the main part of the VAT return reads them. The standard
 // rate went from 20 to 22 and to 24 percent: all three count as the
 // standard rate of their time, and so does the standard chart's code of the
-// standard rate; its code of the reduced rate counts as 9%. The INF annex
-// lists the invoices these rows sum.
+// standard rate; its code of the reduced rate counts as 9%. Of the 0%
+// turnover the supplies to other member states and the exports are read
+// apart. The INF annex lists the invoices these rows sum.
 const StatementRow kKmdStatement[] = {
     { 1, "", nullptr, "'<#PER_ALG#> - <#PER_LOPP#>", nullptr, TitleRow | Bold },
     { 10, "Maksustatav käive standardmääraga (24%, 22%)", "4000..4999", "KPerBPK-DPerBPK", nullptr, 0,
@@ -35,6 +37,7 @@ const StatementRow kKmdStatement[] = {
     { 30, "Käive 0%", "4000..4999", "KPerBPK-DPerBPK", nullptr, 0, "0" },
     { 40, "Ühendusesisene kaupade ja teenuste käive", "4010;4110", "KPerBPK-DPerBPK", nullptr, 0, "0" },
     { 50, "Ühendusesisene kaupade käive", "4010", "KPerBPK-DPerBPK", nullptr, 0, "0" },
+    { 55, "Kaupade eksport", noteaccounts::ExportSales, "KPerBPK-DPerBPK", nullptr, 0, "0" },
     { 60, "Sisendkäibemaks", "1560;21161", "DPerBPK-KPerBPK", nullptr, 0, "24;22;20;13;9;20-ee;9-ee" },
 };
 
@@ -49,6 +52,7 @@ const struct {
     { "transactionsZeroVat", 30, "Käive 0%" },
     { "euSupplyInclGoodsAndServicesZeroVat", 40, "Ühendusesisene kaupade ja teenuste käive" },
     { "euSupplyGoodsZeroVat", 50, "Ühendusesisene kaupade käive" },
+    { "exportZeroVat", 55, "Kaupade eksport" },
     { "inputVatTotal", 60, "Sisendkäibemaks kokku" },
 };
 

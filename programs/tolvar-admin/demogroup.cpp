@@ -196,9 +196,9 @@ void fillArticles(db::Transaction &t)
             "SELECT GEN_ID(OMA_LADU_ID_GEN, MAXVALUE(0, 1 - GEN_ID(OMA_LADU_ID_GEN, 0))) FROM RDB$DATABASE"));
 }
 
-// The month's goods invoices to partners, as the journal has them: each
-// becomes the warehouse document it was posted from, its goods in two
-// article rows.
+// The month's goods invoices to partners, as the journal has them, at home
+// and to other member states: each becomes the warehouse document it was
+// posted from, its goods in two article rows.
 struct GoodsInvoice {
     int headId;
     int document;
@@ -218,7 +218,8 @@ QList<GoodsInvoice> goodsInvoices(db::Transaction &t)
                        "(SELECT COALESCE(SUM(T.K_SUM - T.D_SUM), 0) FROM KANDE_READ T WHERE T.HEAD_ID = "
                        "H.HEAD_ID AND T.KONTO_NR = '2210' AND T.STATE = 0), H.DOK_TEG_NR\n"
                        "FROM KANDE_HEAD H\n"
-                       "JOIN KANDE_READ R ON R.HEAD_ID = H.HEAD_ID AND R.KONTO_NR = '4000' AND R.STATE = 0\n"
+                       "JOIN KANDE_READ R ON R.HEAD_ID = H.HEAD_ID AND R.STATE = 0\n"
+                       "  AND R.KONTO_NR IN ('4000', '4010')\n"
                        "JOIN KANDE_READ C ON C.HEAD_ID = H.HEAD_ID AND C.KONTO_NR = '1200' AND C.STATE = 0\n"
                        "JOIN PART_AK_VAST V ON V.AKG_ID = 1 AND V.ALLKONTO_NR = C.ALLKONTO_NR\n"
                        "WHERE H.STATE = 0 AND H.KANDE_KUUP BETWEEN :P0 AND :P1\n"

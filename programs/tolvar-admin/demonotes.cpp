@@ -77,6 +77,11 @@ const struct {
     { 2, "Tartu Linnavalitsus", "TRT", "Tartu müügimaks", 1 },
 };
 
+// The VAT codes of the sales: exports are taxed at 0%, the shops' takings
+// at the standard rate.
+const QString kZeroVat = QStringLiteral("0");
+const QString kStandardVat = QStringLiteral("24");
+
 // The document class of the sales-tax declaration's print forms.
 constexpr int SalesTaxDocumentClass = 19;
 
@@ -329,7 +334,8 @@ QList<DemoNoteEntry> demoNoteEntries()
         { QDate(2025, 6, 12), 803, QStringLiteral("Nordisk Verktøy AS"),
             QStringLiteral("Eksport ettemaksuga"),
             { { QStringLiteral("1020"), 4200, 0, QStringLiteral("Pangale") },
-                { ExportSales, 0, 4200, QStringLiteral("Tööriistade eksport"), {}, QStringLiteral("NO") } } },
+                { ExportSales, 0, 4200, QStringLiteral("Tööriistade eksport"), {}, QStringLiteral("NO"), {},
+                    {}, kZeroVat } } },
         { QDate(2025, 12, 31), 804, subsidiary, QStringLiteral("Kasum kapitalosaluse meetodil, 2025"),
             { { SubsidiaryShares, 4500, 0, QStringLiteral("Osa kasumist"), kSubsidiary, {}, kEquityMethod },
                 { EquityMethodResult, 0, 4500, QStringLiteral("Kasum tütarettevõttelt") } } },
@@ -360,10 +366,12 @@ QList<DemoNoteEntry> demoNoteEntries()
         { QDate(2026, 10, 7), 812, QStringLiteral("Nordisk Verktøy AS"),
             QStringLiteral("Eksport ettemaksuga"),
             { { QStringLiteral("1020"), 5800, 0, QStringLiteral("Pangale") },
-                { ExportSales, 0, 5800, QStringLiteral("Tööriistade eksport"), {}, QStringLiteral("NO") } } },
+                { ExportSales, 0, 5800, QStringLiteral("Tööriistade eksport"), {}, QStringLiteral("NO"), {},
+                    {}, kZeroVat } } },
         { QDate(2026, 11, 3), 813, QStringLiteral("Alpen Werkzeug AG"), QStringLiteral("Eksport ettemaksuga"),
             { { QStringLiteral("1020"), 1900, 0, QStringLiteral("Pangale") },
-                { ExportSales, 0, 1900, QStringLiteral("Tööriistade eksport"), {}, QStringLiteral("CH") } } },
+                { ExportSales, 0, 1900, QStringLiteral("Tööriistade eksport"), {}, QStringLiteral("CH"), {},
+                    {}, kZeroVat } } },
         { QDate(2026, 11, 20), 814, associate, QStringLiteral("Osaluse osaline müük (30% -> 20%)"),
             { { QStringLiteral("1020"), 2000, 0, QStringLiteral("Pangale") },
                 { AssociateShares, 0, 2000, QStringLiteral("Müüdud osad"), kAssociate, {}, kSold } } },
@@ -388,8 +396,9 @@ QList<DemoNoteEntry> demoNoteEntries()
                         : QStringLiteral("Jaemüük, Tartu kauplus"),
                 { { QStringLiteral("1000"), double(net + vat) / 100, 0, QStringLiteral("Kassasse") },
                     { QStringLiteral("4000"), 0, double(net) / 100, QStringLiteral("Kaupade müük"), {}, {},
-                        {}, QString::fromLatin1(tax) },
-                    { QStringLiteral("2210"), 0, double(vat) / 100, QStringLiteral("Käibemaks 24%") } } });
+                        {}, QString::fromLatin1(tax), kStandardVat },
+                    { QStringLiteral("2210"), 0, double(vat) / 100, QStringLiteral("Käibemaks 24%"), {}, {},
+                        {}, {}, kStandardVat } } });
         }
     }
     return entries;

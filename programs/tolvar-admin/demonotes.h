@@ -39,6 +39,7 @@ struct DemoNoteRow {
     QString country = {}; // RIIGI_KOOD of a sale outside the home country
     QString assetClass = {}; // PVK_KOOD: which movement of a holding
     QString salesTax = {}; // MM_KOOD of a sale under a local sales tax
+    QString vatCode = {}; // KM_KOOD of a row of a taxed sale
 };
 
 struct DemoNoteEntry {

@@ -572,7 +572,8 @@ TEST_F(Demo, SalesAndPurchaseDocumentsHoldTheirTotalsStockEntriesAndDebts)
             "WHERE H.STATE = 0 AND (H.DOK_TYYP_KOOD IN ('MYA', 'OAR') OR H.TEH_LIIK_KOOD IN ('MYYK', 'OST', "
             "'MYYKTARNE', 'OSTTARNE')) ORDER BY H.L_DOK_HEAD_ID"));
     // The deliveries of the orders post and owe like the kinds they copy.
-    EXPECT_EQ(heads.size(), 23);
+    // The month's goods sales to other member states are documents too.
+    EXPECT_EQ(heads.size(), 24);
     EXPECT_EQ(selectColumn(*company,
                   QStringLiteral(
                       "SELECT TRIM(D.TEH_LIIK_KOOD) FROM TEH_LIIK D JOIN TEH_LIIK M ON M.TEH_LIIK_KOOD "

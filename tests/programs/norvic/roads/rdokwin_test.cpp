@@ -132,9 +132,17 @@ TEST(NorvicRoad, ACashReceiptIsTypedInConfirmedWithItsEntryPrintedAndSavedAsPdf)
     EXPECT_DOUBLE_EQ(stored[0][1].toDouble(), 25.5);
     EXPECT_EQ(stored[0][2].toInt(), 1);
     EXPECT_TRUE(stored[0][3].isNull());
+    // The customer pays what he owes: the till against his receivable, on
+    // his sub-account.
     EXPECT_EQ(entryRows(norvic, headId),
-        (QStringList { QStringLiteral("1000 25.50 0.00"), QStringLiteral("4000 0.00 25.50") }))
+        (QStringList { QStringLiteral("1000 25.50 0.00"), QStringLiteral("1200 0.00 25.50") }))
         << seen(norvic).toStdString();
+    EXPECT_EQ(norvic.companyRows(QStringLiteral(
+                  "SELECT R.ALLKONTO_NR FROM R_DOK D JOIN KANDE_READ R ON R.HEAD_ID = D.KANDE_HEAD_ID "
+                  "WHERE D.R_DOK_HEAD_ID = %1 AND R.KONTO_NR = '1200'")
+                                     .arg(headId)),
+        norvic.companyRows(QStringLiteral("SELECT V.ALLKONTO_NR FROM PARTNER P JOIN PART_AK_VAST V ON "
+                                          "V.PART_ID = P.PART_ID AND V.AKG_ID = 1 WHERE P.KOOD = '1001'")));
     EXPECT_FALSE(window->btSobib->isEnabled());
     EXPECT_TRUE(window->btMuuda->isEnabled());
     EXPECT_TRUE(window->Trki1->isEnabled());
@@ -186,6 +194,43 @@ TEST(NorvicRoad, ACashReceiptIsTypedInConfirmedWithItsEntryPrintedAndSavedAsPdf)
     }
     EXPECT_FALSE(written);
     EXPECT_FALSE(QFile::exists(missing));
+    EXPECT_EQ(norvic.boxes().pending(), 0) << seen(norvic).toStdString();
+}
+
+// A customer pays an invoice at the till with its reference number: the
+// receipt settles that invoice on his receivable.
+TEST(NorvicRoad, ACashReceiptWithAnInvoicesReferenceNumberPaysThatInvoice)
+{
+    road::Norvic norvic;
+    norvic.start(QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("DEMO1"));
+    rdokroad::TMadeCashDocs made(norvic);
+    // One of his invoices of the autumn; the references of his own
+    // reference number and of the declaration months' invoices start with 2.
+    const auto invoice = norvic.companyRows(QStringLiteral(
+        "SELECT FIRST 1 A.ARVE_ID, TRIM(A.KLIENDI_VIIDE), A.ALLKONTO_NR FROM ARVE A JOIN PARTNER P "
+        "ON P.PART_ID = A.PART_ID WHERE P.KOOD = '1001' AND A.KLIENDI_VIIDE IS NOT NULL AND "
+        "A.NIMI NOT CONTAINING '-2' ORDER BY A.ARVE_ID DESC"));
+    ASSERT_EQ(invoice.size(), 1);
+    TfmRDokMDI *window = rdokroad::newReceipt(norvic);
+    ASSERT_TRUE(window) << seen(norvic).toStdString();
+    typeInto(*window, QStringLiteral("Partner"), QStringLiteral("1001"));
+    norvic.boxes().answer(QStringLiteral("OK"));
+    road::clickInto(*window, QStringLiteral("Sihtkassa"));
+    road::press(Qt::Key_O, Qt::AltModifier);
+    road::settle(20);
+    typeInto(*window, QStringLiteral("Summa"), QStringLiteral("40"));
+    typeInto(*window, QStringLiteral("Viitenumber"), invoice[0][1].toString());
+    road::click(*window, QStringLiteral("Sobib"));
+    road::settle(20);
+    ASSERT_EQ(window->DocState(), 0) << seen(norvic).toStdString();
+    const auto rows = norvic.companyRows(QStringLiteral(
+        "SELECT R.ALLKONTO_NR, R.ARVE_ID, R.K_SUM FROM R_DOK D JOIN KANDE_READ R ON R.HEAD_ID = "
+        "D.KANDE_HEAD_ID WHERE D.R_DOK_HEAD_ID = %1 AND R.KONTO_NR = '1200'")
+                                             .arg(window->HeadId()));
+    ASSERT_EQ(rows.size(), 1) << seen(norvic).toStdString();
+    EXPECT_EQ(rows[0][0].toInt(), invoice[0][2].toInt());
+    EXPECT_EQ(rows[0][1].toInt(), invoice[0][0].toInt());
+    EXPECT_DOUBLE_EQ(rows[0][2].toDouble(), 40);
     EXPECT_EQ(norvic.boxes().pending(), 0) << seen(norvic).toStdString();
 }
 

@@ -202,6 +202,15 @@ TEST(RastelRoad, ANewSellersInvoiceIsPostedWithItsEntryShownAndTheSellerBecomesA
         (QStringList { QStringLiteral("1560 68.40 0.00 0 24"),
             QStringLiteral("2010 0.00 353.40 %1").arg(subAccount), QStringLiteral("6000 45.00 0.00 0"),
             QStringLiteral("6000 240.00 0.00 0") }));
+    // The input VAT carries the code of the invoice's rate, which the VAT
+    // return reads it by.
+    QStringList codes;
+    for (const QVariantList &r : rastel.companyRows(QStringLiteral(
+             "SELECT TRIM(R.KM_KOOD) FROM E_ARVE_IMP I JOIN KANDE_HEAD H ON H.HEAD_ID = I.KANDE_HEAD_ID "
+             "AND H.STATE = 0 JOIN KANDE_READ R ON R.HEAD_ID = H.HEAD_ID WHERE I.INVOICE_NUMBER = 'PK-118' "
+             "AND R.KONTO_NR = '1560'")))
+        codes << r.value(0).toString();
+    EXPECT_EQ(codes, QStringList { QStringLiteral("24") });
 }
 
 TEST(RastelRoad, TheDemosEInvoiceFilesAreImportedPostedByTheRulesAndARuleIsAdded)
