@@ -170,10 +170,10 @@ void fillTsd(db::Transaction &t, const QString &chartKind)
                 QString::fromUtf8(cell.text) });
     // Wages: the gross wage paid is the payment and every tax base. It is
     // read where the pay orders clear the pay owed (the sum paid out and
-    // the taxes withheld), as the pay kinds' own settings name it: the wage
-    // expense also holds what the cards accrued and the vacation reserve,
-    // which are no payment, and the two together counted the pay twice.
-    // The taxes are the person's liabilities on their own accounts.
+    // the taxes withheld), as the pay kinds' own settings name it, not on
+    // the wage expense, which holds what the cards accrued and the vacation
+    // reserve, neither of them a payment. The taxes are the person's
+    // liabilities on their own accounts.
     execDemo(t,
         QStringLiteral(
             "INSERT INTO TSD_L1_KOOD (TSD_L1_KOOD_ID, TSD_ARU_TYYP_ID, TULULIIK_KOOD, SELGITUS, "

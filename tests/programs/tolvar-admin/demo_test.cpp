@@ -1,10 +1,13 @@
 // The demo installation, the ini file it writes and the command line.
 
+#include "common/dbcore/maindata.h"
 #include "common/declarations/kmdinf.h"
+#include "common/declarations/tsdaru.h"
 #include "common/docdesc/postingdesc.h"
 #include "common/docdesc/screenform.h"
 #include "common/finders/filtertext.h"
 #include "common/shell/evaluator.h"
+#include "common/shell/inifiles.h"
 #include "common/statements/aruanne.h"
 #include "common/statements/arucache.h"
 #include "common/statements/calcaruanne.h"
@@ -419,6 +422,75 @@ TEST_F(Demo, PayIsInTheBooksOnceFromThePayrollDocuments)
         }
     }
     EXPECT_EQ(declared, admin::demoPaidPersons().size());
+}
+
+// The income and social tax return's annex 1, as the return computes it,
+// declares each person's wages of a declaration month once: a month the
+// payroll program keeps as its orders paid them in the month, a month
+// before it as the demo booked them.
+TEST_F(Demo, TheTaxReturnsAnnexPaysEachPersonsWagesOnce)
+{
+    ui::ScopedService<ui::ScriptedUiService> boxes;
+    SetExeDir(tmp->filePath(QStringLiteral("bin")));
+    TdmTolvarMainData dm;
+    dm.dbMainData.DatabaseName = file("tolvar.fdb");
+    dm.dbMainData.Params = QStringList { QStringLiteral("user_name=RAAMATUPIDAJA"),
+        QStringLiteral("sql_role_name=ACCOUNTANT"), QStringLiteral("lc_ctype=UTF8") };
+    dm.dbMainData.Connect();
+    dm.UserName = QStringLiteral("RAAMATUPIDAJA");
+    dm.UserCode = dm.UserName.leftJustified(10, QLatin1Char(' '));
+    dm.MainCS = QStringLiteral("UTF8");
+    dm.DataDir = dir() + QLatin1Char('/');
+    dm.OpenCompany(QStringLiteral("DEMO1"), dm.UserName, QString(), QStringLiteral("ACCOUNTANT"), 0);
+    ASSERT_TRUE(dm.CompanyOpen);
+    auto company = connect(file("DEMO1.fdb"), QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("ACCOUNTANT"));
+    auto common = connect(file("tolvar.fdb"), QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("ACCOUNTANT"));
+    const int type = selectRows(*common,
+        QStringLiteral(
+            "SELECT TSD_ARU_TYYP_ID FROM TSD_ARU_TYYP WHERE KPLAAN_ID = 'EE' AND TSD_ARU_KLASS = 1"))
+                         .value(0)
+                         .value(0)
+                         .toInt();
+    ASSERT_GT(type, 0);
+
+    for (const QDate &month : admin::demoDeclarationMonths(QDate::currentDate())) {
+        SCOPED_TRACE(month.toString(Qt::ISODate).toStdString());
+        const QDate last = month.addMonths(1).addDays(-1);
+        // Sub-account -> the gross paid in the month.
+        QMap<int, double> paid;
+        if (month >= admin::DemoPayHistoryFrom()) {
+            for (const auto &r : selectRows(*company,
+                     QStringLiteral(
+                         "SELECT S.ALLKONTO_NR, SUM(T.SUM_VAL) FROM PALGAORDERI_HEAD O JOIN "
+                         "PALGAORDERI_TASUD_TSD T ON T.PALGAORDERI_HEAD_ID = O.PALGAORDERI_HEAD_ID "
+                         "JOIN ISIKU_AK_SEOS S ON S.I_K_ID = O.I_K_ID WHERE O.STATE = 0 AND "
+                         "O.KINNITATUD IS NOT NULL AND O.MAKSE_KUUP BETWEEN '%1' AND '%2' GROUP BY 1")
+                         .arg(month.toString(Qt::ISODate), last.toString(Qt::ISODate))))
+                paid[r[0].toInt()] = r[1].toDouble();
+        } else {
+            for (const admin::DemoPerson &p : admin::demoPersons())
+                paid[p.subAccount()] = admin::demoPay(p, month).gross / 100.0;
+        }
+        ASSERT_FALSE(paid.isEmpty());
+
+        TdmTsdAru tsd(dm);
+        tsd.Kuu = month.month();
+        tsd.Aasta = month.year();
+        tsd.AruTyypId = type;
+        tsd.EsitusValuuta = QStringLiteral("EUR");
+        tsd.Title = QStringLiteral("TSD: %1").arg(month.toString(QStringLiteral("MM/yyyy")));
+        tsd.CalcLisa1(month, last);
+        EXPECT_TRUE(tsd.Errors.isEmpty()) << tsd.Errors.join('\n').toStdString();
+        QMap<int, double> declared;
+        for (tsd.tamLisa1.First(); !tsd.tamLisa1.Eof(); tsd.tamLisa1.Next())
+            declared[tsd.tamLisa1.FieldByName(QStringLiteral("ALLKONTO_NR"))->AsInteger()]
+                += tsd.tamLisa1.FieldByName(QStringLiteral("Summa"))->AsFloat();
+        EXPECT_EQ(declared.keys(), paid.keys());
+        for (auto it = paid.cbegin(); it != paid.cend(); ++it)
+            EXPECT_NEAR(declared.value(it.key()), it.value(), 0.005) << it.key();
+    }
+    dm.CloseCompany();
+    SetExeDir(QString());
 }
 
 // The bank-statement import is ready in every demo company: the shipped
