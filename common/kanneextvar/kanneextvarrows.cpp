@@ -160,17 +160,15 @@ void TdmKanneExtVar::MakeRida(const TRowDesc &row)
     double dSum = 0, kSum = 0;
     if (onDeebet || onKreedit) {
         const double kurss = GetReaKurss();
-        if (onDeebet) {
-            dSum = RoundMoney(dVal * kurss);
-            RowParam("D_SUM_VAL").setAsFloat(dVal);
-            RowParam("D_SUM").setAsFloat(dSum);
-        }
-        if (onKreedit) {
-            kSum = RoundMoney(kurss * kVal);
-            RowParam("K_SUM_VAL").setAsFloat(kVal);
-            RowParam("K_SUM").setAsFloat(kSum);
-        }
+        if (onDeebet) dSum = RoundMoney(dVal * kurss);
+        if (onKreedit) kSum = RoundMoney(kurss * kVal);
     }
+    // The side a row does not use holds 0, as every other entry's rows do:
+    // the journal's sums and the reports' filters never meet a NULL there.
+    RowParam("D_SUM_VAL").setAsFloat(dVal);
+    RowParam("D_SUM").setAsFloat(dSum);
+    RowParam("K_SUM_VAL").setAsFloat(kVal);
+    RowParam("K_SUM").setAsFloat(kSum);
     Jooksvad.TotalD += dSum;
     Jooksvad.TotalK += kSum;
     Jooksvad.CurrentD += dSum;

@@ -20,6 +20,7 @@
 #include "programs/tolvar-admin/demopartnerprices.h"
 #include "programs/tolvar-admin/demopayaccruals.h"
 #include "programs/tolvar-admin/demopaycardkind.h"
+#include "programs/tolvar-admin/demopaycards.h"
 #include "programs/tolvar-admin/demopayhistory.h"
 #include "programs/tolvar-admin/demopaymonth.h"
 #include "programs/tolvar-admin/demopayposting.h"
@@ -63,6 +64,7 @@
 #include <QFileInfo>
 #include <QMap>
 #include <QSaveFile>
+#include <QSet>
 #include <QVariant>
 #include <QXmlStreamWriter>
 
@@ -1082,9 +1084,49 @@ QList<DemoEntry> summaryEntries()
     return entries;
 }
 
-// The wages of the declaration months per employee on the employee's
-// sub-account, paid out at the month's end, a fringe benefit with its
-// taxes, a donation and a reception; the taxes stay due to the tax board.
+// The pay of a month before the payroll program kept it, per employee on
+// the employee's sub-account, paid out at the month's end; the taxes stay
+// due to the tax board.
+QList<DemoEntry> payEntries(const QDate &month)
+{
+    using namespace declarationaccounts;
+    const QDate end = month.addMonths(1).addDays(-1);
+    const QString monthName = end.toString(QStringLiteral("MM.yyyy"));
+    const int document = 700 + month.year() % 100 * 12 + month.month();
+    DemoEntry wages { end, document, QString(), QStringLiteral("Palgaarvestus, ") + monthName, {}, {} };
+    DemoEntry payout { end, document + 50, QString(), QStringLiteral("Palga väljamaks, ") + monthName, {},
+        {} };
+    for (const DemoPerson &p : demoPersons()) {
+        const DemoPay pay = demoPay(p, month);
+        const QString name = p.firstName + QLatin1Char(' ') + p.lastName;
+        const int sub = p.subAccount();
+        wages.rows << DemoRow { Wages, euros(pay.gross), 0, QStringLiteral("Põhipalk: ") + name, sub }
+                   << DemoRow { WagesDue, 0, euros(pay.gross), QStringLiteral("Arvestatud palk"), sub }
+                   << DemoRow { WagesDue, euros(pay.pension), 0, QStringLiteral("Kogumispension"), sub }
+                   << DemoRow { PensionDue, 0, euros(pay.pension), QStringLiteral("Kogumispension"), sub }
+                   << DemoRow { WagesDue, euros(pay.unemploymentPerson), 0,
+                          QStringLiteral("Töötuskindlustusmakse"), sub }
+                   << DemoRow { UnemploymentPersonDue, 0, euros(pay.unemploymentPerson),
+                          QStringLiteral("Töötuskindlustusmakse"), sub }
+                   << DemoRow { WagesDue, euros(pay.incomeTax), 0, QStringLiteral("Tulumaks"), sub }
+                   << DemoRow { IncomeTaxDue, 0, euros(pay.incomeTax), QStringLiteral("Tulumaks"), sub }
+                   << DemoRow { SocialTaxCost, euros(pay.socialTax), 0, QStringLiteral("Sotsiaalmaks") }
+                   << DemoRow { SocialTaxDue, 0, euros(pay.socialTax), QStringLiteral("Sotsiaalmaks"), sub }
+                   << DemoRow { UnemploymentCost, euros(pay.unemploymentEmployer), 0,
+                          QStringLiteral("Töötuskindlustusmakse (tööandja)") }
+                   << DemoRow { UnemploymentEmployerDue, 0, euros(pay.unemploymentEmployer),
+                          QStringLiteral("Töötuskindlustusmakse (tööandja)"), sub };
+        payout.rows << DemoRow { WagesDue, euros(pay.net()), 0, QStringLiteral("Väljamakse: ") + name, sub };
+        payout.rows << DemoRow { "1020", 0, euros(pay.net()), QStringLiteral("Pangast välja") };
+    }
+    return { wages, payout };
+}
+
+// What the declaration months book about pay: the wages of a month before
+// the payroll program kept it, a fringe benefit with its taxes, a donation
+// and a reception; the taxes stay due to the tax board. A month the
+// program keeps has its pay from the program's cards and orders only
+// (demopaycards.h), never from here as well.
 QList<DemoEntry> payrollEntries()
 {
     using namespace declarationaccounts;
@@ -1093,35 +1135,7 @@ QList<DemoEntry> payrollEntries()
         const QDate end = month.addMonths(1).addDays(-1);
         const QString monthName = end.toString(QStringLiteral("MM.yyyy"));
         const int document = 700 + month.year() % 100 * 12 + month.month();
-        DemoEntry wages { end, document, QString(), QStringLiteral("Palgaarvestus, ") + monthName, {}, {} };
-        DemoEntry payout { end, document + 50, QString(), QStringLiteral("Palga väljamaks, ") + monthName, {},
-            {} };
-        for (const DemoPerson &p : demoPersons()) {
-            const DemoPay pay = demoPay(p, month);
-            const QString name = p.firstName + QLatin1Char(' ') + p.lastName;
-            const int sub = p.subAccount();
-            wages.rows << DemoRow { Wages, euros(pay.gross), 0, QStringLiteral("Põhipalk: ") + name, sub }
-                       << DemoRow { WagesDue, 0, euros(pay.gross), QStringLiteral("Arvestatud palk"), sub }
-                       << DemoRow { WagesDue, euros(pay.pension), 0, QStringLiteral("Kogumispension"), sub }
-                       << DemoRow { PensionDue, 0, euros(pay.pension), QStringLiteral("Kogumispension"), sub }
-                       << DemoRow { WagesDue, euros(pay.unemploymentPerson), 0,
-                              QStringLiteral("Töötuskindlustusmakse"), sub }
-                       << DemoRow { UnemploymentPersonDue, 0, euros(pay.unemploymentPerson),
-                              QStringLiteral("Töötuskindlustusmakse"), sub }
-                       << DemoRow { WagesDue, euros(pay.incomeTax), 0, QStringLiteral("Tulumaks"), sub }
-                       << DemoRow { IncomeTaxDue, 0, euros(pay.incomeTax), QStringLiteral("Tulumaks"), sub }
-                       << DemoRow { SocialTaxCost, euros(pay.socialTax), 0, QStringLiteral("Sotsiaalmaks") }
-                       << DemoRow { SocialTaxDue, 0, euros(pay.socialTax), QStringLiteral("Sotsiaalmaks"),
-                              sub }
-                       << DemoRow { UnemploymentCost, euros(pay.unemploymentEmployer), 0,
-                              QStringLiteral("Töötuskindlustusmakse (tööandja)") }
-                       << DemoRow { UnemploymentEmployerDue, 0, euros(pay.unemploymentEmployer),
-                              QStringLiteral("Töötuskindlustusmakse (tööandja)"), sub };
-            payout.rows << DemoRow { WagesDue, euros(pay.net()), 0, QStringLiteral("Väljamakse: ") + name,
-                sub };
-            payout.rows << DemoRow { "1020", 0, euros(pay.net()), QStringLiteral("Pangast välja") };
-        }
-        entries << wages << payout;
+        if (month < DemoPayHistoryFrom()) entries << payEntries(month);
         // A gift card as a fringe benefit: its income tax is rate/(100 -
         // rate) of it, and social tax is due on both.
         const qint64 benefit = 10000;
@@ -1245,10 +1259,14 @@ QList<DemoEntry> demoEntries()
                     { "1020", 0, 12.5 + month, "Pangast välja" } },
                 {} });
         // The month's wages and the goods that left the stock, booked at its
-        // end as in the summary months.
+        // end as in the summary months. From the month the payroll program
+        // keeps on, the pay is its cards' and orders' alone; the document
+        // number stays taken, so that the later ones keep theirs.
         const QString monthName = monthEnd.toString(QStringLiteral("MM.yyyy"));
-        entries.append({ monthEnd, bankDocument++, QString(), QStringLiteral("Palgad, ") + monthName,
-            { { "7000", 4100, 0, "Palgad ja maksud" }, { "1020", 0, 4100, "Pangast välja" } }, {} });
+        if (monthEnd < DemoPayHistoryFrom())
+            entries.append({ monthEnd, bankDocument, QString(), QStringLiteral("Palgad, ") + monthName,
+                { { "7000", 4100, 0, "Palgad ja maksud" }, { "1020", 0, 4100, "Pangast välja" } }, {} });
+        ++bankDocument;
         const double goodsOut = 4600 + month * 150;
         entries.append(
             { monthEnd, 950 + month, QString(), QStringLiteral("Müüdud kaupade kulu, ") + monthName,
@@ -1262,19 +1280,6 @@ QList<DemoEntry> demoEntries()
     std::stable_sort(entries.begin(), entries.end(),
         [](const DemoEntry &a, const DemoEntry &b) { return a.date < b.date; });
     return entries;
-}
-
-// The balance of an account after all entries (a corrected entry counts
-// with its correction).
-qint64 bookBalanceCents(const QString &account)
-{
-    qint64 cents = 0;
-    for (const DemoEntry &e : demoEntries()) {
-        for (const DemoRow &r : e.corrected.isEmpty() ? e.rows : e.corrected) {
-            if (r.account == account) cents += std::llround((r.debit - r.credit) * 100);
-        }
-    }
-    return cents;
 }
 
 // --- filling ----------------------------------------------------------------------
@@ -1536,11 +1541,36 @@ QList<DemoInvoice> statementInvoices()
 
 // A camt.053.001.02 statement of the company's own account for the days
 // after the last booked one.
-QByteArray demoStatement()
+// The balance an account holds in the company's books up to a day, with
+// what the programs' modules posted on top of the demo's own entries.
+qint64 postedBalanceCents(const QString &companyPath, const QString &account, const QDate &until)
+{
+    db::Database database;
+    setupConnection(database, companyPath, Login());
+    database.Connect();
+    db::Transaction t(&database);
+    t.ensureStarted();
+    db::SqlStatement s(&t);
+    s.setSQL(
+        QStringLiteral("SELECT COALESCE(SUM(R.D_SUM), 0) - COALESCE(SUM(R.K_SUM), 0) FROM KANDE_READ R "
+                       "JOIN KANDE_HEAD H ON H.HEAD_ID = R.HEAD_ID WHERE R.STATE = 0 AND H.STATE = 0 AND "
+                       "R.KONTO_NR = :KONTO_NR AND H.KANDE_KUUP <= :KUNI"));
+    s.ParamByName(QStringLiteral("KONTO_NR")).setAsString(account);
+    s.ParamByName(QStringLiteral("KUNI")).setAsDate(until);
+    s.ExecQuery();
+    const qint64 cents = std::llround(s.AsFloat(0) * 100);
+    s.Close();
+    t.Commit();
+    database.Disconnect();
+    return cents;
+}
+
+// The statement opens with the bank account's balance in the books, so
+// that it is the books' own, whichever module posted to the account.
+QByteArray demoStatement(qint64 opening)
 {
     const QDate from = kBooksUntil.addDays(1);
     const QDate to = from.addDays(1);
-    const qint64 opening = bookBalanceCents(QStringLiteral("1020"));
     const QList<DemoInvoice> lines = statementInvoices();
     qint64 closing = opening;
     for (const DemoInvoice &inv : lines)
@@ -2656,7 +2686,7 @@ QString readIniValue(const QString &iniFile, const QString &section, const QStri
 // What the demo databases were made from: the schema scripts and the demo's
 // own data. A demo made from older scripts lacks what newer programs read,
 // so it is made again rather than left half usable.
-constexpr int kDemoDataVersion = 46;
+constexpr int kDemoDataVersion = 47;
 const char kStampFile[] = "demo.stamp";
 
 QByteArray demoStamp(const QString &schemaDir)
@@ -2722,9 +2752,14 @@ DemoResult makeDemo(const QString &dir, const QString &iniFile, const QString &s
         buildDatabase(DatabaseKind::Common, common, schemaDir, fillCommon);
         result.lines << QStringLiteral("Made the common database %1").arg(common);
     }
+    // The companies made by this run: what the programs' modules add on top
+    // of a company's books goes into those only, never twice into one that
+    // was there already.
+    QSet<QString> made;
     for (const DemoCompany &c : demoCompanies()) {
         const QString path = d.filePath(c.company.fileName);
         if (QFileInfo::exists(path)) continue;
+        made << c.company.code;
         buildDatabase(DatabaseKind::Company, path, schemaDir, [&c, &schemaDir](const QString &p) {
             addOptionalScripts(p, c, schemaDir);
             fillCompany(p, c);
@@ -2744,11 +2779,21 @@ DemoResult makeDemo(const QString &dir, const QString &iniFile, const QString &s
         }
         // The trading company's fixed assets, through the act module on the finished books.
         for (const DemoCompany &c : demoCompanies())
-            if (c.trades) result.lines << fillDemoAssets(common, folder, c.company.code);
+            if (c.trades && made.contains(c.company.code))
+                result.lines << fillDemoAssets(common, folder, c.company.code);
+        // Its pay month, through the payroll program's modules on the same books.
+        for (const DemoCompany &c : demoCompanies())
+            if (c.trades && made.contains(c.company.code))
+                result.lines << fillDemoPayMonthBooks(common, folder, c.company.code);
     }
     if (!QFileInfo::exists(statement)) {
         // Parsed back as every XML file written is, before it is saved.
-        const QByteArray bytes = demoStatement();
+        qint64 opening = 0;
+        for (const DemoCompany &c : demoCompanies())
+            if (c.trades)
+                opening
+                    = postedBalanceCents(d.filePath(c.company.fileName), QStringLiteral("1020"), kBooksUntil);
+        const QByteArray bytes = demoStatement(opening);
         const TXmlSchemaCheck check = CheckXmlWellFormed(bytes);
         if (!check.valid())
             throw AdminError(QStringLiteral("The bank statement is no XML: %1")

@@ -172,15 +172,19 @@ void fillTsd(db::Transaction &t, const QString &chartKind)
                            "SELGITUS, D_K) VALUES (:P0, 1, :P1, :P2, :P3, 0)"),
             { ++id, QString::fromLatin1(cell.symbol), QString::fromLatin1(cell.accounts),
                 QString::fromUtf8(cell.text) });
-    // Wages: the gross wage is the payment and every tax base; the taxes
-    // are the person's liabilities on their own accounts.
+    // Wages: the gross wage paid is the payment and every tax base. It is
+    // read where the pay orders clear the pay owed (the sum paid out and
+    // the taxes withheld), as the pay kinds' own settings name it, not on
+    // the wage expense, which holds what the cards accrued and the vacation
+    // reserve, neither of them a payment. The taxes are the person's
+    // liabilities on their own accounts.
     execDemo(t,
         QStringLiteral(
             "INSERT INTO TSD_L1_KOOD (TSD_L1_KOOD_ID, TSD_ARU_TYYP_ID, TULULIIK_KOOD, SELGITUS, "
             "FORMULA_STRING, SOTSMAKS_ALUNE_FORMULA, TOOTUS_K_ISIK_ALUNE_FORMULA, TULUMAKS_ALUNE_FORMULA, "
             "SOTSMAKS_FORMULA, TULUMAKS_FORMULA, KOGUM_PENS_FORMULA, TOOTUS_K_ISIK_FORMULA, "
             "TOOTUS_K_FIR_FORMULA) VALUES (1, 1, '10', :P0, :P1, :P1, :P1, :P1, :P2, :P3, :P4, :P5, :P6)"),
-        { QStringLiteral("Töötasu"), QString::fromLatin1(Wages), QString::fromLatin1(SocialTaxDue),
+        { QStringLiteral("Töötasu"), QString::fromLatin1(WagesDue), QString::fromLatin1(SocialTaxDue),
             QString::fromLatin1(IncomeTaxDue), QString::fromLatin1(PensionDue),
             QString::fromLatin1(UnemploymentPersonDue), QString::fromLatin1(UnemploymentEmployerDue) });
     keepGenerator(t, "TSD_ARU_TYYP_ID_GEN", 1);

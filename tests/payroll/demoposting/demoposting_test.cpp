@@ -156,6 +156,17 @@ protected:
         return v;
     }
 
+    // The entry's rows that leave an amount empty: each row uses one side
+    // and holds 0 on the other, in both currencies, as every entry does.
+    int emptyAmounts(int headId)
+    {
+        return firstValue(
+            QStringLiteral("SELECT COUNT(*) FROM KANDE_READ WHERE HEAD_ID = %1 AND (D_SUM IS NULL "
+                           "OR K_SUM IS NULL OR D_SUM_VAL IS NULL OR K_SUM_VAL IS NULL)")
+                .arg(headId))
+            .toInt();
+    }
+
     // The entry's rows as the day book shows them for the card's month and
     // document type: "account sub-account debit credit", in row order.
     QStringList dayBookRows(
@@ -224,6 +235,7 @@ TEST_F(DemoPosting, AConfirmedCardIsInTheDayBookPerPayKindOnThePersonsSubAccount
             51);
         QString explanation;
         EXPECT_EQ(dayBookRows(head, &explanation), c.rows);
+        EXPECT_EQ(emptyAmounts(head), 0);
         EXPECT_EQ(explanation, QStringLiteral("Palgaarvestus: ") + QString::fromUtf8(c.name));
         EXPECT_DOUBLE_EQ(
             firstValue(
@@ -358,6 +370,7 @@ TEST_F(DemoPosting, APaidOrderClearsThePayOwedAndBooksEachTaxToItsLiability)
             "2310 503 0.00 259.56", "7100 0 643.50 0.00", "2340 503 0.00 643.50", "7110 0 15.60 0.00",
             "2335 503 0.00 15.60" }));
     EXPECT_EQ(explanation, QStringLiteral("Palgaorder: Kadri Kuusk"));
+    EXPECT_EQ(emptyAmounts(entry), 0);
     // Her employer's taxes are costs of the warehouse, where she works.
     EXPECT_EQ(firstValue(QStringLiteral(
                              "SELECT LIST(T, ', ') FROM (SELECT KONTO_NR || ' ' || COALESCE(OBJKL_KOOD, '-') "

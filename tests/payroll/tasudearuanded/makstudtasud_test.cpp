@@ -25,6 +25,7 @@
 #include "platform/db/transaction.h"
 #include "platform/ui/scripteduiservice.h"
 #include "programs/tolvar-admin/admin.h"
+#include "programs/tolvar-admin/demopaycards.h"
 #include "tests/support/testsupport.h"
 
 #include <QAbstractButton>
@@ -34,6 +35,7 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
+#include <set>
 
 namespace makstudtasudtest
 {
@@ -204,10 +206,13 @@ protected:
     // The demo's November as a bookkeeper takes it to the books: every
     // card computed and confirmed, its unpaid sums made into orders paid on
     // the 10th of December, paid by transfer from the company's account and
-    // confirmed.
+    // confirmed. The demo paid its two persons of the tax returns itself,
+    // on 30 November: their cards are left as they are and have nothing
+    // unpaid.
     void payTheMonth()
     {
         if (monthPaid) return;
+        const int others = 12 - int(admin::demoPaidPersons().size());
         TPalgaPerArvutParams p;
         p.periodId = novemberId();
         p.periodStart = QDate(2026, 11, 1);
@@ -216,8 +221,9 @@ protected:
             TdmTooGraafikud tooajad(*palk);
             TPerioodiArvutus arvutus(*palk, tooajad);
             ASSERT_TRUE(arvutus.ArvutaPerioodiKaardid(p)) << boxes->texts().join('\n').toStdString();
-            ASSERT_EQ(arvutus.Tulemus().Kaardid.size(), 12)
+            ASSERT_EQ(arvutus.Tulemus().Kaardid.size(), others)
                 << arvutus.Tulemus().Vead.join('\n').toStdString();
+            ASSERT_EQ(arvutus.Tulemus().Kinnitatud.size(), admin::demoPaidPersons().size());
             for (int card : arvutus.Tulemus().Kaardid)
                 ASSERT_TRUE(arvutus.KinnitaKaart(card)) << "card " << card;
         }
@@ -228,11 +234,11 @@ protected:
                 koostaja.SeaMaksame(i, QStringLiteral("kõik"));
         const QList<int> orders
             = koostaja.Koosta({ QDate(2026, 11, 30), QDate(2026, 12, 10), QDate(2026, 12, 10) });
-        ASSERT_EQ(orders.size(), 12);
+        ASSERT_EQ(orders.size(), others);
 
         TdmPalgaMaksmine maksmine(*palk);
         maksmine.Taida(QDate(2026, 12, 10), false);
-        ASSERT_EQ(maksmine.Maksed.size(), 12);
+        ASSERT_EQ(maksmine.Maksed.size(), others);
         ASSERT_FALSE(maksmine.OmadKontod.isEmpty());
         QList<int> all;
         for (int i = 0; i < maksmine.Maksed.size(); ++i)
@@ -243,7 +249,7 @@ protected:
         int counter = 0;
         maksmine.SeaVmDokAttrKoigile(all, maksmine.Ylekanne, counter, true, false, -1, QString());
         QStringList vead;
-        ASSERT_EQ(maksmine.Kinnita(vead), 12) << vead.join('\n').toStdString();
+        ASSERT_EQ(maksmine.Kinnita(vead), others) << vead.join('\n').toStdString();
         monthPaid = true;
     }
 
@@ -343,25 +349,28 @@ TEST_F(MakstudTasud, TheMonthsTaxesPerKindAreTheOrdersTaxRowsAndTheTaxReturns)
             .toDouble(),
         0.005);
 
-    // The return of December, when the pay was paid and posted: its annex 1
-    // per tax, all persons together.
-    TdmTsdAru tsd(*dm);
-    tsd.Kuu = 12;
-    tsd.Aasta = 2026;
-    tsd.AruTyypId = 1;
-    tsd.EsitusValuuta = QStringLiteral("EUR");
-    tsd.Title = QStringLiteral("TSD: 12/2026");
-    tsd.CalcLisa1(QDate(2026, 12, 1), QDate(2026, 12, 31));
+    // The returns of November and December, when the pay was paid and
+    // posted: their annex 1 per tax, all persons together.
     const struct {
         const char *field, *code;
     } annex[] = { { "Tm", "0001" }, { "Tk", "0003" }, { "Kp", "0004" }, { "Sm", "0005" }, { "Ttk", "0009" } };
     std::map<QString, double> returned;
-    for (tsd.tamLisa1.First(); !tsd.tamLisa1.Eof(); tsd.tamLisa1.Next())
-        for (const auto &a : annex)
-            returned[QLatin1String(a.code)] += cell(tsd.tamLisa1, QLatin1String(a.field));
+    for (const int month : { 11, 12 }) {
+        TdmTsdAru tsd(*dm);
+        tsd.Kuu = month;
+        tsd.Aasta = 2026;
+        tsd.AruTyypId = 1;
+        tsd.EsitusValuuta = QStringLiteral("EUR");
+        tsd.Title = QStringLiteral("TSD: %1/2026").arg(month);
+        const QDate first(2026, month, 1);
+        tsd.CalcLisa1(first, first.addMonths(1).addDays(-1));
+        EXPECT_TRUE(tsd.Errors.isEmpty()) << tsd.Errors.join('\n').toStdString();
+        for (tsd.tamLisa1.First(); !tsd.tamLisa1.Eof(); tsd.tamLisa1.Next())
+            for (const auto &a : annex)
+                returned[QLatin1String(a.code)] += cell(tsd.tamLisa1, QLatin1String(a.field));
+    }
     for (const auto &a : annex)
-        EXPECT_NEAR(reported[QLatin1String(a.code)], returned[QLatin1String(a.code)], 0.005)
-            << a.field << " " << tsd.Errors.join('\n').toStdString();
+        EXPECT_NEAR(reported[QLatin1String(a.code)], returned[QLatin1String(a.code)], 0.005) << a.field;
 }
 
 // Each grouping sums the same orders; grouping 3 has a line per order with
@@ -401,9 +410,14 @@ TEST_F(MakstudTasud, EveryGroupingSumsTheSameOrdersAndTheDetailsFollowTheLine)
         EXPECT_EQ(count, c.lines);
         if (*c.shown) EXPECT_TRUE(lines.FindField(QLatin1String(c.shown))) << c.shown;
         if (c.grouping == mgMakseKuu) {
-            lines.First();
-            EXPECT_EQ(lines.FieldByName(QStringLiteral("AASTA"))->AsInteger(), 2026);
-            EXPECT_EQ(lines.FieldByName(QStringLiteral("KUU"))->AsInteger(), 12);
+            // The demo's own orders in November, the month's others in
+            // December.
+            std::set<int> months;
+            for (lines.First(); !lines.Eof(); lines.Next()) {
+                EXPECT_EQ(lines.FieldByName(QStringLiteral("AASTA"))->AsInteger(), 2026);
+                months.insert(lines.FieldByName(QStringLiteral("KUU"))->AsInteger());
+            }
+            EXPECT_EQ(months, (std::set<int> { 11, 12 }));
         }
         if (c.grouping == mgOrderid) {
             // The line names the card the order paid, and a double click

@@ -1,10 +1,13 @@
 // The demo installation, the ini file it writes and the command line.
 
+#include "common/dbcore/maindata.h"
 #include "common/declarations/kmdinf.h"
+#include "common/declarations/tsdaru.h"
 #include "common/docdesc/postingdesc.h"
 #include "common/docdesc/screenform.h"
 #include "common/finders/filtertext.h"
 #include "common/shell/evaluator.h"
+#include "common/shell/inifiles.h"
 #include "common/statements/aruanne.h"
 #include "common/statements/arucache.h"
 #include "common/statements/calcaruanne.h"
@@ -16,6 +19,9 @@
 #include "programs/tolvar-admin/admin.h"
 #include "programs/tolvar-admin/demodeclarations.h"
 #include "programs/tolvar-admin/demofi.h"
+#include "programs/tolvar-admin/demopaycards.h"
+#include "programs/tolvar-admin/demopayhistory.h"
+#include "programs/tolvar-admin/demopaymonth.h"
 #include "programs/tolvar-admin/importlibs.h"
 #include "tests/programs/tolvar-admin/demosuite.h"
 #include "tests/support/testsupport.h"
@@ -31,6 +37,7 @@
 #include <QStandardPaths>
 #include <QXmlStreamReader>
 #include <gtest/gtest.h>
+#include <tuple>
 
 using testsupport::CliRun;
 using testsupport::readAll;
@@ -228,6 +235,234 @@ TEST_F(Demo, CompanyHasPostedBalancedEntries)
     auto other = connect(file("DEMO2.fdb"), QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("ACCOUNTANT"));
     EXPECT_EQ(selectColumn(*other, QStringLiteral("SELECT COUNT(*) FROM KANDE_HEAD WHERE STATE = 0")),
         QStringList { QString::number(admin::demoFiEntries().size()) });
+}
+
+// The pay of the months the payroll program keeps is in the books once, and
+// only from its documents: per pay period the wage expense on the pay
+// kinds' expense accounts is what the confirmed cards accrued, each card
+// with one valid entry; per person the pay owed is what the confirmed
+// cards accrued less what the confirmed orders paid, and the tax
+// liabilities hold what those orders charged; the income and social tax
+// return's annex 1 reads each person's payments and taxes of the month as
+// the orders paid them. No journal amount is NULL.
+TEST_F(Demo, PayIsInTheBooksOnceFromThePayrollDocuments)
+{
+    auto common = connect(file("tolvar.fdb"), QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("ACCOUNTANT"));
+    auto company = connect(file("DEMO1.fdb"), QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("ACCOUNTANT"));
+    const auto value = [&](db::Database &d, const QString &sql) {
+        return selectRows(d, sql).value(0).value(0).toDouble();
+    };
+    const auto iso = [](const QVariant &day) { return day.toDate().toString(Qt::ISODate); };
+    EXPECT_EQ(value(*company,
+                  QStringLiteral("SELECT COUNT(*) FROM KANDE_READ WHERE D_SUM IS NULL OR K_SUM IS NULL OR "
+                                 "D_SUM_VAL IS NULL OR K_SUM_VAL IS NULL")),
+        0);
+
+    // A card or an order counts once it is confirmed and valid.
+    const QString card = QStringLiteral("C.STATE = 0 AND C.KINNITATUD IS NOT NULL");
+    const QString order = QStringLiteral("O.STATE = 0 AND O.KINNITATUD IS NOT NULL");
+    const QString kept = admin::DemoPayHistoryFrom().toString(Qt::ISODate);
+    // The demo's own month is computed, not left empty, and each card has
+    // its one valid entry.
+    EXPECT_EQ(
+        value(*company,
+            QStringLiteral("SELECT COUNT(*) FROM PALGA_AK_HEAD C JOIN PALGA_PERIOODID P ON P.P_PER_ID = "
+                           "C.P_PER_ID WHERE %1 AND P.P_PER_ALGUS = '%2'")
+                .arg(card, kept)),
+        admin::demoPaidPersons().size());
+    for (const auto &[origin, table, alias, condition] : { std::tuple { 51, "PALGA_AK_HEAD", "C", card },
+             std::tuple { 52, "PALGAORDERI_HEAD", "O", order } }) {
+        SCOPED_TRACE(origin);
+        const double documents = value(*company,
+            QStringLiteral("SELECT COUNT(*) FROM %1 %2 WHERE %3")
+                .arg(QLatin1String(table), QLatin1String(alias), condition));
+        EXPECT_GT(documents, 0);
+        EXPECT_EQ(
+            value(*company,
+                QStringLiteral("SELECT COUNT(*) FROM %1 %2 JOIN KANDE_HEAD K ON K.HEAD_ID = %2.KANDE_HEAD_ID "
+                               "WHERE %3 AND K.STATE = 0 AND K.PARITOLU = %4")
+                    .arg(QLatin1String(table), QLatin1String(alias), condition)
+                    .arg(origin)),
+            documents);
+        EXPECT_EQ(value(*company,
+                      QStringLiteral("SELECT COUNT(*) FROM KANDE_HEAD WHERE STATE = 0 AND PARITOLU = %1")
+                          .arg(origin)),
+            documents);
+    }
+
+    const QStringList expense = selectColumn(
+        *common, QStringLiteral("SELECT DISTINCT TRIM(TTLS_KULUKONTO) FROM TOOTASU_LIIGID_SISE"));
+    ASSERT_FALSE(expense.isEmpty());
+    for (const auto &p : selectRows(*company,
+             QStringLiteral("SELECT P_PER_ID, P_PER_ALGUS, P_PER_LOPP FROM PALGA_PERIOODID WHERE P_PER_ALGUS "
+                            ">= '%1' ORDER BY 2")
+                 .arg(kept))) {
+        SCOPED_TRACE(iso(p[1]).toStdString());
+        const double booked = value(*company,
+            QStringLiteral(
+                "SELECT COALESCE(SUM(D_SUM - K_SUM), 0) FROM KANDE_READ WHERE STATE = 0 AND KONTO_NR "
+                "IN ('%1') AND KANDE_KUUP BETWEEN '%2' AND '%3'")
+                .arg(expense.join(QStringLiteral("', '")), iso(p[1]), iso(p[2])));
+        const double accrued = value(*company,
+            QStringLiteral(
+                "SELECT COALESCE(SUM(T.ARVESTATUD_VAL), 0) FROM PALGA_AK_HEAD C JOIN PALGA_AK_KOOND T "
+                "ON T.PALGA_AK_HEAD_ID = C.PALGA_AK_HEAD_ID WHERE %1 AND C.P_PER_ID = %2")
+                .arg(card, p[0].toString()));
+        EXPECT_NEAR(booked, accrued, 0.001);
+    }
+
+    // Per person: the pay owed, and the taxes the orders charged, on the
+    // person's own sub-account of each liability.
+    const QMap<QString, QString> liabilities { { QStringLiteral("0001"), QStringLiteral("2310") },
+        { QStringLiteral("0004"), QStringLiteral("2320") },
+        { QStringLiteral("0003"), QStringLiteral("2330") },
+        { QStringLiteral("0009"), QStringLiteral("2335") },
+        { QStringLiteral("0005"), QStringLiteral("2340") } };
+    for (const auto &person : selectRows(
+             *company, QStringLiteral("SELECT S.I_K_ID, S.ALLKONTO_NR FROM ISIKU_AK_SEOS S ORDER BY 1"))) {
+        SCOPED_TRACE(person[0].toInt());
+        const auto owed = [&](const QString &account, const QString &from) {
+            return value(*company,
+                QStringLiteral("SELECT COALESCE(SUM(K_SUM - D_SUM), 0) FROM KANDE_READ WHERE STATE = 0 AND "
+                               "KONTO_NR = '%1' AND ALLKONTO_NR = %2 AND KANDE_KUUP >= '%3'")
+                    .arg(account, person[1].toString(), from));
+        };
+        const double accrued = value(*company,
+            QStringLiteral(
+                "SELECT COALESCE(SUM(T.ARVESTATUD_VAL), 0) FROM PALGA_AK_HEAD C JOIN PALGA_AK_KOOND T "
+                "ON T.PALGA_AK_HEAD_ID = C.PALGA_AK_HEAD_ID WHERE %1 AND C.I_K_ID = %2")
+                .arg(card, person[0].toString()));
+        const double paid = value(*company,
+            QStringLiteral(
+                "SELECT COALESCE(SUM(R.SUM_VAL), 0) FROM PALGAORDERI_HEAD O JOIN PALGAORDERI_READ R ON "
+                "R.PALGAORDERI_HEAD_ID = O.PALGAORDERI_HEAD_ID WHERE %1 AND O.I_K_ID = %2")
+                .arg(order, person[0].toString()));
+        // The months before the program each cleared what they owed.
+        EXPECT_NEAR(owed(QStringLiteral("2300"), QStringLiteral("2025-01-01")), accrued - paid, 0.001);
+        for (auto it = liabilities.cbegin(); it != liabilities.cend(); ++it) {
+            SCOPED_TRACE(it.key().toStdString());
+            const double charged = value(*company,
+                QStringLiteral(
+                    "SELECT COALESCE(SUM(M.SUM_VAL), 0) FROM PALGAORDERI_HEAD O JOIN PALGAORDERI_MAKSUD "
+                    "M ON M.PALGAORDERI_HEAD_ID = O.PALGAORDERI_HEAD_ID WHERE %1 AND O.I_K_ID = %2 AND "
+                    "M.ML_KOOD = '%3'")
+                    .arg(order, person[0].toString(), it.key()));
+            EXPECT_NEAR(owed(it.value(), kept), charged, 0.001);
+        }
+    }
+
+    // Annex 1 of the month the demo pays: per person the payments on the
+    // accounts of the wage kind's row and each tax on its own, against the
+    // orders paid in the month.
+    const QDate month = admin::DemoPayMonth(), last = month.addMonths(1).addDays(-1);
+    const auto annex = selectRows(*common,
+        QStringLiteral(
+            "SELECT K.FORMULA_STRING, K.SOTSMAKS_FORMULA, K.TULUMAKS_FORMULA, K.KOGUM_PENS_FORMULA, "
+            "K.TOOTUS_K_ISIK_FORMULA, K.TOOTUS_K_FIR_FORMULA FROM TSD_L1_KOOD K JOIN TSD_ARU_TYYP T ON "
+            "T.TSD_ARU_TYYP_ID = K.TSD_ARU_TYYP_ID WHERE T.KPLAAN_ID = 'EE' AND T.TSD_ARU_KLASS = 1 "
+            "AND K.TULULIIK_KOOD = '10'"));
+    ASSERT_EQ(annex.size(), 1);
+    const char *taxKinds[] = { nullptr, "0005", "0001", "0004", "0003", "0009" };
+    const QString inMonth = QStringLiteral("BETWEEN '%1' AND '%2'")
+                                .arg(month.toString(Qt::ISODate), last.toString(Qt::ISODate));
+    int declared = 0;
+    for (const auto &person : selectRows(
+             *company, QStringLiteral("SELECT S.I_K_ID, S.ALLKONTO_NR FROM ISIKU_AK_SEOS S ORDER BY 1"))) {
+        SCOPED_TRACE(person[0].toInt());
+        for (int column = 0; column < int(std::size(taxKinds)); ++column) {
+            const QString filter
+                = FilterTextToSQL(annex[0][column].toString(), QStringLiteral("KONTO_NR"), true, fvkText);
+            const double read = value(*company,
+                QStringLiteral("SELECT COALESCE(SUM(%1), 0) FROM KANDE_READ WHERE STATE = 0 AND (%2) AND "
+                               "ALLKONTO_NR = %3 AND KANDE_KUUP %4")
+                    .arg(column == 0 ? QStringLiteral("D_SUM") : QStringLiteral("K_SUM - D_SUM"), filter,
+                        person[1].toString(), inMonth));
+            const double ordered = column == 0
+                ? value(*company,
+                    QStringLiteral("SELECT COALESCE(SUM(R.SUM_VAL), 0) FROM PALGAORDERI_HEAD O JOIN "
+                                   "PALGAORDERI_TASUD_TSD R ON R.PALGAORDERI_HEAD_ID = O.PALGAORDERI_HEAD_ID "
+                                   "WHERE %1 AND O.I_K_ID = %2 AND O.MAKSE_KUUP %3")
+                        .arg(order, person[0].toString(), inMonth))
+                : value(*company,
+                    QStringLiteral(
+                        "SELECT COALESCE(SUM(M.SUM_VAL), 0) FROM PALGAORDERI_HEAD O JOIN "
+                        "PALGAORDERI_MAKSUD_TSD M ON M.PALGAORDERI_HEAD_ID = O.PALGAORDERI_HEAD_ID "
+                        "WHERE %1 AND O.I_K_ID = %2 AND O.MAKSE_KUUP %3 AND M.ML_KOOD = '%4'")
+                        .arg(order, person[0].toString(), inMonth, QLatin1String(taxKinds[column])));
+            EXPECT_NEAR(read, ordered, 0.001) << annex[0][column].toString().toStdString();
+            if (column == 0 && ordered > 0) ++declared;
+        }
+    }
+    EXPECT_EQ(declared, admin::demoPaidPersons().size());
+}
+
+// The income and social tax return's annex 1, as the return computes it,
+// declares each person's wages of a declaration month once: a month the
+// payroll program keeps as its orders paid them in the month, a month
+// before it as the demo booked them.
+TEST_F(Demo, TheTaxReturnsAnnexPaysEachPersonsWagesOnce)
+{
+    ui::ScopedService<ui::ScriptedUiService> boxes;
+    SetExeDir(tmp->filePath(QStringLiteral("bin")));
+    TdmTolvarMainData dm;
+    dm.dbMainData.DatabaseName = file("tolvar.fdb");
+    dm.dbMainData.Params = QStringList { QStringLiteral("user_name=RAAMATUPIDAJA"),
+        QStringLiteral("sql_role_name=ACCOUNTANT"), QStringLiteral("lc_ctype=UTF8") };
+    dm.dbMainData.Connect();
+    dm.UserName = QStringLiteral("RAAMATUPIDAJA");
+    dm.UserCode = dm.UserName.leftJustified(10, QLatin1Char(' '));
+    dm.MainCS = QStringLiteral("UTF8");
+    dm.DataDir = dir() + QLatin1Char('/');
+    dm.OpenCompany(QStringLiteral("DEMO1"), dm.UserName, QString(), QStringLiteral("ACCOUNTANT"), 0);
+    ASSERT_TRUE(dm.CompanyOpen);
+    auto company = connect(file("DEMO1.fdb"), QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("ACCOUNTANT"));
+    auto common = connect(file("tolvar.fdb"), QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("ACCOUNTANT"));
+    const int type = selectRows(*common,
+        QStringLiteral(
+            "SELECT TSD_ARU_TYYP_ID FROM TSD_ARU_TYYP WHERE KPLAAN_ID = 'EE' AND TSD_ARU_KLASS = 1"))
+                         .value(0)
+                         .value(0)
+                         .toInt();
+    ASSERT_GT(type, 0);
+
+    for (const QDate &month : admin::demoDeclarationMonths(QDate::currentDate())) {
+        SCOPED_TRACE(month.toString(Qt::ISODate).toStdString());
+        const QDate last = month.addMonths(1).addDays(-1);
+        // Sub-account -> the gross paid in the month.
+        QMap<int, double> paid;
+        if (month >= admin::DemoPayHistoryFrom()) {
+            for (const auto &r : selectRows(*company,
+                     QStringLiteral(
+                         "SELECT S.ALLKONTO_NR, SUM(T.SUM_VAL) FROM PALGAORDERI_HEAD O JOIN "
+                         "PALGAORDERI_TASUD_TSD T ON T.PALGAORDERI_HEAD_ID = O.PALGAORDERI_HEAD_ID "
+                         "JOIN ISIKU_AK_SEOS S ON S.I_K_ID = O.I_K_ID WHERE O.STATE = 0 AND "
+                         "O.KINNITATUD IS NOT NULL AND O.MAKSE_KUUP BETWEEN '%1' AND '%2' GROUP BY 1")
+                         .arg(month.toString(Qt::ISODate), last.toString(Qt::ISODate))))
+                paid[r[0].toInt()] = r[1].toDouble();
+        } else {
+            for (const admin::DemoPerson &p : admin::demoPersons())
+                paid[p.subAccount()] = admin::demoPay(p, month).gross / 100.0;
+        }
+        ASSERT_FALSE(paid.isEmpty());
+
+        TdmTsdAru tsd(dm);
+        tsd.Kuu = month.month();
+        tsd.Aasta = month.year();
+        tsd.AruTyypId = type;
+        tsd.EsitusValuuta = QStringLiteral("EUR");
+        tsd.Title = QStringLiteral("TSD: %1").arg(month.toString(QStringLiteral("MM/yyyy")));
+        tsd.CalcLisa1(month, last);
+        EXPECT_TRUE(tsd.Errors.isEmpty()) << tsd.Errors.join('\n').toStdString();
+        QMap<int, double> declared;
+        for (tsd.tamLisa1.First(); !tsd.tamLisa1.Eof(); tsd.tamLisa1.Next())
+            declared[tsd.tamLisa1.FieldByName(QStringLiteral("ALLKONTO_NR"))->AsInteger()]
+                += tsd.tamLisa1.FieldByName(QStringLiteral("Summa"))->AsFloat();
+        EXPECT_EQ(declared.keys(), paid.keys());
+        for (auto it = paid.cbegin(); it != paid.cend(); ++it)
+            EXPECT_NEAR(declared.value(it.key()), it.value(), 0.005) << it.key();
+    }
+    dm.CloseCompany();
+    SetExeDir(QString());
 }
 
 // The bank-statement import is ready in every demo company: the shipped

@@ -78,12 +78,14 @@ void setChecked(QWidget &dialog, const char *name, bool on)
 }
 
 // The month's cards the road computed, taken away again when the demo had
-// none before it, so that the roads after it meet the month as it was.
+// none of them before it, so that the roads after it meet the month as it
+// was; the cards the demo confirmed and paid itself stay.
 struct ComputedCards {
     bool hadCards = false;
     const QString november = QStringLiteral(
         "(SELECT H.PALGA_AK_HEAD_ID FROM PALGA_AK_HEAD H JOIN PALGA_PERIOODID P ON P.P_PER_ID = H.P_PER_ID "
-        "WHERE P.P_PER_ALGUS = '2026-11-01' AND P.P_PER_LOPP = '2026-11-30')");
+        "WHERE P.P_PER_ALGUS = '2026-11-01' AND P.P_PER_LOPP = '2026-11-30' AND %1)")
+                                 .arg(notDemoPaid(QStringLiteral("H.I_K_ID")));
     explicit ComputedCards(road::Sindor &sindor)
     {
         hadCards = sindor
@@ -114,11 +116,11 @@ TEST(SindorRoad, TheAccruedPayReportShowsTheMonthsCardsPerPersonAndPayKind)
     const ComputedCards computed(sindor);
 
     // The month's cards, computed as the pay run computes them.
-    sindor.boxes().answer(QStringLiteral("OK"), [&](QWidget &dialog) {
+    sindor.boxes().answer(QStringLiteral("OK"), thenDemoPaidWarning(sindor, [&](QWidget &dialog) {
         auto *edit = dialog.findChild<TEditBtn *>(QStringLiteral("edPalgaPerFilt"));
         ASSERT_TRUE(edit);
         if (edit->text() != kNovember) chooseListedPeriod(sindor, dialog, kNovember);
-    });
+    }));
     sindor.menu({ QStringLiteral("Tööprotsess"), QStringLiteral("Palgaperioodid"),
         QStringLiteral("Arvuta perioodi arvestuskaardid") });
     ASSERT_EQ(sindor.boxes().pending(), 0) << seen(sindor).toStdString();
@@ -239,8 +241,8 @@ TEST(SindorRoad, TheAccruedPayReportShowsTheMonthsCardsPerPersonAndPayKind)
     if (QWidget *card = sindor.main().FindPalgaArvestKaartWindow(head)) road::closeWindow(*card);
     road::closeWindow(*report);
 
-    // Only confirmed cards: the month's cards are not, so the month is not
-    // there.
+    // Only confirmed cards: of the month's, only those the demo confirmed
+    // and paid itself.
     sindor.boxes().clearSeen();
     sindor.boxes().answer(QStringLiteral("OK"), [&](QWidget &dialog) {
         setChecked(dialog, "cbAruPalgaDokAinultKinnitatud", true);
@@ -250,8 +252,16 @@ TEST(SindorRoad, TheAccruedPayReportShowsTheMonthsCardsPerPersonAndPayKind)
     ASSERT_EQ(sindor.boxes().pending(), 0) << seen(sindor).toStdString();
     report = sindor.activeWindow();
     ASSERT_TRUE(report);
-    EXPECT_FALSE(road::column(*grid(*report, "DBGrid1"), QStringLiteral("Perioodi algus"))
-                     .contains(QStringLiteral("01.11.2026")));
+    QAbstractItemView &confirmedPeriods = *grid(*report, "DBGrid1");
+    const int november = int(road::column(confirmedPeriods, QStringLiteral("Perioodi algus"))
+                                 .indexOf(QStringLiteral("01.11.2026")));
+    ASSERT_GE(november, 0);
+    clickRow(confirmedPeriods, november);
+    QStringList confirmedNames;
+    for (const QString &name : road::column(*grid(*report, "DBGrid2"), QStringLiteral("Isiku nimi")))
+        confirmedNames << name.trimmed();
+    confirmedNames.sort();
+    EXPECT_EQ(confirmedNames, (QStringList { QStringLiteral("Jaan Kask"), QStringLiteral("Mari Tamm") }));
     road::closeWindow(*report);
 }
 

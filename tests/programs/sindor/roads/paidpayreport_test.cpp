@@ -74,8 +74,8 @@ TEST(SindorRoad, ThePaidPaySummaryOfTheMonthShowsEachPersonsOrdersAndTaxes)
 
     // The month's cards computed, confirmed and paid in full by orders paid
     // on the 7th of December.
-    sindor.boxes().answer(
-        QStringLiteral("OK"), [&](QWidget &dialog) { chooseListedPeriod(sindor, dialog, kNovember); });
+    sindor.boxes().answer(QStringLiteral("OK"),
+        thenDemoPaidWarning(sindor, [&](QWidget &dialog) { chooseListedPeriod(sindor, dialog, kNovember); }));
     sindor.menu({ QStringLiteral("Tööprotsess"), QStringLiteral("Palgaperioodid"),
         QStringLiteral("Arvuta perioodi arvestuskaardid") });
     ASSERT_EQ(sindor.boxes().pending(), 0) << seen(sindor).toStdString();
@@ -145,10 +145,17 @@ TEST(SindorRoad, ThePaidPaySummaryOfTheMonthShowsEachPersonsOrdersAndTaxes)
              "Kinnipeetud maksud", "Väljamakstud", "Maksud kokku", "0001", "0005" })
         EXPECT_TRUE(headers.contains(QString::fromUtf8(caption)))
             << caption << ": " << headers.join('|').toStdString();
-    EXPECT_EQ(road::column(*grid, QStringLiteral("Maksekuupäev")),
-        QStringList(people, QStringLiteral("07.12.2026")));
-    EXPECT_EQ(road::column(*grid, QStringLiteral("Makse seisund")),
-        QStringList(people, QStringLiteral("Pole makstud")));
+    // Beside the road's orders, the demo's own, paid on the month's last
+    // day.
+    const int demoPaid = int(admin::demoPaidPersons().size());
+    const QStringList days = road::column(*grid, QStringLiteral("Maksekuupäev"));
+    const QStringList states = road::column(*grid, QStringLiteral("Makse seisund"));
+    EXPECT_EQ(days.size(), people);
+    EXPECT_EQ(days.count(QStringLiteral("07.12.2026")), people - demoPaid) << days.join('|').toStdString();
+    EXPECT_EQ(days.count(QStringLiteral("30.11.2026")), demoPaid) << days.join('|').toStdString();
+    EXPECT_EQ(states.count(QStringLiteral("Pole makstud")), people - demoPaid)
+        << states.join('|').toStdString();
+    EXPECT_EQ(states.count(QStringLiteral("Makse teostatud")), demoPaid) << states.join('|').toStdString();
     EXPECT_NEAR(columnSum(*grid, QStringLiteral("Väljamakstud")),
         value(sindor, QStringLiteral("SELECT SUM(O.VALJA_MAKSTA) ") + orders), 0.005);
     EXPECT_NEAR(columnSum(*grid, QStringLiteral("Tasud kokku")),
@@ -221,15 +228,20 @@ TEST(SindorRoad, ThePaidPaySummaryOfTheMonthShowsEachPersonsOrdersAndTaxes)
     if (QWidget *window = sindor.main().FindPalgaOrderWindow(order[0].toInt())) road::closeWindow(*window);
     road::closeWindow(*report);
 
-    // The demo stays as the other roads expect it: no orders, the cards open.
-    road::companySql(QStringLiteral("DELETE FROM PALGAORDERI_HEAD WHERE P_PER_ID = %1").arg(period));
+    // The demo stays as the other roads expect it: no orders but the demo's,
+    // the other cards open.
+    const QString own = notDemoPaid(QStringLiteral("I_K_ID"));
+    road::companySql(
+        QStringLiteral("DELETE FROM PALGAORDERI_HEAD WHERE P_PER_ID = %1 AND %2").arg(period).arg(own));
     road::companySql(
         QStringLiteral("UPDATE PALGA_AK_KOOND SET MAKSTUD_VAL = 0 WHERE PALGA_AK_HEAD_ID IN (SELECT "
-                       "PALGA_AK_HEAD_ID FROM PALGA_AK_HEAD WHERE P_PER_ID = %1)")
-            .arg(period));
+                       "PALGA_AK_HEAD_ID FROM PALGA_AK_HEAD WHERE P_PER_ID = %1 AND %2)")
+            .arg(period)
+            .arg(own));
     road::companySql(QStringLiteral("UPDATE PALGA_AK_HEAD SET KINNITATUD = NULL, KANDE_HEAD_ID = NULL WHERE "
-                                    "P_PER_ID = %1")
-                         .arg(period));
+                                    "P_PER_ID = %1 AND %2")
+                         .arg(period)
+                         .arg(own));
 }
 
 } // namespace sindorroad::paidpayreportroad

@@ -59,7 +59,7 @@ TEST(SindorRoad, TheMonthsPayCardsAreConfirmedPostedAndPrinted)
 {
     road::Sindor sindor;
     sindor.start(QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("DEMO1"));
-    sindor.boxes().answer(QStringLiteral("OK"), choosePeriod(sindor, kNovember));
+    sindor.boxes().answer(QStringLiteral("OK"), thenDemoPaidWarning(sindor, choosePeriod(sindor, kNovember)));
     sindor.menu(kCompute);
     ASSERT_EQ(sindor.boxes().pending(), 0) << seen(sindor).toStdString();
     const int cards = number(sindor, QStringLiteral("SELECT COUNT(*) ") + kNovemberCards);
@@ -185,10 +185,12 @@ TEST(SindorRoad, TheMonthsPayCardsAreConfirmedPostedAndPrinted)
     EXPECT_TRUE(text.contains(QStringLiteral("Kadri Kuusk"))) << text.toStdString();
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files).size(), 1);
 
-    // The demo stays as the other roads expect it: the month's cards open.
+    // The demo stays as the other roads expect it: the month's cards open
+    // but the demo's own.
     road::companySql(QStringLiteral("UPDATE PALGA_AK_HEAD SET KINNITATUD = NULL, KANDE_HEAD_ID = NULL WHERE "
-                                    "P_PER_ID = %1")
-                         .arg(period));
+                                    "P_PER_ID = %1 AND %2")
+                         .arg(period)
+                         .arg(notDemoPaid(QStringLiteral("I_K_ID"))));
 }
 
 TEST(SindorRoad, ANewBlankCardIsOpenedForThePersonAndPeriodChosen)

@@ -41,9 +41,13 @@ TEST(SindorRoad, ABookkeeperComputesTheMonthsPayCards)
     road::Sindor sindor;
     sindor.start(QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("DEMO1"));
 
-    sindor.boxes().answer(QStringLiteral("OK"), choosePeriodShown(sindor, kNovember));
+    // The two cards the demo confirmed and paid are left as they are, and
+    // said so.
+    sindor.boxes().answer(
+        QStringLiteral("OK"), thenDemoPaidWarning(sindor, choosePeriodShown(sindor, kNovember)));
     sindor.menu(kCompute);
     EXPECT_EQ(sindor.boxes().pending(), 0) << seen(sindor).toStdString();
+    EXPECT_TRUE(seen(sindor).contains(kDemoPaidConfirmed)) << seen(sindor).toStdString();
 
     // Monthly pay of 1,800 for the norm worked and the quarterly bonus; the
     // warehouse workers 9.50 an hour and 0.60 an order picked (a pack is
@@ -69,11 +73,11 @@ TEST(SindorRoad, ABookkeeperComputesTheMonthsPayCards)
         "UPDATE PALGA_AK_HEAD SET KINNITATUD = CURRENT_TIMESTAMP WHERE I_K_ID = 3 AND P_PER_ID = (SELECT "
         "P_PER_ID FROM PALGA_PERIOODID WHERE P_PER_ALGUS = '2026-11-01')"));
     sindor.boxes().clearSeen();
-    sindor.boxes().answer(QStringLiteral("OK"), choosePeriodShown(sindor, kNovember));
-    sindor.boxes().answer(QStringLiteral("OK"));
+    sindor.boxes().answer(
+        QStringLiteral("OK"), thenDemoPaidWarning(sindor, choosePeriodShown(sindor, kNovember)));
     sindor.menu(kCompute);
     EXPECT_EQ(sindor.boxes().pending(), 0) << seen(sindor).toStdString();
-    EXPECT_TRUE(seen(sindor).contains(QStringLiteral("neid ei saanud üle arvutada!\n* Kadri Kuusk")))
+    EXPECT_TRUE(seen(sindor).contains(kDemoPaidConfirmed + QStringLiteral("\n* Kadri Kuusk")))
         << seen(sindor).toStdString();
     EXPECT_EQ(grossByPerson(sindor), made);
     // The demo stays as the other roads expect it.

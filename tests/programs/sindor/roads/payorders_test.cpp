@@ -52,7 +52,7 @@ TEST(SindorRoad, TheMonthsCardsBecomePayOrdersThatAreChangedConfirmedAndPrinted)
     sindor.start(QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("DEMO1"));
 
     // The month's cards computed and confirmed from the card list.
-    sindor.boxes().answer(QStringLiteral("OK"), choosePeriod(sindor, kNovember));
+    sindor.boxes().answer(QStringLiteral("OK"), thenDemoPaidWarning(sindor, choosePeriod(sindor, kNovember)));
     sindor.menu({ QStringLiteral("Tööprotsess"), QStringLiteral("Palgaperioodid"),
         QStringLiteral("Arvuta perioodi arvestuskaardid") });
     ASSERT_EQ(sindor.boxes().pending(), 0) << seen(sindor).toStdString();
@@ -112,14 +112,15 @@ TEST(SindorRoad, TheMonthsCardsBecomePayOrdersThatAreChangedConfirmedAndPrinted)
     EXPECT_EQ(number(sindor, QStringLiteral("SELECT COUNT(*) ") + orders),
         number(sindor, QStringLiteral("SELECT COUNT(DISTINCT H.I_K_ID) ") + kNovemberCards))
         << seen(sindor).toStdString();
-    // To the cent: the orders pay what the cards had left, and nothing is
-    // left on the cards.
+    // To the cent: the orders pay what the cards had left (the demo's own
+    // orders paid theirs before), and nothing is left on the cards.
     EXPECT_NEAR(
         value(sindor,
             QStringLiteral("SELECT SUM(R.SUM_PALGA_AK_VAL) FROM PALGAORDERI_READ R JOIN PALGAORDERI_HEAD O "
                            "ON O.PALGAORDERI_HEAD_ID = R.PALGAORDERI_HEAD_ID WHERE O.P_PER_ID = %1 AND "
-                           "O.STATE = 0")
-                .arg(period)),
+                           "O.STATE = 0 AND %2")
+                .arg(period)
+                .arg(notDemoPaid(QStringLiteral("O.I_K_ID")))),
         toPay, 0.001);
     EXPECT_NEAR(value(sindor, unpaid), 0, 0.001);
 
@@ -213,16 +214,21 @@ TEST(SindorRoad, TheMonthsCardsBecomePayOrdersThatAreChangedConfirmedAndPrinted)
     EXPECT_TRUE(text.contains(QStringLiteral("Kuupalk"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("1 800,00"))) << text.toStdString();
 
-    // The demo stays as the other roads expect it: no orders, the cards open.
+    // The demo stays as the other roads expect it: no orders but the demo's,
+    // the other cards open.
     road::closeWindow(*list);
-    road::companySql(QStringLiteral("DELETE FROM PALGAORDERI_HEAD WHERE P_PER_ID = %1").arg(period));
+    const QString own = notDemoPaid(QStringLiteral("I_K_ID"));
+    road::companySql(
+        QStringLiteral("DELETE FROM PALGAORDERI_HEAD WHERE P_PER_ID = %1 AND %2").arg(period).arg(own));
     road::companySql(
         QStringLiteral("UPDATE PALGA_AK_KOOND SET MAKSTUD_VAL = 0 WHERE PALGA_AK_HEAD_ID IN (SELECT "
-                       "PALGA_AK_HEAD_ID FROM PALGA_AK_HEAD WHERE P_PER_ID = %1)")
-            .arg(period));
+                       "PALGA_AK_HEAD_ID FROM PALGA_AK_HEAD WHERE P_PER_ID = %1 AND %2)")
+            .arg(period)
+            .arg(own));
     road::companySql(QStringLiteral("UPDATE PALGA_AK_HEAD SET KINNITATUD = NULL, KANDE_HEAD_ID = NULL WHERE "
-                                    "P_PER_ID = %1")
-                         .arg(period));
+                                    "P_PER_ID = %1 AND %2")
+                         .arg(period)
+                         .arg(own));
 }
 
 TEST(SindorRoad, ANewBlankPayOrderIsOpenedAndLeavesNothingWhenLeftUnsaved)

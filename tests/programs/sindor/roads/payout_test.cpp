@@ -86,18 +86,26 @@ TEST(SindorRoad, TheMonthsConfirmedCardsArePaidByBankTransferAndPosted)
         period = number(
             sindor, QStringLiteral("SELECT P_PER_ID FROM PALGA_PERIOODID WHERE P_PER_ALGUS = '2026-11-01'"));
         ASSERT_GT(period, 0);
+        // The orders the road makes: the persons whose pay the demo paid
+        // itself have theirs already.
         const QString orders
-            = QStringLiteral("FROM PALGAORDERI_HEAD O WHERE O.P_PER_ID = %1 AND O.STATE = 0").arg(period);
+            = QStringLiteral("FROM PALGAORDERI_HEAD O WHERE O.P_PER_ID = %1 AND O.STATE = 0 AND %2")
+                  .arg(period)
+                  .arg(notDemoPaid(QStringLiteral("O.I_K_ID")));
         ASSERT_EQ(number(sindor, QStringLiteral("SELECT COUNT(*) ") + orders), 0)
             << "orders left by another road";
 
         // The month's cards computed and all of them confirmed.
-        sindor.boxes().answer(QStringLiteral("OK"), choosePeriod(sindor, kNovember));
+        sindor.boxes().answer(
+            QStringLiteral("OK"), thenDemoPaidWarning(sindor, choosePeriod(sindor, kNovember)));
         sindor.menu({ QStringLiteral("Tööprotsess"), QStringLiteral("Palgaperioodid"),
             QStringLiteral("Arvuta perioodi arvestuskaardid") });
         ASSERT_EQ(sindor.boxes().pending(), 0) << seen(sindor).toStdString();
-        const int persons = number(sindor, QStringLiteral("SELECT COUNT(DISTINCT H.I_K_ID) ") + kCards);
-        ASSERT_EQ(persons, 12);
+        ASSERT_EQ(number(sindor, QStringLiteral("SELECT COUNT(DISTINCT H.I_K_ID) ") + kCards), 12);
+        const int persons = number(sindor,
+            QStringLiteral("SELECT COUNT(DISTINCT H.I_K_ID) ") + kCards + QStringLiteral(" AND ")
+                + notDemoPaid(QStringLiteral("H.I_K_ID")));
+        ASSERT_EQ(persons, 12 - int(admin::demoPaidPersons().size()));
         sindor.boxes().answer(QStringLiteral("OK"));
         sindor.menu({ QStringLiteral("Tööprotsess"), QStringLiteral("Palgaperioodid"),
             QStringLiteral("Kinnita palga arvestuskaardid") });
@@ -173,7 +181,8 @@ TEST(SindorRoad, TheMonthsConfirmedCardsArePaidByBankTransferAndPosted)
         sindor.boxes().answer(QStringLiteral("OK")); // where the file went
         road::click(*window, QStringLiteral("Maksekorr."));
         EXPECT_EQ(sindor.boxes().pending(), 0) << seen(sindor).toStdString();
-        EXPECT_TRUE(seen(sindor).contains(QStringLiteral("Maksekorraldused (12 tk) eksporditud faili:")))
+        EXPECT_TRUE(
+            seen(sindor).contains(QStringLiteral("Maksekorraldused (%1 tk) eksporditud faili:").arg(persons)))
             << seen(sindor).toStdString();
         const QDir folder(QDir(documents.path()).filePath(QStringLiteral("Maksekorr")));
         const QStringList files = folder.entryList(QDir::Files);
@@ -280,20 +289,26 @@ TEST(SindorRoad, TheMonthsConfirmedCardsArePaidByBankTransferAndPosted)
 
     // The demo as the other roads expect it: no orders, their entries and
     // the cards' gone, the cards open and unpaid.
+    const QString own = notDemoPaid(QStringLiteral("I_K_ID"));
     const QString posted = QStringLiteral(
-        "SELECT KANDE_HEAD_ID FROM PALGAORDERI_HEAD WHERE P_PER_ID = %1 AND KANDE_HEAD_ID IS NOT NULL UNION "
-        "SELECT KANDE_HEAD_ID FROM PALGA_AK_HEAD WHERE P_PER_ID = %1 AND KANDE_HEAD_ID IS NOT NULL")
-                               .arg(period);
+        "SELECT KANDE_HEAD_ID FROM PALGAORDERI_HEAD WHERE P_PER_ID = %1 AND KANDE_HEAD_ID IS NOT NULL AND %2 "
+        "UNION SELECT KANDE_HEAD_ID FROM PALGA_AK_HEAD WHERE P_PER_ID = %1 AND KANDE_HEAD_ID IS NOT NULL AND "
+        "%2")
+                               .arg(period)
+                               .arg(own);
     road::companySql(QStringLiteral("DELETE FROM KANDE_READ WHERE HEAD_ID IN (%1)").arg(posted));
     road::companySql(QStringLiteral("DELETE FROM KANDE_HEAD WHERE HEAD_ID IN (%1)").arg(posted));
-    road::companySql(QStringLiteral("DELETE FROM PALGAORDERI_HEAD WHERE P_PER_ID = %1").arg(period));
+    road::companySql(
+        QStringLiteral("DELETE FROM PALGAORDERI_HEAD WHERE P_PER_ID = %1 AND %2").arg(period).arg(own));
     road::companySql(
         QStringLiteral("UPDATE PALGA_AK_KOOND SET MAKSTUD_VAL = 0 WHERE PALGA_AK_HEAD_ID IN (SELECT "
-                       "PALGA_AK_HEAD_ID FROM PALGA_AK_HEAD WHERE P_PER_ID = %1)")
-            .arg(period));
+                       "PALGA_AK_HEAD_ID FROM PALGA_AK_HEAD WHERE P_PER_ID = %1 AND %2)")
+            .arg(period)
+            .arg(own));
     road::companySql(QStringLiteral("UPDATE PALGA_AK_HEAD SET KINNITATUD = NULL, KANDE_HEAD_ID = NULL WHERE "
-                                    "P_PER_ID = %1")
-                         .arg(period));
+                                    "P_PER_ID = %1 AND %2")
+                         .arg(period)
+                         .arg(own));
     if (!checked) GTEST_SKIP() << "outside schema not found: " << outside.toStdString();
 }
 

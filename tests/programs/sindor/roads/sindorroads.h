@@ -4,15 +4,34 @@
 // choose a pay period in a dialog's period list.
 
 #include "common/shell/owncontrols.h"
+#include "programs/tolvar-admin/demopaycards.h"
 #include "tests/support/road/road.h"
 
 #include <QAbstractItemView>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 #include <gtest/gtest.h>
 
 namespace sindorroad
 {
+
+// The persons whose November pay the demo computed, confirmed and paid
+// itself: a road's own cards and orders of the month are the others', and
+// it takes back only those, so that the month stays as the demo left it.
+inline QString notDemoPaid(const QString &personColumn)
+{
+    QStringList ids;
+    for (const int id : admin::demoPaidPersons())
+        ids << QString::number(id);
+    return personColumn + QStringLiteral(" NOT IN (") + ids.join(QStringLiteral(", ")) + QLatin1Char(')');
+}
+
+// What a run of the month's computation says of the demo's confirmed
+// cards, one name a line after the warning.
+inline const QString kDemoPaidConfirmed = QStringLiteral(
+    "Järgmiste isikute palgaarvestuskaardid on juba kinnitatud, neid ei saanud üle arvutada!\n* Mari Tamm\n* "
+    "Jaan Kask");
 
 // The texts of every message box shown so far, one a line.
 inline QString seen(road::Sindor &sindor)
@@ -56,6 +75,17 @@ inline road::Boxes::Fill choosePeriodShown(road::Sindor &sindor, const QString &
         auto *edit = dialog.findChild<TEditBtn *>(QStringLiteral("edPalgaPerFilt"));
         ASSERT_TRUE(edit);
         EXPECT_EQ(edit->text(), period);
+    };
+}
+
+// A dialog of the month's computation filled by fill, then the warning the
+// run gives of the cards the demo confirmed itself answered: queued from
+// the dialog, so that it comes after what fill answers there.
+inline road::Boxes::Fill thenDemoPaidWarning(road::Sindor &sindor, road::Boxes::Fill fill)
+{
+    return [&sindor, fill](QWidget &dialog) {
+        if (fill) fill(dialog);
+        sindor.boxes().answer(QStringLiteral("OK"));
     };
 }
 

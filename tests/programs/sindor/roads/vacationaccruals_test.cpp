@@ -63,7 +63,8 @@ TEST(SindorRoad, ABookkeeperComputesAndPostsTheMonthsVacationAccruals)
         "INSERT INTO VTP_KORR (VTP_KORR_ID, VTP_KORR_KUUP, I_K_ID, VTP_KORR_PAEVI, VTP_KORR_ALUS) VALUES "
         "(9801, '2026-11-15', 4, -5, 'Hüvitatud')"));
 
-    sindor.boxes().answer(QStringLiteral("OK"), choosePeriodShown(sindor, kNovember));
+    sindor.boxes().answer(
+        QStringLiteral("OK"), thenDemoPaidWarning(sindor, choosePeriodShown(sindor, kNovember)));
     sindor.menu({ QStringLiteral("Tööprotsess"), QStringLiteral("Palgaperioodid"),
         QStringLiteral("Arvuta perioodi arvestuskaardid") });
     EXPECT_EQ(sindor.boxes().pending(), 0) << seen(sindor).toStdString();

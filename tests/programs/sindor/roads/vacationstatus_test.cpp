@@ -9,7 +9,6 @@
 #include <QAbstractItemView>
 #include <QDate>
 #include <gtest/gtest.h>
-#include <tuple>
 
 namespace sindorroad::vacationstatusroad
 {
@@ -110,29 +109,15 @@ TEST(SindorRoad, TheAverageReportListsTheMonthsThenTheAverages)
     road::Sindor sindor;
     sindor.start(QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("DEMO1"));
 
-    // Mari Tamm's confirmed card of November 2026, her first in the
-    // program: the salary and the bonus.
-    struct Card {
-        ~Card()
-        {
-            road::companySql(
-                QStringLiteral("UPDATE PALGA_AK_HEAD SET KINNITATUD = NULL WHERE PALGA_AK_HEAD_ID = 9001"));
-            road::companySql(QStringLiteral("DELETE FROM PALGA_AK_KOOND WHERE PALGA_AK_HEAD_ID = 9001"));
-            road::companySql(QStringLiteral("DELETE FROM PALGA_AK_HEAD WHERE PALGA_AK_HEAD_ID = 9001"));
-        }
-    } card;
-    road::companySql(QStringLiteral(
-        "INSERT INTO PALGA_AK_HEAD (PALGA_AK_HEAD_ID, PALGA_AK_NR, STATE, P_PER_ID, I_K_ID, "
-        "KINNITATUD) SELECT 9001, 9001, 0, P_PER_ID, 1, '2026-12-04' FROM PALGA_PERIOODID WHERE "
-        "P_PER_ALGUS = '2026-11-01'"));
-    for (const auto &[id, kind, amount] :
-        { std::tuple { 9001, "KUUPALK", 1800 }, std::tuple { 9002, "PREEMIA", 150 } })
-        road::companySql(QStringLiteral("INSERT INTO PALGA_AK_KOOND (PALGA_AK_KOOND_ID, PALGA_AK_HEAD_ID, "
-                                        "TOOTASU_LIIGID_KOOD, VAL_KOOD, ARVESTATUD_VAL) VALUES (%1, 9001, "
-                                        "'%2', 'EUR', %3)")
-                             .arg(id)
-                             .arg(QLatin1String(kind))
-                             .arg(amount));
+    // Mari Tamm's confirmed card of November 2026, which the demo made, her
+    // first in the program: the salary and the bonus.
+    ASSERT_EQ(sindor
+                  .companyRows(QStringLiteral(
+                      "SELECT H.PALGA_AK_HEAD_ID FROM PALGA_AK_HEAD H JOIN PALGA_PERIOODID P ON P.P_PER_ID = "
+                      "H.P_PER_ID WHERE H.I_K_ID = 1 AND H.STATE = 0 AND H.KINNITATUD IS NOT NULL AND "
+                      "P.P_PER_ALGUS = '2026-11-01'"))
+                  .size(),
+        1);
 
     QStringList captions, months, names, bases;
     choosePersonAndDate(sindor, QStringLiteral("15.12.2026"));
