@@ -160,16 +160,14 @@ void TdmKanneExtVar::MakeRida(const TRowDesc &row)
     double dSum = 0, kSum = 0;
     if (onDeebet || onKreedit) {
         const double kurss = GetReaKurss();
-        if (onDeebet) {
-            dSum = RoundMoney(dVal * kurss);
-            RowParam("D_SUM_VAL").setAsFloat(dVal);
-            RowParam("D_SUM").setAsFloat(dSum);
-        }
-        if (onKreedit) {
-            kSum = RoundMoney(kurss * kVal);
-            RowParam("K_SUM_VAL").setAsFloat(kVal);
-            RowParam("K_SUM").setAsFloat(kSum);
-        }
+        if (onDeebet) dSum = RoundMoney(dVal * kurss);
+        if (onKreedit) kSum = RoundMoney(kurss * kVal);
+        // The other side holds 0 as every entry's rows do: sums over the
+        // journal would lose a row whose other side were empty.
+        RowParam("D_SUM_VAL").setAsFloat(dVal);
+        RowParam("D_SUM").setAsFloat(dSum);
+        RowParam("K_SUM_VAL").setAsFloat(kVal);
+        RowParam("K_SUM").setAsFloat(kSum);
     }
     Jooksvad.TotalD += dSum;
     Jooksvad.TotalK += kSum;

@@ -62,7 +62,9 @@ QByteArray PvAktiKonteering(TPvKonteeringuLiik liik, const QString &nimi, const 
         TRowDesc *seller = row(QStringLiteral("Hankija"), kontod.Volad, cost, false, text);
         seller->UseCond = QStringLiteral("$IF(PART_ID;%1;0)").arg(cost);
         seller->Allkonto = QStringLiteral("<#PART_ID.PART_AK#>");
-        seller->ViiteOtsing = 4;
+        // The reference carries the seller's invoice number, by which its
+        // payment finds it.
+        seller->ViideVar = QStringLiteral("$LEIA_LISA_OSTU_VIITE_ARVE(OSTU_VIIDE;PART_ID)");
         seller->LepingVar = QStringLiteral("<#LEPING_ID#>");
         TRowDesc *unnamed = row(QStringLiteral("Võlg"), kontod.Volad, cost, false, text);
         unnamed->UseCond = QStringLiteral("$IF(PART_ID;0;%1)").arg(cost);

@@ -2666,9 +2666,11 @@ DemoResult makeDemo(const QString &dir, const QString &iniFile, const QString &s
         buildDatabase(DatabaseKind::Common, common, schemaDir, fillCommon);
         result.lines << QStringLiteral("Made the common database %1").arg(common);
     }
+    QStringList madeCompanies;
     for (const DemoCompany &c : demoCompanies()) {
         const QString path = d.filePath(c.company.fileName);
         if (QFileInfo::exists(path)) continue;
+        madeCompanies << c.company.code;
         buildDatabase(DatabaseKind::Company, path, schemaDir, [&c, &schemaDir](const QString &p) {
             addOptionalScripts(p, c, schemaDir);
             fillCompany(p, c);
@@ -2686,9 +2688,11 @@ DemoResult makeDemo(const QString &dir, const QString &iniFile, const QString &s
         for (const DemoCompany &c : demoCompanies()) {
             if (c.trades) linkStatementKinds(d.filePath(c.company.fileName));
         }
-        // The trading company's fixed assets, through the act module on the finished books.
+        // The trading company's fixed assets, through the act module on the
+        // finished books; only on a company made now, which has none yet.
         for (const DemoCompany &c : demoCompanies())
-            if (c.trades) result.lines << fillDemoAssets(common, folder, c.company.code);
+            if (c.trades && madeCompanies.contains(c.company.code))
+                result.lines << fillDemoAssets(common, folder, c.company.code);
     }
     if (!QFileInfo::exists(statement)) {
         // Parsed back as every XML file written is, before it is saved.

@@ -70,7 +70,7 @@ const char *const kTransitionFile = "pohivarad-2024.csv";
 const QDate kTransition(2025, 1, 1);
 const char *const kTransitionRows[] = {
     "Põhivara grupp;Põhivara nimi;Soetusmaksumus;Amordimäär;Esmane arvelevõtt;jääkväärtus",
-    "MASINAD;Pakkeliin;24000,00;12,5%;01.03.2021;12500,00",
+    "HOONED;Laoplatsi asfaltkate;24000,00;5%;01.05.2019;17200,00",
     "SOIDUKID;Kaubik Ford Transit;31200,00;20%;15.06.2022;15080,00",
     "ARVUTID;Kassaterminalid;2400,00;33,33%;01.09.2022;533,52",
 };
