@@ -221,8 +221,8 @@ TEST_F(ExtVar, PostsTheDocumentAndItsNewVersionsKeepTheNumberWhileTheTypeStays)
     const int arveId = value(QStringLiteral("SELECT ARVE_ID FROM ARVE WHERE NIMI = 'A-7'")).toInt();
     EXPECT_GT(arveId, 0);
     EXPECT_EQ(rowsOf(headId, "KONTO_NR, VAL_KOOD, D_SUM_VAL, D_SUM, K_SUM_VAL, K_SUM, REA_SELGITUS, ARVE_ID"),
-        QStringList({ "6000|USD|200|100|||Rida 6000|", "6100|USD|100|50|||Rida 6100|",
-            QStringLiteral("2110|EUR|||150|150||%1").arg(arveId) }));
+        QStringList({ "6000|USD|200|100|0|0|Rida 6000|", "6100|USD|100|50|0|0|Rida 6100|",
+            QStringLiteral("2110|EUR|0|0|150|150||%1").arg(arveId) }));
 
     // Posted again: a new version of the same entry, the number the user
     // passed reported as it is, the document number kept for the same type.
@@ -237,7 +237,7 @@ TEST_F(ExtVar, PostsTheDocumentAndItsNewVersionsKeepTheNumberWhileTheTypeStays)
                        .arg(kandeNr)),
         (Rows { { headId, 1, 17 }, { second, 0, 17 } }));
     EXPECT_EQ(rowsOf(second, "KONTO_NR, D_SUM, K_SUM, ARVE_ID"),
-        QStringList({ "6000|100||", QStringLiteral("2110||100|%1").arg(arveId) }));
+        QStringList({ "6000|100|0|", QStringLiteral("2110|0|100|%1").arg(arveId) }));
 
     // Another type: no number from the module.
     ASSERT_TRUE(post(QStringLiteral("PALKM"), second, QStringLiteral("ARV"), 17, kandeNr));
@@ -292,8 +292,8 @@ TEST_F(ExtVar, RepeatsAreBoundedAndADroppedDebitIsNotCounted)
     // row whose credit replaced its debit counts only the credit, so the
     // last row's 120 - 40 balances the entry.
     EXPECT_EQ(rowsOf(doc.posted.at(0).first, "KONTO_NR, D_SUM, K_SUM, VAL_KOOD"),
-        QStringList({ "6000|30||EUR", "6000|30||EUR", "6000|30||EUR", "6000|30||EUR", "6100||40|EUR",
-            "2110||80|EUR" }));
+        QStringList({ "6000|30|0|EUR", "6000|30|0|EUR", "6000|30|0|EUR", "6000|30|0|EUR", "6100|0|40|EUR",
+            "2110|0|80|EUR" }));
     EXPECT_EQ(k->Paritolu, 51);
 
     const int heads = count("KANDE_HEAD");
