@@ -341,5 +341,48 @@ TEST_F(PvKonteering, TransitionRevaluationAndWriteOffLeaveTheAccountsAtTheRegist
     EXPECT_NEAR(books.back()[2].toDouble(), -7249.75, 0.005);
 }
 
+// A revaluation of the useful life moves nothing in the books: saved, it
+// has no entry and nothing is said; one whose write-down is taken back has
+// its entry deleted.
+TEST_F(PvKonteering, ARevaluationThatMovesNoValueHasNoEntry)
+{
+    const int asset = assetOf(buy(QStringLiteral("Frees"), 0));
+    const int life = actOn(2, "PVYH", asset, QDate(2025, 6, 30),
+        [](db::DataSet &r, int) { r.FieldByName(QStringLiteral("KASULIK_ELUIGA"))->setAsFloat(8); });
+    EXPECT_TRUE(shown().isEmpty()) << shown().join('|').toStdString();
+    EXPECT_EQ(
+        rows(QStringLiteral("SELECT KANDE_HEAD_ID FROM PV_AKT_HEAD WHERE PV_AKT_HEAD_ID = %1").arg(life)),
+        (QList<QVariantList> { { QVariant() } }));
+
+    const int down = actOn(2, "PVYH", asset, QDate(2025, 7, 31), [](db::DataSet &r, int i) {
+        r.FieldByName(QStringLiteral("JAAKVAARTUS"))->setAsFloat(i ? 3000 : 11000);
+    });
+    EXPECT_EQ(entry(down),
+        (QStringList { QStringLiteral("6850 1000.00 0.00"), QStringLiteral("1921 0.00 1000.00"),
+            QStringLiteral("6850 450.55 0.00"), QStringLiteral("1921 0.00 450.55") }));
+    const int kanne
+        = value(QStringLiteral("SELECT KANDE_HEAD_ID FROM PV_AKT_HEAD WHERE PV_AKT_HEAD_ID = %1").arg(down))
+              .toInt();
+    TdmPvAktYmberH again(*dm, *pv, otsija.get());
+    again.AktiID = down;
+    again.Open(false);
+    ASSERT_TRUE(again.BeginChange());
+    db::DataSet &r = again.quPvAktiRead;
+    for (r.First(); !r.Eof(); r.Next()) {
+        r.Edit();
+        r.FieldByName(QStringLiteral("JAAKVAARTUS"))->Clear();
+        r.Post();
+    }
+    ASSERT_TRUE(again.Save()) << shown().join('|').toStdString();
+    EXPECT_TRUE(shown().isEmpty()) << shown().join('|').toStdString();
+    EXPECT_EQ(
+        rows(QStringLiteral("SELECT KANDE_HEAD_ID FROM PV_AKT_HEAD WHERE PV_AKT_HEAD_ID = %1").arg(down)),
+        (QList<QVariantList> { { QVariant() } }));
+    EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM KANDE_HEAD WHERE KANDE_NR = (SELECT KANDE_NR FROM "
+                                  "KANDE_HEAD WHERE HEAD_ID = %1) AND STATE = 0")
+                       .arg(kanne)),
+        (QList<QVariantList> { { 0 } }));
+}
+
 } // namespace
 } // namespace pvkonteeringtest
