@@ -115,11 +115,14 @@ bool TdmKanneExtVar::BuildAndPostKanne(int kandeNr)
     FRidu = 0;
     FDeebet = 0;
     FKreedit = 0;
+    TyhiKanne = false;
     bool posted = false;
     bool inBooks = false; // POST_KANNE has run: the version is no longer to cancel
     QString error;
     try {
         MakeKanneFromDesc(false);
+        TyhiKanne = FRidu == 0 && TyhiLubatud;
+        if (TyhiKanne) throw EAppError(QString());
         // The company database posts whatever it is given, so the refusals
         // the engine makes before posting are made here.
         if (FRidu == 0) throw EAppError(GetCheckText(-14));
@@ -150,7 +153,7 @@ bool TdmKanneExtVar::BuildAndPostKanne(int kandeNr)
         // An error after posting (in the user's handler) leaves the entry
         // posted: only a version still being built is cancelled.
         try {
-            ShowError(_(QStringLiteral("Viga:")) + QLatin1Char(' ') + error);
+            if (!TyhiKanne) ShowError(_(QStringLiteral("Viga:")) + QLatin1Char(' ') + error);
             if (!inBooks) {
                 quCancelKanneID.Close();
                 quCancelKanneID.ParamByName(QStringLiteral("HEAD_ID")).setValue(headId);

@@ -62,6 +62,13 @@ public:
     // entry transaction is committed in either case.
     bool BuildAndPostKanne(int kandeNr);
 
+    // A document whose description gives it no rows may have nothing to
+    // post (an asset revaluation of the useful life only): with TyhiLubatud
+    // such a build is cancelled without a word and TyhiKanne tells the
+    // caller so; without it, it is refused as an empty entry.
+    bool TyhiLubatud = false;
+    bool TyhiKanne = false;
+
     // KANDE_NR of the entry just posted; 0 when unknown.
     int KandeNr = 0;
     // DOK_TYYP and DOK_NR of the version being replaced; empty and -1 for a

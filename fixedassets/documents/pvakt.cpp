@@ -75,6 +75,10 @@ const char *const HeadStored[] = { "AP_KOOD", "DELETED", "DELETED_BY", "DOK_KUUP
     "PV_AKT_HEAD_ID", "PV_AKTI_LIIK", "PV_ID", "SELGITUS", "TEH_LIIK_KOOD", "PV_ARVELE_MAHA", "RESURSI_YHIK",
     "HINDAMISE_MEETOD", "PVK_KOOD", "PVAL_KOOD" };
 
+// The asset's contract names the seller and the seller's invoice, so that
+// an acquisition's description can put the payable on the seller's
+// sub-account and reference (PART_ID, OSTU_VIIDE); an asset bought without
+// a contract leaves them empty.
 const char *const HeadSelect
     = "select H.PV_AKT_HEAD_ID, H.DOK_KUUP, H.PV_AKTI_LIIK, H.PV_ID, P.PV_NIMI, P.PV_NIMI_2, "
       "P.PV_KIRJELDUS,\n"
@@ -90,9 +94,10 @@ const char *const HeadSelect
       "  COALESCE(P.YH_TULUKONTO, G.YH_TULUKONTO) AS YH_TULUKONTO,\n"
       "  COALESCE(P.PV_AKTIVAKONTO, G.PV_AKTIVAKONTO) AS PV_AKTIVAKONTO,\n"
       "  COALESCE(P.PV_KONTRAAKTIVAKONTO, G.PV_KONTRAAKTIVAKONTO) AS PV_KONTRAAKTIVAKONTO,\n"
-      "  G.YLDINE_KASULIK_ELUIGA, G.EELD_JAAK_VAART_PROTS, H.PVAL_KOOD\n"
+      "  G.YLDINE_KASULIK_ELUIGA, G.EELD_JAAK_VAART_PROTS, H.PVAL_KOOD, L.PART_ID, L.OSTU_VIIDE\n"
       "from PV_AKT_HEAD H\n"
       "  left join POHIVARA P on P.PV_ID = H.PV_ID\n"
+      "  left join LEPING L on L.LEPING_ID = P.LEPING_ID\n"
       "  left join TEH_LIIK T on T.TEH_LIIK_KOOD = H.TEH_LIIK_KOOD\n"
       "  left join PV_SUMMAD(H.PV_ID, NULL, H.PV_AKT_HEAD_ID, 0, H.PVAL_KOOD) PVS on 1=1\n"
       "  left join POHIVARA_GRUPP G on G.PV_GRUPP_KOOD = P.PV_GR_KOOD\n"

@@ -120,6 +120,9 @@ public:
     // True when there was nothing to delete or the journal deleted it;
     // otherwise reason, when given, gets the journal's words.
     bool KustutaKanne(QString *reason = nullptr);
+    // The act's entry deleted when the act has nothing left to post; false
+    // when the journal refuses, which report tells.
+    bool unustaKanne(const std::function<void(const QString &)> &report);
     void SalvestaKandeID();
     bool OnFirstInGroup(ContVarGroup *group);
     bool OnNextInGroup(ContVarGroup *group);

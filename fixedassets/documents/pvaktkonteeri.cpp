@@ -112,6 +112,9 @@ bool TdmPvAkt::Konteeri(QString *error)
         k.OnKannePosted = [this](int headId, int kandeNr) { KanneKonteeritud(headId, kandeNr); };
         k.ReadTehLiik(quPvAktiHead.FieldByName(QStringLiteral("TEH_LIIK_KOOD"))->AsString().trimmed());
         k.Paritolu = 71;
+        // An act that moves nothing in the books (a revaluation of the
+        // useful life only) has no entry, and an entry it had goes.
+        k.TyhiLubatud = true;
         KonteeritudKandeID = 0;
         bool posted = false;
         if (versionHead > 0)
@@ -121,6 +124,7 @@ bool TdmPvAkt::Konteeri(QString *error)
             posted = k.NewKanneHead();
         }
         if (posted) SalvestaKandeID();
+        if (!posted && k.TyhiKanne) return unustaKanne(report);
         return posted;
     } catch (...) {
         report(_(QStringLiteral("Viga: ")) + exceptionText(std::current_exception()));
@@ -163,6 +167,22 @@ bool TdmPvAkt::KustutaKanne(QString *reason)
         *reason = k.GetResultText(result);
     }
     return false;
+}
+
+bool TdmPvAkt::unustaKanne(const std::function<void(const QString &)> &report)
+{
+    if (headInt("KANDE_HEAD_ID") == 0) return true;
+    QString reason;
+    if (!KustutaKanne(&reason)) {
+        report(_(QStringLiteral("Akti kannet ei saa kustutada: ")) + reason);
+        return false;
+    }
+    TSisemine s(*this);
+    quPvAktiHead.Edit();
+    quPvAktiHead.FieldByName(QStringLiteral("KANDE_HEAD_ID"))->Clear();
+    quPvAktiHead.Post();
+    trTrans.CommitRetaining();
+    return true;
 }
 
 void TdmPvAkt::SalvestaKandeID()

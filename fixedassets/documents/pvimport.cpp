@@ -306,9 +306,26 @@ bool TdmPohivaradImp::KontrolliRead(QStringList &errors)
         return false;
     }
     const int before = int(errors.size());
-    for (const TPvImportRida &r : std::as_const(Read))
-        kontrolliRida(r, konto, errors);
+    for (const TPvImportRida &r : std::as_const(Read)) {
+        const QString oma = grupiKonto(r.pohivaragrupp);
+        kontrolliRida(r, oma.isEmpty() ? konto : oma, errors);
+    }
     return errors.size() == before;
+}
+
+QString TdmPohivaradImp::grupiKonto(const QString &grupp)
+{
+    auto known = FGrupiKontod.constFind(grupp);
+    if (known != FGrupiKontod.constEnd()) return *known;
+    db::Query q(&dm.dbFirma, &pv.trPohiVarad);
+    q.setSQL(QStringLiteral("select G.PV_AKTIVAKONTO from POHIVARA_GRUPP G join KONTOPLAAN K on K.KONTO_NR = "
+                            "G.PV_AKTIVAKONTO where G.PV_GRUPP_KOOD = :KOOD and K.AKG_ID = 10"));
+    q.ParamByName(QStringLiteral("KOOD")).setAsString(grupp.trimmed());
+    q.Open();
+    const QString konto = q.IsEmpty() ? QString() : q.Fields(0)->AsString().trimmed();
+    q.Close();
+    FGrupiKontod.insert(grupp, konto);
+    return konto;
 }
 
 void TdmPohivaradImp::kontrolliRida(const TPvImportRida &r, const QString &konto, QStringList &errors)
@@ -359,7 +376,7 @@ QList<int> TdmPohivaradImp::LooPohivarad(QStringList &errors)
         }
         tehLiigiNimi = q.Fields(0)->AsString().trimmed();
     }
-    const QString konto = dm.GeneralChart->FindAccountBySubAccountGroup(10, &pv.trPohiVarad);
+    const QString yldKonto = dm.GeneralChart->FindAccountBySubAccountGroup(10, &pv.trPohiVarad);
 
     TdmPvAkt akt(dm, pv, otsija);
     akt.KinnitaIse = false;
@@ -374,8 +391,11 @@ QList<int> TdmPohivaradImp::LooPohivarad(QStringList &errors)
             akt.Open(true);
             akt.New();
             // A sub-account of the asset's own is made in the same unit of
-            // work, so that a refused import leaves none behind.
+            // work, so that a refused import leaves none behind. It is made
+            // on the group's asset account, where the act's entry posts it.
             int allkonto = r.allkontoNr;
+            const QString oma = grupiKonto(r.pohivaragrupp);
+            const QString &konto = oma.isEmpty() ? yldKonto : oma;
             if (allkonto <= 0 && !konto.isEmpty()) {
                 // The next free number is the largest of the whole group's
                 // sub-accounts, which the server finds by reading them all:

@@ -93,4 +93,9 @@ private:
     int FIlmaGrupita = 0;
     // Whether each group named exists, and its principle.
     QHash<QString, std::pair<bool, QString>> FGrupid;
+    // The asset account of a group when it keeps the assets' sub-accounts
+    // (sub-account group 10): their sub-accounts are made there, where the
+    // acts' entries post them. Empty otherwise.
+    QString grupiKonto(const QString &grupp);
+    QHash<QString, QString> FGrupiKontod;
 };

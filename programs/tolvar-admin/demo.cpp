@@ -2777,7 +2777,8 @@ DemoResult makeDemo(const QString &dir, const QString &iniFile, const QString &s
         for (const DemoCompany &c : demoCompanies()) {
             if (c.trades) linkStatementKinds(d.filePath(c.company.fileName));
         }
-        // The trading company's fixed assets, through the act module on the finished books.
+        // The trading company's fixed assets, through the act module on the
+        // finished books; only on a company made now, which has none yet.
         for (const DemoCompany &c : demoCompanies())
             if (c.trades && made.contains(c.company.code))
                 result.lines << fillDemoAssets(common, folder, c.company.code);

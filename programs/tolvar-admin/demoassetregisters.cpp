@@ -2,8 +2,7 @@
 
 #include "programs/tolvar-admin/demorows.h"
 
-#include "common/docdesc/descbuilders.h"
-#include "common/docdesc/vardata.h"
+#include "fixedassets/documents/pvkonteering.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
 
@@ -43,17 +42,21 @@ const struct {
     { "6860", "Põhivara mahakandmise kulu", 0 },
 };
 
-// The act kinds of the four asset operations (TEH_LIIK_KASUTUS).
+// The act kinds of the four asset operations (TEH_LIIK_KASUTUS), and the
+// transition of assets the company had before the module: an acquisition
+// too, but of what the books held already.
 struct Kind {
     const char *code;
     const char *name;
     int operation;
+    TPvKonteeringuLiik posting;
 };
 const Kind kKinds[] = {
-    { "PVSOET", "Põhivara soetus", 1 },
-    { "PVYH", "Põhivara ümberhindlus", 2 },
-    { "PVMAHA", "Põhivara mahakandmine", 3 },
-    { "PVAMORT", "Põhivara amortisatsioon", 4 },
+    { "PVSOET", "Põhivara soetus", 1, TPvKonteeringuLiik::Soetus },
+    { "PVULEK", "Põhivara üleminek", 1, TPvKonteeringuLiik::Uleminek },
+    { "PVYH", "Põhivara ümberhindlus", 2, TPvKonteeringuLiik::Ymberhindlus },
+    { "PVMAHA", "Põhivara mahakandmine", 3, TPvKonteeringuLiik::Mahakandmine },
+    { "PVAMORT", "Põhivara amortisatsioon", 4, TPvKonteeringuLiik::Amortisatsioon },
 };
 
 // A straight line over the useful life, by the days of the interval; and
@@ -93,70 +96,6 @@ const struct {
     { "SOIDUKID", "Sõidukid", 5, 20, "LINEAARNE", "1940", "1941", "6820" },
 };
 
-// One entry row per act row: the header names the act and its asset, each
-// component's amount goes between the two accounts of the asset's group.
-QByteArray actPosting(const Kind &kind)
-{
-    ContDesc desc;
-    desc.Name = QString::fromUtf8(kind.name);
-    desc.DokTyypKood = QStringLiteral("PVAKT");
-    desc.TehLiikKood = QString::fromLatin1(kind.code);
-    desc.Header.KandeKuupVar = QStringLiteral("DOK_KUUP");
-    desc.Header.DokKuupVar = QStringLiteral("DOK_KUUP");
-    desc.Header.DefVal = QStringLiteral("EUR");
-    desc.Header.KandeSelgitus = QString::fromUtf8(kind.name) + QStringLiteral(": <#PV_NIMI#>");
-    ContVarGroup *head = AddGroup(desc, HeaderGroupName);
-    AddVar(*head, QStringLiteral("DOK_KUUP"), vtDate);
-    AddVar(*head, QStringLiteral("PV_NIMI"), vtText);
-    for (const char *account :
-        { "PV_AKTIVAKONTO", "PV_KONTRAAKTIVAKONTO", "AMORDI_KULUKONTO", "YH_KULUKONTO", "YH_TULUKONTO" })
-        AddVar(*head, QLatin1String(account), vtText);
-
-    ContVarGroup *rows = AddGroup(desc, QStringLiteral("AKTI_READ"));
-    QString amount, debit, credit, text;
-    switch (kind.operation) {
-    case 1:
-        // Bought from a supplier: the cost onto the asset account.
-        amount = QStringLiteral("AKTI_READ_SOETUSMAKSUMUS");
-        debit = QStringLiteral("<#PV_AKTIVAKONTO#>");
-        credit = QStringLiteral("2010");
-        text = QStringLiteral("Põhivara soetus");
-        break;
-    case 2:
-        // The new market value over the income of revaluation.
-        amount = QStringLiteral("AKTI_READ_TURUVAARTUS");
-        debit = QStringLiteral("<#PV_AKTIVAKONTO#>");
-        credit = QStringLiteral("<#YH_TULUKONTO#>");
-        text = QStringLiteral("Põhivara ümberhindlus");
-        break;
-    case 3:
-        // What was left of the asset goes to the expense of writing it off.
-        amount = QStringLiteral("AKTI_READ_JAAKVAARTUS");
-        debit = QStringLiteral("6860");
-        credit = QStringLiteral("<#PV_AKTIVAKONTO#>");
-        text = QStringLiteral("Põhivara mahakandmine");
-        break;
-    default:
-        amount = QStringLiteral("AKTI_READ_AMORT");
-        debit = QStringLiteral("<#AMORDI_KULUKONTO#>");
-        credit = QStringLiteral("<#PV_KONTRAAKTIVAKONTO#>");
-        text = QStringLiteral("Põhivara kulum");
-        break;
-    }
-    AddVar(*rows, amount, vtFloat);
-    TRowDesc *d = AddRow(*rows, QStringLiteral("Deebet"), debit);
-    d->Dsumma = d->UseCond = amount;
-    d->ReaString = text;
-    TRowDesc *c = AddRow(*rows, QStringLiteral("Kreedit"), credit);
-    c->Ksumma = c->UseCond = amount;
-    c->ReaString = text;
-    // The asset's own sub-account on the asset account, when it has one.
-    for (TRowDesc *row : { d, c })
-        if (row->Konto == QLatin1String("<#PV_AKTIVAKONTO#>"))
-            row->Allkonto = QStringLiteral("$IF(ALLKONTO_NUMBER;ALLKONTO_NUMBER;'')");
-    return desc.SaveToBytes();
-}
-
 } // namespace assetrows
 } // namespace
 
@@ -185,7 +124,9 @@ void fillDemoAssetRegisters(db::Transaction &t)
         execDemo(t,
             QStringLiteral(
                 "INSERT INTO KONTEERINGUD (KONT_ID, KONTO_NIMI, KONT_SISU) VALUES (:P0, :P1, :P2)"),
-            { posting, QString::fromUtf8(k.name), actPosting(k) });
+            { posting, QString::fromUtf8(k.name),
+                PvAktiKonteering(k.posting, QString::fromUtf8(k.name), QString::fromLatin1(k.code),
+                    QStringLiteral("PVAKT")) });
         // Posted as soon as the act is saved, so its entry is there to see.
         execDemo(t,
             QStringLiteral("INSERT INTO TEH_LIIK (TEH_LIIK_KOOD, TEH_LIIK_NIMI, DOK_TYYP_KOOD, AKTIIVNE, "

@@ -69,17 +69,28 @@ double amount(const QString &text)
 
 // The company's acts up to a day, per component: acquisition cost and the
 // stored depreciation.
-QHash<int, QPair<double, double>> actsUpTo(road::Amblet &amblet, const QString &day)
+// What a component's acts say up to a day: its cost, the depreciation its
+// depreciation acts stored and what its acquisition took over from the
+// register kept before the module.
+struct ActSums {
+    double cost = 0;
+    double depreciation = 0;
+    double takenOver = 0;
+    bool operator==(const ActSums &) const = default;
+};
+
+QHash<int, ActSums> actsUpTo(road::Amblet &amblet, const QString &day)
 {
-    QHash<int, QPair<double, double>> sums;
+    QHash<int, ActSums> sums;
     const auto rows = amblet.companyRows(QStringLiteral(
         "SELECT R.PV_KOMP_ID, SUM(CASE WHEN H.PV_AKTI_LIIK = 1 THEN R.SOETUSMAKSUMUS ELSE 0 END), "
-        "SUM(CASE WHEN H.PV_AKTI_LIIK IN (1, 4) THEN COALESCE(R.AMORT, 0) ELSE 0 END) "
+        "SUM(CASE WHEN H.PV_AKTI_LIIK = 4 THEN COALESCE(R.AMORT, 0) ELSE 0 END), "
+        "SUM(CASE WHEN H.PV_AKTI_LIIK = 1 THEN COALESCE(R.AMORT, 0) ELSE 0 END) "
         "FROM PV_AKT_READ R JOIN PV_AKT_HEAD H ON H.PV_AKT_HEAD_ID = R.PV_AKT_HEAD_ID "
         "WHERE H.DELETED IS NULL AND R.DELETED IS NULL AND H.DOK_KUUP <= '%1' GROUP BY R.PV_KOMP_ID")
                                              .arg(day));
     for (const QVariantList &r : rows)
-        sums[r[0].toInt()] = { r[1].toDouble(), r[2].toDouble() };
+        sums[r[0].toInt()] = { r[1].toDouble(), r[2].toDouble(), r[3].toDouble() };
     return sums;
 }
 
@@ -180,10 +191,11 @@ TEST(AmbletRoad, AMissingMeterReadingEnteredDrivesTheAssetReportsWhoseFiguresAgr
         SCOPED_TRACE(it.key());
         ASSERT_TRUE(aprilActs.contains(it.key()));
         const auto &r = it.value();
-        const auto [actCost, actDepreciation] = aprilActs[it.key()];
-        EXPECT_DOUBLE_EQ(amount(r[QStringLiteral("SoetusMaksumus")]), actCost);
-        EXPECT_NEAR(amount(r[QStringLiteral("AmordiSumma")]), actDepreciation, 0.005);
-        EXPECT_NEAR(amount(r[QString::fromUtf8("JääkVäärtus")]), actCost - actDepreciation, 0.005);
+        const ActSums &a = aprilActs[it.key()];
+        EXPECT_DOUBLE_EQ(amount(r[QStringLiteral("SoetusMaksumus")]), a.cost);
+        EXPECT_NEAR(amount(r[QStringLiteral("AmordiSumma")]), a.depreciation, 0.005);
+        EXPECT_NEAR(
+            amount(r[QString::fromUtf8("JääkVäärtus")]), a.cost - a.takenOver - a.depreciation, 0.005);
         EXPECT_TRUE(r[QStringLiteral("ArvutuslikAmort")].trimmed().isEmpty());
     }
     EXPECT_GT(amount(atApril.totals[QStringLiteral("AmordiSumma")]), 0);
@@ -203,11 +215,12 @@ TEST(AmbletRoad, AMissingMeterReadingEnteredDrivesTheAssetReportsWhoseFiguresAgr
         SCOPED_TRACE(it.key());
         const auto &r = it.value();
         ASSERT_TRUE(acts.contains(it.key()));
-        EXPECT_DOUBLE_EQ(amount(r[QStringLiteral("SoetusMaksumus")]), acts[it.key()].first);
+        const ActSums &a = acts[it.key()];
+        EXPECT_DOUBLE_EQ(amount(r[QStringLiteral("SoetusMaksumus")]), a.cost);
         const double shownDepreciation = amount(r[QStringLiteral("AmordiSumma")]);
-        EXPECT_GE(shownDepreciation, acts[it.key()].second - 0.005);
+        EXPECT_GE(shownDepreciation, a.depreciation - 0.005);
         EXPECT_NEAR(
-            amount(r[QString::fromUtf8("JääkVäärtus")]), acts[it.key()].first - shownDepreciation, 0.005);
+            amount(r[QString::fromUtf8("JääkVäärtus")]), a.cost - a.takenOver - shownDepreciation, 0.005);
         cost += amount(r[QStringLiteral("SoetusMaksumus")]);
         depreciation += shownDepreciation;
         residual += amount(r[QString::fromUtf8("JääkVäärtus")]);

@@ -262,8 +262,8 @@ TEST(AmbletRoad, ActsOfOtherKindsAreFoundByAssetAndKindAndPostedOneAtATime)
         "'EUR')")
                          .arg(pvId));
     road::companySql(QStringLiteral("INSERT INTO PV_AKT_READ (PV_AKT_READ_ID, PV_AKT_HEAD_ID, PV_KOMP_ID, "
-                                    "TURUVAARTUS) SELECT NEXT VALUE FOR "
-                                    "GEN_PV_AKT_READ_ID, MAX(PV_AKT_HEAD_ID), %1, 900 FROM PV_AKT_HEAD")
+                                    "TURUVAARTUS, JAAKVAARTUS) SELECT NEXT VALUE FOR "
+                                    "GEN_PV_AKT_READ_ID, MAX(PV_AKT_HEAD_ID), %1, 900, 900 FROM PV_AKT_HEAD")
                          .arg(laptop[0][1].toString()));
     road::companySql(QStringLiteral(
         "INSERT INTO PV_AKT_HEAD (PV_AKT_HEAD_ID, DOK_KUUP, PV_AKTI_LIIK, PV_ID, TEH_LIIK_KOOD, SELGITUS, "
@@ -332,15 +332,16 @@ TEST(AmbletRoad, ActsOfOtherKindsAreFoundByAssetAndKindAndPostedOneAtATime)
     road::click(*act, QString::fromUtf8("Jäta"));
     amblet.main().MdiArea->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(list->parentWidget()));
 
-    // Posted from the list through the revaluation's module: the new market
-    // value over the revaluation income.
+    // Posted from the list through the revaluation's module: the residual,
+    // 1,450.00 less May's 40.00, written down to 900.00, its difference
+    // impairing the laptop through its accumulated depreciation.
     road::click(*list, QStringLiteral("Konteeri"));
     EXPECT_EQ(
         lines(amblet.companyRows(QStringLiteral(
             "SELECT TRIM(R.KONTO_NR), COALESCE(R.D_SUM, 0), COALESCE(R.K_SUM, 0) FROM KANDE_READ R JOIN "
             "PV_AKT_HEAD A ON A.KANDE_HEAD_ID = R.HEAD_ID WHERE A.PV_AKT_HEAD_ID = %1 ORDER BY R.REA_ID")
                                      .arg(revaluation))),
-        (QStringList { QStringLiteral("1930 900.00 0.00"), QStringLiteral("4850 0.00 900.00") }));
+        (QStringList { QStringLiteral("6850 510.00 0.00"), QStringLiteral("1931 0.00 510.00") }));
 
     // The depreciation and the write-off open in their kinds' windows.
     const std::pair<const char *, const char *> windows[] = { { "Amort", "Põhivara amortisatsiooni akt" },

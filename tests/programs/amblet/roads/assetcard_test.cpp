@@ -7,6 +7,7 @@
 #include "tests/support/road/road.h"
 
 #include <QAbstractItemView>
+#include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -135,6 +136,10 @@ TEST(AmbletRoad, AnAssetIsFoundOpenedOnItsComponentsAndARegisterOfTwentyIsImport
         title = dialog.windowTitle();
         road::clickInto(dialog, QStringLiteral("Fail"));
         road::type(path);
+        // The register comes over as the books held it: the transition's
+        // kind, not a purchase.
+        if (auto *kind = dialog.findChild<QComboBox *>(QStringLiteral("cbTehLiik")))
+            kind->setCurrentIndex(kind->findData(QStringLiteral("PVULEK")));
         amblet.boxes().answer(QStringLiteral("OK"));
         road::click(dialog, QStringLiteral("Impordi"));
     });
@@ -151,6 +156,16 @@ TEST(AmbletRoad, AnAssetIsFoundOpenedOnItsComponentsAndARegisterOfTwentyIsImport
     EXPECT_DOUBLE_EQ(imported[0][1].toDouble(), 210010.0);
     EXPECT_DOUBLE_EQ(imported[0][2].toDouble(), 84005.0);
     EXPECT_EQ(imported[0][3].toDate(), QDate(2025, 1, 1));
+    // Their entries open the machines' accounts at cost and depreciation so
+    // far, each on the asset's own sub-account, and owe no one.
+    EXPECT_EQ(
+        amblet.companyRows(QStringLiteral(
+            "SELECT TRIM(R.KONTO_NR), COUNT(DISTINCT R.ALLKONTO_NR), SUM(R.D_SUM - R.K_SUM) FROM KANDE_READ "
+            "R "
+            "JOIN PV_AKT_HEAD A ON A.KANDE_HEAD_ID = R.HEAD_ID JOIN POHIVARA P ON P.PV_ID = A.PV_ID WHERE "
+            "P.PV_NIMI STARTING WITH 'Üleviidud' GROUP BY 1 ORDER BY 1")),
+        (QList<QVariantList> { { QStringLiteral("1920"), 20, 210010.0 },
+            { QStringLiteral("1921"), 0, -126005.0 }, { QStringLiteral("3300"), 0, -84005.0 } }));
 
     // The list, run again after the import, shows them once its name filter
     // asks for them.

@@ -233,4 +233,70 @@ TEST(AmbletRoad, AWriteOffFromTheCardBringsTheDepreciationUpToItsDayOrLeavesNoth
     EXPECT_EQ(depreciation(amblet, laptops), revalued);
 }
 
+// The servers written off from their card at the end of August, their
+// depreciation brought up to that day first: saved, the act clears each
+// component's cost from its sub-account and its depreciation from the
+// accumulated depreciation, and what was left of it is the loss.
+TEST(AmbletRoad, AWriteOffSavedFromTheCardClearsCostAndDepreciationWithTheResidualToTheLoss)
+{
+    road::Amblet amblet;
+    amblet.start(QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("DEMO1"));
+    const int servers = assetId(amblet, QStringLiteral("Serverid"));
+    ASSERT_GT(servers, 0);
+    QWidget *card = openCard(amblet, QStringLiteral("server"), QStringLiteral("Serverid"));
+    ASSERT_TRUE(card) << amblet.boxes().seenTexts().join('\n').toStdString();
+    DialogLook writeOff;
+    queueDialog(amblet, writeOff, QStringLiteral("31.08.2026"), true);
+    amblet.boxes().answer(QStringLiteral("OK"));
+    amblet.boxes().whenever(QStringLiteral("Amortisatsiooni arvutus"), QStringLiteral("Jah"));
+    road::click(*card, QStringLiteral("Arvelt maha"));
+    road::settle(100);
+    ASSERT_TRUE(writeOff.asked);
+    QWidget *act = amblet.activeWindow();
+    ASSERT_TRUE(act && act != card) << amblet.boxes().seenTexts().join('\n').toStdString();
+    road::click(*act, QStringLiteral("Salvesta"));
+    road::settle(100);
+
+    // Per component: cost, sub-account and the depreciation stored up to the
+    // act's day.
+    const QList<QVariantList> components = amblet.companyRows(QStringLiteral(
+        "SELECT K.PV_KOMP_ID, K.ALLKONTO_NUMBER, (SELECT SUM(R.SOETUSMAKSUMUS) FROM PV_AKT_READ R JOIN "
+        "PV_AKT_HEAD H "
+        "ON H.PV_AKT_HEAD_ID = R.PV_AKT_HEAD_ID WHERE R.PV_KOMP_ID = K.PV_KOMP_ID AND H.PV_AKTI_LIIK = 1), "
+        "(SELECT "
+        "SUM(R.AMORT) FROM PV_AKT_READ R JOIN PV_AKT_HEAD H ON H.PV_AKT_HEAD_ID = R.PV_AKT_HEAD_ID WHERE "
+        "R.PV_KOMP_ID = K.PV_KOMP_ID AND H.PV_AKTI_LIIK = 4 AND H.DELETED IS NULL AND R.DELETED IS NULL) "
+        "FROM "
+        "POHIVARA_KOMPONENT K WHERE K.PV_ID = %1 ORDER BY K.PV_KOMP_ID")
+                                                                  .arg(servers));
+    ASSERT_EQ(components.size(), 2);
+    QStringList expected;
+    for (const QVariantList &c : components) {
+        const double cost = c[2].toDouble();
+        const double depreciated = c[3].toDouble();
+        EXPECT_GT(depreciated, 0);
+        expected << QStringLiteral("1931 %1 0.00").arg(depreciated, 0, 'f', 2)
+                 << QStringLiteral("6860 %1 0.00").arg(cost - depreciated, 0, 'f', 2)
+                 << QStringLiteral("1930/%1 0.00 %2").arg(c[1].toString()).arg(cost, 0, 'f', 2);
+    }
+    QStringList entry;
+    for (const QVariantList &r :
+        amblet.companyRows(QStringLiteral("SELECT TRIM(R.KONTO_NR), R.ALLKONTO_NR, R.D_SUM, R.K_SUM FROM "
+                                          "KANDE_READ R JOIN PV_AKT_HEAD A ON "
+                                          "A.KANDE_HEAD_ID = R.HEAD_ID WHERE A.PV_ID = %1 AND A.PV_AKTI_LIIK "
+                                          "= 3 AND A.DELETED IS NULL ORDER BY "
+                                          "R.REA_ID")
+                               .arg(servers)))
+        entry << (r[1].isNull() ? r[0].toString() : r[0].toString() + QLatin1Char('/') + r[1].toString())
+                + QStringLiteral(" %1 %2").arg(r[2].toDouble(), 0, 'f', 2).arg(r[3].toDouble(), 0, 'f', 2);
+    EXPECT_EQ(entry, expected) << amblet.boxes().seenTexts().join('\n').toStdString();
+    // Nothing of the servers stays on their sub-account.
+    EXPECT_EQ(amblet.companyRows(
+                  QStringLiteral("SELECT SUM(R.D_SUM - R.K_SUM) FROM KANDE_READ R JOIN KANDE_HEAD H ON "
+                                 "H.HEAD_ID = R.HEAD_ID WHERE H.STATE = 0 AND R.KONTO_NR = '1930' AND "
+                                 "R.ALLKONTO_NR = %1")
+                      .arg(components[0][1].toInt())),
+        (QList<QVariantList> { { 0.0 } }));
+}
+
 } // namespace ambletroad
