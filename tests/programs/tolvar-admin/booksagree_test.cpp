@@ -59,25 +59,16 @@ const struct {
     const char *subject;
     const char *why;
 } kExpectedOpen[] = {
-    { "no amount is NULL (rows)", "",
-        "the asset acquisitions (\"Põhivara soetus\") leave the other amount column of their rows NULL" },
     { "every document's entry names its document type and transaction kind (rows)", "",
         "the November sales (\"Müük\") post entries without either" },
     { "stock account = warehouse stock value", "",
         "the opening purchases have no entry, the opening entry and the quarters' purchase and cost entries "
         "post 1510 outside any document, and the November sales post no cost of goods" },
-    { "receivable or payable account = open items", "2010/no sub-account",
-        "the asset acquisitions credit 2010 with no partner's sub-account and no reference" },
-    { "every VAT-account row has a VAT code", "",
-        "the quarters' entries and most sales and purchase documents book VAT without a code" },
-    { "every sales row has a VAT code", "", "the same documents, and the export sales without code 0" },
-    { "VAT return line = VAT accounts", "inputVatTotal", "the input VAT line reads the coded rows only" },
-    { "INF part A lists every partner over the threshold (rows)", "", "the buyers of the uncoded sales" },
-    { "INF part B lists every partner over the threshold (rows)", "",
-        "the sellers of the uncoded purchases" },
     { "wage expense = confirmed pay cards' gross", "",
-        "the pay months are plain entries; Sindor holds no pay card, and 11.2026 is posted twice" },
-    { "TSD annex 1 wages = pay orders' gross", "", "the pay months have no pay orders" },
+        "the months before November 2026 are summary and plain pay entries with no pay card, and only two "
+        "persons' November cards are computed and confirmed in Sindor" },
+    { "TSD annex 1 wages = pay orders' gross", "11.2025",
+        "November 2025's pay is a plain entry with no pay order" },
 };
 
 } // namespace

@@ -373,6 +373,7 @@ private:
         double value = 0;
         QString accounts; // the statement row's account filter
         QStringList codes;
+        const TAruMasterRida *row = nullptr; // in the kept statement
     };
 
     // The main part of the VAT return in force in the month, each line as
@@ -410,6 +411,7 @@ private:
                 line.symbol = f[0].toString().trimmed();
                 line.value = row->Container.Sums[qBound(1, sum, int(TAruMasterRida::SumCount)) - 1];
                 line.accounts = row->Konto;
+                line.row = row;
                 for (const QString &c : row->KMKoodFilt.split(QLatin1Char(';'), Qt::SkipEmptyParts))
                     line.codes << c.trimmed();
                 lines << line;
@@ -559,7 +561,7 @@ private:
                     booked[0][1].toLongLong());
             }
 
-            infAnnex(end, sales, input, output);
+            infAnnex(end, lines, sales, input, output);
         }
     }
 
@@ -567,8 +569,17 @@ private:
     // the threshold: buyers in part A by the taxable sales of the entries
     // that book output VAT, sellers in part B by the purchases of those that
     // book input VAT.
-    void infAnnex(const QDate &end, const QString &sales, const QString &input, const QString &output)
+    void infAnnex(const QDate &end, const QList<KmdLine> &lines, const QString &sales, const QString &input,
+        const QString &output)
     {
+        // The annex lists the invoices behind the lines the form's main
+        // part reads, as the return's window takes them.
+        const TAruMasterRida *linked[4] = {};
+        const char *symbols[] = { "transactions20", "transactions9", "transactionsZeroVat", "inputVatTotal" };
+        for (const KmdLine &l : lines)
+            for (int i = 0; i < 4; ++i)
+                if (l.symbol == QLatin1String(symbols[i])) linked[i] = l.row;
+        const KmdAnnexRules rules = KmdAnnexRulesOf(linked[0], linked[1], linked[2], linked[3]);
         const QStringList accounts = subledgerAccounts();
         if (accounts.isEmpty()) return;
         const Rows thresholdRow = rows(m_common,
@@ -582,9 +593,12 @@ private:
             db::Transaction t(&m_company);
             db::TransactionScope scope(t);
             db::SqlStatement s(&t);
-            s.setSQL(KmdPartnerSql(KmdMyygidSql(), KmdOstudSql(), true));
+            s.setSQL(KmdPartnerSql(KmdMyygidSql(rules), KmdOstudSql(rules), true));
             s.ParamByName(QStringLiteral("PER_ALGUS")).setAsDate(monthStart(end));
             s.ParamByName(QStringLiteral("PER_LOPP")).setAsDate(end);
+            for (const TFilterParam &param : rules.params)
+                if (s.SQL().contains(QLatin1Char(':') + param.name))
+                    s.ParamByName(param.name).setValue(param.value);
             if (s.SQL().contains(QLatin1String(":PIIRSUMMA")))
                 s.ParamByName(QStringLiteral("PIIRSUMMA")).setAsFloat(threshold);
             s.ExecQuery();
@@ -750,7 +764,9 @@ private:
 
     void assets()
     {
-        // Each asset's accounts: its own, else its group's.
+        // Each asset's accounts: its own, else its group's. What it holds
+        // on the depreciation account is what was taken over with it and
+        // what the program has computed since.
         const Rows held = rows(m_company,
             QStringLiteral(
                 "SELECT P.PV_ID, TRIM(COALESCE(P.PV_AKTIVAKONTO, G.PV_AKTIVAKONTO)), "
@@ -769,7 +785,9 @@ private:
             for (const QVariantList &a : held) {
                 const Rows s = rows(m_company,
                     QStringLiteral(
-                        "SELECT SOETUSMAKSUMUS_K, ARV_AMORT_RAHA_K, ARVEL_KUNI, (SELECT COUNT(*) FROM "
+                        "SELECT SOETUSMAKSUMUS_K, COALESCE(AMORT_SOETUSEKS_K, 0) + "
+                        "COALESCE(ARV_AMORT_RAHA_K, 0), "
+                        "ARVEL_KUNI, (SELECT COUNT(*) FROM "
                         "PV_AKT_HEAD A WHERE A.PV_ID = %1 AND A.DELETED IS NULL AND A.PV_AKTI_LIIK = 3 AND "
                         "A.DOK_KUUP <= %2) FROM PV_SUMMAD(%1, %2, NULL, 1, 'EUR')")
                         .arg(a[0].toInt())
