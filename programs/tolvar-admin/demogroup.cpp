@@ -196,53 +196,18 @@ void fillArticles(db::Transaction &t)
             "SELECT GEN_ID(OMA_LADU_ID_GEN, MAXVALUE(0, 1 - GEN_ID(OMA_LADU_ID_GEN, 0))) FROM RDB$DATABASE"));
 }
 
-// The month's goods invoices to partners, as the journal has them: each
-// becomes the warehouse document it was posted from, its goods in two
-// article rows.
-struct GoodsInvoice {
-    int headId;
-    int document;
-    QDate date;
-    int partner;
-    double net;
-    double tax;
-    QString number;
-};
+} // namespace grouprows
+} // namespace
 
-QList<GoodsInvoice> goodsInvoices(db::Transaction &t)
+void fillDemoGroupSales(db::Transaction &t, const QList<DemoGoodsSale> &invoices)
 {
-    QList<GoodsInvoice> out;
-    db::SqlStatement s(&t);
-    s.setSQL(
-        QStringLiteral("SELECT H.HEAD_ID, H.DOK_NR, H.KANDE_KUUP, V.PART_ID, SUM(R.K_SUM) - SUM(R.D_SUM), "
-                       "(SELECT COALESCE(SUM(T.K_SUM - T.D_SUM), 0) FROM KANDE_READ T WHERE T.HEAD_ID = "
-                       "H.HEAD_ID AND T.KONTO_NR = '2210' AND T.STATE = 0), H.DOK_TEG_NR\n"
-                       "FROM KANDE_HEAD H\n"
-                       "JOIN KANDE_READ R ON R.HEAD_ID = H.HEAD_ID AND R.KONTO_NR = '4000' AND R.STATE = 0\n"
-                       "JOIN KANDE_READ C ON C.HEAD_ID = H.HEAD_ID AND C.KONTO_NR = '1200' AND C.STATE = 0\n"
-                       "JOIN PART_AK_VAST V ON V.AKG_ID = 1 AND V.ALLKONTO_NR = C.ALLKONTO_NR\n"
-                       "WHERE H.STATE = 0 AND H.KANDE_KUUP BETWEEN :P0 AND :P1\n"
-                       "GROUP BY H.HEAD_ID, H.DOK_NR, H.KANDE_KUUP, V.PART_ID, H.DOK_TEG_NR\n"
-                       "ORDER BY H.KANDE_KUUP, H.DOK_NR"));
-    const QDate month = demoGroupSalesMonth();
-    s.ParamByName(QStringLiteral("P0")).setValue(month);
-    s.ParamByName(QStringLiteral("P1")).setValue(month.addMonths(1).addDays(-1));
-    for (s.ExecQuery(); !s.Eof(); s.Next())
-        out.append({ s.AsInteger(0), s.AsInteger(1), s.AsDate(2), s.AsInteger(3), s.AsFloat(4), s.AsFloat(5),
-            s.AsString(6).trimmed() });
-    s.Close();
-    return out;
-}
-
-void fillSalesDocuments(db::Transaction &t)
-{
-    const QList<GoodsInvoice> invoices = goodsInvoices(t);
+    using namespace grouprows;
     constexpr int articles = int(std::size(kArticles));
     for (int k = 0; k < invoices.size(); ++k) {
-        const GoodsInvoice &inv = invoices[k];
+        const DemoGoodsSale &inv = invoices[k];
         // Sales invoices of the warehouse's own sales kind, found by their
-        // number and type as any other warehouse document, posted as the
-        // journal has them.
+        // number and type as any other warehouse document; each posts its
+        // entry, the goods' cost with it, and is paid as the books say.
         DemoDocument invoice;
         invoice.kind = QStringLiteral("MYYK");
         invoice.documentNumber = inv.document;
@@ -250,18 +215,14 @@ void fillSalesDocuments(db::Transaction &t)
         invoice.partner = inv.partner;
         invoice.from = 1;
         invoice.number = inv.number;
+        invoice.due = inv.due;
         invoice.name = QStringLiteral("Müügiarve");
         invoice.text = QStringLiteral("Müügiarve %1").arg(inv.document);
-        // The sales kind's form comes with the catalogue, after the group
-        // data.
-        invoice.movesStock = true;
-        invoice.wantsReceipt = true;
         invoice.extra = { { QStringLiteral("OBJKL_KOOD"), QStringLiteral("MYYK") } };
-        invoice.entry = inv.headId;
-        // Taxed at the rate the journal's tax gives.
+        invoice.paidInBooks = true;
         const QString rate = demoValue(t,
             QStringLiteral("SELECT FIRST 1 KOOD FROM KM_MAARAD WHERE MAAR = :P0 ORDER BY KM_ID"),
-            { inv.net != 0 ? std::round(inv.tax / inv.net * 100) : 0 })
+            { inv.vatPercent })
                                  .toString()
                                  .trimmed();
         const double first = cents(inv.net * 0.6);
@@ -286,9 +247,6 @@ void fillSalesDocuments(db::Transaction &t)
     }
 }
 
-} // namespace grouprows
-} // namespace
-
 void fillDemoGroupReporting(db::Transaction &t)
 {
     using namespace grouprows;
@@ -297,7 +255,6 @@ void fillDemoGroupReporting(db::Transaction &t)
     fillParams(t);
     fillCostCentres(t);
     fillArticles(t);
-    fillSalesDocuments(t);
 }
 
 } // namespace admin

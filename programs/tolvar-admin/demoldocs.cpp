@@ -1,6 +1,7 @@
 #include "programs/tolvar-admin/demoldocs.h"
 
 #include "programs/tolvar-admin/admin.h"
+#include "programs/tolvar-admin/demodocwriter.h"
 #include "programs/tolvar-admin/demorows.h"
 
 #include "common/docdesc/builtinforms.h"
@@ -356,18 +357,6 @@ QByteArray postingDesc(Flow flow, const QString &kind, const QString &name)
 
 // --- opening stock -----------------------------------------------------------------------
 
-int procedureResult(db::Transaction &t, const QString &sql, const QVariantList &values)
-{
-    db::SqlStatement s(&t);
-    s.setSQL(sql);
-    for (int i = 0; i < values.size(); ++i)
-        s.ParamByName(QStringLiteral("P%1").arg(i)).setValue(values[i]);
-    s.ExecQuery();
-    const int result = s.Eof() || s.IsNull(0) ? -5 : s.AsInteger(0);
-    s.Close();
-    return result;
-}
-
 struct OpeningRow {
     QString article;
     double quantity;
@@ -399,8 +388,30 @@ QList<OpeningRow> otherStockedArticles(db::Transaction &t)
     return rows;
 }
 
+// What the opening stock documents post: the stock account's opening comes
+// in with the goods, against the earlier periods' result, so that the
+// account follows the warehouse from its first document on and the opening
+// entry of the books leaves it out.
+QByteArray openingStockPosting()
+{
+    ContDesc desc;
+    ContVarGroup *head = demoPostingHead(desc, QStringLiteral("OST"), QStringLiteral("Laoseisu algjääk"));
+    desc.Header.KandeSelgitus = QStringLiteral("Laoseisu algjääk <#DOK_TEG_NR#>");
+    AddVar(*head, QStringLiteral("KAUBA_SOETUS"), vtFloat);
+    TRowDesc *goods = AddRow(*head, QStringLiteral("Laokaup"), QLatin1String(kGoods));
+    TRowDesc *equity = AddRow(*head, QStringLiteral("Algsaldo"), "3300");
+    goods->ReaString = QStringLiteral("Kaubavaru algsaldo");
+    equity->ReaString = QStringLiteral("Eelmiste perioodide jaotamata kasum");
+    for (TRowDesc *row : { goods, equity }) {
+        row->UseCond = QStringLiteral("KAUBA_SOETUS");
+        row->ValVar = QStringLiteral("$POHI_VAL(DOK_KUUP)");
+    }
+    goods->Dsumma = equity->Ksumma = QStringLiteral("KAUBA_SOETUS");
+    return desc.SaveToBytes();
+}
+
 // One receipt per warehouse on the purchase kind, without a supplier: the
-// goods were there before the books of the year began.
+// goods were there before the warehouse's books began.
 void receiveOpeningStock(db::Transaction &t, int warehouse, const QString &warehouseName)
 {
     QList<OpeningRow> rows;
@@ -408,37 +419,21 @@ void receiveOpeningStock(db::Transaction &t, int warehouse, const QString &wareh
         if (s.warehouse == warehouse) rows.append({ QString::fromLatin1(s.article), s.quantity, s.cost });
     if (warehouse == 1) rows += otherStockedArticles(t);
 
-    const int head
-        = procedureResult(t, QStringLiteral("SELECT HEAD_ID FROM UUS_L_DOK(0, 'LADU', 0, 'OST')"), {});
-    if (head <= 0)
-        throw AdminError(QStringLiteral("The demo's opening stock document was refused (%1)").arg(head));
-    double total = 0;
-    int number = 0;
+    DemoDocument d;
+    d.kind = QStringLiteral("OST");
+    d.date = kOpeningDay;
+    d.to = warehouse;
+    d.number = QStringLiteral("AJ-%1").arg(warehouse);
+    d.name = QStringLiteral("Algjääk");
+    d.text = QStringLiteral("Laoseisu algjääk: ") + warehouseName;
+    d.posting = openingStockPosting();
     for (const OpeningRow &r : rows) {
-        const double sum = r.quantity * r.cost;
-        total += sum;
-        execDemo(t,
-            QStringLiteral(
-                "INSERT INTO L_DOK_READ (L_DOK_HEAD_ID, REA_NR, ART_ID, LISASTR, KOGUS, HIND, HIND_VAL, "
-                "KOKKU, KOKKU_VAL, KOKKU_SOOD, KOKKU_SOOD_VAL, SOETUS_SISSE) "
-                "SELECT :P0, :P1, A.ART_ID, A.NIMI, :P2, :P3, :P3, :P4, :P4, :P4, :P4, :P3 FROM ARTIKKEL A "
-                "WHERE A.ART_ID = :P5"),
-            { head, ++number, r.quantity, r.cost, sum, r.article });
+        DemoDocRow row { r.article, r.quantity, r.cost };
+        row.cost = r.cost;
+        d.rows.append(row);
     }
-    execDemo(t,
-        QStringLiteral(
-            "UPDATE L_DOK_HEAD SET DOK_KUUP = :P1, DOK_TEG_NIMI = 'Algjääk', DOK_TEG_NR = :P5, "
-            "SELGITUS = :P3, SIHT_LADU = :P2, VAL_KOOD = 'EUR', MUUDAB_LADU = 1, MUUDAB_BRONNI = 0, "
-            "TAHAB_LAEKUMIST = 0, TAHAB_TASUMIST = 0, YMARDA = 1, KAUBAD_KOKKU = :P4, KAUBAD_KOKKU_VAL = "
-            ":P4, "
-            "KOKKU_KM_TA = :P4, KOKKU_KM_TA_VAL = :P4, KOIK_KOKKU = :P4, KOIK_KOKKU_VAL = :P4, "
-            "KAUBA_SOETUS = :P4 WHERE L_DOK_HEAD_ID = :P0"),
-        { head, kOpeningDay, warehouse, QStringLiteral("Laoseisu algjääk: ") + warehouseName, total,
-            QStringLiteral("AJ-%1").arg(warehouse) });
-    const int posted = procedureResult(t, QStringLiteral("EXECUTE PROCEDURE POST_L_DOK(:P0)"), { head });
-    if (posted != 0)
-        throw AdminError(
-            QStringLiteral("The demo's opening stock document was not confirmed (%1)").arg(posted));
+    d.untaxed = true;
+    writeDemoDocument(t, d);
 }
 
 // Estonia's standard VAT rate of the day: 20 % until 2023, 22 % from 2024
@@ -546,6 +541,16 @@ void fillDemoLDocs(db::Transaction &t)
         QStringLiteral("INSERT INTO MAKSE_T (MAKSE_T_ID, NIMI, AEG, MAKSE_VIIS, PANK_ID) "
                        "VALUES (GEN_ID(MAKSE_T_ID_GEN, 1), :P0, 0, 2, 1)"),
         { QStringLiteral("Kaardimakse") });
+}
+
+QDate demoWarehouseStart()
+{
+    return ldocrows::kOpeningDay;
+}
+
+void fillDemoOpeningStock(db::Transaction &t)
+{
+    using namespace ldocrows;
     receiveOpeningStock(t, 1, QStringLiteral("Põhiladu"));
     receiveOpeningStock(t, 2, QStringLiteral("Tartu ladu"));
 }
