@@ -867,8 +867,9 @@ QList<DemoInvoice> declarationInvoices()
                                                               : declarationaccounts::AnnexStandardVat);
             inv.account = QString::fromLatin1(l.account);
             // Goods bought before the warehouse kept them are the period's cost,
-            // as the summary books have them.
-            if (inv.account == QLatin1String("1510") && inv.date < demoWarehouseStart())
+            // as the summary books have them, and so is the packaging bought
+            // under the annex, which is used up rather than stocked.
+            if (inv.account == QLatin1String("1510") && (inv.annex || inv.date < demoWarehouseStart()))
                 inv.account = QStringLiteral("5000");
             inv.paymentReference = l.sale
                 ? with731(QStringLiteral("1%1").arg(inv.document, 8, 10, QLatin1Char('0')))
@@ -2387,23 +2388,24 @@ int demoPartnerId(db::Transaction &t, const DemoInvoice &inv)
 
 QString demoRateCode(db::Transaction &t, int percent)
 {
-    return demoValue(t, QStringLiteral("SELECT FIRST 1 KOOD FROM KM_MAARAD WHERE MAAR = :P0 ORDER BY KM_ID"),
-        { percent })
+    return demoValue(
+        t, QStringLiteral("SELECT FIRST 1 KOOD FROM KM_MAARAD WHERE MAAR = :P0 ORDER BY KM_ID"), { percent })
         .toString()
         .trimmed();
 }
 
 // The goods of a purchase into stock, on the main warehouse: most of it
-// in a stocked article at its usual cost, the rest in a power tool at a
-// price to the cent of a quantity that divides a hundred, so that the unit
-// cost the stock keeps to four decimals gives the invoice's net exactly.
+// in a stocked article of the catalogue at its usual cost, the rest in one
+// of the group's power tools at the price of a quantity that divides a
+// hundred, so that the unit cost the stock keeps to four decimals gives the
+// invoice's net exactly and the catalogue's goods keep their costs.
 QList<DemoDocRow> purchaseRows(const DemoInvoice &inv, int n)
 {
     static const struct {
         const char *article;
         double cost;
     } bulk[] = { { "PRUSS50", 2.35 }, { "LAUD22", 8.60 }, { "KRUVI45", 6.10 }, { "NAEL70", 2.95 } },
-      tools[] = { { "TRELL18", 92.00 }, { "LIHV125", 48.50 } };
+      tools[] = { { "TR-100", 87.72 }, { "TR-200", 50.66 } };
     const auto &b = bulk[n % std::size(bulk)];
     const auto &tool = tools[n % std::size(tools)];
     const qint64 bulkCents = std::llround(b.cost * 100);

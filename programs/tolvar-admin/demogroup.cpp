@@ -113,12 +113,15 @@ void fillAccountMap(db::Transaction &t)
 
 void fillParams(db::Transaction &t)
 {
+    const QString ownProduction
+        = demoValue(t, QStringLiteral("SELECT MIN(ART_G_ID) FROM ART_GRUPP WHERE NIMI = 'Oma toodang'"))
+              .toString();
     execDemo(t,
         QStringLiteral("INSERT INTO RMS_SA_PARAMS (CLIENT_ID, DEFAULT_OBJKL_KOOD, RE_KONTOD, PA_KONTOD, "
                        "HR_KONTOD, PRO_OMA_ART_GRUPID, TARGET_TYPE, FTP_HOST, FTP_USERNAME) "
                        "VALUES (:P0, :P1, :P2, :P3, :P4, :P5, 1, :P6, :P7)"),
         { QStringLiteral("DEMO1"), QStringLiteral("YLD"), QStringLiteral("1200;1710"),
-            QStringLiteral("2010;2211"), QStringLiteral("7000..7220"), QStringLiteral("3"),
+            QStringLiteral("2010;2211"), QStringLiteral("7000..7220"), ownProduction,
             QStringLiteral("ftp://127.0.0.1:2121/"), QStringLiteral("rms") });
 }
 
@@ -171,22 +174,27 @@ void fillArticles(db::Transaction &t)
 {
     const QPair<const char *, const char *> groups[] = { { "Tööriistad", "Tools" },
         { "Ehitusmaterjalid", "Building materials" }, { "Oma toodang", "Own production" } };
-    int id = 0;
-    // The trading company's catalogue may hold the group already.
+    // The trading company's catalogue may hold a group of the name already,
+    // under an id of its own: the goods go into the group of their name, not
+    // of their number, lest the own production land among the services.
+    QList<int> ids;
     for (const auto &[name, english] : groups) {
-        ++id;
         execDemo(t,
-            QStringLiteral("INSERT INTO ART_GRUPP (ART_G_ID, NIMI, NIMI_2) SELECT CAST(:P0 AS INTEGER), "
-                           "CAST(:P1 AS VARCHAR(100)), CAST(:P2 AS VARCHAR(100)) FROM RDB$DATABASE "
-                           "WHERE NOT EXISTS (SELECT 1 FROM ART_GRUPP WHERE ART_G_ID = :P3)"),
-            { id, QString::fromUtf8(name), QString::fromUtf8(english), id });
+            QStringLiteral(
+                "INSERT INTO ART_GRUPP (ART_G_ID, NIMI, NIMI_2) SELECT GEN_ID(GEN_ART_GRUPP_ID, 1), "
+                "CAST(:P0 AS VARCHAR(100)), CAST(:P1 AS VARCHAR(100)) FROM RDB$DATABASE "
+                "WHERE NOT EXISTS (SELECT 1 FROM ART_GRUPP WHERE NIMI = :P0)"),
+            { QString::fromUtf8(name), QString::fromUtf8(english) });
+        ids << demoValue(t, QStringLiteral("SELECT MIN(ART_G_ID) FROM ART_GRUPP WHERE NIMI = :P0"),
+            { QString::fromUtf8(name) })
+                   .toInt();
     }
     for (const Article &a : kArticles)
         execDemo(t,
             QStringLiteral("INSERT INTO ARTIKKEL (ART_ID, NIMI, NIMI_2, ART_G_ID, YHIK, BAASHIND, VAL_KOOD) "
                            "VALUES (:P0, :P1, :P2, :P3, 'tk', :P4, 'EUR')"),
-            { QString::fromLatin1(a.id), QString::fromUtf8(a.name), QString::fromUtf8(a.english), a.group,
-                a.price });
+            { QString::fromLatin1(a.id), QString::fromUtf8(a.name), QString::fromUtf8(a.english),
+                ids.value(a.group - 1), a.price });
     execDemo(t,
         QStringLiteral("INSERT INTO OMA_LADU (OMA_LADU_ID, NIMI, AADR, RIIGI_KOOD) "
                        "SELECT 1, 'Põhiladu', 'Kaupmehe 1, 10114 Tallinn', 'EE' FROM RDB$DATABASE "
@@ -252,9 +260,9 @@ void fillDemoGroupReporting(db::Transaction &t)
     using namespace grouprows;
     fillAccountKinds(t);
     fillAccountMap(t);
+    fillArticles(t);
     fillParams(t);
     fillCostCentres(t);
-    fillArticles(t);
 }
 
 } // namespace admin

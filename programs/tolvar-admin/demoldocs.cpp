@@ -182,20 +182,26 @@ QByteArray screenForm(Flow flow, const QString &name, const QString &documentNam
     if (comesIn(flow)) warehouseField(form, "SIHT_LADU", "Sihtladu", flow == Flow::Purchase);
 
     setFormula(form, "DOK_TEG_NIMI", documentName);
-    setFormula(form, "KAUBAD_KOKKU_VAL", QStringLiteral("SUM_KAUBAD_KOKKU_VAL"));
-    setFormula(form, "SOETUSE_LISAKULUD_VAL", QStringLiteral("SUM_SOETUSE_LISAKULUD_VAL"));
-    setFormula(form, "MUUD_LISAKULUD_VAL", QStringLiteral("SUM_MUUD_LISAKULUD_VAL"));
+    // The sum variables come unrounded from rows whose discount leaves
+    // fractions of a cent; a kind that rounds keeps its totals to the cent,
+    // as its entry posts them.
+    const auto total = [&form](const QString &formula) {
+        return form.Ymarda ? QStringLiteral("ROUNDCENT(%1)").arg(formula) : formula;
+    };
+    setFormula(form, "KAUBAD_KOKKU_VAL", total(QStringLiteral("SUM_KAUBAD_KOKKU_VAL")));
+    setFormula(form, "SOETUSE_LISAKULUD_VAL", total(QStringLiteral("SUM_SOETUSE_LISAKULUD_VAL")));
+    setFormula(form, "MUUD_LISAKULUD_VAL", total(QStringLiteral("SUM_MUUD_LISAKULUD_VAL")));
     setFormula(form, "KOKKU_KM_TA_VAL",
         QStringLiteral("KAUBAD_KOKKU_VAL + SOETUSE_LISAKULUD_VAL + MUUD_LISAKULUD_VAL"));
     setFormula(form, "KAIBEMAKS_VAL", QStringLiteral("ROUNDCENT(SUM_KM_VAL)"));
     setFormula(form, "KOIK_KOKKU_VAL", QStringLiteral("KOKKU_KM_TA_VAL + KAIBEMAKS_VAL"));
-    for (const char *total : { "KAUBAD_KOKKU", "KOKKU_KM_TA", "KAIBEMAKS", "KOIK_KOKKU" })
-        setFormula(form, total, QLatin1String(total) + QStringLiteral("_VAL * VAL_KURSS"));
+    for (const char *sum : { "KAUBAD_KOKKU", "KOKKU_KM_TA", "KAIBEMAKS", "KOIK_KOKKU" })
+        setFormula(form, sum, total(QLatin1String(sum) + QStringLiteral("_VAL * VAL_KURSS")));
     // The extra costs in the base currency are those of the document's own
     // rows: the built-in purchase form's share of other documents' costs
     // names variables no document answers.
-    setFormula(form, "SOETUSE_LISAKULUD", QStringLiteral("SOETUSE_LISAKULUD_VAL * VAL_KURSS"));
-    setFormula(form, "MUUD_LISAKULUD", QStringLiteral("MUUD_LISAKULUD_VAL * VAL_KURSS"));
+    setFormula(form, "SOETUSE_LISAKULUD", total(QStringLiteral("SOETUSE_LISAKULUD_VAL * VAL_KURSS")));
+    setFormula(form, "MUUD_LISAKULUD", total(QStringLiteral("MUUD_LISAKULUD_VAL * VAL_KURSS")));
     // A row's cost in is the cost of one unit, its cost out that of the whole
     // row.
     setFormula(form, "KAUBA_SOETUS",
@@ -219,6 +225,14 @@ QByteArray screenForm(Flow flow, const QString &name, const QString &documentNam
     TGridColDesc &sum = column(*rows, "KOKKU_SOOD_VAL");
     sum.Label = QStringLiteral("Summa");
     sum.Visible = true;
+    // A kind that rounds keeps each row's sum to the cent, before and after
+    // its discount: the VAT lines, the totals and the entry then add up the
+    // same cents.
+    if (form.Ymarda) {
+        column(*rows, "KOKKU_VAL").CalcFormula = QStringLiteral("ROUNDCENT(HIND_VAL * KOGUS)");
+        column(*rows, "KOKKU_SOOD_VAL").CalcFormula
+            = QStringLiteral("ROUNDCENT(KOKKU_VAL * (100 - REA_SOODUSTUS) / 100)");
+    }
     column(*rows, "HIND_VAL_KM").CalcFormula = QStringLiteral("HIND_VAL") + withVat;
     column(*rows, "KOKKU_VAL_KM").CalcFormula = QStringLiteral("KOKKU_VAL") + withVat;
     TGridColDesc &gross = column(*rows, "KOKKU_SOOD_VAL_KM");
