@@ -1018,10 +1018,11 @@ qint64 vatOf(qint64 netCents, int percent)
 }
 
 // The opening balances of 2025 and the summary entries up to the end of
-// August 2026. The opening balances are what makes the money and the stock
-// stand at the end of August where the invoices take over: 500 in the
-// till, 25,000 in the bank and 8,000 of goods, before what the holdings,
-// the loan and the exports (demonotes.cpp) moved through the bank.
+// August 2026. The opening balances are what makes the money stand at the
+// end of August where the invoices take over: 500 in the till and 25,000 in
+// the bank, before what the holdings, the loan and the exports
+// (demonotes.cpp) moved through the bank. The stock is the warehouse's, from
+// its own opening documents.
 QList<DemoEntry> summaryEntries()
 {
     QList<DemoEntry> entries;
