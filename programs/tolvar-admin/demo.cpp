@@ -963,23 +963,22 @@ QString referenceName(const DemoInvoice &inv)
 }
 
 // The invoices the warehouse posts as its own documents rather than the
-// journal: the goods bought into stock, and the goods sales of the month
-// the group reporting reads as warehouse documents.
+// journal: the goods bought into stock and the goods sold out of it, each
+// with its cost, from the warehouse's opening on.
 bool stockPurchase(const DemoInvoice &inv)
 {
     return !inv.sale && inv.account == QLatin1String("1510");
 }
 
-bool groupGoodsSale(const DemoInvoice &inv)
+bool goodsSale(const DemoInvoice &inv)
 {
-    const QDate month = demoGroupSalesMonth();
     return inv.sale && inv.account == QLatin1String("4000") && ledgerAccount(inv) == QLatin1String("1200")
-        && inv.date >= month && inv.date < month.addMonths(1);
+        && inv.date >= demoWarehouseStart();
 }
 
 bool postedByWarehouse(const DemoInvoice &inv)
 {
-    return stockPurchase(inv) || groupGoodsSale(inv);
+    return stockPurchase(inv) || goodsSale(inv);
 }
 
 QString invoiceTitle(const DemoInvoice &inv)
@@ -2428,7 +2427,7 @@ void fillDemoWarehouseInvoices(db::Transaction &t, bool groupSales)
 {
     QList<DemoInvoice> sales, purchases;
     for (const DemoInvoice &inv : demoInvoices()) {
-        if (groupGoodsSale(inv)) sales << inv;
+        if (goodsSale(inv)) sales << inv;
         if (stockPurchase(inv)) purchases << inv;
     }
     const auto byDate = [](const DemoInvoice &a, const DemoInvoice &b) {
@@ -2436,12 +2435,15 @@ void fillDemoWarehouseInvoices(db::Transaction &t, bool groupSales)
     };
     std::stable_sort(sales.begin(), sales.end(), byDate);
     std::stable_sort(purchases.begin(), purchases.end(), byDate);
+    // A month at a time, each month's goods as the group reporting reads
+    // them.
     if (groupSales) {
-        QList<DemoGoodsSale> goods;
+        QMap<QDate, QList<DemoGoodsSale>> byMonth;
         for (const DemoInvoice &inv : sales)
-            goods.append({ inv.document, inv.number, inv.date, inv.due, demoPartnerId(t, inv),
-                euros(inv.netCents), inv.vatPercent });
-        fillDemoGroupSales(t, goods);
+            byMonth[QDate(inv.date.year(), inv.date.month(), 1)].append({ inv.document, inv.number, inv.date,
+                inv.due, demoPartnerId(t, inv), euros(inv.netCents), inv.vatPercent });
+        for (const QList<DemoGoodsSale> &month : byMonth)
+            fillDemoGroupSales(t, month);
     }
     int n = 0;
     for (const DemoInvoice &inv : purchases) {

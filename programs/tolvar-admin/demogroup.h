@@ -26,7 +26,7 @@ inline QDate demoGroupSalesMonth()
 // and labour costs and articles. Company database, on the posted books.
 void fillDemoGroupReporting(db::Transaction &t);
 
-// A goods invoice of the month the group reports, as the books bill it.
+// A goods invoice of the trading company, as the books bill it.
 struct DemoGoodsSale {
     int document;
     QString number;
@@ -37,9 +37,10 @@ struct DemoGoodsSale {
     int vatPercent;
 };
 
-// The month's goods invoices as sales invoices of the warehouse's own kind,
+// A month's goods invoices as sales invoices of the warehouse's own kind,
 // their goods in two of the group's articles, each posting its entry with
-// the goods' cost. Company database, after the kinds' descriptions.
+// the goods' cost; the month the group reports (demoGroupSalesMonth) is read
+// from them. Company database, after the kinds' descriptions.
 void fillDemoGroupSales(db::Transaction &t, const QList<DemoGoodsSale> &invoices);
 
 } // namespace admin

@@ -659,8 +659,9 @@ TEST_F(Demo, SalesAndPurchaseDocumentsHoldTheirTotalsStockEntriesAndDebts)
             "WHERE H.STATE = 0 AND (H.DOK_TYYP_KOOD IN ('MYA', 'OAR') OR H.TEH_LIIK_KOOD IN ('MYYK', 'OST', "
             "'MYYKTARNE', 'OSTTARNE')) ORDER BY H.L_DOK_HEAD_ID"));
     // The deliveries of the orders post and owe like the kinds they copy;
-    // the goods bought into stock are purchase invoices of the warehouse.
-    EXPECT_EQ(heads.size(), 34);
+    // the goods bought into stock and sold out of it are the warehouse's
+    // purchase and sales invoices.
+    EXPECT_EQ(heads.size(), 46);
     EXPECT_EQ(selectColumn(*company,
                   QStringLiteral(
                       "SELECT TRIM(D.TEH_LIIK_KOOD) FROM TEH_LIIK D JOIN TEH_LIIK M ON M.TEH_LIIK_KOOD "
