@@ -874,6 +874,11 @@ QList<DemoInvoice> declarationInvoices()
                     = QString::fromLatin1(inv.vatPercent == 9 ? declarationaccounts::AnnexReducedVat
                                                               : declarationaccounts::AnnexStandardVat);
             inv.account = QString::fromLatin1(l.account);
+            // Goods bought before the warehouse kept them are the period's cost,
+            // as the summary books have them, and so is the packaging bought
+            // under the annex, which is used up rather than stocked.
+            if (inv.account == QLatin1String("1510") && (inv.annex || inv.date < demoWarehouseStart()))
+                inv.account = QStringLiteral("5000");
             inv.paymentReference = l.sale
                 ? with731(QStringLiteral("1%1").arg(inv.document, 8, 10, QLatin1Char('0')))
                 : with731(QStringLiteral("3%1%2").arg(i, 2, 10, QLatin1Char('0')).arg(inv.document));
@@ -972,6 +977,25 @@ QString referenceName(const DemoInvoice &inv)
     return QStringLiteral("%1-%2").arg(partnerSubAccount(inv.partner)).arg(inv.number);
 }
 
+// The invoices the warehouse posts as its own documents rather than the
+// journal: the goods bought into stock and the goods sold out of it, each
+// with its cost, from the warehouse's opening on.
+bool stockPurchase(const DemoInvoice &inv)
+{
+    return !inv.sale && inv.account == QLatin1String("1510");
+}
+
+bool goodsSale(const DemoInvoice &inv)
+{
+    return inv.sale && inv.account == QLatin1String("4000") && ledgerAccount(inv) == QLatin1String("1200")
+        && inv.date >= demoWarehouseStart();
+}
+
+bool postedByWarehouse(const DemoInvoice &inv)
+{
+    return stockPurchase(inv) || goodsSale(inv);
+}
+
 QString invoiceTitle(const DemoInvoice &inv)
 {
     return (inv.sale ? QStringLiteral("Müügiarve nr ") : QStringLiteral("Ostuarve nr ")) + inv.number;
@@ -1008,15 +1032,15 @@ qint64 vatOf(qint64 netCents, int percent)
 }
 
 // The opening balances of 2025 and the summary entries up to the end of
-// August 2026. The opening balances are what makes the money and the stock
-// stand at the end of August where the invoices take over: 500 in the
-// till, 25,000 in the bank and 8,000 of goods, before what the holdings,
-// the loan and the exports (demonotes.cpp) moved through the bank.
+// August 2026. The opening balances are what makes the money stand at the
+// end of August where the invoices take over: 500 in the till and 25,000 in
+// the bank, before what the holdings, the loan and the exports
+// (demonotes.cpp) moved through the bank. The stock is the warehouse's, from
+// its own opening documents.
 QList<DemoEntry> summaryEntries()
 {
     QList<DemoEntry> entries;
     qint64 bank = 0;
-    qint64 stock = 0;
     int document = 901;
     for (const DemoSummaryPeriod &p : demoSummaryPeriods()) {
         const QString vatText = QStringLiteral("Käibemaks %1%").arg(p.vatPercent);
@@ -1033,15 +1057,13 @@ QList<DemoEntry> summaryEntries()
                     { "4100", 0, double(p.services), "Teenuste müük", 0, {}, {}, vatCode },
                     { "2210", 0, euros(salesVat), vatText, 0, {}, {}, vatCode } },
                 {} });
+        // The summary books keep no stock: the goods bought are the
+        // period's cost, and the stock account is the warehouse's alone.
         const qint64 purchaseVat = vatOf(p.purchases * 100, p.vatPercent);
         entries.append({ p.end, document++, QString(), QStringLiteral("Kaupade ost, ") + period,
-            { { "1510", double(p.purchases), 0, "Kaubad laole", 0, {}, {}, vatCode },
+            { { "5000", double(p.purchases), 0, "Ostetud kaubad", 0, {}, {}, vatCode },
                 { "1560", euros(purchaseVat), 0, "Sisend" + vatText.toLower(), 0, {}, {}, vatCode },
                 { "1020", 0, euros(p.purchases * 100 + purchaseVat), "Tasutud tarnijatele" } },
-            {} });
-        entries.append({ p.end, document++, QString(), QStringLiteral("Müüdud kaupade kulu, ") + period,
-            { { "5000", double(p.costOfGoods), 0, "Müüdud kaubad" },
-                { "1510", 0, double(p.costOfGoods), "Kaubad laost" } },
             {} });
         const qint64 costVat = vatOf((p.rent + p.utilities) * 100, p.vatPercent);
         const qint64 costs = (p.rent + p.utilities + p.bankFees) * 100 + costVat;
@@ -1069,17 +1091,14 @@ QList<DemoEntry> summaryEntries()
             {} });
         bank
             += salesGross - (p.purchases * 100 + purchaseVat) - costs - p.wages * 100 - (salesVat - inputVat);
-        stock += (p.purchases - p.costOfGoods) * 100;
     }
+    // The stock's opening comes with the warehouse's opening documents.
     const qint64 till = 50000;
     const qint64 bankOpening = 2500000 - bank;
-    const qint64 stockOpening = 800000 - stock;
     entries.prepend({ QDate(2025, 1, 1), 1, QString(), QStringLiteral("Algsaldod"),
         { { "1000", euros(till), 0, "Kassa algsaldo" },
-            { "1020", euros(bankOpening), 0, "Pangakonto algsaldo" },
-            { "1510", euros(stockOpening), 0, "Kaubavaru algsaldo" }, { "3000", 0, 2500, "Osakapital" },
-            { "3300", 0, euros(till + bankOpening + stockOpening - 250000),
-                "Eelmiste perioodide jaotamata kasum" } },
+            { "1020", euros(bankOpening), 0, "Pangakonto algsaldo" }, { "3000", 0, 2500, "Osakapital" },
+            { "3300", 0, euros(till + bankOpening - 250000), "Eelmiste perioodide jaotamata kasum" } },
         {} });
     return entries;
 }
@@ -1198,6 +1217,7 @@ QList<DemoEntry> demoEntries()
     QList<DemoEntry> entries = summaryEntries();
     const QList<DemoPartner> &partners = demoPartners();
     for (const DemoInvoice &inv : demoInvoices()) {
+        if (postedByWarehouse(inv)) continue;
         const DemoPartner &p = partners[inv.partner];
         const QString partner = partnerFullName(p);
         const int sub = partnerSubAccount(inv.partner);
@@ -1258,19 +1278,16 @@ QList<DemoEntry> demoEntries()
                 { { "6200", 12.5 + month, 0, "Kuutasu ja maksed" },
                     { "1020", 0, 12.5 + month, "Pangast välja" } },
                 {} });
-        // The month's wages and the goods that left the stock, booked at its
-        // end as in the summary months. From the month the payroll program
-        // keeps on, the pay is its cards' and orders' alone; the document
-        // number stays taken, so that the later ones keep theirs.
+        // The month's wages, booked at its end as in the summary months; the
+        // goods that left the stock are the warehouse documents' cost. From
+        // the month the payroll program keeps on, the pay is its cards' and
+        // orders' alone; the document number stays taken, so that the later
+        // ones keep theirs.
         const QString monthName = monthEnd.toString(QStringLiteral("MM.yyyy"));
         if (monthEnd < DemoPayHistoryFrom())
             entries.append({ monthEnd, bankDocument, QString(), QStringLiteral("Palgad, ") + monthName,
                 { { "7000", 4100, 0, "Palgad ja maksud" }, { "1020", 0, 4100, "Pangast välja" } }, {} });
         ++bankDocument;
-        const double goodsOut = 4600 + month * 150;
-        entries.append(
-            { monthEnd, 950 + month, QString(), QStringLiteral("Müüdud kaupade kulu, ") + monthName,
-                { { "5000", goodsOut, 0, "Müüdud kaubad" }, { "1510", 0, goodsOut, "Kaubad laost" } }, {} });
     }
     entries.append(
         { QDate(2026, 10, 23), bankDocument++, partnerFullName(partners[13]), QStringLiteral("Kontoritarbed"),
@@ -2329,11 +2346,44 @@ void fillDemoRDocs(db::Transaction &t)
     }
 }
 
+// What leaves the warehouse is costed by the kind that moves it: a delivery
+// note posts its goods' cost and the invoice that gathers it bills without
+// one, so that neither the cost nor the stock moves twice or not at all.
+void dropCostRows(ContDesc &posting)
+{
+    for (ContVarGroup *group : posting.Groups)
+        for (int i = group->Rows.Count() - 1; i >= 0; --i) {
+            const TRowDesc *row = group->Rows[i];
+            const QString account = row->Konto.trimmed();
+            if (account != QLatin1String("1510") && account != QLatin1String("5000")) continue;
+            group->Rows.Remove(i);
+            delete row;
+        }
+}
+
+QByteArray deliveryNotePosting()
+{
+    ContDesc desc;
+    ContVarGroup *head = demoPostingHead(desc, QStringLiteral("SAATL"), QStringLiteral("Saateleht"));
+    desc.Header.KandeSelgitus = QStringLiteral("Saateleht nr <#DOK_TEG_NR#>: <#PART_ID.PART_NIMI#>");
+    AddVar(*head, QStringLiteral("PART_ID"), vtInt);
+    AddVar(*head, QStringLiteral("KAUBA_SOETUS"), vtFloat);
+    TRowDesc *cost = AddRow(*head, QStringLiteral("Müüdud kauba soetusmaksumus"), QStringLiteral("5000"));
+    TRowDesc *goods = AddRow(*head, QStringLiteral("Laokaup"), QStringLiteral("1510"));
+    for (TRowDesc *row : { cost, goods }) {
+        row->ReaString = QStringLiteral("Saatelehe kaup");
+        row->UseCond = QStringLiteral("KAUBA_SOETUS");
+        row->ValVar = QStringLiteral("$POHI_VAL(DOK_KUUP)");
+    }
+    cost->Dsumma = goods->Ksumma = QStringLiteral("KAUBA_SOETUS");
+    return desc.SaveToBytes();
+}
+
 // Consolidated invoices: the delivery note "Saateleht" hands goods out of
-// the main warehouse to a customer and posts nothing; its documents wait to
-// be gathered per customer into the invoice "Koondarve", the sales form and
-// posting without a second movement of stock. Two customers have notes
-// waiting: the first two, the second one.
+// the main warehouse to a customer and posts their cost; its documents wait
+// to be gathered per customer into the invoice "Koondarve", the sales form
+// and posting without a second movement of stock or its cost. Two customers
+// have notes waiting: the first two, the second one.
 void fillDemoKoondArved(db::Transaction &t)
 {
     const DemoSalesDescriptions sales = demoSalesDescriptions(t);
@@ -2351,10 +2401,15 @@ void fillDemoKoondArved(db::Transaction &t)
     posting.LoadFromBytes(salesPosting);
     posting.Name = QStringLiteral("Koondarve");
     posting.TehLiikKood = QStringLiteral("KOONDARVE");
+    dropCostRows(posting);
     const int postingId = int(db::GenId(t, QStringLiteral("KONT_ID_GEN")));
     execDemo(t,
         QStringLiteral("INSERT INTO KONTEERINGUD (KONT_ID, KONTO_NIMI, KONT_SISU) VALUES (:P0, :P1, :P2)"),
         { postingId, posting.Name, posting.SaveToBytes() });
+    const int notePostingId = int(db::GenId(t, QStringLiteral("KONT_ID_GEN")));
+    execDemo(t,
+        QStringLiteral("INSERT INTO KONTEERINGUD (KONT_ID, KONTO_NIMI, KONT_SISU) VALUES (:P0, :P1, :P2)"),
+        { notePostingId, QStringLiteral("Saateleht"), deliveryNotePosting() });
     // What it bills the customer owes (subledger option 2).
     execDemo(t,
         QStringLiteral(
@@ -2365,9 +2420,9 @@ void fillDemoKoondArved(db::Transaction &t)
     execDemo(t,
         QStringLiteral(
             "INSERT INTO TEH_LIIK (TEH_LIIK_KOOD, TEH_LIIK_NIMI, DOK_TYYP_KOOD, DOK_MENYYGRUPP_ID, "
-            "AKTIIVNE, EKR_VORMI_ID, EKR_OMA, KOONDAB_TEH_LIIK) VALUES "
-            "('SAATL', 'Saateleht', 'LADU', 3, 1, :P0, 2, 'KOONDARVE')"),
-        { noteForm });
+            "AKTIIVNE, EKR_VORMI_ID, EKR_OMA, KONT_ID, KONT_OMA, KONTEERI_KOHE, KOONDAB_TEH_LIIK) VALUES "
+            "('SAATL', 'Saateleht', 'LADU', 3, 1, :P0, 2, :P1, 2, 1, 'KOONDARVE')"),
+        { noteForm, notePostingId });
 
     QList<int> customers;
     {
@@ -2399,6 +2454,96 @@ void fillDemoKoondArved(db::Transaction &t)
         note.number = QStringLiteral("SL-%1").arg(++number);
         note.rows = { { QLatin1String(n.article), n.quantity, n.price } };
         writeDemoDocument(t, note);
+    }
+}
+
+int demoPartnerId(db::Transaction &t, const DemoInvoice &inv)
+{
+    const QVariant id = demoValue(t,
+        QStringLiteral("SELECT FIRST 1 PART_ID FROM PART_AK_VAST WHERE AKG_ID = 1 AND ALLKONTO_NR = :P0"),
+        { partnerSubAccount(inv.partner) });
+    if (id.isNull()) throw AdminError(QStringLiteral("The demo's invoice %1 has no partner").arg(inv.number));
+    return id.toInt();
+}
+
+QString demoRateCode(db::Transaction &t, int percent)
+{
+    return demoValue(
+        t, QStringLiteral("SELECT FIRST 1 KOOD FROM KM_MAARAD WHERE MAAR = :P0 ORDER BY KM_ID"), { percent })
+        .toString()
+        .trimmed();
+}
+
+// The goods of a purchase into stock, on the main warehouse: most of it
+// in a stocked article of the catalogue at its usual cost, the rest in one
+// of the group's power tools at the price of a quantity that divides a
+// hundred, so that the unit cost the stock keeps to four decimals gives the
+// invoice's net exactly and the catalogue's goods keep their costs.
+QList<DemoDocRow> purchaseRows(const DemoInvoice &inv, int n)
+{
+    static const struct {
+        const char *article;
+        double cost;
+    } bulk[] = { { "PRUSS50", 2.35 }, { "LAUD22", 8.60 }, { "KRUVI45", 6.10 }, { "NAEL70", 2.95 } },
+      tools[] = { { "TR-100", 87.72 }, { "TR-200", 50.66 } };
+    const auto &b = bulk[n % std::size(bulk)];
+    const auto &tool = tools[n % std::size(tools)];
+    const qint64 bulkCents = std::llround(b.cost * 100);
+    const qint64 quantity = inv.netCents * 85 / 100 / bulkCents;
+    const qint64 rest = inv.netCents - quantity * bulkCents;
+    int toolQuantity = 1;
+    for (int q : { 1, 2, 4, 5, 10 })
+        if (std::abs(rest / 100.0 / q - tool.cost) < std::abs(rest / 100.0 / toolQuantity - tool.cost))
+            toolQuantity = q;
+    QList<DemoDocRow> rows { { QLatin1String(b.article), double(quantity), b.cost } };
+    rows.append({ QLatin1String(tool.article), double(toolQuantity), rest / 100.0 / toolQuantity });
+    rows.last().cost = std::round(rest * 100.0 / toolQuantity) / 10000;
+    return rows;
+}
+
+// The invoices the warehouse posts: each becomes its document, posted by
+// its kind, paid as the books say.
+void fillDemoWarehouseInvoices(db::Transaction &t, bool groupSales)
+{
+    QList<DemoInvoice> sales, purchases;
+    for (const DemoInvoice &inv : demoInvoices()) {
+        if (goodsSale(inv)) sales << inv;
+        if (stockPurchase(inv)) purchases << inv;
+    }
+    const auto byDate = [](const DemoInvoice &a, const DemoInvoice &b) {
+        return a.date != b.date ? a.date < b.date : a.document < b.document;
+    };
+    std::stable_sort(sales.begin(), sales.end(), byDate);
+    std::stable_sort(purchases.begin(), purchases.end(), byDate);
+    // A month at a time, each month's goods as the group reporting reads
+    // them.
+    if (groupSales) {
+        QMap<QDate, QList<DemoGoodsSale>> byMonth;
+        for (const DemoInvoice &inv : sales)
+            byMonth[QDate(inv.date.year(), inv.date.month(), 1)].append({ inv.document, inv.number, inv.date,
+                inv.due, demoPartnerId(t, inv), euros(inv.netCents), inv.vatPercent });
+        for (const QList<DemoGoodsSale> &month : byMonth)
+            fillDemoGroupSales(t, month);
+    }
+    int n = 0;
+    for (const DemoInvoice &inv : purchases) {
+        DemoDocument d;
+        d.kind = QStringLiteral("OST");
+        d.documentNumber = inv.document;
+        d.date = inv.date;
+        d.due = inv.due;
+        d.partner = demoPartnerId(t, inv);
+        d.to = 1;
+        d.number = inv.number;
+        d.name = QStringLiteral("Ostuarve");
+        d.text = invoiceTitle(inv);
+        d.paidInBooks = true;
+        const QString rate = demoRateCode(t, inv.vatPercent);
+        for (DemoDocRow row : purchaseRows(inv, n++)) {
+            row.vatCode = rate;
+            d.rows.append(row);
+        }
+        writeDemoDocument(t, d);
     }
 }
 
@@ -2484,6 +2629,9 @@ void fillCompany(const QString &path, const DemoCompany &company)
         fillDemoPriceLists(t);
         fillDemoPartnerPrices(t);
         fillDemoLDocs(t);
+        // The opening stock covers what the group's sales take out.
+        fillDemoWarehouseInvoices(t, company.optionalScripts.contains(QStringLiteral("groupreporting")));
+        fillDemoOpeningStock(t);
         fillDemoPaymentTerms(t);
         fillDemoPayroll(t);
         fillDemoPayMonth(t);

@@ -163,7 +163,8 @@ void fillDemoAgents(db::Transaction &t)
         const QString code = QString::fromLatin1(g.code);
         execDemo(t,
             QStringLiteral(
-                "INSERT INTO ARTIKKEL (ART_ID, NIMI, YHIK, LADUSTATUD) VALUES (:P0, :P1, 'tk', 1)"),
+                "INSERT INTO ARTIKKEL (ART_ID, NIMI, YHIK, LADUSTATUD, ART_G_ID) VALUES (:P0, :P1, 'tk', 1, "
+                "(SELECT MIN(ART_G_ID) FROM ART_GRUPP WHERE NIMI = 'Muud kaubad'))"),
             { code, QString::fromUtf8(g.name) });
         // Taxed at the standard rate of the day, as the catalogue's goods.
         taxDemoArticleAtStandardRate(t, code);

@@ -28,7 +28,7 @@ const struct {
 const struct {
     int id;
     const char *name;
-} kGroups[] = { { 1, "Ehitusmaterjalid" }, { 2, "Tööriistad" }, { 3, "Teenused" } };
+} kGroups[] = { { 1, "Ehitusmaterjalid" }, { 2, "Tööriistad" }, { 3, "Teenused" }, { 4, "Muud kaubad" } };
 
 const struct {
     int id;
@@ -106,7 +106,7 @@ void fillDemoArticleGroups(db::Transaction &t)
             QStringLiteral(
                 "UPDATE OR INSERT INTO ART_GRUPP (ART_G_ID, NIMI) VALUES (:P0, :P1) MATCHING (ART_G_ID)"),
             { g.id, QString::fromUtf8(g.name) });
-    passDemoSequence(t, "GEN_ART_GRUPP_ID", 3);
+    passDemoSequence(t, "GEN_ART_GRUPP_ID", 4);
     for (const auto &s : kSubGroups)
         execDemo(t,
             QStringLiteral(

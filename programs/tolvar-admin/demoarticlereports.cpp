@@ -82,8 +82,10 @@ void fillDemoArticleReports(db::Transaction &t)
     using namespace articlereportrows;
     for (const auto &a : kArticles)
         execDemo(t,
-            QStringLiteral("INSERT INTO ARTIKKEL (ART_ID, NIMI, YHIK, BAASHIND, VAL_KOOD, LADUSTATUD) "
-                           "VALUES (:P0, :P1, :P2, :P3, 'EUR', 1)"),
+            QStringLiteral(
+                "INSERT INTO ARTIKKEL (ART_ID, NIMI, YHIK, BAASHIND, VAL_KOOD, LADUSTATUD, ART_G_ID) "
+                "VALUES (:P0, :P1, :P2, :P3, 'EUR', 1, (SELECT MIN(ART_G_ID) FROM ART_GRUPP WHERE "
+                "NIMI = 'Muud kaubad'))"),
             { QString::fromLatin1(a.code), QString::fromUtf8(a.name), QString::fromUtf8(a.unit),
                 a.basePrice });
 

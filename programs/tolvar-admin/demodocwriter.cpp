@@ -184,7 +184,7 @@ void writeRows(db::Transaction &t, int head, const DemoDocument &d, const KindSw
         std::optional<Rate> rate;
         if (!r.vatCode.isEmpty())
             rate = rateOfCode(t, r.vatCode);
-        else if (k.taxesRows)
+        else if (k.taxesRows && !d.untaxed)
             rate = articleRate(t, r.article, d.date);
         const double sum = k.rounds ? toCents(r.quantity * r.price) : toFour(r.quantity * r.price);
         const double net = r.discount != 0 ? toCents(sum * (100 - r.discount) / 100) : sum;
@@ -576,7 +576,8 @@ void settleAsTheBooks(db::Transaction &t, int head, int entry)
 int writeDemoDocument(db::Transaction &t, const DemoDocument &d)
 {
     using namespace docwriter;
-    const KindSwitches k = kindSwitches(t, d);
+    KindSwitches k = kindSwitches(t, d);
+    if (!d.posting.isEmpty()) k.posting = d.posting;
     const int head = demoValue(t, QStringLiteral("SELECT HEAD_ID FROM UUS_L_DOK(:P0, :P1, 0, :P2)"),
         { d.documentNumber, d.type, d.kind })
                          .toInt();
@@ -642,7 +643,7 @@ int writeDemoDocument(db::Transaction &t, const DemoDocument &d)
         execDemo(t, QStringLiteral("UPDATE L_DOK_HEAD SET KANDE_HEAD_ID = :P1 WHERE L_DOK_HEAD_ID = :P0"),
             { head, entry });
     recordDebt(t, head, k.resOpt);
-    if (d.entry > 0) settleAsTheBooks(t, head, d.entry);
+    if (d.entry > 0 || (d.paidInBooks && entry > 0)) settleAsTheBooks(t, head, entry);
     return head;
 }
 

@@ -78,6 +78,14 @@ struct DemoDocument {
     // The journal's entry the document was posted from, when the books
     // hold it already; 0: the document posts its own.
     int entry = 0;
+    // The posting description it posts by; empty: its kind's.
+    QByteArray posting;
+    // Its rows bear no VAT whatever the kind's form gives (goods counted in,
+    // not bought).
+    bool untaxed = false;
+    // The books hold the payments of its reference already, which then
+    // cover its debt.
+    bool paidInBooks = false;
 };
 
 // Makes, confirms, posts and records the debt of the document; its head id.

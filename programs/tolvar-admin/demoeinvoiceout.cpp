@@ -103,6 +103,9 @@ void fillDemoEInvoiceOutInvoices(db::Transaction &t)
     invoice.kind = QLatin1String(kEioKind);
     invoice.date = day;
     invoice.due = day.addDays(14);
+    // The type's first document, numbered as the shop numbers its invoices.
+    invoice.documentNumber = 1;
+    invoice.number = QStringLiteral("1");
     invoice.partner = partner;
     invoice.from = 1;
     invoice.name = QStringLiteral("Müügiarve");

@@ -113,12 +113,15 @@ void fillAccountMap(db::Transaction &t)
 
 void fillParams(db::Transaction &t)
 {
+    const QString ownProduction
+        = demoValue(t, QStringLiteral("SELECT MIN(ART_G_ID) FROM ART_GRUPP WHERE NIMI = 'Oma toodang'"))
+              .toString();
     execDemo(t,
         QStringLiteral("INSERT INTO RMS_SA_PARAMS (CLIENT_ID, DEFAULT_OBJKL_KOOD, RE_KONTOD, PA_KONTOD, "
                        "HR_KONTOD, PRO_OMA_ART_GRUPID, TARGET_TYPE, FTP_HOST, FTP_USERNAME) "
                        "VALUES (:P0, :P1, :P2, :P3, :P4, :P5, 1, :P6, :P7)"),
         { QStringLiteral("DEMO1"), QStringLiteral("YLD"), QStringLiteral("1200;1710"),
-            QStringLiteral("2010;2211"), QStringLiteral("7000..7220"), QStringLiteral("3"),
+            QStringLiteral("2010;2211"), QStringLiteral("7000..7220"), ownProduction,
             QStringLiteral("ftp://127.0.0.1:2121/"), QStringLiteral("rms") });
 }
 
@@ -171,22 +174,27 @@ void fillArticles(db::Transaction &t)
 {
     const QPair<const char *, const char *> groups[] = { { "Tööriistad", "Tools" },
         { "Ehitusmaterjalid", "Building materials" }, { "Oma toodang", "Own production" } };
-    int id = 0;
-    // The trading company's catalogue may hold the group already.
+    // The trading company's catalogue may hold a group of the name already,
+    // under an id of its own: the goods go into the group of their name, not
+    // of their number, lest the own production land among the services.
+    QList<int> ids;
     for (const auto &[name, english] : groups) {
-        ++id;
         execDemo(t,
-            QStringLiteral("INSERT INTO ART_GRUPP (ART_G_ID, NIMI, NIMI_2) SELECT CAST(:P0 AS INTEGER), "
-                           "CAST(:P1 AS VARCHAR(100)), CAST(:P2 AS VARCHAR(100)) FROM RDB$DATABASE "
-                           "WHERE NOT EXISTS (SELECT 1 FROM ART_GRUPP WHERE ART_G_ID = :P3)"),
-            { id, QString::fromUtf8(name), QString::fromUtf8(english), id });
+            QStringLiteral(
+                "INSERT INTO ART_GRUPP (ART_G_ID, NIMI, NIMI_2) SELECT GEN_ID(GEN_ART_GRUPP_ID, 1), "
+                "CAST(:P0 AS VARCHAR(100)), CAST(:P1 AS VARCHAR(100)) FROM RDB$DATABASE "
+                "WHERE NOT EXISTS (SELECT 1 FROM ART_GRUPP WHERE NIMI = :P0)"),
+            { QString::fromUtf8(name), QString::fromUtf8(english) });
+        ids << demoValue(t, QStringLiteral("SELECT MIN(ART_G_ID) FROM ART_GRUPP WHERE NIMI = :P0"),
+            { QString::fromUtf8(name) })
+                   .toInt();
     }
     for (const Article &a : kArticles)
         execDemo(t,
             QStringLiteral("INSERT INTO ARTIKKEL (ART_ID, NIMI, NIMI_2, ART_G_ID, YHIK, BAASHIND, VAL_KOOD) "
                            "VALUES (:P0, :P1, :P2, :P3, 'tk', :P4, 'EUR')"),
-            { QString::fromLatin1(a.id), QString::fromUtf8(a.name), QString::fromUtf8(a.english), a.group,
-                a.price });
+            { QString::fromLatin1(a.id), QString::fromUtf8(a.name), QString::fromUtf8(a.english),
+                ids.value(a.group - 1), a.price });
     execDemo(t,
         QStringLiteral("INSERT INTO OMA_LADU (OMA_LADU_ID, NIMI, AADR, RIIGI_KOOD) "
                        "SELECT 1, 'Põhiladu', 'Kaupmehe 1, 10114 Tallinn', 'EE' FROM RDB$DATABASE "
@@ -196,54 +204,18 @@ void fillArticles(db::Transaction &t)
             "SELECT GEN_ID(OMA_LADU_ID_GEN, MAXVALUE(0, 1 - GEN_ID(OMA_LADU_ID_GEN, 0))) FROM RDB$DATABASE"));
 }
 
-// The month's goods invoices to partners, as the journal has them, at home
-// and to other member states: each becomes the warehouse document it was
-// posted from, its goods in two article rows.
-struct GoodsInvoice {
-    int headId;
-    int document;
-    QDate date;
-    int partner;
-    double net;
-    double tax;
-    QString number;
-};
+} // namespace grouprows
+} // namespace
 
-QList<GoodsInvoice> goodsInvoices(db::Transaction &t)
+void fillDemoGroupSales(db::Transaction &t, const QList<DemoGoodsSale> &invoices)
 {
-    QList<GoodsInvoice> out;
-    db::SqlStatement s(&t);
-    s.setSQL(
-        QStringLiteral("SELECT H.HEAD_ID, H.DOK_NR, H.KANDE_KUUP, V.PART_ID, SUM(R.K_SUM) - SUM(R.D_SUM), "
-                       "(SELECT COALESCE(SUM(T.K_SUM - T.D_SUM), 0) FROM KANDE_READ T WHERE T.HEAD_ID = "
-                       "H.HEAD_ID AND T.KONTO_NR = '2210' AND T.STATE = 0), H.DOK_TEG_NR\n"
-                       "FROM KANDE_HEAD H\n"
-                       "JOIN KANDE_READ R ON R.HEAD_ID = H.HEAD_ID AND R.STATE = 0\n"
-                       "  AND R.KONTO_NR IN ('4000', '4010')\n"
-                       "JOIN KANDE_READ C ON C.HEAD_ID = H.HEAD_ID AND C.KONTO_NR = '1200' AND C.STATE = 0\n"
-                       "JOIN PART_AK_VAST V ON V.AKG_ID = 1 AND V.ALLKONTO_NR = C.ALLKONTO_NR\n"
-                       "WHERE H.STATE = 0 AND H.KANDE_KUUP BETWEEN :P0 AND :P1\n"
-                       "GROUP BY H.HEAD_ID, H.DOK_NR, H.KANDE_KUUP, V.PART_ID, H.DOK_TEG_NR\n"
-                       "ORDER BY H.KANDE_KUUP, H.DOK_NR"));
-    const QDate month = demoGroupSalesMonth();
-    s.ParamByName(QStringLiteral("P0")).setValue(month);
-    s.ParamByName(QStringLiteral("P1")).setValue(month.addMonths(1).addDays(-1));
-    for (s.ExecQuery(); !s.Eof(); s.Next())
-        out.append({ s.AsInteger(0), s.AsInteger(1), s.AsDate(2), s.AsInteger(3), s.AsFloat(4), s.AsFloat(5),
-            s.AsString(6).trimmed() });
-    s.Close();
-    return out;
-}
-
-void fillSalesDocuments(db::Transaction &t)
-{
-    const QList<GoodsInvoice> invoices = goodsInvoices(t);
+    using namespace grouprows;
     constexpr int articles = int(std::size(kArticles));
     for (int k = 0; k < invoices.size(); ++k) {
-        const GoodsInvoice &inv = invoices[k];
+        const DemoGoodsSale &inv = invoices[k];
         // Sales invoices of the warehouse's own sales kind, found by their
-        // number and type as any other warehouse document, posted as the
-        // journal has them.
+        // number and type as any other warehouse document; each posts its
+        // entry, the goods' cost with it, and is paid as the books say.
         DemoDocument invoice;
         invoice.kind = QStringLiteral("MYYK");
         invoice.documentNumber = inv.document;
@@ -251,18 +223,14 @@ void fillSalesDocuments(db::Transaction &t)
         invoice.partner = inv.partner;
         invoice.from = 1;
         invoice.number = inv.number;
+        invoice.due = inv.due;
         invoice.name = QStringLiteral("Müügiarve");
         invoice.text = QStringLiteral("Müügiarve %1").arg(inv.document);
-        // The sales kind's form comes with the catalogue, after the group
-        // data.
-        invoice.movesStock = true;
-        invoice.wantsReceipt = true;
         invoice.extra = { { QStringLiteral("OBJKL_KOOD"), QStringLiteral("MYYK") } };
-        invoice.entry = inv.headId;
-        // Taxed at the rate the journal's tax gives.
+        invoice.paidInBooks = true;
         const QString rate = demoValue(t,
             QStringLiteral("SELECT FIRST 1 KOOD FROM KM_MAARAD WHERE MAAR = :P0 ORDER BY KM_ID"),
-            { inv.net != 0 ? std::round(inv.tax / inv.net * 100) : 0 })
+            { inv.vatPercent })
                                  .toString()
                                  .trimmed();
         const double first = cents(inv.net * 0.6);
@@ -287,18 +255,14 @@ void fillSalesDocuments(db::Transaction &t)
     }
 }
 
-} // namespace grouprows
-} // namespace
-
 void fillDemoGroupReporting(db::Transaction &t)
 {
     using namespace grouprows;
     fillAccountKinds(t);
     fillAccountMap(t);
+    fillArticles(t);
     fillParams(t);
     fillCostCentres(t);
-    fillArticles(t);
-    fillSalesDocuments(t);
 }
 
 } // namespace admin

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QDate>
+#include <QList>
+#include <QString>
 
 namespace db
 {
@@ -21,8 +23,24 @@ inline QDate demoGroupSalesMonth()
 // The group reporting of the trading company: its settings (the FTP address
 // points at a server that is not there until someone starts one), the
 // group's codes of its chart, account kinds, cost centres of its employees
-// and labour costs, articles and the month's goods invoices as warehouse
-// documents. Company database, on the posted books.
+// and labour costs and articles. Company database, on the posted books.
 void fillDemoGroupReporting(db::Transaction &t);
+
+// A goods invoice of the trading company, as the books bill it.
+struct DemoGoodsSale {
+    int document;
+    QString number;
+    QDate date;
+    QDate due;
+    int partner; // PART_ID
+    double net;
+    int vatPercent;
+};
+
+// A month's goods invoices as sales invoices of the warehouse's own kind,
+// their goods in two of the group's articles, each posting its entry with
+// the goods' cost; the month the group reports (demoGroupSalesMonth) is read
+// from them. Company database, after the kinds' descriptions.
+void fillDemoGroupSales(db::Transaction &t, const QList<DemoGoodsSale> &invoices);
 
 } // namespace admin

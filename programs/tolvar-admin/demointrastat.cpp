@@ -207,8 +207,9 @@ void fillDemoIntrastat(db::Transaction &t)
         execDemo(t,
             QStringLiteral(
                 "INSERT INTO ARTIKKEL (ART_ID, NIMI, YHIK, LADUSTATUD, BAASHIND, VAL_KOOD, CN8, "
-                "KN_YHIK_KOOD, KN_YHIK_KOEF, YHIKU_NETOKAAL, RIIGI_KOOD_P) VALUES (:P0, :P1, 'tk', 1, "
-                ":P2, 'EUR', :P3, :P4, :P5, :P6, :P7)"),
+                "KN_YHIK_KOOD, KN_YHIK_KOEF, YHIKU_NETOKAAL, RIIGI_KOOD_P, ART_G_ID) VALUES (:P0, :P1, "
+                "'tk', 1, :P2, 'EUR', :P3, :P4, :P5, :P6, :P7, (SELECT MIN(ART_G_ID) FROM ART_GRUPP WHERE "
+                "NIMI = 'Muud kaubad'))"),
             { QLatin1String(a.article), QString::fromUtf8(a.name), a.price, QLatin1String(a.cn8),
                 QLatin1String(a.knUnit), a.knPerUnit, a.netWeight, QLatin1String(a.origin) });
     // Taxed as every other article of the shop.

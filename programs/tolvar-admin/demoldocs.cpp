@@ -1,6 +1,7 @@
 #include "programs/tolvar-admin/demoldocs.h"
 
 #include "programs/tolvar-admin/admin.h"
+#include "programs/tolvar-admin/demodocwriter.h"
 #include "programs/tolvar-admin/demorows.h"
 
 #include "common/docdesc/builtinforms.h"
@@ -187,20 +188,26 @@ QByteArray screenForm(Flow flow, const QString &name, const QString &documentNam
     }
 
     setFormula(form, "DOK_TEG_NIMI", documentName);
-    setFormula(form, "KAUBAD_KOKKU_VAL", QStringLiteral("SUM_KAUBAD_KOKKU_VAL"));
-    setFormula(form, "SOETUSE_LISAKULUD_VAL", QStringLiteral("SUM_SOETUSE_LISAKULUD_VAL"));
-    setFormula(form, "MUUD_LISAKULUD_VAL", QStringLiteral("SUM_MUUD_LISAKULUD_VAL"));
+    // The sum variables come unrounded from rows whose discount leaves
+    // fractions of a cent; a kind that rounds keeps its totals to the cent,
+    // as its entry posts them.
+    const auto total = [&form](const QString &formula) {
+        return form.Ymarda ? QStringLiteral("ROUNDCENT(%1)").arg(formula) : formula;
+    };
+    setFormula(form, "KAUBAD_KOKKU_VAL", total(QStringLiteral("SUM_KAUBAD_KOKKU_VAL")));
+    setFormula(form, "SOETUSE_LISAKULUD_VAL", total(QStringLiteral("SUM_SOETUSE_LISAKULUD_VAL")));
+    setFormula(form, "MUUD_LISAKULUD_VAL", total(QStringLiteral("SUM_MUUD_LISAKULUD_VAL")));
     setFormula(form, "KOKKU_KM_TA_VAL",
         QStringLiteral("KAUBAD_KOKKU_VAL + SOETUSE_LISAKULUD_VAL + MUUD_LISAKULUD_VAL"));
     setFormula(form, "KAIBEMAKS_VAL", QStringLiteral("ROUNDCENT(SUM_KM_VAL)"));
     setFormula(form, "KOIK_KOKKU_VAL", QStringLiteral("KOKKU_KM_TA_VAL + KAIBEMAKS_VAL"));
-    for (const char *total : { "KAUBAD_KOKKU", "KOKKU_KM_TA", "KAIBEMAKS", "KOIK_KOKKU" })
-        setFormula(form, total, QLatin1String(total) + QStringLiteral("_VAL * VAL_KURSS"));
+    for (const char *sum : { "KAUBAD_KOKKU", "KOKKU_KM_TA", "KAIBEMAKS", "KOIK_KOKKU" })
+        setFormula(form, sum, total(QLatin1String(sum) + QStringLiteral("_VAL * VAL_KURSS")));
     // The extra costs in the base currency are those of the document's own
     // rows: the built-in purchase form's share of other documents' costs
     // names variables no document answers.
-    setFormula(form, "SOETUSE_LISAKULUD", QStringLiteral("SOETUSE_LISAKULUD_VAL * VAL_KURSS"));
-    setFormula(form, "MUUD_LISAKULUD", QStringLiteral("MUUD_LISAKULUD_VAL * VAL_KURSS"));
+    setFormula(form, "SOETUSE_LISAKULUD", total(QStringLiteral("SOETUSE_LISAKULUD_VAL * VAL_KURSS")));
+    setFormula(form, "MUUD_LISAKULUD", total(QStringLiteral("MUUD_LISAKULUD_VAL * VAL_KURSS")));
     // A row's cost in is the cost of one unit, its cost out that of the whole
     // row.
     setFormula(form, "KAUBA_SOETUS",
@@ -224,6 +231,14 @@ QByteArray screenForm(Flow flow, const QString &name, const QString &documentNam
     TGridColDesc &sum = column(*rows, "KOKKU_SOOD_VAL");
     sum.Label = QStringLiteral("Summa");
     sum.Visible = true;
+    // A kind that rounds keeps each row's sum to the cent, before and after
+    // its discount: the VAT lines, the totals and the entry then add up the
+    // same cents.
+    if (form.Ymarda) {
+        column(*rows, "KOKKU_VAL").CalcFormula = QStringLiteral("ROUNDCENT(HIND_VAL * KOGUS)");
+        column(*rows, "KOKKU_SOOD_VAL").CalcFormula
+            = QStringLiteral("ROUNDCENT(KOKKU_VAL * (100 - REA_SOODUSTUS) / 100)");
+    }
     column(*rows, "HIND_VAL_KM").CalcFormula = QStringLiteral("HIND_VAL") + withVat;
     column(*rows, "KOKKU_VAL_KM").CalcFormula = QStringLiteral("KOKKU_VAL") + withVat;
     TGridColDesc &gross = column(*rows, "KOKKU_SOOD_VAL_KM");
@@ -383,18 +398,6 @@ QByteArray postingDesc(Flow flow, const QString &kind, const QString &name)
 
 // --- opening stock -----------------------------------------------------------------------
 
-int procedureResult(db::Transaction &t, const QString &sql, const QVariantList &values)
-{
-    db::SqlStatement s(&t);
-    s.setSQL(sql);
-    for (int i = 0; i < values.size(); ++i)
-        s.ParamByName(QStringLiteral("P%1").arg(i)).setValue(values[i]);
-    s.ExecQuery();
-    const int result = s.Eof() || s.IsNull(0) ? -5 : s.AsInteger(0);
-    s.Close();
-    return result;
-}
-
 struct OpeningRow {
     QString article;
     double quantity;
@@ -426,8 +429,30 @@ QList<OpeningRow> otherStockedArticles(db::Transaction &t)
     return rows;
 }
 
+// What the opening stock documents post: the stock account's opening comes
+// in with the goods, against the earlier periods' result, so that the
+// account follows the warehouse from its first document on and the opening
+// entry of the books leaves it out.
+QByteArray openingStockPosting()
+{
+    ContDesc desc;
+    ContVarGroup *head = demoPostingHead(desc, QStringLiteral("OST"), QStringLiteral("Laoseisu algjääk"));
+    desc.Header.KandeSelgitus = QStringLiteral("Laoseisu algjääk <#DOK_TEG_NR#>");
+    AddVar(*head, QStringLiteral("KAUBA_SOETUS"), vtFloat);
+    TRowDesc *goods = AddRow(*head, QStringLiteral("Laokaup"), QLatin1String(kGoods));
+    TRowDesc *equity = AddRow(*head, QStringLiteral("Algsaldo"), "3300");
+    goods->ReaString = QStringLiteral("Kaubavaru algsaldo");
+    equity->ReaString = QStringLiteral("Eelmiste perioodide jaotamata kasum");
+    for (TRowDesc *row : { goods, equity }) {
+        row->UseCond = QStringLiteral("KAUBA_SOETUS");
+        row->ValVar = QStringLiteral("$POHI_VAL(DOK_KUUP)");
+    }
+    goods->Dsumma = equity->Ksumma = QStringLiteral("KAUBA_SOETUS");
+    return desc.SaveToBytes();
+}
+
 // One receipt per warehouse on the purchase kind, without a supplier: the
-// goods were there before the books of the year began.
+// goods were there before the warehouse's books began.
 void receiveOpeningStock(db::Transaction &t, int warehouse, const QString &warehouseName)
 {
     QList<OpeningRow> rows;
@@ -435,37 +460,21 @@ void receiveOpeningStock(db::Transaction &t, int warehouse, const QString &wareh
         if (s.warehouse == warehouse) rows.append({ QString::fromLatin1(s.article), s.quantity, s.cost });
     if (warehouse == 1) rows += otherStockedArticles(t);
 
-    const int head
-        = procedureResult(t, QStringLiteral("SELECT HEAD_ID FROM UUS_L_DOK(0, 'LADU', 0, 'OST')"), {});
-    if (head <= 0)
-        throw AdminError(QStringLiteral("The demo's opening stock document was refused (%1)").arg(head));
-    double total = 0;
-    int number = 0;
+    DemoDocument d;
+    d.kind = QStringLiteral("OST");
+    d.date = kOpeningDay;
+    d.to = warehouse;
+    d.number = QStringLiteral("AJ-%1").arg(warehouse);
+    d.name = QStringLiteral("Algjääk");
+    d.text = QStringLiteral("Laoseisu algjääk: ") + warehouseName;
+    d.posting = openingStockPosting();
     for (const OpeningRow &r : rows) {
-        const double sum = r.quantity * r.cost;
-        total += sum;
-        execDemo(t,
-            QStringLiteral(
-                "INSERT INTO L_DOK_READ (L_DOK_HEAD_ID, REA_NR, ART_ID, LISASTR, KOGUS, HIND, HIND_VAL, "
-                "KOKKU, KOKKU_VAL, KOKKU_SOOD, KOKKU_SOOD_VAL, SOETUS_SISSE) "
-                "SELECT :P0, :P1, A.ART_ID, A.NIMI, :P2, :P3, :P3, :P4, :P4, :P4, :P4, :P3 FROM ARTIKKEL A "
-                "WHERE A.ART_ID = :P5"),
-            { head, ++number, r.quantity, r.cost, sum, r.article });
+        DemoDocRow row { r.article, r.quantity, r.cost };
+        row.cost = r.cost;
+        d.rows.append(row);
     }
-    execDemo(t,
-        QStringLiteral(
-            "UPDATE L_DOK_HEAD SET DOK_KUUP = :P1, DOK_TEG_NIMI = 'Algjääk', DOK_TEG_NR = :P5, "
-            "SELGITUS = :P3, SIHT_LADU = :P2, VAL_KOOD = 'EUR', MUUDAB_LADU = 1, MUUDAB_BRONNI = 0, "
-            "TAHAB_LAEKUMIST = 0, TAHAB_TASUMIST = 0, YMARDA = 1, KAUBAD_KOKKU = :P4, KAUBAD_KOKKU_VAL = "
-            ":P4, "
-            "KOKKU_KM_TA = :P4, KOKKU_KM_TA_VAL = :P4, KOIK_KOKKU = :P4, KOIK_KOKKU_VAL = :P4, "
-            "KAUBA_SOETUS = :P4 WHERE L_DOK_HEAD_ID = :P0"),
-        { head, kOpeningDay, warehouse, QStringLiteral("Laoseisu algjääk: ") + warehouseName, total,
-            QStringLiteral("AJ-%1").arg(warehouse) });
-    const int posted = procedureResult(t, QStringLiteral("EXECUTE PROCEDURE POST_L_DOK(:P0)"), { head });
-    if (posted != 0)
-        throw AdminError(
-            QStringLiteral("The demo's opening stock document was not confirmed (%1)").arg(posted));
+    d.untaxed = true;
+    writeDemoDocument(t, d);
 }
 
 // Estonia's standard VAT rate of the day: 20 % until 2023, 22 % from 2024
@@ -573,6 +582,16 @@ void fillDemoLDocs(db::Transaction &t)
         QStringLiteral("INSERT INTO MAKSE_T (MAKSE_T_ID, NIMI, AEG, MAKSE_VIIS, PANK_ID) "
                        "VALUES (GEN_ID(MAKSE_T_ID_GEN, 1), :P0, 0, 2, 1)"),
         { QStringLiteral("Kaardimakse") });
+}
+
+QDate demoWarehouseStart()
+{
+    return ldocrows::kOpeningDay;
+}
+
+void fillDemoOpeningStock(db::Transaction &t)
+{
+    using namespace ldocrows;
     receiveOpeningStock(t, 1, QStringLiteral("Põhiladu"));
     receiveOpeningStock(t, 2, QStringLiteral("Tartu ladu"));
 }

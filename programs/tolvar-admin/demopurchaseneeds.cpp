@@ -30,11 +30,11 @@ const struct {
     double minimum; // the article's own minimum stock; < 0: none
 } kNeeds[] = {
     { "PRUSS50", 1, 100, 50, "HP-50100", -1 },
-    { "LAUD22", 1, 0, 10, "VL-22120", 600 },
-    { "KRUVI45", 1, 0, 10, "PK-4550", 250 },
+    { "LAUD22", 1, 0, 10, "VL-22120", 1200 },
+    { "KRUVI45", 1, 0, 10, "PK-4550", 1000 },
     { "TRELL18", 2, 3, 0, "AT-18V", 30 },
     { "LIHV125", 2, 0, 2, "NL-125", 20 },
-    { "NAEL70", 0, 0, 0, nullptr, 1000 },
+    { "NAEL70", 0, 0, 0, nullptr, 1300 },
 };
 
 } // namespace needrows

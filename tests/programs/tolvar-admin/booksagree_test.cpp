@@ -59,11 +59,6 @@ const struct {
     const char *subject;
     const char *why;
 } kExpectedOpen[] = {
-    { "every document's entry names its document type and transaction kind (rows)", "",
-        "the November sales (\"Müük\") post entries without either" },
-    { "stock account = warehouse stock value", "",
-        "the opening purchases have no entry, the opening entry and the quarters' purchase and cost entries "
-        "post 1510 outside any document, and the November sales post no cost of goods" },
     { "wage expense = confirmed pay cards' gross", "",
         "the months before November 2026 are summary and plain pay entries with no pay card, and only two "
         "persons' November cards are computed and confirmed in Sindor" },

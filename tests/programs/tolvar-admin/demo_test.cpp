@@ -728,8 +728,9 @@ TEST_F(Demo, StockedArticlesHaveOpeningStockAtACost)
         double quantity;
         double costOfTen; // -4: ten is more than the warehouse holds
     } cases[] = {
-        // Less the ten beams the e-invoiced sales invoice took out.
-        { "PRUSS50", "Põhiladu", 1190, 23.5 },
+        // Less the ten beams the e-invoiced sales invoice took out, with the
+        // beams the stock purchases of the autumn brought in.
+        { "PRUSS50", "Põhiladu", 3193, 23.5 },
         { "PRUSS50", "Tartu ladu", 400, 23.5 },
         { "TRELL18", "Põhiladu", 14, 920 },
         { "TRELL18", "Tartu ladu", 5, -4 },
@@ -759,6 +760,64 @@ TEST_F(Demo, StockedArticlesHaveOpeningStockAtACost)
                            "COALESCE(SUM(IIF(R.SIHT_LADU = 1, R.KOGUS, 0)) - SUM(IIF(R.LAHTE_LADU = 1, "
                            "R.KOGUS, 0)), 0) FROM L_DOK_READ R WHERE R.ART_ID = A.ART_ID AND R.STATE = 0 "
                            "AND R.MUUDAB_LADU = 1) <= 0")),
+        QStringList());
+}
+
+// The stock account is the warehouse's: at every month end from the
+// warehouse's opening on, and on the last day of the books, its balance is
+// the stock's value as the stock reports value it (receipts at their
+// amount, issues at their cost). A document that moves stock without its
+// cost, a cost posted without a movement, or a lump entry on the account
+// shows here as a month that differs. Services and the service group hold
+// no stock, and no stocked article with stock is without a group.
+TEST_F(Demo, TheStockAccountIsTheWarehousesStockValueAtEveryMonthEnd)
+{
+    auto company = connect(file("DEMO1.fdb"), QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("ACCOUNTANT"));
+    QList<QDate> days;
+    for (QDate end(2026, 1, 31); end < QDate(2026, 12, 1); end = end.addDays(1).addMonths(1).addDays(-1))
+        days << end;
+    days << QDate(2026, 12, 15);
+    const QString stockValue = QStringLiteral(
+        "SELECT COALESCE(SUM(IIF(M.SUUND = 1, COALESCE(R.KOKKU, 0), -COALESCE(R.SOETUS_VALJA, 0))), 0) "
+        "FROM L_DOK_READ R JOIN ARTIKKEL A ON A.ART_ID = R.ART_ID JOIN (SELECT L_DOK_READ_ID, SIHT_LADU AS "
+        "LADU, 1 AS SUUND FROM L_DOK_READ UNION ALL SELECT L_DOK_READ_ID, LAHTE_LADU, -1 FROM L_DOK_READ) M "
+        "ON M.L_DOK_READ_ID = R.L_DOK_READ_ID AND M.LADU IS NOT NULL WHERE R.STATE IN (0, 4) AND "
+        "R.MUUDAB_LADU = 1 AND A.LADUSTATUD = 1 AND R.DOK_KUUP <= '%1'");
+    const QString account = QStringLiteral(
+        "SELECT COALESCE(SUM(R.D_SUM - R.K_SUM), 0), COUNT(*), SUM(IIF(R.D_SUM IS NULL OR R.K_SUM IS NULL, "
+        "1, "
+        "0)) FROM KANDE_READ R JOIN KANDE_HEAD H ON H.HEAD_ID = R.HEAD_ID WHERE H.STATE = 0 AND "
+        "R.KONTO_NR = '1510' AND H.KANDE_KUUP <= '%1'");
+    for (const QDate &day : days) {
+        SCOPED_TRACE(day.toString(Qt::ISODate).toStdString());
+        const QString d = day.toString(Qt::ISODate);
+        const auto stock = selectRows(*company, stockValue.arg(d));
+        const auto books = selectRows(*company, account.arg(d));
+        ASSERT_EQ(stock.size(), 1);
+        ASSERT_EQ(books.size(), 1);
+        EXPECT_NEAR(books[0][0].toDouble(), stock[0][0].toDouble(), 0.005);
+        EXPECT_EQ(books[0][2].toInt(), 0) << "rows on the stock account with an amount left empty";
+    }
+    // Nothing on the stock account comes from outside a warehouse document.
+    EXPECT_EQ(selectColumn(*company,
+                  QStringLiteral(
+                      "SELECT DISTINCT H.KANDE_SELGITUS FROM KANDE_READ R JOIN KANDE_HEAD H ON H.HEAD_ID = "
+                      "R.HEAD_ID WHERE H.STATE = 0 AND R.KONTO_NR = '1510' AND H.KANDE_KUUP >= '2026-01-01' "
+                      "AND NOT EXISTS (SELECT 1 FROM L_DOK_HEAD L WHERE L.KANDE_HEAD_ID = H.HEAD_ID AND "
+                      "L.STATE = 0)")),
+        QStringList());
+
+    EXPECT_EQ(selectColumn(*company,
+                  QStringLiteral(
+                      "SELECT DISTINCT R.ART_ID FROM L_DOK_READ R JOIN ARTIKKEL A ON A.ART_ID = R.ART_ID "
+                      "LEFT JOIN ART_GRUPP G ON G.ART_G_ID = A.ART_G_ID WHERE R.STATE = 0 AND "
+                      "R.MUUDAB_LADU = 1 AND (A.LADUSTATUD = 0 OR G.NIMI = 'Teenused') AND "
+                      "(COALESCE(R.SOETUS_VALJA, 0) <> 0 OR COALESCE(R.SOETUS_SISSE, 0) <> 0)")),
+        QStringList());
+    EXPECT_EQ(selectColumn(*company,
+                  QStringLiteral("SELECT A.ART_ID FROM ARTIKKEL A WHERE A.LADUSTATUD = 1 AND A.ART_G_ID IS "
+                                 "NULL AND EXISTS (SELECT 1 FROM L_DOK_READ R WHERE R.ART_ID = A.ART_ID AND "
+                                 "R.STATE = 0 AND R.MUUDAB_LADU = 1)")),
         QStringList());
 }
 
@@ -806,9 +865,10 @@ TEST_F(Demo, SalesAndPurchaseDocumentsHoldTheirTotalsStockEntriesAndDebts)
             "FROM L_DOK_HEAD H JOIN TEH_LIIK T ON T.TEH_LIIK_KOOD = H.TEH_LIIK_KOOD "
             "WHERE H.STATE = 0 AND (H.DOK_TYYP_KOOD IN ('MYA', 'OAR') OR H.TEH_LIIK_KOOD IN ('MYYK', 'OST', "
             "'MYYKTARNE', 'OSTTARNE')) ORDER BY H.L_DOK_HEAD_ID"));
-    // The deliveries of the orders post and owe like the kinds they copy.
-    // The month's goods sales to other member states are documents too.
-    EXPECT_EQ(heads.size(), 24);
+    // The deliveries of the orders post and owe like the kinds they copy;
+    // the goods bought into stock and sold out of it at home are the
+    // warehouse's purchase and sales invoices.
+    EXPECT_EQ(heads.size(), 43);
     EXPECT_EQ(selectColumn(*company,
                   QStringLiteral(
                       "SELECT TRIM(D.TEH_LIIK_KOOD) FROM TEH_LIIK D JOIN TEH_LIIK M ON M.TEH_LIIK_KOOD "
@@ -873,11 +933,21 @@ TEST_F(Demo, SalesAndPurchaseDocumentsHoldTheirTotalsStockEntriesAndDebts)
         EXPECT_NEAR(h[8].toDouble(), h[4].toDouble() + h[6].toDouble(), 0.005);
 
         // The entry.
+        ASSERT_FALSE(h[11].isNull()) << "no entry";
+        // The opening stock brings the stock account's opening against the
+        // earlier periods' result.
         if (opening) {
-            EXPECT_TRUE(h[11].isNull());
+            const auto rows = selectRows(*company,
+                QStringLiteral("SELECT KONTO_NR, D_SUM, K_SUM FROM KANDE_READ WHERE HEAD_ID = %1 ORDER BY "
+                               "KONTO_NR")
+                    .arg(h[11].toInt()));
+            ASSERT_EQ(rows.size(), 2);
+            EXPECT_EQ(rows[0][0].toString(), QStringLiteral("1510"));
+            EXPECT_NEAR(rows[0][1].toDouble(), money(h[10]), 0.0001);
+            EXPECT_EQ(rows[1][0].toString(), QStringLiteral("3300"));
+            EXPECT_NEAR(rows[1][2].toDouble(), money(h[10]), 0.0001);
             continue;
         }
-        ASSERT_FALSE(h[11].isNull()) << "no entry";
         const auto entry = selectRows(*company,
             QStringLiteral(
                 "SELECT K.STATE, (SELECT SUM(D_SUM - K_SUM) FROM KANDE_READ WHERE HEAD_ID = "
@@ -896,9 +966,8 @@ TEST_F(Demo, SalesAndPurchaseDocumentsHoldTheirTotalsStockEntriesAndDebts)
         EXPECT_NEAR(entry[0][1].toDouble(), 0, 0.0001);
         EXPECT_NEAR(entry[0][2].toDouble(), from > 0 ? money(h[9]) : -money(h[9]), 0.0001);
         EXPECT_EQ(entry[0][4].toInt(), 1) << "the partner's row is not on its sub-account";
-        // What a stocked sale took out is posted at its cost, unless the
-        // journal's own entry posted the month's cost at once.
-        if (from > 0 && h[10].toDouble() != 0 && entry[0][3].isValid()) {
+        // What a stocked sale took out is posted at its cost.
+        if (from > 0 && h[10].toDouble() != 0) {
             EXPECT_NEAR(entry[0][3].toDouble(), money(h[10]), 0.0001);
         }
 

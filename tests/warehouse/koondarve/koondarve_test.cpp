@@ -9,6 +9,7 @@
 
 #include "common/dbcore/inifiles.h"
 #include "common/dbcore/maindata.h"
+#include "common/masterdata/ladumaindata.h"
 #include "common/shell/helperfun.h"
 #include "common/shell/inifiles.h"
 #include "common/shell/mailer.h"
@@ -33,6 +34,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <map>
+#include <memory>
 #include <set>
 #include <vector>
 
@@ -285,6 +289,109 @@ TEST_F(KoondArved, WaitingNotesOfTwoCustomersBecomeTwoConfirmedInvoicesWithTheNo
     // Taken notes wait no longer.
     EXPECT_TRUE(groups({ puit, kivi }).isEmpty());
     EXPECT_EQ(norvic.boxes().pending(), 0);
+}
+
+// The kind that moves the goods posts their cost: a delivery note made and
+// confirmed through the document module posts the cost of what it took out
+// of stock, and the invoice that gathers it bills the customer without a
+// second cost, so the stock account loses the goods' cost once.
+TEST_F(KoondArved, ADeliveryNoteAndTheInvoiceGatheringItPostTheGoodsCostOnce)
+{
+    const int partId = customer(QStringLiteral("Koond Kulu OÜ"));
+    sql(QStringLiteral("UPDATE PARTNER SET KOOD = 'KKULU' WHERE PART_ID = %1").arg(partId));
+    const auto entryOf = [this](int headId) {
+        std::map<QString, double> sums;
+        for (const auto &r : norvic.companyRows(
+                 QStringLiteral("SELECT TRIM(R.KONTO_NR), COALESCE(R.D_SUM, 0) - COALESCE(R.K_SUM, 0) FROM "
+                                "L_DOK_HEAD L JOIN KANDE_HEAD K ON K.HEAD_ID = L.KANDE_HEAD_ID JOIN "
+                                "KANDE_READ R ON R.HEAD_ID = K.HEAD_ID WHERE L.L_DOK_HEAD_ID = %1 AND "
+                                "K.STATE = 0")
+                     .arg(headId)))
+            sums[r[0].toString()] += r[1].toDouble();
+        return sums;
+    };
+    const auto stockAccount = [this] {
+        return norvic
+            .companyRows(
+                QStringLiteral("SELECT COALESCE(SUM(COALESCE(R.D_SUM, 0) - COALESCE(R.K_SUM, 0)), 0) "
+                               "FROM KANDE_READ R JOIN "
+                               "KANDE_HEAD H ON H.HEAD_ID = R.HEAD_ID WHERE H.STATE = 0 AND "
+                               "R.KONTO_NR = '1510'"))[0][0]
+            .toDouble();
+    };
+    const double before = stockAccount();
+
+    // Timber at a price with a discount that leaves fractions of a cent on
+    // the row, and nails, on a day the stock has them at cost.
+    int noteId = 0;
+    double cost = 0;
+    {
+        warehouse::TdmLDokDesktop module(*dmTolvarMainData, *dmLaduMainData);
+        noteId = module.CreateLDok(QStringLiteral("SAATL"));
+        ASSERT_GT(noteId, 0);
+        notes << noteId;
+        db::Query &head = module.quLDokHead;
+        if (!head.Editing()) head.Edit();
+        head.FieldByName(QStringLiteral("PART_ID"))->setText(QStringLiteral("KKULU"));
+        head.FieldByName(QStringLiteral("DOK_KUUP"))->setAsDate(QDate(2026, 2, 16));
+        head.FieldByName(QStringLiteral("LAHTE_LADU"))->setAsInteger(1);
+        head.Post();
+        const struct {
+            const char *article;
+            double quantity, price, discount;
+        } lines[] = { { "PRUSS50", 7, 4.15, 10 }, { "NAEL70", 3, 4.1, 0 } };
+        db::Query &rows = module.quLDokRead;
+        // A cell typed into the rows' grid, which edits the row it stands on.
+        const auto cell = [&rows](const char *name) -> db::Field & {
+            if (!rows.Editing()) rows.Edit();
+            return *rows.FieldByName(QLatin1String(name));
+        };
+        for (const auto &l : lines) {
+            rows.Append();
+            cell("ART_ID").setText(QLatin1String(l.article));
+            cell("KOGUS").setAsFloat(l.quantity);
+            cell("HIND_VAL").setAsFloat(l.price);
+            if (l.discount != 0) cell("SOODUSTUS").setAsFloat(l.discount);
+            if (rows.Editing()) rows.Post();
+        }
+        cost = head.FieldByName(QStringLiteral("KAUBA_SOETUS"))->AsFloat();
+        const int posted = module.PostLDok();
+        ASSERT_EQ(posted, 0) << module.GetResultText(posted).toStdString();
+    }
+    // At the opening stock's cost of a unit.
+    EXPECT_NEAR(cost, 7 * 2.35 + 3 * 2.95, 0.00005);
+    const auto noteEntry = entryOf(noteId);
+    EXPECT_EQ(noteEntry.size(), 2u);
+    EXPECT_NEAR(noteEntry.count("5000") ? noteEntry.at("5000") : 0, std::round(cost * 100) / 100, 0.005);
+    EXPECT_NEAR(noteEntry.count("1510") ? noteEntry.at("1510") : 0, -std::round(cost * 100) / 100, 0.005);
+
+    window->edKuupaev->setText(QStringLiteral("16.02.2026"));
+    window->Search();
+    ASSERT_TRUE(standOn(partId));
+    norvic.boxes().answer(QStringLiteral("OK"), [](QWidget &dialog) {
+        auto *params = qobject_cast<TfmKoondArveGenParams *>(&dialog);
+        ASSERT_NE(params, nullptr);
+        params->edArveKuupaev->setText(QStringLiteral("28.02.2026"));
+        params->cbKinnitaArved->setChecked(true);
+        params->rbAction[TfmKoondArveGenParams::paNothing]->setChecked(true);
+    });
+    norvic.boxes().answer(QStringLiteral("OK"));
+    window->btArvePartnerileClick();
+    road::settle(50);
+
+    const QList<QVariantList> invoices = invoicesOf(partId);
+    ASSERT_EQ(invoices.size(), 1);
+    const int invoice = invoices[0][0].toInt();
+    EXPECT_EQ(invoices[0][1].toInt(), 0);
+    EXPECT_EQ(takenBy(noteId), invoice);
+    const auto billed = entryOf(invoice);
+    EXPECT_FALSE(billed.empty());
+    EXPECT_EQ(billed.count("1510"), 0u);
+    EXPECT_EQ(billed.count("5000"), 0u);
+    EXPECT_NEAR(billed.count("1200") ? billed.at("1200") : 0, invoices[0][2].toDouble(), 0.005);
+    // The invoice's totals are in cents, as its entry posts them.
+    EXPECT_NEAR(invoices[0][2].toDouble(), std::round(invoices[0][2].toDouble() * 100) / 100, 1e-9);
+    EXPECT_NEAR(stockAccount(), before - std::round(cost * 100) / 100, 0.005);
 }
 
 TEST_F(KoondArved, TheSearchGroupsByPlaceCurrencyAndVatFlagAndFiltersByPartnerAndDate)

@@ -68,8 +68,9 @@ TEST(NorvicRoad, TheArticleRegistersShowTheDemoRowsAndStoreANewOne)
     EXPECT_EQ(groups.title, QStringLiteral("Artiklite grupid"));
     for (const char *name : { "Ehitusmaterjalid", "Tööriistad", "Teenused" })
         EXPECT_TRUE(groups.names.contains(QString::fromUtf8(name))) << groups.names.join(',').toStdString();
+    // After the catalogue's four groups and the group data's own production.
     EXPECT_EQ(norvic.companyRows(QStringLiteral("SELECT ART_G_ID FROM ART_GRUPP WHERE NIMI = 'Aiatarbed'")),
-        (QList<QVariantList> { { 4 } }));
+        (QList<QVariantList> { { 6 } }));
 
     const ListLook extras = OpenAndAdd(norvic, QStringLiteral("Artikli lisagrupid 2"),
         QStringLiteral("LisaGrupiNimi2"), QStringLiteral("Aiatööd"), QString(), QStringLiteral("AED"));

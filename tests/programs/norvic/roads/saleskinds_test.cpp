@@ -28,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 
 namespace saleskindsroad
@@ -76,6 +77,21 @@ std::map<QString, double> entry(road::Norvic &norvic, int headId)
                             "L_DOK_HEAD L JOIN KANDE_HEAD K ON K.HEAD_ID = L.KANDE_HEAD_ID JOIN KANDE_READ R "
                             "ON R.HEAD_ID = K.HEAD_ID WHERE L.L_DOK_HEAD_ID = %1 AND K.STATE = 0 AND "
                             "TRIM(R.KONTO_NR) IN ('1200', '4000', '2210')")
+                 .arg(headId)))
+        sums[r[0].toString()] += r[1].toDouble();
+    return sums;
+}
+
+// What the document's committed entry posts on the cost of goods and the
+// stock account, per account: debit less credit.
+std::map<QString, double> costPosted(road::Norvic &norvic, int headId)
+{
+    std::map<QString, double> sums;
+    for (const auto &r : norvic.companyRows(
+             QStringLiteral("SELECT TRIM(R.KONTO_NR), COALESCE(R.D_SUM, 0) - COALESCE(R.K_SUM, 0) FROM "
+                            "L_DOK_HEAD L JOIN KANDE_HEAD K ON K.HEAD_ID = L.KANDE_HEAD_ID JOIN KANDE_READ R "
+                            "ON R.HEAD_ID = K.HEAD_ID WHERE L.L_DOK_HEAD_ID = %1 AND K.STATE = 0 AND "
+                            "TRIM(R.KONTO_NR) IN ('5000', '1510')")
                  .arg(headId)))
         sums[r[0].toString()] += r[1].toDouble();
     return sums;
@@ -266,7 +282,26 @@ TEST(NorvicRoad, EverySalesKindOfTheNewMenuTotalsMovesStockOwesAndPostsAsItShoul
             EXPECT_NEAR(posted.count(kOutputVat) ? posted.at(kOutputVat) : 0, -side * tax, 0.005);
         } else {
             EXPECT_TRUE(posted.empty());
-            EXPECT_EQ(ldokroad::headInt(*window, "KANDE_HEAD_ID"), 0);
+            if (k.stock != Stock::Out) EXPECT_EQ(ldokroad::headInt(*window, "KANDE_HEAD_ID"), 0);
+        }
+        // The kind that takes the goods out of stock posts their cost, once:
+        // a delivery note as a sale does, and an invoice that moves no
+        // stock posts none.
+        const auto costs = costPosted(norvic, headId);
+        if (k.stock == Stock::Out) {
+            const double goods
+                = std::round(norvic
+                                 .companyRows(QStringLiteral("SELECT KAUBA_SOETUS FROM L_DOK_HEAD "
+                                                             "WHERE L_DOK_HEAD_ID = %1")
+                                                  .arg(headId))[0][0]
+                                 .toDouble()
+                      * 100)
+                / 100;
+            EXPECT_GT(goods, 0);
+            EXPECT_NEAR(costs.count("5000") ? costs.at("5000") : 0, goods, 0.005);
+            EXPECT_NEAR(costs.count("1510") ? costs.at("1510") : 0, -goods, 0.005);
+        } else if (k.stock == Stock::None) {
+            EXPECT_TRUE(costs.empty());
         }
 
         const QString text = pdfOf(norvic, *window, folder.filePath(QLatin1String(k.code) + ".pdf"));

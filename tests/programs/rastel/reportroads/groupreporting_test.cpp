@@ -193,7 +193,7 @@ TEST(RastelRoad, TheGroupReportingSetupShowsTheChartsCodesAndKeepsWhatWasChanged
     EXPECT_EQ(title, "Ekspordi seadistused");
     EXPECT_EQ(current, "Arvutusparameetrid");
     EXPECT_EQ(receivables, "1200;1710");
-    EXPECT_EQ(ownGroups, "3");
+    EXPECT_EQ(ownGroups, "5");
     // Every account of the chart, mapped or not.
     EXPECT_EQ(shownAccounts.size(), accounts);
     EXPECT_TRUE(std::is_sorted(shownAccounts.begin(), shownAccounts.end()));
@@ -297,7 +297,8 @@ TEST(RastelRoad, TheGroupsMonthArrivesOnItsFtpServerWithTheSummaryLines)
         for (const QVariantList &row : rastel.companyRows(
                  QStringLiteral("select distinct R.ART_ID from L_DOK_READ R join L_DOK_HEAD H on "
                                 "H.L_DOK_HEAD_ID = R.L_DOK_HEAD_ID "
-                                "where H.DOK_KUUP between '2026-11-01' and '2026-11-30' order by 1")))
+                                "where H.STATE = 0 and H.MUUDAB_LADU = 1 and H.TAHAB_LAEKUMIST = 1 and "
+                                "H.DOK_KUUP between '2026-11-01' and '2026-11-30' order by 1")))
             out << row.value(0).toString().trimmed();
         return out;
     }();
@@ -315,7 +316,8 @@ TEST(RastelRoad, TheGroupsMonthArrivesOnItsFtpServerWithTheSummaryLines)
     const QList<QVariantList> sales = rastel.companyRows(
         QStringLiteral("select sum(R.KOKKU_SOOD), count(distinct R.ART_ID || '/' || H.PART_ID || '/' || "
                        "coalesce(R.OBJKL_KOOD, H.OBJKL_KOOD)) from L_DOK_READ R "
-                       "join L_DOK_HEAD H on H.L_DOK_HEAD_ID = R.L_DOK_HEAD_ID where H.DOK_KUUP between "
+                       "join L_DOK_HEAD H on H.L_DOK_HEAD_ID = R.L_DOK_HEAD_ID where H.STATE = 0 and "
+                       "H.MUUDAB_LADU = 1 and H.TAHAB_LAEKUMIST = 1 and H.DOK_KUUP between "
                        "'2026-11-01' and '2026-11-30'"));
     ASSERT_EQ(sales.size(), 1);
     const QStringList prices = fileColumn(files[names[8]], QStringLiteral("LIST_PRICE"));
