@@ -64,11 +64,6 @@ const struct {
     { "stock account = warehouse stock value", "",
         "the opening purchases have no entry, the opening entry and the quarters' purchase and cost entries "
         "post 1510 outside any document, and the November sales post no cost of goods" },
-    { "wage expense = confirmed pay cards' gross", "",
-        "the months before November 2026 are summary and plain pay entries with no pay card, and only two "
-        "persons' November cards are computed and confirmed in Sindor" },
-    { "TSD annex 1 wages = pay orders' gross", "11.2025",
-        "November 2025's pay is a plain entry with no pay order" },
 };
 
 } // namespace
