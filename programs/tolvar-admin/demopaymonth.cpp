@@ -19,7 +19,8 @@ void fillDemoPayMonth(db::Transaction &t)
     for (const QDate &start : { DemoPayMonth(), DemoPayMonth().addMonths(1) }) {
         const QDate end = start.addMonths(1).addDays(-1);
         const int period = demoValue(t,
-            QStringLiteral("SELECT P_PER_ID FROM PALGA_PERIOODID WHERE P_PER_ALGUS = :P0 AND P_PER_LOPP = :P1"),
+            QStringLiteral(
+                "SELECT P_PER_ID FROM PALGA_PERIOODID WHERE P_PER_ALGUS = :P0 AND P_PER_LOPP = :P1"),
             { start, end })
                                .toInt();
         // Both months have 21 working days: November no public holiday,

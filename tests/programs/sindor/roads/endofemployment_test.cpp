@@ -48,17 +48,18 @@ struct Restore {
                               "TA_YLE_TUNDE_TASUDA, TA_KASITSI_OK");
     }
     explicit Restore(road::Sindor &sindor)
-        : confirmed(sindor
-                  .companyRows(
-                      QStringLiteral("select KINNITATUD from PALGA_AK_HEAD where PALGA_AK_HEAD_ID = ")
-                      + kNovemberCard)
-                  .value(0)
-                  .value(0))
+        : confirmed(
+            sindor
+                .companyRows(QStringLiteral("select KINNITATUD from PALGA_AK_HEAD where PALGA_AK_HEAD_ID = ")
+                    + kNovemberCard)
+                .value(0)
+                .value(0))
         , december(sindor
-                  .companyRows(QStringLiteral("select %1 from TOOAEG_KOKKU where I_K_ID = %2 and P_PER_ID = %3")
-                          .arg(hours(), kToomas)
-                          .arg(kDecember))
-                  .value(0))
+                       .companyRows(
+                           QStringLiteral("select %1 from TOOAEG_KOKKU where I_K_ID = %2 and P_PER_ID = %3")
+                               .arg(hours(), kToomas)
+                               .arg(kDecember))
+                       .value(0))
     {
     }
     const QVariant confirmed;
@@ -90,11 +91,12 @@ struct Restore {
             QStringList values;
             for (const QVariant &v : december)
                 values << (v.isNull() ? QStringLiteral("null") : v.toString());
-            road::companySql(QStringLiteral("insert into TOOAEG_KOKKU (TOOAEG_KOKKU_ID, I_K_ID, P_PER_ID, %1) "
-                                            "values (next value for GEN_TOOAEG_KOKKU_ID, %2, %3, %4)")
-                                 .arg(hours(), kToomas)
-                                 .arg(kDecember)
-                                 .arg(values.join(QStringLiteral(", "))));
+            road::companySql(
+                QStringLiteral("insert into TOOAEG_KOKKU (TOOAEG_KOKKU_ID, I_K_ID, P_PER_ID, %1) "
+                               "values (next value for GEN_TOOAEG_KOKKU_ID, %2, %3, %4)")
+                    .arg(hours(), kToomas)
+                    .arg(kDecember)
+                    .arg(values.join(QStringLiteral(", "))));
         }
         road::companySql(
             QStringLiteral("update ISIKU_KAARDID set TOOSUHTE_LOPP = null, TL_LOPET_LIIK_KOOD = null "

@@ -25,7 +25,6 @@ namespace sindorroad::paidpayreportroad
 namespace
 {
 
-
 void chooseRadio(QWidget &dialog, const QString &caption)
 {
     for (QRadioButton *b : dialog.findChildren<QRadioButton *>())

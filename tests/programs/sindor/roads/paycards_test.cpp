@@ -26,8 +26,8 @@ const QStringList kCompute = { QStringLiteral("Tööprotsess"), QStringLiteral("
 const QStringList kConfirmCards = { QStringLiteral("Tööprotsess"), QStringLiteral("Palgaperioodid"),
     QStringLiteral("Kinnita palga arvestuskaardid") };
 const QString kMonthCards = QStringLiteral("FROM PALGA_AK_HEAD H JOIN PALGA_PERIOODID P ON P.P_PER_ID = "
-                                              "H.P_PER_ID WHERE P.P_PER_ALGUS = '2026-12-01' "
-                                              "AND H.STATE = 0");
+                                           "H.P_PER_ID WHERE P.P_PER_ALGUS = '2026-12-01' "
+                                           "AND H.STATE = 0");
 
 int number(road::Sindor &sindor, const QString &sql)
 {
@@ -89,8 +89,8 @@ TEST(SindorRoad, TheMonthsPayCardsAreConfirmedPostedAndPrinted)
     EXPECT_EQ(road::column(*grid, QStringLiteral("Isik")).size(), cards);
 
     // Kadri's card: its rows, and its totals that add up to them.
-    const int kadriNr = number(sindor,
-        QStringLiteral("SELECT H.PALGA_AK_NR ") + kMonthCards + QStringLiteral(" AND H.I_K_ID = 3"));
+    const int kadriNr = number(
+        sindor, QStringLiteral("SELECT H.PALGA_AK_NR ") + kMonthCards + QStringLiteral(" AND H.I_K_ID = 3"));
     const double kadriGross
         = sindor
               .companyRows(QStringLiteral("SELECT SUM(R.SUM_VAL) FROM PALGA_AK_READ R WHERE "
@@ -122,9 +122,9 @@ TEST(SindorRoad, TheMonthsPayCardsAreConfirmedPostedAndPrinted)
     road::click(*list, QStringLiteral("Kinnita kõik"));
     EXPECT_EQ(sindor.boxes().pending(), 0);
     EXPECT_FALSE(seen(sindor).contains(QStringLiteral("Kinnitamata jäid"))) << seen(sindor).toStdString();
-    EXPECT_EQ(number(sindor,
-                  QStringLiteral("SELECT COUNT(*) ") + kMonthCards
-                      + QStringLiteral(" AND H.KINNITATUD IS NULL")),
+    EXPECT_EQ(
+        number(sindor,
+            QStringLiteral("SELECT COUNT(*) ") + kMonthCards + QStringLiteral(" AND H.KINNITATUD IS NULL")),
         0);
     const QString postedCards = QStringLiteral("SELECT COUNT(*) ") + kMonthCards
         + QStringLiteral(

@@ -30,7 +30,7 @@ QMap<int, double> grossByPerson(road::Sindor &sindor)
              "= "
              "H.PALGA_AK_HEAD_ID), 0) FROM PALGA_AK_HEAD H JOIN PALGA_PERIOODID P ON P.P_PER_ID = H.P_PER_ID "
              "WHERE P.P_PER_ALGUS = '%1' AND H.STATE = 0 AND H.LISAKAART = 0")
-                                                       .arg(kOpenMonthStart)))
+                                                        .arg(kOpenMonthStart)))
         out[r[0].toInt()] = r[1].toDouble();
     return out;
 }

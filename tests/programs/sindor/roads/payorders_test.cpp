@@ -22,8 +22,8 @@ namespace
 {
 
 const QString kMonthCards = QStringLiteral("FROM PALGA_AK_HEAD H JOIN PALGA_PERIOODID P ON P.P_PER_ID = "
-                                              "H.P_PER_ID WHERE P.P_PER_ALGUS = '2026-12-01' "
-                                              "AND H.STATE = 0");
+                                           "H.P_PER_ID WHERE P.P_PER_ALGUS = '2026-12-01' "
+                                           "AND H.STATE = 0");
 
 double value(road::Sindor &sindor, const QString &sql)
 {
@@ -69,9 +69,9 @@ TEST(SindorRoad, TheMonthsCardsBecomePayOrdersThatAreChangedConfirmedAndPrinted)
     road::click(*cardList, QStringLiteral("Otsi"));
     sindor.boxes().clearSeen();
     road::click(*cardList, QStringLiteral("Kinnita kõik"));
-    ASSERT_EQ(number(sindor,
-                  QStringLiteral("SELECT COUNT(*) ") + kMonthCards
-                      + QStringLiteral(" AND H.KINNITATUD IS NULL")),
+    ASSERT_EQ(
+        number(sindor,
+            QStringLiteral("SELECT COUNT(*) ") + kMonthCards + QStringLiteral(" AND H.KINNITATUD IS NULL")),
         0)
         << seen(sindor).toStdString();
     road::closeWindow(*cardList);
