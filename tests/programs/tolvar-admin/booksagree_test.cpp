@@ -188,6 +188,15 @@ TEST_F(Demo, EachFaultMovesTheIdentityThatSeesIt)
             "(GEN_ID(GEN_PV_AKT_HEAD_ID, 1), DATE '2026-06-30', 3, %1, 'Mahakandmine', 'PVMAHA')",
             "a written-off asset leaves nothing on its accounts",
             QStringLiteral("Sõiduauto Škoda Octavia at ") + last, 1, 0 },
+        { "a pay card's wage is posted twice",
+            QStringLiteral("SELECT MIN(R.REA_ID), MIN(ROUND(R.D_SUM * 100)) ") + rowOf
+                + "R.KONTO_NR = '7010' AND R.D_SUM > 0 AND H.PARITOLU = 51 AND R.REA_ID = (SELECT "
+                  "MIN(X.REA_ID) "
+                  "FROM KANDE_READ X JOIN KANDE_HEAD Y ON Y.HEAD_ID = X.HEAD_ID WHERE Y.STATE = 0 AND "
+                  "Y.PARITOLU = 51 AND X.KONTO_NR = '7010' AND X.D_SUM > 0 AND Y.KANDE_KUUP BETWEEN "
+                  "'2026-11-01' AND '2026-11-30')",
+            "UPDATE KANDE_READ SET D_SUM = 2 * D_SUM WHERE REA_ID = %1",
+            "wage expense = confirmed pay cards' gross", QStringLiteral("11.2026"), 1, 0 },
         { "an asset's cost is posted twice",
             QStringLiteral("SELECT MIN(R.REA_ID), MIN(ROUND(R.D_SUM * 100)) ") + rowOf
                 + "R.KONTO_NR = '1920' AND R.D_SUM > 0 AND R.REA_ID = (SELECT MIN(X.REA_ID) FROM KANDE_READ "
