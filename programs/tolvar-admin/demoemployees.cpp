@@ -173,6 +173,17 @@ void fillDemoEmployeeRates(db::Transaction &t)
     }
 }
 
+QList<int> demoStaff()
+{
+    using namespace employeerows;
+    QList<int> ids;
+    for (const DemoPerson &p : demoPersons())
+        ids << p.id;
+    for (const Employee &e : kEmployees)
+        ids << e.id;
+    return ids;
+}
+
 void fillDemoEmployees(db::Transaction &t, const QStringList &personAccounts)
 {
     using namespace employeerows;

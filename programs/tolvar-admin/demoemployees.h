@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QStringList>
 
 namespace db
@@ -22,6 +23,10 @@ void fillDemoEmployeeRates(db::Transaction &t);
 // pay account, package and application as well. Company database, after
 // the persons and the pay registers.
 void fillDemoEmployees(db::Transaction &t, const QStringList &personAccounts);
+
+// The ids of the whole staff, the two of the tax returns first, every one
+// with a pay package from before the demo's pay months.
+QList<int> demoStaff();
 
 // The id of the employee whose pay the net-to-gross figures are checked
 // on: in the funded pension, applied for the tax-free income, paid monthly.

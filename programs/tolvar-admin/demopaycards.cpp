@@ -1,6 +1,7 @@
 #include "programs/tolvar-admin/demopaycards.h"
 
 #include "programs/tolvar-admin/admin.h"
+#include "programs/tolvar-admin/demoemployees.h"
 #include "programs/tolvar-admin/demopaymonth.h"
 
 #include "common/dbcore/maindata.h"
@@ -63,7 +64,7 @@ Period payPeriod(TdmTooPalkFirma &palk)
 
 QList<int> demoPaidPersons()
 {
-    return { 1, 2 };
+    return demoStaff();
 }
 
 QDate demoPayOutDay()

@@ -8,9 +8,9 @@ namespace admin
 {
 
 // The persons whose pay of the demo's pay month the demo itself computes,
-// confirms and pays in the payroll program's modules: the two of the tax
-// returns. The other employees' cards of the month are left to the
-// bookkeeper.
+// confirms and pays in the payroll program's modules: the whole staff, so
+// that the month is in the books from the program's cards and orders
+// alone. The month after it stays open for the bookkeeper.
 QList<int> demoPaidPersons();
 
 // The day their pay of the demo's pay month is paid out: the month's last

@@ -203,16 +203,13 @@ protected:
             .toInt();
     }
 
-    // The demo's November as a bookkeeper takes it to the books: every
-    // card computed and confirmed, its unpaid sums made into orders paid on
-    // the 10th of December, paid by transfer from the company's account and
-    // confirmed. The demo paid its two persons of the tax returns itself,
-    // on 30 November: their cards are left as they are and have nothing
-    // unpaid.
+    // The demo's November as a bookkeeper finds it: the demo computed,
+    // confirmed and paid every card itself, on 30 November, so that a run
+    // of the month leaves every card as it is and the order maker has
+    // nothing unpaid to offer.
     void payTheMonth()
     {
         if (monthPaid) return;
-        const int others = 12 - int(admin::demoPaidPersons().size());
         TPalgaPerArvutParams p;
         p.periodId = novemberId();
         p.periodStart = QDate(2026, 11, 1);
@@ -221,35 +218,14 @@ protected:
             TdmTooGraafikud tooajad(*palk);
             TPerioodiArvutus arvutus(*palk, tooajad);
             ASSERT_TRUE(arvutus.ArvutaPerioodiKaardid(p)) << boxes->texts().join('\n').toStdString();
-            ASSERT_EQ(arvutus.Tulemus().Kaardid.size(), others)
+            EXPECT_TRUE(arvutus.Tulemus().Kaardid.isEmpty())
                 << arvutus.Tulemus().Vead.join('\n').toStdString();
             ASSERT_EQ(arvutus.Tulemus().Kinnitatud.size(), admin::demoPaidPersons().size());
-            for (int card : arvutus.Tulemus().Kaardid)
-                ASSERT_TRUE(arvutus.KinnitaKaart(card)) << "card " << card;
         }
         orderwin::TPalgaOrderideKoostaja koostaja(*palk);
         koostaja.Taida();
-        for (int i = 0; i < koostaja.Read.size(); ++i)
-            if (koostaja.Read[i].tyyp == orderwin::ValuutaKokku)
-                koostaja.SeaMaksame(i, QStringLiteral("kõik"));
-        const QList<int> orders
-            = koostaja.Koosta({ QDate(2026, 11, 30), QDate(2026, 12, 10), QDate(2026, 12, 10) });
-        ASSERT_EQ(orders.size(), others);
-
-        TdmPalgaMaksmine maksmine(*palk);
-        maksmine.Taida(QDate(2026, 12, 10), false);
-        ASSERT_EQ(maksmine.Maksed.size(), others);
-        ASSERT_FALSE(maksmine.OmadKontod.isEmpty());
-        QList<int> all;
-        for (int i = 0; i < maksmine.Maksed.size(); ++i)
-            all << i;
-        maksmine.SeaOmaPKonto(all, maksmine.OmadKontod.first().pkontoId);
-        QString teade;
-        ASSERT_TRUE(maksmine.SeaSeisund(all, MakseTeostatud, false, teade)) << teade.toStdString();
-        int counter = 0;
-        maksmine.SeaVmDokAttrKoigile(all, maksmine.Ylekanne, counter, true, false, -1, QString());
-        QStringList vead;
-        ASSERT_EQ(maksmine.Kinnita(vead), others) << vead.join('\n').toStdString();
+        for (const auto &row : koostaja.Read)
+            EXPECT_NE(row.tyyp, orderwin::Summa) << "an unpaid sum of card " << row.akHeadId;
         monthPaid = true;
     }
 
@@ -410,14 +386,13 @@ TEST_F(MakstudTasud, EveryGroupingSumsTheSameOrdersAndTheDetailsFollowTheLine)
         EXPECT_EQ(count, c.lines);
         if (*c.shown) EXPECT_TRUE(lines.FindField(QLatin1String(c.shown))) << c.shown;
         if (c.grouping == mgMakseKuu) {
-            // The demo's own orders in November, the month's others in
-            // December.
+            // The demo paid the whole month in November.
             std::set<int> months;
             for (lines.First(); !lines.Eof(); lines.Next()) {
                 EXPECT_EQ(lines.FieldByName(QStringLiteral("AASTA"))->AsInteger(), 2026);
                 months.insert(lines.FieldByName(QStringLiteral("KUU"))->AsInteger());
             }
-            EXPECT_EQ(months, (std::set<int> { 11, 12 }));
+            EXPECT_EQ(months, (std::set<int> { 11 }));
         }
         if (c.grouping == mgOrderid) {
             // The line names the card the order paid, and a double click

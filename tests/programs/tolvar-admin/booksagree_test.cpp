@@ -50,22 +50,6 @@ const booksagree::Identity *identityOf(
     return nullptr;
 }
 
-// The identities the demo does not hold yet: a family, of it the subjects
-// that start so (all when empty), and what breaks them. They are still
-// computed and printed; delete a row once they hold, and the test then
-// asserts them.
-const struct {
-    const char *family;
-    const char *subject;
-    const char *why;
-} kExpectedOpen[] = {
-    { "wage expense = confirmed pay cards' gross", "",
-        "the months before November 2026 are summary and plain pay entries with no pay card, and only two "
-        "persons' November cards are computed and confirmed in Sindor" },
-    { "TSD annex 1 wages = pay orders' gross", "11.2025",
-        "November 2025's pay is a plain entry with no pay order" },
-};
-
 } // namespace
 
 TEST_F(Demo, TheBooksAgree)
@@ -76,35 +60,9 @@ TEST_F(Demo, TheBooksAgree)
         = booksagree::BooksAgree(*company, *common, demoMonthEnds(*company));
     ASSERT_FALSE(identities.isEmpty());
 
-    const auto openRow = [](const booksagree::Identity &i) -> int {
-        for (int r = 0; r < int(std::size(kExpectedOpen)); ++r)
-            if (i.family == QString::fromUtf8(kExpectedOpen[r].family)
-                && (!*kExpectedOpen[r].subject
-                    || i.subject.startsWith(QString::fromUtf8(kExpectedOpen[r].subject))))
-                return r;
-        return -1;
-    };
-    QStringList failing, stillOpen;
-    QList<int> seen(std::size(kExpectedOpen), 0), breaking(std::size(kExpectedOpen), 0);
-    for (const booksagree::Identity &i : identities) {
-        const int r = openRow(i);
-        if (r >= 0) ++seen[r];
-        if (i.holds()) continue;
-        if (r >= 0) {
-            stillOpen << i.text();
-            ++breaking[r];
-        } else {
-            failing << i.text();
-        }
-    }
-    // What is still open, for whoever mends it; a row that holds now is
-    // said too, so that it comes out of the table.
-    for (int r = 0; r < int(std::size(kExpectedOpen)); ++r) {
-        const auto &o = kExpectedOpen[r];
-        EXPECT_GT(seen[r], 0) << "no identity of " << o.family << " " << o.subject;
-        std::cout << (breaking[r] ? "[open] " : "[holds now, turn it on] ") << o.family << " " << o.subject
-                  << ": " << o.why << '\n';
-    }
+    QStringList failing;
+    for (const booksagree::Identity &i : identities)
+        if (!i.holds()) failing << i.text();
     QMap<QString, QPair<int, int>> tally; // family: identities, holding
     for (const booksagree::Identity &i : identities) {
         ++tally[i.family].first;
@@ -113,8 +71,6 @@ TEST_F(Demo, TheBooksAgree)
     for (auto it = tally.cbegin(); it != tally.cend(); ++it)
         std::cout << "[family] " << it.key().toStdString() << ": " << it->second << " of " << it->first
                   << " hold\n";
-    for (const QString &line : stillOpen)
-        std::cout << "[open] " << line.toStdString() << '\n';
     EXPECT_TRUE(failing.isEmpty()) << failing.join(QLatin1Char('\n')).toStdString();
 }
 
@@ -188,6 +144,15 @@ TEST_F(Demo, EachFaultMovesTheIdentityThatSeesIt)
             "(GEN_ID(GEN_PV_AKT_HEAD_ID, 1), DATE '2026-06-30', 3, %1, 'Mahakandmine', 'PVMAHA')",
             "a written-off asset leaves nothing on its accounts",
             QStringLiteral("Sõiduauto Škoda Octavia at ") + last, 1, 0 },
+        { "a pay card's wage is posted twice",
+            QStringLiteral("SELECT MIN(R.REA_ID), MIN(ROUND(R.D_SUM * 100)) ") + rowOf
+                + "R.KONTO_NR = '7010' AND R.D_SUM > 0 AND H.PARITOLU = 51 AND R.REA_ID = (SELECT "
+                  "MIN(X.REA_ID) "
+                  "FROM KANDE_READ X JOIN KANDE_HEAD Y ON Y.HEAD_ID = X.HEAD_ID WHERE Y.STATE = 0 AND "
+                  "Y.PARITOLU = 51 AND X.KONTO_NR = '7010' AND X.D_SUM > 0 AND Y.KANDE_KUUP BETWEEN "
+                  "'2026-11-01' AND '2026-11-30')",
+            "UPDATE KANDE_READ SET D_SUM = 2 * D_SUM WHERE REA_ID = %1",
+            "wage expense = confirmed pay cards' gross", QStringLiteral("11.2026"), 1, 0 },
         { "an asset's cost is posted twice",
             QStringLiteral("SELECT MIN(R.REA_ID), MIN(ROUND(R.D_SUM * 100)) ") + rowOf
                 + "R.KONTO_NR = '1920' AND R.D_SUM > 0 AND R.REA_ID = (SELECT MIN(X.REA_ID) FROM KANDE_READ "

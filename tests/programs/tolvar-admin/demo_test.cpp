@@ -1910,10 +1910,12 @@ TEST_F(Demo, DeclarationsHaveTheirFormsAndAMonthOfBooks)
                        "STATE = 0 AND %1 AND (KM_KOOD IS NOT NULL OR KONTO_NR = '%2')")
             .arg(previousMonth, wages[0][0].toString().trimmed()));
     // The standard rate, 9%, 0% and the annex's standard rate; the two
-    // employees.
+    // employees of the summary months, or the whole staff in the month the
+    // payroll program computed.
     ASSERT_EQ(previousRows.size(), 1);
     EXPECT_EQ(previousRows[0][0].toInt(), 4);
-    EXPECT_EQ(previousRows[0][1].toInt(), 2);
+    EXPECT_EQ(previousRows[0][1].toInt(),
+        previous == admin::DemoPayMonth() ? admin::demoPaidPersons().size() : admin::demoPersons().size());
 }
 
 TEST(Ini, SetsKeysAndKeepsTheRest)

@@ -687,11 +687,27 @@ private:
         return filters.join(QLatin1Char(';'));
     }
 
+    // The day the company began keeping its pay in the program: the earliest
+    // of its employees' pay opening balances, or none when it kept every
+    // month's pay here from the start.
+    QDate payKeptFrom()
+    {
+        return rows(m_company, QStringLiteral("SELECT MIN(ALGSALDO_KUUP) FROM ISIKU_ALGSALDOD"))
+            .value(0)
+            .value(0)
+            .toDate();
+    }
+
     void payroll()
     {
         const QString wagesPaid = wagesPaidFilter();
+        const QDate keptFrom = payKeptFrom();
         for (const QDate &end : m_ends) {
             const QString month = monthName(end);
+            // A month before that was brought in as history, booked as a
+            // summary with no card or order to compare it with; only what
+            // is owed at its end carries on.
+            const bool kept = !keptFrom.isValid() || end >= keptFrom;
             const QString period = QStringLiteral("H.KANDE_KUUP BETWEEN %1 AND %2")
                                        .arg(sqlDate(monthStart(end)), sqlDate(end));
             const qint64 expense = cents(rows(m_company,
@@ -710,10 +726,11 @@ private:
                     + QStringLiteral("BETWEEN %1 AND %2").arg(sqlDate(monthStart(end)), sqlDate(end)))
                                            .value(0)
                                            .value(0));
-            add(QStringLiteral("wage expense = confirmed pay cards' gross"), month, expense, gross,
-                expense != gross ? entriesOf(m_company,
-                    QStringLiteral("R.KONTO_NR IN %1 AND %2").arg(inList(m_chart.wageExpense), period))
-                                 : QString());
+            if (kept)
+                add(QStringLiteral("wage expense = confirmed pay cards' gross"), month, expense, gross,
+                    expense != gross ? entriesOf(m_company,
+                        QStringLiteral("R.KONTO_NR IN %1 AND %2").arg(inList(m_chart.wageExpense), period))
+                                     : QString());
 
             // The pay owed to the employees is what their confirmed cards
             // accrued less what the confirmed orders paid out and withheld
@@ -741,7 +758,7 @@ private:
                     .arg(m_chart.netPayLiability.join(QLatin1Char('+')), end.toString(Qt::ISODate)),
                 owed, accrued - paidOut);
 
-            if (wagesPaid.isEmpty()) continue;
+            if (wagesPaid.isEmpty() || !kept) continue;
             const qint64 annex = cents(rows(m_company,
                 QStringLiteral("SELECT COALESCE(SUM(R.D_SUM), 0) %1 AND %2 AND %3")
                     .arg(QLatin1String(kValidRows), period,

@@ -51,7 +51,9 @@ struct Chart {
 
 // Every identity over the valid books of `company` (the VAT return's and
 // the statements' descriptions are read from `common`), at each month end
-// and for each month that ends so.
+// and for each month that ends so. The pay of a month is held against the
+// pay cards and orders from the month the company's pay opening balances
+// begin on: earlier pay came in as history, without them.
 QList<Identity> BooksAgree(
     db::Database &company, db::Database &common, const QList<QDate> &monthEnds, const Chart &chart = {});
 

@@ -1,5 +1,5 @@
-// The accrued pay of the demo's month from Sindor's menu: the month's cards
-// computed, then "Arvestatud tasude koond" for November 2026 over every
+// The accrued pay of the open month from Sindor's menu: the month's cards
+// computed, then "Arvestatud tasude koond" for December 2026 over every
 // card with the pay kinds by name as columns: the period line, the month's
 // total, each person's sum as the cards hold it and the pay kinds of the
 // person the user stands on; with only confirmed cards the month is not
@@ -28,7 +28,6 @@ namespace sindorroad::accruedpayroad
 namespace
 {
 
-const QString kNovember = QStringLiteral("01.11.2026-30.11.2026");
 const QStringList kReport = { QStringLiteral("Aruanded"), QStringLiteral("Arvestatud tasude koond") };
 
 // The report's three grids: the periods, the persons, the pay kinds.
@@ -79,19 +78,19 @@ void setChecked(QWidget &dialog, const char *name, bool on)
 
 // The month's cards the road computed, taken away again when the demo had
 // none of them before it, so that the roads after it meet the month as it
-// was; the cards the demo confirmed and paid itself stay.
+// was.
 struct ComputedCards {
     bool hadCards = false;
-    const QString november = QStringLiteral(
+    const QString month = QStringLiteral(
         "(SELECT H.PALGA_AK_HEAD_ID FROM PALGA_AK_HEAD H JOIN PALGA_PERIOODID P ON P.P_PER_ID = H.P_PER_ID "
-        "WHERE P.P_PER_ALGUS = '2026-11-01' AND P.P_PER_LOPP = '2026-11-30' AND %1)")
-                                 .arg(notDemoPaid(QStringLiteral("H.I_K_ID")));
+        "WHERE P.P_PER_ALGUS = '%1')")
+                              .arg(kOpenMonthStart);
     explicit ComputedCards(road::Sindor &sindor)
     {
         hadCards = sindor
                        .companyRows(QStringLiteral("SELECT COUNT(*) FROM PALGA_AK_HEAD WHERE "
                                                    "PALGA_AK_HEAD_ID IN ")
-                           + november)
+                           + month)
                        .value(0)
                        .value(0)
                        .toInt()
@@ -103,7 +102,7 @@ struct ComputedCards {
         for (const char *table : { "PALGA_AK_READ", "PALGA_AK_KOOND", "PALGA_AK_HEAD" })
             road::companySql(
                 QStringLiteral("DELETE FROM %1 WHERE PALGA_AK_HEAD_ID IN ").arg(QLatin1String(table))
-                + november);
+                + month);
     }
 };
 
@@ -116,11 +115,11 @@ TEST(SindorRoad, TheAccruedPayReportShowsTheMonthsCardsPerPersonAndPayKind)
     const ComputedCards computed(sindor);
 
     // The month's cards, computed as the pay run computes them.
-    sindor.boxes().answer(QStringLiteral("OK"), thenDemoPaidWarning(sindor, [&](QWidget &dialog) {
+    sindor.boxes().answer(QStringLiteral("OK"), [&](QWidget &dialog) {
         auto *edit = dialog.findChild<TEditBtn *>(QStringLiteral("edPalgaPerFilt"));
         ASSERT_TRUE(edit);
-        if (edit->text() != kNovember) chooseListedPeriod(sindor, dialog, kNovember);
-    }));
+        if (edit->text() != kOpenMonth) chooseListedPeriod(sindor, dialog, kOpenMonth);
+    });
     sindor.menu({ QStringLiteral("Tööprotsess"), QStringLiteral("Palgaperioodid"),
         QStringLiteral("Arvuta perioodi arvestuskaardid") });
     ASSERT_EQ(sindor.boxes().pending(), 0) << seen(sindor).toStdString();
@@ -128,7 +127,7 @@ TEST(SindorRoad, TheAccruedPayReportShowsTheMonthsCardsPerPersonAndPayKind)
         = QStringLiteral("FROM PALGA_AK_KOOND K JOIN PALGA_AK_HEAD H ON H.PALGA_AK_HEAD_ID = "
                          "K.PALGA_AK_HEAD_ID JOIN PALGA_PERIOODID P ON P.P_PER_ID = H.P_PER_ID "
                          "JOIN ISIKUTE_POHI I ON I.I_K_ID = H.I_K_ID "
-                         "WHERE P.P_PER_ALGUS = '2026-11-01' AND H.STATE IN (0, 4)");
+                         "WHERE P.P_PER_ALGUS = '2026-12-01' AND H.STATE IN (0, 4)");
     const double total = sindor.companyRows(QStringLiteral("SELECT SUM(K.ARVESTATUD_VAL) ") + cards)
                              .value(0)
                              .value(0)
@@ -145,7 +144,7 @@ TEST(SindorRoad, TheAccruedPayReportShowsTheMonthsCardsPerPersonAndPayKind)
     sindor.boxes().clearSeen();
     sindor.boxes().answer(QStringLiteral("OK"), [&](QWidget &dialog) {
         EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Arvestatud tasude koond"));
-        chooseListedPeriod(sindor, dialog, kNovember);
+        chooseListedPeriod(sindor, dialog, kOpenMonth);
         setChecked(dialog, "cbAruPalgaDokAinultKinnitatud", false);
         setChecked(dialog, "cbAruPalgaDokEraldi", false);
         for (QRadioButton *item : dialog.findChildren<QRadioButton *>())
@@ -158,11 +157,11 @@ TEST(SindorRoad, TheAccruedPayReportShowsTheMonthsCardsPerPersonAndPayKind)
     EXPECT_EQ(report->windowTitle(), QStringLiteral("Arvestatud tasude koond"));
     auto *lines = report->findChild<QListWidget *>(QStringLiteral("lbAruParams"));
     ASSERT_TRUE(lines && lines->count() > 0);
-    EXPECT_EQ(lines->item(0)->text(), QStringLiteral("Periood: ") + kNovember);
+    EXPECT_EQ(lines->item(0)->text(), QStringLiteral("Periood: ") + kOpenMonth);
 
     // The month on top with its total.
     QAbstractItemView &periods = *grid(*report, "DBGrid1");
-    EXPECT_EQ(road::column(periods, QStringLiteral("Perioodi algus")), QStringList({ "01.11.2026" }));
+    EXPECT_EQ(road::column(periods, QStringLiteral("Perioodi algus")), QStringList({ "01.12.2026" }));
     EXPECT_NEAR(
         road::shownAmount(road::column(periods, QStringLiteral("Arvestatud summa")).value(0)), total, 0.005);
 
@@ -208,7 +207,7 @@ TEST(SindorRoad, TheAccruedPayReportShowsTheMonthsCardsPerPersonAndPayKind)
     })) << seen(sindor).toStdString();
     const QString printed = road::pdfText(pdf).simplified();
     for (const QString &expected :
-        { QStringLiteral("Arvestatud tasude koond"), kNovember, person, names.last().trimmed() })
+        { QStringLiteral("Arvestatud tasude koond"), kOpenMonth, person, names.last().trimmed() })
         EXPECT_TRUE(printed.contains(expected)) << expected.toStdString() << " in " << printed.toStdString();
     road::closeWindow(*report);
 
@@ -241,8 +240,7 @@ TEST(SindorRoad, TheAccruedPayReportShowsTheMonthsCardsPerPersonAndPayKind)
     if (QWidget *card = sindor.main().FindPalgaArvestKaartWindow(head)) road::closeWindow(*card);
     road::closeWindow(*report);
 
-    // Only confirmed cards: of the month's, only those the demo confirmed
-    // and paid itself.
+    // Only confirmed cards: the month has none yet, so it is not there.
     sindor.boxes().clearSeen();
     sindor.boxes().answer(QStringLiteral("OK"), [&](QWidget &dialog) {
         setChecked(dialog, "cbAruPalgaDokAinultKinnitatud", true);
@@ -252,16 +250,8 @@ TEST(SindorRoad, TheAccruedPayReportShowsTheMonthsCardsPerPersonAndPayKind)
     ASSERT_EQ(sindor.boxes().pending(), 0) << seen(sindor).toStdString();
     report = sindor.activeWindow();
     ASSERT_TRUE(report);
-    QAbstractItemView &confirmedPeriods = *grid(*report, "DBGrid1");
-    const int november = int(road::column(confirmedPeriods, QStringLiteral("Perioodi algus"))
-                                 .indexOf(QStringLiteral("01.11.2026")));
-    ASSERT_GE(november, 0);
-    clickRow(confirmedPeriods, november);
-    QStringList confirmedNames;
-    for (const QString &name : road::column(*grid(*report, "DBGrid2"), QStringLiteral("Isiku nimi")))
-        confirmedNames << name.trimmed();
-    confirmedNames.sort();
-    EXPECT_EQ(confirmedNames, (QStringList { QStringLiteral("Jaan Kask"), QStringLiteral("Mari Tamm") }));
+    EXPECT_FALSE(road::column(*grid(*report, "DBGrid1"), QStringLiteral("Perioodi algus"))
+                     .contains(QStringLiteral("01.12.2026")));
     road::closeWindow(*report);
 }
 

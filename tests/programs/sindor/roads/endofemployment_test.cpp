@@ -25,46 +25,56 @@ const QStringList kCommand
 const QString kToomas = QStringLiteral("4");
 const int kNovember = 11, kDecember = 12; // the demo's pay periods
 
-// November's card as the bookkeeper computed it from his package: the
-// month's salary and the bonus; the base of his compensation with the
+// November's card as the demo computed and confirmed it from his package:
+// the month's salary and the bonus; the base of his compensation with the
 // months carried in.
-const int kNovemberCard = 97011;
 const double kNovemberPay = 1800 + 150;
+const QString kNovemberCard = QStringLiteral(
+    "(select PALGA_AK_HEAD_ID from PALGA_AK_HEAD where I_K_ID = %1 and P_PER_ID = %2 and STATE = 0 and "
+    "LISAKAART = 0)")
+                                  .arg(kToomas)
+                                  .arg(kNovember);
 
-void seedNovemberCard()
-{
-    road::companySql(
-        QStringLiteral("insert into PALGA_AK_HEAD (PALGA_AK_HEAD_ID, PALGA_AK_NR, STATE, P_PER_ID, "
-                       "I_K_ID, KINNITATUD) values (%1, %1, 0, %2, %3, '2026-12-04')")
-            .arg(kNovemberCard)
-            .arg(kNovember)
-            .arg(kToomas));
-    const struct {
-        int id;
-        const char *kind;
-        double amount;
-    } rows[] = { { kNovemberCard, "KUUPALK", 1800 }, { kNovemberCard + 1, "PREEMIA", 150 } };
-    for (const auto &r : rows)
-        road::companySql(QStringLiteral("insert into PALGA_AK_KOOND (PALGA_AK_KOOND_ID, PALGA_AK_HEAD_ID, "
-                                        "TOOTASU_LIIGID_KOOD, VAL_KOOD, ARVESTATUD_VAL) values (%1, %2, "
-                                        "'%3', 'EUR', %4)")
-                             .arg(r.id)
-                             .arg(kNovemberCard)
-                             .arg(QLatin1String(r.kind))
-                             .arg(r.amount));
-}
-
-// The demo as the other roads know it: him employed, without November's
-// card and without what the settlement wrote, its replaced runs too.
+// The demo as the other roads know it: him employed, November's card
+// confirmed as the demo left it, December's working time as the demo
+// entered it, and without what the settlement wrote, its replaced runs too.
 struct Restore {
+    // What the demo keeps of his December hours, which the settlement
+    // writes over with those up to the end.
+    static QString hours()
+    {
+        return QStringLiteral("TG_NORM_TUNDE, TG_KOKKU_TUNDE, TA_KOKKU_TUNDE, TA_YLE_TUNDE, TA_PYHAD_TUNDE, "
+                              "TA_PUHKEP_TUNDE, TA_OO_TUNDE, TA_OHTU_TUNDE, TA_PAEV_TUNDE, "
+                              "TA_YLE_TUNDE_TASUDA, TA_KASITSI_OK");
+    }
+    explicit Restore(road::Sindor &sindor)
+        : confirmed(
+            sindor
+                .companyRows(QStringLiteral("select KINNITATUD from PALGA_AK_HEAD where PALGA_AK_HEAD_ID = ")
+                    + kNovemberCard)
+                .value(0)
+                .value(0))
+        , december(sindor
+                       .companyRows(
+                           QStringLiteral("select %1 from TOOAEG_KOKKU where I_K_ID = %2 and P_PER_ID = %3")
+                               .arg(hours(), kToomas)
+                               .arg(kDecember))
+                       .value(0))
+    {
+    }
+    const QVariant confirmed;
+    const QVariantList december;
     ~Restore()
     {
         const QString cards = QStringLiteral(
-            "(select PALGA_AK_HEAD_ID from PALGA_AK_HEAD where I_K_ID = %1 and (P_PER_ID = %2 "
-            "or PALGA_AK_HEAD_ID = %3))")
+            "(select PALGA_AK_HEAD_ID from PALGA_AK_HEAD where I_K_ID = %1 and P_PER_ID = %2)")
                                   .arg(kToomas)
-                                  .arg(kDecember)
-                                  .arg(kNovemberCard);
+                                  .arg(kDecember);
+        if (confirmed.isValid())
+            road::companySql(
+                QStringLiteral("update PALGA_AK_HEAD set KINNITATUD = '%1' where PALGA_AK_HEAD_ID = ")
+                    .arg(confirmed.toDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")))
+                + kNovemberCard);
         road::companySql(QStringLiteral("update PALGA_PERIOODID set P_PER_LOPETATUD = 0 where P_PER_ID = %1")
                              .arg(kDecember));
         road::companySql(
@@ -77,6 +87,17 @@ struct Restore {
         road::companySql(QStringLiteral("delete from TOOAEG_KOKKU where I_K_ID = %1 and P_PER_ID = %2")
                              .arg(kToomas)
                              .arg(kDecember));
+        if (!december.isEmpty()) {
+            QStringList values;
+            for (const QVariant &v : december)
+                values << (v.isNull() ? QStringLiteral("null") : v.toString());
+            road::companySql(
+                QStringLiteral("insert into TOOAEG_KOKKU (TOOAEG_KOKKU_ID, I_K_ID, P_PER_ID, %1) "
+                               "values (next value for GEN_TOOAEG_KOKKU_ID, %2, %3, %4)")
+                    .arg(hours(), kToomas)
+                    .arg(kDecember)
+                    .arg(values.join(QStringLiteral(", "))));
+        }
         road::companySql(
             QStringLiteral("update ISIKU_KAARDID set TOOSUHTE_LOPP = null, TL_LOPET_LIIK_KOOD = null "
                            "where I_K_ID = %1")
@@ -195,16 +216,17 @@ TEST(SindorRoad, AnEmploymentEndsWithItsFinalSettlementOnceAndWhole)
 {
     road::Sindor sindor;
     sindor.start(QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("DEMO1"));
-    Restore restore;
-    seedNovemberCard();
+    Restore restore(sindor);
+    ASSERT_TRUE(restore.confirmed.isValid()) << "the demo confirmed no November card of his";
+    ASSERT_FALSE(restore.december.isEmpty()) << "the demo entered no December hours of his";
     // The working time up to the end is looked at and confirmed as it is.
     sindor.boxes().whenever(QStringLiteral("Tööajad kokku"), QStringLiteral("OK"));
     sindor.boxes().whenever(QStringLiteral("Tööaeg kokku, ületunnid"), QStringLiteral("OK"));
 
     // November's card not yet confirmed: the bookkeeper is warned that the
     // base may still change, stops there, and nothing is written.
-    road::companySql(QStringLiteral("update PALGA_AK_HEAD set KINNITATUD = null where PALGA_AK_HEAD_ID = %1")
-                         .arg(kNovemberCard));
+    road::companySql(QStringLiteral("update PALGA_AK_HEAD set KINNITATUD = null where PALGA_AK_HEAD_ID = ")
+        + kNovemberCard);
     endEmployment(sindor, [&sindor] { sindor.boxes().answer(QStringLiteral("Ei")); });
     EXPECT_EQ(sindor.boxes().pending(), 0) << sindor.boxes().seenTexts().join('\n').toStdString();
     EXPECT_TRUE(sindor.boxes().seenTexts().join('\n').contains(QStringLiteral("Kas ikka soovite jätkata?")))
@@ -214,9 +236,9 @@ TEST(SindorRoad, AnEmploymentEndsWithItsFinalSettlementOnceAndWhole)
         EXPECT_TRUE(b.rows.isEmpty());
         EXPECT_TRUE(b.korrektsioonid.isEmpty());
     }
-    road::companySql(
-        QStringLiteral("update PALGA_AK_HEAD set KINNITATUD = '2026-12-04' where PALGA_AK_HEAD_ID = %1")
-            .arg(kNovemberCard));
+    road::companySql(QStringLiteral("update PALGA_AK_HEAD set KINNITATUD = '2026-11-30' where "
+                                    "PALGA_AK_HEAD_ID = ")
+        + kNovemberCard);
     sindor.boxes().clearSeen();
 
     // Another bookkeeper confirms December while the end is being asked

@@ -1,6 +1,6 @@
 // The paid pay summary of the demo's month from Sindor's menu: the month's
 // cards computed and confirmed and made into orders from the menus, then
-// "Aruanded" → "Väljamakstud tasude koond" for November with the tax kinds
+// "Aruanded" → "Väljamakstud tasude koond" for the month with the tax kinds
 // as columns: one line per person on the payment day, the totals and each
 // tax kind's column as the orders hold them, and the taxes of the line the
 // bookkeeper stands on.
@@ -24,8 +24,6 @@ namespace sindorroad::paidpayreportroad
 {
 namespace
 {
-
-const QString kNovember = QStringLiteral("01.11.2026-30.11.2026");
 
 void chooseRadio(QWidget &dialog, const QString &caption)
 {
@@ -70,12 +68,12 @@ TEST(SindorRoad, ThePaidPaySummaryOfTheMonthShowsEachPersonsOrdersAndTaxes)
     road::Sindor sindor;
     sindor.start(QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("DEMO1"));
     const int period = int(value(
-        sindor, QStringLiteral("SELECT P_PER_ID FROM PALGA_PERIOODID WHERE P_PER_ALGUS = '2026-11-01'")));
+        sindor, QStringLiteral("SELECT P_PER_ID FROM PALGA_PERIOODID WHERE P_PER_ALGUS = '2026-12-01'")));
 
     // The month's cards computed, confirmed and paid in full by orders paid
-    // on the 7th of December.
-    sindor.boxes().answer(QStringLiteral("OK"),
-        thenDemoPaidWarning(sindor, [&](QWidget &dialog) { chooseListedPeriod(sindor, dialog, kNovember); }));
+    // on its last day.
+    sindor.boxes().answer(
+        QStringLiteral("OK"), [&](QWidget &dialog) { chooseListedPeriod(sindor, dialog, kOpenMonth); });
     sindor.menu({ QStringLiteral("Tööprotsess"), QStringLiteral("Palgaperioodid"),
         QStringLiteral("Arvuta perioodi arvestuskaardid") });
     ASSERT_EQ(sindor.boxes().pending(), 0) << seen(sindor).toStdString();
@@ -103,8 +101,8 @@ TEST(SindorRoad, ThePaidPaySummaryOfTheMonthShowsEachPersonsOrdersAndTaxes)
         auto *payDay = dialog.findChild<QLineEdit *>(QStringLiteral("edMAKSE_KUUP"));
         auto *docDay = dialog.findChild<QLineEdit *>(QStringLiteral("edDOK_KUUP"));
         ASSERT_TRUE(payDay && docDay);
-        docDay->setText(QStringLiteral("30.11.2026"));
-        payDay->setText(QStringLiteral("07.12.2026"));
+        docDay->setText(QStringLiteral("31.12.2026"));
+        payDay->setText(QStringLiteral("31.12.2026"));
     });
     road::click(*making, QStringLiteral("Koosta"));
     ASSERT_EQ(sindor.boxes().pending(), 0) << seen(sindor).toStdString();
@@ -114,12 +112,12 @@ TEST(SindorRoad, ThePaidPaySummaryOfTheMonthShowsEachPersonsOrdersAndTaxes)
     const int people = int(value(sindor, QStringLiteral("SELECT COUNT(DISTINCT O.I_K_ID) ") + orders));
     ASSERT_GT(people, 1);
 
-    // The report of November, the tax kinds by their codes.
+    // The report of the month, the tax kinds by their codes.
     sindor.boxes().clearSeen();
     sindor.boxes().answer(QStringLiteral("OK"), [&](QWidget &dialog) {
         EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Väljamakstud tasude koond"));
         EXPECT_TRUE(road::button(dialog, QStringLiteral("Kõik perioodid")));
-        chooseListedPeriod(sindor, dialog, kNovember);
+        chooseListedPeriod(sindor, dialog, kOpenMonth);
         chooseRadio(dialog, QStringLiteral("Maksekuupäev"));
         chooseRadio(dialog, QStringLiteral("Maksuliigi kood"));
     });
@@ -135,7 +133,7 @@ TEST(SindorRoad, ThePaidPaySummaryOfTheMonthShowsEachPersonsOrdersAndTaxes)
         lines << params->item(i)->text();
     EXPECT_EQ(lines,
         (QStringList {
-            QStringLiteral("Palgaperiood: 01.11.2026-30.11.2026"), QStringLiteral("Makseperiood: kogu") }));
+            QStringLiteral("Palgaperiood: ") + kOpenMonth, QStringLiteral("Makseperiood: kogu") }));
 
     auto *grid = report->findChild<QTableView *>(QStringLiteral("DBGrid1"));
     ASSERT_TRUE(grid);
@@ -145,17 +143,13 @@ TEST(SindorRoad, ThePaidPaySummaryOfTheMonthShowsEachPersonsOrdersAndTaxes)
              "Kinnipeetud maksud", "Väljamakstud", "Maksud kokku", "0001", "0005" })
         EXPECT_TRUE(headers.contains(QString::fromUtf8(caption)))
             << caption << ": " << headers.join('|').toStdString();
-    // Beside the road's orders, the demo's own, paid on the month's last
-    // day.
-    const int demoPaid = int(admin::demoPaidPersons().size());
+    // The road's orders, made and not yet paid out; the demo's of the
+    // month before are not of this period.
     const QStringList days = road::column(*grid, QStringLiteral("Maksekuupäev"));
     const QStringList states = road::column(*grid, QStringLiteral("Makse seisund"));
     EXPECT_EQ(days.size(), people);
-    EXPECT_EQ(days.count(QStringLiteral("07.12.2026")), people - demoPaid) << days.join('|').toStdString();
-    EXPECT_EQ(days.count(QStringLiteral("30.11.2026")), demoPaid) << days.join('|').toStdString();
-    EXPECT_EQ(states.count(QStringLiteral("Pole makstud")), people - demoPaid)
-        << states.join('|').toStdString();
-    EXPECT_EQ(states.count(QStringLiteral("Makse teostatud")), demoPaid) << states.join('|').toStdString();
+    EXPECT_EQ(days.count(QStringLiteral("31.12.2026")), people) << days.join('|').toStdString();
+    EXPECT_EQ(states.count(QStringLiteral("Pole makstud")), people) << states.join('|').toStdString();
     EXPECT_NEAR(columnSum(*grid, QStringLiteral("Väljamakstud")),
         value(sindor, QStringLiteral("SELECT SUM(O.VALJA_MAKSTA) ") + orders), 0.005);
     EXPECT_NEAR(columnSum(*grid, QStringLiteral("Tasud kokku")),
@@ -228,20 +222,16 @@ TEST(SindorRoad, ThePaidPaySummaryOfTheMonthShowsEachPersonsOrdersAndTaxes)
     if (QWidget *window = sindor.main().FindPalgaOrderWindow(order[0].toInt())) road::closeWindow(*window);
     road::closeWindow(*report);
 
-    // The demo stays as the other roads expect it: no orders but the demo's,
-    // the other cards open.
-    const QString own = notDemoPaid(QStringLiteral("I_K_ID"));
-    road::companySql(
-        QStringLiteral("DELETE FROM PALGAORDERI_HEAD WHERE P_PER_ID = %1 AND %2").arg(period).arg(own));
+    // The demo stays as the other roads expect it: no orders of the month,
+    // its cards open.
+    road::companySql(QStringLiteral("DELETE FROM PALGAORDERI_HEAD WHERE P_PER_ID = %1").arg(period));
     road::companySql(
         QStringLiteral("UPDATE PALGA_AK_KOOND SET MAKSTUD_VAL = 0 WHERE PALGA_AK_HEAD_ID IN (SELECT "
-                       "PALGA_AK_HEAD_ID FROM PALGA_AK_HEAD WHERE P_PER_ID = %1 AND %2)")
-            .arg(period)
-            .arg(own));
-    road::companySql(QStringLiteral("UPDATE PALGA_AK_HEAD SET KINNITATUD = NULL, KANDE_HEAD_ID = NULL WHERE "
-                                    "P_PER_ID = %1 AND %2")
-                         .arg(period)
-                         .arg(own));
+                       "PALGA_AK_HEAD_ID FROM PALGA_AK_HEAD WHERE P_PER_ID = %1)")
+            .arg(period));
+    road::companySql(
+        QStringLiteral("UPDATE PALGA_AK_HEAD SET KINNITATUD = NULL, KANDE_HEAD_ID = NULL WHERE P_PER_ID = %1")
+            .arg(period));
 }
 
 } // namespace sindorroad::paidpayreportroad

@@ -25,10 +25,9 @@ const QStringList kCompute = { QStringLiteral("Tööprotsess"), QStringLiteral("
     QStringLiteral("Arvuta perioodi arvestuskaardid") };
 const QStringList kConfirmCards = { QStringLiteral("Tööprotsess"), QStringLiteral("Palgaperioodid"),
     QStringLiteral("Kinnita palga arvestuskaardid") };
-const QString kNovember = QStringLiteral("01.11.2026-30.11.2026");
-const QString kNovemberCards = QStringLiteral("FROM PALGA_AK_HEAD H JOIN PALGA_PERIOODID P ON P.P_PER_ID = "
-                                              "H.P_PER_ID WHERE P.P_PER_ALGUS = '2026-11-01' "
-                                              "AND H.STATE = 0");
+const QString kMonthCards = QStringLiteral("FROM PALGA_AK_HEAD H JOIN PALGA_PERIOODID P ON P.P_PER_ID = "
+                                           "H.P_PER_ID WHERE P.P_PER_ALGUS = '2026-12-01' "
+                                           "AND H.STATE = 0");
 
 int number(road::Sindor &sindor, const QString &sql)
 {
@@ -59,13 +58,13 @@ TEST(SindorRoad, TheMonthsPayCardsAreConfirmedPostedAndPrinted)
 {
     road::Sindor sindor;
     sindor.start(QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("DEMO1"));
-    sindor.boxes().answer(QStringLiteral("OK"), thenDemoPaidWarning(sindor, choosePeriod(sindor, kNovember)));
+    sindor.boxes().answer(QStringLiteral("OK"), choosePeriod(sindor, kOpenMonth));
     sindor.menu(kCompute);
     ASSERT_EQ(sindor.boxes().pending(), 0) << seen(sindor).toStdString();
-    const int cards = number(sindor, QStringLiteral("SELECT COUNT(*) ") + kNovemberCards);
+    const int cards = number(sindor, QStringLiteral("SELECT COUNT(*) ") + kMonthCards);
     ASSERT_EQ(cards, 12);
     const int period = number(
-        sindor, QStringLiteral("SELECT P_PER_ID FROM PALGA_PERIOODID WHERE P_PER_ALGUS = '2026-11-01'"));
+        sindor, QStringLiteral("SELECT P_PER_ID FROM PALGA_PERIOODID WHERE P_PER_ALGUS = '2026-12-01'"));
 
     // The list, told to be filtered, narrowed to the month.
     sindor.boxes().clearSeen();
@@ -90,13 +89,13 @@ TEST(SindorRoad, TheMonthsPayCardsAreConfirmedPostedAndPrinted)
     EXPECT_EQ(road::column(*grid, QStringLiteral("Isik")).size(), cards);
 
     // Kadri's card: its rows, and its totals that add up to them.
-    const int kadriNr = number(sindor,
-        QStringLiteral("SELECT H.PALGA_AK_NR ") + kNovemberCards + QStringLiteral(" AND H.I_K_ID = 3"));
+    const int kadriNr = number(
+        sindor, QStringLiteral("SELECT H.PALGA_AK_NR ") + kMonthCards + QStringLiteral(" AND H.I_K_ID = 3"));
     const double kadriGross
         = sindor
               .companyRows(QStringLiteral("SELECT SUM(R.SUM_VAL) FROM PALGA_AK_READ R WHERE "
                                           "R.PALGA_AK_HEAD_ID = (SELECT H.PALGA_AK_HEAD_ID ")
-                  + kNovemberCards + QStringLiteral(" AND H.I_K_ID = 3)"))
+                  + kMonthCards + QStringLiteral(" AND H.I_K_ID = 3)"))
               .value(0)
               .value(0)
               .toDouble();
@@ -123,11 +122,11 @@ TEST(SindorRoad, TheMonthsPayCardsAreConfirmedPostedAndPrinted)
     road::click(*list, QStringLiteral("Kinnita kõik"));
     EXPECT_EQ(sindor.boxes().pending(), 0);
     EXPECT_FALSE(seen(sindor).contains(QStringLiteral("Kinnitamata jäid"))) << seen(sindor).toStdString();
-    EXPECT_EQ(number(sindor,
-                  QStringLiteral("SELECT COUNT(*) ") + kNovemberCards
-                      + QStringLiteral(" AND H.KINNITATUD IS NULL")),
+    EXPECT_EQ(
+        number(sindor,
+            QStringLiteral("SELECT COUNT(*) ") + kMonthCards + QStringLiteral(" AND H.KINNITATUD IS NULL")),
         0);
-    const QString postedCards = QStringLiteral("SELECT COUNT(*) ") + kNovemberCards
+    const QString postedCards = QStringLiteral("SELECT COUNT(*) ") + kMonthCards
         + QStringLiteral(
             " AND H.KINNITATUD IS NOT NULL AND EXISTS (SELECT 1 FROM KANDE_HEAD K WHERE K.HEAD_ID = "
             "H.KANDE_HEAD_ID AND K.STATE = 0)");
@@ -142,7 +141,7 @@ TEST(SindorRoad, TheMonthsPayCardsAreConfirmedPostedAndPrinted)
     EXPECT_EQ(sindor.boxes().pending(), 0) << seen(sindor).toStdString();
     EXPECT_EQ(number(sindor, postedCards), cards - 1) << seen(sindor).toStdString();
     EXPECT_EQ(number(sindor,
-                  QStringLiteral("SELECT COUNT(*) ") + kNovemberCards
+                  QStringLiteral("SELECT COUNT(*) ") + kMonthCards
                       + QStringLiteral(" AND H.I_K_ID = 3 AND H.KINNITATUD IS NULL")),
         1);
     road::click(*card, QStringLiteral("Kinnita"));
@@ -178,19 +177,17 @@ TEST(SindorRoad, TheMonthsPayCardsAreConfirmedPostedAndPrinted)
     EXPECT_EQ(sindor.boxes().pending(), 0) << seen(sindor).toStdString();
     const QString pdf
         = QDir(folder.path())
-              .filePath(QStringLiteral("Tasuarvestuskaart-Demo1-Kadri_Kuusk-202611-nr-%1.pdf").arg(kadriNr));
+              .filePath(QStringLiteral("Tasuarvestuskaart-Demo1-Kadri_Kuusk-202612-nr-%1.pdf").arg(kadriNr));
     const QString text = road::pdfText(pdf);
     EXPECT_TRUE(text.contains(QStringLiteral("PALGAARVESTUSKAART")))
         << QDir(folder.path()).entryList().join('|').toStdString() << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Kadri Kuusk"))) << text.toStdString();
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files).size(), 1);
 
-    // The demo stays as the other roads expect it: the month's cards open
-    // but the demo's own.
-    road::companySql(QStringLiteral("UPDATE PALGA_AK_HEAD SET KINNITATUD = NULL, KANDE_HEAD_ID = NULL WHERE "
-                                    "P_PER_ID = %1 AND %2")
-                         .arg(period)
-                         .arg(notDemoPaid(QStringLiteral("I_K_ID"))));
+    // The demo stays as the other roads expect it: the month's cards open.
+    road::companySql(
+        QStringLiteral("UPDATE PALGA_AK_HEAD SET KINNITATUD = NULL, KANDE_HEAD_ID = NULL WHERE P_PER_ID = %1")
+            .arg(period));
 }
 
 TEST(SindorRoad, ANewBlankCardIsOpenedForThePersonAndPeriodChosen)
@@ -210,7 +207,7 @@ TEST(SindorRoad, ANewBlankCardIsOpenedForThePersonAndPeriodChosen)
         person->ClickButton();
     };
     sindor.boxes().answer(QStringLiteral("OK"), [&](QWidget &dialog) {
-        choosePeriod(sindor, kNovember)(dialog);
+        choosePeriod(sindor, kOpenMonth)(dialog);
         choosePerson(dialog);
     });
     sindor.menu({ QStringLiteral("Tööprotsess"), QStringLiteral("Palga arvestuskaardid"),

@@ -21,10 +21,9 @@ namespace sindorroad::payordersroad
 namespace
 {
 
-const QString kNovember = QStringLiteral("01.11.2026-30.11.2026");
-const QString kNovemberCards = QStringLiteral("FROM PALGA_AK_HEAD H JOIN PALGA_PERIOODID P ON P.P_PER_ID = "
-                                              "H.P_PER_ID WHERE P.P_PER_ALGUS = '2026-11-01' "
-                                              "AND H.STATE = 0");
+const QString kMonthCards = QStringLiteral("FROM PALGA_AK_HEAD H JOIN PALGA_PERIOODID P ON P.P_PER_ID = "
+                                           "H.P_PER_ID WHERE P.P_PER_ALGUS = '2026-12-01' "
+                                           "AND H.STATE = 0");
 
 double value(road::Sindor &sindor, const QString &sql)
 {
@@ -52,14 +51,14 @@ TEST(SindorRoad, TheMonthsCardsBecomePayOrdersThatAreChangedConfirmedAndPrinted)
     sindor.start(QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("DEMO1"));
 
     // The month's cards computed and confirmed from the card list.
-    sindor.boxes().answer(QStringLiteral("OK"), thenDemoPaidWarning(sindor, choosePeriod(sindor, kNovember)));
+    sindor.boxes().answer(QStringLiteral("OK"), choosePeriod(sindor, kOpenMonth));
     sindor.menu({ QStringLiteral("Tööprotsess"), QStringLiteral("Palgaperioodid"),
         QStringLiteral("Arvuta perioodi arvestuskaardid") });
     ASSERT_EQ(sindor.boxes().pending(), 0) << seen(sindor).toStdString();
-    const int cards = number(sindor, QStringLiteral("SELECT COUNT(*) ") + kNovemberCards);
+    const int cards = number(sindor, QStringLiteral("SELECT COUNT(*) ") + kMonthCards);
     ASSERT_GT(cards, 1);
     const int period = number(
-        sindor, QStringLiteral("SELECT P_PER_ID FROM PALGA_PERIOODID WHERE P_PER_ALGUS = '2026-11-01'"));
+        sindor, QStringLiteral("SELECT P_PER_ID FROM PALGA_PERIOODID WHERE P_PER_ALGUS = '2026-12-01'"));
     sindor.boxes().answer(QStringLiteral("OK"));
     sindor.menu({ QStringLiteral("Tööprotsess"), QStringLiteral("Palgaperioodid"),
         QStringLiteral("Kinnita palga arvestuskaardid") });
@@ -70,9 +69,9 @@ TEST(SindorRoad, TheMonthsCardsBecomePayOrdersThatAreChangedConfirmedAndPrinted)
     road::click(*cardList, QStringLiteral("Otsi"));
     sindor.boxes().clearSeen();
     road::click(*cardList, QStringLiteral("Kinnita kõik"));
-    ASSERT_EQ(number(sindor,
-                  QStringLiteral("SELECT COUNT(*) ") + kNovemberCards
-                      + QStringLiteral(" AND H.KINNITATUD IS NULL")),
+    ASSERT_EQ(
+        number(sindor,
+            QStringLiteral("SELECT COUNT(*) ") + kMonthCards + QStringLiteral(" AND H.KINNITATUD IS NULL")),
         0)
         << seen(sindor).toStdString();
     road::closeWindow(*cardList);
@@ -80,7 +79,7 @@ TEST(SindorRoad, TheMonthsCardsBecomePayOrdersThatAreChangedConfirmedAndPrinted)
         = QStringLiteral("SELECT SUM(K.ARVESTATUD_VAL - K.MAKSTUD_VAL) FROM PALGA_AK_KOOND K "
                          "JOIN PALGA_AK_HEAD H ON H.PALGA_AK_HEAD_ID = K.PALGA_AK_HEAD_ID "
                          "JOIN PALGA_PERIOODID P ON P.P_PER_ID = H.P_PER_ID "
-                         "WHERE P.P_PER_ALGUS = '2026-11-01' AND H.STATE = 0");
+                         "WHERE P.P_PER_ALGUS = '2026-12-01' AND H.STATE = 0");
     const double toPay = value(sindor, unpaid);
     ASSERT_GT(toPay, 0);
 
@@ -102,30 +101,31 @@ TEST(SindorRoad, TheMonthsCardsBecomePayOrdersThatAreChangedConfirmedAndPrinted)
         auto *payDay = dialog.findChild<QLineEdit *>(QStringLiteral("edMAKSE_KUUP"));
         auto *docDay = dialog.findChild<QLineEdit *>(QStringLiteral("edDOK_KUUP"));
         ASSERT_TRUE(payDay && docDay);
-        docDay->setText(QStringLiteral("30.11.2026"));
-        payDay->setText(QStringLiteral("07.12.2026"));
+        docDay->setText(QStringLiteral("31.12.2026"));
+        payDay->setText(QStringLiteral("31.12.2026"));
     });
     road::click(*making, QStringLiteral("Koosta"));
     EXPECT_EQ(sindor.boxes().pending(), 0) << seen(sindor).toStdString();
     const QString orders
         = QStringLiteral("FROM PALGAORDERI_HEAD O WHERE O.P_PER_ID = %1 AND O.STATE = 0").arg(period);
     EXPECT_EQ(number(sindor, QStringLiteral("SELECT COUNT(*) ") + orders),
-        number(sindor, QStringLiteral("SELECT COUNT(DISTINCT H.I_K_ID) ") + kNovemberCards))
+        number(sindor, QStringLiteral("SELECT COUNT(DISTINCT H.I_K_ID) ") + kMonthCards))
         << seen(sindor).toStdString();
-    // To the cent: the orders pay what the cards had left (the demo's own
-    // orders paid theirs before), and nothing is left on the cards.
+    // To the cent: the orders pay what the cards had left, and nothing is
+    // left on the cards.
     EXPECT_NEAR(
         value(sindor,
             QStringLiteral("SELECT SUM(R.SUM_PALGA_AK_VAL) FROM PALGAORDERI_READ R JOIN PALGAORDERI_HEAD O "
                            "ON O.PALGAORDERI_HEAD_ID = R.PALGAORDERI_HEAD_ID WHERE O.P_PER_ID = %1 AND "
-                           "O.STATE = 0 AND %2")
-                .arg(period)
-                .arg(notDemoPaid(QStringLiteral("O.I_K_ID")))),
+                           "O.STATE = 0")
+                .arg(period)),
         toPay, 0.001);
     EXPECT_NEAR(value(sindor, unpaid), 0, 0.001);
 
-    // Kadri's order from the list, changed into a new version and
-    // recalculated.
+    // Kadri's order of the month from the list (her order of the demo's
+    // month stands there too), changed into a new version and recalculated.
+    const int nr = number(
+        sindor, QStringLiteral("SELECT O.PALGAORDERI_NR ") + orders + QStringLiteral(" AND O.I_K_ID = 3"));
     sindor.menu(
         { QStringLiteral("Tööprotsess"), QStringLiteral("Palgaorderid"), QStringLiteral("Ava (otsi)") });
     QWidget *list = sindor.activeWindow();
@@ -133,14 +133,12 @@ TEST(SindorRoad, TheMonthsCardsBecomePayOrdersThatAreChangedConfirmedAndPrinted)
     EXPECT_EQ(list->windowTitle(), QStringLiteral("Palgaorderid"));
     QAbstractItemView *grid = road::firstView(*list);
     ASSERT_TRUE(grid);
-    ASSERT_TRUE(road::standOn(*grid, QStringLiteral("Isik"), QStringLiteral("Kadri Kuusk")))
+    ASSERT_TRUE(road::standOn(*grid, QStringLiteral("Orderi nr"), QString::number(nr)))
         << road::headers(*grid).join('|').toStdString();
     road::click(*list, QStringLiteral("Ava"));
     road::waitFor([&] { return sindor.activeWindow() != list; }, 3000);
     QWidget *order = sindor.activeWindow();
     ASSERT_TRUE(order);
-    const int nr = number(
-        sindor, QStringLiteral("SELECT O.PALGAORDERI_NR ") + orders + QStringLiteral(" AND O.I_K_ID = 3"));
     EXPECT_TRUE(order->windowTitle().contains(QStringLiteral("Kadri Kuusk")))
         << order->windowTitle().toStdString();
     EXPECT_TRUE(order->windowTitle().contains(QStringLiteral("nr. %1").arg(nr)))
@@ -173,7 +171,7 @@ TEST(SindorRoad, TheMonthsCardsBecomePayOrdersThatAreChangedConfirmedAndPrinted)
     // then confirmed from the window: the entry is there.
     road::companySql(
         QStringLiteral("UPDATE PALGAORDERI_HEAD SET MAKSE_SEISUND = 2, MAKSE_YLEK_SULAS = 1, "
-                       "VM_DOK_NIMI = 'Kassa väljaminek', VM_DOK_NR = '17', VM_DOK_KUUP = '2026-12-07' "
+                       "VM_DOK_NIMI = 'Kassa väljaminek', VM_DOK_NR = '17', VM_DOK_KUUP = '2026-12-31' "
                        "WHERE P_PER_ID = %1 AND STATE = 0 AND I_K_ID = 3")
             .arg(period));
     road::windowMenu(*order, { QStringLiteral("Dokument"), QStringLiteral("Värskenda") });
@@ -198,7 +196,7 @@ TEST(SindorRoad, TheMonthsCardsBecomePayOrdersThatAreChangedConfirmedAndPrinted)
     // Kadri's order to a PDF file of the rule's name in the chosen folder.
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
-    ASSERT_TRUE(road::standOn(*grid, QStringLiteral("Isik"), QStringLiteral("Kadri Kuusk")));
+    ASSERT_TRUE(road::standOn(*grid, QStringLiteral("Orderi nr"), QString::number(nr)));
     sindor.boxes().clearSeen();
     sindor.boxes().handle([&](QWidget &chooser) { road::chooseFile(chooser, folder.path()); });
     road::windowMenu(*list,
@@ -206,7 +204,7 @@ TEST(SindorRoad, TheMonthsCardsBecomePayOrdersThatAreChangedConfirmedAndPrinted)
     EXPECT_EQ(sindor.boxes().pending(), 0) << seen(sindor).toStdString();
     const QStringList files = QDir(folder.path()).entryList(QDir::Files);
     ASSERT_EQ(files.size(), 1) << seen(sindor).toStdString();
-    EXPECT_EQ(files.first(), QStringLiteral("Tasumakseorder-Demo1-Kadri_Kuusk-20261130-nr-%1.pdf").arg(nr));
+    EXPECT_EQ(files.first(), QStringLiteral("Tasumakseorder-Demo1-Kadri_Kuusk-20261231-nr-%1.pdf").arg(nr));
     const QString text = road::pdfText(QDir(folder.path()).filePath(files.first()));
     EXPECT_TRUE(text.contains(QStringLiteral("PALGAORDER"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Kadri Kuusk"))) << text.toStdString();
@@ -214,21 +212,17 @@ TEST(SindorRoad, TheMonthsCardsBecomePayOrdersThatAreChangedConfirmedAndPrinted)
     EXPECT_TRUE(text.contains(QStringLiteral("Kuupalk"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("1 800,00"))) << text.toStdString();
 
-    // The demo stays as the other roads expect it: no orders but the demo's,
-    // the other cards open.
+    // The demo stays as the other roads expect it: no orders of the month,
+    // its cards open.
     road::closeWindow(*list);
-    const QString own = notDemoPaid(QStringLiteral("I_K_ID"));
-    road::companySql(
-        QStringLiteral("DELETE FROM PALGAORDERI_HEAD WHERE P_PER_ID = %1 AND %2").arg(period).arg(own));
+    road::companySql(QStringLiteral("DELETE FROM PALGAORDERI_HEAD WHERE P_PER_ID = %1").arg(period));
     road::companySql(
         QStringLiteral("UPDATE PALGA_AK_KOOND SET MAKSTUD_VAL = 0 WHERE PALGA_AK_HEAD_ID IN (SELECT "
-                       "PALGA_AK_HEAD_ID FROM PALGA_AK_HEAD WHERE P_PER_ID = %1 AND %2)")
-            .arg(period)
-            .arg(own));
-    road::companySql(QStringLiteral("UPDATE PALGA_AK_HEAD SET KINNITATUD = NULL, KANDE_HEAD_ID = NULL WHERE "
-                                    "P_PER_ID = %1 AND %2")
-                         .arg(period)
-                         .arg(own));
+                       "PALGA_AK_HEAD_ID FROM PALGA_AK_HEAD WHERE P_PER_ID = %1)")
+            .arg(period));
+    road::companySql(
+        QStringLiteral("UPDATE PALGA_AK_HEAD SET KINNITATUD = NULL, KANDE_HEAD_ID = NULL WHERE P_PER_ID = %1")
+            .arg(period));
 }
 
 TEST(SindorRoad, ANewBlankPayOrderIsOpenedAndLeavesNothingWhenLeftUnsaved)

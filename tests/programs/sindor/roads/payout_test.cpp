@@ -1,5 +1,5 @@
 // The month's pay from confirmed cards to the books, all from Sindor's
-// menus on the demo: the November cards computed and confirmed, their unpaid
+// menus on the demo: the open month's cards computed and confirmed, their unpaid
 // sums made into one order per person, the orders paid by bank transfer
 // from the demo's own account through a payment file that the ISO schema
 // takes with the orders' count and sum, then marked paid with their payout
@@ -29,10 +29,9 @@ namespace sindorroad::payoutroad
 namespace
 {
 
-const QString kNovember = QStringLiteral("01.11.2026-30.11.2026");
 const QString kCards
     = QStringLiteral("FROM PALGA_AK_HEAD H JOIN PALGA_PERIOODID P ON P.P_PER_ID = H.P_PER_ID "
-                     "WHERE P.P_PER_ALGUS = '2026-11-01' AND H.STATE = 0");
+                     "WHERE P.P_PER_ALGUS = '2026-12-01' AND H.STATE = 0");
 
 int number(road::Sindor &sindor, const QString &sql)
 {
@@ -84,28 +83,21 @@ TEST(SindorRoad, TheMonthsConfirmedCardsArePaidByBankTransferAndPosted)
         road::Sindor sindor;
         sindor.start(QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("DEMO1"));
         period = number(
-            sindor, QStringLiteral("SELECT P_PER_ID FROM PALGA_PERIOODID WHERE P_PER_ALGUS = '2026-11-01'"));
+            sindor, QStringLiteral("SELECT P_PER_ID FROM PALGA_PERIOODID WHERE P_PER_ALGUS = '2026-12-01'"));
         ASSERT_GT(period, 0);
-        // The orders the road makes: the persons whose pay the demo paid
-        // itself have theirs already.
+        // The orders the road makes.
         const QString orders
-            = QStringLiteral("FROM PALGAORDERI_HEAD O WHERE O.P_PER_ID = %1 AND O.STATE = 0 AND %2")
-                  .arg(period)
-                  .arg(notDemoPaid(QStringLiteral("O.I_K_ID")));
+            = QStringLiteral("FROM PALGAORDERI_HEAD O WHERE O.P_PER_ID = %1 AND O.STATE = 0").arg(period);
         ASSERT_EQ(number(sindor, QStringLiteral("SELECT COUNT(*) ") + orders), 0)
             << "orders left by another road";
 
         // The month's cards computed and all of them confirmed.
-        sindor.boxes().answer(
-            QStringLiteral("OK"), thenDemoPaidWarning(sindor, choosePeriod(sindor, kNovember)));
+        sindor.boxes().answer(QStringLiteral("OK"), choosePeriod(sindor, kOpenMonth));
         sindor.menu({ QStringLiteral("Tööprotsess"), QStringLiteral("Palgaperioodid"),
             QStringLiteral("Arvuta perioodi arvestuskaardid") });
         ASSERT_EQ(sindor.boxes().pending(), 0) << seen(sindor).toStdString();
-        ASSERT_EQ(number(sindor, QStringLiteral("SELECT COUNT(DISTINCT H.I_K_ID) ") + kCards), 12);
-        const int persons = number(sindor,
-            QStringLiteral("SELECT COUNT(DISTINCT H.I_K_ID) ") + kCards + QStringLiteral(" AND ")
-                + notDemoPaid(QStringLiteral("H.I_K_ID")));
-        ASSERT_EQ(persons, 12 - int(admin::demoPaidPersons().size()));
+        const int persons = number(sindor, QStringLiteral("SELECT COUNT(DISTINCT H.I_K_ID) ") + kCards);
+        ASSERT_EQ(persons, 12);
         sindor.boxes().answer(QStringLiteral("OK"));
         sindor.menu({ QStringLiteral("Tööprotsess"), QStringLiteral("Palgaperioodid"),
             QStringLiteral("Kinnita palga arvestuskaardid") });
@@ -122,7 +114,7 @@ TEST(SindorRoad, TheMonthsConfirmedCardsArePaidByBankTransferAndPosted)
             << seen(sindor).toStdString();
         road::closeWindow(*cardList);
 
-        // Every unpaid sum of the month into orders, paid on 7 December.
+        // Every unpaid sum of the month into orders, paid on its last day.
         sindor.menu({ QStringLiteral("Tööprotsess"), QStringLiteral("Tasude väljamaksmine"),
             QStringLiteral("Koosta palgaorderid") });
         QWidget *making = sindor.activeWindow();
@@ -137,8 +129,8 @@ TEST(SindorRoad, TheMonthsConfirmedCardsArePaidByBankTransferAndPosted)
             auto *payDay = dialog.findChild<QLineEdit *>(QStringLiteral("edMAKSE_KUUP"));
             auto *docDay = dialog.findChild<QLineEdit *>(QStringLiteral("edDOK_KUUP"));
             ASSERT_TRUE(payDay && docDay);
-            docDay->setText(QStringLiteral("30.11.2026"));
-            payDay->setText(QStringLiteral("07.12.2026"));
+            docDay->setText(QStringLiteral("31.12.2026"));
+            payDay->setText(QStringLiteral("31.12.2026"));
         });
         road::click(*making, QStringLiteral("Koosta"));
         ASSERT_EQ(sindor.boxes().pending(), 0) << seen(sindor).toStdString();
@@ -289,26 +281,20 @@ TEST(SindorRoad, TheMonthsConfirmedCardsArePaidByBankTransferAndPosted)
 
     // The demo as the other roads expect it: no orders, their entries and
     // the cards' gone, the cards open and unpaid.
-    const QString own = notDemoPaid(QStringLiteral("I_K_ID"));
     const QString posted = QStringLiteral(
-        "SELECT KANDE_HEAD_ID FROM PALGAORDERI_HEAD WHERE P_PER_ID = %1 AND KANDE_HEAD_ID IS NOT NULL AND %2 "
-        "UNION SELECT KANDE_HEAD_ID FROM PALGA_AK_HEAD WHERE P_PER_ID = %1 AND KANDE_HEAD_ID IS NOT NULL AND "
-        "%2")
-                               .arg(period)
-                               .arg(own);
+        "SELECT KANDE_HEAD_ID FROM PALGAORDERI_HEAD WHERE P_PER_ID = %1 AND KANDE_HEAD_ID IS NOT NULL "
+        "UNION SELECT KANDE_HEAD_ID FROM PALGA_AK_HEAD WHERE P_PER_ID = %1 AND KANDE_HEAD_ID IS NOT NULL")
+                               .arg(period);
     road::companySql(QStringLiteral("DELETE FROM KANDE_READ WHERE HEAD_ID IN (%1)").arg(posted));
     road::companySql(QStringLiteral("DELETE FROM KANDE_HEAD WHERE HEAD_ID IN (%1)").arg(posted));
-    road::companySql(
-        QStringLiteral("DELETE FROM PALGAORDERI_HEAD WHERE P_PER_ID = %1 AND %2").arg(period).arg(own));
+    road::companySql(QStringLiteral("DELETE FROM PALGAORDERI_HEAD WHERE P_PER_ID = %1").arg(period));
     road::companySql(
         QStringLiteral("UPDATE PALGA_AK_KOOND SET MAKSTUD_VAL = 0 WHERE PALGA_AK_HEAD_ID IN (SELECT "
-                       "PALGA_AK_HEAD_ID FROM PALGA_AK_HEAD WHERE P_PER_ID = %1 AND %2)")
-            .arg(period)
-            .arg(own));
-    road::companySql(QStringLiteral("UPDATE PALGA_AK_HEAD SET KINNITATUD = NULL, KANDE_HEAD_ID = NULL WHERE "
-                                    "P_PER_ID = %1 AND %2")
-                         .arg(period)
-                         .arg(own));
+                       "PALGA_AK_HEAD_ID FROM PALGA_AK_HEAD WHERE P_PER_ID = %1)")
+            .arg(period));
+    road::companySql(
+        QStringLiteral("UPDATE PALGA_AK_HEAD SET KINNITATUD = NULL, KANDE_HEAD_ID = NULL WHERE P_PER_ID = %1")
+            .arg(period));
     if (!checked) GTEST_SKIP() << "outside schema not found: " << outside.toStdString();
 }
 

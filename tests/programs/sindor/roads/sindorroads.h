@@ -4,7 +4,6 @@
 // choose a pay period in a dialog's period list.
 
 #include "common/shell/owncontrols.h"
-#include "programs/tolvar-admin/demopaycards.h"
 #include "tests/support/road/road.h"
 
 #include <QAbstractItemView>
@@ -16,22 +15,12 @@
 namespace sindorroad
 {
 
-// The persons whose November pay the demo computed, confirmed and paid
-// itself: a road's own cards and orders of the month are the others', and
-// it takes back only those, so that the month stays as the demo left it.
-inline QString notDemoPaid(const QString &personColumn)
-{
-    QStringList ids;
-    for (const int id : admin::demoPaidPersons())
-        ids << QString::number(id);
-    return personColumn + QStringLiteral(" NOT IN (") + ids.join(QStringLiteral(", ")) + QLatin1Char(')');
-}
-
-// What a run of the month's computation says of the demo's confirmed
-// cards, one name a line after the warning.
-inline const QString kDemoPaidConfirmed = QStringLiteral(
-    "Järgmiste isikute palgaarvestuskaardid on juba kinnitatud, neid ei saanud üle arvutada!\n* Mari Tamm\n* "
-    "Jaan Kask");
+// The month the demo left open for the bookkeeper: the one after the
+// demo's pay month, which the demo computed, confirmed and paid whole. Its
+// working times are in; a road's cards and orders of it are its own, and it
+// takes them back, so that the month stays open for the next road.
+inline const QString kOpenMonth = QStringLiteral("01.12.2026-31.12.2026");
+inline const QString kOpenMonthStart = QStringLiteral("2026-12-01");
 
 // The texts of every message box shown so far, one a line.
 inline QString seen(road::Sindor &sindor)
@@ -79,9 +68,9 @@ inline road::Boxes::Fill choosePeriodShown(road::Sindor &sindor, const QString &
 }
 
 // A dialog of the month's computation filled by fill, then the warning the
-// run gives of the cards the demo confirmed itself answered: queued from
-// the dialog, so that it comes after what fill answers there.
-inline road::Boxes::Fill thenDemoPaidWarning(road::Sindor &sindor, road::Boxes::Fill fill)
+// run gives of cards confirmed before it answered: queued from the dialog,
+// so that it comes after what fill answers there.
+inline road::Boxes::Fill thenConfirmedWarning(road::Sindor &sindor, road::Boxes::Fill fill)
 {
     return [&sindor, fill](QWidget &dialog) {
         if (fill) fill(dialog);

@@ -1,6 +1,6 @@
 // The month's vacation-pay accruals from Sindor's menus on the demo company:
-// a bookkeeper computes the month's pay cards, confirms them, computes the
-// accruals for the period on them and the pay carried in, opens
+// on the pay cards the demo computed and confirmed and the pay carried in,
+// a bookkeeper computes the accruals for the period, opens
 // "Puhkusetasu eraldised" and posts them; the journal then holds each accrual's entry on the
 // reserve account.
 
@@ -20,12 +20,9 @@ namespace sindorroad::vacationaccrualsroad
 namespace
 {
 
-// November, the demo's pay month: its cards computed and confirmed first,
-// as the run wants them.
+// November, the demo's pay month: its cards confirmed, as the run wants
+// them.
 const QString kNovember = QStringLiteral("01.11.2026-30.11.2026");
-const QString kNovemberCards = QStringLiteral(
-    "(SELECT H.PALGA_AK_HEAD_ID FROM PALGA_AK_HEAD H JOIN PALGA_PERIOODID P ON P.P_PER_ID = H.P_PER_ID "
-    "WHERE P.P_PER_ALGUS = '2026-11-01' AND H.KANDE_HEAD_ID IS NULL)");
 
 int number(road::Sindor &sindor, const QString &sql)
 {
@@ -52,26 +49,12 @@ TEST(SindorRoad, ABookkeeperComputesAndPostsTheMonthsVacationAccruals)
             }
             road::companySql(QStringLiteral("DELETE FROM PUHK_TASU_ERALD"));
             road::companySql(QStringLiteral("DELETE FROM VTP_KORR WHERE VTP_KORR_ID = 9801"));
-            // The month's cards open again, as the pay roads leave them.
-            road::companySql(
-                QStringLiteral("UPDATE PALGA_AK_HEAD SET KINNITATUD = NULL WHERE PALGA_AK_HEAD_ID IN ")
-                + kNovemberCards);
         }
     } restore { sindor };
     // Toomas has had his few days paid out already: nothing to accrue.
     road::companySql(QStringLiteral(
         "INSERT INTO VTP_KORR (VTP_KORR_ID, VTP_KORR_KUUP, I_K_ID, VTP_KORR_PAEVI, VTP_KORR_ALUS) VALUES "
         "(9801, '2026-11-15', 4, -5, 'Hüvitatud')"));
-
-    sindor.boxes().answer(
-        QStringLiteral("OK"), thenDemoPaidWarning(sindor, choosePeriodShown(sindor, kNovember)));
-    sindor.menu({ QStringLiteral("Tööprotsess"), QStringLiteral("Palgaperioodid"),
-        QStringLiteral("Arvuta perioodi arvestuskaardid") });
-    EXPECT_EQ(sindor.boxes().pending(), 0) << seen(sindor).toStdString();
-    road::companySql(
-        QStringLiteral("UPDATE PALGA_AK_HEAD SET KINNITATUD = CURRENT_TIMESTAMP WHERE PALGA_AK_HEAD_ID IN ")
-        + kNovemberCards);
-    sindor.boxes().clearSeen();
 
     sindor.boxes().answer(QStringLiteral("OK"), choosePeriodShown(sindor, kNovember));
     sindor.menu({ QStringLiteral("Tööprotsess"), QStringLiteral("Palgaperioodid"),
