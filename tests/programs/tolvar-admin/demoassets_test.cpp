@@ -73,8 +73,11 @@ TEST_F(DemoAssets, TheAssetAccountsHoldTheRegistersCostAndDepreciationAndAWritte
     ASSERT_GE(held.size(), 8);
     for (auto it = books.cbegin(); it != books.cend(); ++it)
         EXPECT_NEAR(it.value(), held.value(it.key()), 0.005) << it.key().toStdString();
-    for (auto it = held.cbegin(); it != held.cend(); ++it)
-        if (std::abs(it.value()) > 0.005) EXPECT_TRUE(books.contains(it.key())) << it.key().toStdString();
+    for (auto it = held.cbegin(); it != held.cend(); ++it) {
+        if (std::abs(it.value()) > 0.005) {
+            EXPECT_TRUE(books.contains(it.key())) << it.key().toStdString();
+        }
+    }
     // The older assets brought their depreciation with them.
     EXPECT_LT(held.value(QStringLiteral("1941/")), -16119.99);
 
