@@ -5,11 +5,13 @@
 // sides of every identity by the same amount, so that whatever the demo
 // carried in, nothing the programs posted leaves the books disagreeing.
 
+#include "payroll/maksmine/tuletamaksmised.h"
 #include "platform/db/connection.h"
 #include "programs/tolvar-admin/admin.h"
 #include "tests/programs/norvic/roads/costroad.h"
 #include "tests/programs/norvic/roads/ldokroad.h"
 #include "tests/programs/norvic/roads/rdokroad.h"
+#include "tests/programs/sindor/roads/sindorroads.h"
 #include "tests/support/books/booksagree.h"
 #include "tests/support/road/road.h"
 #include "tests/support/testsupport.h"
@@ -19,6 +21,7 @@
 
 #include <QAbstractItemView>
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QMap>
 #include <gtest/gtest.h>
 
@@ -70,6 +73,9 @@ const struct {
         "every warehouse and cash document's, as the pay cards' and the asset acts'" },
     { "every sales row has a VAT code", "12.2026",
         "the cash receipt (\"Kassa sissetulek\") posts revenue on 4000 without VAT or a VAT code" },
+    { "TSD annex 1 wages = pay orders' gross", "",
+        "annex 1 reads the month's debits of 7010, the pay computed, where the orders pay December's pay on "
+        "7 January" },
     { "a derived return credits what the sale billed", "",
         "the return derived from the discounted sale takes neither its prices nor its discount" },
     { "returned goods come back at the cost they left at", "",
@@ -267,6 +273,113 @@ void bookWarehouse(QList<booksagree::Identity> &own)
     ASSERT_EQ(cash->DocState(), 0) << costroad::seen(norvic).toStdString();
 }
 
+// --- Sindor ---------------------------------------------------------------
+
+int sindorNumber(road::Sindor &sindor, const QString &sql)
+{
+    return sindor.companyRows(sql).value(0).value(0).toInt();
+}
+
+// A pay month as the bookkeeper runs it: the cards computed and all of them
+// confirmed, every unpaid sum made into the persons' orders, the orders
+// marked paid from the demo's own account and confirmed.
+void payMonth(road::Sindor &sindor, const QDate &first, const QDate &payDay)
+{
+    const QDate last = first.addMonths(1).addDays(-1);
+    const auto text = [](const QDate &d) { return d.toString(QStringLiteral("dd.MM.yyyy")); };
+    const int period = sindorNumber(sindor,
+        QStringLiteral("SELECT P_PER_ID FROM PALGA_PERIOODID WHERE P_PER_ALGUS = '%1'")
+            .arg(first.toString(Qt::ISODate)));
+    ASSERT_GT(period, 0) << text(first).toStdString();
+    const QString cards
+        = QStringLiteral("FROM PALGA_AK_HEAD H WHERE H.P_PER_ID = %1 AND H.STATE = 0").arg(period);
+
+    sindor.boxes().answer(
+        QStringLiteral("OK"), sindorroad::choosePeriod(sindor, text(first) + QLatin1Char('-') + text(last)));
+    sindor.menu({ QStringLiteral("Tööprotsess"), QStringLiteral("Palgaperioodid"),
+        QStringLiteral("Arvuta perioodi arvestuskaardid") });
+    ASSERT_EQ(sindor.boxes().pending(), 0) << sindorroad::seen(sindor).toStdString();
+    ASSERT_GT(sindorNumber(sindor, QStringLiteral("SELECT COUNT(*) ") + cards), 0)
+        << sindorroad::seen(sindor).toStdString();
+    sindor.boxes().answer(QStringLiteral("OK")); // choose the cards by the filter
+    sindor.menu({ QStringLiteral("Tööprotsess"), QStringLiteral("Palgaperioodid"),
+        QStringLiteral("Kinnita palga arvestuskaardid") });
+    QWidget *cardList = sindor.activeWindow();
+    ASSERT_TRUE(cardList);
+    road::clickInto(*cardList, QStringLiteral("Periood"));
+    road::type(QString::number(period));
+    road::click(*cardList, QStringLiteral("Otsi"));
+    road::click(*cardList, QStringLiteral("Kinnita kõik"));
+    ASSERT_EQ(
+        sindorNumber(sindor,
+            QStringLiteral("SELECT COUNT(*) ") + cards
+                + QStringLiteral(" AND H.KINNITATUD IS NULL AND EXISTS (SELECT 1 FROM PALGA_AK_READ R WHERE "
+                                 "R.PALGA_AK_HEAD_ID = H.PALGA_AK_HEAD_ID AND R.SUM_VAL <> 0)")),
+        0)
+        << sindorroad::seen(sindor).toStdString();
+    road::closeWindow(*cardList);
+
+    sindor.menu({ QStringLiteral("Tööprotsess"), QStringLiteral("Tasude väljamaksmine"),
+        QStringLiteral("Koosta palgaorderid") });
+    QWidget *making = sindor.activeWindow();
+    ASSERT_TRUE(making);
+    QAbstractItemView *lines = road::firstView(*making);
+    ASSERT_TRUE(lines);
+    const int total = int(road::column(*lines, QStringLiteral("Isik")).indexOf(QStringLiteral("KOKKU:")));
+    ASSERT_GE(total, 0) << road::column(*lines, QStringLiteral("Isik")).join('|').toStdString();
+    road::typeCell(*lines, total, QStringLiteral("Maksame"), QStringLiteral("kõik"));
+    sindor.boxes().answer(QStringLiteral("OK"), [&](QWidget &dialog) {
+        auto *pay = dialog.findChild<QLineEdit *>(QStringLiteral("edMAKSE_KUUP"));
+        auto *doc = dialog.findChild<QLineEdit *>(QStringLiteral("edDOK_KUUP"));
+        ASSERT_TRUE(pay && doc);
+        doc->setText(text(last));
+        pay->setText(text(payDay));
+    });
+    road::click(*making, QStringLiteral("Koosta"));
+    ASSERT_EQ(sindor.boxes().pending(), 0) << sindorroad::seen(sindor).toStdString();
+    road::closeWindow(*making);
+
+    sindor.menu({ QStringLiteral("Tööprotsess"), QStringLiteral("Tasude väljamaksmine"),
+        QStringLiteral("Palgaorderite väljamaksmine") });
+    auto *window = qobject_cast<TfmTuletaMaksmised *>(sindor.activeWindow());
+    ASSERT_TRUE(window);
+    road::click(*window, QStringLiteral("Näita valitud panga/kassa kaupa"));
+    road::click(*window, QStringLiteral("Määra"));
+    QWidget *sums = window->findChild<QWidget *>(QStringLiteral("panKokkuNupud"));
+    ASSERT_TRUE(sums);
+    sindor.boxes().answer(QStringLiteral("OK"));
+    road::click(*sums, QStringLiteral("Makstud"));
+    ASSERT_TRUE(window->btKinnita->isEnabled()) << sindorroad::seen(sindor).toStdString();
+    road::click(*window, QStringLiteral("Kinnita"));
+    EXPECT_EQ(sindor.boxes().pending(), 0) << sindorroad::seen(sindor).toStdString();
+    road::closeWindow(*window);
+    EXPECT_EQ(
+        sindorNumber(sindor,
+            QStringLiteral("SELECT COUNT(*) FROM PALGAORDERI_HEAD O WHERE O.P_PER_ID = %1 AND O.STATE = 0 "
+                           "AND O.KINNITATUD IS NULL")
+                .arg(period)),
+        0)
+        << sindorroad::seen(sindor).toStdString();
+}
+
+void bookPay()
+{
+    road::Sindor sindor;
+    sindor.start(QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("DEMO1"));
+    // The hourly workers have no hours entered for the road's months: the
+    // program asks whether to stop computing (no), and tells that their
+    // empty cards are left unconfirmed.
+    sindor.boxes().whenever(QStringLiteral("Kinnita"), QStringLiteral("Ei"));
+    sindor.boxes().whenever(QStringLiteral("Palga arvestuskaardid"), QStringLiteral("OK"));
+    ASSERT_NO_FATAL_FAILURE(payMonth(sindor, QDate(2026, 12, 1), QDate(2027, 1, 7)));
+    // January's period, as the program proposes it after December's.
+    sindor.boxes().answer(QStringLiteral("OK"));
+    sindor.menu({ QStringLiteral("Tööprotsess"), QStringLiteral("Palgaperioodid"),
+        QStringLiteral("Uus palgaperiood") });
+    ASSERT_EQ(sindor.boxes().pending(), 0) << sindorroad::seen(sindor).toStdString();
+    ASSERT_NO_FATAL_FAILURE(payMonth(sindor, QDate(2027, 1, 1), QDate(2027, 1, 31)));
+}
+
 } // namespace
 
 TEST(BooksRoad, TwoMonthsBookedThroughTheProgramsKeepTheBooksAgreeing)
@@ -278,6 +391,8 @@ TEST(BooksRoad, TwoMonthsBookedThroughTheProgramsKeepTheBooksAgreeing)
 
     QList<booksagree::Identity> own;
     bookWarehouse(own);
+    if (HasFatalFailure()) return;
+    bookPay();
     if (HasFatalFailure()) return;
 
     const QList<booksagree::Identity> after = identitiesNow() + own;
