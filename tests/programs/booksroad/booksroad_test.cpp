@@ -5,6 +5,7 @@
 // sides of every identity by the same amount, so that whatever the demo
 // carried in, nothing the programs posted leaves the books disagreeing.
 
+#include "fixedassets/mainwin/fmainpv.h"
 #include "payroll/maksmine/tuletamaksmised.h"
 #include "platform/db/connection.h"
 #include "programs/tolvar-admin/admin.h"
@@ -23,6 +24,8 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QMap>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <gtest/gtest.h>
 
 #include <iostream>
@@ -73,6 +76,12 @@ const struct {
         "every warehouse and cash document's, as the pay cards' and the asset acts'" },
     { "every sales row has a VAT code", "12.2026",
         "the cash receipt (\"Kassa sissetulek\") posts revenue on 4000 without VAT or a VAT code" },
+    { "receivable or payable account = open items", "2010/no sub-account",
+        "the asset acquisition credits 2010 with neither the seller's sub-account nor a reference" },
+    { "a written-off asset leaves nothing on its accounts", "",
+        "the write-off credits the asset account with the residual only, leaving cost and depreciation" },
+    { "asset account = register's cost", "1930", "the same write-off" },
+    { "depreciation account = register's accumulated depreciation", "1931", "the same write-off" },
     { "TSD annex 1 wages = pay orders' gross", "",
         "annex 1 reads the month's debits of 7010, the pay computed, where the orders pay December's pay on "
         "7 January" },
@@ -380,6 +389,121 @@ void bookPay()
     ASSERT_NO_FATAL_FAILURE(payMonth(sindor, QDate(2027, 1, 1), QDate(2027, 1, 31)));
 }
 
+// --- Amblet ---------------------------------------------------------------
+
+QWidget *frontOf(road::Amblet &amblet)
+{
+    QMdiSubWindow *sub = amblet.main().MdiArea->activeSubWindow();
+    return sub ? sub->widget() : nullptr;
+}
+
+// The field a label names, its old text selected away, typed and left.
+void fill(QWidget &window, const QString &label, const QString &text)
+{
+    road::clickInto(window, label);
+    if (auto *edit = qobject_cast<QLineEdit *>(road::focused())) edit->selectAll();
+    road::type(text);
+    road::press(Qt::Key_Tab);
+}
+
+int ambletNumber(road::Amblet &amblet, const QString &sql)
+{
+    return amblet.companyRows(sql).value(0).value(0).toInt();
+}
+
+QWidget *openAssetCard(road::Amblet &amblet, const QString &part, const QString &name)
+{
+    amblet.menu({ QString::fromUtf8("Põhivarad"), QStringLiteral("Otsi / ava põhivara kaart") });
+    QWidget *list = nullptr;
+    if (!road::waitFor([&] { return (list = amblet.activeWindow()) != nullptr; })) return nullptr;
+    QAbstractItemView *rows = road::firstView(*list);
+    if (!rows) return nullptr;
+    road::clickInto(*list, QStringLiteral("Nimi"));
+    road::press(Qt::Key_A, Qt::ControlModifier);
+    road::type(part);
+    road::press(Qt::Key_Return);
+    road::settle();
+    if (!road::standOn(*rows, QString::fromUtf8("Põhivara nimi"), name)) return nullptr;
+    road::click(*list, QStringLiteral("Ava"));
+    QWidget *card = nullptr;
+    road::waitFor([&] {
+        card = amblet.activeWindow();
+        return card && card != list;
+    });
+    return card != list ? card : nullptr;
+}
+
+void bookAssets()
+{
+    road::Amblet amblet;
+    amblet.start(QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("DEMO1"));
+    // The new asset's component has no sub-account of its own: the
+    // bookkeeper leaves it so when asked.
+    amblet.boxes().whenever(QStringLiteral("Hoiatus"), QStringLiteral("Jah"));
+    amblet.boxes().whenever(QStringLiteral("Amortisatsiooni arvutus"), QStringLiteral("Jah"));
+
+    // A machine bought, its acquisition posted as it is saved.
+    amblet.boxes().answer(QStringLiteral("OK")); // the acquisition's transaction kind
+    amblet.menu({ QString::fromUtf8("Põhivarad"), QString::fromUtf8("Uue põhivara arvelevõtt") });
+    QWidget *act = frontOf(amblet);
+    ASSERT_TRUE(act) << amblet.boxes().seenTexts().join('\n').toStdString();
+    fill(*act, QString::fromUtf8("Põhivara nimi"), QStringLiteral("Pakkimisliin"));
+    amblet.boxes().answer(QStringLiteral("OK"));
+    fill(*act, QString::fromUtf8("Põhivara grupp"), QStringLiteral("MASINAD"));
+    fill(*act, QStringLiteral("Akti selgitus"), QStringLiteral("Pakkimisliini soetus"));
+    road::click(*act, QStringLiteral("Lisa rida"));
+    fill(*act, QStringLiteral("Soetusmaksumus"), QStringLiteral("2400"));
+    road::click(*act, QStringLiteral("Salvesta"));
+    road::settle(100);
+    ASSERT_GT(
+        ambletNumber(amblet,
+            QStringLiteral("SELECT MAX(H.KANDE_HEAD_ID) FROM PV_AKT_HEAD H JOIN POHIVARA P ON P.PV_ID = "
+                           "H.PV_ID WHERE P.PV_NIMI = 'Pakkimisliin'")),
+        0)
+        << amblet.boxes().seenTexts().join('\n').toStdString();
+
+    // The laptops written off in mid-January, their depreciation first
+    // brought up to that day.
+    QWidget *card = openAssetCard(amblet, QString::fromUtf8("sülearv"), QString::fromUtf8("Sülearvutid"));
+    ASSERT_TRUE(card) << amblet.boxes().seenTexts().join('\n').toStdString();
+    amblet.boxes().handle([](QWidget &dialog) {
+        road::clickInto(dialog, QString::fromUtf8("Akti kuupäev"));
+        road::type(QStringLiteral("15.01.2027"));
+        auto *amort = dialog.findChild<QCheckBox *>(QStringLiteral("cbArvutaAmordid"));
+        if (amort && !amort->isChecked()) amort->click();
+        road::click(dialog, QStringLiteral("OK"));
+    });
+    amblet.boxes().answer(QStringLiteral("OK")); // the write-off's transaction kind
+    road::click(*card, QStringLiteral("Arvelt maha"));
+    road::settle(100);
+    QWidget *writeOff = amblet.activeWindow();
+    ASSERT_TRUE(writeOff && writeOff != card) << amblet.boxes().seenTexts().join('\n').toStdString();
+    road::click(*writeOff, QStringLiteral("Salvesta"));
+    road::settle(100);
+    ASSERT_GT(
+        ambletNumber(amblet,
+            QStringLiteral("SELECT MAX(H.KANDE_HEAD_ID) FROM PV_AKT_HEAD H JOIN POHIVARA P ON P.PV_ID = "
+                           "H.PV_ID WHERE P.PV_NIMI = 'Sülearvutid' AND H.PV_AKTI_LIIK = 3 AND H.DELETED "
+                           "IS NULL")),
+        0)
+        << amblet.boxes().seenTexts().join('\n').toStdString();
+
+    // The month's depreciation of every asset up to the end of January.
+    amblet.boxes().handle([](QWidget &dialog) {
+        road::clickInto(dialog, QStringLiteral("Arvuta kuni kuupäevani"));
+        road::press(Qt::Key_A, Qt::ControlModifier);
+        road::type(QStringLiteral("31.01.2027"));
+        road::click(dialog, QStringLiteral("OK"));
+    });
+    // The written-off laptops' act of nothing posts an entry of no rows,
+    // which the run tells of before its warnings.
+    amblet.boxes().answer(QStringLiteral("OK"));
+    amblet.boxes().handle([](QWidget &window) { road::click(window, QStringLiteral("Sulge")); });
+    amblet.menu({ QString::fromUtf8("Põhivarad"), QStringLiteral("Arvuta amortisatsioon") });
+    road::settle(100);
+    EXPECT_EQ(amblet.boxes().pending(), 0) << amblet.boxes().seenTexts().join('\n').toStdString();
+}
+
 } // namespace
 
 TEST(BooksRoad, TwoMonthsBookedThroughTheProgramsKeepTheBooksAgreeing)
@@ -393,6 +517,8 @@ TEST(BooksRoad, TwoMonthsBookedThroughTheProgramsKeepTheBooksAgreeing)
     bookWarehouse(own);
     if (HasFatalFailure()) return;
     bookPay();
+    if (HasFatalFailure()) return;
+    bookAssets();
     if (HasFatalFailure()) return;
 
     const QList<booksagree::Identity> after = identitiesNow() + own;
