@@ -26,6 +26,7 @@
 #include <QMap>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <iostream>
@@ -504,6 +505,56 @@ void bookAssets()
     EXPECT_EQ(amblet.boxes().pending(), 0) << amblet.boxes().seenTexts().join('\n').toStdString();
 }
 
+// --- Rastel ---------------------------------------------------------------
+
+// A click once the answer to the window is over, so that the windows it
+// opens are answered in their turn.
+void clickLater(QWidget &window, const QString &caption)
+{
+    QTimer::singleShot(0, &window, [&window, caption] { road::click(window, caption); });
+}
+
+// The bank's statement beside the demo imported through the statement table
+// and posted with "Tee kanded", no entry shown.
+void bookStatement()
+{
+    road::Rastel rastel;
+    rastel.start(QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("DEMO1"));
+    const QString statement = road::Demo::get().dir() + QStringLiteral("/pangavaljavote.xml");
+    road::Boxes &boxes = rastel.boxes();
+    boxes.handle([&](QWidget &table) {
+        QTimer::singleShot(0, &table, [&] {
+            boxes.handle([](QWidget &list) { clickLater(list, QStringLiteral("OK")); });
+            boxes.handle([&](QWidget &chooser) {
+                QTimer::singleShot(
+                    0, &chooser, [&chooser, statement] { road::chooseFile(chooser, statement); });
+            });
+            boxes.handle([](QWidget &note) {
+                road::type(QStringLiteral("Detsember"));
+                clickLater(note, QStringLiteral("OK"));
+            });
+            road::click(table, QStringLiteral("Impordi"));
+            road::settle(100);
+            boxes.answer(QStringLiteral("Ei"));
+            boxes.answer(QStringLiteral("Ei"));
+            boxes.answer(QStringLiteral("OK"));
+            road::click(table, QStringLiteral("Tee kanded"));
+        });
+    });
+    rastel.menu({ QStringLiteral("Kanded"), QStringLiteral("Impordid"),
+        QStringLiteral("Pangaväljavõtete import vahetabeli kaudu") });
+    road::settle(200);
+    EXPECT_EQ(boxes.pending(), 0) << boxes.seenTexts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(rastel
+                  .companyRows(QStringLiteral("SELECT COUNT(*) FROM PVV_READ WHERE KANDE_NR IS NULL OR "
+                                              "KANDE_NR = 0"))
+                  .value(0)
+                  .value(0)
+                  .toInt(),
+        0)
+        << boxes.seenTexts().join(QLatin1Char('\n')).toStdString();
+}
+
 } // namespace
 
 TEST(BooksRoad, TwoMonthsBookedThroughTheProgramsKeepTheBooksAgreeing)
@@ -519,6 +570,8 @@ TEST(BooksRoad, TwoMonthsBookedThroughTheProgramsKeepTheBooksAgreeing)
     bookPay();
     if (HasFatalFailure()) return;
     bookAssets();
+    if (HasFatalFailure()) return;
+    bookStatement();
     if (HasFatalFailure()) return;
 
     const QList<booksagree::Identity> after = identitiesNow() + own;
