@@ -26,6 +26,7 @@
 #include <QMap>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -77,6 +78,11 @@ const struct {
         "every warehouse and cash document's, as the pay cards' and the asset acts'" },
     { "every sales row has a VAT code", "12.2026",
         "the cash receipt (\"Kassa sissetulek\") posts revenue on 4000 without VAT or a VAT code" },
+    { "every row's sub-account exists under its account (rows)", "",
+        "the new seller's e-invoice posts 2010 on the sub-account made for the seller under 1200 only" },
+    { "every VAT-account row has a VAT code", "12.2026",
+        "the new seller's e-invoice books 1560 without a code" },
+    { "VAT return line = VAT accounts", "inputVatTotal 12.2026", "the same e-invoice's uncoded input VAT" },
     { "receivable or payable account = open items", "2010/no sub-account",
         "the asset acquisition credits 2010 with neither the seller's sub-account nor a reference" },
     { "a written-off asset leaves nothing on its accounts", "",
@@ -555,6 +561,56 @@ void bookStatement()
         << boxes.seenTexts().join(QLatin1Char('\n')).toStdString();
 }
 
+// A new seller's e-invoice from the demo's folder, posted on its own: the
+// seller added as a partner in the partner choice, the entry seen and
+// accepted.
+void bookEInvoice()
+{
+    road::Rastel rastel;
+    rastel.start(QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("DEMO1"));
+    road::Boxes &boxes = rastel.boxes();
+    rastel.menu({ QStringLiteral("Kanded"), QStringLiteral("Impordid"), QStringLiteral("E-arvete import") });
+    QWidget *list = rastel.activeWindow();
+    ASSERT_TRUE(list);
+    const QString folder = road::Demo::get().dir() + QStringLiteral("/e-arved");
+    boxes.handle([&](QWidget &chooser) {
+        QTimer::singleShot(0, &chooser, [&chooser, folder] {
+            road::chooseFile(chooser, folder);
+            road::chooseFile(chooser, QStringLiteral("puhastus-PK-118.xml"));
+        });
+    });
+    boxes.answer(QStringLiteral("OK"));
+    road::windowMenu(*list,
+        { QStringLiteral("Dokument"), QStringLiteral("E-arvete import"), QStringLiteral("Import failist") });
+    road::settle(100);
+    QAbstractItemView &grid = *road::views(*list).first();
+    const int row = int(road::column(grid, QStringLiteral("ArveNr")).indexOf(QStringLiteral("PK-118")));
+    ASSERT_GE(row, 0) << boxes.seenTexts().join(QLatin1Char('\n')).toStdString();
+    const QModelIndex cell = grid.model()->index(row, 0);
+    grid.scrollTo(cell);
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, Qt::NoModifier, grid.visualRect(cell).center());
+    road::settle(20);
+    boxes.answer(QStringLiteral("Jah"));
+    boxes.handle([&](QWidget &partners) {
+        QTimer::singleShot(0, &partners, [&partners] {
+            road::click(partners, QStringLiteral("Lisa"));
+            road::settle(50);
+            road::click(partners, QStringLiteral("OK"));
+        });
+    });
+    boxes.answer(QStringLiteral("Salvesta"));
+    road::click(*list, QStringLiteral("Tee"));
+    ASSERT_TRUE(road::waitFor([&] { return boxes.pending() == 0 && rastel.activeWindow() != list; }, 20000))
+        << boxes.seenTexts().join(QLatin1Char('\n')).toStdString();
+    QWidget *entry = rastel.activeWindow();
+    ASSERT_TRUE(entry);
+    road::click(*entry, QStringLiteral("Sobib"));
+    road::settle(100);
+    rastel.closeWindow(*entry);
+    ASSERT_TRUE(road::waitFor([&] { return list->isEnabled(); }, 5000));
+    EXPECT_EQ(boxes.pending(), 0) << boxes.seenTexts().join(QLatin1Char('\n')).toStdString();
+}
+
 } // namespace
 
 TEST(BooksRoad, TwoMonthsBookedThroughTheProgramsKeepTheBooksAgreeing)
@@ -564,14 +620,18 @@ TEST(BooksRoad, TwoMonthsBookedThroughTheProgramsKeepTheBooksAgreeing)
         before.insert(keyOf(i), i);
     ASSERT_FALSE(before.isEmpty());
 
+    // Rastel's imports first: the warehouse program, once started in the
+    // process, takes the e-invoices that make warehouse documents.
+    bookStatement();
+    if (HasFatalFailure()) return;
+    bookEInvoice();
+    if (HasFatalFailure()) return;
     QList<booksagree::Identity> own;
     bookWarehouse(own);
     if (HasFatalFailure()) return;
     bookPay();
     if (HasFatalFailure()) return;
     bookAssets();
-    if (HasFatalFailure()) return;
-    bookStatement();
     if (HasFatalFailure()) return;
 
     const QList<booksagree::Identity> after = identitiesNow() + own;
