@@ -22,10 +22,13 @@
 
 #include <QAbstractItemView>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QMap>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -492,6 +495,41 @@ void bookAssets()
             QStringLiteral("SELECT MAX(H.KANDE_HEAD_ID) FROM PV_AKT_HEAD H JOIN POHIVARA P ON P.PV_ID = "
                            "H.PV_ID WHERE P.PV_NIMI = 'Sülearvutid' AND H.PV_AKTI_LIIK = 3 AND H.DELETED "
                            "IS NULL")),
+        0)
+        << amblet.boxes().seenTexts().join('\n').toStdString();
+
+    // A compressor the company had before, imported from the register's
+    // file with what it had depreciated by the end of November.
+    QTemporaryDir files;
+    ASSERT_TRUE(files.isValid());
+    const QString register_ = files.filePath(QStringLiteral("register.csv"));
+    {
+        QFile out(register_);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(
+            QString::fromUtf8("Põhivara grupp;Põhivara nimi;Soetusmaksumus;Amordimäär;Esmane arvelevõtt;"
+                              "jääkväärtus;Müügiaeg;Allkonto nr\n"
+                              "MASINAD;Kompressor;5000,00;20;01.12.2024;3000,00;;\n")
+                .toUtf8());
+    }
+    amblet.boxes().handle([&](QWidget &dialog) {
+        dialog.findChild<QLineEdit *>(QStringLiteral("edFail"))->setText(register_);
+        // The acquisition kind, the only one the list offers.
+        ASSERT_EQ(dialog.findChild<QComboBox *>(QStringLiteral("cbTehLiik"))->count(), 1);
+        dialog.findChild<QLineEdit *>(QStringLiteral("edKuupaev"))->setText(QStringLiteral("30.11.2026"));
+        QTimer::singleShot(0, &dialog, [&dialog] {
+            road::click(dialog, QStringLiteral("Impordi"));
+            road::settle(100);
+            QTimer::singleShot(0, &dialog, [&dialog] { road::click(dialog, QStringLiteral("Sulge")); });
+        });
+    });
+    amblet.boxes().answer(QStringLiteral("OK")); // how many were imported
+    amblet.menu({ QString::fromUtf8("Süsteem"), QString::fromUtf8("Põhivarade import TXT-failist") });
+    road::settle(200);
+    ASSERT_GT(
+        ambletNumber(amblet,
+            QStringLiteral("SELECT MAX(H.KANDE_HEAD_ID) FROM PV_AKT_HEAD H JOIN POHIVARA P ON P.PV_ID = "
+                           "H.PV_ID WHERE P.PV_NIMI = 'Kompressor'")),
         0)
         << amblet.boxes().seenTexts().join('\n').toStdString();
 
