@@ -87,7 +87,8 @@ const struct {
         "the new seller's e-invoice books 1560 without a code" },
     { "VAT return line = VAT accounts", "inputVatTotal 12.2026", "the same e-invoice's uncoded input VAT" },
     { "receivable or payable account = open items", "2010/no sub-account",
-        "the asset acquisition credits 2010 with neither the seller's sub-account nor a reference" },
+        "the asset acquisition credits 2010 with neither the seller's sub-account nor a reference, and the "
+        "import of an asset held before credits 2010 with its whole cost" },
     { "a written-off asset leaves nothing on its accounts", "",
         "the write-off credits the asset account with the residual only, leaving cost and depreciation" },
     { "asset account = register's cost", "1930", "the same write-off" },
@@ -172,9 +173,9 @@ void returnIdentities(road::Norvic &norvic, int sale, int back, QList<booksagree
     const double quantity = returned[0][1].toDouble();
     const QString subject = QStringLiteral("document %1 of %2").arg(back).arg(sale);
     own.append({ QStringLiteral("a derived return credits what the sale billed"), subject,
-        cents(returned[0][0].toDouble()), cents(sold[0][0].toDouble() * quantity) });
+        cents(returned[0][0].toDouble()), cents(sold[0][0].toDouble() * quantity), QString() });
     own.append({ QStringLiteral("returned goods come back at the cost they left at"), subject,
-        cents(returned[0][2].toDouble()), cents(sold[0][1].toDouble() * quantity) });
+        cents(returned[0][2].toDouble()), cents(sold[0][1].toDouble() * quantity), QString() });
 }
 
 void bookWarehouse(QList<booksagree::Identity> &own)
