@@ -41,9 +41,9 @@ namespace booksroad
 namespace
 {
 
-// The road's two months: after the demo's books, which end in mid-December.
-// The demo's open year-end count, which the road confirms, is of the end of
-// 2027.
+// The road's two months: December, whose books the demo leaves in
+// mid-month, and January. The demo's open year-end count, which the road
+// confirms, is of the end of 2027.
 const QList<QDate> kMonthEnds { QDate(2026, 12, 31), QDate(2027, 1, 31), QDate(2027, 12, 31) };
 
 std::unique_ptr<db::Database> booksConnect(const QString &file)
@@ -139,14 +139,13 @@ const QString kNoteCustomerName = QString::fromUtf8("Vooremaa Mööbel OÜ");
 
 // The document confirmed with "Sobib" and left; its head id, 0 when it did
 // not become valid.
-int confirm(road::Norvic &norvic, TfmLDokMDI &window)
+int confirm(TfmLDokMDI &window)
 {
     road::click(window, QStringLiteral("Sobib"));
     road::settle(20);
     const int id = window.DocState() == 0 ? window.HeadId() : 0;
     if (window.FrameWindow()) window.FrameWindow()->close();
     road::settle(20);
-    (void)norvic;
     return id;
 }
 
@@ -191,7 +190,7 @@ void bookWarehouse(QList<booksagree::Identity> &own)
             { { kGoods, QStringLiteral("20"), QStringLiteral("10") },
                 { kOther, QStringLiteral("10"), QStringLiteral("5") } });
     ASSERT_TRUE(buy) << costroad::seen(norvic).toStdString();
-    ASSERT_GT(confirm(norvic, *buy), 0) << costroad::seen(norvic).toStdString();
+    ASSERT_GT(confirm(*buy), 0) << costroad::seen(norvic).toStdString();
 
     // Sold with a tenth off the row.
     TfmLDokMDI *sale = costroad::typeDocument(norvic, QString::fromUtf8("Müük"), QString::fromUtf8("Müük"),
@@ -214,7 +213,7 @@ void bookWarehouse(QList<booksagree::Identity> &own)
     road::typeCell(*back->grRead, 0, ldokroad::columnCaption(*back->grRead, "KOGUS"), QStringLiteral("2"),
         Qt::Key_Return);
     road::settle(20);
-    const int backId = confirm(norvic, *back);
+    const int backId = confirm(*back);
     ASSERT_GT(backId, 0) << costroad::seen(norvic).toStdString();
     returnIdentities(norvic, sale->HeadId(), backId, own);
     if (sale->FrameWindow()) sale->FrameWindow()->close();
@@ -224,14 +223,14 @@ void bookWarehouse(QList<booksagree::Identity> &own)
     TfmLDokMDI *ret = costroad::typeDocument(norvic, QStringLiteral("Ost"), QStringLiteral("Ostu tagastus"),
         { kSupplier, {} }, { { kOther, QStringLiteral("2"), QStringLiteral("5") } });
     ASSERT_TRUE(ret) << costroad::seen(norvic).toStdString();
-    ASSERT_GT(confirm(norvic, *ret), 0) << costroad::seen(norvic).toStdString();
+    ASSERT_GT(confirm(*ret), 0) << costroad::seen(norvic).toStdString();
 
     // Goods delivered on a note, billed by the consolidated invoice that
     // gathers the customer's notes.
     TfmLDokMDI *note = costroad::typeDocument(norvic, QString::fromUtf8("Müük"), QStringLiteral("Saateleht"),
         { kNoteCustomer, {} }, { { kGoods, QStringLiteral("3"), QStringLiteral("20") } });
     ASSERT_TRUE(note) << costroad::seen(norvic).toStdString();
-    ASSERT_GT(confirm(norvic, *note), 0) << costroad::seen(norvic).toStdString();
+    ASSERT_GT(confirm(*note), 0) << costroad::seen(norvic).toStdString();
     norvic.menu({ QStringLiteral("Dokumendid"), QStringLiteral("Koondarvete koostamine") });
     road::settle(50);
     auto *gather = qobject_cast<TfmKoondArveteKoostamine *>(norvic.activeWindow());
