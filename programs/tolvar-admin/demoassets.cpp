@@ -1,10 +1,10 @@
 #include "programs/tolvar-admin/demoassets.h"
 
 #include "programs/tolvar-admin/admin.h"
+#include "programs/tolvar-admin/democompany.h"
 
 #include "common/dbcore/maindata.h"
 #include "common/finders/otsija.h"
-#include "common/shell/inifiles.h"
 #include "fixedassets/documents/pvakt.h"
 #include "fixedassets/documents/pvimport.h"
 #include "fixedassets/pvdata/pohivarad.h"
@@ -240,19 +240,8 @@ QString fillDemoAssets(const QString &commonPath, const QString &folder, const Q
 {
     using namespace assetacts;
     ui::ScriptedScope boxes;
-    SetExeDir(folder);
     TdmTolvarMainData dm;
-    dm.dbMainData.DatabaseName = commonPath;
-    dm.dbMainData.Params = QStringList { QStringLiteral("user_name=ADMIN"),
-        QStringLiteral("sql_role_name=ADMINN"), QStringLiteral("lc_ctype=UTF8") };
-    dm.dbMainData.Connect();
-    dm.UserName = QStringLiteral("ADMIN");
-    dm.UserCode = QStringLiteral("ADMIN").leftJustified(10, QLatin1Char(' '));
-    dm.MainCS = QStringLiteral("UTF8");
-    dm.DataDir = folder + QLatin1Char('/');
-    dm.OpenCompany(companyCode, dm.UserName, QString(), QStringLiteral("ADMINN"), 0);
-    if (!dm.CompanyOpen)
-        throw AdminError(QStringLiteral("The demo's assets could not open %1").arg(companyCode));
+    openDemoCompany(dm, commonPath, folder, companyCode, QStringLiteral("assets"));
 
     // The module's registers come first; a company without them gets no
     // assets.

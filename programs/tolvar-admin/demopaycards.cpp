@@ -1,11 +1,11 @@
 #include "programs/tolvar-admin/demopaycards.h"
 
 #include "programs/tolvar-admin/admin.h"
+#include "programs/tolvar-admin/democompany.h"
 #include "programs/tolvar-admin/demoemployees.h"
 #include "programs/tolvar-admin/demopaymonth.h"
 
 #include "common/dbcore/maindata.h"
-#include "common/shell/inifiles.h"
 #include "payroll/finder/otsijapalk.h"
 #include "payroll/orderwin/orderkoostus.h"
 #include "payroll/paycalc/perioodiarvutus.h"
@@ -76,19 +76,8 @@ QString fillDemoPayMonthBooks(const QString &commonPath, const QString &folder, 
 {
     using namespace paycardrun;
     ui::ScriptedScope boxes;
-    SetExeDir(folder);
     TdmTolvarMainData dm;
-    dm.dbMainData.DatabaseName = commonPath;
-    dm.dbMainData.Params = QStringList { QStringLiteral("user_name=ADMIN"),
-        QStringLiteral("sql_role_name=ADMINN"), QStringLiteral("lc_ctype=UTF8") };
-    dm.dbMainData.Connect();
-    dm.UserName = QStringLiteral("ADMIN");
-    dm.UserCode = QStringLiteral("ADMIN").leftJustified(10, QLatin1Char(' '));
-    dm.MainCS = QStringLiteral("UTF8");
-    dm.DataDir = folder + QLatin1Char('/');
-    dm.OpenCompany(companyCode, dm.UserName, QString(), QStringLiteral("ADMINN"), 0);
-    if (!dm.CompanyOpen)
-        throw AdminError(QStringLiteral("The demo's pay month could not open %1").arg(companyCode));
+    openDemoCompany(dm, commonPath, folder, companyCode, QStringLiteral("pay month"));
 
     // The payroll modules reach the open company through the program's
     // globals, as in Sindor; they are taken back whatever happens.

@@ -1,0 +1,28 @@
+#include "programs/tolvar-admin/democompany.h"
+
+#include "programs/tolvar-admin/admin.h"
+
+#include "common/dbcore/maindata.h"
+#include "common/shell/inifiles.h"
+
+namespace admin
+{
+
+void openDemoCompany(TdmTolvarMainData &dm, const QString &commonPath, const QString &folder,
+    const QString &companyCode, const QString &what)
+{
+    SetExeDir(folder);
+    dm.dbMainData.DatabaseName = commonPath;
+    dm.dbMainData.Params = QStringList { QStringLiteral("user_name=ADMIN"),
+        QStringLiteral("sql_role_name=ADMINN"), QStringLiteral("lc_ctype=UTF8") };
+    dm.dbMainData.Connect();
+    dm.UserName = QStringLiteral("ADMIN");
+    dm.UserCode = QStringLiteral("ADMIN").leftJustified(10, QLatin1Char(' '));
+    dm.MainCS = QStringLiteral("UTF8");
+    dm.DataDir = folder + QLatin1Char('/');
+    dm.OpenCompany(companyCode, dm.UserName, QString(), QStringLiteral("ADMINN"), 0);
+    if (!dm.CompanyOpen)
+        throw AdminError(QStringLiteral("The demo's %1 could not open %2").arg(what, companyCode));
+}
+
+} // namespace admin
