@@ -51,6 +51,12 @@ int storeReturnForm(db::Transaction &t, const QByteArray &salesForm)
         if (TFormControlDesc *cost = form.FindControl(QStringLiteral("KAUBA_SOETUS")))
             cost->CalcFormula = QStringLiteral("SUM_SS_KOKKU");
         if (TGridDesc *rows = form.FindGrid(QStringLiteral("L_DOK_READ"))) {
+            // What is credited is what the customer was billed: the price
+            // comes from the sale the return is made from, or is typed, and
+            // the price list of the day of the return must not replace it
+            // when a smaller quantity is typed in.
+            if (TGridColDesc *price = rows->FindColumn(QStringLiteral("HIND_VAL")))
+                price->CalcFormula.clear();
             if (TGridColDesc *vat = rows->FindColumn(QStringLiteral("KM_ID")))
                 vat->CalcFormula.replace(QStringLiteral("LAHTE_LADU"), QStringLiteral("SIHT_LADU"));
             if (TGridColDesc *cost = rows->FindColumn(QStringLiteral("SOETUS_VALJA"))) {

@@ -88,9 +88,6 @@ const struct {
         "get their residual 533,52 credited to 1931, and the laptops, written off with their depreciation "
         "brought up to the day, are left with 39,72 debited" },
     { "depreciation account = register's accumulated depreciation", "1931", "the same runs" },
-    { "a derived return credits what the sale billed", "",
-        "typing the quantity of a derived return's row runs the price formula again, so the row loses the "
-        "sale's price and discount" },
 };
 
 int openRow(const booksagree::Identity &i)

@@ -170,30 +170,50 @@ TEST(NorvicRoad, ReturnsTakeBackWhatWasBilledAndMoveTheGoodsAtTheirCost)
             QStringLiteral("5000 D 44.09") }));
     stock.check("the sale");
 
-    // Taken back whole on a return derived from the sale: the sale's price
-    // and discount, the customer credited what he was billed, the goods
-    // back in the warehouse they left at the cost they left at.
-    road::windowMenu(*sale,
-        { QStringLiteral("Dokument"), QStringLiteral("Tuleta"), QStringLiteral("Laodokument"),
-            QString::fromUtf8("Müük"), QString::fromUtf8("Müügi tagastus") });
-    road::settle(50);
-    auto *back = qobject_cast<TfmLDokMDI *>(norvic.activeWindow());
-    ASSERT_TRUE(back && back != sale) << costroad::seen(norvic).toStdString();
-    EXPECT_EQ(back->GetTehLiik(), QStringLiteral("MYYKTAG"));
-    EXPECT_EQ(ldokroad::headInt(*back, "SIHT_LADU"), 1);
-    EXPECT_EQ(rowText(*back, "KOGUS"), QStringLiteral("5,00"));
-    EXPECT_EQ(rowText(*back, "HIND_VAL"), QStringLiteral("15,00"));
-    EXPECT_NEAR(rowNumber(*back, "SOODUSTUS"), 10, 1e-9);
-    EXPECT_NEAR(costroad::shownTotal(*back, "KOIK_KOKKU"), 83.70, 0.005);
-    confirm(norvic, back);
-    EXPECT_NEAR(rowNumber(*back, "SOETUS_SISSE") * 5, 44.09, 0.005);
-    EXPECT_EQ(costroad::entryRows(norvic, back->HeadId()),
-        (QStringList { QStringLiteral("1200/sub K 83.70"), QStringLiteral("1510 D 44.09"),
-            QStringLiteral("2210 D 16.20"), QStringLiteral("4000 D 67.50"),
-            QStringLiteral("5000 K 44.09") }));
+    // Taken back in two returns derived from the sale, each with a smaller
+    // quantity typed in: the sale's price and discount stay, the customer is
+    // credited what he was billed for the goods returned, and the goods come
+    // back to the warehouse they left at the cost they left at.
+    const struct {
+        const char *quantity;
+        double total;
+        QStringList entry;
+    } takenBack[] = {
+        { "2", 33.48,
+            { QStringLiteral("1200/sub K 33.48"), QStringLiteral("1510 D 17.64"),
+                QStringLiteral("2210 D 6.48"), QStringLiteral("4000 D 27.00"),
+                QStringLiteral("5000 K 17.64") } },
+        { "3", 50.22,
+            { QStringLiteral("1200/sub K 50.22"), QStringLiteral("1510 D 26.45"),
+                QStringLiteral("2210 D 9.72"), QStringLiteral("4000 D 40.50"),
+                QStringLiteral("5000 K 26.45") } },
+    };
+    for (const auto &r : takenBack) {
+        SCOPED_TRACE(r.quantity);
+        road::windowMenu(*sale,
+            { QStringLiteral("Dokument"), QStringLiteral("Tuleta"), QStringLiteral("Laodokument"),
+                QString::fromUtf8("Müük"), QString::fromUtf8("Müügi tagastus") });
+        road::settle(50);
+        auto *back = qobject_cast<TfmLDokMDI *>(norvic.activeWindow());
+        ASSERT_TRUE(back && back != sale) << costroad::seen(norvic).toStdString();
+        EXPECT_EQ(back->GetTehLiik(), QStringLiteral("MYYKTAG"));
+        EXPECT_EQ(ldokroad::headInt(*back, "SIHT_LADU"), 1);
+        EXPECT_EQ(rowText(*back, "KOGUS"), QStringLiteral("5,00"));
+        EXPECT_NEAR(costroad::shownTotal(*back, "KOIK_KOKKU"), 83.70, 0.005);
+        QTableView &backRows = *back->grRead;
+        road::typeCell(backRows, 0, ldokroad::columnCaption(backRows, "KOGUS"), QLatin1String(r.quantity),
+            Qt::Key_Return);
+        road::settle(20);
+        EXPECT_EQ(rowText(*back, "HIND_VAL"), QStringLiteral("15,00"));
+        EXPECT_NEAR(rowNumber(*back, "SOODUSTUS"), 10, 1e-9);
+        EXPECT_NEAR(costroad::shownTotal(*back, "KOIK_KOKKU"), r.total, 0.005);
+        confirm(norvic, back);
+        EXPECT_NEAR(rowNumber(*back, "SOETUS_SISSE"), 8.8182, 0.00005);
+        EXPECT_EQ(costroad::entryRows(norvic, back->HeadId()), r.entry);
+        stock.check("the derived return");
+        close(back);
+    }
     EXPECT_EQ(costroad::stock(norvic, kArticle, 1), 22);
-    stock.check("the derived return");
-    close(back);
     close(sale);
 
     // Sold again and one unit brought back on a return typed from scratch:
