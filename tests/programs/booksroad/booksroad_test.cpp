@@ -409,28 +409,6 @@ int ambletNumber(road::Amblet &amblet, const QString &sql)
     return amblet.companyRows(sql).value(0).value(0).toInt();
 }
 
-QWidget *openAssetCard(road::Amblet &amblet, const QString &part, const QString &name)
-{
-    amblet.menu({ QString::fromUtf8("Põhivarad"), QStringLiteral("Otsi / ava põhivara kaart") });
-    QWidget *list = nullptr;
-    if (!road::waitFor([&] { return (list = amblet.activeWindow()) != nullptr; })) return nullptr;
-    QAbstractItemView *rows = road::firstView(*list);
-    if (!rows) return nullptr;
-    road::clickInto(*list, QStringLiteral("Nimi"));
-    road::press(Qt::Key_A, Qt::ControlModifier);
-    road::type(part);
-    road::press(Qt::Key_Return);
-    road::settle();
-    if (!road::standOn(*rows, QString::fromUtf8("Põhivara nimi"), name)) return nullptr;
-    road::click(*list, QStringLiteral("Ava"));
-    QWidget *card = nullptr;
-    road::waitFor([&] {
-        card = amblet.activeWindow();
-        return card && card != list;
-    });
-    return card != list ? card : nullptr;
-}
-
 void bookAssets()
 {
     road::Amblet amblet;
@@ -462,7 +440,7 @@ void bookAssets()
 
     // The laptops written off in mid-January, their depreciation first
     // brought up to that day.
-    QWidget *card = openAssetCard(amblet, QString::fromUtf8("sülearv"), QString::fromUtf8("Sülearvutid"));
+    QWidget *card = amblet.openAssetCard(QString::fromUtf8("sülearv"), QString::fromUtf8("Sülearvutid"));
     ASSERT_TRUE(card) << amblet.boxes().seenTexts().join('\n').toStdString();
     amblet.boxes().handle([](QWidget &dialog) {
         road::clickInto(dialog, QString::fromUtf8("Akti kuupäev"));

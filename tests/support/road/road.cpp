@@ -1135,6 +1135,28 @@ QList<QVariantList> Amblet::companyRows(const QString &sql) const
     return companytest::committedRows(*dmTolvarMainData, sql);
 }
 
+QWidget *Amblet::openAssetCard(const QString &part, const QString &name)
+{
+    menu({ QString::fromUtf8("Põhivarad"), QStringLiteral("Otsi / ava põhivara kaart") });
+    QWidget *list = nullptr;
+    if (!road::waitFor([&] { return (list = activeWindow()) != nullptr; })) return nullptr;
+    QAbstractItemView *rows = road::firstView(*list);
+    if (!rows) return nullptr;
+    road::clickInto(*list, QStringLiteral("Nimi"));
+    road::press(Qt::Key_A, Qt::ControlModifier);
+    road::type(part);
+    road::press(Qt::Key_Return);
+    road::settle();
+    if (!road::standOn(*rows, QString::fromUtf8("Põhivara nimi"), name)) return nullptr;
+    road::click(*list, QStringLiteral("Ava"));
+    QWidget *card = nullptr;
+    road::waitFor([&] {
+        card = activeWindow();
+        return card && card != list;
+    });
+    return card != list ? card : nullptr;
+}
+
 bool Amblet::close()
 {
     const bool closed = main().close();

@@ -297,6 +297,10 @@ public:
     QWidget *activeWindow() const;
     // Rows of the open company's database as committed, as Rastel's.
     QList<QVariantList> companyRows(const QString &sql) const;
+    // The card of the asset found by a part of its name in the asset list
+    // ("Põhivarad" → "Otsi / ava põhivara kaart", "Ava"); none when the
+    // list does not find it.
+    QWidget *openAssetCard(const QString &part, const QString &name);
     // Closes the main window as the user does (its close button).
     bool close();
 

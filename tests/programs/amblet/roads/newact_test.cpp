@@ -22,29 +22,6 @@ namespace ambletroad
 namespace
 {
 
-// The card of the asset found by a part of its name in the asset list.
-QWidget *openCard(road::Amblet &amblet, const QString &part, const QString &name)
-{
-    amblet.menu({ QString::fromUtf8("Põhivarad"), QStringLiteral("Otsi / ava põhivara kaart") });
-    QWidget *list = nullptr;
-    if (!road::waitFor([&] { return (list = amblet.activeWindow()) != nullptr; })) return nullptr;
-    QAbstractItemView *rows = road::firstView(*list);
-    if (!rows) return nullptr;
-    road::clickInto(*list, QStringLiteral("Nimi"));
-    road::press(Qt::Key_A, Qt::ControlModifier);
-    road::type(part);
-    road::press(Qt::Key_Return);
-    road::settle();
-    if (!road::standOn(*rows, QString::fromUtf8("Põhivara nimi"), name)) return nullptr;
-    road::click(*list, QStringLiteral("Ava"));
-    QWidget *card = nullptr;
-    road::waitFor([&] {
-        card = amblet.activeWindow();
-        return card && card != list;
-    });
-    return card != list ? card : nullptr;
-}
-
 struct DialogLook {
     bool asked = false;
     QString title;
@@ -114,7 +91,7 @@ TEST(AmbletRoad, AWriteOffFromTheCardBringsTheDepreciationUpToItsDayOrLeavesNoth
 
     // The forklift depreciates by its readings, and months without one are
     // warned of: the bookkeeper does not go on, and the run is taken back.
-    QWidget *card = openCard(amblet, QStringLiteral("kahvel"), QString::fromUtf8("Kahveltõstuk"));
+    QWidget *card = amblet.openAssetCard(QStringLiteral("kahvel"), QString::fromUtf8("Kahveltõstuk"));
     ASSERT_TRUE(card) << amblet.boxes().seenTexts().join('\n').toStdString();
     const QStringList forkliftBefore = depreciation(amblet, forklift);
     DialogLook refused;
@@ -137,7 +114,7 @@ TEST(AmbletRoad, AWriteOffFromTheCardBringsTheDepreciationUpToItsDayOrLeavesNoth
 
     // A day before the laptops came: both are named, and the dialog stays
     // until it is left.
-    card = openCard(amblet, QString::fromUtf8("sülearv"), QString::fromUtf8("Sülearvutid"));
+    card = amblet.openAssetCard(QString::fromUtf8("sülearv"), QString::fromUtf8("Sülearvutid"));
     ASSERT_TRUE(card);
     const QStringList laptopsBefore = depreciation(amblet, laptops);
     DialogLook early;
@@ -243,7 +220,7 @@ TEST(AmbletRoad, AWriteOffSavedFromTheCardClearsCostAndDepreciationWithTheResidu
     amblet.start(QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("DEMO1"));
     const int servers = assetId(amblet, QStringLiteral("Serverid"));
     ASSERT_GT(servers, 0);
-    QWidget *card = openCard(amblet, QStringLiteral("server"), QStringLiteral("Serverid"));
+    QWidget *card = amblet.openAssetCard(QStringLiteral("server"), QStringLiteral("Serverid"));
     ASSERT_TRUE(card) << amblet.boxes().seenTexts().join('\n').toStdString();
     DialogLook writeOff;
     queueDialog(amblet, writeOff, QStringLiteral("31.08.2026"), true);
