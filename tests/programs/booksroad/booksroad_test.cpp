@@ -76,9 +76,6 @@ const struct {
     const char *subject;
     const char *why;
 } kExpectedOpen[] = {
-    { "no amount is NULL (rows)", "",
-        "the entries the entry engine saves (the e-invoice, the bank statement, the warehouse and cash "
-        "documents) leave the unused amount column NULL, as its field rules clear it" },
     { "receivable or payable account = open items", "2010/no sub-account",
         "the acquisition of an asset that names no purchase contract credits 2010 with neither a seller's "
         "sub-account nor a reference: the act has no field of its own for the seller" },
