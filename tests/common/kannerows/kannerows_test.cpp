@@ -484,6 +484,23 @@ TEST_F(KanneRows, StoredRowsHoldZeroOnTheirOtherSideAndKeepTheirSide)
     k->quKandeRead.Cancel();
 }
 
+// A row's due date is its own: the subledger dates each debt by it, so
+// the module stores it with the row and keeps it when the row is edited.
+TEST_F(KanneRows, RowKeepsItsOwnDueDate)
+{
+    openEntry(1);
+    addRow({ { "KONTO_NR", QStringLiteral("2110") }, { "ALLKONTO_NR", 5 }, { "RES_KUUP", QDate(2024, 3, 15) },
+        { "D_SUM_VAL", 10 } });
+    const QString stored = QStringLiteral("SELECT COUNT(*) FROM KANDE_READ WHERE REA_ID = %1 AND RES_KUUP = "
+                                          "'2024-03-15' AND D_SUM = %2")
+                               .arg(row("REA_ID")->AsInteger());
+    EXPECT_EQ(pendingCount(stored.arg(10)), 1);
+    k->quKandeRead.Edit();
+    row("D_SUM_VAL")->setAsFloat(12);
+    k->PostKandeRida();
+    EXPECT_EQ(pendingCount(stored.arg(12)), 1);
+}
+
 // --- foreign-key recovery
 
 TEST_F(KanneRows, MissingAccountIsCopiedWithoutCommittingTheEntry)
