@@ -162,25 +162,25 @@ void openCompany(TdmTolvarMainData &dm, const QString &commonPath, const QString
 void postDemoEntries(const QString &commonPath, const QString &companyPath, const QString &companyCode,
     const QString &companyFile, const QString &user, const QString &role, const QList<DemoEntry> &entries)
 {
-    using namespace entrywriter;
+    namespace w = entrywriter;
     if (entries.isEmpty()) return;
     ui::ScriptedScope boxes;
     const QTemporaryDir folder;
     TdmTolvarMainData dm;
-    openCompany(dm, commonPath, companyPath, companyCode, companyFile, user, role, folder);
+    w::openCompany(dm, commonPath, companyPath, companyCode, companyFile, user, role, folder);
     {
-        DemoKanne k(dm);
+        w::DemoKanne k(dm);
         for (const DemoEntry &e : entries) {
-            check(k, k.NewKanne(), e, QStringLiteral("its start"), *boxes);
-            setHead(k, e);
-            appendRows(k, e, e.rows);
-            check(k, k.PostKanne(true), e, QStringLiteral("posting"), *boxes);
+            w::check(k, k.NewKanne(), e, QStringLiteral("its start"), *boxes);
+            w::setHead(k, e);
+            w::appendRows(k, e, e.rows);
+            w::check(k, k.PostKanne(true), e, QStringLiteral("posting"), *boxes);
             if (e.corrected.isEmpty()) continue;
-            check(k, k.EditKanneEmpty(), e, QStringLiteral("its correction"), *boxes);
-            appendRows(k, e, e.corrected);
-            check(k, k.PostKanne(true), e, QStringLiteral("posting its correction"), *boxes);
+            w::check(k, k.EditKanneEmpty(), e, QStringLiteral("its correction"), *boxes);
+            w::appendRows(k, e, e.corrected);
+            w::check(k, k.PostKanne(true), e, QStringLiteral("posting its correction"), *boxes);
         }
-        check(k, k.CloseKanne(true), entries.last(), QStringLiteral("closing"), *boxes);
+        w::check(k, k.CloseKanne(true), entries.last(), QStringLiteral("closing"), *boxes);
     }
     dm.CloseCompany();
 }
