@@ -1,6 +1,7 @@
 #include "programs/tolvar-admin/demoentries.h"
 
 #include "programs/tolvar-admin/admin.h"
+#include "programs/tolvar-admin/democompany.h"
 #include "programs/tolvar-admin/demonotes.h"
 
 #include "common/dbcore/maindata.h"
@@ -142,18 +143,7 @@ void openCompany(TdmTolvarMainData &dm, const QString &commonPath, const QString
     if (!folder.isValid()
         || !QFile::link(QFileInfo(companyPath).absoluteFilePath(), folder.filePath(companyFile)))
         throw AdminError(QStringLiteral("The demo's entries cannot reach %1").arg(companyPath));
-    SetExeDir(QFileInfo(commonPath).absolutePath());
-    dm.dbMainData.DatabaseName = commonPath;
-    dm.dbMainData.Params = QStringList { QStringLiteral("user_name=ADMIN"),
-        QStringLiteral("sql_role_name=ADMINN"), QStringLiteral("lc_ctype=UTF8") };
-    dm.dbMainData.Connect();
-    dm.UserName = user;
-    dm.UserCode = user.leftJustified(10, QLatin1Char(' '));
-    dm.MainCS = QStringLiteral("UTF8");
-    dm.DataDir = folder.path() + QLatin1Char('/');
-    dm.OpenCompany(companyCode, user, QString(), role, 0);
-    if (!dm.CompanyOpen)
-        throw AdminError(QStringLiteral("The demo's entries could not open %1").arg(companyCode));
+    openDemoCompany(dm, commonPath, folder.path(), companyCode, QStringLiteral("entries"), user, role);
 }
 
 } // namespace entrywriter
