@@ -79,15 +79,6 @@ const struct {
     { "no amount is NULL (rows)", "",
         "the entries the entry engine saves (the e-invoice, the bank statement, the warehouse and cash "
         "documents) leave the unused amount column NULL, as its field rules clear it" },
-    { "receivable or payable account = open items", "2010/no sub-account",
-        "the acquisition of an asset that names no purchase contract credits 2010 with neither a seller's "
-        "sub-account nor a reference: the act has no field of its own for the seller" },
-    { "a written-off asset leaves nothing on its accounts", "",
-        "a depreciation run after a write-off changes the depreciation of the days before it, which the "
-        "write-off had already cleared: the demo's terminals, written off with no depreciation computed, "
-        "get their residual 533,52 credited to 1931, and the laptops, written off with their depreciation "
-        "brought up to the day, are left with 39,72 debited" },
-    { "depreciation account = register's accumulated depreciation", "1931", "the same runs" },
 };
 
 int openRow(const booksagree::Identity &i)
@@ -418,7 +409,16 @@ void bookAssets()
     amblet.boxes().whenever(QStringLiteral("Hoiatus"), QStringLiteral("Jah"));
     amblet.boxes().whenever(QStringLiteral("Amortisatsiooni arvutus"), QStringLiteral("Jah"));
 
-    // A machine bought, its acquisition posted as it is saved.
+    // A machine bought from its seller on the purchase contract that names
+    // the seller's invoice, as another user entered it; the acquisition is
+    // posted as it is saved, owing the seller on that invoice.
+    road::companySql(QString::fromUtf8(
+        "INSERT INTO LEPING (LEPING_ID, NIMI, PART_ID, OSTU_VIIDE, SOLMITUD) SELECT NEXT VALUE FOR "
+        "LEPING_ID_GEN, 'Pakkimisliini ost', PART_ID, 'NM-2612-07', '2026-12-10' FROM PARTNER WHERE NIMI = "
+        "'Narva Metallitööd'"));
+    const int contract
+        = ambletNumber(amblet, QStringLiteral("SELECT LEPING_ID FROM LEPING WHERE NIMI = 'Pakkimisliini ost'"));
+    ASSERT_GT(contract, 0);
     amblet.boxes().answer(QStringLiteral("OK")); // the acquisition's transaction kind
     amblet.menu({ QString::fromUtf8("Põhivarad"), QString::fromUtf8("Uue põhivara arvelevõtt") });
     QWidget *act = frontOf(amblet);
@@ -426,6 +426,8 @@ void bookAssets()
     fill(*act, QString::fromUtf8("Põhivara nimi"), QStringLiteral("Pakkimisliin"));
     amblet.boxes().answer(QStringLiteral("OK"));
     fill(*act, QString::fromUtf8("Põhivara grupp"), QStringLiteral("MASINAD"));
+    amblet.boxes().answer(QStringLiteral("OK"));
+    fill(*act, QStringLiteral("Leping"), QString::number(contract));
     fill(*act, QStringLiteral("Akti selgitus"), QStringLiteral("Pakkimisliini soetus"));
     road::click(*act, QStringLiteral("Lisa rida"));
     fill(*act, QStringLiteral("Soetusmaksumus"), QStringLiteral("2400"));
@@ -437,6 +439,9 @@ void bookAssets()
                            "H.PV_ID WHERE P.PV_NIMI = 'Pakkimisliin'")),
         0)
         << amblet.boxes().seenTexts().join('\n').toStdString();
+    EXPECT_EQ(ambletNumber(amblet,
+                  QStringLiteral("SELECT LEPING_ID FROM POHIVARA WHERE PV_NIMI = 'Pakkimisliin'")),
+        contract);
 
     // The laptops written off in mid-January, their depreciation first
     // brought up to that day.
