@@ -388,8 +388,8 @@ void TdmPvAkt::readAfterOpen(db::DataSet &rows)
             { "PROJEKT_ID", QStringLiteral("Projekt") }, { "ALLKONTO_NUMBER", QStringLiteral("AllkontoNr") },
             { "OBJKL_KOOD", QStringLiteral("Obkl") }, { "AMORT_ALATES", QStringLiteral("AmortAlatesKuup") },
             { "DELETED", QStringLiteral("RidaKustutatud") } });
-    db::HideFields(
-        rows, { "PV_AKT_HEAD_ID", "LEPING_ID_A", "PROJEKT_ID_A", "PART_ID", "OSTU_VIIDE", "SOETUSE_LEPING_ID" });
+    db::HideFields(rows,
+        { "PV_AKT_HEAD_ID", "LEPING_ID_A", "PROJEKT_ID_A", "PART_ID", "OSTU_VIIDE", "SOETUSE_LEPING_ID" });
     // Only an acquisition names a new component; the other kinds read its name.
     if (AktiLiik == 1) db::RequireFields(rows, { "PVK_NIMI" });
     for (const char *name : RowDecimals)

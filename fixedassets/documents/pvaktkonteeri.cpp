@@ -162,8 +162,8 @@ QString TdmPvAkt::kohustuslikPuudu(const ContDesc &desc)
             if (!definition->Required) continue;
             if (pais) {
                 if (puudub(*definition))
-                    return _(QStringLiteral("Aktil puudub konteeringuks vajalik väärtus")) + QStringLiteral(" \"")
-                        + nimi(*definition) + QLatin1Char('"');
+                    return _(QStringLiteral("Aktil puudub konteeringuks vajalik väärtus"))
+                        + QStringLiteral(" \"") + nimi(*definition) + QLatin1Char('"');
                 continue;
             }
             db::DataSet &rows = quPvAktiRead;

@@ -217,7 +217,8 @@ void writeOff(TdmTolvarMainData &dm, TdmPohiVarad &pv, TdmOtsija &otsija, const 
                 false, TPvAmortValik::Komponent, true, said, QString::number(k), kWriteOff);
         if (computed) run.KustutaAmortAktid(said);
         check(computed && said.isEmpty(), boxes,
-            QStringLiteral("depreciation of %1 up to its write-off %2").arg(QString::fromUtf8(kWrittenOff), said));
+            QStringLiteral("depreciation of %1 up to its write-off %2")
+                .arg(QString::fromUtf8(kWrittenOff), said));
     }
     TdmPvAkt akt(dm, pv, &otsija);
     akt.AktiLiik = 3;

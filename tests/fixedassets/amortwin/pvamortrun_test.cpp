@@ -433,7 +433,8 @@ TEST_F(PvAmortRun, NoRunChangesTheDepreciationUpToAWriteOff)
     const QStringList written = kanded(16);
     EXPECT_EQ(written,
         (QStringList { QStringLiteral("2026-03-31 %1 %1 %1").arg(cents(200.0 * 15 / 31), 0, 'f', 2),
-            QStringLiteral("2026-04-30 200.00 200.00 200.00"), QStringLiteral("2026-05-15 96.78 96.78 96.78") }));
+            QStringLiteral("2026-04-30 200.00 200.00 200.00"),
+            QStringLiteral("2026-05-15 96.78 96.78 96.78") }));
     for (const bool koikYle : { false, true }) {
         SCOPED_TRACE(koikYle);
         EXPECT_EQ(run("MAHA", QDate(2026, 7, 31), koikYle), QString());
@@ -452,19 +453,23 @@ TEST_F(PvAmortRun, AWriteOffBeforeStoredDepreciationWaitsForItToBeBroughtBack)
     const QDate day(2026, 5, 15);
     EXPECT_FALSE(writeOff(18, day));
     EXPECT_EQ((*boxes)->texts(),
-        QStringList { QString::fromUtf8("VIGA: Osade komponentide amortisatsioon on arvutatud akti kuupäevast "
-                                        "kaugemale:\n* Komp 18\nArvutage amortisatsioon akti kuupäevani: "
-                                        "alustage mahakandmist uuesti valikuga \"Arvuta amortisatsioon\".") });
+        QStringList {
+            QString::fromUtf8("VIGA: Osade komponentide amortisatsioon on arvutatud akti kuupäevast "
+                              "kaugemale:\n* Komp 18\nArvutage amortisatsioon akti kuupäevani: "
+                              "alustage mahakandmist uuesti valikuga \"Arvuta amortisatsioon\".") });
     (*boxes)->clearShown();
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM PV_AKT_HEAD WHERE PV_ID = 18 AND PV_AKTI_LIIK = 3")), 0);
+    EXPECT_EQ(
+        count(QStringLiteral("SELECT COUNT(*) FROM PV_AKT_HEAD WHERE PV_ID = 18 AND PV_AKTI_LIIK = 3")), 0);
 
     bringUpTo(18, day);
     ASSERT_TRUE(writeOff(18, day)) << (*boxes)->texts().join('\n').toStdString();
-    EXPECT_EQ(paevad(18), (QStringList { QStringLiteral("31.03"), QStringLiteral("30.04"), QStringLiteral("15.05") }));
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM KANDE_HEAD K JOIN KANDE_READ R ON R.HEAD_ID = K.HEAD_ID "
-                                   "WHERE K.STATE = 0 AND K.PARITOLU = 71 AND K.KANDE_KUUP > '2026-05-15' AND "
-                                   "K.KANDE_NR IN (SELECT KH.KANDE_NR FROM KANDE_HEAD KH JOIN PV_AKT_HEAD H ON "
-                                   "H.KANDE_HEAD_ID = KH.HEAD_ID WHERE H.PV_ID = 18)")),
+    EXPECT_EQ(paevad(18),
+        (QStringList { QStringLiteral("31.03"), QStringLiteral("30.04"), QStringLiteral("15.05") }));
+    EXPECT_EQ(
+        count(QStringLiteral("SELECT COUNT(*) FROM KANDE_HEAD K JOIN KANDE_READ R ON R.HEAD_ID = K.HEAD_ID "
+                             "WHERE K.STATE = 0 AND K.PARITOLU = 71 AND K.KANDE_KUUP > '2026-05-15' AND "
+                             "K.KANDE_NR IN (SELECT KH.KANDE_NR FROM KANDE_HEAD KH JOIN PV_AKT_HEAD H ON "
+                             "H.KANDE_HEAD_ID = KH.HEAD_ID WHERE H.PV_ID = 18)")),
         0);
 }
 

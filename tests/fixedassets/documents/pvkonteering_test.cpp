@@ -248,7 +248,8 @@ TEST_F(PvKonteering, APurchaseOwesTheSellerOnItsInvoiceAndEachComponentCostsOnIt
     const QStringList own = subAccounts(assetOf(ownContract));
     EXPECT_EQ(entry(ownContract),
         (QStringList { QStringLiteral("1920/%1 12000.00 0.00").arg(own[0]),
-            QStringLiteral("2010/41 0.00 12000.00 TP-77 L5"), QStringLiteral("1920/%1 3450.55 0.00").arg(own[1]),
+            QStringLiteral("2010/41 0.00 12000.00 TP-77 L5"),
+            QStringLiteral("1920/%1 3450.55 0.00").arg(own[1]),
             QStringLiteral("2010/41 0.00 3450.55 TP-77 L5") }));
     EXPECT_TRUE(shown().isEmpty()) << shown().join('|').toStdString();
 
@@ -260,8 +261,9 @@ TEST_F(PvKonteering, APurchaseOwesTheSellerOnItsInvoiceAndEachComponentCostsOnIt
         rows(QStringLiteral("SELECT KANDE_HEAD_ID FROM PV_AKT_HEAD WHERE PV_AKT_HEAD_ID = %1").arg(without)),
         (QList<QVariantList> { { QVariant() } }));
     EXPECT_EQ(shown(),
-        QStringList { QString::fromUtf8("Viga: Aktil puudub konteeringuks vajalik väärtus \"Hankija (komponendi "
-                                        "või põhivara leping)\" (komponent 'Pink')") });
+        QStringList {
+            QString::fromUtf8("Viga: Aktil puudub konteeringuks vajalik väärtus \"Hankija (komponendi "
+                              "või põhivara leping)\" (komponent 'Pink')") });
 }
 
 // The old register's two machines come over on 01.01.2025 with the

@@ -416,8 +416,8 @@ void bookAssets()
         "INSERT INTO LEPING (LEPING_ID, NIMI, PART_ID, OSTU_VIIDE, SOLMITUD) SELECT NEXT VALUE FOR "
         "LEPING_ID_GEN, 'Pakkimisliini ost', PART_ID, 'NM-2612-07', '2026-12-10' FROM PARTNER WHERE NIMI = "
         "'Narva Metallitööd'"));
-    const int contract
-        = ambletNumber(amblet, QStringLiteral("SELECT LEPING_ID FROM LEPING WHERE NIMI = 'Pakkimisliini ost'"));
+    const int contract = ambletNumber(
+        amblet, QStringLiteral("SELECT LEPING_ID FROM LEPING WHERE NIMI = 'Pakkimisliini ost'"));
     ASSERT_GT(contract, 0);
     amblet.boxes().answer(QStringLiteral("OK")); // the acquisition's transaction kind
     amblet.menu({ QString::fromUtf8("Põhivarad"), QString::fromUtf8("Uue põhivara arvelevõtt") });
@@ -439,8 +439,8 @@ void bookAssets()
                            "H.PV_ID WHERE P.PV_NIMI = 'Pakkimisliin'")),
         0)
         << amblet.boxes().seenTexts().join('\n').toStdString();
-    EXPECT_EQ(ambletNumber(amblet,
-                  QStringLiteral("SELECT LEPING_ID FROM POHIVARA WHERE PV_NIMI = 'Pakkimisliin'")),
+    EXPECT_EQ(
+        ambletNumber(amblet, QStringLiteral("SELECT LEPING_ID FROM POHIVARA WHERE PV_NIMI = 'Pakkimisliin'")),
         contract);
 
     // The laptops written off in mid-January, their depreciation first

@@ -142,7 +142,7 @@ TEST(AmbletRoad, AnAcquisitionOfTwoComponentsIsPostedChangedDeletedRestoredCopie
     EXPECT_EQ(lines(amblet.companyRows(QStringLiteral(
                   "SELECT TRIM(KONTO_NR) || COALESCE('/' || ALLKONTO_NR, ''), COALESCE(D_SUM, 0), "
                   "COALESCE(K_SUM, 0) FROM KANDE_READ WHERE HEAD_ID = %1 ORDER BY REA_ID")
-                                                   .arg(made[0][2].toInt()))),
+                                           .arg(made[0][2].toInt()))),
         (QStringList { QStringLiteral("1920 1200.00 0.00"), payable + QStringLiteral(" 0.00 1200.00"),
             QStringLiteral("1920 300.50 0.00"), payable + QStringLiteral(" 0.00 300.50") }));
     // The saved acquisition hands over to the asset: its window is gone.

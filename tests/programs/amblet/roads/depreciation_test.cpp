@@ -95,11 +95,12 @@ TEST(AmbletRoad, TheMonthsDepreciationMakesPostedActsAndARerunReplacesThem)
         << amblet.boxes().seenTexts().join('\n').toStdString();
     // The demo's only depreciation is that of the terminals it wrote off,
     // brought up to their write-off first; no run touches it again.
-    const int writtenOff = amblet.companyRows(QString::fromUtf8(
-                                                  "SELECT PV_ID FROM POHIVARA WHERE PV_NIMI = 'Kassaterminalid'"))
-                               .value(0)
-                               .value(0)
-                               .toInt();
+    const int writtenOff
+        = amblet
+              .companyRows(QString::fromUtf8("SELECT PV_ID FROM POHIVARA WHERE PV_NIMI = 'Kassaterminalid'"))
+              .value(0)
+              .value(0)
+              .toInt();
     ASSERT_GT(writtenOff, 0);
     const QStringList demoActs = acts(amblet);
     ASSERT_FALSE(demoActs.isEmpty());
