@@ -574,11 +574,10 @@ private:
     {
         // The annex lists the invoices behind the lines the form's main
         // part reads, as the return's window takes them.
-        const TAruMasterRida *linked[4] = {};
-        const char *symbols[] = { "transactions20", "transactions9", "transactionsZeroVat", "inputVatTotal" };
+        KmdRowList linked[4];
         for (const KmdLine &l : lines)
-            for (int i = 0; i < 4; ++i)
-                if (l.symbol == QLatin1String(symbols[i])) linked[i] = l.row;
+            if (const int line = KmdAnnexLineOf(l.symbol); line > 0)
+                linked[line == 5 ? 3 : line - 1] << l.row;
         const KmdAnnexRules rules = KmdAnnexRulesOf(linked[0], linked[1], linked[2], linked[3]);
         const QStringList accounts = subledgerAccounts();
         if (accounts.isEmpty()) return;
