@@ -517,8 +517,33 @@ private:
                     amount ? entriesOf(m_company, uncoded) : QString());
             }
 
+            // The VAT charged, and what of it is payable or refundable after
+            // the input VAT.
+            const auto lineCents = [&lines](const char *symbol) {
+                for (const KmdLine &l : lines)
+                    if (l.symbol == QString::fromUtf8(symbol)) return std::llround(l.value * 100);
+                return qint64(0);
+            };
             for (const KmdLine &l : lines) {
                 const qint64 line = std::llround(l.value * 100);
+                if (l.symbol == QLatin1String("4")) {
+                    const qint64 charged = cents(rows(m_company,
+                        QStringLiteral("SELECT COALESCE(SUM(COALESCE(R.K_SUM, 0) - COALESCE(R.D_SUM, 0)), 0) "
+                                       "%1 AND %2 AND %3 AND %4")
+                            .arg(QLatin1String(kValidRows), output, period, turnover))
+                                                     .value(0)
+                                                     .value(0));
+                    add(QStringLiteral("VAT return line = VAT accounts"),
+                        QStringLiteral("%1 %2").arg(l.symbol, month), line, charged);
+                    continue;
+                }
+                if (l.symbol == QLatin1String("12") || l.symbol == QLatin1String("13")) {
+                    const qint64 due = lineCents("4") - lineCents("inputVatTotal");
+                    add(QStringLiteral("VAT return line = VAT accounts"),
+                        QStringLiteral("%1 %2").arg(l.symbol, month), line,
+                        std::max<qint64>(l.symbol == QLatin1String("12") ? due : -due, 0));
+                    continue;
+                }
                 if (l.symbol == QLatin1String("inputVatTotal")) {
                     const qint64 booked = cents(rows(m_company,
                         QStringLiteral("SELECT %1 %2 AND %3 AND %4 AND %5")
