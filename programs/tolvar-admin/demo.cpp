@@ -2415,6 +2415,11 @@ void fillDemoKoondArved(db::Transaction &t)
         return storeDemoScreenForm(t, salesForm, name, [&](LDokForm &form) {
             form.MuudabLadu = movesStock;
             form.TahabLaekumist = wantsPayment;
+            // A delivery note is paid by its invoice: only that gets a
+            // reference number.
+            if (!wantsPayment)
+                if (TFormControlDesc *reference = form.FindControl(QStringLiteral("VIITENUMBER")))
+                    reference->CalcFormula.clear();
         });
     };
     const int noteForm = storeForm(QStringLiteral("Saateleht"), true, false);
