@@ -477,9 +477,15 @@ private:
                 continue;
             }
             QString inputFilter, salesFilter;
+            // The VAT charged and what is payable or refundable read the tax,
+            // not the turnover.
+            const QStringList taxLines = { QStringLiteral("4"), QString::fromUtf8("4¹"), QStringLiteral("12"),
+                QStringLiteral("13") };
             for (const KmdLine &l : lines) {
                 if (l.symbol == QLatin1String("inputVatTotal"))
                     inputFilter = l.accounts;
+                else if (taxLines.contains(l.symbol))
+                    continue;
                 else if (!salesFilter.contains(l.accounts))
                     salesFilter += (salesFilter.isEmpty() ? QString() : QStringLiteral(";")) + l.accounts;
             }

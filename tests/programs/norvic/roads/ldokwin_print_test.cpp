@@ -21,6 +21,7 @@
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
 #include "platform/report/report.h"
+#include "platform/rtl/scopeguard.h"
 
 #include <QAction>
 #include <QBuffer>
@@ -427,8 +428,20 @@ TEST(NorvicRoad, ATypedSalePrintsItsDiscountAndItsReferenceNumberAndTheEInvoiceC
 
     SetEInvoiceSchemaPath(
         testsupport::sourceDir() + QStringLiteral("/common/einvoice/schema/e-invoice_ver1.2.xsd"));
-    TUTF8IniFile(dmTolvarMainData->GetCompanyIniFileName())
-        .WriteString(IniSectionPreferences, IniKeyFirmadokKataloog, folder.path());
+    // The e-invoice goes under the company's documents folder, which the
+    // later tests of the same company find as it was.
+    const QString ini = dmTolvarMainData->GetCompanyIniFileName();
+    const QString none = QStringLiteral("\x01");
+    const QString kept = TUTF8IniFile(ini).ReadString(IniSectionPreferences, IniKeyFirmadokKataloog, none);
+    const auto restore = rtl::onScopeExit([&] {
+        SetEInvoiceSchemaPath(QString());
+        TUTF8IniFile file(ini);
+        if (kept == none)
+            file.DeleteKey(IniSectionPreferences, IniKeyFirmadokKataloog);
+        else
+            file.WriteString(IniSectionPreferences, IniKeyFirmadokKataloog, kept);
+    });
+    TUTF8IniFile(ini).WriteString(IniSectionPreferences, IniKeyFirmadokKataloog, folder.path());
     db::Transaction t(&dmTolvarMainData->dbFirma);
     t.StartTransaction();
     db::Query list(&dmTolvarMainData->dbFirma, &t);
