@@ -420,6 +420,15 @@ TEST(RastelRoad, TheVatReturnsAnnexListsTheInvoicesBehindItsLinesWithTheirNumber
     EXPECT_NEAR(all.mainPart.at(QStringLiteral("1")), line1, 0.005);
     EXPECT_NEAR(all.mainPart.at(QStringLiteral("2")), line2, 0.005);
     EXPECT_NEAR(all.mainPart.at(QStringLiteral("5")), line5, 0.005);
+    // The window shows the VAT due and what of it is payable or refundable,
+    // lines the file has no element for.
+    for (const char *line : { "4", "12", "13" })
+        ASSERT_EQ(all.mainPart.count(QLatin1String(line)), 1u) << line;
+    const double due = all.mainPart.at(QStringLiteral("4")) - line5;
+    EXPECT_GT(all.mainPart.at(QStringLiteral("4")), 0);
+    EXPECT_NEAR(all.mainPart.at(QStringLiteral("12")), std::max(due, 0.0), 0.005);
+    EXPECT_NEAR(all.mainPart.at(QStringLiteral("13")), std::max(-due, 0.0), 0.005);
+    EXPECT_FALSE(all.xml.contains("<12>")) << all.xml.constData();
     // The file says what the window shows.
     QList<AnnexLine> written = fileLines(all.xml, QStringLiteral("saleLine"));
     std::sort(written.begin(), written.end());
