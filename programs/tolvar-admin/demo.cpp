@@ -1260,6 +1260,28 @@ QList<DemoEntry> demoEntries()
         { QDate(2026, 10, 23), bankDocument++, partnerFullName(partners[13]), QStringLiteral("Kontoritarbed"),
             { { "6000", 80, 0, "Paber ja kaustad" }, { "1020", 0, 80, "Pangast välja" } },
             { { "6000", 85.5, 0, "Paber ja kaustad" }, { "1020", 0, 85.5, "Pangast välja" } } });
+    // In each declaration month a printer bought at the shop and paid by
+    // card from the bank account at once, with no payable: its input VAT is
+    // claimed like any other, and its invoice is in the VAT return's annex.
+    for (int i = 0; i < partners.size(); ++i) {
+        if (qstrcmp(partners[i].name, "Kontoritarbed") != 0) continue;
+        for (const QDate &month : demoDeclarationMonths(QDate::currentDate())) {
+            QDate day(month.year(), month.month(), 17);
+            while (day.dayOfWeek() > 5)
+                day = day.addDays(-1);
+            const qint64 net = 64000;
+            const int percent = standardVatPercent(day);
+            const QString code = QString::number(percent);
+            const QString number = QStringLiteral("KO-K%1").arg(day.toString(QStringLiteral("yyMMdd")));
+            entries.append({ day, bankDocument++, partnerFullName(partners[i]),
+                QStringLiteral("Ostuarve nr ") + number + QStringLiteral(", tasutud kaardiga"),
+                { { "6000", euros(net), 0, "Printer", 0, {}, {}, code },
+                    { "1560", euros(vatOf(net, percent)), 0,
+                        QStringLiteral("Sisendkäibemaks %1%").arg(percent), 0, {}, {}, code },
+                    { "1020", 0, euros(net + vatOf(net, percent)), "Pangast välja" } },
+                {}, number });
+        }
+    }
     entries << payrollEntries() << noteEntries();
     std::stable_sort(entries.begin(), entries.end(),
         [](const DemoEntry &a, const DemoEntry &b) { return a.date < b.date; });
@@ -2258,6 +2280,11 @@ void fillDemoKoondArved(db::Transaction &t)
         return storeDemoScreenForm(t, salesForm, name, [&](LDokForm &form) {
             form.MuudabLadu = movesStock;
             form.TahabLaekumist = wantsPayment;
+            // A delivery note is paid by its invoice: only that gets a
+            // reference number.
+            if (!wantsPayment)
+                if (TFormControlDesc *reference = form.FindControl(QStringLiteral("VIITENUMBER")))
+                    reference->CalcFormula.clear();
         });
     };
     const int noteForm = storeForm(QStringLiteral("Saateleht"), true, false);
