@@ -25,21 +25,18 @@ using namespace statementrows;
 // Every line of the tax board's form, in its order: the period's turnover
 // of the sales accounts by VAT code, the VAT charged on it as booked on the
 // output VAT account, the input VAT claimed, and what is payable or
-// refundable of the two. Each rate has its own line; the standard chart's
-// codes count at the rate they carry (its "20-ee" is the standard rate of
-// its time, 24%). Of the 0% turnover the supplies to other member states
+// refundable of the two. The standard rates of their time (24%, 22% and
+// 20%, and the standard chart's "20-ee") stay on line 1, the one standard
+// line the file has an element for, so that no standard-rate sale is left
+// out of a filed return; the reduced rates have a line each. Of the 0% turnover the supplies to other member states
 // and the exports are read apart. The demo's books have no imports, cars,
 // acquisitions from abroad, exempt or special supplies or corrections: those
 // lines are 0 until a company's own statement reads its accounts for them.
 // The INF annex lists the invoices these rows sum.
 const StatementRow kKmdStatement[] = {
     { 1, "", nullptr, "'<#PER_ALG#> - <#PER_LOPP#>", nullptr, TitleRow | Bold },
-    { 10, "24% määraga maksustatavad toimingud ja tehingud", "4000..4999", "KPerBPK-DPerBPK", nullptr, 0,
-        "24;20-ee" },
-    { 11, "20% määraga maksustatavad toimingud ja tehingud", "4000..4999", "KPerBPK-DPerBPK", nullptr, 0,
-        "20" },
-    { 12, "22% määraga maksustatavad toimingud ja tehingud", "4000..4999", "KPerBPK-DPerBPK", nullptr, 0,
-        "22" },
+    { 10, "24%, 22% ja 20% määraga maksustatavad toimingud ja tehingud", "4000..4999", "KPerBPK-DPerBPK",
+        nullptr, 0, "24;22;20;20-ee" },
     { 20, "9% määraga maksustatavad toimingud ja tehingud", "4000..4999", "KPerBPK-DPerBPK", nullptr, 0,
         "9;9-ee" },
     { 21, "5% määraga maksustatavad toimingud ja tehingud", "4000..4999", "KPerBPK-DPerBPK", nullptr, 0,
@@ -98,9 +95,7 @@ const struct {
     int row;
     const char *text;
 } kKmdLines[] = {
-    { "transactions20", 10, "24% määraga maksustatavad toimingud ja tehingud" },
-    { "1¹", 11, "20% määraga maksustatavad toimingud ja tehingud" },
-    { "1²", 12, "22% määraga maksustatavad toimingud ja tehingud" },
+    { "transactions20", 10, "24%, 22% ja 20% määraga maksustatavad toimingud ja tehingud" },
     { "transactions9", 20, "9% määraga maksustatavad toimingud ja tehingud" },
     { "2¹", 21, "5% määraga maksustatavad toimingud ja tehingud" },
     { "2²", 22, "13% määraga maksustatavad toimingud ja tehingud" },

@@ -192,8 +192,9 @@ TEST(RastelRoad, EachMonthsVatReturnReadsEveryRowOnTheVatAccountsByItsCode)
         for (const auto &[entry, vat] : outputVat)
             EXPECT_TRUE(vat == 0 || annexed.count(entry))
                 << "entry " << entry << " books VAT beside the return";
-        // Each standard and each reduced rate has its own line of the form.
-        EXPECT_EQ(line("transactions20") + line("1¹") + line("1²"), standard);
+        // The standard rates of their time share line 1, the file's one
+        // standard element; each reduced rate has a line of its own.
+        EXPECT_EQ(line("transactions20"), standard);
         EXPECT_EQ(line("transactions9") + line("2¹") + line("2²"), reduced);
         // Line 4 is the VAT charged as the books hold it; 12 and 13 what is
         // payable or refundable after the input VAT.
