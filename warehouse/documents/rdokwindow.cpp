@@ -216,13 +216,16 @@ void TfmRDokMDI::build()
     auto *partner = rdokwRow(pnPartner);
     lbPartner = rdokwLabel(pnPartner, "lbPartner", QStringLiteral("Partner:"));
     dbedPartID = edit(pnPartner, "dbedPartID", "PART_ID", 70);
+    // The partner by the code the user typed, never by the internal key;
+    // its name stands beside it.
+    dbedPartID->ShownText = [this](const db::Field &field, bool display) {
+        return FDesktop ? FDesktop->PartnerCodeText(field, display) : field.Text(display);
+    };
     buddy(partner, lbPartner, dbedPartID);
     btOtsiPartner = rdokwButton(pnPartner, "btOtsiPartner");
     partner->addWidget(btOtsiPartner);
     dblbPartNimi = text(pnPartner, "dblbPartNimi", "PART_NIMI", 200);
     partner->addWidget(dblbPartNimi, 1);
-    dblbPartKood = text(pnPartner, "dblbPartKood", "PART_KOOD", 60);
-    partner->addWidget(dblbPartKood);
 
     pnMeieKassa = panel("pnMeieKassa");
     auto *source = rdokwRow(pnMeieKassa);
