@@ -41,7 +41,11 @@ protected:
         // places the caret, and a data-aware edit shows its edit text. A
         // click into the field once it has the focus places the caret.
         QMetaObject::invokeMethod(
-            edit, [edit] { if (edit->hasFocus()) edit->selectAll(); }, Qt::QueuedConnection);
+            edit,
+            [edit] {
+                if (edit->hasFocus()) edit->selectAll();
+            },
+            Qt::QueuedConnection);
         return false;
     }
 };

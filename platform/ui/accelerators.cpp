@@ -145,6 +145,7 @@ QWidget *byPlace(const QLabel &label)
 
 bool marksKey(const QLabel &label)
 {
+    if (label.property(ValueLabelProperty).toBool()) return false;
     if (label.textFormat() == Qt::RichText
         || (label.textFormat() == Qt::AutoText && Qt::mightBeRichText(label.text())))
         return false;

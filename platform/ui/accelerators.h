@@ -25,6 +25,11 @@ int acceleratorKey(const QString &caption);
 // there is none.
 QWidget *labelledControl(const QLabel &label);
 
+// A label that shows a value (a name read from the books, "A&B OÜ") rather
+// than a caption carries this property set true: its "&" is the value's own
+// character, and the label is never bound.
+inline constexpr char ValueLabelProperty[] = "tolvarShowsValue";
+
 // Binds each label of the widget (and of its children) whose caption marks
 // a key and that names no control yet to the control it names, so that the
 // mark shows underlined and Alt with the key puts the focus there.

@@ -114,8 +114,8 @@ protected:
         // A new document's first row is typed at once, as every later one:
         // the key starts the row and goes into the cell where it begins.
         if (state() != EditingState && model()->rowCount() == 0
-            && !(mods & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) && !event->text().isEmpty()
-            && event->text().at(0).isPrint()) {
+            && !(mods & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+            && !event->text().isEmpty() && event->text().at(0).isPrint()) {
             bool added = false;
             try {
                 added = m_addRow();

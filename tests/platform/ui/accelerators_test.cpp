@@ -100,11 +100,15 @@ TEST(Accelerators, ALabelIsBoundToTheControlItNames)
     auto *ownEdit = new QLineEdit;
     auto *other = new QLineEdit;
     own->setBuddy(other);
+    auto *value = new QLabel(QStringLiteral("A&B OÜ"));
+    value->setProperty(ui::ValueLabelProperty, true);
     auto *plain = new QLabel(QStringLiteral("Summa:"));
     auto *ownLine = new QHBoxLayout;
     ownLine->addWidget(own);
     ownLine->addWidget(ownEdit);
     ownLine->addWidget(other);
+    ownLine->addWidget(value);
+    ownLine->addWidget(new QLineEdit);
     ownLine->addWidget(plain);
     ownLine->addWidget(new QLineEdit);
     rows->addLayout(ownLine);
@@ -118,6 +122,7 @@ TEST(Accelerators, ALabelIsBoundToTheControlItNames)
     EXPECT_EQ(alone->buddy(), nullptr) << "nothing to its right or below it";
     EXPECT_EQ(own->buddy(), other);
     EXPECT_EQ(plain->buddy(), nullptr);
+    EXPECT_EQ(value->buddy(), nullptr) << "a value's own character is no mark";
 }
 
 // A program's frame with its menu bar and one MDI window in it that marks
@@ -206,9 +211,8 @@ TEST(Accelerators, AQuestionGivesTheFocusBackWhereTheUserTyped)
             for (QAbstractButton *button : box->buttons())
                 if (button->text().remove(QLatin1Char('&')) == QStringLiteral("Jah")) button->click();
     });
-    QObject::connect(p.save, &QPushButton::clicked, [&] {
-        EXPECT_EQ(ui::AskYesNo(QStringLiteral("Kas salvestame?")), true);
-    });
+    QObject::connect(p.save, &QPushButton::clicked,
+        [&] { EXPECT_EQ(ui::AskYesNo(QStringLiteral("Kas salvestame?")), true); });
     p.save->setEnabled(true);
     p.alt(Qt::Key_S);
     EXPECT_EQ(p.saved, 1);

@@ -2,6 +2,7 @@
 
 #include "platform/report/preview.h"
 #include "platform/report/report.h"
+#include "platform/ui/accelerators.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -184,18 +185,19 @@ TEST(SurfaceCheck, AnAcceleratorMarkIsAnUnderlinedKeyNeverACharacterOnScreen)
         const char *label;
         bool bound;
         bool fault;
+        bool value = false;
     } cases[] = {
-        { "&Filter:", false, true },
-        { "&Filter:", true, false },
-        { "Kokku &valuutad:", false, true },
+        { "&Filter:", false, true }, { "&Filter:", true, false }, { "Kokku &valuutad:", false, true },
         { "Müük && ost:", false, true }, // shown with both marks
         { "Müük && ost:", true, false }, // shown as one "&"
         { "Smith & Co", false, false }, // a value with its own character
+        { "A&B OÜ", false, false, true }, // a name read from the books
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.label) + (c.bound ? " bound" : " unbound"));
         GoodDialog dialog;
         dialog.label->setText(QString::fromUtf8(c.label));
+        dialog.label->setProperty(ui::ValueLabelProperty, c.value);
         if (c.bound) dialog.label->setBuddy(dialog.edit);
         const QStringList faults = faultsOf(dialog);
         EXPECT_EQ(hasFault(faults, QStringLiteral("on screen")), c.fault) << faults.join('|').toStdString();

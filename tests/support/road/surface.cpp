@@ -2,6 +2,7 @@
 
 #include "platform/report/preview.h"
 #include "platform/report/report.h"
+#include "platform/ui/accelerators.h"
 #include "tests/support/reporttexts.h"
 #include "tests/support/testsupport.h"
 
@@ -430,7 +431,8 @@ private:
             if (!shown(w)) continue;
             if (auto *label = qobject_cast<QLabel *>(w)) {
                 english(w, label->text(), QStringLiteral("the label"));
-                if (!label->buddy() && !shownMark(label->text()).isEmpty())
+                if (!label->buddy() && !label->property(ui::ValueLabelProperty).toBool()
+                    && !shownMark(label->text()).isEmpty())
                     fault(w,
                         QStringLiteral("the label \"%1\" shows \"%2\" on screen: it is bound to no control")
                             .arg(label->text(), shownMark(label->text())));

@@ -46,8 +46,8 @@ TEST(NorvicRoad, APartnerTypedByCodeShowsItsCodeAndNameInTheDocumentWindows)
 {
     road::Norvic norvic;
     norvic.start(QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("DEMO1"));
-    const auto partner = norvic.companyRows(
-        QStringLiteral("SELECT PART_ID, FULL_NAME FROM PARTNER WHERE KOOD = '1002'"));
+    const auto partner
+        = norvic.companyRows(QStringLiteral("SELECT PART_ID, FULL_NAME FROM PARTNER WHERE KOOD = '1002'"));
     ASSERT_EQ(partner.size(), 1);
     const QString name = partner[0][1].toString().trimmed();
     // The demo's keys are not its codes, or the road could not tell them apart.

@@ -305,11 +305,12 @@ TEST(RastelRoad, AltSSavesTheEntryAndAfterTheUnbalancedQuestionTheTypingStaysInT
     rastel.boxes().answer(QStringLiteral("Ei"));
     road::press(Qt::Key_S, Qt::AltModifier);
     EXPECT_EQ(rastel.boxes().pending(), 0);
-    const auto rows = rastel.companyRows(QStringLiteral(
-        "SELECT SUM(R.D_SUM), SUM(R.K_SUM) FROM KANDE_READ R JOIN KANDE_HEAD H ON H.HEAD_ID = "
-        "R.HEAD_ID WHERE H.STATE = 0 AND H.KANDE_SELGITUS = 'Klaviatuuriga kanne'"));
+    const auto rows = rastel.companyRows(
+        QStringLiteral("SELECT SUM(R.D_SUM), SUM(R.K_SUM) FROM KANDE_READ R JOIN KANDE_HEAD H ON H.HEAD_ID = "
+                       "R.HEAD_ID WHERE H.STATE = 0 AND H.KANDE_SELGITUS = 'Klaviatuuriga kanne'"));
     ASSERT_EQ(rows.size(), 1);
-    EXPECT_DOUBLE_EQ(rows[0][0].toDouble(), 100.0) << rastel.boxes().seenTexts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_DOUBLE_EQ(rows[0][0].toDouble(), 100.0)
+        << rastel.boxes().seenTexts().join(QLatin1Char('\n')).toStdString();
     EXPECT_DOUBLE_EQ(rows[0][1].toDouble(), 100.0);
 }
 
