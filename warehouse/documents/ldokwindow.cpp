@@ -490,15 +490,15 @@ void TfmLDokMDI::buildHead(QWidget *body)
     pnPartner = panel("pnPartner");
     auto *partner = rowLayout(pnPartner);
     dbedPartID = edit(pnPartner, "dbedPartID", "PART_ID", 80);
-    // The partner by the code the user typed, never by the internal key;
-    // its name stands beside it.
+    // The partner by the code the user typed, never by the internal key.
     dbedPartID->ShownText = [this](const db::Field &field, bool display) {
         return FDesktop ? FDesktop->PartnerCodeText(field, display) : field.Text(display);
     };
     btOtsiPartner = makeButton(pnPartner, "btOtsiPartner");
     dblbPartNimi = text(pnPartner, "dblbPartNimi", "PART_NIMI", 260);
+    auto *partCode = text(pnPartner, "dblbPartKood", "PART_KOOD", 70);
     group(partner, "PART_ID", makeLabel(pnPartner, "lbPartner", QStringLiteral("Partner:")), dbedPartID,
-        btOtsiPartner);
+        btOtsiPartner, partCode);
     partner->insertWidget(partner->count(), dblbPartNimi);
     group(partner, "SOODUSTUS", makeLabel(pnPartner, "lbSoodustus", QStringLiteral("Soodustus:")),
         edit(pnPartner, "dbedSoodustus", "SOODUSTUS", 50));

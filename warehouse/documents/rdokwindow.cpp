@@ -216,8 +216,7 @@ void TfmRDokMDI::build()
     auto *partner = rdokwRow(pnPartner);
     lbPartner = rdokwLabel(pnPartner, "lbPartner", QStringLiteral("Partner:"));
     dbedPartID = edit(pnPartner, "dbedPartID", "PART_ID", 70);
-    // The partner by the code the user typed, never by the internal key;
-    // its name stands beside it.
+    // The partner by the code the user typed, never by the internal key.
     dbedPartID->ShownText = [this](const db::Field &field, bool display) {
         return FDesktop ? FDesktop->PartnerCodeText(field, display) : field.Text(display);
     };
@@ -226,6 +225,8 @@ void TfmRDokMDI::build()
     partner->addWidget(btOtsiPartner);
     dblbPartNimi = text(pnPartner, "dblbPartNimi", "PART_NIMI", 200);
     partner->addWidget(dblbPartNimi, 1);
+    dblbPartKood = text(pnPartner, "dblbPartKood", "PART_KOOD", 60);
+    partner->addWidget(dblbPartKood);
 
     pnMeieKassa = panel("pnMeieKassa");
     auto *source = rdokwRow(pnMeieKassa);

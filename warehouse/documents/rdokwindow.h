@@ -87,8 +87,9 @@ public:
     QLabel *lbDokNr = nullptr, *lbDokKuup = nullptr, *lbMaksustamisKuup = nullptr, *lbPartner = nullptr,
            *lbLahteKassa = nullptr, *lbSihtKassa = nullptr, *lbSumma = nullptr, *lbValuuta = nullptr,
            *lbSelgitus = nullptr, *lbViiteNumber = nullptr, *lbKrediteeritud = nullptr;
-    TDBText *dblbDokNr = nullptr, *dblbPartNimi = nullptr, *dblbLahteKassaNimi = nullptr,
-            *dblbSihtKassaNimi = nullptr, *dblbValNimi = nullptr, *dblbKrediteeritud = nullptr;
+    TDBText *dblbDokNr = nullptr, *dblbPartNimi = nullptr, *dblbPartKood = nullptr,
+            *dblbLahteKassaNimi = nullptr, *dblbSihtKassaNimi = nullptr, *dblbValNimi = nullptr,
+            *dblbKrediteeritud = nullptr;
     TDBEdit *dbedDokKuup = nullptr, *dbedMaksustamisKuup = nullptr, *dbedPartID = nullptr,
             *dbedLahteKassaID = nullptr, *dedSihtKassaID = nullptr, *dbedSumma = nullptr,
             *dbedValuuta = nullptr, *dbedSelgitus = nullptr, *dbedViiteNumber = nullptr;
