@@ -7,6 +7,7 @@
 #include "common/shell/errortexts.h"
 #include "common/shell/mailer.h"
 #include "common/shell/smallwindows.h"
+#include "platform/ui/accelerators.h"
 #include "platform/ui/estoniantexts.h"
 #include "platform/ui/quitsignals.h"
 #include "platform/ui/textlines.h"
@@ -25,6 +26,7 @@ bool BeginProgramStart(const QString &title)
     // from the first box on, and Qt's own buttons, choosers and menus too.
     InstallErrorTexts();
     ui::InstallEstonianTexts(*QCoreApplication::instance());
+    ui::KeepWindowAcceleratorsOwn(*QCoreApplication::instance());
     ui::KeepMarksWithinTextLines();
     ui::setApplicationTitle(title);
     SetVersionHistoryShower(&ShowVersionHistory);

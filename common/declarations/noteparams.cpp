@@ -78,6 +78,7 @@ void TfmTytarSidusAruParams::build(const QString &caption)
         end = named(new TEditBtn(this), endName);
         label->setBuddy(start);
         for (TEditBtn *edit : { start, end }) {
+            SelectTextOnEntry(edit);
             connect(edit, &QLineEdit::editingFinished, this,
                 [this, edit] { reportfilters::Guarded([&] { edPerAlgExit(edit); }); });
             edit->OnBtnClick

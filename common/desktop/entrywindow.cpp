@@ -1289,8 +1289,16 @@ bool TfmKanne::SobibClick()
     if (!FModule) return false;
     TMyHourGlass hourglass;
     collectEdits();
+    // Posting reads the rows anew, and the grid would begin their row again
+    // at its first column; an entry that stays to be mended is mended in the
+    // cell the user left.
+    const int column = grRead->currentIndex().column();
     FModule->AssertPeriodOpen();
     const int result = FModule->PostKanne(true);
+    if (result != 0 && column >= 0 && !grRead->isColumnHidden(column)) {
+        const QModelIndex now = grRead->currentIndex();
+        if (now.isValid() && now.column() != column) grRead->setCurrentIndex(now.siblingAtColumn(column));
+    }
     reportPostResult(result);
     if (result == 0) NotifyLinkedWindows(2);
     UpdateButtons();

@@ -117,10 +117,13 @@ void TfmEArveImpList::build()
 {
     auto *filterRow = static_cast<QHBoxLayout *>(panFilter->layout());
     int at = 0;
-    filterRow->insertWidget(at++, new QLabel(_(QStringLiteral("&Filter:")), panFilter));
+    auto *filterLabel = new QLabel(_(QStringLiteral("&Filter:")), panFilter);
+    filterRow->insertWidget(at++, filterLabel);
     auto dateEdit = [&](const char *name, const QString &label, const QString &hint) {
         filterRow->insertWidget(at++, new QLabel(label, panFilter));
         auto *edit = new QLineEdit(panFilter);
+        // The row's caption takes the user to its first condition.
+        if (!filterLabel->buddy()) filterLabel->setBuddy(edit);
         edit->setObjectName(QLatin1String(name));
         edit->setToolTip(hint);
         edit->setMaximumWidth(150);

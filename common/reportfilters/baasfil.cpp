@@ -8,6 +8,7 @@
 #include "common/reportfilters/filterhelpers.h"
 #include "common/shell/conversions.h"
 #include "common/shell/datasetfun.h"
+#include "common/shell/dateinput.h"
 #include "common/shell/datekeywords.h"
 #include "common/shell/helperfun.h"
 #include "common/shell/language.h"
@@ -423,8 +424,16 @@ void TfmBaasFil::ArrangeMainRows(const QList<QWidget *> &leading)
     }
 }
 
+void TfmBaasFil::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!focusWidget() && edP_KUUP_ALG && edP_KUUP_ALG->isVisibleTo(this) && edP_KUUP_ALG->isEnabled())
+        edP_KUUP_ALG->setFocus(Qt::OtherFocusReason);
+}
+
 void TfmBaasFil::BindDateEdit(TEditBtn *edit)
 {
+    SelectTextOnEntry(edit);
     connect(
         edit, &QLineEdit::editingFinished, this, [this, edit] { Guarded([&] { edP_KUUP_ALGExit(edit); }); });
     edit->OnBtnClick = [this](QObject *sender) { Guarded([&] { edP_KUUP_ALGBtnClick(sender); }); };

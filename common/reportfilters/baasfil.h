@@ -196,6 +196,10 @@ public:
     void accept() override; // Enter: as OK
 
 protected:
+    // The conditions open ready to be typed, at their period's start when
+    // nothing else has the focus.
+    void showEvent(QShowEvent *event) override;
+
     struct DeferInit {
     };
     // Builds the form without asking the options: for the constructors of

@@ -9,6 +9,7 @@
 #include "platform/rtl/formatsettings.h"
 #include "platform/ui/uiservice.h"
 
+#include <QFocusEvent>
 #include <QFontMetrics>
 #include <QLineEdit>
 #include <QRegularExpression>
@@ -22,6 +23,32 @@ QString notADateText(const QString &text)
 {
     return FillMessage(_(QStringLiteral("%s ei ole sobiv kuupäev")), text);
 }
+
+// One watcher for every date field: what it does is the same for each.
+class EntrySelector : public QObject
+{
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::FocusIn) return false;
+        auto *edit = qobject_cast<QLineEdit *>(watched);
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        // A popup closing (a menu of relative dates) hands the focus back
+        // with the text it chose.
+        if (!edit || reason == Qt::PopupFocusReason) return false;
+        edit->selectAll();
+        // Again after the edit's own handling: the click that gave the focus
+        // places the caret, and a data-aware edit shows its edit text. A
+        // click into the field once it has the focus places the caret.
+        QMetaObject::invokeMethod(
+            edit,
+            [edit] {
+                if (edit->hasFocus()) edit->selectAll();
+            },
+            Qt::QueuedConnection);
+        return false;
+    }
+};
 
 BoundFieldResolver &boundFieldResolver()
 {
@@ -159,6 +186,12 @@ int DateEditWidth(const QLineEdit &edit, bool withTime)
 void FitDateEdit(QLineEdit *edit, bool withTime)
 {
     FitEditTo(edit, dateSample(withTime));
+}
+
+void SelectTextOnEntry(QLineEdit *edit)
+{
+    static EntrySelector selector;
+    if (edit) edit->installEventFilter(&selector);
 }
 
 QString DateTimeKindName(int kind)

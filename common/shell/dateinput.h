@@ -67,6 +67,12 @@ void FitEditTo(QLineEdit *edit, const QString &sample);
 int DateEditWidth(const QLineEdit &edit, bool withTime = false);
 void FitDateEdit(QLineEdit *edit, bool withTime = false);
 
+// A date field entered, by a click, the keyboard or with its dialog, has its
+// text selected, so that a date typed replaces the one it kept (a report's
+// last dates) instead of running on from its end; a click into the field
+// that has the focus already places the caret.
+void SelectTextOnEntry(QLineEdit *edit);
+
 // --- filter edits -----------------------------------------------------------
 
 // Puts a value chosen in a finder into the edit in place of its selection

@@ -2,6 +2,7 @@
 
 #include "platform/db/dataset.h"
 #include "platform/db/field.h"
+#include "platform/ui/accelerators.h"
 #include "platform/ui/uiservice.h"
 
 #include <QButtonGroup>
@@ -273,6 +274,7 @@ void TDBWordBox::chosen(int index)
 TDBText::TDBText(QWidget *parent)
     : QLabel(parent)
 {
+    setProperty(ui::ValueLabelProperty, true);
 }
 
 void TDBText::showField()

@@ -394,7 +394,8 @@ void TDBEdit::dataChange()
         // The edit text while the user may type into it, the display text
         // (formatted amounts, texts a handler shows in place of an empty
         // value) otherwise.
-        const QString text = f->Text(!(hasFocus() && m_link.CanModify()));
+        const bool display = !(hasFocus() && m_link.CanModify());
+        const QString text = ShownText ? ShownText(*f, display) : f->Text(display);
         if (f->DataType() == db::FieldType::String && f->Size() > 0) setMaxLength(f->Size());
         if (this->text() != text) setText(text);
     } else {

@@ -179,6 +179,11 @@ public:
     // Shows the field's value again, dropping what was typed.
     void Reset();
 
+    // What the edit shows of its field, in place of the field's own text: a
+    // key the user knows (a partner's code) for the internal key the field
+    // holds. What is typed still goes to the field's setText.
+    std::function<QString(const db::Field &field, bool display)> ShownText;
+
 protected:
     void keyPressEvent(QKeyEvent *e) override;
     void focusInEvent(QFocusEvent *e) override;

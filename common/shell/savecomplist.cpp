@@ -2,6 +2,7 @@
 
 #include "common/shell/conversions.h"
 #include "common/shell/datasetfun.h"
+#include "common/shell/dateinput.h"
 #include "common/shell/helperfun.h"
 #include "common/shell/inifiles.h"
 #include "platform/db/field.h"
@@ -380,6 +381,9 @@ void TSaveCompList::AddControl(
     info->Key = key.isEmpty() && control ? control->objectName() : key;
     info->Default = defaultValue;
     info->Kind = kind;
+    // The dates a dialog keeps are there to be typed over.
+    if (kind == 1)
+        if (auto *edit = qobject_cast<QLineEdit *>(control)) SelectTextOnEntry(edit);
     info->Role = role;
     info->Group = group;
     m_controls.push_back(std::move(info));

@@ -100,6 +100,7 @@ void TfmKujuAruParams::build()
         end = named(new TEditBtn(this), endName);
         label->setBuddy(start);
         for (TEditBtn *edit : { start, end }) {
+            SelectTextOnEntry(edit);
             connect(edit, &QLineEdit::editingFinished, this,
                 [this, edit] { reportfilters::Guarded([&] { edPerAlgExit(edit); }); });
             edit->OnBtnClick

@@ -180,6 +180,8 @@ TfmIsikuKaardidMdi::TfmIsikuKaardidMdi(QWidget *owner, int readOnly)
               edit->setMinimumWidth(width);
               auto *label = new QLabel(caption, filters);
               label->setBuddy(edit);
+              // The row's caption takes the user to its first condition.
+              if (!lblFilter->buddy()) lblFilter->setBuddy(edit);
               grid->addWidget(label, 0, column);
               grid->addWidget(edit, 0, column + 1);
               AttachFilterEdit(edit);

@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QThread>
@@ -37,6 +38,38 @@ namespace
 {
 
 const char *const resultProperty = "tolvarModalResult";
+
+// Where the user was typing when a box came, and where he goes on after it:
+// a closing box leaves the focus to whatever window the window manager
+// activates next, often at its first field. The widget itself when it is
+// still there, else the nearest of its parents that takes the focus (a
+// grid whose cell editor the question's command closed).
+class FocusReturn
+{
+public:
+    FocusReturn()
+    {
+        for (QWidget *w = QApplication::focusWidget(); w && !w->isWindow(); w = w->parentWidget())
+            m_chain << w;
+    }
+    ~FocusReturn()
+    {
+        for (const QPointer<QWidget> &w : m_chain) {
+            if (!w || !w->isVisible() || !w->isEnabled() || w->focusPolicy() == Qt::NoFocus) continue;
+            if (QApplication::focusWidget() == w) return;
+            if (QApplication::activeModalWidget() && !QApplication::activeModalWidget()->isAncestorOf(w))
+                return;
+            w->activateWindow();
+            w->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
+    FocusReturn(const FocusReturn &) = delete;
+    FocusReturn &operator=(const FocusReturn &) = delete;
+
+private:
+    QList<QPointer<QWidget>> m_chain;
+};
 
 QMessageBox::Icon iconOf(DialogKind kind)
 {
@@ -321,6 +354,7 @@ int QtUiService::messageBox(const MessageRequest &request)
         toStandardError(request.title, request.text);
         return ui::resultOf(effectiveDefault(request.buttons, request.defaultButton));
     }
+    const FocusReturn focus;
     std::unique_ptr<QMessageBox> box = createMessageBox(request, dialogParent());
     box->exec();
     return boxResult(*box);
@@ -356,6 +390,7 @@ std::unique_ptr<QInputDialog> QtUiService::createInputDialog(
 std::optional<QString> QtUiService::input(const InputRequest &request)
 {
     if (!widgetsAvailable()) return std::nullopt;
+    const FocusReturn focus;
     std::unique_ptr<QInputDialog> dialog = createInputDialog(request, dialogParent());
     if (dialog->exec() != QDialog::Accepted) return std::nullopt;
     return dialog->textValue();

@@ -276,4 +276,19 @@ TdmDokKanneDesktop::TSourceDoc TdmDokKanneDesktop::SourceDoc()
     return doc;
 }
 
+QString TdmDokKanneDesktop::PartnerCodeText(const db::Field &partId, bool display)
+{
+    if (partId.IsNull()) return partId.Text(display);
+    const int id = partId.AsInteger();
+    try {
+        if (const auto partner = id >= 1 ? GetPartnerData(id) : nullptr) {
+            const QString code = partner->Values.code.trimmed();
+            if (!code.isEmpty()) return code;
+        }
+    } catch (const db::DbError &) {
+        // A partner the cache cannot read shows as it is kept.
+    }
+    return partId.Text(display);
+}
+
 } // namespace warehouse

@@ -47,6 +47,10 @@ public:
     void LinkEntry(int headId, int kandeNr) override;
     void SetDokResIDs(int resVId, int resLaekId) override;
 
+    // The partner of the head's PART_ID as the user knows it, by its code;
+    // the field's own text when the partner has no code or is not found.
+    QString PartnerCodeText(const db::Field &partId, bool display);
+
 protected:
     // A field of the open head; 0 or an empty text when none is open.
     int HeadInt(const char *field) const;

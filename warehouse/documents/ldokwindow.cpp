@@ -95,7 +95,7 @@ public:
 };
 
 // The rows grid: Insert, or Down on the last row, starts a new row while the
-// document takes changes.
+// document takes changes, and so does typing into a grid without rows.
 class TLDokRowsGrid : public TDataSetGrid
 {
 public:
@@ -104,10 +104,38 @@ public:
         , m_addRow(std::move(addRow))
     {
     }
+    // Puts the grid on the cell where a new row begins.
+    std::function<void()> startRow;
 
 protected:
     void keyPressEvent(QKeyEvent *event) override
     {
+        const auto mods = event->modifiers() & ~Qt::KeypadModifier;
+        // A new document's first row is typed at once, as every later one:
+        // the key starts the row and goes into the cell where it begins.
+        if (state() != EditingState && model()->rowCount() == 0
+            && !(mods & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+            && !event->text().isEmpty() && event->text().at(0).isPrint()) {
+            bool added = false;
+            try {
+                added = m_addRow();
+            } catch (...) {
+                ui::showCurrentException();
+                event->accept();
+                return;
+            }
+            if (added && model()->rowCount() > 0) {
+                if (startRow) startRow();
+                if (!currentIndex().isValid()) {
+                    int column = 0;
+                    while (column < model()->columnCount() - 1 && isColumnHidden(column))
+                        ++column;
+                    setCurrentIndex(model()->index(0, column));
+                }
+                QTableView::keyPressEvent(event);
+                return;
+            }
+        }
         const bool lastRow = !currentIndex().isValid() || currentIndex().row() >= model()->rowCount() - 1;
         if (state() != EditingState && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier
             && (event->key() == Qt::Key_Insert || (event->key() == Qt::Key_Down && lastRow))) {
@@ -332,7 +360,7 @@ void TfmLDokMDI::build()
     auto *rows = new QVBoxLayout(Panel1);
     rows->setContentsMargins(0, 0, 0, 0);
     rows->setSpacing(0);
-    grRead = new TLDokRowsGrid(Panel1, [this] {
+    auto *rowsGrid = new TLDokRowsGrid(Panel1, [this] {
         if (!FDesktop) return false;
         const int state = FDesktop->GetLDokState();
         db::DataSet &rowsDs = FDesktop->quLDokRead;
@@ -345,6 +373,8 @@ void TfmLDokMDI::build()
         rowsDs.Append();
         return true;
     });
+    rowsGrid->startRow = [this] { gridsStartRow(); };
+    grRead = rowsGrid;
     grRead->setObjectName(QStringLiteral("grRead"));
     grRead->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
         | QAbstractItemView::AnyKeyPressed);
@@ -460,6 +490,10 @@ void TfmLDokMDI::buildHead(QWidget *body)
     pnPartner = panel("pnPartner");
     auto *partner = rowLayout(pnPartner);
     dbedPartID = edit(pnPartner, "dbedPartID", "PART_ID", 80);
+    // The partner by the code the user typed, never by the internal key.
+    dbedPartID->ShownText = [this](const db::Field &field, bool display) {
+        return FDesktop ? FDesktop->PartnerCodeText(field, display) : field.Text(display);
+    };
     btOtsiPartner = makeButton(pnPartner, "btOtsiPartner");
     dblbPartNimi = text(pnPartner, "dblbPartNimi", "PART_NIMI", 260);
     auto *partCode = text(pnPartner, "dblbPartKood", "PART_KOOD", 70);

@@ -216,6 +216,10 @@ void TfmRDokMDI::build()
     auto *partner = rdokwRow(pnPartner);
     lbPartner = rdokwLabel(pnPartner, "lbPartner", QStringLiteral("Partner:"));
     dbedPartID = edit(pnPartner, "dbedPartID", "PART_ID", 70);
+    // The partner by the code the user typed, never by the internal key.
+    dbedPartID->ShownText = [this](const db::Field &field, bool display) {
+        return FDesktop ? FDesktop->PartnerCodeText(field, display) : field.Text(display);
+    };
     buddy(partner, lbPartner, dbedPartID);
     btOtsiPartner = rdokwButton(pnPartner, "btOtsiPartner");
     partner->addWidget(btOtsiPartner);

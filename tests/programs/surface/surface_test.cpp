@@ -2,6 +2,7 @@
 
 #include "platform/report/preview.h"
 #include "platform/report/report.h"
+#include "platform/ui/accelerators.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -176,6 +177,38 @@ TEST(SurfaceCheck, HeadersAndLabelsAreCaptionsNotFieldNames)
     EXPECT_EQ(faultsOf(dialog), QStringList());
     dialog.label->setText(QStringLiteral("ART_KOOD:"));
     EXPECT_TRUE(hasFault(faultsOf(dialog), QStringLiteral("the label is a field name: ART_KOOD")));
+}
+
+TEST(SurfaceCheck, AnAcceleratorMarkIsAnUnderlinedKeyNeverACharacterOnScreen)
+{
+    struct Case {
+        const char *label;
+        bool bound;
+        bool fault;
+        bool value = false;
+    } cases[] = {
+        { "&Filter:", false, true }, { "&Filter:", true, false }, { "Kokku &valuutad:", false, true },
+        { "Müük && ost:", false, true }, // shown with both marks
+        { "Müük && ost:", true, false }, // shown as one "&"
+        { "Smith & Co", false, false }, // a value with its own character
+        { "A&B OÜ", false, false, true }, // a name read from the books
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.label) + (c.bound ? " bound" : " unbound"));
+        GoodDialog dialog;
+        dialog.label->setText(QString::fromUtf8(c.label));
+        dialog.label->setProperty(ui::ValueLabelProperty, c.value);
+        if (c.bound) dialog.label->setBuddy(dialog.edit);
+        const QStringList faults = faultsOf(dialog);
+        EXPECT_EQ(hasFault(faults, QStringLiteral("on screen")), c.fault) << faults.join('|').toStdString();
+    }
+    // A column's caption and a window's title show their text as it is.
+    GoodDialog headed;
+    headed.model.setHorizontalHeaderLabels({ QStringLiteral("&Summa"), QStringLiteral("Panga viide") });
+    EXPECT_TRUE(hasFault(faultsOf(headed), QStringLiteral("column 1 is headed \"&Summa\"")));
+    GoodDialog titled;
+    titled.setWindowTitle(QStringLiteral("&Pangad"));
+    EXPECT_TRUE(hasFault(faultsOf(titled), QStringLiteral("the title shows \"&P\"")));
 }
 
 TEST(SurfaceCheck, ADateOrNumberFieldShowsItsWholeValue)

@@ -2,6 +2,7 @@
 
 #include "platform/report/preview.h"
 #include "platform/report/report.h"
+#include "platform/ui/accelerators.h"
 #include "tests/support/reporttexts.h"
 #include "tests/support/testsupport.h"
 
@@ -145,6 +146,18 @@ QStringList englishIn(const QString &text)
         if (englishWords().contains(m.captured())) found << m.captured();
     }
     return found;
+}
+
+// Where a text shown as it is (a label bound to no control, a column's
+// caption, a title) shows an accelerator mark as a character: an "&" before
+// a letter or a digit, or the "&&" that only a caption Qt reads as marked
+// shows as one "&".
+QString shownMark(const QString &text)
+{
+    if (Qt::mightBeRichText(text)) return QString();
+    static const QRegularExpression mark(QStringLiteral("&(&|[\\p{L}\\p{N}])"));
+    const QRegularExpressionMatch m = mark.match(text);
+    return m.hasMatch() ? m.captured() : QString();
 }
 
 QString nameOf(const QWidget *w)
@@ -336,6 +349,11 @@ private:
                 for (int i = 0; i < header->count(); ++i) {
                     if (header->isSectionHidden(i) || header->sectionSize(i) == 0) continue;
                     const QString caption = view->model()->headerData(i, Qt::Horizontal).toString();
+                    if (!shownMark(caption).isEmpty())
+                        fault(view,
+                            QStringLiteral("column %1 is headed \"%2\", with \"%3\" on screen")
+                                .arg(i + 1)
+                                .arg(caption, shownMark(caption)));
                     if (looksLikeFieldName(caption))
                         fault(view,
                             QStringLiteral("column %1 is headed by a field name: %2")
@@ -405,12 +423,19 @@ private:
                         .arg(where, bare(text), words.join(QStringLiteral(", "))));
         };
         english(&m_window, m_title, QStringLiteral("the title"));
+        if (!shownMark(m_title).isEmpty())
+            fault(&m_window, QStringLiteral("the title shows \"%1\" on screen").arg(shownMark(m_title)));
         QList<QWidget *> all = m_content->findChildren<QWidget *>();
         all.prepend(m_content);
         for (QWidget *w : all) {
             if (!shown(w)) continue;
             if (auto *label = qobject_cast<QLabel *>(w)) {
                 english(w, label->text(), QStringLiteral("the label"));
+                if (!label->buddy() && !label->property(ui::ValueLabelProperty).toBool()
+                    && !shownMark(label->text()).isEmpty())
+                    fault(w,
+                        QStringLiteral("the label \"%1\" shows \"%2\" on screen: it is bound to no control")
+                            .arg(label->text(), shownMark(label->text())));
                 // A label may show a value: a user's name, a code, a state.
                 if (looksLikeFieldName(label->text(), true))
                     fault(w, QStringLiteral("the label is a field name: %1").arg(bare(label->text())));

@@ -96,6 +96,27 @@ QStringList rowArticles(TfmLDokMDI &window)
 
 } // namespace
 
+// A new document's empty rows grid takes typing at once: the first key
+// starts the first row, in its article, with no Insert before it.
+TEST(NorvicRoad, TypingIntoANewSalesEmptyGridStartsItsFirstRow)
+{
+    road::Norvic norvic;
+    norvic.start(QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("DEMO1"));
+    TfmLDokMDI *window = newSale(norvic);
+    ASSERT_TRUE(window) << norvic.boxes().seenTexts().join(QLatin1Char('\n')).toStdString();
+    QTableView &rows = *window->grRead;
+    ASSERT_EQ(rows.model()->rowCount(), 0);
+    QTest::mouseClick(rows.viewport(), Qt::LeftButton);
+    rows.setFocus(Qt::MouseFocusReason);
+    road::type(QStringLiteral("PRUSS50"));
+    road::press(Qt::Key_Tab);
+    road::settle(20);
+    ASSERT_EQ(rows.model()->rowCount(), 1);
+    EXPECT_EQ(window->Desktop()->quLDokRead.FieldByName(QStringLiteral("ART_ID"))->AsString().trimmed(),
+        QStringLiteral("PRUSS50"));
+    EXPECT_EQ(norvic.boxes().pending(), 0);
+}
+
 // "Lisa rida" starts a row in the article column; the hints follow the
 // column the user stands on; "Kustuta &rida" deletes only on Yes.
 TEST(NorvicRoad, TheSaleRowsGridHintsItsColumnsAndAddsAndDeletesRows)

@@ -5,6 +5,8 @@
 #include "tests/support/testsupport.h"
 
 #include <QAbstractItemView>
+#include <QLineEdit>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace
@@ -86,6 +88,56 @@ TEST(RastelRoad, TheLedgerReportsShowTheBooksAndPrintThemToPdf)
     const QString dayBook = road::pdfText(folder.filePath(QStringLiteral("paevaraamat.pdf")));
     EXPECT_TRUE(dayBook.contains(QRegularExpression(QStringLiteral("\\b%1\\b").arg(entry.number))))
         << dayBook.right(800).toStdString();
+}
+
+} // namespace
+
+namespace
+{
+
+// The dates a report's conditions keep from the last time are typed over,
+// not run on from their end.
+TEST(RastelRoad, TheDatesAReportKeptAreTypedOver)
+{
+    road::Rastel rastel;
+    rastel.start(QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("DEMO1"));
+    const QStringList turnover { QStringLiteral("Aruanded"), QStringLiteral("Käibeandmik") };
+    rastel.boxes().answer(QStringLiteral("OK"), [&](QWidget &conditions) {
+        road::clickInto(conditions, QStringLiteral("Kuupäev"));
+        road::type(QStringLiteral("01.01.2026"));
+    });
+    rastel.menu(turnover);
+    ASSERT_TRUE(rastel.activeWindow());
+    rastel.closeWindow(*rastel.activeWindow());
+
+    QString typed, next;
+    rastel.boxes().answer(QStringLiteral("Loobu"), [&](QWidget &conditions) {
+        auto *start = qobject_cast<QLineEdit *>(road::field(conditions, QStringLiteral("Kuupäev")));
+        ASSERT_TRUE(start);
+        EXPECT_EQ(start->text(), QStringLiteral("01.01.2026"));
+        ASSERT_EQ(road::focused(), start) << "the conditions open at their first date, not at "
+                                          << road::focused()->metaObject()->className() << " "
+                                          << road::focused()->objectName().toStdString();
+        // Away by Tab and back by a click behind the date, where a hand
+        // puts it into a field.
+        road::press(Qt::Key_Tab);
+        ASSERT_NE(road::focused(), start);
+        start->setFocus(Qt::MouseFocusReason);
+        const QPoint behind(start->fontMetrics().horizontalAdvance(start->text()) + 12, start->height() / 2);
+        QTest::mouseClick(start, Qt::LeftButton, {}, behind);
+        road::settle(0);
+        road::type(QStringLiteral("01.02.2026"));
+        typed = start->text();
+        // The next date, reached by Tab, is typed over as well.
+        road::press(Qt::Key_Tab);
+        auto *end = qobject_cast<QLineEdit *>(road::focused());
+        ASSERT_TRUE(end);
+        road::type(QStringLiteral("28.02.2026"));
+        next = end->text();
+    });
+    rastel.menu(turnover);
+    EXPECT_EQ(typed, QStringLiteral("01.02.2026"));
+    EXPECT_EQ(next, QStringLiteral("28.02.2026"));
 }
 
 } // namespace

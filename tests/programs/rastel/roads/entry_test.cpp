@@ -265,6 +265,55 @@ TEST(RastelRoad, ARowsNewReferenceIsNamedAsTypedAndItsVatRateChosenFromEveryRate
     EXPECT_EQ(rows[0][1].toString().trimmed(), QStringLiteral("24"));
 }
 
+// The keyboard of a bookkeeper who never leaves it: Alt+S is the window's
+// "Sobib", not the menu "Süsteem" of the program, and after the question of
+// an unbalanced entry the typing goes on where it was, in the grid's cell.
+TEST(RastelRoad, AltSSavesTheEntryAndAfterTheUnbalancedQuestionTheTypingStaysInTheGrid)
+{
+    road::Rastel rastel;
+    rastel.start(QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("DEMO1"));
+    TfmKanne *entry = newEntry(rastel, QStringLiteral("Klaviatuuriga kanne"));
+    ASSERT_TRUE(entry);
+    QAbstractItemView &grid = rowsGrid(*entry);
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton);
+    grid.setFocus(Qt::MouseFocusReason);
+    road::press(Qt::Key_Down);
+    road::typeCell(grid, 0, QStringLiteral("Konto"), QStringLiteral("6000"));
+    road::typeCell(grid, 0, QStringLiteral("Deebet val."), QStringLiteral("100"), Qt::Key_Down);
+    road::typeCell(grid, 1, QStringLiteral("Konto"), QStringLiteral("1000"));
+    road::typeCell(grid, 1, QStringLiteral("Kreedit val."), QStringLiteral("60"));
+    const QModelIndex cell = grid.currentIndex();
+    const QString date = entry->edDokKuup->text();
+
+    // Yes: the save is given up and the entry stays to be mended.
+    rastel.boxes().answer(QStringLiteral("Jah"));
+    road::press(Qt::Key_S, Qt::AltModifier);
+    ASSERT_FALSE(rastel.boxes().seen().isEmpty()) << "Alt+S asked nothing";
+    EXPECT_EQ(rastel.boxes().seen().last().text,
+        QStringLiteral("Kanne ei ole tasakaalus, kas loobume salvestamisest?"));
+    EXPECT_EQ(rastel.boxes().pending(), 0);
+    ASSERT_EQ(rastel.active<TfmKanne>(), entry);
+    QWidget *now = road::focused();
+    ASSERT_TRUE(now == &grid || grid.isAncestorOf(now))
+        << "the focus is in " << (now ? now->objectName().toStdString() : std::string("nothing"));
+    EXPECT_EQ(grid.currentIndex(), cell);
+
+    // The amount typed there mends the counter-row, and Alt+S saves.
+    road::type(QStringLiteral("100"));
+    road::press(Qt::Key_Return);
+    EXPECT_EQ(entry->edDokKuup->text(), date);
+    rastel.boxes().answer(QStringLiteral("Ei"));
+    road::press(Qt::Key_S, Qt::AltModifier);
+    EXPECT_EQ(rastel.boxes().pending(), 0);
+    const auto rows = rastel.companyRows(
+        QStringLiteral("SELECT SUM(R.D_SUM), SUM(R.K_SUM) FROM KANDE_READ R JOIN KANDE_HEAD H ON H.HEAD_ID = "
+                       "R.HEAD_ID WHERE H.STATE = 0 AND H.KANDE_SELGITUS = 'Klaviatuuriga kanne'"));
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_DOUBLE_EQ(rows[0][0].toDouble(), 100.0)
+        << rastel.boxes().seenTexts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_DOUBLE_EQ(rows[0][1].toDouble(), 100.0);
+}
+
 // The choice of the box whose item shows the text, made in its drop-down
 // as the user clicks it.
 void chooseInBox(QComboBox &box, const QString &text)

@@ -70,6 +70,7 @@ TfmLAruParamsInput::TfmLAruParamsInput(
         edit = drrNamed(new TEditBtn(pnTop), editName);
         edit->setMaximumWidth(110);
         label->setBuddy(edit);
+        SelectTextOnEntry(edit);
         top->addWidget(label);
         top->addWidget(edit);
         connect(edit, &QLineEdit::editingFinished, this, [this, edit] {
