@@ -28,11 +28,12 @@ using namespace statementrows;
 // refundable of the two. The standard rates of their time (24%, 22% and
 // 20%, and the standard chart's "20-ee") stay on line 1, the one standard
 // line the file has an element for, so that no standard-rate sale is left
-// out of a filed return; the reduced rates have a line each. Of the 0% turnover the supplies to other member states
-// and the exports are read apart. The demo's books have no imports, cars,
-// acquisitions from abroad, exempt or special supplies or corrections: those
-// lines are 0 until a company's own statement reads its accounts for them.
-// The INF annex lists the invoices these rows sum.
+// out of a filed return; the reduced rates have a line each. Of the 0%
+// turnover the supplies to other member states and the exports are read
+// apart. The demo's books have no imports, cars, acquisitions from abroad,
+// exempt or special supplies or corrections: those lines are 0 until a
+// company's own statement reads its accounts for them. The INF annex lists
+// the invoices these rows sum.
 const StatementRow kKmdStatement[] = {
     { 1, "", nullptr, "'<#PER_ALG#> - <#PER_LOPP#>", nullptr, TitleRow | Bold },
     { 10, "24%, 22% ja 20% määraga maksustatavad toimingud ja tehingud", "4000..4999", "KPerBPK-DPerBPK",
