@@ -137,7 +137,8 @@ void TdmEttemaksud::BuildQuery()
 
     // Both selects share everything but their amounts and their HAVING: the
     // first takes the groups with rows on both sides, the second those whose
-    // other side has no amount at all.
+    // other side has no amount at all. A row keeps 0 on its unused side, so
+    // a side "has an amount" when one of its rows is not 0.
     const auto select = [&](bool bothSides) {
         QStringList sql;
         sql << QStringLiteral("SELECT DISTINCT KANDE_READ.KONTO_NR AS P_KONTO_NR, KANDE_READ.ALLKONTO_NR AS "
@@ -177,11 +178,12 @@ void TdmEttemaksud::BuildQuery()
                 + (ArvedEraldi ? QStringLiteral(",KANDE_READ.ARVE_ID, ARVE.NIMI") : QString());
         if (bothSides)
             sql << QStringLiteral(
-                "HAVING SUM(D_SUM_VAL) %1 SUM(K_SUM_VAL) AND SUM(D_SUM_VAL) IS NOT NULL AND "
-                "SUM(K_SUM_VAL) IS NOT NULL")
+                "HAVING SUM(D_SUM_VAL) %1 SUM(K_SUM_VAL) AND SUM(NULLIF(D_SUM_VAL, 0)) IS NOT NULL AND "
+                "SUM(NULLIF(K_SUM_VAL, 0)) IS NOT NULL")
                        .arg(credit ? QLatin1Char('<') : QLatin1Char('>'));
         else
-            sql << QStringLiteral("HAVING SUM(%1) IS NULL AND SUM(%2) IS NOT NULL").arg(other, chosen);
+            sql << QStringLiteral("HAVING SUM(NULLIF(%1, 0)) IS NULL AND SUM(%2) IS NOT NULL")
+                       .arg(other, chosen);
         return sql;
     };
 
