@@ -533,6 +533,30 @@ TEST_F(Demo, RegistersTheBankStatementImport)
     admin::registerImportLibraries(file("tolvar.fdb"), companies, admin::Login());
 }
 
+// Each company has a documents folder from the start, in its own settings
+// file beside the shared one; a folder the user chose since is kept.
+TEST_F(Demo, EachCompanyHasItsDocumentsFolder)
+{
+    const QString binDir = QFileInfo(ini()).absolutePath();
+    const auto folderOf = [&](const char *code) {
+        return admin::readIniValue(
+            QDir(binDir).filePath(QString::fromLatin1(code) + QStringLiteral("ini.ini")),
+            QStringLiteral("PREFERENCES"), QStringLiteral("Firmadok_kataloog"));
+    };
+    for (const char *code : { "DEMO1", "DEMO2" }) {
+        const QString folder = folderOf(code);
+        EXPECT_EQ(folder, dir() + QStringLiteral("/Dokumendid/") + QString::fromLatin1(code));
+        EXPECT_TRUE(QFileInfo(folder).isDir()) << folder.toStdString();
+    }
+    const QString demo2 = QDir(binDir).filePath(QStringLiteral("DEMO2ini.ini"));
+    const QByteArray before = readAll(demo2);
+    admin::writeIniSection(demo2, QStringLiteral("PREFERENCES"),
+        { { QStringLiteral("Firmadok_kataloog"), QStringLiteral("/minu/kaust") } });
+    EXPECT_FALSE(admin::makeDemo(dir(), ini(), schema()).changed);
+    EXPECT_EQ(folderOf("DEMO2"), QStringLiteral("/minu/kaust"));
+    writeAll(demo2, before);
+}
+
 TEST_F(Demo, SecondRunChangesNothing)
 {
     const QByteArray iniBefore = readAll(ini());

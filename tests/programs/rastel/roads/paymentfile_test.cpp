@@ -24,6 +24,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QDropEvent>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -178,14 +179,20 @@ void setDocumentsFolder(Rastel &rastel, const QString &folder)
     road::settle(50);
 }
 
-// A bookkeeper who has not yet set where the company's documents go: the
-// value date typed first stays through the drop, the first "Salvesta" is
-// refused in an error box that says where the folder is set, and once it
-// is set the file is written there with that value date.
+// The demo gives its company a documents folder. A bookkeeper who has
+// cleared it: the value date typed first stays through the drop, the first
+// "Salvesta" is refused in an error box that says where the folder is set,
+// and once it is set the file is written there with that value date.
 TEST(RastelRoad, APaymentFileKeepsItsValueDateAndSaysWhereTheDocumentsFolderIsSet)
 {
     Rastel rastel;
     rastel.start(QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("DEMO1"));
+    ASSERT_NE(dmMainData, nullptr);
+    const QString demoFolder = dmMainData->GetCompanyDocDir(false);
+    ASSERT_FALSE(demoFolder.isEmpty());
+    EXPECT_TRUE(QFileInfo(demoFolder).isDir()) << demoFolder.toStdString();
+    setDocumentsFolder(rastel, QString());
+    ASSERT_EQ(dmMainData->GetCompanyDocDir(false), QString());
     // The schema the programs ship beside themselves, from the source tree.
     UseSourceTreeSepaSchema();
     const auto schemaBack = qScopeGuard([] { payments::SetSepaSchemaFile(QString()); });
@@ -295,7 +302,8 @@ TEST(RastelRoad, APaymentFileKeepsItsValueDateAndSaysWhereTheDocumentsFolderIsSe
     EXPECT_TRUE(xml.contains(("<Ref>" + reference + "</Ref>").toUtf8())) << xml.toStdString();
 
     // The company's settings as they were, for the roads after this one.
-    setDocumentsFolder(rastel, QString());
+    setDocumentsFolder(rastel, demoFolder);
+    EXPECT_EQ(dmMainData->GetCompanyDocDir(false), demoFolder);
 }
 
 TEST(RastelRoad, TheSubledgerByReferencesAndTheReceivablesOpenFromTheMenus)
