@@ -17,6 +17,7 @@
 #include "tests/support/road/road.h"
 #include "tests/support/testsupport.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -159,6 +160,59 @@ TEST(RastelRoad, ASupplierInvoiceFromThePayablesReportIntoAPaymentFile)
     EXPECT_TRUE(
         xml.contains(("<ReqdExctnDt>" + valueDate.toString(Qt::ISODate) + "</ReqdExctnDt>").toUtf8()));
     EXPECT_TRUE(xml.contains(("<Nm>" + supplier + "</Nm>").toUtf8())) << xml.toStdString();
+}
+
+// The payment file is put together beside the report it takes rows from:
+// opened from a maximised report, both stand side by side. "Salvesta"
+// without an own account says so and keeps the value date typed; the
+// own-account chooser opens on no account until one is chosen.
+TEST(RastelRoad, ThePaymentFileWindowOpensBesideItsReportAndKeepsWhatWasTyped)
+{
+    Rastel rastel;
+    rastel.start(QStringLiteral("ADMIN"), QStringLiteral("DEMO1"));
+    road::Boxes &boxes = rastel.boxes();
+    boxes.answer(QStringLiteral("Ok"), [](QWidget &box) {
+        auto &d = dynamic_cast<TfmDebKredVolgAruPar &>(box);
+        d.ed_P_KUUP_LOPP->clear();
+        TfmDebKredVolgAruPar::SetGroupIndex(d.rgrGrupeeri, 0);
+        d.edKontod->clear();
+    });
+    rastel.menu({ QStringLiteral("Aruanded"), QStringLiteral("Hankijatele võlad ja ettemaksud") });
+    auto *report = rastel.active<TfmDebKredVolgEtteAru>();
+    ASSERT_NE(report, nullptr) << boxes.seenTexts().join('\n').toStdString();
+    road::maximise(*report);
+    ASSERT_TRUE(report->FrameWindow()->isMaximized());
+
+    road::windowMenu(*report, { QStringLiteral("Dokument"), QStringLiteral("Maksefaili koostamine") });
+    road::settle();
+    auto *payment = rastel.active<TfmMakseFailiKoostamine>();
+    ASSERT_NE(payment, nullptr) << boxes.seenTexts().join('\n').toStdString();
+    QWidget *reportFrame = report->FrameWindow();
+    QWidget *paymentFrame = payment->FrameWindow();
+    EXPECT_FALSE(reportFrame->isMaximized());
+    EXPECT_FALSE(paymentFrame->isMaximized());
+    EXPECT_TRUE(reportFrame->isVisible());
+    EXPECT_FALSE(reportFrame->geometry().intersects(paymentFrame->geometry()))
+        << "report " << reportFrame->geometry().x() << "+" << reportFrame->geometry().width() << ", payment "
+        << paymentFrame->geometry().x() << "+" << paymentFrame->geometry().width();
+
+    const QString valueDate = QDate::currentDate().addDays(3).toString(QStringLiteral("dd.MM.yyyy"));
+    road::clickInto(*payment, QStringLiteral("Makse väärtuspäev"));
+    road::type(valueDate);
+    boxes.clearSeen();
+    boxes.handle([](QWidget &box) { static_cast<QDialog &>(box).accept(); });
+    road::click(*payment, QStringLiteral("Salvesta"));
+    road::waitFor([&] { return boxes.pending() == 0; }, 5000);
+    ASSERT_FALSE(boxes.seenTexts().isEmpty());
+    EXPECT_TRUE(boxes.seen().last().text.contains(QStringLiteral("Meie pangakonto määramata")))
+        << boxes.seenTexts().join('\n').toStdString();
+    EXPECT_EQ(payment->edMakseVaartusPaev->text(), valueDate);
+
+    // Nothing chosen: the chooser's list opens on no account.
+    payment->dblcbOmaPangaKonto->showPopup();
+    EXPECT_FALSE(payment->dblcbOmaPangaKonto->view()->currentIndex().isValid());
+    payment->dblcbOmaPangaKonto->hidePopup();
+    EXPECT_EQ(payment->windowTitle(), QStringLiteral("Maksefaili koostamine"));
 }
 
 // The company documents folder, typed into the preferences as the user sets
