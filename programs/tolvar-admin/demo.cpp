@@ -2673,7 +2673,7 @@ void fillCompany(const QString &path, const DemoCompany &company)
         fillDemoUnpaid(t);
         fillDemoReminderForm(t);
         // A letter of that kind with its print form, for the letter list.
-        fillDemoReminderLetters(t);
+        fillDemoReminderLetters(t, kBooksUntil);
         // The fixed-asset module's registers, before its assets.
         fillDemoAssetRegisters(t);
         // The shops and the till sell to people whose names nobody asks: one
