@@ -226,7 +226,8 @@ QRect keptInside(QRect at, const QRect &room)
 
 // The part of the room a window may grow into without covering the windows
 // that stand beside it, left or right, in the same area: windows put side
-// by side stay so as their contents grow.
+// by side stay so as their contents grow, as long as they have room for
+// what their contents need.
 static QRect roomBesideOthers(const QMdiSubWindow &frame, QRect room)
 {
     QMdiArea *area = frame.mdiArea();
@@ -287,7 +288,10 @@ void widenToContents(QWidget &inside)
     if (target->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)) return;
     QRect room = windowRoom(*target);
     if (auto *frame = qobject_cast<QMdiSubWindow *>(target)) {
-        room = roomBesideOthers(*frame, room);
+        // A window whose contents need more than the room beside the others
+        // takes the whole area: it never stays smaller than its contents.
+        const QRect beside = roomBesideOthers(*frame, room);
+        if (frame->minimumSizeHint().width() <= beside.width()) room = beside;
         QWidget *contents = frame->widget();
         if (!contents) return;
         const QMargins m = frame->contentsMargins();
