@@ -338,7 +338,8 @@ private:
     bool filteredByAccountsAndDatesOnly() const;
     bool booksNeedConversion(db::Transaction *t, const QString &currency);
     void readOpenings(db::Transaction *t, const QString &accountCondition, const QString &from,
-        const QString &to, const QDate &before);
+        const QString &to, const QDate &before, const QDate &yearStart);
+    bool resultCarriedInto(db::Transaction *t, const QString &from, const QString &to);
     void readLineAccount();
     void startAccount();
     bool lineWaiting() const;
@@ -455,8 +456,20 @@ bool TGeneralLedgerQuery::booksNeedConversion(db::Transaction *t, const QString 
     return found;
 }
 
+// Whether the earlier years' result of the income and expense accounts goes
+// into an account of the range: the procedure then puts its sum in its place.
+bool TGeneralLedgerQuery::resultCarriedInto(db::Transaction *t, const QString &from, const QString &to)
+{
+    db::SqlStatement s(t);
+    s.setSQL(QStringLiteral("SELECT TULEMUSE_KONTO() FROM RDB$DATABASE"));
+    s.ExecQuery();
+    const QString account = s.Eof() || s.IsNull(0) ? QString() : glTrimBlanks(s.AsString(0));
+    s.Close();
+    return !account.isEmpty() && account.compare(from) >= 0 && account.compare(to) <= 0;
+}
+
 void TGeneralLedgerQuery::readOpenings(db::Transaction *t, const QString &accountCondition,
-    const QString &from, const QString &to, const QDate &before)
+    const QString &from, const QString &to, const QDate &before, const QDate &yearStart)
 {
     // The rounding to cents that every row takes with a presentation
     // currency: ROUND of the column is ROUNDCENT of its double.
@@ -465,16 +478,34 @@ void TGeneralLedgerQuery::readOpenings(db::Transaction *t, const QString &accoun
     // One account needs no grouping, and its rows are then found through
     // the index's bitmap instead of walked in its order: half the time.
     const bool one = to.isNull();
+    // An income or expense account opens the year at zero: its rows before
+    // the year start are the earlier years' result. One account's kind is
+    // asked once, so that its rows are bounded by the index alone.
+    bool oneIsResult = false;
+    if (one) {
+        db::SqlStatement kind(t);
+        kind.setSQL(QStringLiteral("SELECT ON_TULEMUSKONTO(:A) FROM RDB$DATABASE"));
+        kind.ParamByName(QStringLiteral("A")).setValue(from);
+        kind.ExecQuery();
+        oneIsResult = !kind.Eof() && kind.AsInteger(0) == 1;
+        kind.Close();
+    }
+    const QString earlierYears = one
+        ? (oneIsResult ? QStringLiteral(" AND R.KANDE_KUUP >= :Y") : QString())
+        : QStringLiteral(" AND (R.KANDE_KUUP >= :Y OR P.KT_KOOD IS NULL "
+                         "OR P.KT_KOOD NOT IN ('TUL', 'MUTUL', 'KUL', 'MUKUL'))");
     db::SqlStatement &s = glStatement(m_openingSums, t,
         QStringLiteral("SELECT %1, SUM(%2), SUM(%3), SUM(R.D_SUM_VAL), SUM(R.K_SUM_VAL)\n"
                        "FROM %4\n"
-                       "WHERE %5 AND R.STATE = 0 AND R.KANDE_KUUP < :S%6")
+                       "WHERE %5 AND R.STATE = 0 AND R.KANDE_KUUP < :S%7%6")
             .arg(one ? QStringLiteral("COUNT(*)") : QStringLiteral("P.KONTO_NR"), debit, credit,
                 one ? QStringLiteral("KANDE_READ R") : glChartRows(), accountCondition,
-                one ? QString() : QStringLiteral("\nGROUP BY P.KONTO_NR\nORDER BY P.KONTO_NR")));
+                one ? QString() : QStringLiteral("\nGROUP BY P.KONTO_NR\nORDER BY P.KONTO_NR"),
+                earlierYears));
     s.ParamByName(QStringLiteral("A")).setValue(from);
     if (!one) s.ParamByName(QStringLiteral("B")).setValue(to);
     s.ParamByName(QStringLiteral("S")).setValue(before);
+    if (!earlierYears.isEmpty()) s.ParamByName(QStringLiteral("Y")).setValue(yearStart);
     const auto units = [&s](int i) { return s.IsNull(i) ? 0 : glUnits(s.AsFloat(i)); };
     for (s.ExecQuery(); !s.Eof(); s.Next()) {
         if (one && s.AsInteger(0) == 0) break;
@@ -527,6 +558,12 @@ void TGeneralLedgerQuery::internalOpen(std::vector<db::FieldDef> &defs)
     const bool one = from == to;
     const QString accounts
         = one ? QStringLiteral("R.KONTO_NR = :A") : QStringLiteral("P.KONTO_NR >= :A AND P.KONTO_NR <= :B");
+    // The year of the period start opens the income and expense accounts.
+    const QDate yearStart = start.isValid() ? QDate(start.year(), 1, 1) : QDate();
+    if (anyAccount && start.isValid() && resultCarriedInto(t, from, to)) {
+        db::Query::internalOpen(defs);
+        return;
+    }
 
     m_openings.clear();
     m_nextOpening = 0;
@@ -536,7 +573,7 @@ void TGeneralLedgerQuery::internalOpen(std::vector<db::FieldDef> &defs)
         // The opening holds the rows before the start that the period's end
         // still takes.
         const QDate before = end.isValid() && end < start ? end.addDays(1) : start;
-        readOpenings(t, accounts, from, one ? QString() : to, before);
+        readOpenings(t, accounts, from, one ? QString() : to, before, yearStart);
     }
 
     glStatement(m_lines, t,

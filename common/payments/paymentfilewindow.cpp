@@ -29,6 +29,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
@@ -36,6 +37,7 @@
 #include <QSplitter>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -1010,7 +1012,26 @@ TfmMakseFailiKoostamine *OpenPaymentFileWindow(
     auto *window = new TfmMakseFailiKoostamine(nullptr, main);
     window->FContractsSeparately = contractsSeparately;
     window->SetRefNumbersSeparately(true);
-    window->ShowInMdiArea(area);
+    // The rows are dragged from the report that opens the window: the two
+    // stand side by side, the report on the left, neither over the other.
+    QMdiSubWindow *report = area ? area->activeSubWindow() : nullptr;
+    if (report && (report->isMaximized() || report->isMinimized())) report->showNormal();
+    QMdiSubWindow *frame = window->ShowInMdiArea(area);
+    if (report && frame && frame != report) {
+        if (frame->isMaximized()) frame->showNormal();
+        const QRect room = area->viewport()->rect();
+        // Half the room each, the payment window at least as wide as its
+        // contents need; the report has the rest, as much as it needs.
+        const int paymentWidth
+            = std::max(std::min(std::max(room.width() / 2, frame->minimumSizeHint().width()),
+                           room.width() - report->minimumSizeHint().width()),
+                0);
+        const int reportWidth = room.width() - paymentWidth;
+        report->setGeometry(QRect(room.topLeft(), QSize(reportWidth, room.height())));
+        frame->setGeometry(
+            QRect(QPoint(room.left() + reportWidth, room.top()), QSize(paymentWidth, room.height())));
+        area->setActiveSubWindow(frame);
+    }
     return window;
 }
 

@@ -4,6 +4,8 @@
 #include "platform/db/dataset.h"
 #include "platform/db/field.h"
 
+#include <QAbstractItemView>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -85,6 +87,9 @@ void TDBLookupComboBox::showPopup()
     reloadList();
     setMaxVisibleItems(qMax(1, DropDownRows));
     QComboBox::showPopup();
+    // With nothing chosen the list would open on its first row, which then
+    // looks chosen while the box holds no key: it opens on none.
+    if (currentIndex() < 0 && view()->selectionModel()) view()->selectionModel()->clear();
 }
 
 void TDBLookupComboBox::keyPressEvent(QKeyEvent *event)

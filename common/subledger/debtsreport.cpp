@@ -625,9 +625,9 @@ void TfmDebKredVolgEtteAru::FillReport()
             }
             const double d = q.FieldByName(QStringLiteral("DOK_VOLG"))->AsFloat();
             int days = 0;
-            const bool hasDays
-                = subledger::DaysToDueDate(d, q.FieldByName(QStringLiteral("RES_KUUP"))->AsDate(),
-                    q.FieldByName(QStringLiteral("DOK_KUUP"))->AsDate(), FAruKuup, days);
+            const QDate dueDate = q.FieldByName(QStringLiteral("RES_KUUP"))->AsDate();
+            const bool hasDays = subledger::DaysToDueDate(
+                d, dueDate, q.FieldByName(QStringLiteral("DOK_KUUP"))->AsDate(), FAruKuup, days);
             if (hasDays) tamAruRead->FieldByName(QStringLiteral("PAEVI"))->setAsInteger(days);
             tamAruRead->Post();
 
@@ -640,7 +640,7 @@ void TfmDebKredVolgEtteAru::FillReport()
                 }
                 target.add(cVolg, d);
                 const int p = hasDays ? days : 0;
-                if (p <= 0) target.add(cYleAja, d);
+                if (subledger::CountsOverdue(hasDays, days, dueDate.isValid())) target.add(cYleAja, d);
                 const int slot = subledger::AgeingSlot(m_layout, p);
                 if (slot >= -1) target.add(subledger::FutureColumn + 1 + slot, d);
             };

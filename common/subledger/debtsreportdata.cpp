@@ -84,6 +84,12 @@ bool DaysToDueDate(
     return true;
 }
 
+bool CountsOverdue(bool hasDays, int days, bool hasDueDate)
+{
+    if (!hasDays) return true;
+    return hasDueDate ? days <= 0 : days < 0;
+}
+
 namespace
 {
 

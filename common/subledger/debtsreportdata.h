@@ -40,6 +40,13 @@ QStringList DebKredVolgParamLines(const TDebKredVolgParams &p);
 bool DaysToDueDate(
     double openAmount, const QDate &dueDate, const QDate &docDate, const QDate &reportDate, int &days);
 
+// Whether a debt counts as overdue ("VõlgÜleAja") with those days to its due
+// date: one due on the report date does. A debt without a due date is due on
+// its document date, and is overdue only once that day has passed: an
+// invoice of today with no term is not yet late. A debt without any date
+// (no days) counts as due.
+bool CountsOverdue(bool hasDays, int days, bool hasDueDate);
+
 // One ageing column: shown or not, the lower end of its interval in days
 // past due, and its title.
 struct TAgeingColumn {

@@ -224,6 +224,25 @@ QRect keptInside(QRect at, const QRect &room)
     return at;
 }
 
+// The part of the room a window may grow into without covering the windows
+// that stand beside it, left or right, in the same area: windows put side
+// by side stay so as their contents grow, as long as they have room for
+// what their contents need.
+static QRect roomBesideOthers(const QMdiSubWindow &frame, QRect room)
+{
+    QMdiArea *area = frame.mdiArea();
+    if (!area) return room;
+    const QRect mine = frame.geometry();
+    for (QMdiSubWindow *other : area->subWindowList()) {
+        if (other == &frame || !other->isVisible() || other->isMinimized() || other->isMaximized()) continue;
+        const QRect beside = other->geometry();
+        if (beside.intersects(mine)) continue;
+        if (beside.left() > mine.right()) room.setRight(std::min(room.right(), beside.left() - 1));
+        if (beside.right() < mine.left()) room.setLeft(std::max(room.left(), beside.right() + 1));
+    }
+    return room;
+}
+
 bool windowFitted(const QWidget &window)
 {
     return window.property(FittedProperty).toBool();
@@ -267,8 +286,12 @@ void widenToContents(QWidget &inside)
         }
     if (!target || !windowFitted(*target) || !target->isVisible()) return;
     if (target->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)) return;
-    const QRect room = windowRoom(*target);
+    QRect room = windowRoom(*target);
     if (auto *frame = qobject_cast<QMdiSubWindow *>(target)) {
+        // A window whose contents need more than the room beside the others
+        // takes the whole area: it never stays smaller than its contents.
+        const QRect beside = roomBesideOthers(*frame, room);
+        if (frame->minimumSizeHint().width() <= beside.width()) room = beside;
         QWidget *contents = frame->widget();
         if (!contents) return;
         const QMargins m = frame->contentsMargins();

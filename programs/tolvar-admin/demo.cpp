@@ -44,6 +44,7 @@
 #include "programs/tolvar-admin/demoworkingtime.h"
 #include "programs/tolvar-admin/importlibs.h"
 
+#include "common/dbcore/inifiles.h"
 #include "common/docdesc/builtinforms.h"
 #include "common/docdesc/descbuilders.h"
 #include "common/docdesc/postingdesc.h"
@@ -318,6 +319,14 @@ void setUpDemoAccounts(db::Transaction &t)
         s.ExecQuery();
         s.Close();
     }
+    // The earlier years' result of the income and expense accounts opens a
+    // year in the undistributed profit.
+    s.setSQL(QStringLiteral(
+        "INSERT INTO SETUP_PARAMS (PARAM_NAME, PARAM_STR_VALUE, PARAM_COMMENT) "
+        "SELECT 'EELM_PER_TULEMUSE_KONTO', '3300', 'Eelmiste perioodide jaotamata kasumi konto' "
+        "FROM RDB$DATABASE WHERE EXISTS (SELECT 1 FROM KONTOPLAAN WHERE KONTO_NR = '3300')"));
+    s.ExecQuery();
+    s.Close();
 }
 
 // What every demo company's row says about the company itself.
@@ -2557,7 +2566,7 @@ void fillCompany(const QString &path, const DemoCompany &company)
         fillDemoUnpaid(t);
         fillDemoReminderForm(t);
         // A letter of that kind with its print form, for the letter list.
-        fillDemoReminderLetters(t);
+        fillDemoReminderLetters(t, kBooksUntil);
         // The fixed-asset module's registers, before its assets.
         fillDemoAssetRegisters(t);
         // The shops and the till sell to people whose names nobody asks: one
@@ -2749,6 +2758,14 @@ QByteArray demoStamp(const QString &schemaDir)
     return hash.result().toHex();
 }
 
+// A company's settings file in the folder of the shared one, named as the
+// programs name it.
+QString companyIniBeside(const QString &sharedIni, const QString &companyCode)
+{
+    return QFileInfo(sharedIni).absoluteDir().filePath(
+        QFileInfo(GetCompanyIniFileName(companyCode.trimmed())).fileName());
+}
+
 DemoResult makeDemo(const QString &dir, const QString &iniFile, const QString &schemaDir)
 {
     if (dir.trimmed().isEmpty()) throw AdminError(QStringLiteral("No demo folder given"));
@@ -2868,6 +2885,20 @@ DemoResult makeDemo(const QString &dir, const QString &iniFile, const QString &s
             { QStringLiteral("EncodedDbNames"), QStringLiteral("0") },
             { QStringLiteral("CheckUpdates"), QStringLiteral("0") } });
     if (iniChanged) result.lines << QStringLiteral("Wrote the [Main] section of %1").arg(iniPath);
+
+    // Each company's documents folder, in the company's settings file beside
+    // the shared one, so that the first e-invoice, payment file or payout has
+    // somewhere to go. A folder the user has chosen since stays his.
+    for (const DemoCompany &c : demoCompanies()) {
+        const QString companyIni = companyIniBeside(iniPath, c.company.code);
+        if (!readIniValue(companyIni, IniSectionPreferences, IniKeyFirmadokKataloog).trimmed().isEmpty())
+            continue;
+        const QString documents = d.filePath(QStringLiteral("Dokumendid/") + c.company.code.trimmed());
+        if (!QDir().mkpath(documents))
+            throw AdminError(QStringLiteral("Cannot create folder %1").arg(documents));
+        writeIniSection(companyIni, IniSectionPreferences, { { IniKeyFirmadokKataloog, documents } });
+        result.lines << QStringLiteral("Set the documents folder of %1 to %2").arg(c.company.code, documents);
+    }
 
     result.changed = !result.lines.isEmpty();
     if (!result.changed)

@@ -107,6 +107,15 @@ void fillDemoAssetRegisters(db::Transaction &t)
         rows.append({ QString::fromLatin1(a.number), QString::fromUtf8(a.name), a.subAccountGroup });
     insertDemoRows(t, QStringLiteral("KONTOPLAAN"),
         { QStringLiteral("KONTO_NR"), QStringLiteral("KONTO_NIMI"), QStringLiteral("AKG_ID") }, rows);
+    // Of the kind and class of the chart's accounts of their first digit:
+    // the assets are assets, the depreciation an expense.
+    execDemo(t,
+        QStringLiteral("UPDATE KONTOPLAAN K SET "
+                       "KT_KOOD = (SELECT FIRST 1 O.KT_KOOD FROM KONTOPLAAN O WHERE O.KT_KOOD IS NOT NULL "
+                       "AND LEFT(O.KONTO_NR, 1) = LEFT(K.KONTO_NR, 1) ORDER BY O.KONTO_NR), "
+                       "KL_KOOD = (SELECT FIRST 1 O.KL_KOOD FROM KONTOPLAAN O WHERE O.KT_KOOD IS NOT NULL "
+                       "AND LEFT(O.KONTO_NR, 1) = LEFT(K.KONTO_NR, 1) ORDER BY O.KONTO_NR) "
+                       "WHERE K.KT_KOOD IS NULL"));
 
     execDemo(t,
         QStringLiteral("INSERT INTO SETUP_PARAMS (PARAM_ID, PARAM_NAME, PARAM_DATE_VALUE) VALUES "

@@ -43,6 +43,7 @@ const struct {
     { '5', "KUL", "Kaubad, toore ja materjal" },
     { '6', "KUL", "Tegevuskulud" },
     { '7', "KUL", "Tööjõukulud" },
+    { '8', "TUL", "Finantstulud ja -kulud" },
 };
 
 const struct {

@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <QPalette>
 #include <QTableView>
+#include <algorithm>
 
 namespace warehouse
 {
@@ -219,8 +220,10 @@ void ApplyGridDesc(QTableView &grid, const TGridDesc &gridDesc)
         columns << column;
     }
     model.setColumns(columns, !byHand, grid.palette().color(QPalette::Button));
+    // A described width narrower than the column's title would cut the title
+    // off: a column is at least as wide as its header asks.
     for (int i = 0; i < columns.size(); ++i)
-        grid.setColumnWidth(i, columns[i].Width);
+        grid.setColumnWidth(i, std::max(columns[i].Width, grid.horizontalHeader()->sectionSizeHint(i)));
     // A grid laid out again as filled by hand gets back the way of typing
     // its window gave it.
     const char *const own = "docGridEditTriggers";

@@ -207,6 +207,8 @@ void TdmLDokDesktop::BindHeadFieldRules()
             f->OnSetText = [this](db::Field &field, const QString &text) {
                 Guarded([&] { LaduData.OnNumericFieldSetText(field, text); });
             };
+    // The footer's "Seisund:" names the version's state as the journal does.
+    if (db::Field *f = take("STATE")) f->OnGetText = &TCodeTextsModule::OnDokStateFieldGetText;
     for (const char *name : { "L_DOK_KIRJELDUS1", "L_DOK_KIRJELDUS2", "L_DOK_KIRJELDUS3" })
         if (db::Field *f = take(name)) {
             f->OnSetText = [](db::Field &field, const QString &text) {

@@ -1,6 +1,7 @@
 #include "warehouse/documents/ldokwindow.h"
 
 #include "common/dbcore/maindata.h"
+#include "common/dbcore/params.h"
 #include "common/docdesc/screenform.h"
 #include "common/masterdata/docdescs.h"
 #include "common/masterdata/ladumaindata.h"
@@ -36,6 +37,7 @@
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 using warehouse::TdmLDokDesktop;
 
@@ -802,6 +804,14 @@ void TfmLDokMDI::buildBottom(QWidget *parent)
         auto *t = new TDBText(pnControl);
         t->setObjectName(QLatin1String(textName));
         const QString f = QLatin1String(field);
+        // The state is shown by its name: room for the longest, so that the
+        // window fitted to a new document still fits it once it changes.
+        if (f == QLatin1String("STATE")) {
+            int widest = 0;
+            for (int state = 0; state <= 5; ++state)
+                widest = std::max(widest, t->fontMetrics().horizontalAdvance(GetDokStateText(state)));
+            t->setMinimumWidth(widest);
+        }
         FHeadBinders.push_back([t, f](db::DataSet *ds) { t->setDataSource(ds, f); });
         control->addWidget(label);
         control->addWidget(t);

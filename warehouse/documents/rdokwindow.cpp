@@ -556,6 +556,10 @@ void TfmRDokMDI::FormCreate()
     const int menu = MainMenu1 ? MainMenu1->sizeHint().height() : 0;
     const QSize wanted(kRDokwClientWidth, FClientHeight + menu);
     QWidget *frame = FrameWindow();
+    // A window opened maximised, as the area opens one over a maximised
+    // window, fills the area: sized down, its frame would stay maximised
+    // in one corner with the window behind it showing around it.
+    if (!WindowStateNormal()) return;
     if (frame == this)
         resize(wanted);
     else

@@ -93,6 +93,32 @@ TEST(DebtsAgeing, ADebtLandsInTheIntervalOfItsDaysOverdue)
             << c.breakDays << " / " << c.daysToDue;
 }
 
+// Overdue is on or after the due date; a debt without a due date is due on
+// its document date and late only from the next day.
+TEST(DebtsAgeing, ADebtWithoutADueDateIsNotOverdueOnItsOwnDay)
+{
+    const QDate today(2026, 11, 20);
+    const struct {
+        QDate due, doc;
+        bool overdue;
+    } cases[] = {
+        { QDate(), today, false }, // the invoice of today with no term
+        { QDate(), today.addDays(-1), true },
+        { QDate(), today.addDays(3), false },
+        { today, today.addDays(-10), true }, // due on the report date
+        { today.addDays(1), today.addDays(-10), false },
+        { today.addDays(-1), today.addDays(-10), true },
+    };
+    for (const auto &c : cases) {
+        int days = 0;
+        const bool hasDays = subledger::DaysToDueDate(15, c.due, c.doc, today, days);
+        EXPECT_TRUE(hasDays);
+        EXPECT_EQ(subledger::CountsOverdue(hasDays, days, c.due.isValid()), c.overdue)
+            << c.due.toString(Qt::ISODate).toStdString() << " / "
+            << c.doc.toString(Qt::ISODate).toStdString();
+    }
+}
+
 TEST(DebtsDrag, TheMimeDataCarriesRowsAndHeader)
 {
     subledger::TDraggedDebts debts;

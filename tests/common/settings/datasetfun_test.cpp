@@ -3,10 +3,13 @@
 #include "platform/db/dberror.h"
 #include "platform/db/memtable.h"
 
+#include <QAbstractItemView>
 #include <QGroupBox>
+#include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace
@@ -184,6 +187,37 @@ TEST(DataSetFun, DeleteKeyClearsALookupBox)
     ClearLookupOnDeleteKey(&box, Qt::Key_Backspace, Qt::NoModifier);
     EXPECT_EQ(record->State(), db::DataSetState::Edit);
     EXPECT_TRUE(record->FieldByName(QStringLiteral("KOOD"))->IsNull());
+}
+
+// Opened with nothing chosen, the list highlights nothing: what looks
+// chosen is chosen. A row taken from the list is the box's key.
+TEST(DataSetFun, ALookupBoxShowsNoChoiceItHasNotMade)
+{
+    auto list = table(QStringLiteral("X"));
+    addRow(*list, QStringLiteral("K1"), QStringLiteral("Ainus konto"));
+    TDBLookupComboBox box;
+    box.ListSource = list.get();
+    box.KeyField = QStringLiteral("KOOD");
+    box.ListField = QStringLiteral("NIMI");
+    box.reloadList();
+    box.show();
+    box.showPopup();
+    QAbstractItemView *popup = box.view();
+    EXPECT_FALSE(popup->currentIndex().isValid());
+    EXPECT_FALSE(popup->selectionModel()->hasSelection());
+    box.hidePopup();
+    EXPECT_TRUE(box.KeyValue().isNull());
+    EXPECT_EQ(box.currentIndex(), -1);
+
+    box.showPopup();
+    popup->setCurrentIndex(popup->model()->index(0, 0));
+    QTest::keyClick(popup, Qt::Key_Return);
+    EXPECT_EQ(box.KeyValue().toString(), QStringLiteral("K1"));
+    EXPECT_EQ(box.currentText(), QStringLiteral("Ainus konto"));
+    // Opened again, the list shows the choice.
+    box.showPopup();
+    EXPECT_EQ(box.view()->currentIndex().row(), 0);
+    box.hidePopup();
 }
 
 TEST(DataSetFun, IsShiftEmpty)

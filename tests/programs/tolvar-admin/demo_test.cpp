@@ -533,6 +533,47 @@ TEST_F(Demo, RegistersTheBankStatementImport)
     admin::registerImportLibraries(file("tolvar.fdb"), companies, admin::Login());
 }
 
+// The demo's reminder letter is of a day that has been: never after the
+// day the demo was made, and of a debt due before it.
+TEST_F(Demo, TheReminderLetterIsNotDatedAfterToday)
+{
+    auto company = connect(file("DEMO1.fdb"), QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("ACCOUNTANT"));
+    EXPECT_EQ(selectColumn(*company, QStringLiteral("SELECT COUNT(*) FROM RES_MK_HEAD")),
+        QStringList { QStringLiteral("1") });
+    EXPECT_EQ(selectColumn(*company,
+                  QStringLiteral("SELECT COUNT(*) FROM RES_MK_HEAD WHERE KUUPAEV_SEISUGA > CURRENT_DATE")),
+        QStringList { QStringLiteral("0") });
+    EXPECT_EQ(
+        selectColumn(*company,
+            QStringLiteral("SELECT COUNT(*) FROM RES_MK_HEAD H WHERE NOT EXISTS (SELECT 1 FROM RES_VOLAD V "
+                           "WHERE V.PART_ID = H.PART_ID AND V.RES_KUUP < H.KUUPAEV_SEISUGA)")),
+        QStringList { QStringLiteral("0") });
+}
+
+// Each company has a documents folder from the start, in its own settings
+// file beside the shared one; a folder the user chose since is kept.
+TEST_F(Demo, EachCompanyHasItsDocumentsFolder)
+{
+    const QString binDir = QFileInfo(ini()).absolutePath();
+    const auto folderOf = [&](const char *code) {
+        return admin::readIniValue(
+            QDir(binDir).filePath(QString::fromLatin1(code) + QStringLiteral("ini.ini")),
+            QStringLiteral("PREFERENCES"), QStringLiteral("Firmadok_kataloog"));
+    };
+    for (const char *code : { "DEMO1", "DEMO2" }) {
+        const QString folder = folderOf(code);
+        EXPECT_EQ(folder, dir() + QStringLiteral("/Dokumendid/") + QString::fromLatin1(code));
+        EXPECT_TRUE(QFileInfo(folder).isDir()) << folder.toStdString();
+    }
+    const QString demo2 = QDir(binDir).filePath(QStringLiteral("DEMO2ini.ini"));
+    const QByteArray before = readAll(demo2);
+    admin::writeIniSection(demo2, QStringLiteral("PREFERENCES"),
+        { { QStringLiteral("Firmadok_kataloog"), QStringLiteral("/minu/kaust") } });
+    EXPECT_FALSE(admin::makeDemo(dir(), ini(), schema()).changed);
+    EXPECT_EQ(folderOf("DEMO2"), QStringLiteral("/minu/kaust"));
+    writeAll(demo2, before);
+}
+
 TEST_F(Demo, SecondRunChangesNothing)
 {
     const QByteArray iniBefore = readAll(ini());

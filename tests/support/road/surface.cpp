@@ -382,11 +382,23 @@ private:
         }
     }
 
+    // The room a window has to grow in: an MDI window's area, less what the
+    // windows standing beside it take, which it could not grow over.
     QRect areaOfWindow() const
     {
-        if (auto *sub = qobject_cast<QMdiSubWindow *>(&m_window))
-            if (QWidget *viewport = sub->parentWidget()) return viewport->rect();
-        return QRect(QPoint(0, 0), UserScreen);
+        auto *sub = qobject_cast<QMdiSubWindow *>(&m_window);
+        QWidget *viewport = sub ? sub->parentWidget() : nullptr;
+        if (!viewport) return QRect(QPoint(0, 0), UserScreen);
+        QRect room = viewport->rect();
+        const QRect mine = sub->geometry();
+        for (auto *other : viewport->findChildren<QMdiSubWindow *>(Qt::FindDirectChildrenOnly)) {
+            if (other == sub || !other->isVisible() || other->isMinimized()) continue;
+            const QRect beside = other->geometry();
+            if (beside.intersects(mine)) continue;
+            if (beside.left() > mine.right()) room.setRight(std::min(room.right(), beside.left() - 1));
+            if (beside.right() < mine.left()) room.setLeft(std::max(room.left(), beside.right() + 1));
+        }
+        return room;
     }
 
     // The text area of a line edit, as the edit itself lays it out.

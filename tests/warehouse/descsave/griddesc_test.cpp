@@ -9,6 +9,8 @@
 #include "platform/db/memtable.h"
 #include "warehouse/documents/applygriddesc.h"
 
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QPalette>
 #include <QTableView>
 #include <gtest/gtest.h>
@@ -104,6 +106,15 @@ TEST_F(DocGridLayout, TheVisibleColumnsInTheirOrderWithTheirTitlesWidthsAndAlign
         EXPECT_EQ(alignment(column), expected) << column;
         EXPECT_EQ(headerAlignment(column), expected) << column;
     }
+
+    // A width too narrow for its title widens to show all of it.
+    TGridDesc narrow(QStringLiteral("Lisakulud"), QStringLiteral("L_LISA_KULUD"));
+    addColumn(narrow, "ART_ID", "Dokumendi nimi", true, true, kAlignRight, 20);
+    addColumn(narrow, "KOGUS", "Summa", true, true, kAlignRight, 15);
+    warehouse::ApplyGridDesc(view, narrow);
+    const QFontMetrics metrics = view.horizontalHeader()->fontMetrics();
+    EXPECT_GT(view.columnWidth(0), metrics.horizontalAdvance(QStringLiteral("Dokumendi nimi")));
+    EXPECT_GT(view.columnWidth(1), metrics.horizontalAdvance(QStringLiteral("Summa")));
 
     // Laid out again: the old columns go, the typed value reaches the rows.
     TGridDesc other(QStringLiteral("Read"), QStringLiteral("L_DOK_READ"));

@@ -52,11 +52,13 @@ TEST(NorvicRoad, DirectDebitContractsAreImportedShownAndClaimedFromTheMenu)
     testsupport::TempDir docs;
     road::Norvic norvic;
     norvic.start(QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("DEMO1"));
+    const QString demoDocuments = TUTF8IniFile(dmTolvarMainData->GetCompanyIniFileName())
+                                      .ReadString(IniSectionPreferences, IniKeyFirmadokKataloog, QString());
     TUTF8IniFile(dmTolvarMainData->GetCompanyIniFileName())
         .WriteString(IniSectionPreferences, IniKeyFirmadokKataloog, docs.path());
     const auto demoContracts
         = norvic.companyRows(QStringLiteral("SELECT OK_PANK_ID, VIITENUMBER FROM OK_LEPINGUD"));
-    const auto restore = rtl::onScopeExit([demoContracts] {
+    const auto restore = rtl::onScopeExit([demoContracts, demoDocuments] {
         road::companySql(QStringLiteral("DELETE FROM OK_LEPINGUD"));
         for (const QVariantList &row : demoContracts)
             road::companySql(
@@ -65,7 +67,7 @@ TEST(NorvicRoad, DirectDebitContractsAreImportedShownAndClaimedFromTheMenu)
                     .arg(row[1].toString().replace(QLatin1Char('\''), QStringLiteral("''"))));
         if (dmTolvarMainData)
             TUTF8IniFile(dmTolvarMainData->GetCompanyIniFileName())
-                .WriteString(IniSectionPreferences, IniKeyFirmadokKataloog, QString());
+                .WriteString(IniSectionPreferences, IniKeyFirmadokKataloog, demoDocuments);
     });
 
     // A demo sales invoice that a bank can be asked to collect, given the

@@ -17,6 +17,7 @@
 
 #include <QAbstractItemView>
 #include <QAction>
+#include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QTableView>
@@ -176,6 +177,10 @@ TEST(NorvicRoad, TheSaleWindowFollowsItsStateAndDerivesAReturn)
     auto *window = qobject_cast<TfmLDokMDI *>(norvic.activeWindow());
     ASSERT_TRUE(window) << norvic.boxes().seenTexts().join(QLatin1Char('\n')).toStdString();
     ASSERT_EQ(window->DocState(), 5);
+    // The footer names the state, as the journal's windows do.
+    auto *state = window->findChild<QLabel *>(QStringLiteral("dblbSeisund"));
+    ASSERT_TRUE(state);
+    EXPECT_EQ(state->text(), QStringLiteral("UUS"));
     EXPECT_EQ(ldokroad::headText(*window, "VERSIOON"), QStringLiteral("1"));
     EXPECT_TRUE(window->btSobib->isEnabled());
     EXPECT_TRUE(window->btCancel->isEnabled());
@@ -221,6 +226,8 @@ TEST(NorvicRoad, TheSaleWindowFollowsItsStateAndDerivesAReturn)
         << norvic.boxes().seenTexts().join(QLatin1Char('\n')).toStdString();
     window->UpdateState();
     ASSERT_EQ(window->DocState(), 0);
+    road::settle(20);
+    EXPECT_EQ(state->text(), QStringLiteral("KEHTIV"));
     EXPECT_FALSE(window->btSobib->isEnabled());
     EXPECT_FALSE(window->Lisarida1->isEnabled());
     EXPECT_TRUE(window->btMuuda->isVisible());

@@ -148,12 +148,14 @@ void Walk(const QString &user, const QSet<QString> &mustSee)
     testsupport::TempDir docs;
     road::Norvic norvic;
     norvic.start(user, QStringLiteral("DEMO1"));
+    const QString demoDocuments = TUTF8IniFile(dmTolvarMainData->GetCompanyIniFileName())
+                                      .ReadString(IniSectionPreferences, IniKeyFirmadokKataloog, QString());
     TUTF8IniFile(dmTolvarMainData->GetCompanyIniFileName())
         .WriteString(IniSectionPreferences, IniKeyFirmadokKataloog, docs.path());
-    const auto restore = rtl::onScopeExit([] {
+    const auto restore = rtl::onScopeExit([demoDocuments] {
         if (dmTolvarMainData)
             TUTF8IniFile(dmTolvarMainData->GetCompanyIniFileName())
-                .WriteString(IniSectionPreferences, IniKeyFirmadokKataloog, QString());
+                .WriteString(IniSectionPreferences, IniKeyFirmadokKataloog, demoDocuments);
     });
     TfmMainLadu &main = norvic.main();
     SafeHand hand(norvic.boxes());

@@ -4,6 +4,7 @@
 // from the menus, looked at as the user sees it and closed again, leaving
 // the demo as it was.
 
+#include "tests/programs/norvic/roads/ldokroad.h"
 #include "tests/programs/norvic/roads/rdokroad.h"
 #include "tests/support/road/road.h"
 
@@ -170,6 +171,40 @@ TEST(NorvicRoad, ACashReceiptShowsMaximised)
     road::click(*receipt, QString::fromUtf8("Tühista"));
     EXPECT_TRUE(road::waitFor([&] { return receipt.isNull() || !receipt->isVisible(); }));
     EXPECT_EQ(norvic.boxes().pending(), 0) << rdokroad::seen(norvic).toStdString();
+}
+
+} // namespace norvicroad::windowsroad
+
+namespace norvicroad::windowsroad
+{
+
+// A cash receipt opened over a maximised sale opens maximised as the area
+// has it, and then fills the area: no part of the sale behind it shows.
+TEST(NorvicRoad, ACashReceiptOverAMaximisedSaleFillsTheArea)
+{
+    road::Norvic norvic;
+    norvic.start(QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("DEMO1"));
+    rdokroad::TMadeCashDocs made(norvic);
+    const int lastDocument = ldokroad::lastDocumentId(norvic);
+    QPointer<TfmLDokMDI> sale = ldokroad::newSale(norvic);
+    ASSERT_TRUE(sale) << rdokroad::seen(norvic).toStdString();
+    road::maximise(*sale);
+    ASSERT_TRUE(sale->FrameWindow()->isMaximized());
+
+    QPointer<TfmRDokMDI> receipt = rdokroad::newReceipt(norvic);
+    ASSERT_TRUE(receipt) << rdokroad::seen(norvic).toStdString();
+    road::settle(50);
+    QWidget *frame = receipt->FrameWindow();
+    const QRect area = frame->parentWidget()->rect();
+    EXPECT_TRUE(frame->isMaximized());
+    EXPECT_EQ(frame->geometry(), area);
+    // The contents fill their frame.
+    EXPECT_EQ(receipt->geometry().size(), frame->contentsRect().size());
+    road::click(*receipt, QString::fromUtf8("Tühista"));
+    EXPECT_TRUE(road::waitFor([&] { return receipt.isNull() || !receipt->isVisible(); }));
+    if (sale) road::click(*sale, QString::fromUtf8("Tühista"));
+    road::settle(50);
+    ldokroad::removeDocumentsAfter(norvic, lastDocument);
 }
 
 } // namespace norvicroad::windowsroad

@@ -2,6 +2,7 @@
 // supervisor's reports of the year and saves their files into the
 // company's documents folder.
 
+#include "common/dbcore/maindata.h"
 #include "tests/support/road/road.h"
 #include "tests/support/testsupport.h"
 
@@ -138,6 +139,7 @@ TEST(RastelRoad, TheSupervisorsReportsOfTheYearAreComputedAndSavedIntoTheDocumen
 
     // Saved into the documents folder of the company, which the user names
     // in the preferences; the reports' own folder is made on the way.
+    const QString demoDocuments = dmMainData->GetCompanyDocDir(false);
     setDocumentsFolder(rastel, documents.path());
     const QString folder = QDir(documents.path()).filePath(QStringLiteral("FI-aruanded"));
     rastel.boxes().answer(QStringLiteral("Jah"));
@@ -189,8 +191,8 @@ TEST(RastelRoad, TheSupervisorsReportsOfTheYearAreComputedAndSavedIntoTheDocumen
             .contains(QStringLiteral("<lepingu_tyyp>2</lepingu_tyyp><summa>800.00</summa><arv>1</arv>")))
         << file("DEMO2-2026-01-01-2026-12-31-FI-6106.xml").toStdString();
 
-    // The folder goes with the test; the preferences forget it again.
-    setDocumentsFolder(rastel, QString());
+    // The folder goes with the test; the preferences get the demo's back.
+    setDocumentsFolder(rastel, demoDocuments);
 }
 
 } // namespace

@@ -1,6 +1,11 @@
 // Roads of a bookkeeper who looks at the demo company's books in the ledger
 // reports and keeps them as PDF files.
 
+#include "common/ledger/turnover.h"
+#include "common/ledger/turnoverdata.h"
+#include "common/reportfilters/baasfil.h"
+#include "platform/db/field.h"
+#include "platform/db/query.h"
 #include "tests/support/road/road.h"
 #include "tests/support/testsupport.h"
 
@@ -8,6 +13,7 @@
 #include <QLineEdit>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <map>
 
 namespace
 {
@@ -88,6 +94,57 @@ TEST(RastelRoad, TheLedgerReportsShowTheBooksAndPrintThemToPdf)
     const QString dayBook = road::pdfText(folder.filePath(QStringLiteral("paevaraamat.pdf")));
     EXPECT_TRUE(dayBook.contains(QRegularExpression(QStringLiteral("\\b%1\\b").arg(entry.number))))
         << dayBook.right(800).toStdString();
+}
+
+// The turnover sheet of the demo's second year: the income and expense
+// accounts open it at zero, and the undistributed profit opens with the
+// first year's result beside its own balance; the openings balance.
+TEST(RastelRoad, TheTurnoverSheetOpensTheYearWithTheResultInEquity)
+{
+    road::Rastel rastel;
+    rastel.start(QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("DEMO1"));
+    const auto sum = [&](const QString &where) {
+        return rastel
+            .companyRows(QStringLiteral("SELECT COALESCE(SUM(R.D_SUM - R.K_SUM), 0) FROM KANDE_READ R JOIN "
+                                        "KONTOPLAAN P ON P.KONTO_NR = R.KONTO_NR WHERE R.STATE = 0 AND ")
+                + where)
+            .value(0)
+            .value(0)
+            .toDouble();
+    };
+    const double result2025
+        = sum(QStringLiteral("R.KANDE_KUUP < '2026-01-01' AND P.KT_KOOD IN ('TUL', 'KUL')"));
+    const double equity2025 = sum(QStringLiteral("R.KANDE_KUUP < '2026-01-01' AND P.KONTO_NR = '3300'"));
+    const double sales2025 = sum(QStringLiteral("R.KANDE_KUUP < '2026-01-01' AND P.KONTO_NR = '4000'"));
+    ASSERT_NE(result2025, 0);
+    ASSERT_NE(sales2025, 0);
+
+    rastel.boxes().answer(QStringLiteral("OK"), [](QWidget &conditions) {
+        auto &filter = dynamic_cast<TfmBaasFil &>(conditions);
+        filter.edP_KUUP_ALG->setText(QStringLiteral("01.01.2026"));
+        filter.ed_P_KUUP_LOPP->setText(QStringLiteral("31.12.2026"));
+        filter.edP_KONTO_ALG->clear();
+        filter.edP_KONTO_LOPP->clear();
+    });
+    rastel.menu({ QStringLiteral("Aruanded"), QStringLiteral("Käibeandmik") });
+    auto *sheet = rastel.active<TfmKaibmik>();
+    ASSERT_TRUE(sheet) << rastel.boxes().seenTexts().join(QLatin1Char('\n')).toStdString();
+    db::Query &accounts = *sheet->DataModule()->quKaibmikPais;
+    std::map<QString, double> openings;
+    double total = 0;
+    for (int row = 0; row < accounts.RecordCount(); ++row) {
+        const double opening
+            = accounts.valueAt(row, accounts.FieldByName(QStringLiteral("ALGSALDO"))->Index()).toDouble();
+        openings[accounts.valueAt(row, accounts.FieldByName(QStringLiteral("KONTO_NR"))->Index())
+                     .toString()
+                     .trimmed()]
+            = opening;
+        total += opening;
+    }
+    EXPECT_NEAR(openings[QStringLiteral("4000")], 0, 0.005);
+    EXPECT_NEAR(openings[QStringLiteral("3300")], equity2025 + result2025, 0.005);
+    EXPECT_NEAR(total, 0, 0.005);
+    rastel.closeWindow(*sheet);
 }
 
 } // namespace

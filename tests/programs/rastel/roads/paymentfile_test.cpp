@@ -17,6 +17,7 @@
 #include "tests/support/road/road.h"
 #include "tests/support/testsupport.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -24,6 +25,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QDropEvent>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -160,6 +162,59 @@ TEST(RastelRoad, ASupplierInvoiceFromThePayablesReportIntoAPaymentFile)
     EXPECT_TRUE(xml.contains(("<Nm>" + supplier + "</Nm>").toUtf8())) << xml.toStdString();
 }
 
+// The payment file is put together beside the report it takes rows from:
+// opened from a maximised report, both stand side by side. "Salvesta"
+// without an own account says so and keeps the value date typed; the
+// own-account chooser opens on no account until one is chosen.
+TEST(RastelRoad, ThePaymentFileWindowOpensBesideItsReportAndKeepsWhatWasTyped)
+{
+    Rastel rastel;
+    rastel.start(QStringLiteral("ADMIN"), QStringLiteral("DEMO1"));
+    road::Boxes &boxes = rastel.boxes();
+    boxes.answer(QStringLiteral("Ok"), [](QWidget &box) {
+        auto &d = dynamic_cast<TfmDebKredVolgAruPar &>(box);
+        d.ed_P_KUUP_LOPP->clear();
+        TfmDebKredVolgAruPar::SetGroupIndex(d.rgrGrupeeri, 0);
+        d.edKontod->clear();
+    });
+    rastel.menu({ QStringLiteral("Aruanded"), QStringLiteral("Hankijatele võlad ja ettemaksud") });
+    auto *report = rastel.active<TfmDebKredVolgEtteAru>();
+    ASSERT_NE(report, nullptr) << boxes.seenTexts().join('\n').toStdString();
+    road::maximise(*report);
+    ASSERT_TRUE(report->FrameWindow()->isMaximized());
+
+    road::windowMenu(*report, { QStringLiteral("Dokument"), QStringLiteral("Maksefaili koostamine") });
+    road::settle();
+    auto *payment = rastel.active<TfmMakseFailiKoostamine>();
+    ASSERT_NE(payment, nullptr) << boxes.seenTexts().join('\n').toStdString();
+    QWidget *reportFrame = report->FrameWindow();
+    QWidget *paymentFrame = payment->FrameWindow();
+    EXPECT_FALSE(reportFrame->isMaximized());
+    EXPECT_FALSE(paymentFrame->isMaximized());
+    EXPECT_TRUE(reportFrame->isVisible());
+    EXPECT_FALSE(reportFrame->geometry().intersects(paymentFrame->geometry()))
+        << "report " << reportFrame->geometry().x() << "+" << reportFrame->geometry().width() << ", payment "
+        << paymentFrame->geometry().x() << "+" << paymentFrame->geometry().width();
+
+    const QString valueDate = QDate::currentDate().addDays(3).toString(QStringLiteral("dd.MM.yyyy"));
+    road::clickInto(*payment, QStringLiteral("Makse väärtuspäev"));
+    road::type(valueDate);
+    boxes.clearSeen();
+    boxes.handle([](QWidget &box) { static_cast<QDialog &>(box).accept(); });
+    road::click(*payment, QStringLiteral("Salvesta"));
+    road::waitFor([&] { return boxes.pending() == 0; }, 5000);
+    ASSERT_FALSE(boxes.seenTexts().isEmpty());
+    EXPECT_TRUE(boxes.seen().last().text.contains(QStringLiteral("Meie pangakonto määramata")))
+        << boxes.seenTexts().join('\n').toStdString();
+    EXPECT_EQ(payment->edMakseVaartusPaev->text(), valueDate);
+
+    // Nothing chosen: the chooser's list opens on no account.
+    payment->dblcbOmaPangaKonto->showPopup();
+    EXPECT_FALSE(payment->dblcbOmaPangaKonto->view()->currentIndex().isValid());
+    payment->dblcbOmaPangaKonto->hidePopup();
+    EXPECT_EQ(payment->windowTitle(), QStringLiteral("Maksefaili koostamine"));
+}
+
 // The company documents folder, typed into the preferences as the user sets
 // it: "Süsteem" → "Eelistused", page "Üldist".
 void setDocumentsFolder(Rastel &rastel, const QString &folder)
@@ -178,14 +233,20 @@ void setDocumentsFolder(Rastel &rastel, const QString &folder)
     road::settle(50);
 }
 
-// A bookkeeper who has not yet set where the company's documents go: the
-// value date typed first stays through the drop, the first "Salvesta" is
-// refused in an error box that says where the folder is set, and once it
-// is set the file is written there with that value date.
+// The demo gives its company a documents folder. A bookkeeper who has
+// cleared it: the value date typed first stays through the drop, the first
+// "Salvesta" is refused in an error box that says where the folder is set,
+// and once it is set the file is written there with that value date.
 TEST(RastelRoad, APaymentFileKeepsItsValueDateAndSaysWhereTheDocumentsFolderIsSet)
 {
     Rastel rastel;
     rastel.start(QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("DEMO1"));
+    ASSERT_NE(dmMainData, nullptr);
+    const QString demoFolder = dmMainData->GetCompanyDocDir(false);
+    ASSERT_FALSE(demoFolder.isEmpty());
+    EXPECT_TRUE(QFileInfo(demoFolder).isDir()) << demoFolder.toStdString();
+    setDocumentsFolder(rastel, QString());
+    ASSERT_EQ(dmMainData->GetCompanyDocDir(false), QString());
     // The schema the programs ship beside themselves, from the source tree.
     UseSourceTreeSepaSchema();
     const auto schemaBack = qScopeGuard([] { payments::SetSepaSchemaFile(QString()); });
@@ -295,7 +356,8 @@ TEST(RastelRoad, APaymentFileKeepsItsValueDateAndSaysWhereTheDocumentsFolderIsSe
     EXPECT_TRUE(xml.contains(("<Ref>" + reference + "</Ref>").toUtf8())) << xml.toStdString();
 
     // The company's settings as they were, for the roads after this one.
-    setDocumentsFolder(rastel, QString());
+    setDocumentsFolder(rastel, demoFolder);
+    EXPECT_EQ(dmMainData->GetCompanyDocDir(false), demoFolder);
 }
 
 TEST(RastelRoad, TheSubledgerByReferencesAndTheReceivablesOpenFromTheMenus)
