@@ -991,9 +991,17 @@ bool goodsSale(const DemoInvoice &inv)
         && inv.date >= demoWarehouseStart();
 }
 
+// Goods sent to a buyer in another member state leave the stock as the
+// home sales' do, from the warehouse's opening on.
+bool euGoodsSale(const DemoInvoice &inv)
+{
+    return inv.sale && inv.account == QLatin1String(declarationaccounts::EuGoodsSales)
+        && ledgerAccount(inv) == QLatin1String("1200") && inv.date >= demoWarehouseStart();
+}
+
 bool postedByWarehouse(const DemoInvoice &inv)
 {
-    return stockPurchase(inv) || goodsSale(inv);
+    return stockPurchase(inv) || goodsSale(inv) || euGoodsSale(inv);
 }
 
 QString invoiceTitle(const DemoInvoice &inv)
@@ -2505,16 +2513,18 @@ QList<DemoDocRow> purchaseRows(const DemoInvoice &inv, int n)
 // its kind, paid as the books say.
 void fillDemoWarehouseInvoices(db::Transaction &t, bool groupSales)
 {
-    QList<DemoInvoice> sales, purchases;
+    QList<DemoInvoice> sales, purchases, euSales;
     for (const DemoInvoice &inv : demoInvoices()) {
         if (goodsSale(inv)) sales << inv;
         if (stockPurchase(inv)) purchases << inv;
+        if (euGoodsSale(inv)) euSales << inv;
     }
     const auto byDate = [](const DemoInvoice &a, const DemoInvoice &b) {
         return a.date != b.date ? a.date < b.date : a.document < b.document;
     };
     std::stable_sort(sales.begin(), sales.end(), byDate);
     std::stable_sort(purchases.begin(), purchases.end(), byDate);
+    std::stable_sort(euSales.begin(), euSales.end(), byDate);
     // A month at a time, each month's goods as the group reporting reads
     // them.
     if (groupSales) {
@@ -2545,6 +2555,29 @@ void fillDemoWarehouseInvoices(db::Transaction &t, bool groupSales)
         }
         writeDemoDocument(t, d);
     }
+    // The supplies to other member states: the sales kind's invoice with
+    // the revenue, its 0% code and the buyer's country on their own
+    // account, which the return and the EU sales list read apart.
+    addDemoSalesKind(t,
+        { QStringLiteral("MYYKEL"), QStringLiteral("Müük EL-i"),
+            QString::fromLatin1(declarationaccounts::EuGoodsSales), QString(), QString(), true });
+    for (const DemoInvoice &inv : euSales) {
+        DemoDocument d;
+        d.kind = QStringLiteral("MYYKEL");
+        d.documentNumber = inv.document;
+        d.date = inv.date;
+        d.due = inv.due;
+        d.partner = demoPartnerId(t, inv);
+        d.from = 1;
+        d.number = inv.number;
+        d.name = QStringLiteral("Müügiarve");
+        d.text = invoiceTitle(inv);
+        d.paidInBooks = true;
+        d.rows = demoGoodsRows(
+            t, inv.netCents, QStringLiteral("TR-100"), QStringLiteral("OT-001"), demoRateCode(t, inv.vatPercent));
+        carryDemoRowCodes(t, writeDemoDocument(t, d));
+    }
+    fillDemoShopAndExportSales(t);
 }
 
 void fillCompany(const QString &path, const DemoCompany &company)
@@ -2667,13 +2700,6 @@ void fillCompany(const QString &path, const DemoCompany &company)
         fillDemoReminderLetters(t);
         // The fixed-asset module's registers, before its assets.
         fillDemoAssetRegisters(t);
-        // The shops and the till sell to people whose names nobody asks: one
-        // partner of that name, a natural person, so that the VAT return's
-        // annex knows the sales are no one's to list.
-        execDemo(t,
-            QStringLiteral("INSERT INTO PARTNER (PART_ID, TYYP_KOOD, NIMI, ISIKU_TYYP, KLIENT, JAEKLIENT, "
-                           "RIIGI_KOOD) VALUES (NEXT VALUE FOR PART_ID_GEN, 1, :P0, 1, 1, 1, 'EE')"),
-            { QString::fromLatin1(kRetailCustomer) });
         // The company's own copy of its locks, last: the books above were
         // written before the periods were closed.
         db::SqlStatement s(&t);
