@@ -1218,7 +1218,7 @@ QList<DemoEntry> noteEntries()
 
 // The books of the trading company: the summary books of 2025 and of 2026
 // up to the end of August, then from September to the middle of December
-// the invoices and their payments, a cash sale and the bank's fee each
+// the invoices and their payments and the bank's fee each
 // month, and an expense whose amount was corrected.
 QList<DemoEntry> demoEntries()
 {
@@ -1269,17 +1269,9 @@ QList<DemoEntry> demoEntries()
                 { "1020", 0, euros(grossCents(inv)), "Pangast välja" } };
         entries << e;
     }
-    int cashDocument = 31;
-    for (int month = 9; month <= 12; ++month) {
-        const qint64 net = 9500 + month * 1150;
-        const qint64 vat = (net * 24 + 50) / 100;
-        entries.append({ demoDay(month, 15), cashDocument++, QString::fromLatin1(kRetailCustomer),
-            QStringLiteral("Sularahamüük kassast"),
-            { { "1000", euros(net + vat), 0, "Kassasse" },
-                { "4000", 0, euros(net), "Kaupade müük", 0, {}, {}, QStringLiteral("24") },
-                { "2210", 0, euros(vat), "Käibemaks 24%", 0, {}, {}, QStringLiteral("24") } },
-            {} });
-        if (month == 12) continue;
+    // The till's cash sale of each month is the warehouse's document
+    // (fillDemoWarehouseInvoices).
+    for (int month = 9; month <= 11; ++month) {
         const QDate monthEnd = QDate(2026, month, 1).addMonths(1).addDays(-1);
         entries.append(
             { monthEnd, bankDocument++, QStringLiteral("Swedbank AS"), QStringLiteral("Pangateenuste tasu"),
@@ -2573,11 +2565,31 @@ void fillDemoWarehouseInvoices(db::Transaction &t, bool groupSales)
         d.name = QStringLiteral("Müügiarve");
         d.text = invoiceTitle(inv);
         d.paidInBooks = true;
-        d.rows = demoGoodsRows(
-            t, inv.netCents, QStringLiteral("TR-100"), QStringLiteral("OT-001"), demoRateCode(t, inv.vatPercent));
+        d.rows = demoGoodsRows(t, inv.netCents, QStringLiteral("TR-100"), QStringLiteral("OT-001"),
+            demoRateCode(t, inv.vatPercent));
         carryDemoRowCodes(t, writeDemoDocument(t, d));
     }
     fillDemoShopAndExportSales(t);
+    // A sale at the main warehouse's till each month, paid in cash.
+    addDemoSalesKind(t,
+        { QStringLiteral("KASSAMYYK"), QStringLiteral("Sularahamüük"), QStringLiteral("4000"),
+            QStringLiteral("1000"), QStringLiteral("Kassasse"), false, QString(), 1,
+            QStringLiteral("Sularahamüük kassast") });
+    const QVariant customer = demoValue(t, QStringLiteral("SELECT PART_ID FROM PARTNER WHERE NIMI = :P0"),
+        { QString::fromLatin1(kRetailCustomer) });
+    for (int month = 9; month <= 12; ++month) {
+        DemoDocument d;
+        d.kind = QStringLiteral("KASSAMYYK");
+        d.date = demoDay(month, 15);
+        d.partner = customer.toInt();
+        d.from = 1;
+        d.number = QStringLiteral("KM-%1").arg(month);
+        d.name = QStringLiteral("Kassatšekk");
+        d.text = QStringLiteral("Sularahamüük kassast");
+        d.rows = demoGoodsRows(
+            t, 9500 + month * 1150, QStringLiteral("EM-010"), QStringLiteral("EM-020"), demoRateCode(t, 24));
+        writeDemoDocument(t, d);
+    }
 }
 
 void fillCompany(const QString &path, const DemoCompany &company)
