@@ -2502,7 +2502,8 @@ QList<DemoDocRow> purchaseRows(const DemoInvoice &inv, int n)
 }
 
 // The invoices the warehouse posts: each becomes its document, posted by
-// its kind, paid as the books say.
+// its kind, paid as the books say; then the goods the company sells
+// abroad, at its shops and at the main till, each on its own sales kind.
 void fillDemoWarehouseInvoices(db::Transaction &t, bool groupSales)
 {
     QList<DemoInvoice> sales, purchases, euSales;
@@ -2674,7 +2675,8 @@ void fillCompany(const QString &path, const DemoCompany &company)
         fillDemoPriceLists(t);
         fillDemoPartnerPrices(t);
         fillDemoLDocs(t);
-        // The opening stock covers what the group's sales take out.
+        // The opening stock covers what the sales of the group data's
+        // goods take out.
         fillDemoWarehouseInvoices(t, company.optionalScripts.contains(QStringLiteral("groupreporting")));
         fillDemoOpeningStock(t);
         fillDemoPaymentTerms(t);
