@@ -318,6 +318,9 @@ QDate shopDay(int month, int day)
     return d;
 }
 
+// The cash flow of receipts from sales (demo.cpp's statement posting).
+const QString kSalesCashFlow = QStringLiteral("RV_MYYK");
+
 // What a row's country asks of the posting: the buyer's, as the partner
 // register keeps it.
 const QString kBuyersCountry = QStringLiteral("$PART_KOHT_RIIK(PART_ID)");
@@ -454,6 +457,12 @@ void addDemoSalesKind(db::Transaction &t, const DemoSalesKind &kind)
         if (kind.warehouse > 0)
             if (TFormControlDesc *c = f.FindControl(QStringLiteral("LAHTE_LADU")))
                 c->CalcFormula = QString::number(kind.warehouse);
+        // Goods that leave for a buyer abroad go at the zero rate of the
+        // country they leave, whatever the article's home rate.
+        if (kind.abroad)
+            if (TGridDesc *rows = f.FindGrid(QStringLiteral("L_DOK_READ")))
+                if (TGridColDesc *rate = rows->FindColumn(QStringLiteral("KM_ID")))
+                    rate->CalcFormula = QStringLiteral("$KM_ID_NULL($OMA_RIIK(LAHTE_LADU))");
     });
     ContDesc posting;
     posting.LoadFromBytes(sales.posting);
@@ -462,11 +471,17 @@ void addDemoSalesKind(db::Transaction &t, const DemoSalesKind &kind)
     if (!kind.entryText.isEmpty()) posting.Header.KandeSelgitus = kind.entryText;
     for (ContVarGroup *group : posting.Groups)
         for (TRowDesc *row : group->Rows) {
-            if (row->Konto.trimmed() == QLatin1String("4000")) {
+            const QString account = row->Konto.trimmed();
+            if (account == QLatin1String("4000")) {
                 row->Konto = kind.revenueAccount;
                 if (kind.abroad) row->Riik = noterows::kBuyersCountry;
                 if (!kind.salesTax.isEmpty()) row->MyygiMaksuLiik = kind.salesTax;
             }
+            // Money taken in at once is a receipt from sales: the rows it
+            // balances carry that cash flow, as the entry's check of the
+            // money accounts asks.
+            if (paidAtOnce && (account == QLatin1String("4000") || account == QLatin1String("2210")))
+                row->RVKlass = noterows::kSalesCashFlow;
             // Money taken at the sale goes where it is kept, not to the
             // buyer's debt.
             if (paidAtOnce && row->Allkonto.trimmed() == QLatin1String("<#PART_ID.PART_AK#>")) {
@@ -520,6 +535,8 @@ void carryDemoRowCodes(db::Transaction &t, int head)
                 code("RIIGI_KOOD", account, country.toString().trimmed());
             if (!row->MyygiMaksuLiik.trimmed().isEmpty())
                 code("MM_KOOD", account, row->MyygiMaksuLiik.trimmed());
+            if (row->RVKlass.trimmed() == noterows::kSalesCashFlow)
+                code("RVK_ID", account, noterows::kSalesCashFlow);
         }
 }
 
