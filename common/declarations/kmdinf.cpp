@@ -31,6 +31,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <vector>
 
 namespace
 {
@@ -331,14 +332,18 @@ KmdAnnexRules TfmKMD_INF::ReadAnnexRules()
     }
     q.Close();
     scope.commit();
-    std::unique_ptr<TAruanne> held[4];
-    const TAruMasterRida *rows[4] = {};
-    const char *symbols[] = { "transactions20", "transactions9", "transactionsZeroVat", "inputVatTotal" };
-    for (int i = 0; i < 4; ++i) {
-        const auto link = links.constFind(QLatin1String(symbols[i]));
-        if (link != links.cend()) rows[i] = KmdLinkedRow(*dmMainData, *link, held[i]);
+    // The statement descriptions the rows stand in stay held until the
+    // conditions are made.
+    std::vector<std::unique_ptr<TAruanne>> held;
+    KmdRowList kinds[4];
+    for (auto it = links.cbegin(); it != links.cend(); ++it) {
+        const int line = KmdAnnexLineOf(it.key());
+        if (line == 0) continue;
+        held.emplace_back();
+        if (const TAruMasterRida *row = KmdLinkedRow(*dmMainData, it.value(), held.back()))
+            kinds[line == 5 ? 3 : line - 1] << row;
     }
-    return KmdAnnexRulesOf(rows[0], rows[1], rows[2], rows[3]);
+    return KmdAnnexRulesOf(kinds[0], kinds[1], kinds[2], kinds[3]);
 }
 
 void TfmKMD_INF::SetParams()
@@ -476,6 +481,9 @@ void TfmKMD_INF::setUpDetailFields(db::DataSet &ds)
     for (const char *rate : { "KM_MAAR_20", "KM_MAAR_9" })
         if (db::Field *field = ds.FindField(QLatin1String(rate)))
             field->DisplayFormat = QStringLiteral("0.##");
+    // The file's own reading of the rates, the grid shows the lines' sums.
+    for (const char *rates : { "ARVED_MAARAD", "KREEDIT_MAARAD" })
+        if (db::Field *field = ds.FindField(QLatin1String(rates))) field->Visible = false;
 }
 
 QString TfmKMD_INF::partnerDisplayName()

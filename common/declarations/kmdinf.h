@@ -70,6 +70,17 @@ KmdAnnexRules KmdFixedAnnexRules();
 // rules.
 KmdAnnexRules KmdAnnexRulesOf(const TAruMasterRida *standard, const TAruMasterRida *reduced,
     const TAruMasterRida *zero, const TAruMasterRida *inputVat);
+// The same where a kind of line is several lines of the form, one per rate
+// (24 %, 22 %, 20 % are all standard rates): a journal row counts on the
+// kind when any of its rows reads it.
+using KmdRowList = QList<const TAruMasterRida *>;
+KmdAnnexRules KmdAnnexRulesOf(const KmdRowList &standard, const KmdRowList &reduced, const KmdRowList &zero,
+    const KmdRowList &inputVat);
+// Which kind of line a main-part symbol is for the annex: 1 a standard
+// rate, 2 a reduced rate, 3 the zero rate, 5 the input VAT, 0 none. The
+// file's elements and the form's lines that the file has no element for
+// ("1¹", "2²") both count.
+int KmdAnnexLineOf(const QString &symbol);
 // The statement row a main-part line's value link names in the company's
 // or the common database; null when it names none. The description goes
 // to the holder.
@@ -80,7 +91,16 @@ inline constexpr double KmdReducedRateBelow = 20;
 // The sales and purchase lists, one row per invoice, with :PER_ALGUS and
 // :PER_LOPP; and the partner list that embeds them as derived tables, with
 // :PIIRSUMMA too when the threshold applies.
+// The sales list carries, per side, the taxable sums of each rate of lines
+// 1 and 2 as "rate=sum" items joined by ";" (ARVED_MAARAD, KREEDIT_MAARAD),
+// so that an invoice at two rates of one line is filed at each of them.
 QString KmdMyygidSql(const KmdAnnexRules &rules = KmdFixedAnnexRules());
+struct KmdRateSum {
+    double rate = 0;
+    double sum = 0;
+};
+// The items of such a text, the highest rate first.
+QList<KmdRateSum> KmdRateSumsOf(const QString &text);
 QString KmdOstudSql(const KmdAnnexRules &rules = KmdFixedAnnexRules());
 QString KmdPartnerSql(const QString &salesSql, const QString &purchasesSql, bool threshold);
 

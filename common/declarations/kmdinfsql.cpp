@@ -8,6 +8,9 @@
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
 
+#include <QHash>
+
+#include <algorithm>
 #include <cmath>
 
 // Account numbers are text: the ranges compare as text and include both
@@ -174,22 +177,37 @@ KmdAnnexRules KmdFixedAnnexRules()
 KmdAnnexRules KmdAnnexRulesOf(const TAruMasterRida *standard, const TAruMasterRida *reduced,
     const TAruMasterRida *zero, const TAruMasterRida *inputVat)
 {
+    const auto list = [](const TAruMasterRida *row) { return row ? KmdRowList { row } : KmdRowList {}; };
+    return KmdAnnexRulesOf(list(standard), list(reduced), list(zero), list(inputVat));
+}
+
+KmdAnnexRules KmdAnnexRulesOf(
+    const KmdRowList &standard, const KmdRowList &reduced, const KmdRowList &zero, const KmdRowList &inputVat)
+{
     KmdAnnexRules rules = KmdFixedAnnexRules();
     // A row whose filter the engine refuses gives its line no value, and
     // the annex nothing of it.
-    const auto condition = [&rules](const TAruMasterRida *row, const char *prefix) {
-        QList<TFilterParam> params;
-        try {
-            const QString text = kmdRowCondition(row, QLatin1String(prefix), params);
-            rules.params << params;
-            return text;
-        } catch (const EAppError &) {
-            return QString();
+    const auto condition = [&rules](const KmdRowList &rows, const QString &prefix) {
+        QStringList any;
+        int n = 0;
+        for (const TAruMasterRida *row : rows) {
+            QList<TFilterParam> params;
+            // Each row binds its own values.
+            const QString rowPrefix = n == 0 ? prefix : prefix + QString::number(n) + QLatin1Char('_');
+            ++n;
+            try {
+                const QString text = kmdRowCondition(row, rowPrefix, params);
+                if (text.isEmpty()) continue;
+                rules.params << params;
+                any << QLatin1Char('(') + text + QLatin1Char(')');
+            } catch (const EAppError &) {
+            }
         }
+        return any.join(QStringLiteral(" OR "));
     };
-    const QString lines[]
-        = { condition(standard, "KMD1_"), condition(reduced, "KMD2_"), condition(zero, "KMD3_") };
-    const QString vat = condition(inputVat, "KMD5_");
+    const QString lines[] = { condition(standard, QStringLiteral("KMD1_")),
+        condition(reduced, QStringLiteral("KMD2_")), condition(zero, QStringLiteral("KMD3_")) };
+    const QString vat = condition(inputVat, QStringLiteral("KMD5_"));
     // Each side keeps the fixed accounts while none of its lines reads the
     // journal.
     if (!lines[0].isEmpty() || !lines[1].isEmpty() || !lines[2].isEmpty()) {
@@ -208,11 +226,49 @@ KmdAnnexRules KmdAnnexRulesOf(const TAruMasterRida *standard, const TAruMasterRi
         rules.inputVat = vat;
         rules.reverseCharge = QStringLiteral("1 = 0");
         rules.payables = QLatin1String(kmdPartnerAccounts);
-        rules.purchaseTotal = QLatin1String(kmdPartnerAccounts);
+        // A purchase paid at once has no payable: its total is what left
+        // the till or the bank. Only an entry that names its seller is an
+        // invoice of someone; the summary of a period's purchases is none.
+        rules.purchaseTotal = QStringLiteral("(") + QLatin1String(kmdPartnerAccounts)
+            + QStringLiteral(
+                " OR (X.KONTO_NR IN (SELECT KP.KONTO_NR FROM KONTOPLAAN KP WHERE KP.ON_RAHA_KONTO = 1)"
+                " AND EXISTS(SELECT 1 FROM KANDE_HEAD XH WHERE XH.HEAD_ID = X.HEAD_ID"
+                " AND TRIM(COALESCE(XH.PART_NIMI, '')) <> '')))");
         rules.reverseChargeTotal = QStringLiteral("1 = 0");
         rules.acquisitions = QStringLiteral("1 = 0");
     }
     return rules;
+}
+
+int KmdAnnexLineOf(const QString &symbol)
+{
+    static const QHash<QString, int> lines = {
+        { QStringLiteral("transactions20"), 1 },
+        { QStringLiteral("1¹"), 1 },
+        { QStringLiteral("1²"), 1 },
+        { QStringLiteral("transactions9"), 2 },
+        { QStringLiteral("2¹"), 2 },
+        { QStringLiteral("2²"), 2 },
+        { QStringLiteral("transactionsZeroVat"), 3 },
+        { QStringLiteral("inputVatTotal"), 5 },
+    };
+    return lines.value(symbol.trimmed(), 0);
+}
+
+QList<KmdRateSum> KmdRateSumsOf(const QString &text)
+{
+    QList<KmdRateSum> sums;
+    for (const QString &item : text.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const qsizetype eq = item.indexOf(QLatin1Char('='));
+        if (eq < 0) continue;
+        bool rateOk = false, sumOk = false;
+        const KmdRateSum s { item.left(eq).trimmed().toDouble(&rateOk),
+            item.mid(eq + 1).trimmed().toDouble(&sumOk) };
+        if (rateOk && sumOk && s.sum != 0) sums << s;
+    }
+    std::stable_sort(
+        sums.begin(), sums.end(), [](const KmdRateSum &a, const KmdRateSum &b) { return a.rate > b.rate; });
+    return sums;
 }
 
 const TAruMasterRida *KmdLinkedRow(TdmMainData &dm, const QString &link, std::unique_ptr<TAruanne> &holder)
@@ -279,34 +335,52 @@ QString KmdMyygidSql(const KmdAnnexRules &rules)
         + QStringLiteral(") G\n"
                          "JOIN KANDE_HEAD H ON H.HEAD_ID = G.HEAD_ID\n"
                          "JOIN KM_MAARAD KM ON KM.KOOD = G.KM_KOOD AND KM.RIIGI_KOOD = 'EE'");
+    // First per invoice, line and rate, so that the rates of one line stay
+    // apart; then per invoice.
+    const QString rates = QStringLiteral("SELECT ") + QLatin1String(kmdInvoiceColumns)
+        + QStringLiteral(", E.KMD_RIDA, E.MAAR,\n"
+                         "  SUM(E.ARVED_SUM) AS ARVED_SUM, SUM(E.KREEDIT_SUM) AS KREEDIT_SUM,\n"
+                         "  SUM(IIF(E.ERISUS_2 = 0, E.ARVED_SUM, 0)) AS ARVED_MAKSUST,\n"
+                         "  SUM(IIF(E.ERISUS_2 = 0, E.KREEDIT_SUM, 0)) AS KREEDIT_MAKSUST,\n"
+                         "  SUM(E.ERISUS_2) AS ERISUS_2, COUNT(*) AS GRUPPE\n"
+                         "FROM (")
+        + entryGroups
+        + QStringLiteral(") E\n"
+                         "WHERE E.KANNE_ERISUS_2 = 0 OR E.ERISUS_2 > 0\n"
+                         "GROUP BY ")
+        + QLatin1String(kmdInvoiceColumns) + QStringLiteral(", E.KMD_RIDA, E.MAAR");
     const auto lineSum = [](int line, const char *amount, const char *name) {
-        return kmdNumeric(QStringLiteral("SUM(IIF(E.KMD_RIDA = %1 AND E.ERISUS_2 = 0, E.%2, 0))")
-                              .arg(line)
-                              .arg(QLatin1String(amount)),
-            name);
+        return kmdNumeric(
+            QStringLiteral("SUM(IIF(E.KMD_RIDA = %1, E.%2, 0))").arg(line).arg(QLatin1String(amount)), name);
     };
     // The rate of the register that the invoice was taxed at on the line.
     const auto lineRate = [](int line, const char *name) {
         return kmdNumeric(QStringLiteral("MAX(IIF(E.KMD_RIDA = %1, E.MAAR, NULL))").arg(line), name);
     };
+    const auto rateList = [](const char *amount, const char *name) {
+        return QStringLiteral(
+            "CAST(LIST(IIF(E.KMD_RIDA IN (1, 2) AND E.%1 <> 0, CAST(E.MAAR AS VARCHAR(20)) || "
+            "'=' || CAST(E.%1 AS VARCHAR(30)), NULL), ';') AS VARCHAR(1000)) AS %2")
+            .arg(QLatin1String(amount), QLatin1String(name));
+    };
     const QString invoices = QStringLiteral("SELECT ") + QLatin1String(kmdInvoiceColumns)
         + QStringLiteral(",\n  ") + kmdNumeric(QStringLiteral("SUM(E.ARVED_SUM)"), "ARVED_SUM")
         + QStringLiteral(",\n  ") + kmdNumeric(QStringLiteral("SUM(E.KREEDIT_SUM)"), "KREEDIT_SUM")
-        + QStringLiteral(",\n  ") + lineSum(1, "ARVED_SUM", "ARVED_SUM_KM_MAKSUST_20")
-        + QStringLiteral(",\n  ") + lineSum(2, "ARVED_SUM", "ARVED_SUM_KM_MAKSUST_9")
-        + QStringLiteral(",\n  ") + lineSum(1, "KREEDIT_SUM", "KREEDIT_SUM_MAKSUST_20")
-        + QStringLiteral(",\n  ") + lineSum(2, "KREEDIT_SUM", "KREEDIT_SUM_MAKSUST_9")
+        + QStringLiteral(",\n  ") + lineSum(1, "ARVED_MAKSUST", "ARVED_SUM_KM_MAKSUST_20")
+        + QStringLiteral(",\n  ") + lineSum(2, "ARVED_MAKSUST", "ARVED_SUM_KM_MAKSUST_9")
+        + QStringLiteral(",\n  ") + lineSum(1, "KREEDIT_MAKSUST", "KREEDIT_SUM_MAKSUST_20")
+        + QStringLiteral(",\n  ") + lineSum(2, "KREEDIT_MAKSUST", "KREEDIT_SUM_MAKSUST_9")
         + QStringLiteral(",\n  ") + lineRate(1, "KM_MAAR_20") + QStringLiteral(",\n  ")
-        + lineRate(2, "KM_MAAR_9")
+        + lineRate(2, "KM_MAAR_9") + QStringLiteral(",\n  ") + rateList("ARVED_MAKSUST", "ARVED_MAARAD")
+        + QStringLiteral(",\n  ") + rateList("KREEDIT_MAKSUST", "KREEDIT_MAARAD")
         + QStringLiteral(",\n"
                          "  CAST(SUM(IIF(E.KMD_RIDA = 1, E.ERISUS_2, 0)) AS BIGINT) AS ERISUS_2_20,\n"
                          "  CAST(SUM(IIF(E.KMD_RIDA = 2, E.ERISUS_2, 0)) AS BIGINT) AS ERISUS_2_9,\n"
                          "  CAST(SUM(IIF(E.KMD_RIDA IN (1, 2), 0, E.ERISUS_2)) AS BIGINT) AS ERISUS_2_MUUD,\n"
-                         "  CAST(SUM(IIF(E.MAAR = 0, 1, 0)) AS BIGINT) AS ERISUS_3\n"
+                         "  CAST(SUM(IIF(E.MAAR = 0, E.GRUPPE, 0)) AS BIGINT) AS ERISUS_3\n"
                          "FROM (")
-        + entryGroups
+        + rates
         + QStringLiteral(") E\n"
-                         "WHERE E.KANNE_ERISUS_2 = 0 OR E.ERISUS_2 > 0\n"
                          "GROUP BY ")
         + QLatin1String(kmdInvoiceColumns)
         + QStringLiteral("\nHAVING SUM(IIF(E.MAAR <> 0, E.ARVED_SUM, 0)) <> 0 OR SUM(IIF(E.MAAR <> 0, "

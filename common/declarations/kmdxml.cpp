@@ -142,9 +142,10 @@ IXMLDocument TfmKMD_INF::BuildXml(bool pohiOsa, bool infA, bool infB, bool myygi
                 const QString comment
                     = kmdValue(*tamMyygid, "ERISUS_3") > 0 ? QStringLiteral("03") : QString();
                 const struct {
-                    const char *sum, *at20, *at9;
-                } sides[] = { { "ARVED_SUM", "ARVED_SUM_KM_MAKSUST_20", "ARVED_SUM_KM_MAKSUST_9" },
-                    { "KREEDIT_SUM", "KREEDIT_SUM_MAKSUST_20", "KREEDIT_SUM_MAKSUST_9" } };
+                    const char *sum, *at20, *at9, *rates;
+                } sides[] = { { "ARVED_SUM", "ARVED_SUM_KM_MAKSUST_20", "ARVED_SUM_KM_MAKSUST_9",
+                                  "ARVED_MAARAD" },
+                    { "KREEDIT_SUM", "KREEDIT_SUM_MAKSUST_20", "KREEDIT_SUM_MAKSUST_9", "KREEDIT_MAARAD" } };
                 // The rate the invoice was taxed at on each line, as the
                 // register gives it: 24 for a sale at 24 %.
                 const QString standardRate = kmdRate(*tamMyygid, "KM_MAAR_20");
@@ -152,10 +153,19 @@ IXMLDocument TfmKMD_INF::BuildXml(bool pohiOsa, bool infA, bool infB, bool myygi
                 for (const auto &side : sides) {
                     const double sum = kmdValue(*tamMyygid, side.sum);
                     if (sum == 0) continue;
-                    if (const double at20 = kmdValue(*tamMyygid, side.at20); at20 != 0)
-                        WriteSaleLine(sales, standardRate, sum, at20, comment);
-                    if (const double at9 = kmdValue(*tamMyygid, side.at9); at9 != 0)
-                        WriteSaleLine(sales, reducedRate, sum, at9, comment);
+                    // Each rate has its own line, also two rates of one
+                    // line of the return (24 % and 22 %, 9 % and 13 %).
+                    const db::Field *rates = tamMyygid->FindField(QLatin1String(side.rates));
+                    const QList<KmdRateSum> taxed
+                        = rates && !rates->IsNull() ? KmdRateSumsOf(rates->AsString()) : QList<KmdRateSum> {};
+                    for (const KmdRateSum &t : taxed)
+                        WriteSaleLine(sales, KmdAmountText(t.rate), sum, t.sum, comment);
+                    if (taxed.isEmpty()) {
+                        if (const double at20 = kmdValue(*tamMyygid, side.at20); at20 != 0)
+                            WriteSaleLine(sales, standardRate, sum, at20, comment);
+                        if (const double at9 = kmdValue(*tamMyygid, side.at9); at9 != 0)
+                            WriteSaleLine(sales, reducedRate, sum, at9, comment);
+                    }
                     // Rows on the special sales accounts are reported by kind,
                     // without a taxable sum.
                     if (kmdValue(*tamMyygid, "ERISUS_2_20") > 0)

@@ -17,7 +17,8 @@ const char *const HeadFields = "HEAD_ID, KANDE_NR, VERSIOON, STATE, MADE_BY, MAD
                                "EXT_DOK_ID, PARANDUS_KANDELE, PARANDATUD_KANDEGA, PARITOLU, PVAL_KOOD";
 
 // The row fields the module writes; the head copies that the database keeps
-// are only read.
+// are only read. The due date is the row's own: the subledger reads the
+// debt of each row from it.
 const QStringList &KandeReadOwnFields()
 {
     static const QStringList fields = { QStringLiteral("REA_ID"), QStringLiteral("HEAD_ID"),
@@ -30,7 +31,7 @@ const QStringList &KandeReadOwnFields()
         QStringLiteral("R_RAHAVOO_KOOD"), QStringLiteral("R_TEGEVUSALA_KOOD"),
         QStringLiteral("R_TEH_PART_KOOD"), QStringLiteral("OMAKAPIT_KOOD"), QStringLiteral("OBJKL_KOOD"),
         QStringLiteral("TEGEVUSALA_KOOD"), QStringLiteral("EMTAK_KOOD"), QStringLiteral("MM_KOOD"),
-        QStringLiteral("PVAL_KOOD") };
+        QStringLiteral("PVAL_KOOD"), QStringLiteral("RES_KUUP") };
     return fields;
 }
 
@@ -101,7 +102,7 @@ TdmKanne::TdmKanne(TdmTolvarMainData &mainData, TdmLaduMainData *ladu, QObject *
         QStringLiteral("SELECT %1 FROM KANDE_HEAD WHERE HEAD_ID = :HEAD_ID").arg(QLatin1String(HeadFields)));
     quKandeRead.setSQL(
         QStringLiteral("SELECT %1, KANDE_KUUP, KANDE_NR, VERSIOON, DOK_KUUP, MAKSE_KUUP, DOK_TYYP, "
-                       "TEH_LIIK, DOK_NR, RES_KUUP FROM KANDE_READ WHERE HEAD_ID = :HEAD_ID "
+                       "TEH_LIIK, DOK_NR FROM KANDE_READ WHERE HEAD_ID = :HEAD_ID "
                        "ORDER BY REA_ID")
             .arg(KandeReadOwnFields().join(QStringLiteral(", "))));
     quUusKanneID.setSQL(QStringLiteral("SELECT HEAD_ID FROM UUS_KANNE(:KANDE_NR)"));
@@ -178,7 +179,7 @@ const db::UpdateSql &TdmKanne::upKandeRead()
         modify.removeAll(QStringLiteral("REA_ID"));
         db::UpdateSql u;
         const QString stored = QStringLiteral(" RETURNING %1, KANDE_KUUP, KANDE_NR, VERSIOON, DOK_KUUP, "
-                                              "MAKSE_KUUP, DOK_TYYP, TEH_LIIK, DOK_NR, RES_KUUP")
+                                              "MAKSE_KUUP, DOK_TYYP, TEH_LIIK, DOK_NR")
                                    .arg(all.join(QStringLiteral(", ")));
         u.ModifySQL = QStringLiteral("UPDATE KANDE_READ SET %1 WHERE REA_ID = :OLD_REA_ID")
                           .arg(KandeAssignments(modify))

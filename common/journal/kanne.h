@@ -408,6 +408,11 @@ public:
     // cash-flow classes; a problem appends the row's report to teade and
     // tells in raske whether it is more than a cash-flow class.
     bool CheckReaDimensions(QString *teade = nullptr, bool *raske = nullptr);
+    // Whether a row is a debit row, given its debit and credit of one
+    // currency: the side with a non-zero amount; a row with neither is a
+    // debit row when its debit is not empty. A stored row holds 0 on its
+    // unused side, a row being typed holds nothing there.
+    static bool RowIsDebit(const db::Field *debit, const db::Field *credit);
     // All rows: false when posting must stop (the user was told why).
     bool CheckKandeRead();
     void SetSumLabels();

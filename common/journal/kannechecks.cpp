@@ -99,6 +99,14 @@ bool TdmKanne::CheckDimensionRule(const db::Field &field, int rule, QString &kee
     return true;
 }
 
+bool TdmKanne::RowIsDebit(const db::Field *debit, const db::Field *credit)
+{
+    const auto nonZero = [](const db::Field *f) { return f && !f->IsNull() && f->AsFloat() != 0; };
+    if (nonZero(debit)) return true;
+    if (nonZero(credit)) return false;
+    return debit && !debit->IsNull();
+}
+
 bool TdmKanne::CheckReaDimensions(QString *teade, bool *raske)
 {
     const auto konto = GetKontoAndmed(QString());
@@ -114,7 +122,8 @@ bool TdmKanne::CheckReaDimensions(QString *teade, bool *raske)
     QString rahavoog;
     const db::Field *rvk = quKandeRead.FieldByName(QStringLiteral("RVK_ID"));
     if (!rvk->IsNull() && !konto->OnRahaKonto) {
-        const bool deebet = !quKandeRead.FieldByName(QStringLiteral("D_SUM_VAL"))->IsNull();
+        const bool deebet = RowIsDebit(quKandeRead.FieldByName(QStringLiteral("D_SUM_VAL")),
+            quKandeRead.FieldByName(QStringLiteral("K_SUM_VAL")));
         const QString &lubatud = deebet ? konto->LubatudRVKD : konto->LubatudRVKK;
         // A class is found only whole, between ";" separators, never as the
         // start of a longer code; the last one may come without its ";".

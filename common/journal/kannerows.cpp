@@ -296,7 +296,9 @@ void TdmKanne::SetDefaultRVKlass(bool clear)
     db::Field *dSum = quKandeRead.FieldByName(QStringLiteral("D_SUM"));
     const double rida = dSum->AsFloat() - quKandeRead.FieldByName(QStringLiteral("K_SUM"))->AsFloat();
     if ((vahe > 0 && rida < 0) || (vahe < 0 && rida > 0)) {
-        const QString vaikimisi = TrimBlanksAndControls(dSum->IsNull() ? konto->DefRVKIdK : konto->DefRVKIdD);
+        const QString vaikimisi = TrimBlanksAndControls(
+            RowIsDebit(dSum, quKandeRead.FieldByName(QStringLiteral("K_SUM"))) ? konto->DefRVKIdD
+                                                                               : konto->DefRVKIdK);
         if (vaikimisi.isEmpty())
             rvk->Clear();
         else

@@ -2,8 +2,8 @@
    versions (KANDE_HEAD.STATE 0 valid, 1 corrected, 2 deleted, 3 being
    edited, 4 being corrected, 5 new); its rows carry the amounts in the base
    currency (D_SUM, K_SUM) and in the row currency (D_SUM_VAL, K_SUM_VAL)
-   with the dimensions of the posting. Later scripts add what their lists
-   and procedures read. */
+   with the dimensions of the posting, the unused side holding 0. Later
+   scripts add what their lists and procedures read. */
 
 CREATE SEQUENCE REA_ID_GEN;
 
@@ -81,6 +81,20 @@ CREATE TABLE KANDE_READ (
 
 CREATE INDEX KANDE_HEAD_KANDE_NR_IDX ON KANDE_HEAD (KANDE_NR);
 CREATE INDEX KANDE_READ_HEAD_ID_IDX ON KANDE_READ (HEAD_ID);
+
+/* A row carries its amount on one side; the other side holds 0, whoever
+   wrote the row (the entry module's field rules empty it while a row is
+   typed). A side whose twin is empty too is left as it is: a row without
+   any amount is the posting checks' to refuse, not one to read as 0. */
+SET TERM ^ ;
+CREATE TRIGGER KANDE_READ_SUMMAD FOR KANDE_READ ACTIVE BEFORE INSERT OR UPDATE POSITION 5 AS
+BEGIN
+  IF (NEW.D_SUM_VAL IS NULL AND NEW.K_SUM_VAL IS NOT NULL) THEN NEW.D_SUM_VAL = 0;
+  IF (NEW.K_SUM_VAL IS NULL AND NEW.D_SUM_VAL IS NOT NULL) THEN NEW.K_SUM_VAL = 0;
+  IF (NEW.D_SUM IS NULL AND NEW.K_SUM IS NOT NULL) THEN NEW.D_SUM = 0;
+  IF (NEW.K_SUM IS NULL AND NEW.D_SUM IS NOT NULL) THEN NEW.K_SUM = 0;
+END^
+SET TERM ; ^
 
 GRANT USAGE ON SEQUENCE REA_ID_GEN TO ROLE ADMINN, ROLE ACCOUNTANT;
 GRANT ALL ON KANDE_HEAD TO ROLE ADMINN, ROLE ACCOUNTANT;

@@ -103,15 +103,24 @@ bool TPvAmortArvutus::ArvutaAmortisatsioon(bool koikYle, TPvAmortValik valik, bo
             pvNimi = r.pvNimi;
         }
         TPvAmortAlgus paevad;
-        if (!Mootor.GetAmortAlgus(r.seis, koikYle, uusAkt, kuni, paevad)) continue;
+        const bool arvutada = Mootor.GetAmortAlgus(r.seis, koikYle, uusAkt, kuni, paevad);
+        const bool lopetada = TPvKompAmort::OnPealeMahakandmist(r.seis);
+        if (!arvutada && !lopetada) continue;
         try {
             if (!alustatud) {
                 Mootor.AlustaArvutust();
                 alustatud = true;
             }
-            dm.AssertPeriodOpen(3, paevad.algus);
-            if (Mootor.ArvutaKompAmort(pvId, r.seis.kompId, QString(), true, &pvHoiatused, paevad))
+            if (lopetada) {
+                dm.AssertPeriodOpen(3, r.seis.mahaKantud.addDays(1));
+                Mootor.KustutaPealeMahakandmist(r.seis);
                 arvutati = true;
+            }
+            if (arvutada) {
+                dm.AssertPeriodOpen(3, paevad.algus);
+                if (Mootor.ArvutaKompAmort(pvId, r.seis.kompId, QString(), true, &pvHoiatused, paevad))
+                    arvutati = true;
+            }
         } catch (...) {
             const QString rida = QStringLiteral("\n%1: %2: Viga: ").arg(pvId).arg(pvNimi) + veaTekst();
             if (pv.trPvKompArvut.InTransaction()) pv.trPvKompArvut.RollbackRetaining();

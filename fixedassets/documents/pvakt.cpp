@@ -75,10 +75,9 @@ const char *const HeadStored[] = { "AP_KOOD", "DELETED", "DELETED_BY", "DOK_KUUP
     "PV_AKT_HEAD_ID", "PV_AKTI_LIIK", "PV_ID", "SELGITUS", "TEH_LIIK_KOOD", "PV_ARVELE_MAHA", "RESURSI_YHIK",
     "HINDAMISE_MEETOD", "PVK_KOOD", "PVAL_KOOD" };
 
-// The asset's contract names the seller and the seller's invoice, so that
-// an acquisition's description can put the payable on the seller's
-// sub-account and reference (PART_ID, OSTU_VIIDE); an asset bought without
-// a contract leaves them empty.
+// The asset's contract names the seller and the seller's invoice (PART_ID,
+// OSTU_VIIDE); an acquisition's rows name those of each component's own
+// contract, else these.
 const char *const HeadSelect
     = "select H.PV_AKT_HEAD_ID, H.DOK_KUUP, H.PV_AKTI_LIIK, H.PV_ID, P.PV_NIMI, P.PV_NIMI_2, "
       "P.PV_KIRJELDUS,\n"
@@ -341,10 +340,21 @@ void TdmPvAkt::KoostaReaSQL()
         select += QStringLiteral(", POHIVARA_KOMPONENT.LEPING_ID, CAST(NULL AS INTEGER) AS LEPING_ID_A, "
                                  "POHIVARA_KOMPONENT.PROJEKT_ID,\n"
                                  "  CAST(NULL AS INTEGER) AS PROJEKT_ID_A");
+    select += QStringLiteral(", POHIVARA_KOMPONENT.OBJKL_KOOD");
+    // The seller of an acquired component and its invoice: those of the
+    // component's own contract, else of the asset's, as the row shows its
+    // contract; a part bought later for an asset is bought on its own.
+    if (k == 1)
+        select += QStringLiteral(
+            ", SOETUSE_L.PART_ID, SOETUSE_L.OSTU_VIIDE, SOETUSE_L.LEPING_ID AS SOETUSE_LEPING_ID");
     select += QStringLiteral(
-        ", POHIVARA_KOMPONENT.OBJKL_KOOD\n"
-        "from PV_AKT_READ left outer join POHIVARA_KOMPONENT on POHIVARA_KOMPONENT.PV_KOMP_ID = "
+        "\nfrom PV_AKT_READ left outer join POHIVARA_KOMPONENT on POHIVARA_KOMPONENT.PV_KOMP_ID = "
         "PV_AKT_READ.PV_KOMP_ID");
+    if (k == 1)
+        select += QStringLiteral(
+            "\n  left join POHIVARA SOETUSE_PV on SOETUSE_PV.PV_ID = POHIVARA_KOMPONENT.PV_ID"
+            "\n  left join LEPING SOETUSE_L on SOETUSE_L.LEPING_ID = coalesce(POHIVARA_KOMPONENT.LEPING_ID, "
+            "SOETUSE_PV.LEPING_ID)");
     if (k != 1)
         select += QStringLiteral(
             "\n  left join PV_KOMP_SUMMAD(PV_AKT_READ.PV_KOMP_ID, NULL, PV_AKT_HEAD_ID, NULL) "
@@ -378,7 +388,8 @@ void TdmPvAkt::readAfterOpen(db::DataSet &rows)
             { "PROJEKT_ID", QStringLiteral("Projekt") }, { "ALLKONTO_NUMBER", QStringLiteral("AllkontoNr") },
             { "OBJKL_KOOD", QStringLiteral("Obkl") }, { "AMORT_ALATES", QStringLiteral("AmortAlatesKuup") },
             { "DELETED", QStringLiteral("RidaKustutatud") } });
-    db::HideFields(rows, { "PV_AKT_HEAD_ID", "LEPING_ID_A", "PROJEKT_ID_A" });
+    db::HideFields(rows,
+        { "PV_AKT_HEAD_ID", "LEPING_ID_A", "PROJEKT_ID_A", "PART_ID", "OSTU_VIIDE", "SOETUSE_LEPING_ID" });
     // Only an acquisition names a new component; the other kinds read its name.
     if (AktiLiik == 1) db::RequireFields(rows, { "PVK_NIMI" });
     for (const char *name : RowDecimals)
@@ -506,6 +517,7 @@ bool TdmPvAkt::Save()
         return false;
     }
     KontrolliPerioodi();
+    if (AktiLiik == 3 && !amortPealeMahakandmist(kuup)) return false;
     if (AktiAken && AktiLiik == 3 && headInt("PV_ARVELE_MAHA") == 1) {
         quValiLisaPvKomp.Close();
         quValiLisaPvKomp.ParamByName(f("DOK_KUUP")).setAsDate(kuup);
@@ -547,6 +559,41 @@ bool TdmPvAkt::Save()
     if (KonteeriSalvestades) AutoKonteeri();
     if (PvAktMuudetud) PvAktMuudetud(AktiID, AktiLiik, false, headInt("PV_ID"));
     return true;
+}
+
+// A write-off clears the depreciation the component has up to its day;
+// depreciation stored for days after it would stay on the accumulated
+// depreciation of an asset no longer held, and a run never computes those
+// days again. Brought up to the act's day, the component's later rows go.
+bool TdmPvAkt::amortPealeMahakandmist(const QDate &kuup)
+{
+    if (!kuup.isValid() || quPvAktiRead.IsEmpty()) return true;
+    trTrans.ensureStarted();
+    db::SqlStatement q(&trTrans);
+    q.setSQL(QStringLiteral(
+        "select first 1 1 from PV_AKT_READ R join PV_AKT_HEAD H on H.PV_AKT_HEAD_ID = R.PV_AKT_HEAD_ID where "
+        "R.PV_KOMP_ID = :PV_KOMP_ID and R.DELETED is null and H.DELETED is null and H.PV_AKTI_LIIK = 4 and "
+        "H.DOK_KUUP > :KUUP and (coalesce(R.AMORT, 0) <> 0 or coalesce(R.AMORT_RESURSIS, 0) <> 0)"));
+    QString nimed;
+    const QVariant keep = quPvAktiRead.FieldByName(f("PV_AKT_READ_ID"))->Value();
+    for (quPvAktiRead.First(); !quPvAktiRead.Eof(); quPvAktiRead.Next()) {
+        const db::Field *komp = quPvAktiRead.FieldByName(f("PV_KOMP_ID"));
+        if (komp->IsNull() || !quPvAktiRead.FieldByName(f("DELETED"))->IsNull()) continue;
+        q.ParamByName(f("PV_KOMP_ID")).setAsInteger(komp->AsInteger());
+        q.ParamByName(f("KUUP")).setAsDate(kuup);
+        q.ExecQuery();
+        if (!q.Eof())
+            nimed += QStringLiteral("\n* ") + quPvAktiRead.FieldByName(f("PVK_NIMI"))->AsString().trimmed();
+        q.Close();
+    }
+    quPvAktiRead.Locate(f("PV_AKT_READ_ID"), keep);
+    if (nimed.isEmpty()) return true;
+    ui::ShowMessage(_(QStringLiteral("VIGA: Osade komponentide amortisatsioon on arvutatud akti kuupäevast "
+                                     "kaugemale:"))
+        + nimed
+        + _(QStringLiteral("\nArvutage amortisatsioon akti kuupäevani: alustage mahakandmist uuesti "
+                           "valikuga \"Arvuta amortisatsioon\".")));
+    return false;
 }
 
 // A new asset from the head: every field of the asset takes the head's

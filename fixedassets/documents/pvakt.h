@@ -13,6 +13,7 @@ class TdmPohiVarad;
 class TdmOtsija;
 class ContInpVar;
 class ContVarGroup;
+class ContDesc;
 
 namespace db
 {
@@ -160,6 +161,8 @@ private:
     void ressursiMuutus();
     void looPohivara();
     void looKomponendid();
+    bool amortPealeMahakandmist(const QDate &kuup);
+    QString kohustuslikPuudu(const ContDesc &desc);
     bool rowIsDeleted() const;
     int uusId(db::SqlStatement &sql, const char *generaator);
 

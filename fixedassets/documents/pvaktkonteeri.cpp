@@ -111,6 +111,13 @@ bool TdmPvAkt::Konteeri(QString *error)
         k.OnGetSystemVar = [this](const QString &name, bool &found) { return OnGetNumVar(name, found); };
         k.OnKannePosted = [this](int headId, int kandeNr) { KanneKonteeritud(headId, kandeNr); };
         k.ReadTehLiik(quPvAktiHead.FieldByName(QStringLiteral("TEH_LIIK_KOOD"))->AsString().trimmed());
+        if (k.Konteering) {
+            const QString puudu = kohustuslikPuudu(*k.Konteering);
+            if (!puudu.isEmpty()) {
+                report(_(QStringLiteral("Viga: ")) + puudu);
+                return false;
+            }
+        }
         k.Paritolu = 71;
         // An act that moves nothing in the books (a revaluation of the
         // useful life only) has no entry, and an entry it had goes.
@@ -130,6 +137,49 @@ bool TdmPvAkt::Konteeri(QString *error)
         report(_(QStringLiteral("Viga: ")) + exceptionText(std::current_exception()));
         return false;
     }
+}
+
+// A value the kind's description marks required, which the act leaves
+// empty, stops the posting before anything is written: the entry would not
+// be what the kind books (a payable that names no seller).
+QString TdmPvAkt::kohustuslikPuudu(const ContDesc &desc)
+{
+    const auto puudub = [this](const ContVariableDesc &definition) {
+        ContInpVar variable(definition);
+        return !FindFieldText(variable) || !variable.HasValue() || variable.IsNull()
+            || variable.AsString().trimmed().isEmpty()
+            || (variable.Value->Type() == vtInt && variable.AsInt() == 0);
+    };
+    const auto nimi = [](const ContVariableDesc &definition) {
+        QString label = definition.VarLabel.trimmed();
+        if (label.endsWith(QLatin1Char(':'))) label.chop(1);
+        return label.isEmpty() ? definition.VarName : label;
+    };
+    for (const ContVarGroup *group : desc.Groups) {
+        const bool pais = group->Name.isEmpty() || group->Name == HeaderGroup;
+        if (!pais && group->Name != ReadGroup) continue;
+        for (const ContVariableDesc *definition : group->Variables) {
+            if (!definition->Required) continue;
+            if (pais) {
+                if (puudub(*definition))
+                    return _(QStringLiteral("Aktil puudub konteeringuks vajalik väärtus"))
+                        + QStringLiteral(" \"") + nimi(*definition) + QLatin1Char('"');
+                continue;
+            }
+            db::DataSet &rows = quPvAktiRead;
+            const QVariant keep = rows.FieldByName(QStringLiteral("PV_AKT_READ_ID"))->Value();
+            QString rida;
+            for (rows.First(); !rows.Eof() && rida.isEmpty(); rows.Next())
+                if (rows.FieldByName(QStringLiteral("DELETED"))->IsNull() && puudub(*definition))
+                    rida = rows.FieldByName(QStringLiteral("PVK_NIMI"))->AsString().trimmed();
+            rows.Locate(QStringLiteral("PV_AKT_READ_ID"), keep);
+            if (!rida.isEmpty())
+                return _(QStringLiteral("Aktil puudub konteeringuks vajalik väärtus")) + QStringLiteral(" \"")
+                    + nimi(*definition) + QStringLiteral("\" (") + _(QStringLiteral("komponent"))
+                    + QStringLiteral(" '") + rida + QStringLiteral("')");
+        }
+    }
+    return QString();
 }
 
 bool TdmPvAkt::AutoKonteeri(QString *error)

@@ -128,7 +128,10 @@ QString TPvKompAmort::KompArvutusseSql(const QString &tingimus)
         "(select min(U.PV_RK_KUUP) from PV_RESURSI_KASUTUS U where U.PV_ID = K.PV_ID and U.PV_RK_KUUP <= "
         "coalesce(K.ARVUTATUD_KUNI, PVKS.SOETUSM_KUUP) and coalesce(U.DELETED, U.MADE) > K.ARVUTAM_AEG) as "
         "VIIMATI_MUUDETUD_PVRK_MIN, "
-        "K.VIIMATI_MUUDETUD_TEMP "
+        "K.VIIMATI_MUUDETUD_TEMP, "
+        "(select max(H.DOK_KUUP) from PV_AKT_READ R join PV_AKT_HEAD H on H.PV_AKT_HEAD_ID = "
+        "R.PV_AKT_HEAD_ID where R.PV_KOMP_ID = K.PV_KOMP_ID and R.DELETED is null and H.DELETED is null and "
+        "H.PV_AKTI_LIIK = 3) as MAHA_KANTUD "
         "from POHIVARA_KOMPONENT K join POHIVARA P on P.PV_ID = K.PV_ID "
         "left join PV_KOMP_SUMMAD(K.PV_KOMP_ID, :ARVUTA_KUNI, 0, NULL) PVKS on 1=1 "
         "where PVKS.SOETUSM_KUUP <= :ARVUTA_KUNI");
@@ -152,6 +155,7 @@ TPvKompSeis TPvKompAmort::LoeSeis(const db::DataSet &rida)
     s.muudetudAkt = kuup("VIIMATI_MUUDETUD_MIN");
     s.muudetudKasutus = kuup("VIIMATI_MUUDETUD_PVRK_MIN");
     s.muudetudTemp = kuup("VIIMATI_MUUDETUD_TEMP");
+    s.mahaKantud = kuup("MAHA_KANTUD");
     return s;
 }
 
@@ -186,6 +190,10 @@ bool TPvKompAmort::GetAmortAlgus(
         }
         if (uusAkt && kuni.isValid() && kuni < algus.algus) algus.algus = paevad ? kuni : kuuAlgus(kuni);
     }
+    // Recomputed, the days up to a write-off would also read the residual
+    // it left (none), so even a re-run would not give them back as they were.
+    if (seis.mahaKantud.isValid() && algus.algus.isValid() && algus.algus <= seis.mahaKantud)
+        algus.algus = seis.mahaKantud.addDays(1);
     if (algus.arvelKuni.isValid() && algus.arvelKuni < algus.lopp) algus.lopp = algus.arvelKuni;
     return algus.algus.isValid() && algus.lopp.isValid() && algus.lopp >= algus.algus;
 }
@@ -380,6 +388,34 @@ void TPvKompAmort::KustutaKompAmort(int kompId, const QDate &alates)
     sqlKustutaAmort.ParamByName(QStringLiteral("ALATES_KUUP")).setAsDate(alates);
     sqlKustutaAmort.ExecQuery();
     pv.trPvKompArvut.CommitRetaining();
+}
+
+bool TPvKompAmort::OnPealeMahakandmist(const TPvKompSeis &seis)
+{
+    return seis.mahaKantud.isValid() && seis.arvutatudKuni.isValid() && seis.arvutatudKuni > seis.mahaKantud;
+}
+
+void TPvKompAmort::KustutaPealeMahakandmist(const TPvKompSeis &seis)
+{
+    if (!OnPealeMahakandmist(seis)) return;
+    const QDate alates = seis.mahaKantud.addDays(1);
+    pv.trPvKompArvut.ensureStarted();
+    db::SqlStatement q(&pv.trPvKompArvut);
+    q.setSQL(QStringLiteral(
+        "select distinct H.PV_AKT_HEAD_ID, H.DOK_KUUP from PV_AKT_READ R join PV_AKT_HEAD H on "
+        "H.PV_AKT_HEAD_ID = R.PV_AKT_HEAD_ID where R.PV_KOMP_ID = :PV_KOMP_ID and R.DELETED is null and "
+        "H.PV_AKTI_LIIK = 4 and H.DELETED is null and H.DOK_KUUP >= :ALATES_KUUP"));
+    q.ParamByName(QStringLiteral("PV_KOMP_ID")).setAsInteger(seis.kompId);
+    q.ParamByName(QStringLiteral("ALATES_KUUP")).setAsDate(alates);
+    for (q.ExecQuery(); !q.Eof(); q.Next()) {
+        Aktid.insert(q.AsInteger(0));
+        const QPair<int, QDate> paev(seis.pvId, q.AsDate(1));
+        if (!FKonteerimata.contains(paev)) FKonteerimata << paev;
+    }
+    q.Close();
+    KustutaKompAmort(seis.kompId, alates);
+    SetArvutatudKuni(seis.kompId, seis.mahaKantud);
+    if (!KonteeriHiljem) KonteeriAktid(nullptr);
 }
 
 void TPvKompAmort::SetArvutatudKuni(int kompId, const QDate &kuup)

@@ -32,6 +32,7 @@ struct TPvKompSeis {
     QDate muudetudAkt; // VIIMATI_MUUDETUD_MIN: earliest act day changed since the last computation
     QDate muudetudKasutus; // VIIMATI_MUUDETUD_PVRK_MIN: the same of the meter readings
     QDate muudetudTemp; // VIIMATI_MUUDETUD_TEMP: the component's own mark
+    QDate mahaKantud; // MAHA_KANTUD: the day of the component's latest valid write-off
 };
 
 // The days one computation of a component runs over.
@@ -90,9 +91,19 @@ public:
     int AmordiPeriood() const;
 
     // Where the component's computation starts and ends for a run day;
-    // false when there is nothing to compute.
+    // false when there is nothing to compute. Nothing on or before the day
+    // of a write-off is ever computed again: the write-off cleared the
+    // depreciation it found, and whatever a run changed before it would
+    // stay on the accumulated depreciation of an asset no longer held.
     bool GetAmortAlgus(
         const TPvKompSeis &seis, bool koikYle, bool uusAkt, const QDate &kuni, TPvAmortAlgus &algus) const;
+
+    // A component written off whose depreciation was stored for days after
+    // the write-off, before it was made: those rows go (their acts are
+    // posted again with what is left) and the component stands computed up
+    // to the write-off. False when there was nothing of the kind.
+    static bool OnPealeMahakandmist(const TPvKompSeis &seis);
+    void KustutaPealeMahakandmist(const TPvKompSeis &seis);
 
     // Reads once per run what spares lookups per interval: a formula or a
     // usage setting all principles share, and whether a fiscal year ends

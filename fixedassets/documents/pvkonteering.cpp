@@ -23,10 +23,9 @@ QByteArray PvAktiKonteering(TPvKonteeringuLiik liik, const QString &nimi, const 
         AddVar(*head, QLatin1String(account), vtText);
     AddVar(*head, QStringLiteral("ALLKONTO_NUMBER"), vtInt);
     if (liik == L::Soetus) {
-        // The seller and its invoice, as the asset's contract names them.
-        AddVar(*head, QStringLiteral("PART_ID"), vtInt);
+        // The invoice the asset's contract names gives the entry its
+        // document number.
         AddVar(*head, QStringLiteral("OSTU_VIIDE"), vtText);
-        AddVar(*head, QStringLiteral("LEPING_ID"), vtInt);
         desc.Header.DokTegNrVar = QStringLiteral("OSTU_VIIDE");
     }
 
@@ -35,6 +34,16 @@ QByteArray PvAktiKonteering(TPvKonteeringuLiik liik, const QString &nimi, const 
         { "AKTI_READ_SOETUSMAKSUMUS", "AKTI_READ_AMORT", "AKTI_READ_JAAKVAARTUS", "AKTI_READ_JAAKVAARTUS_A" })
         AddVar(*rows, QLatin1String(name), vtFloat);
     AddVar(*rows, QStringLiteral("AKTI_READ_ALLKONTO_NUMBER"), vtInt);
+    if (liik == L::Soetus) {
+        // Each component's seller and invoice, by its contract or the
+        // asset's. A payable that names no seller is no open item of
+        // anyone's: the act is not posted without one.
+        ContVariableDesc *seller = AddVar(*rows, QStringLiteral("AKTI_READ_PART_ID"), vtInt);
+        seller->VarLabel = QStringLiteral("Hankija (komponendi või põhivara leping)");
+        seller->Required = true;
+        AddVar(*rows, QStringLiteral("AKTI_READ_OSTU_VIIDE"), vtText);
+        AddVar(*rows, QStringLiteral("AKTI_READ_SOETUSE_LEPING_ID"), vtInt);
+    }
     const QString asset = QStringLiteral("<#PV_AKTIVAKONTO#>");
     const QString contra = QStringLiteral("<#PV_KONTRAAKTIVAKONTO#>");
     const QString cost = QStringLiteral("AKTI_READ_SOETUSMAKSUMUS");
@@ -57,17 +66,14 @@ QByteArray PvAktiKonteering(TPvKonteeringuLiik liik, const QString &nimi, const 
         const QString text = QStringLiteral("Põhivara soetus");
         row(QStringLiteral("Soetus"), asset, cost, true, text);
         // On the seller's sub-account and its invoice's reference the
-        // subledger holds the payable as an open item; an asset bought
-        // without a contract leaves the seller unnamed.
+        // subledger holds the payable as an open item.
         TRowDesc *seller = row(QStringLiteral("Hankija"), kontod.Volad, cost, false, text);
-        seller->UseCond = QStringLiteral("$IF(PART_ID;%1;0)").arg(cost);
-        seller->Allkonto = QStringLiteral("<#PART_ID.PART_AK#>");
+        seller->Allkonto = QStringLiteral("<#AKTI_READ_PART_ID.PART_AK#>");
         // The reference carries the seller's invoice number, by which its
         // payment finds it.
-        seller->ViideVar = QStringLiteral("$LEIA_LISA_OSTU_VIITE_ARVE(OSTU_VIIDE;PART_ID)");
-        seller->LepingVar = QStringLiteral("<#LEPING_ID#>");
-        TRowDesc *unnamed = row(QStringLiteral("Võlg"), kontod.Volad, cost, false, text);
-        unnamed->UseCond = QStringLiteral("$IF(PART_ID;0;%1)").arg(cost);
+        seller->ViideVar
+            = QStringLiteral("$LEIA_LISA_OSTU_VIITE_ARVE(AKTI_READ_OSTU_VIIDE;AKTI_READ_PART_ID)");
+        seller->LepingVar = QStringLiteral("<#AKTI_READ_SOETUSE_LEPING_ID#>");
         break;
     }
     case L::Uleminek: {

@@ -11,6 +11,7 @@
 #include "programs/tolvar-admin/demoeinvoice.h"
 #include "programs/tolvar-admin/demoemailtemplates.h"
 #include "programs/tolvar-admin/demoemployees.h"
+#include "programs/tolvar-admin/demoentries.h"
 #include "programs/tolvar-admin/demofi.h"
 #include "programs/tolvar-admin/demogroup.h"
 #include "programs/tolvar-admin/demointrastat.h"
@@ -174,40 +175,6 @@ void passDemoSequence(db::Transaction &t, const char *sequence, int last)
 
 namespace
 {
-
-// One row of a demo entry: account, debit, credit (in euros), explanation.
-struct DemoRow {
-    QString account;
-    double debit;
-    double credit;
-    QString text;
-    // A partner's sub-account and the reference (ARVE.NIMI) with its due
-    // day, on the accounts that keep open items.
-    int subAccount = 0;
-    QString reference = {};
-    QDate due = {};
-    QString vatCode = {}; // KM_MAARAD.KOOD of a row of a taxed sale or purchase
-    QString country = {}; // the buyer's country on a sale
-    QString assetClass = {}; // the movement of a holding (PVK_KOOD)
-    QString salesTax = {}; // the local sales tax of a sale (MM_KOOD)
-    int contract = 0; // LEPING_ID of a row of a leasing or credit contract
-    QString cashFlow = {}; // RVK_ID
-};
-
-// A posted journal entry of the demo. An entry with a correction is posted
-// first with its rows, then corrected to the rows of the correction, so its
-// history shows two versions.
-struct DemoEntry {
-    QDate date;
-    int document;
-    QString partner;
-    QString text;
-    QList<DemoRow> rows;
-    QList<DemoRow> corrected;
-    // The number of the invoice the entry books, which the returns and
-    // the subledger show as the document's number.
-    QString number = {};
-};
 
 struct DemoCompany {
     Company company;
@@ -1293,6 +1260,28 @@ QList<DemoEntry> demoEntries()
         { QDate(2026, 10, 23), bankDocument++, partnerFullName(partners[13]), QStringLiteral("Kontoritarbed"),
             { { "6000", 80, 0, "Paber ja kaustad" }, { "1020", 0, 80, "Pangast välja" } },
             { { "6000", 85.5, 0, "Paber ja kaustad" }, { "1020", 0, 85.5, "Pangast välja" } } });
+    // In each declaration month a printer bought at the shop and paid by
+    // card from the bank account at once, with no payable: its input VAT is
+    // claimed like any other, and its invoice is in the VAT return's annex.
+    for (int i = 0; i < partners.size(); ++i) {
+        if (qstrcmp(partners[i].name, "Kontoritarbed") != 0) continue;
+        for (const QDate &month : demoDeclarationMonths(QDate::currentDate())) {
+            QDate day(month.year(), month.month(), 17);
+            while (day.dayOfWeek() > 5)
+                day = day.addDays(-1);
+            const qint64 net = 64000;
+            const int percent = standardVatPercent(day);
+            const QString code = QString::number(percent);
+            const QString number = QStringLiteral("KO-K%1").arg(day.toString(QStringLiteral("yyMMdd")));
+            entries.append({ day, bankDocument++, partnerFullName(partners[i]),
+                QStringLiteral("Ostuarve nr ") + number + QStringLiteral(", tasutud kaardiga"),
+                { { "6000", euros(net), 0, "Printer", 0, {}, {}, code },
+                    { "1560", euros(vatOf(net, percent)), 0,
+                        QStringLiteral("Sisendkäibemaks %1%").arg(percent), 0, {}, {}, code },
+                    { "1020", 0, euros(net + vatOf(net, percent)), "Pangast välja" } },
+                {}, number });
+        }
+    }
     entries << payrollEntries() << noteEntries();
     std::stable_sort(entries.begin(), entries.end(),
         [](const DemoEntry &a, const DemoEntry &b) { return a.date < b.date; });
@@ -2136,108 +2125,6 @@ void fillCommon(const QString &path)
         grantRoles(path, owner, user, { role });
 }
 
-void writeDemoRows(db::Transaction &t, int headId, const QList<DemoRow> &rows)
-{
-    db::SqlStatement s(&t);
-    s.setSQL(QStringLiteral(
-        "INSERT INTO KANDE_READ (REA_ID, HEAD_ID, KONTO_NR, ALLKONTO_NR, ARVE_ID, RES_KUUP, VAL_KOOD, "
-        "PVAL_KOOD, "
-        "D_SUM, K_SUM, D_SUM_VAL, K_SUM_VAL, REA_SELGITUS, KM_KOOD, RIIGI_KOOD, PVK_KOOD, TEGEVUSALA_KOOD, "
-        "EMTAK_KOOD, MM_KOOD, LEPING_ID, RVK_ID, STATE)\n"
-        "SELECT NEXT VALUE FOR REA_ID_GEN, H.HEAD_ID, :KONTO_NR, :ALLKONTO_NR, "
-        "(SELECT FIRST 1 A.ARVE_ID FROM ARVE A WHERE A.NIMI = :ARVE_NIMI ORDER BY A.ARVE_ID), :RES_KUUP, "
-        "'EUR', 'EUR', :D_SUM, :K_SUM, :D_SUM, :K_SUM, :REA_SELGITUS, :KM_KOOD, :RIIGI_KOOD, :PVK_KOOD, "
-        ":TEGEVUSALA_KOOD, :EMTAK_KOOD, :MM_KOOD, :LEPING_ID, :RVK_ID, H.STATE FROM KANDE_HEAD H "
-        "WHERE H.HEAD_ID = :HEAD_ID"));
-    for (const DemoRow &r : rows) {
-        s.ParamByName(QStringLiteral("HEAD_ID")).setAsInteger(headId);
-        s.ParamByName(QStringLiteral("KONTO_NR")).setAsString(r.account);
-        s.ParamByName(QStringLiteral("ALLKONTO_NR"))
-            .setValue(r.subAccount ? QVariant(r.subAccount) : QVariant());
-        s.ParamByName(QStringLiteral("ARVE_NIMI"))
-            .setValue(r.reference.isEmpty() ? QVariant() : QVariant(r.reference));
-        s.ParamByName(QStringLiteral("RES_KUUP")).setAsDate(r.due);
-        s.ParamByName(QStringLiteral("D_SUM")).setAsCurrency(r.debit);
-        s.ParamByName(QStringLiteral("K_SUM")).setAsCurrency(r.credit);
-        s.ParamByName(QStringLiteral("REA_SELGITUS")).setAsString(r.text);
-        s.ParamByName(QStringLiteral("KM_KOOD"))
-            .setValue(r.vatCode.isEmpty() ? QVariant() : QVariant(r.vatCode));
-        const auto orNull = [](const QString &text) { return text.isEmpty() ? QVariant() : QVariant(text); };
-        s.ParamByName(QStringLiteral("RIIGI_KOOD")).setValue(orNull(r.country));
-        s.ParamByName(QStringLiteral("PVK_KOOD")).setValue(orNull(r.assetClass));
-        s.ParamByName(QStringLiteral("TEGEVUSALA_KOOD")).setValue(orNull(demoActivityOf(r.account)));
-        s.ParamByName(QStringLiteral("EMTAK_KOOD")).setValue(orNull(demoEmtakOf(r.account)));
-        s.ParamByName(QStringLiteral("MM_KOOD")).setValue(orNull(r.salesTax));
-        s.ParamByName(QStringLiteral("LEPING_ID")).setValue(r.contract ? QVariant(r.contract) : QVariant());
-        s.ParamByName(QStringLiteral("RVK_ID"))
-            .setValue(r.cashFlow.isEmpty() ? QVariant() : QVariant(r.cashFlow));
-        s.ExecQuery();
-        s.Close();
-    }
-}
-
-// The first result of a procedure that answers a head id; a refusal (no
-// row, or a negative code) stops the demo rather than leaving it half made.
-int headIdFrom(db::Transaction &t, const QString &sql, int argument)
-{
-    db::SqlStatement s(&t);
-    s.setSQL(sql);
-    s.ParamByName(QStringLiteral("ARG")).setAsInteger(argument);
-    s.ExecQuery();
-    const int id = s.Eof() || s.IsNull(0) ? -5 : s.AsInteger(0);
-    s.Close();
-    if (id <= 0) throw AdminError(QStringLiteral("The demo entry was refused (%1): %2").arg(id).arg(sql));
-    return id;
-}
-
-void postDemoHead(db::Transaction &t, int headId)
-{
-    db::SqlStatement s(&t);
-    s.setSQL(QStringLiteral("EXECUTE PROCEDURE POST_KANNE :HEAD_ID"));
-    s.ParamByName(QStringLiteral("HEAD_ID")).setAsInteger(headId);
-    s.ExecQuery();
-    s.Close();
-}
-
-// The entries go through the company's own life-cycle procedures, as the
-// entry module's would, under the accountant who keeps the books.
-void postDemoEntries(
-    const QString &path, const QString &user, const QString &role, const QList<DemoEntry> &entries)
-{
-    if (entries.isEmpty()) return;
-    db::Database database;
-    setupConnection(database, path, Login { user, QString(), role });
-    database.Connect();
-    db::Transaction t(&database);
-    db::TransactionScope scope(t);
-    db::SqlStatement head(&t);
-    head.setSQL(QStringLiteral(
-        "UPDATE KANDE_HEAD SET KANDE_KUUP = :KUUP, DOK_KUUP = :KUUP, DOK_NR = :DOK_NR, KANDE_SELGITUS = "
-        ":SELGITUS, PART_NIMI = :PART_NIMI, DOK_TEG_NR = :DOK_TEG_NR, VAL_KOOD = 'EUR', PVAL_KOOD = 'EUR' "
-        "WHERE HEAD_ID = :HEAD_ID"));
-    for (const DemoEntry &e : entries) {
-        const int headId = headIdFrom(t, QStringLiteral("SELECT HEAD_ID FROM UUS_KANNE(:ARG)"), 0);
-        head.ParamByName(QStringLiteral("KUUP")).setAsDate(e.date);
-        head.ParamByName(QStringLiteral("DOK_NR")).setAsInteger(e.document);
-        head.ParamByName(QStringLiteral("SELGITUS")).setAsString(e.text);
-        head.ParamByName(QStringLiteral("PART_NIMI")).setAsString(e.partner);
-        head.ParamByName(QStringLiteral("DOK_TEG_NR"))
-            .setValue(e.number.isEmpty() ? QVariant() : QVariant(e.number));
-        head.ParamByName(QStringLiteral("HEAD_ID")).setAsInteger(headId);
-        head.ExecQuery();
-        head.Close();
-        writeDemoRows(t, headId, e.rows);
-        postDemoHead(t, headId);
-        if (e.corrected.isEmpty()) continue;
-        const int editId
-            = headIdFrom(t, QStringLiteral("SELECT NEW_HEAD_ID FROM EDIT_KANNE_EMPTY(:ARG)"), headId);
-        writeDemoRows(t, editId, e.corrected);
-        postDemoHead(t, editId);
-    }
-    scope.commit();
-    database.Disconnect();
-}
-
 void addOptionalScripts(const QString &path, const DemoCompany &company, const QString &schemaDir)
 {
     if (company.optionalScripts.isEmpty()) return;
@@ -2393,6 +2280,11 @@ void fillDemoKoondArved(db::Transaction &t)
         return storeDemoScreenForm(t, salesForm, name, [&](LDokForm &form) {
             form.MuudabLadu = movesStock;
             form.TahabLaekumist = wantsPayment;
+            // A delivery note is paid by its invoice: only that gets a
+            // reference number.
+            if (!wantsPayment)
+                if (TFormControlDesc *reference = form.FindControl(QStringLiteral("VIITENUMBER")))
+                    reference->CalcFormula.clear();
         });
     };
     const int noteForm = storeForm(QStringLiteral("Saateleht"), true, false);
@@ -2647,7 +2539,8 @@ void fillCompany(const QString &path, const DemoCompany &company)
     }
     for (const DemoAccess &a : demoAccess()) {
         if (a.company == company.company.code && a.role == QLatin1String("ACCOUNTANT") && !a.reader) {
-            postDemoEntries(path, a.user, a.role, company.entries);
+            postDemoEntries(QFileInfo(path).dir().filePath(commonFileName()), path, company.company.code,
+                company.company.fileName, a.user, a.role, company.entries);
             break;
         }
     }

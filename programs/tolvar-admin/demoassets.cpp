@@ -5,6 +5,7 @@
 
 #include "common/dbcore/maindata.h"
 #include "common/finders/otsija.h"
+#include "fixedassets/amortwin/pvamortarvutus.h"
 #include "fixedassets/documents/pvakt.h"
 #include "fixedassets/documents/pvimport.h"
 #include "fixedassets/pvdata/pohivarad.h"
@@ -192,9 +193,33 @@ int transition(TdmTolvarMainData &dm, TdmPohiVarad &pv, TdmOtsija &otsija, const
     return int(acts.size());
 }
 
-// The worn-out asset written off whole, every component of it.
+// The worn-out asset written off whole, every component of it, its
+// depreciation first brought up to the day as the bookkeeper asks for it
+// ("Arvuta amortisatsioon"): the write-off clears what it finds.
 void writeOff(TdmTolvarMainData &dm, TdmPohiVarad &pv, TdmOtsija &otsija, const ui::ScriptedUiService &boxes)
 {
+    {
+        QList<int> components;
+        db::SqlStatement q(&dm.trBuild);
+        dm.trBuild.ensureStarted();
+        q.setSQL(QStringLiteral("SELECT K.PV_KOMP_ID FROM POHIVARA_KOMPONENT K JOIN POHIVARA P ON P.PV_ID = "
+                                "K.PV_ID WHERE P.PV_NIMI = :NIMI ORDER BY K.PV_KOMP_ID"));
+        q.ParamByName(QStringLiteral("NIMI")).setAsString(QString::fromUtf8(kWrittenOff));
+        for (q.ExecQuery(); !q.Eof(); q.Next())
+            components << q.AsInteger(0);
+        q.Close();
+        dm.trBuild.Commit();
+        TPvAmortArvutus run(dm, pv, &otsija);
+        QString said;
+        bool computed = false;
+        for (const int k : components)
+            computed |= run.ArvutaAmortisatsioon(
+                false, TPvAmortValik::Komponent, true, said, QString::number(k), kWriteOff);
+        if (computed) run.KustutaAmortAktid(said);
+        check(computed && said.isEmpty(), boxes,
+            QStringLiteral("depreciation of %1 up to its write-off %2")
+                .arg(QString::fromUtf8(kWrittenOff), said));
+    }
     TdmPvAkt akt(dm, pv, &otsija);
     akt.AktiLiik = 3;
     akt.Open(true);

@@ -5,22 +5,24 @@
 #include "common/dbcore/maindata.h"
 #include "common/shell/inifiles.h"
 
+#include <QFileInfo>
+
 namespace admin
 {
 
 void openDemoCompany(TdmTolvarMainData &dm, const QString &commonPath, const QString &folder,
-    const QString &companyCode, const QString &what)
+    const QString &companyCode, const QString &what, const QString &user, const QString &role)
 {
-    SetExeDir(folder);
+    SetExeDir(QFileInfo(commonPath).absolutePath());
     dm.dbMainData.DatabaseName = commonPath;
     dm.dbMainData.Params = QStringList { QStringLiteral("user_name=ADMIN"),
         QStringLiteral("sql_role_name=ADMINN"), QStringLiteral("lc_ctype=UTF8") };
     dm.dbMainData.Connect();
-    dm.UserName = QStringLiteral("ADMIN");
-    dm.UserCode = QStringLiteral("ADMIN").leftJustified(10, QLatin1Char(' '));
+    dm.UserName = user;
+    dm.UserCode = user.leftJustified(10, QLatin1Char(' '));
     dm.MainCS = QStringLiteral("UTF8");
     dm.DataDir = folder + QLatin1Char('/');
-    dm.OpenCompany(companyCode, dm.UserName, QString(), QStringLiteral("ADMINN"), 0);
+    dm.OpenCompany(companyCode, dm.UserName, QString(), role, 0);
     if (!dm.CompanyOpen)
         throw AdminError(QStringLiteral("The demo's %1 could not open %2").arg(what, companyCode));
 }

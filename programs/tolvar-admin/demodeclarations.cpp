@@ -22,38 +22,120 @@ namespace declarationrows
 
 using namespace statementrows;
 
-// The period's turnover of the sales accounts by VAT code, and the input
-// VAT claimed, as the main part of the VAT return reads them. The standard
-// rate went from 20 to 22 and to 24 percent: all three count as the
-// standard rate of their time, and so does the standard chart's code of the
-// standard rate; its code of the reduced rate counts as 9%. Of the 0%
-// turnover the supplies to other member states and the exports are read
-// apart. The INF annex lists the invoices these rows sum.
+// Every line of the tax board's form, in its order: the period's turnover
+// of the sales accounts by VAT code, the VAT charged on it as booked on the
+// output VAT account, the input VAT claimed, and what is payable or
+// refundable of the two. Each rate has its own line; the standard chart's
+// codes count at the rate they carry (its "20-ee" is the standard rate of
+// its time, 24%). Of the 0% turnover the supplies to other member states
+// and the exports are read apart. The demo's books have no imports, cars,
+// acquisitions from abroad, exempt or special supplies or corrections: those
+// lines are 0 until a company's own statement reads its accounts for them.
+// The INF annex lists the invoices these rows sum.
 const StatementRow kKmdStatement[] = {
     { 1, "", nullptr, "'<#PER_ALG#> - <#PER_LOPP#>", nullptr, TitleRow | Bold },
-    { 10, "Maksustatav käive standardmääraga (24%, 22%)", "4000..4999", "KPerBPK-DPerBPK", nullptr, 0,
-        "24;22;20;20-ee" },
-    { 20, "Maksustatav käive 9%", "4000..4999", "KPerBPK-DPerBPK", nullptr, 0, "9;9-ee" },
-    { 30, "Käive 0%", "4000..4999", "KPerBPK-DPerBPK", nullptr, 0, "0" },
+    { 10, "24% määraga maksustatavad toimingud ja tehingud", "4000..4999", "KPerBPK-DPerBPK", nullptr, 0,
+        "24;20-ee" },
+    { 11, "20% määraga maksustatavad toimingud ja tehingud", "4000..4999", "KPerBPK-DPerBPK", nullptr, 0,
+        "20" },
+    { 12, "22% määraga maksustatavad toimingud ja tehingud", "4000..4999", "KPerBPK-DPerBPK", nullptr, 0,
+        "22" },
+    { 20, "9% määraga maksustatavad toimingud ja tehingud", "4000..4999", "KPerBPK-DPerBPK", nullptr, 0,
+        "9;9-ee" },
+    { 21, "5% määraga maksustatavad toimingud ja tehingud", "4000..4999", "KPerBPK-DPerBPK", nullptr, 0,
+        "5" },
+    { 22, "13% määraga maksustatavad toimingud ja tehingud", "4000..4999", "KPerBPK-DPerBPK", nullptr, 0,
+        "13" },
+    { 30, "0% määraga maksustatavad toimingud ja tehingud", "4000..4999", "KPerBPK-DPerBPK", nullptr, 0,
+        "0" },
     { 40, "Ühendusesisene kaupade ja teenuste käive", "4010;4110", "KPerBPK-DPerBPK", nullptr, 0, "0" },
     { 50, "Ühendusesisene kaupade käive", "4010", "KPerBPK-DPerBPK", nullptr, 0, "0" },
     { 55, "Kaupade eksport", noteaccounts::ExportSales, "KPerBPK-DPerBPK", nullptr, 0, "0" },
-    { 60, "Sisendkäibemaks", "1560;21161", "DPerBPK-KPerBPK", nullptr, 0, "24;22;20;13;9;20-ee;9-ee" },
+    { 56, "Käibemaksutagastusega müük reisijale", nullptr, "0", nullptr, 0 },
+    { 58, "Käibemaks kokku", "2210", "KPerBPK-DPerBPK", nullptr, 0, "24;22;20;13;9;5;20-ee;9-ee" },
+    { 59, "Impordilt tasumisele kuuluv käibemaks", nullptr, "0", nullptr, 0 },
+    { 60, "Sisendkäibemaks", "1560;21161", "DPerBPK-KPerBPK", nullptr, 0, "24;22;20;13;9;5;20-ee;9-ee" },
+    { 61, "Impordilt tasutud või tasumisele kuuluv käibemaks", nullptr, "0", nullptr, 0 },
+    { 62, "Põhivara soetamiselt tasutud või tasumisele kuuluv käibemaks", nullptr, "0", nullptr, 0 },
+    { 63,
+        "Ettevõtluses kasutatava sõiduauto soetamiselt ja sellise sõiduauto tarnelt ning sissetoomiselt "
+        "tasutud või tasumisele kuuluv käibemaks",
+        nullptr, "0", nullptr, 0 },
+    { 64, "Sõiduautode arv", nullptr, "0", nullptr, 0 },
+    { 65,
+        "Osaliselt ettevõtluses kasutatava sõiduauto soetamiselt ja sellise sõiduauto tarnelt ning "
+        "sissetoomiselt tasutud või tasumisele kuuluv käibemaks",
+        nullptr, "0", nullptr, 0 },
+    { 66, "Sõiduautode arv (osaliselt ettevõtluses)", nullptr, "0", nullptr, 0 },
+    { 70, "Kauba ühendusesisene soetamine ja teise liikmesriigi maksukohustuslaselt saadud teenused kokku",
+        nullptr, "0", nullptr, 0 },
+    { 71, "Kauba ühendusesisene soetamine", nullptr, "0", nullptr, 0 },
+    { 75, "Muu kauba soetamine ja teenuse saamine, mida maksustatakse käibemaksuga", nullptr, "0", nullptr,
+        0 },
+    { 76,
+        "Erikorra alusel maksustatava kinnisasja, metallijäätmete, väärismetalli ja metalltoodete soetamine",
+        nullptr, "0", nullptr, 0 },
+    { 80, "Maksuvaba käive", nullptr, "0", nullptr, 0 },
+    { 85,
+        "Erikorra alusel maksustatava kinnisasja, metallijäätmete, väärismetalli ja metalltoodete käive "
+        "ning teises liikmesriigis maksustatava kauba paigaldamise või kokkupanemise käive",
+        nullptr, "0", nullptr, 0 },
+    { 90, "Täpsustused (+)", nullptr, "0", nullptr, 0 },
+    { 95, "Täpsustused (-)", nullptr, "0", nullptr, 0 },
+    // The VAT due less the input VAT, with the corrections: payable when
+    // above zero, refundable when below.
+    { 100, "Tasumisele kuuluv käibemaks", nullptr, "MAX(R58:Sum1+R59:Sum1-R60:Sum1+R90:Sum1-R95:Sum1;0)",
+        nullptr, 0 },
+    { 110, "Enammakstud käibemaks", nullptr, "MAX(R60:Sum1-R58:Sum1-R59:Sum1-R90:Sum1+R95:Sum1;0)", nullptr,
+        0 },
 };
 
-// The main-part lines and the statement rows they read.
+// The main-part lines and the statement rows they read: the file's element
+// where the file has one, else the line's number on the form, which the
+// window shows and the file leaves out.
 const struct {
     const char *symbol;
     int row;
     const char *text;
 } kKmdLines[] = {
-    { "transactions20", 10, "Maksustatav käive standardmääraga" },
-    { "transactions9", 20, "Maksustatav käive 9%" },
-    { "transactionsZeroVat", 30, "Käive 0%" },
-    { "euSupplyInclGoodsAndServicesZeroVat", 40, "Ühendusesisene kaupade ja teenuste käive" },
-    { "euSupplyGoodsZeroVat", 50, "Ühendusesisene kaupade käive" },
-    { "exportZeroVat", 55, "Kaupade eksport" },
-    { "inputVatTotal", 60, "Sisendkäibemaks kokku" },
+    { "transactions20", 10, "24% määraga maksustatavad toimingud ja tehingud" },
+    { "1¹", 11, "20% määraga maksustatavad toimingud ja tehingud" },
+    { "1²", 12, "22% määraga maksustatavad toimingud ja tehingud" },
+    { "transactions9", 20, "9% määraga maksustatavad toimingud ja tehingud" },
+    { "2¹", 21, "5% määraga maksustatavad toimingud ja tehingud" },
+    { "2²", 22, "13% määraga maksustatavad toimingud ja tehingud" },
+    { "transactionsZeroVat", 30, "0% määraga maksustatavad toimingud ja tehingud" },
+    { "euSupplyInclGoodsAndServicesZeroVat", 40,
+        "Kauba ühendusesisene käive ja teise liikmesriigi maksukohustuslasele osutatud teenuste käive "
+        "kokku" },
+    { "euSupplyGoodsZeroVat", 50, "Kauba ühendusesisene käive" },
+    { "exportZeroVat", 55, "Kauba eksport" },
+    { "salePassengersWithReturnVat", 56, "Käibemaksutagastusega müük reisijale" },
+    { "4", 58, "Käibemaks kokku" },
+    { "4¹", 59, "Impordilt tasumisele kuuluv käibemaks" },
+    { "inputVatTotal", 60, "Kokku sisendkäibemaksusumma, mis on seadusega lubatud maha arvata" },
+    { "importVat", 61, "Impordilt tasutud või tasumisele kuuluv käibemaks" },
+    { "fixedAssetsVat", 62, "Põhivara soetamiselt tasutud või tasumisele kuuluv käibemaks" },
+    { "carsVat", 63, "Ettevõtluses kasutatava sõiduauto käibemaks" },
+    { "numberOfCars", 64, "Sõiduautode arv" },
+    { "carsPartialVat", 65, "Osaliselt ettevõtluses kasutatava sõiduauto käibemaks" },
+    { "numberOfCarsPartial", 66, "Sõiduautode arv" },
+    { "euAcquisitionsGoodsAndServicesTotal", 70,
+        "Kauba ühendusesisene soetamine ja teise liikmesriigi maksukohustuslaselt saadud teenused kokku" },
+    { "euAcquisitionsGoods", 71, "Kauba ühendusesisene soetamine" },
+    { "acquisitionOtherGoodsAndServicesTotal", 75,
+        "Muu kauba soetamine ja teenuse saamine, mida maksustatakse käibemaksuga" },
+    { "acquisitionImmovablesAndScrapMetalAndGold", 76,
+        "Erikorra alusel maksustatava kinnisasja, metallijäätmete, väärismetalli ja metalltoodete "
+        "soetamine" },
+    { "supplyExemptFromTax", 80, "Maksuvaba käive" },
+    { "supplySpecialArrangements", 85,
+        "Erikorra alusel maksustatava kinnisasja, metallijäätmete, "
+        "väärismetalli ja metalltoodete käive" },
+    { "adjustmentsPlus", 90, "Täpsustused (+)" },
+    { "adjustmentsMinus", 95, "Täpsustused (-)" },
+    { "12", 100, "Tasumisele kuuluv käibemaks" },
+    { "13", 110, "Enammakstud käibemaks" },
 };
 
 // The cells of the fringe-benefit annex, whose taxes are booked apart from
@@ -150,7 +232,7 @@ void fillKmd(db::Transaction &t, const QString &chartKind)
         execDemo(t,
             QStringLiteral("INSERT INTO KMD_MAIN (KMD_MAIN_ID, KMD_ARU_TYYP_ID, ROW_SYMBOL, FORMULA_STRING, "
                            "SELGITUS) VALUES (:P0, 1, :P1, :P2, :P3)"),
-            { ++id, QString::fromLatin1(line.symbol),
+            { ++id, QString::fromUtf8(line.symbol),
                 QStringLiteral("Yld%1:R%2:Sum1").arg(DemoKmdStatementId).arg(line.row),
                 QString::fromUtf8(line.text) });
     keepGenerator(t, "KMD_ARU_TYYP_ID_GEN", 1);

@@ -188,6 +188,10 @@ QByteArray screenForm(Flow flow, const QString &name, const QString &documentNam
     }
 
     setFormula(form, "DOK_TEG_NIMI", documentName);
+    // A sale gets its payment reference number from the company's counter,
+    // with its check digit, when it is made; a number a generator fixes for
+    // its document stays.
+    if (flow == Flow::Sale) setFormula(form, "VIITENUMBER", QStringLiteral("$VIITENUMBER_AUTO"));
     // The sum variables come unrounded from rows whose discount leaves
     // fractions of a cent; a kind that rounds keeps its totals to the cent,
     // as its entry posts them.

@@ -307,9 +307,9 @@ QByteArray TfmLDokMDI::BuiltInPrintForm(bool partnerSells)
         const char *caption;
         int left, width;
         bool right;
-    } columns[] = { { "Kood", 0, 80, false }, { "Nimetus", 84, 250, false }, { "Kogus", 338, 60, true },
-        { "Ühik", 404, 40, false }, { "Hind", 448, 80, true }, { "KM %", 532, 40, true },
-        { "Summa", 578, 140, true } };
+    } columns[] = { { "Kood", 0, 70, false }, { "Nimetus", 74, 214, false }, { "Kogus", 292, 60, true },
+        { "Ühik", 358, 40, false }, { "Hind", 402, 76, true }, { "Ale %", 482, 46, true },
+        { "KM %", 532, 40, true }, { "Summa", 578, 140, true } };
     for (const auto &c : columns)
         heads.push_back(bold(label(
             QString::fromUtf8(c.caption), c.left, 2, c.width, c.right ? Qt::AlignRight : Qt::AlignLeft)));
@@ -318,15 +318,19 @@ QByteArray TfmLDokMDI::BuiltInPrintForm(bool partnerSells)
     report::FormBand rowHead = printFormBand(report::BandType::GroupHeader, "bndReadPais", 20, heads);
     rowHead.Frame.DrawBottom = true;
     form.Bands.push_back(rowHead);
-    report::FormItem quantity = printFormAmount(QStringLiteral("DOKUMENDI_READ.KOGUS"), 338, 2, 60);
+    report::FormItem quantity = printFormAmount(QStringLiteral("DOKUMENDI_READ.KOGUS"), 292, 2, 60);
     quantity.Mask = QStringLiteral("#,##0.###");
+    // The row's sum is after its discount: price, quantity and discount
+    // together give it, so the discount has its column.
+    report::FormItem discount = printFormAmount(QStringLiteral("DOKUMENDI_READ.SOODUSTUS"), 482, 2, 46);
+    discount.Mask = QStringLiteral("0.##");
     report::FormItem rate = printFormAmount(QStringLiteral("DOKUMENDI_READ.KM_MAAR"), 532, 2, 40);
     rate.Mask = QStringLiteral("0.##");
     report::FormBand rows = printFormBand(report::BandType::SubDetail, "bndRead", 18,
-        { printFormField("DOKUMENDI_READ", "ART_ID", 0, 2, 80),
-            printFormField("DOKUMENDI_READ", "ART_NIMI", 84, 2, 250), quantity,
-            printFormField("DOKUMENDI_READ", "YHIK", 404, 2, 40),
-            printFormAmount(QStringLiteral("DOKUMENDI_READ.HIND_VAL"), 448, 2, 80), rate,
+        { printFormField("DOKUMENDI_READ", "ART_ID", 0, 2, 70),
+            printFormField("DOKUMENDI_READ", "ART_NIMI", 74, 2, 214), quantity,
+            printFormField("DOKUMENDI_READ", "YHIK", 358, 2, 40),
+            printFormAmount(QStringLiteral("DOKUMENDI_READ.HIND_VAL"), 402, 2, 76), discount, rate,
             printFormAmount(QStringLiteral("DOKUMENDI_READ.KOKKU_SOOD_VAL"), 578, 2, 140) });
     rows.DataSet = QStringLiteral("DOKUMENDI_READ");
     rows.HeaderBand = QStringLiteral("bndReadPais");

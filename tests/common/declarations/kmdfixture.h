@@ -71,6 +71,11 @@ inline const std::vector<JEntry> &entries()
         { 45, "2018-07-09", "Beeta AS", "Beeta AS" },
         { 46, "2018-07-10", "Delta OÜ", "Delta OÜ" },
         { 47, "2018-07-11", "Delta OÜ", "Delta OÜ" },
+        // August: two reduced rates on one invoice, a purchase paid at once
+        // and a summary of purchases that names no seller.
+        { 50, "2018-08-02", "Gamma OÜ", "Gamma OÜ" },
+        { 51, "2018-08-03", "Delta OÜ", "Delta OÜ" },
+        { 52, "2018-08-31", "", "" },
     };
     return list;
 }
@@ -159,6 +164,17 @@ inline const std::vector<JRow> &rows()
         { 47, "1200", 105, 1130, 0, "" },
         { 47, "4000", 0, 0, 1000, "13" },
         { 47, "2210", 0, 0, 130, "13" },
+        { 50, "1200", 0, 1316, 0, "" },
+        { 50, "4000", 0, 0, 1000, "9" },
+        { 50, "4000", 0, 0, 200, "13" },
+        { 50, "2210", 0, 0, 90, "9" },
+        { 50, "2210", 0, 0, 26, "13" },
+        { 51, "5000", 0, 500, 0, "24" },
+        { 51, "1560", 0, 120, 0, "24" },
+        { 51, "1000", 0, 0, 620, "" },
+        { 52, "5000", 0, 100, 0, "24" },
+        { 52, "1560", 0, 24, 0, "24" },
+        { 52, "1000", 0, 0, 124, "" },
     };
     return list;
 }
@@ -205,6 +221,8 @@ inline QStringList seed()
         { "3110", "3120", "3130", "3811", "21161", "211661", "4000", "4100", "4500", "2210", "1560", "5000" })
         out << QStringLiteral("INSERT INTO KONTOPLAAN (KONTO_NR, KONTO_NIMI) VALUES ('%1', 'Konto %1')")
                    .arg(QLatin1String(account));
+    out << QStringLiteral(
+        "INSERT INTO KONTOPLAAN (KONTO_NR, KONTO_NIMI, ON_RAHA_KONTO) VALUES ('1000', 'Kassa', 1)");
     out << QStringLiteral(
         "INSERT INTO ALLKONTOD (KONTO_NR, ALLKONTO_NR, ALLKONTO_NIMI) VALUES ('1710', 101, 'Alfa ostjad')")
         << QStringLiteral("INSERT INTO ALLKONTOD (KONTO_NR, ALLKONTO_NR, ALLKONTO_NIMI) VALUES ('2211', 105, "

@@ -116,6 +116,33 @@ TEST_F(KmdSuite, TheAnnexLinesCarryTheNumberAndTheRateTheInvoiceWasTaxedAt)
         << xml.constData();
 }
 
+// An invoice at 9 % and 13 %, both on line 2, is filed once at each rate
+// with its own taxable sum; a purchase paid from the till at once is in
+// part B with its total and VAT like one on credit, while the summary of a
+// period's purchases, which names no seller, is no invoice of the annex.
+TEST_F(KmdSuite, EachRateOfALineAndAPurchasePaidAtOnceHaveTheirOwnAnnexLines)
+{
+    auto w = openWindow(2018, 8, false, kmdtest::JournalType);
+    const QString file = tempDir.filePath(QStringLiteral("august.xml"));
+    script().answerModal(choose(false, true, true));
+    ASSERT_TRUE(w->SaveXml(file, false, true, true)) << script().texts().join('|').toStdString();
+    const QByteArray xml = testsupport::readAll(file);
+    EXPECT_EQ(annexLines(xml),
+        QStringList({ "Gamma OÜ|A-50|2018-08-02|1200|13|200", "Gamma OÜ|A-50|2018-08-02|1200|9|1000",
+            "10000005|A-51|2018-08-03|620|120" }))
+        << xml.constData();
+}
+
+TEST(KmdInfRates, TheRatesOfALineReadHighestFirstAndSkipWhatIsNoSum)
+{
+    const QList<KmdRateSum> sums = KmdRateSumsOf(QStringLiteral("9.0000=1000.0000;13.0000=200.5000;x=1;5=0"));
+    ASSERT_EQ(sums.size(), 2);
+    EXPECT_EQ(sums[0].rate, 13);
+    EXPECT_EQ(sums[0].sum, 200.5);
+    EXPECT_EQ(sums[1].rate, 9);
+    EXPECT_TRUE(KmdRateSumsOf(QString()).isEmpty());
+}
+
 TEST_F(KmdSuite, AnAnnexInvoiceWithoutItsNumberStopsTheFileAndIsNamed)
 {
     companySql(QStringLiteral("UPDATE KANDE_HEAD SET DOK_TEG_NR = ' ' WHERE KANDE_NR IN (41, 46)"));

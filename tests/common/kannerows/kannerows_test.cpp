@@ -424,6 +424,83 @@ TEST_F(KanneRows, DefaultCashFlowClassSettlesTheCashRows)
     k->quKandeRead.Cancel();
 }
 
+// A stored row holds 0 on the side it does not use, as every row in the
+// books does, and still tells its side: the allowed cash-flow classes of
+// 5300 limit only its debit, and a stored credit row edited again takes the
+// credit default. Typing the other side still empties the first.
+TEST_F(KanneRows, StoredRowsHoldZeroOnTheirOtherSideAndKeepTheirSide)
+{
+    struct Case {
+        const char *name;
+        const char *typed;
+        double amount;
+        double debit, credit;
+        bool classAllowed;
+    };
+    const Case cases[] = {
+        { "debit typed", "D_SUM_VAL", 5, 5, 0, false },
+        { "credit typed", "K_SUM_VAL", 5, 0, 5, true },
+        { "a debit of nothing", "D_SUM_VAL", 0, 0, 0, false },
+    };
+    openEntry(1);
+    for (const Case &c : cases) {
+        addRow({ { "KONTO_NR", QStringLiteral("5300") }, { "RVK_ID", QStringLiteral("C") },
+            { c.typed, c.amount } });
+        const int reaId = row("REA_ID")->AsInteger();
+        EXPECT_EQ(pendingCount(QStringLiteral("SELECT COUNT(*) FROM KANDE_READ WHERE REA_ID = %1 AND D_SUM = "
+                                              "%2 AND D_SUM_VAL = %2 AND K_SUM = %3 AND K_SUM_VAL = %3")
+                                   .arg(reaId)
+                                   .arg(c.debit)
+                                   .arg(c.credit)),
+            1)
+            << c.name;
+        // The row as the window shows it after posting is the stored one.
+        for (const char *f : { "D_SUM", "K_SUM", "D_SUM_VAL", "K_SUM_VAL" })
+            EXPECT_FALSE(row(f)->IsNull()) << c.name << ' ' << f;
+        EXPECT_EQ(k->CheckReaDimensions(), c.classAllowed) << c.name;
+    }
+
+    // The stored credit row: typing a debit empties its credit on screen,
+    // and what is stored holds 0 there again.
+    k->quKandeRead.Prior();
+    ASSERT_DOUBLE_EQ(row("K_SUM_VAL")->AsFloat(), 5);
+    k->quKandeRead.Edit();
+    row("D_SUM_VAL")->setText(QStringLiteral("7"));
+    EXPECT_TRUE(row("K_SUM_VAL")->IsNull());
+    EXPECT_TRUE(row("K_SUM")->IsNull());
+    k->PostKandeRida();
+    EXPECT_DOUBLE_EQ(row("K_SUM")->AsFloat(), 0);
+    EXPECT_FALSE(row("K_SUM_VAL")->IsNull());
+    EXPECT_FALSE(k->CheckReaDimensions());
+
+    // A stored credit row on a net debit of the cash rows takes the credit
+    // default, though its debit is no longer empty.
+    addRow({ { "KONTO_NR", QStringLiteral("5300") }, { "K_SUM_VAL", 40 } });
+    k->quKandeRead.Edit();
+    k->Summad.RahaKontod = 100;
+    k->Summad.Rahavood = 0;
+    k->SetDefaultRVKlass(false);
+    EXPECT_EQ(row("RVK_ID")->AsString(), QStringLiteral("B"));
+    k->quKandeRead.Cancel();
+}
+
+// A row's due date is its own: the subledger dates each debt by it, so
+// the module stores it with the row and keeps it when the row is edited.
+TEST_F(KanneRows, RowKeepsItsOwnDueDate)
+{
+    openEntry(1);
+    addRow({ { "KONTO_NR", QStringLiteral("2110") }, { "ALLKONTO_NR", 5 }, { "RES_KUUP", QDate(2024, 3, 15) },
+        { "D_SUM_VAL", 10 } });
+    const QString stored = QStringLiteral("SELECT COUNT(*) FROM KANDE_READ WHERE REA_ID = %1 AND RES_KUUP = "
+                                          "'2024-03-15' AND D_SUM = %2")
+                               .arg(row("REA_ID")->AsInteger());
+    EXPECT_EQ(pendingCount(stored.arg(10)), 1);
+    k->quKandeRead.Edit();
+    row("D_SUM_VAL")->setAsFloat(12);
+    k->PostKandeRida();
+    EXPECT_EQ(pendingCount(stored.arg(12)), 1);
+}
+
 // --- foreign-key recovery
 
 TEST_F(KanneRows, MissingAccountIsCopiedWithoutCommittingTheEntry)
@@ -634,7 +711,7 @@ TEST_F(KanneViide, OpenItemSettlesWhatTheEntryLacks)
         k->ChooseRowViide(QString(), QString(), true, true);
         EXPECT_EQ(k->quKandeRead.State(), db::DataSetState::Browse) << c.name;
         EXPECT_DOUBLE_EQ(row("D_SUM_VAL")->AsFloat(), c.debit) << c.name;
-        EXPECT_TRUE(row("K_SUM_VAL")->IsNull()) << c.name;
+        EXPECT_DOUBLE_EQ(row("K_SUM_VAL")->AsFloat(), 0) << c.name;
         EXPECT_EQ(row("ARVE_ID")->AsInteger(), 4) << c.name;
         EXPECT_EQ(row("ALLKONTO_NR")->AsInteger(), 5) << c.name;
         EXPECT_EQ(TdmKanne::KoguVolaSaldo, c.wholeBalance) << c.name;

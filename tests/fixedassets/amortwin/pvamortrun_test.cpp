@@ -3,6 +3,7 @@
 #include "common/docdesc/vardata.h"
 #include "common/finders/otsija.h"
 #include "fixedassets/amortwin/pvamortarvutus.h"
+#include "fixedassets/documents/pvakt.h"
 #include "fixedassets/pvdata/pohivarad.h"
 #include "platform/ui/scripteduiservice.h"
 #include "tests/fixedassets/support/pvsuite.h"
@@ -64,6 +65,9 @@ const Vara kVarad[] = {
     { 12, "PAEV", "AASTA", 0 },
     { 13, "KASUTUS", "KASUTUS", 0 },
     { 14, "MUU", "KUU", 0 },
+    { 16, "MAHA", "KUU", 0 },
+    { 17, "MAHA", "KUU", 0 },
+    { 18, "MAHA", "KUU", 0 },
 };
 
 QStringList seed()
@@ -79,6 +83,8 @@ QStringList seed()
         "INSERT INTO TEH_LIIK (TEH_LIIK_KOOD, TEH_LIIK_NIMI, TEH_LIIK_KASUTUS) VALUES ('PVYH', "
         "'Ümberhindlus', "
         "2)",
+        "INSERT INTO TEH_LIIK (TEH_LIIK_KOOD, TEH_LIIK_NIMI, TEH_LIIK_KASUTUS) VALUES ('PVMAHA', "
+        "'Mahakandmine', 3)",
         "INSERT INTO TEH_LIIK (TEH_LIIK_KOOD, TEH_LIIK_NIMI, KONT_ID, KONT_OMA, DOK_TYYP_KOOD, "
         "KONTEERI_KOHE, "
         "TEH_LIIK_KASUTUS) VALUES ('PVAM', 'Amort', 1, 2, 'PVA', 1, 4)",
@@ -95,7 +101,7 @@ QStringList seed()
         "('KASUTUS', 'Kasutus', '(SOETUSMAKSUMUS-EELDATAV_JAAK_VAARTUS)*RESURSI_KOGUS_PER/KOGURESURSS', "
         "'PVAM', 1)",
     };
-    for (const char *grupp : { "TODE", "VIGA", "KORDUS", "LUKK", "LOIGE", "PAEV", "KASUTUS", "MUU" })
+    for (const char *grupp : { "TODE", "VIGA", "KORDUS", "LUKK", "LOIGE", "PAEV", "KASUTUS", "MUU", "MAHA" })
         sql << QStringLiteral(
             "INSERT INTO POHIVARA_GRUPP (PV_GRUPP_KOOD, PV_GRUPP_NIMI, PV_KONTRAAKTIVAKONTO, "
             "AMORDI_KULUKONTO) VALUES ('%1', '%1', '1219', '6000')")
@@ -202,6 +208,34 @@ protected:
         return out;
     }
     int count(const QString &sql) { return value(sql).toInt(); }
+    // The whole asset written off on a day through the act module; whether
+    // it was saved.
+    bool writeOff(int pvId, const QDate &day)
+    {
+        TdmPvAkt akt(*dm, *pv, otsija.get());
+        akt.AktiLiik = 3;
+        akt.Open(true);
+        akt.New();
+        db::DataSet &h = akt.quPvAktiHead;
+        h.FieldByName(QStringLiteral("DOK_KUUP"))->setAsDate(day);
+        h.FieldByName(QStringLiteral("PV_ID"))->setAsInteger(pvId);
+        h.FieldByName(QStringLiteral("TEH_LIIK_KOOD"))->setAsString(QStringLiteral("PVMAHA"));
+        h.FieldByName(QStringLiteral("PV_ARVELE_MAHA"))->setAsInteger(1);
+        akt.quPvAktiRead.Append();
+        akt.quPvAktiRead.FieldByName(QStringLiteral("PV_KOMP_ID"))->setAsInteger(pvId);
+        akt.quPvAktiRead.Post();
+        return akt.Save();
+    }
+    // The run a new act makes first ("Arvuta amortisatsioon"), for the
+    // asset's one component up to the day.
+    void bringUpTo(int pvId, const QDate &day)
+    {
+        TPvAmortArvutus r(*dm, *pv, otsija.get());
+        QString text;
+        if (r.ArvutaAmortisatsioon(false, TPvAmortValik::Komponent, true, text, QString::number(pvId), day))
+            r.KustutaAmortAktid(text);
+        EXPECT_EQ(text, QString());
+    }
 
     std::unique_ptr<TdmOtsija> otsija;
 };
@@ -382,6 +416,61 @@ TEST_F(PvAmortRun, ARerunReplacesTheActsAndRemovesOnlyItsOwnEmptyOnes)
         0);
     EXPECT_EQ(
         count(QStringLiteral("SELECT COUNT(*) FROM PV_AKT_HEAD WHERE PV_AKT_HEAD_ID IN (901, 902)")), 2);
+}
+
+// A write-off clears the depreciation it finds; whatever a run changed on
+// or before its day afterwards would stay on the accumulated depreciation
+// of an asset no longer held. Asset 16 is brought up to its write-off on
+// 15.05 first, asset 17 is written off with nothing computed: no later run,
+// a recomputation of everything included, changes either, and their
+// entries stay as they were.
+TEST_F(PvAmortRun, NoRunChangesTheDepreciationUpToAWriteOff)
+{
+    const QDate day(2026, 5, 15);
+    bringUpTo(16, day);
+    ASSERT_TRUE(writeOff(16, day)) << (*boxes)->texts().join('\n').toStdString();
+    ASSERT_TRUE(writeOff(17, day)) << (*boxes)->texts().join('\n').toStdString();
+    const QStringList written = kanded(16);
+    EXPECT_EQ(written,
+        (QStringList { QStringLiteral("2026-03-31 %1 %1 %1").arg(cents(200.0 * 15 / 31), 0, 'f', 2),
+            QStringLiteral("2026-04-30 200.00 200.00 200.00"),
+            QStringLiteral("2026-05-15 96.78 96.78 96.78") }));
+    for (const bool koikYle : { false, true }) {
+        SCOPED_TRACE(koikYle);
+        EXPECT_EQ(run("MAHA", QDate(2026, 7, 31), koikYle), QString());
+        EXPECT_EQ(kanded(16), written);
+        EXPECT_EQ(kanded(17), QStringList());
+    }
+}
+
+// Depreciation stored past a write-off's day would never be cleared by it:
+// such a write-off is refused until the run for the new act has brought the
+// component back to the day; then the later acts go with their entries.
+TEST_F(PvAmortRun, AWriteOffBeforeStoredDepreciationWaitsForItToBeBroughtBack)
+{
+    EXPECT_EQ(run("MAHA", QDate(2026, 7, 31)), QString());
+    ASSERT_EQ(paevad(18).size(), 5);
+    const QDate day(2026, 5, 15);
+    EXPECT_FALSE(writeOff(18, day));
+    EXPECT_EQ((*boxes)->texts(),
+        QStringList {
+            QString::fromUtf8("VIGA: Osade komponentide amortisatsioon on arvutatud akti kuupäevast "
+                              "kaugemale:\n* Komp 18\nArvutage amortisatsioon akti kuupäevani: "
+                              "alustage mahakandmist uuesti valikuga \"Arvuta amortisatsioon\".") });
+    (*boxes)->clearShown();
+    EXPECT_EQ(
+        count(QStringLiteral("SELECT COUNT(*) FROM PV_AKT_HEAD WHERE PV_ID = 18 AND PV_AKTI_LIIK = 3")), 0);
+
+    bringUpTo(18, day);
+    ASSERT_TRUE(writeOff(18, day)) << (*boxes)->texts().join('\n').toStdString();
+    EXPECT_EQ(paevad(18),
+        (QStringList { QStringLiteral("31.03"), QStringLiteral("30.04"), QStringLiteral("15.05") }));
+    EXPECT_EQ(
+        count(QStringLiteral("SELECT COUNT(*) FROM KANDE_HEAD K JOIN KANDE_READ R ON R.HEAD_ID = K.HEAD_ID "
+                             "WHERE K.STATE = 0 AND K.PARITOLU = 71 AND K.KANDE_KUUP > '2026-05-15' AND "
+                             "K.KANDE_NR IN (SELECT KH.KANDE_NR FROM KANDE_HEAD KH JOIN PV_AKT_HEAD H ON "
+                             "H.KANDE_HEAD_ID = KH.HEAD_ID WHERE H.PV_ID = 18)")),
+        0);
 }
 
 // A run for a revaluation on 10.05 restarts a component computed to the end

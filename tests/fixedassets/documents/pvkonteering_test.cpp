@@ -108,9 +108,9 @@ protected:
             f->setValue(value);
     }
 
-    // A machine of two components bought on 10.03.2025, on the contract
-    // when one is given: the act's id.
-    int buy(const QString &name, int contract)
+    // A machine of two components bought on 10.03.2025, on the asset's
+    // contract or the components' own when one is given: the act's id.
+    int buy(const QString &name, int contract, int rowContract = 0)
     {
         auto akt = newAkt(1);
         head(*akt, "DOK_KUUP", QDate(2025, 3, 10));
@@ -123,6 +123,8 @@ protected:
             akt->quPvAktiRead.Append();
             akt->quPvAktiRead.FieldByName(QStringLiteral("PVK_NIMI"))->setText(QString::fromUtf8(komp));
             akt->quPvAktiRead.FieldByName(QStringLiteral("SOETUSMAKSUMUS"))->setAsFloat(cost);
+            if (rowContract)
+                akt->quPvAktiRead.FieldByName(QStringLiteral("LEPING_ID"))->setAsInteger(rowContract);
             akt->quPvAktiRead.Post();
         }
         EXPECT_TRUE(akt->Save()) << shown().join(QLatin1Char('|')).toStdString();
@@ -241,13 +243,27 @@ TEST_F(PvKonteering, APurchaseOwesTheSellerOnItsInvoiceAndEachComponentCostsOnIt
                             "KANDE_READ R JOIN ARVE A ON A.ARVE_ID = R.ARVE_ID WHERE R.KONTO_NR = '2010'")),
         (QList<QVariantList> { { 1, 40, 41 } }));
 
-    // Bought without a contract, the payable names no seller.
-    const int without = buy(QStringLiteral("Puur"), 0);
-    const QStringList own = subAccounts(assetOf(without));
-    EXPECT_EQ(entry(without),
+    // The components' own contract names the seller as well.
+    const int ownContract = buy(QStringLiteral("Frees"), 0, 5);
+    const QStringList own = subAccounts(assetOf(ownContract));
+    EXPECT_EQ(entry(ownContract),
         (QStringList { QStringLiteral("1920/%1 12000.00 0.00").arg(own[0]),
-            QStringLiteral("2010 0.00 12000.00"), QStringLiteral("1920/%1 3450.55 0.00").arg(own[1]),
-            QStringLiteral("2010 0.00 3450.55") }));
+            QStringLiteral("2010/41 0.00 12000.00 TP-77 L5"),
+            QStringLiteral("1920/%1 3450.55 0.00").arg(own[1]),
+            QStringLiteral("2010/41 0.00 3450.55 TP-77 L5") }));
+    EXPECT_TRUE(shown().isEmpty()) << shown().join('|').toStdString();
+
+    // Bought with no contract at all, a payable would name nobody: the act
+    // is kept, unposted, and the bookkeeper reads why.
+    const int without = buy(QStringLiteral("Puur"), 0);
+    EXPECT_EQ(entry(without), QStringList());
+    EXPECT_EQ(
+        rows(QStringLiteral("SELECT KANDE_HEAD_ID FROM PV_AKT_HEAD WHERE PV_AKT_HEAD_ID = %1").arg(without)),
+        (QList<QVariantList> { { QVariant() } }));
+    EXPECT_EQ(shown(),
+        QStringList {
+            QString::fromUtf8("Viga: Aktil puudub konteeringuks vajalik väärtus \"Hankija (komponendi "
+                              "või põhivara leping)\" (komponent 'Pink')") });
 }
 
 // The old register's two machines come over on 01.01.2025 with the
@@ -306,12 +322,14 @@ TEST_F(PvKonteering, TransitionRevaluationAndWriteOffLeaveTheAccountsAtTheRegist
     part->quPvAktiRead.Append();
     part->quPvAktiRead.FieldByName(QStringLiteral("PVK_NIMI"))->setText(QStringLiteral("Stants"));
     part->quPvAktiRead.FieldByName(QStringLiteral("SOETUSMAKSUMUS"))->setAsFloat(1000);
+    // Bought from a seller of its own, on its own contract.
+    part->quPvAktiRead.FieldByName(QStringLiteral("LEPING_ID"))->setAsInteger(5);
     part->quPvAktiRead.Post();
     ASSERT_TRUE(part->Save()) << shown().join('|').toStdString();
     const QString partSub = subAccounts(press).value(1);
     EXPECT_EQ(entry(part->AktiID),
-        (QStringList {
-            QStringLiteral("1920/%1 1000.00 0.00").arg(partSub), QStringLiteral("2010 0.00 1000.00") }));
+        (QStringList { QStringLiteral("1920/%1 1000.00 0.00").arg(partSub),
+            QStringLiteral("2010/41 0.00 1000.00 TP-77 L5") }));
 
     const double revalued[] = { 13000, 750.25 };
     const int revaluation = actOn(2, "PVYH", press, QDate(2026, 1, 31), [&](db::DataSet &r, int i) {
@@ -346,7 +364,7 @@ TEST_F(PvKonteering, TransitionRevaluationAndWriteOffLeaveTheAccountsAtTheRegist
 // its entry deleted.
 TEST_F(PvKonteering, ARevaluationThatMovesNoValueHasNoEntry)
 {
-    const int asset = assetOf(buy(QStringLiteral("Frees"), 0));
+    const int asset = assetOf(buy(QStringLiteral("Frees"), 5));
     const int life = actOn(2, "PVYH", asset, QDate(2025, 6, 30),
         [](db::DataSet &r, int) { r.FieldByName(QStringLiteral("KASULIK_ELUIGA"))->setAsFloat(8); });
     EXPECT_TRUE(shown().isEmpty()) << shown().join('|').toStdString();

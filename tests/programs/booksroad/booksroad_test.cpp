@@ -33,7 +33,6 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
-#include <iostream>
 #include <iterator>
 
 namespace booksroad
@@ -65,39 +64,6 @@ QList<booksagree::Identity> identitiesNow()
 QString keyOf(const booksagree::Identity &i)
 {
     return i.family + QLatin1Char('\n') + i.subject;
-}
-
-// The identities the road's bookings do not keep yet: a family, of it the
-// subjects that start so (all when empty), and the step that breaks them.
-// They are still computed and printed; delete a row once it holds, and the
-// test then asserts it.
-const struct {
-    const char *family;
-    const char *subject;
-    const char *why;
-} kExpectedOpen[] = {
-    { "no amount is NULL (rows)", "",
-        "the entries the entry engine saves (the e-invoice, the bank statement, the warehouse and cash "
-        "documents) leave the unused amount column NULL, as its field rules clear it" },
-    { "receivable or payable account = open items", "2010/no sub-account",
-        "the acquisition of an asset that names no purchase contract credits 2010 with neither a seller's "
-        "sub-account nor a reference: the act has no field of its own for the seller" },
-    { "a written-off asset leaves nothing on its accounts", "",
-        "a depreciation run after a write-off changes the depreciation of the days before it, which the "
-        "write-off had already cleared: the demo's terminals, written off with no depreciation computed, "
-        "get their residual 533,52 credited to 1931, and the laptops, written off with their depreciation "
-        "brought up to the day, are left with 39,72 debited" },
-    { "depreciation account = register's accumulated depreciation", "1931", "the same runs" },
-};
-
-int openRow(const booksagree::Identity &i)
-{
-    for (int r = 0; r < int(std::size(kExpectedOpen)); ++r)
-        if (i.family == QString::fromUtf8(kExpectedOpen[r].family)
-            && (!*kExpectedOpen[r].subject
-                || i.subject.startsWith(QString::fromUtf8(kExpectedOpen[r].subject))))
-            return r;
-    return -1;
 }
 
 // What the road moved an identity by on each side, against the same identity
@@ -418,7 +384,16 @@ void bookAssets()
     amblet.boxes().whenever(QStringLiteral("Hoiatus"), QStringLiteral("Jah"));
     amblet.boxes().whenever(QStringLiteral("Amortisatsiooni arvutus"), QStringLiteral("Jah"));
 
-    // A machine bought, its acquisition posted as it is saved.
+    // A machine bought from its seller on the purchase contract that names
+    // the seller's invoice, as another user entered it; the acquisition is
+    // posted as it is saved, owing the seller on that invoice.
+    road::companySql(QString::fromUtf8(
+        "INSERT INTO LEPING (LEPING_ID, NIMI, PART_ID, OSTU_VIIDE, SOLMITUD) SELECT NEXT VALUE FOR "
+        "LEPING_ID_GEN, 'Pakkimisliini ost', PART_ID, 'NM-2612-07', '2026-12-10' FROM PARTNER WHERE NIMI = "
+        "'Narva Metallitööd'"));
+    const int contract = ambletNumber(
+        amblet, QStringLiteral("SELECT LEPING_ID FROM LEPING WHERE NIMI = 'Pakkimisliini ost'"));
+    ASSERT_GT(contract, 0);
     amblet.boxes().answer(QStringLiteral("OK")); // the acquisition's transaction kind
     amblet.menu({ QString::fromUtf8("Põhivarad"), QString::fromUtf8("Uue põhivara arvelevõtt") });
     QWidget *act = frontOf(amblet);
@@ -426,6 +401,8 @@ void bookAssets()
     fill(*act, QString::fromUtf8("Põhivara nimi"), QStringLiteral("Pakkimisliin"));
     amblet.boxes().answer(QStringLiteral("OK"));
     fill(*act, QString::fromUtf8("Põhivara grupp"), QStringLiteral("MASINAD"));
+    amblet.boxes().answer(QStringLiteral("OK"));
+    fill(*act, QStringLiteral("Leping"), QString::number(contract));
     fill(*act, QStringLiteral("Akti selgitus"), QStringLiteral("Pakkimisliini soetus"));
     road::click(*act, QStringLiteral("Lisa rida"));
     fill(*act, QStringLiteral("Soetusmaksumus"), QStringLiteral("2400"));
@@ -437,6 +414,9 @@ void bookAssets()
                            "H.PV_ID WHERE P.PV_NIMI = 'Pakkimisliin'")),
         0)
         << amblet.boxes().seenTexts().join('\n').toStdString();
+    EXPECT_EQ(
+        ambletNumber(amblet, QStringLiteral("SELECT LEPING_ID FROM POHIVARA WHERE PV_NIMI = 'Pakkimisliin'")),
+        contract);
 
     // The laptops written off in mid-January, their depreciation first
     // brought up to that day.
@@ -639,29 +619,13 @@ TEST(BooksRoad, TwoMonthsBookedThroughTheProgramsKeepTheBooksAgreeing)
     if (HasFatalFailure()) return;
 
     const QList<booksagree::Identity> after = identitiesNow() + own;
-    QStringList failing, stillOpen;
-    QList<int> seen(std::size(kExpectedOpen), 0), breaking(std::size(kExpectedOpen), 0);
+    QStringList failing;
     for (const booksagree::Identity &a : after) {
-        if (const int r = openRow(a); r >= 0) ++seen[r];
         const booksagree::Identity moved = movedBy(a, before);
         if (moved.holds()) continue;
-        const QString line = moved.text() + QStringLiteral(" (now ") + QString::number(a.left)
-            + QStringLiteral(" / ") + QString::number(a.right) + QLatin1Char(')');
-        if (const int r = openRow(a); r >= 0) {
-            stillOpen << line;
-            ++breaking[r];
-        } else {
-            failing << line;
-        }
+        failing << moved.text() + QStringLiteral(" (now ") + QString::number(a.left) + QStringLiteral(" / ")
+                + QString::number(a.right) + QLatin1Char(')');
     }
-    for (int r = 0; r < int(std::size(kExpectedOpen)); ++r) {
-        EXPECT_GT(seen[r], 0) << "no identity of " << kExpectedOpen[r].family << " "
-                              << kExpectedOpen[r].subject;
-        std::cout << (breaking[r] ? "[open] " : "[holds now, turn it on] ") << kExpectedOpen[r].family << " "
-                  << kExpectedOpen[r].subject << ": " << kExpectedOpen[r].why << '\n';
-    }
-    for (const QString &line : stillOpen)
-        std::cout << "[open] " << line.toStdString() << '\n';
     EXPECT_TRUE(failing.isEmpty()) << failing.join(QLatin1Char('\n')).toStdString();
 }
 

@@ -107,9 +107,11 @@ TEST_F(Demo, EachFaultMovesTheIdentityThatSeesIt)
         { "a debit grows by a euro", QStringLiteral("SELECT MIN(R.REA_ID), 100 ") + rowOf + "R.D_SUM > 0",
             "UPDATE KANDE_READ SET D_SUM = D_SUM + 1, D_SUM_VAL = D_SUM_VAL + 1 WHERE REA_ID = %1",
             "every valid entry balances", QString(), 1, 0 },
+        // The database keeps 0 on a row's unused side; what it cannot fill
+        // is a row that has lost the amounts of a currency on both sides.
         { "an amount is lost", QStringLiteral("SELECT MIN(R.REA_ID), 1 ") + rowOf + "R.K_SUM > 0",
-            "UPDATE KANDE_READ SET K_SUM_VAL = NULL WHERE REA_ID = %1", "no amount is NULL (rows)", QString(),
-            1, 0 },
+            "UPDATE KANDE_READ SET D_SUM_VAL = NULL, K_SUM_VAL = NULL WHERE REA_ID = %1",
+            "no amount is NULL (rows)", QString(), 1, 0 },
         { "a document keeps an unrounded total",
             QStringLiteral("SELECT MIN(L_DOK_HEAD_ID), 1 FROM L_DOK_HEAD WHERE STATE = 0 AND KOIK_KOKKU > 0"),
             "UPDATE L_DOK_HEAD SET KOIK_KOKKU = KOIK_KOKKU + 0.004 WHERE L_DOK_HEAD_ID = %1",

@@ -107,10 +107,12 @@ TEST_F(DemoAssets, TheActsEntriesBalanceAndNameOnlySubAccountsOfTheirAccounts)
                   "EXISTS (SELECT 1 FROM ALLKONTOD A WHERE A.KONTO_NR = R.KONTO_NR AND "
                   "A.ALLKONTO_NR = R.ALLKONTO_NR)")),
         QList<QVariantList>());
-    // Ten acts of acquisition or transition and a write-off, every one posted.
+    // Nine acts of acquisition or transition, a write-off and the nine
+    // months of depreciation that brought the written-off terminals to
+    // nothing before it, every one posted.
     EXPECT_EQ(
         rows(QStringLiteral("SELECT COUNT(*), COUNT(KANDE_HEAD_ID) FROM PV_AKT_HEAD WHERE DELETED IS NULL")),
-        (QList<QVariantList> { { 10, 10 } }));
+        (QList<QVariantList> { { 19, 19 } }));
 }
 
 // What 2010 holds per seller is what the purchase subledger holds open for

@@ -477,9 +477,15 @@ private:
                 continue;
             }
             QString inputFilter, salesFilter;
+            // The VAT charged and what is payable or refundable read the tax,
+            // not the turnover.
+            const QStringList taxLines = { QStringLiteral("4"), QString::fromUtf8("4¹"), QStringLiteral("12"),
+                QStringLiteral("13") };
             for (const KmdLine &l : lines) {
                 if (l.symbol == QLatin1String("inputVatTotal"))
                     inputFilter = l.accounts;
+                else if (taxLines.contains(l.symbol))
+                    continue;
                 else if (!salesFilter.contains(l.accounts))
                     salesFilter += (salesFilter.isEmpty() ? QString() : QStringLiteral(";")) + l.accounts;
             }
@@ -517,8 +523,33 @@ private:
                     amount ? entriesOf(m_company, uncoded) : QString());
             }
 
+            // The VAT charged, and what of it is payable or refundable after
+            // the input VAT.
+            const auto lineCents = [&lines](const char *symbol) {
+                for (const KmdLine &l : lines)
+                    if (l.symbol == QString::fromUtf8(symbol)) return std::llround(l.value * 100);
+                return qint64(0);
+            };
             for (const KmdLine &l : lines) {
                 const qint64 line = std::llround(l.value * 100);
+                if (l.symbol == QLatin1String("4")) {
+                    const qint64 charged = cents(rows(m_company,
+                        QStringLiteral("SELECT COALESCE(SUM(COALESCE(R.K_SUM, 0) - COALESCE(R.D_SUM, 0)), 0) "
+                                       "%1 AND %2 AND %3 AND %4")
+                            .arg(QLatin1String(kValidRows), output, period, turnover))
+                                                     .value(0)
+                                                     .value(0));
+                    add(QStringLiteral("VAT return line = VAT accounts"),
+                        QStringLiteral("%1 %2").arg(l.symbol, month), line, charged);
+                    continue;
+                }
+                if (l.symbol == QLatin1String("12") || l.symbol == QLatin1String("13")) {
+                    const qint64 due = lineCents("4") - lineCents("inputVatTotal");
+                    add(QStringLiteral("VAT return line = VAT accounts"),
+                        QStringLiteral("%1 %2").arg(l.symbol, month), line,
+                        std::max<qint64>(l.symbol == QLatin1String("12") ? due : -due, 0));
+                    continue;
+                }
                 if (l.symbol == QLatin1String("inputVatTotal")) {
                     const qint64 booked = cents(rows(m_company,
                         QStringLiteral("SELECT %1 %2 AND %3 AND %4 AND %5")
@@ -574,11 +605,10 @@ private:
     {
         // The annex lists the invoices behind the lines the form's main
         // part reads, as the return's window takes them.
-        const TAruMasterRida *linked[4] = {};
-        const char *symbols[] = { "transactions20", "transactions9", "transactionsZeroVat", "inputVatTotal" };
+        KmdRowList linked[4];
         for (const KmdLine &l : lines)
-            for (int i = 0; i < 4; ++i)
-                if (l.symbol == QLatin1String(symbols[i])) linked[i] = l.row;
+            if (const int line = KmdAnnexLineOf(l.symbol); line > 0)
+                linked[line == 5 ? 3 : line - 1] << l.row;
         const KmdAnnexRules rules = KmdAnnexRulesOf(linked[0], linked[1], linked[2], linked[3]);
         const QStringList accounts = subledgerAccounts();
         if (accounts.isEmpty()) return;

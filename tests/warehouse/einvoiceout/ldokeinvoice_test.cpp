@@ -321,12 +321,18 @@ TEST_F(LDokEInvoice, TheDemoInvoiceBecomesAFileTheSchemaAcceptsUnderItsDefaultNa
     EXPECT_EQ(text(root, "/E_Invoice/Header/Version"), QStringLiteral("1.11"));
     EXPECT_EQ(texts(root, "/E_Invoice/Header/Test"), QStringList());
     EXPECT_EQ(text(root, "//Invoice/@invoiceId"), nr);
-    // The seller's one-line address splits at its comma; the buyer's comes
-    // from its parsed parts.
+    // The seller's one-line address splits at its comma and its code from
+    // its town; the buyer's comes from its parsed parts. Neither party's
+    // town carries its code.
     EXPECT_EQ(
         text(root, "//SellerParty/ContactData/LegalAddress/PostalAddress1"), QStringLiteral("Kaupmehe 1"));
-    EXPECT_EQ(text(root, "//SellerParty/ContactData/LegalAddress/City"), QStringLiteral("10114 Tallinn"));
-    EXPECT_FALSE(text(root, "//BuyerParty/ContactData/LegalAddress/PostalCode").isEmpty());
+    EXPECT_EQ(text(root, "//SellerParty/ContactData/LegalAddress/City"), QStringLiteral("Tallinn"));
+    EXPECT_EQ(text(root, "//SellerParty/ContactData/LegalAddress/PostalCode"), QStringLiteral("10114"));
+    const QString buyerCode = text(root, "//BuyerParty/ContactData/LegalAddress/PostalCode");
+    EXPECT_EQ(buyerCode.size(), 5) << buyerCode.toStdString();
+    const QString buyerTown = text(root, "//BuyerParty/ContactData/LegalAddress/City");
+    EXPECT_FALSE(buyerTown.isEmpty());
+    EXPECT_FALSE(buyerTown.contains(buyerCode)) << buyerTown.toStdString();
     EXPECT_EQ(text(root, "//PaymentInfo/PayToAccount").left(2), QStringLiteral("EE"));
     // 10 x 3.50 and 4 x 12.50 less 10 %, VAT 24 %.
     EXPECT_EQ(texts(root, "//ItemEntry/ItemDetailInfo/ItemPrice"), (QStringList { "3.5", "12.5" }));
@@ -750,7 +756,11 @@ TEST(EInvoiceAddress, AOneLineAddressSplitsIntoTheFilesParts)
         { "Pikk 1, Kesklinn, Harjumaa, 10123", "Pikk 1", "Kesklinn", "Harjumaa", "10123" },
         { "Pikk 1, Tallinn, 10123", "Pikk 1", "", "Tallinn", "10123" },
         { "Pikk 1, 10123", "Pikk 1", "", "", "10123" },
-        { "Kaupmehe 1, 10114 Tallinn", "Kaupmehe 1", "", "10114 Tallinn", "" },
+        // The code written with the town, before or after it.
+        { "Kaupmehe 1, 10114 Tallinn", "Kaupmehe 1", "", "Tallinn", "10114" },
+        { "Pikk 1, Kesklinn, Tartu 50001", "Pikk 1", "Kesklinn", "Tartu", "50001" },
+        { "Pikk 1, Kesklinn, 10123, 10114 Tallinn", "Pikk 1", "Kesklinn", "10114 Tallinn", "10123" },
+        { "10114 Tallinn", "10114 Tallinn", "", "", "" },
         { "Pikk 1,  Tartu ", "Pikk 1", "", "Tartu", "" },
         // Only commas split; no city without one.
         { " Pikk 1 Tallinn ", " Pikk 1 Tallinn ", "", "", "" },

@@ -31,6 +31,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProgressBar>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QUrl>
 
@@ -426,7 +427,6 @@ void SplitEInvoiceAddress(const QString &address, QString &postalAddress1, QStri
     QStringList items = address.split(QLatin1Char(','));
     for (QString &item : items)
         item = item.trimmed();
-    const int n = int(items.size());
     auto isCode = [](const QString &s) {
         if (s.size() != 5) return false;
         for (QChar c : s)
@@ -434,8 +434,29 @@ void SplitEInvoiceAddress(const QString &address, QString &postalAddress1, QStri
         return true;
     };
     int code = -1;
-    for (int i = n - 1; i >= 0 && code < 0; --i)
+    for (int i = int(items.size()) - 1; i >= 0 && code < 0; --i)
         if (isCode(items[i])) code = i;
+    // An Estonian address writes the code and the town in one item
+    // ("10114 Tallinn", also "Tallinn 10114"): the file keeps them apart,
+    // as the town and the code after it.
+    if (code < 0 && items.size() > 1) {
+        static const QRegularExpression codeFirst(QStringLiteral("^(\\d{5})\\s+(\\S.*)$"));
+        static const QRegularExpression codeLast(QStringLiteral("^(.*\\S)\\s+(\\d{5})$"));
+        for (int i = int(items.size()) - 1; i > 0 && code < 0; --i) {
+            QRegularExpressionMatch m = codeFirst.match(items[i]);
+            int town = 2, digits = 1;
+            if (!m.hasMatch()) {
+                m = codeLast.match(items[i]);
+                town = 1;
+                digits = 2;
+            }
+            if (!m.hasMatch()) continue;
+            items[i] = m.captured(town).trimmed();
+            items.insert(i + 1, m.captured(digits));
+            code = i + 1;
+        }
+    }
+    const int n = int(items.size());
     int cityAt = -1, secondAt = -1;
     if ((code < 0 && n > 1) || n > 2) {
         cityAt = code == n - 1 ? n - 2 : n - 1;

@@ -85,6 +85,17 @@ TEST(AmbletRoad, AnAcquisitionOfTwoComponentsIsPostedChangedDeletedRestoredCopie
     // bookkeeper leaves them so when asked.
     amblet.boxes().whenever(QStringLiteral("Hoiatus"), QStringLiteral("Jah"));
 
+    // Bought on the seller's purchase contract, which names its invoice,
+    // as another user entered it.
+    road::companySql(QStringLiteral(
+        "INSERT INTO LEPING (LEPING_ID, NIMI, PART_ID, OSTU_VIIDE) SELECT NEXT VALUE FOR LEPING_ID_GEN, "
+        "'Kohvimasina ost', PART_ID, 'KT-26-0777' FROM PARTNER WHERE NIMI = 'Kontoritarbed'"));
+    const QList<QVariantList> seller = amblet.companyRows(QStringLiteral(
+        "SELECT L.LEPING_ID, V.ALLKONTO_NR FROM LEPING L JOIN PART_AK_VAST V ON V.PART_ID = L.PART_ID JOIN "
+        "KONTOPLAAN K ON K.AKG_ID = V.AKG_ID AND K.KONTO_NR = '2010' WHERE L.NIMI = 'Kohvimasina ost'"));
+    ASSERT_EQ(seller.size(), 1);
+    const QString payable = QStringLiteral("2010/") + seller[0][1].toString();
+
     // The acquisition's transaction kind is chosen from the kinds of
     // acquisitions.
     amblet.boxes().answer(QStringLiteral("OK"));
@@ -100,6 +111,9 @@ TEST(AmbletRoad, AnAcquisitionOfTwoComponentsIsPostedChangedDeletedRestoredCopie
     amblet.boxes().answer(QStringLiteral("OK"));
     fill(*act, QString::fromUtf8("Põhivara grupp"), QStringLiteral("MASINAD"));
     fill(*act, QStringLiteral("Akti selgitus"), QStringLiteral("Kohvimasin soetus"));
+    // A typed contract is shown chosen in the contract list.
+    amblet.boxes().answer(QStringLiteral("OK"));
+    fill(*act, QStringLiteral("Leping"), seller[0][0].toString());
     road::click(*act, QStringLiteral("Lisa rida"));
     fill(*act, QStringLiteral("Soetusmaksumus"), QStringLiteral("1200"));
     road::click(*act, QStringLiteral("Lisa rida"));
@@ -123,13 +137,14 @@ TEST(AmbletRoad, AnAcquisitionOfTwoComponentsIsPostedChangedDeletedRestoredCopie
                   "SELECT SOETUSMAKSUMUS_K, JAAKVAARTUS_K FROM PV_SUMMAD(%1, NULL, NULL, 1, 'EUR')")
                                      .arg(pvId)),
         (QList<QVariantList> { { 1500.5, 1500.5 } }));
-    // Posted at once: each component's cost on the machines' account.
-    EXPECT_EQ(lines(amblet.companyRows(
-                  QStringLiteral("SELECT TRIM(KONTO_NR), COALESCE(D_SUM, 0), "
-                                 "COALESCE(K_SUM, 0) FROM KANDE_READ WHERE HEAD_ID = %1 ORDER BY REA_ID")
-                      .arg(made[0][2].toInt()))),
-        (QStringList { QStringLiteral("1920 1200.00 0.00"), QStringLiteral("2010 0.00 1200.00"),
-            QStringLiteral("1920 300.50 0.00"), QStringLiteral("2010 0.00 300.50") }));
+    // Posted at once: each component's cost on the machines' account, owed
+    // to the seller on its sub-account.
+    EXPECT_EQ(lines(amblet.companyRows(QStringLiteral(
+                  "SELECT TRIM(KONTO_NR) || COALESCE('/' || ALLKONTO_NR, ''), COALESCE(D_SUM, 0), "
+                  "COALESCE(K_SUM, 0) FROM KANDE_READ WHERE HEAD_ID = %1 ORDER BY REA_ID")
+                                           .arg(made[0][2].toInt()))),
+        (QStringList { QStringLiteral("1920 1200.00 0.00"), payable + QStringLiteral(" 0.00 1200.00"),
+            QStringLiteral("1920 300.50 0.00"), payable + QStringLiteral(" 0.00 300.50") }));
     // The saved acquisition hands over to the asset: its window is gone.
     road::settle(50);
     EXPECT_EQ(amblet.main().LeiaPvAkt(aktiId), nullptr);

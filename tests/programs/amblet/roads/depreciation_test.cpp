@@ -93,7 +93,19 @@ TEST(AmbletRoad, TheMonthsDepreciationMakesPostedActsAndARerunReplacesThem)
     amblet.menu({ QString::fromUtf8("Põhivarad"), QStringLiteral("Arvuta amortisatsioon") });
     EXPECT_TRUE(amblet.boxes().seenTexts().join('\n').contains(QString::fromUtf8("Kuupäev on kohustuslik!")))
         << amblet.boxes().seenTexts().join('\n').toStdString();
-    EXPECT_TRUE(acts(amblet).isEmpty());
+    // The demo's only depreciation is that of the terminals it wrote off,
+    // brought up to their write-off first; no run touches it again.
+    const int writtenOff
+        = amblet
+              .companyRows(QString::fromUtf8("SELECT PV_ID FROM POHIVARA WHERE PV_NIMI = 'Kassaterminalid'"))
+              .value(0)
+              .value(0)
+              .toInt();
+    ASSERT_GT(writtenOff, 0);
+    const QStringList demoActs = acts(amblet);
+    ASSERT_FALSE(demoActs.isEmpty());
+    for (const QString &act : demoActs)
+        EXPECT_TRUE(act.startsWith(QString::number(writtenOff) + QLatin1Char(' '))) << act.toStdString();
 
     // Any day of March means the whole of it.
     RunLook first;
@@ -122,12 +134,15 @@ TEST(AmbletRoad, TheMonthsDepreciationMakesPostedActsAndARerunReplacesThem)
     EXPECT_TRUE(made.contains(QStringLiteral("1 2026-03-31 %1 %1 %1").arg(march)))
         << made.join('\n').toStdString();
     // Every component on the register by then: one acquired later (an
-    // earlier road's) waits for its own month.
+    // earlier road's) waits for its own month; the written-off terminals
+    // stay computed up to their write-off.
     EXPECT_EQ(
         amblet.companyRows(QStringLiteral(
             "SELECT DISTINCT K.ARVUTATUD_KUNI FROM POHIVARA_KOMPONENT K WHERE EXISTS (SELECT 1 FROM "
             "PV_AKT_READ R JOIN PV_AKT_HEAD H ON H.PV_AKT_HEAD_ID = R.PV_AKT_HEAD_ID WHERE R.PV_KOMP_ID = "
-            "K.PV_KOMP_ID AND H.PV_AKTI_LIIK = 1 AND H.DELETED IS NULL AND H.DOK_KUUP <= '2026-03-31')")),
+            "K.PV_KOMP_ID AND H.PV_AKTI_LIIK = 1 AND H.DELETED IS NULL AND H.DOK_KUUP <= '2026-03-31') AND "
+            "K.PV_ID <> %1")
+                               .arg(writtenOff)),
         (QList<QVariantList> { { QDate(2026, 3, 31) } }));
     // The usage-based assets have months without readings: said once per
     // month under each asset, in one window at the end.
@@ -144,10 +159,11 @@ TEST(AmbletRoad, TheMonthsDepreciationMakesPostedActsAndARerunReplacesThem)
     EXPECT_TRUE(made.contains(QStringLiteral("4 2025-06-30 172.80 172.80 172.80")))
         << made.join('\n').toStdString();
 
-    const QList<QVariantList> entriesBefore
-        = amblet.companyRows(QStringLiteral("SELECT PV_AKT_HEAD_ID, KANDE_HEAD_ID FROM PV_AKT_HEAD WHERE "
-                                            "PV_AKTI_LIIK = 4 AND DELETED IS NULL ORDER BY "
-                                            "PV_AKT_HEAD_ID"));
+    const QString entries = QStringLiteral("SELECT PV_AKT_HEAD_ID, KANDE_HEAD_ID FROM PV_AKT_HEAD WHERE "
+                                           "PV_AKTI_LIIK = 4 AND DELETED IS NULL AND PV_ID <> %1 ORDER BY "
+                                           "PV_AKT_HEAD_ID")
+                                .arg(writtenOff);
+    const QList<QVariantList> entriesBefore = amblet.companyRows(entries);
 
     // Everything again: the same acts with the same amounts, each posted
     // anew, nothing added.
@@ -157,10 +173,7 @@ TEST(AmbletRoad, TheMonthsDepreciationMakesPostedActsAndARerunReplacesThem)
     ASSERT_TRUE(again.asked);
     EXPECT_EQ(again.day, QStringLiteral("10.03.2026"));
     EXPECT_EQ(acts(amblet), made);
-    const QList<QVariantList> entriesAfter
-        = amblet.companyRows(QStringLiteral("SELECT PV_AKT_HEAD_ID, KANDE_HEAD_ID FROM PV_AKT_HEAD WHERE "
-                                            "PV_AKTI_LIIK = 4 AND DELETED IS NULL ORDER BY "
-                                            "PV_AKT_HEAD_ID"));
+    const QList<QVariantList> entriesAfter = amblet.companyRows(entries);
     ASSERT_EQ(entriesAfter.size(), entriesBefore.size());
     for (int i = 0; i < entriesAfter.size(); ++i) {
         EXPECT_EQ(entriesAfter[i][0], entriesBefore[i][0]);
@@ -175,7 +188,7 @@ TEST(AmbletRoad, TheMonthsDepreciationMakesPostedActsAndARerunReplacesThem)
             .value(0)
             .value(0)
             .toInt(),
-        entriesAfter.size());
+        entriesAfter.size() + demoActs.size());
     EXPECT_EQ(again.text, first.text);
     EXPECT_EQ(amblet.boxes().pending(), 0) << amblet.boxes().seenTexts().join('\n').toStdString();
 }

@@ -6,18 +6,22 @@
 #include "tests/programs/norvic/roads/ldokroad.h"
 #include "tests/support/road/road.h"
 #include "tests/support/testsupport.h"
+#include "warehouse/channels/einvoice/ldokeinvoice.h"
 #include "warehouse/documents/applygriddesc.h"
 #include "warehouse/documents/ldokdesktop.h"
 #include "warehouse/documents/ldokwindow.h"
 
+#include "common/dbcore/inifiles.h"
 #include "common/dbcore/maindata.h"
 #include "common/masterdata/docdescs.h"
 #include "common/masterdata/ladumaindata.h"
+#include "common/shell/inifiles.h"
 #include "common/shell/mailer.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
 #include "platform/report/report.h"
+#include "platform/rtl/scopeguard.h"
 
 #include <QAction>
 #include <QBuffer>
@@ -29,6 +33,8 @@
 #include <gtest/gtest.h>
 
 #include <map>
+
+#include <pugixml.hpp>
 
 namespace norvicroad::printroad
 {
@@ -288,7 +294,8 @@ TEST(NorvicRoad, ASaleAndAPurchasePrintTheirSellerAndBuyerTheRightWayRound)
             "P.PART_ID AND PP.PKONTO_AKTIIVNE = 1 ORDER BY PP.POHIKONTO DESC, PP.PKONTO_ID), "
             "(SELECT FIRST 1 TRIM(K.IBAN) FROM PANGAKONTOD K WHERE K.TRYKI_ARVEL = 1 ORDER BY "
             "K.POHIKONTO DESC, K.PKONTO_ID), TRIM(R.ART_ID), TRIM(A.NIMI), R.KOKKU_SOOD_VAL, "
-            "TRIM(KM.NIMI), R.KM_MAKSUST_VAL, R.HIND_VAL, KM.MAAR FROM L_DOK_HEAD H JOIN PARTNER P ON "
+            "TRIM(KM.NIMI), R.KM_MAKSUST_VAL, R.HIND_VAL, KM.MAAR, COALESCE(R.SOODUSTUS, 0) FROM L_DOK_HEAD "
+            "H JOIN PARTNER P ON "
             "P.PART_ID = H.PART_ID "
             "LEFT JOIN MAKSE_T MT ON MT.MAKSE_T_ID = H.MAKSE_T_ID JOIN L_DOK_READ R ON "
             "R.L_DOK_HEAD_ID = H.L_DOK_HEAD_ID JOIN ARTIKKEL A ON A.ART_ID = R.ART_ID JOIN KM_MAARAD "
@@ -326,10 +333,13 @@ TEST(NorvicRoad, ASaleAndAPurchasePrintTheirSellerAndBuyerTheRightWayRound)
             QRegularExpression::escape(f[11].toString()),
             QRegularExpression::escape(company.REGNR.trimmed()),
             QRegularExpression::escape(company.KMREGNR.trimmed()),
-            // The row: article, name, quantity, unit, price and sum.
+            // The row: article, name, quantity, unit, price, discount, rate
+            // and sum.
             QRegularExpression::escape(f[14].toString()) + QStringLiteral("\\s+")
                 + QRegularExpression::escape(f[15].toString()) + QStringLiteral("\\s+10\\s+\\S+\\s+")
                 + QRegularExpression::escape(money(f[19])) + QStringLiteral("\\s+")
+                + QRegularExpression::escape(db::formatFloat(QStringLiteral("0.##"), f[21].toDouble()))
+                + QStringLiteral("\\s+")
                 + QRegularExpression::escape(db::formatFloat(QStringLiteral("0.##"), f[20].toDouble()))
                 + QStringLiteral("\\s+") + QRegularExpression::escape(money(f[16])),
             // The VAT of the rate: what it taxes and the tax.
@@ -345,6 +355,122 @@ TEST(NorvicRoad, ASaleAndAPurchasePrintTheirSellerAndBuyerTheRightWayRound)
             EXPECT_TRUE(found(pattern)) << pattern.toStdString() << "\n" << text.toStdString();
         EXPECT_GT(f[6].toDouble(), f[4].toDouble());
         EXPECT_EQ(norvic.boxes().pending(), 0) << seen(norvic).toStdString();
+    }
+}
+
+// A sale typed in with a discount on its row: the printed row shows its
+// price, discount and sum so that they add up, and the reference number the
+// kind made from the company's counter, with its 7-3-1 check digit, is on
+// the print and in the e-invoice, whose file the schema accepts and whose
+// parties keep their postcodes apart from their towns.
+TEST(NorvicRoad, ATypedSalePrintsItsDiscountAndItsReferenceNumberAndTheEInvoiceCarriesIt)
+{
+    road::Norvic norvic;
+    norvic.start(QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("DEMO1"));
+    TfmLDokMDI *window
+        = ldokroad::newDocument(norvic, QString::fromUtf8("Müük"), QString::fromUtf8("Müügiarve"));
+    ASSERT_TRUE(window) << seen(norvic).toStdString();
+    road::clickInto(*window, QStringLiteral("Partner"));
+    road::type(QStringLiteral("1002"));
+    road::press(Qt::Key_Tab);
+    road::settle(20);
+    QTableView &rows = *window->grRead;
+    rows.setFocus();
+    road::press(Qt::Key_Insert);
+    road::typeCell(rows, 0, ldokroad::columnCaption(rows, "ART_ID"), QStringLiteral("LAUD22"), Qt::Key_Tab);
+    road::typeCell(rows, 0, ldokroad::columnCaption(rows, "KOGUS"), QStringLiteral("10"), Qt::Key_Tab);
+    road::typeCell(rows, 0, QStringLiteral("Ale %"), QStringLiteral("10"), Qt::Key_Return);
+    road::settle(20);
+    road::click(*window, QStringLiteral("Sobib"));
+    road::settle(20);
+    ASSERT_EQ(window->DocState(), 0) << seen(norvic).toStdString();
+    const int headId = window->HeadId();
+
+    const auto facts = norvic.companyRows(
+        QStringLiteral("SELECT TRIM(H.VIITENUMBER), R.HIND_VAL, R.KOGUS, R.SOODUSTUS, R.KOKKU_SOOD_VAL FROM "
+                       "L_DOK_HEAD H JOIN L_DOK_READ R ON R.L_DOK_HEAD_ID = H.L_DOK_HEAD_ID WHERE "
+                       "H.L_DOK_HEAD_ID = %1")
+            .arg(headId));
+    ASSERT_EQ(facts.size(), 1);
+    const QString reference = facts[0][0].toString();
+    const double price = facts[0][1].toDouble(), discount = facts[0][3].toDouble(),
+                 sum = facts[0][4].toDouble();
+    EXPECT_EQ(discount, 10);
+    EXPECT_NEAR(sum, std::round(price * facts[0][2].toDouble() * (100 - discount)) / 100, 0.005);
+    // The company's numbers are ten digits long, the last one the check
+    // digit of weights 7, 3, 1 from the right.
+    ASSERT_EQ(reference.size(), 10) << reference.toStdString();
+    int weighted = 0;
+    const int weights[] = { 7, 3, 1 };
+    for (int i = 0; i < 9; ++i)
+        weighted += reference[8 - i].digitValue() * weights[i % 3];
+    EXPECT_EQ(reference[9].digitValue(), (10 - weighted % 10) % 10) << reference.toStdString();
+
+    testsupport::TempDir folder;
+    const QString pdf = folder.filePath(QStringLiteral("arve.pdf"));
+    norvic.boxes().handle([&](QWidget &chooser) { road::chooseFile(chooser, pdf); });
+    road::windowMenu(
+        *window, { QStringLiteral("Dokument"), QStringLiteral("PDF"), QStringLiteral("Salvesta PDF...") });
+    ASSERT_TRUE(road::waitFor([&] {
+        QFile f(pdf);
+        return f.open(QIODevice::ReadOnly) && f.read(4) == "%PDF";
+    })) << seen(norvic).toStdString();
+    const QString text = road::pdfText(pdf);
+    const auto money = [](double v) { return db::formatFloat(QStringLiteral("#,##0.00"), v); };
+    // Quantity, unit, price, discount, rate and sum.
+    const QString row = QStringLiteral("10\\s+\\S+\\s+") + QRegularExpression::escape(money(price))
+        + QStringLiteral("\\s+10\\s+24\\s+") + QRegularExpression::escape(money(sum));
+    EXPECT_TRUE(QRegularExpression(row).match(text).hasMatch()) << row.toStdString() << "\n"
+                                                                << text.toStdString();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("Ale %")).match(text).hasMatch()) << text.toStdString();
+    EXPECT_GE(text.count(QRegularExpression(QStringLiteral("Viitenumber:\\s+") + reference)), 1)
+        << text.toStdString();
+
+    SetEInvoiceSchemaPath(
+        testsupport::sourceDir() + QStringLiteral("/common/einvoice/schema/e-invoice_ver1.2.xsd"));
+    // The e-invoice goes under the company's documents folder, which the
+    // later tests of the same company find as it was.
+    const QString ini = dmTolvarMainData->GetCompanyIniFileName();
+    const QString none = QStringLiteral("\x01");
+    const QString kept = TUTF8IniFile(ini).ReadString(IniSectionPreferences, IniKeyFirmadokKataloog, none);
+    const auto restore = rtl::onScopeExit([&] {
+        SetEInvoiceSchemaPath(QString());
+        TUTF8IniFile file(ini);
+        if (kept == none)
+            file.DeleteKey(IniSectionPreferences, IniKeyFirmadokKataloog);
+        else
+            file.WriteString(IniSectionPreferences, IniKeyFirmadokKataloog, kept);
+    });
+    TUTF8IniFile(ini).WriteString(IniSectionPreferences, IniKeyFirmadokKataloog, folder.path());
+    db::Transaction t(&dmTolvarMainData->dbFirma);
+    t.StartTransaction();
+    db::Query list(&dmTolvarMainData->dbFirma, &t);
+    list.SQL
+        = { QStringLiteral("SELECT L_DOK_HEAD_ID, STATE, DOK_NR, DOK_TEG_NR, DOK_TYYP_KOOD, TEH_LIIK_KOOD, "
+                           "PART_ID, MAKSE_T_ID, LAHTE_LADU, SIHT_LADU FROM L_DOK_HEAD WHERE "
+                           "L_DOK_HEAD_ID = %1")
+                  .arg(headId) };
+    list.Open();
+    QString file;
+    norvic.boxes().whenever(QStringLiteral("Kinnita"), QStringLiteral("OK"));
+    ASSERT_EQ(warehouse::WriteLDokEInvoices(list, warehouse::eisFile, file, nullptr, true), 1)
+        << seen(norvic).toStdString();
+    list.Close();
+    t.Rollback();
+    pugi::xml_document xml;
+    ASSERT_TRUE(xml.load_file(file.toUtf8().constData())) << file.toStdString();
+    const auto at
+        = [&xml](const char *path) { return QString::fromUtf8(xml.select_node(path).node().text().get()); };
+    EXPECT_EQ(at("//InvoiceInformation/PaymentReferenceNumber"), reference);
+    EXPECT_EQ(at("//PaymentInfo/PaymentRefId"), reference);
+    for (const char *party : { "SellerParty", "BuyerParty" }) {
+        SCOPED_TRACE(party);
+        const QString base = QStringLiteral("//%1/ContactData/LegalAddress/").arg(QLatin1String(party));
+        const QString town = at((base + QStringLiteral("City")).toUtf8().constData());
+        const QString code = at((base + QStringLiteral("PostalCode")).toUtf8().constData());
+        EXPECT_FALSE(town.isEmpty());
+        EXPECT_EQ(code.size(), 5) << code.toStdString();
+        EXPECT_FALSE(town.contains(QRegularExpression(QStringLiteral("\\d")))) << town.toStdString();
     }
 }
 

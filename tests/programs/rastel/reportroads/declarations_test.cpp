@@ -322,7 +322,7 @@ TEST(RastelRoad, TheVatReturnsAnnexListsTheInvoicesBehindItsLinesWithTheirNumber
         if (auto *table = qobject_cast<QTableView *>(mainPart)) {
             const int column = int(road::headers(*mainPart).indexOf(QStringLiteral("Selgitus")));
             const QStringList texts = road::column(*mainPart, QStringLiteral("Selgitus"));
-            EXPECT_TRUE(texts.contains(QStringLiteral("Ühendusesisene kaupade käive")))
+            EXPECT_TRUE(texts.contains(QStringLiteral("Kauba ühendusesisene käive")))
                 << texts.join('|').toStdString();
             for (int row = 0; row < texts.size(); ++row) {
                 EXPECT_GE(table->columnWidth(column), table->fontMetrics().horizontalAdvance(texts[row]))
@@ -402,6 +402,8 @@ TEST(RastelRoad, TheVatReturnsAnnexListsTheInvoicesBehindItsLinesWithTheirNumber
     EXPECT_EQ(all.sales, expected);
     const QList<AnnexLine> allPurchases = { { hulgiladu, QStringLiteral("HU-251106"), QString(), 2232, 432 },
         { kontoritarbed, QStringLiteral("KO-251107"), QString(), 297.6, 57.6 },
+        // Paid by card at once: no payable, the bank's row is its total.
+        { kontoritarbed, QStringLiteral("KO-K251117"), QString(), 793.6, 153.6 },
         { pakend, QStringLiteral("BA-251109"), QString(), 2976, 576 } };
     expected = allPurchases;
     std::sort(expected.begin(), expected.end());
@@ -418,6 +420,15 @@ TEST(RastelRoad, TheVatReturnsAnnexListsTheInvoicesBehindItsLinesWithTheirNumber
     EXPECT_NEAR(all.mainPart.at(QStringLiteral("1")), line1, 0.005);
     EXPECT_NEAR(all.mainPart.at(QStringLiteral("2")), line2, 0.005);
     EXPECT_NEAR(all.mainPart.at(QStringLiteral("5")), line5, 0.005);
+    // The window shows the VAT due and what of it is payable or refundable,
+    // lines the file has no element for.
+    for (const char *line : { "4", "12", "13" })
+        ASSERT_EQ(all.mainPart.count(QLatin1String(line)), 1u) << line;
+    const double due = all.mainPart.at(QStringLiteral("4")) - line5;
+    EXPECT_GT(all.mainPart.at(QStringLiteral("4")), 0);
+    EXPECT_NEAR(all.mainPart.at(QStringLiteral("12")), std::max(due, 0.0), 0.005);
+    EXPECT_NEAR(all.mainPart.at(QStringLiteral("13")), std::max(-due, 0.0), 0.005);
+    EXPECT_FALSE(all.xml.contains("<12>")) << all.xml.constData();
     // The file says what the window shows.
     QList<AnnexLine> written = fileLines(all.xml, QStringLiteral("saleLine"));
     std::sort(written.begin(), written.end());
@@ -427,7 +438,7 @@ TEST(RastelRoad, TheVatReturnsAnnexListsTheInvoicesBehindItsLinesWithTheirNumber
     EXPECT_EQ(written, all.purchases) << all.xml.constData();
     EXPECT_TRUE(all.xml.contains("<transactions20>5680.5</transactions20>")) << all.xml.constData();
 
-    // From 1000 on: the buyer at 9 % with 420 and the supplier of 240
+    // From 1000 on: the buyer at 9 % with 420 and the supplier of 880
     // without VAT are left out, the others stay as they were.
     const Shown above = open(true);
     EXPECT_FALSE(above.partners.contains(QStringLiteral("Rakvere Pagar OÜ")))

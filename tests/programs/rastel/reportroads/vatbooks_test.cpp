@@ -81,9 +81,9 @@ QList<QVariantMap> annexRows(db::MemTable &list)
     QList<QVariantMap> rows;
     for (list.First(); !list.Eof(); list.Next()) {
         QVariantMap row;
-        for (const char *name :
-            { "KANDE_NR", "DOK_TEG_NR", "ARVED_SUM_KM_MAKSUST_20", "ARVED_SUM_KM_MAKSUST_9",
-                "KREEDIT_SUM_MAKSUST_20", "KREEDIT_SUM_MAKSUST_9", "KM_MAAR_20", "KM_MAAR_9" }) {
+        for (const char *name : { "KANDE_NR", "DOK_TEG_NR", "ARVED_SUM_KM_MAKSUST_20",
+                 "ARVED_SUM_KM_MAKSUST_9", "KREEDIT_SUM_MAKSUST_20", "KREEDIT_SUM_MAKSUST_9", "KM_MAAR_20",
+                 "KM_MAAR_9", "ARVED_MAARAD", "KREEDIT_MAARAD" }) {
             const db::Field *f = list.FindField(QLatin1String(name));
             if (f) row.insert(QLatin1String(name), f->IsNull() ? QVariant() : f->Value());
         }
@@ -163,7 +163,7 @@ TEST(RastelRoad, EachMonthsVatReturnReadsEveryRowOnTheVatAccountsByItsCode)
         auto w = openReturn(year, month, false);
         const std::map<QString, double> lines = mainPart(*w);
         const auto line = [&lines](const char *symbol) {
-            const auto found = lines.find(QLatin1String(symbol));
+            const auto found = lines.find(QString::fromUtf8(symbol));
             return found == lines.end() ? 0 : cents(found->second);
         };
         EXPECT_EQ(line("inputVatTotal"), inputVat);
@@ -181,16 +181,28 @@ TEST(RastelRoad, EachMonthsVatReturnReadsEveryRowOnTheVatAccountsByItsCode)
                 + number(r.value(QStringLiteral("KREEDIT_SUM_MAKSUST_9")));
             standard += cents(at20);
             reduced += cents(at9);
-            const qint64 vat = std::llround(at20 * number(r.value(QStringLiteral("KM_MAAR_20"))))
-                + std::llround(at9 * number(r.value(QStringLiteral("KM_MAAR_9"))));
+            // Each rate of a line with its own taxable sum.
+            qint64 vat = 0;
+            for (const char *side : { "ARVED_MAARAD", "KREEDIT_MAARAD" })
+                for (const KmdRateSum &t : KmdRateSumsOf(r.value(QLatin1String(side)).toString()))
+                    vat += std::llround(t.sum * t.rate);
             EXPECT_EQ(outputVat[entry], vat) << "entry " << entry;
             annexed.insert(entry);
         }
         for (const auto &[entry, vat] : outputVat)
             EXPECT_TRUE(vat == 0 || annexed.count(entry))
                 << "entry " << entry << " books VAT beside the return";
-        EXPECT_EQ(line("transactions20"), standard);
-        EXPECT_EQ(line("transactions9"), reduced);
+        // Each standard and each reduced rate has its own line of the form.
+        EXPECT_EQ(line("transactions20") + line("1¹") + line("1²"), standard);
+        EXPECT_EQ(line("transactions9") + line("2¹") + line("2²"), reduced);
+        // Line 4 is the VAT charged as the books hold it; 12 and 13 what is
+        // payable or refundable after the input VAT.
+        qint64 charged = 0;
+        for (const auto &[entry, vat] : outputVat)
+            charged += vat;
+        EXPECT_EQ(line("4"), charged);
+        EXPECT_EQ(line("12"), std::max<qint64>(charged - inputVat, 0));
+        EXPECT_EQ(line("13"), std::max<qint64>(inputVat - charged, 0));
         // Each month's return can be filed: every partner of its annex is
         // known, or a natural person whom the annex leaves out.
         auto filed = openReturn(year, month, true);
@@ -244,8 +256,12 @@ TEST(RastelRoad, TheVatReturnOfNovember2026ShowsEverySaleAndPurchaseOfTheMonth)
     QStringList bought;
     for (const QVariantMap &r : annexRows(*w->tamOstud))
         bought << r.value(QStringLiteral("DOK_TEG_NR")).toString().trimmed();
-    for (const char *invoice : { "TO-3060", "BA-3046", "HU-3025", "VA-3053", "KO-3032" })
+    // The printer paid by card at once is there beside the invoices on
+    // credit, and its seller reaches the threshold with it.
+    for (const char *invoice : { "TO-3060", "BA-3046", "HU-3025", "VA-3053", "KO-3032", "KO-K261117" })
         EXPECT_TRUE(bought.contains(QLatin1String(invoice))) << invoice;
+    EXPECT_TRUE(listed.contains(QStringLiteral("Kontoritarbed OÜ")))
+        << listed.join(QStringLiteral(", ")).toStdString();
     QStringList sold;
     for (const QVariantMap &r : annexRows(*w->tamMyygid))
         sold << r.value(QStringLiteral("DOK_TEG_NR")).toString().trimmed();
@@ -254,7 +270,7 @@ TEST(RastelRoad, TheVatReturnOfNovember2026ShowsEverySaleAndPurchaseOfTheMonth)
 
     const std::map<QString, double> lines = mainPart(*w);
     const auto line = [&lines](const char *symbol) {
-        const auto found = lines.find(QLatin1String(symbol));
+        const auto found = lines.find(QString::fromUtf8(symbol));
         return found == lines.end() ? 0 : cents(found->second);
     };
     const QString euInvoices = QStringLiteral("H.DOK_TEG_NR IN ('261104', '261105', '1127', '1128')");
