@@ -967,9 +967,17 @@ bool goodsSale(const DemoInvoice &inv)
         && inv.date >= demoWarehouseStart();
 }
 
+// Goods sent to a buyer in another member state leave the stock as the
+// home sales' do, from the warehouse's opening on.
+bool euGoodsSale(const DemoInvoice &inv)
+{
+    return inv.sale && inv.account == QLatin1String(declarationaccounts::EuGoodsSales)
+        && ledgerAccount(inv) == QLatin1String("1200") && inv.date >= demoWarehouseStart();
+}
+
 bool postedByWarehouse(const DemoInvoice &inv)
 {
-    return stockPurchase(inv) || goodsSale(inv);
+    return stockPurchase(inv) || goodsSale(inv) || euGoodsSale(inv);
 }
 
 QString invoiceTitle(const DemoInvoice &inv)
@@ -1186,7 +1194,7 @@ QList<DemoEntry> noteEntries()
 
 // The books of the trading company: the summary books of 2025 and of 2026
 // up to the end of August, then from September to the middle of December
-// the invoices and their payments, a cash sale and the bank's fee each
+// the invoices and their payments and the bank's fee each
 // month, and an expense whose amount was corrected.
 QList<DemoEntry> demoEntries()
 {
@@ -1237,17 +1245,9 @@ QList<DemoEntry> demoEntries()
                 { "1020", 0, euros(grossCents(inv)), "Pangast välja" } };
         entries << e;
     }
-    int cashDocument = 31;
-    for (int month = 9; month <= 12; ++month) {
-        const qint64 net = 9500 + month * 1150;
-        const qint64 vat = (net * 24 + 50) / 100;
-        entries.append({ demoDay(month, 15), cashDocument++, QString::fromLatin1(kRetailCustomer),
-            QStringLiteral("Sularahamüük kassast"),
-            { { "1000", euros(net + vat), 0, "Kassasse" },
-                { "4000", 0, euros(net), "Kaupade müük", 0, {}, {}, QStringLiteral("24") },
-                { "2210", 0, euros(vat), "Käibemaks 24%", 0, {}, {}, QStringLiteral("24") } },
-            {} });
-        if (month == 12) continue;
+    // The till's cash sale of each month is the warehouse's document
+    // (fillDemoWarehouseInvoices).
+    for (int month = 9; month <= 11; ++month) {
         const QDate monthEnd = QDate(2026, month, 1).addMonths(1).addDays(-1);
         entries.append(
             { monthEnd, bankDocument++, QStringLiteral("Swedbank AS"), QStringLiteral("Pangateenuste tasu"),
@@ -2403,19 +2403,22 @@ QList<DemoDocRow> purchaseRows(const DemoInvoice &inv, int n)
 }
 
 // The invoices the warehouse posts: each becomes its document, posted by
-// its kind, paid as the books say.
+// its kind, paid as the books say; then the goods the company sells
+// abroad, at its shops and at the main till, each on its own sales kind.
 void fillDemoWarehouseInvoices(db::Transaction &t, bool groupSales)
 {
-    QList<DemoInvoice> sales, purchases;
+    QList<DemoInvoice> sales, purchases, euSales;
     for (const DemoInvoice &inv : demoInvoices()) {
         if (goodsSale(inv)) sales << inv;
         if (stockPurchase(inv)) purchases << inv;
+        if (euGoodsSale(inv)) euSales << inv;
     }
     const auto byDate = [](const DemoInvoice &a, const DemoInvoice &b) {
         return a.date != b.date ? a.date < b.date : a.document < b.document;
     };
     std::stable_sort(sales.begin(), sales.end(), byDate);
     std::stable_sort(purchases.begin(), purchases.end(), byDate);
+    std::stable_sort(euSales.begin(), euSales.end(), byDate);
     // A month at a time, each month's goods as the group reporting reads
     // them.
     if (groupSales) {
@@ -2444,6 +2447,49 @@ void fillDemoWarehouseInvoices(db::Transaction &t, bool groupSales)
             row.vatCode = rate;
             d.rows.append(row);
         }
+        writeDemoDocument(t, d);
+    }
+    // The supplies to other member states: the sales kind's invoice with
+    // the revenue, its 0% code and the buyer's country on their own
+    // account, which the return and the EU sales list read apart.
+    addDemoSalesKind(t,
+        { QStringLiteral("MYYKEL"), QStringLiteral("Müük EL-i"),
+            QString::fromLatin1(declarationaccounts::EuGoodsSales), QString(), QString(), true });
+    for (const DemoInvoice &inv : euSales) {
+        DemoDocument d;
+        d.kind = QStringLiteral("MYYKEL");
+        d.documentNumber = inv.document;
+        d.date = inv.date;
+        d.due = inv.due;
+        d.partner = demoPartnerId(t, inv);
+        d.from = 1;
+        d.number = inv.number;
+        d.name = QStringLiteral("Müügiarve");
+        d.text = invoiceTitle(inv);
+        d.paidInBooks = true;
+        d.rows = demoGoodsRows(t, inv.netCents, QStringLiteral("TR-100"), QStringLiteral("OT-001"),
+            demoRateCode(t, inv.vatPercent));
+        carryDemoRowCodes(t, writeDemoDocument(t, d));
+    }
+    fillDemoShopAndExportSales(t);
+    // A sale at the main warehouse's till each month, paid in cash.
+    addDemoSalesKind(t,
+        { QStringLiteral("KASSAMYYK"), QStringLiteral("Sularahamüük"), QStringLiteral("4000"),
+            QStringLiteral("1000"), QStringLiteral("Kassasse"), false, QString(), 1,
+            QStringLiteral("Sularahamüük kassast") });
+    const QVariant customer = demoValue(t, QStringLiteral("SELECT PART_ID FROM PARTNER WHERE NIMI = :P0"),
+        { QString::fromLatin1(kRetailCustomer) });
+    for (int month = 9; month <= 12; ++month) {
+        DemoDocument d;
+        d.kind = QStringLiteral("KASSAMYYK");
+        d.date = demoDay(month, 15);
+        d.partner = customer.toInt();
+        d.from = 1;
+        d.number = QStringLiteral("KM-%1").arg(month);
+        d.name = QStringLiteral("Kassatšekk");
+        d.text = QStringLiteral("Sularahamüük kassast");
+        d.rows = demoGoodsRows(
+            t, 9500 + month * 1150, QStringLiteral("EM-010"), QStringLiteral("EM-020"), demoRateCode(t, 24));
         writeDemoDocument(t, d);
     }
 }
@@ -2531,7 +2577,8 @@ void fillCompany(const QString &path, const DemoCompany &company)
         fillDemoPriceLists(t);
         fillDemoPartnerPrices(t);
         fillDemoLDocs(t);
-        // The opening stock covers what the group's sales take out.
+        // The opening stock covers what the sales of the group data's
+        // goods take out.
         fillDemoWarehouseInvoices(t, company.optionalScripts.contains(QStringLiteral("groupreporting")));
         fillDemoOpeningStock(t);
         fillDemoPaymentTerms(t);
@@ -2569,13 +2616,6 @@ void fillCompany(const QString &path, const DemoCompany &company)
         fillDemoReminderLetters(t, kBooksUntil);
         // The fixed-asset module's registers, before its assets.
         fillDemoAssetRegisters(t);
-        // The shops and the till sell to people whose names nobody asks: one
-        // partner of that name, a natural person, so that the VAT return's
-        // annex knows the sales are no one's to list.
-        execDemo(t,
-            QStringLiteral("INSERT INTO PARTNER (PART_ID, TYYP_KOOD, NIMI, ISIKU_TYYP, KLIENT, JAEKLIENT, "
-                           "RIIGI_KOOD) VALUES (NEXT VALUE FOR PART_ID_GEN, 1, :P0, 1, 1, 1, 'EE')"),
-            { QString::fromLatin1(kRetailCustomer) });
         // The company's own copy of its locks, last: the books above were
         // written before the periods were closed.
         db::SqlStatement s(&t);

@@ -411,24 +411,29 @@ struct OpeningRow {
 // The main warehouse also holds every other stocked article (the group
 // data's goods, sold from it later in the year): what its confirmed rows
 // take out, and twenty more, in tens, at the cost share the group's sales
-// carry.
-QList<OpeningRow> otherStockedArticles(db::Transaction &t)
+// carry. The shop's warehouse holds besides its own goods those of the
+// other articles its takings sell, the same way.
+QList<OpeningRow> otherStockedArticles(db::Transaction &t, int warehouse)
 {
     QStringList fixed;
     for (const auto &s : kOpeningStock)
-        fixed << QStringLiteral("'%1'").arg(QLatin1String(s.article));
+        if (warehouse == 1 || s.warehouse == warehouse)
+            fixed << QStringLiteral("'%1'").arg(QLatin1String(s.article));
     fixed.removeDuplicates();
     db::SqlStatement s(&t);
     s.setSQL(
         QStringLiteral("SELECT A.ART_ID, A.BAASHIND, (SELECT COALESCE(SUM(R.KOGUS), 0) FROM L_DOK_READ R "
                        "WHERE R.ART_ID = A.ART_ID AND R.STATE = 0 AND R.MUUDAB_LADU = 1 AND "
-                       "R.LAHTE_LADU = 1) FROM ARTIKKEL A WHERE A.LADUSTATUD = 1 AND A.ART_ID NOT IN (%1) "
+                       "R.LAHTE_LADU = :W) FROM ARTIKKEL A WHERE A.LADUSTATUD = 1 AND A.ART_ID NOT IN (%1) "
                        "ORDER BY A.ART_ID")
             .arg(fixed.join(QStringLiteral(", "))));
+    s.ParamByName(QStringLiteral("W")).setAsInteger(warehouse);
     QList<OpeningRow> rows;
-    for (s.ExecQuery(); !s.Eof(); s.Next())
+    for (s.ExecQuery(); !s.Eof(); s.Next()) {
+        if (warehouse != 1 && s.AsFloat(2) <= 0) continue;
         rows.append({ s.AsString(0).trimmed(), std::ceil((s.AsFloat(2) + 20) / 10) * 10,
             std::round(s.AsFloat(1) * 68) / 100 });
+    }
     s.Close();
     return rows;
 }
@@ -462,7 +467,7 @@ void receiveOpeningStock(db::Transaction &t, int warehouse, const QString &wareh
     QList<OpeningRow> rows;
     for (const auto &s : kOpeningStock)
         if (s.warehouse == warehouse) rows.append({ QString::fromLatin1(s.article), s.quantity, s.cost });
-    if (warehouse == 1) rows += otherStockedArticles(t);
+    rows += otherStockedArticles(t, warehouse);
 
     DemoDocument d;
     d.kind = QStringLiteral("OST");

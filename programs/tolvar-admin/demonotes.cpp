@@ -1,13 +1,20 @@
 #include "programs/tolvar-admin/demonotes.h"
 
 #include "programs/tolvar-admin/admin.h"
+#include "programs/tolvar-admin/demodocwriter.h"
+#include "programs/tolvar-admin/demoldocs.h"
 #include "programs/tolvar-admin/demorows.h"
+
+#include "common/docdesc/postingdesc.h"
+#include "common/docdesc/screenform.h"
 
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
 #include "platform/report/formdef.h"
 
 #include <QVariant>
+
+#include <cmath>
 
 namespace admin
 {
@@ -311,6 +318,55 @@ QDate shopDay(int month, int day)
     return d;
 }
 
+// The cash flow of receipts from sales (demo.cpp's statement posting).
+const QString kSalesCashFlow = QStringLiteral("RV_MYYK");
+
+// What a row's country asks of the posting: the buyer's, as the partner
+// register keeps it.
+const QString kBuyersCountry = QStringLiteral("$PART_KOHT_RIIK(PART_ID)");
+
+// The buyers abroad who pay for their goods before they are sent.
+const struct {
+    const char *name;
+    const char *country;
+} kExportBuyers[] = { { "Nordisk Verktøy AS", "NO" }, { "Alpen Werkzeug AG", "CH" } };
+
+int exportBuyer(db::Transaction &t, const char *name, const char *country)
+{
+    execDemo(t,
+        QStringLiteral("INSERT INTO PARTNER (PART_ID, TYYP_KOOD, NIMI, ISIKU_TYYP, KLIENT, RIIGI_KOOD) "
+                       "SELECT NEXT VALUE FOR PART_ID_GEN, 1, CAST(:P0 AS VARCHAR(100)), 0, 1, :P1 FROM "
+                       "RDB$DATABASE WHERE NOT EXISTS (SELECT 1 FROM PARTNER WHERE NIMI = :P0)"),
+        { QString::fromUtf8(name), QLatin1String(country) });
+    return partnerId(t, QString::fromUtf8(name));
+}
+
+// The shops and the till sell to people whose names nobody asks: one
+// partner of that name, a natural person and a retail customer, so that
+// the VAT return's annex knows the sales are no one's to list.
+int retailCustomer(db::Transaction &t)
+{
+    execDemo(t,
+        QStringLiteral(
+            "INSERT INTO PARTNER (PART_ID, TYYP_KOOD, NIMI, ISIKU_TYYP, KLIENT, JAEKLIENT, "
+            "RIIGI_KOOD) SELECT NEXT VALUE FOR PART_ID_GEN, 1, CAST(:P0 AS VARCHAR(100)), 1, 1, 1, "
+            "'EE' FROM RDB$DATABASE WHERE NOT EXISTS (SELECT 1 FROM PARTNER WHERE NIMI = :P0)"),
+        { QStringLiteral("Eraisik") });
+    return partnerId(t, QStringLiteral("Eraisik"));
+}
+
+// The shops: each sells from its own warehouse under its town's sales tax,
+// on a kind of its own.
+const struct {
+    const char *kind;
+    const char *name;
+    int warehouse;
+    const char *salesTax;
+} kShops[] = {
+    { "JAEM_TLN", "Jaemüük, Tallinna kauplus", 1, "TLN" },
+    { "JAEM_TRT", "Jaemüük, Tartu kauplus", 2, "TRT" },
+};
+
 } // namespace noterows
 } // namespace
 
@@ -363,20 +419,162 @@ QList<DemoNoteEntry> demoNoteEntries()
         { QDate(2026, 9, 30), 811, subsidiary, QStringLiteral("Kasum kapitalosaluse meetodil, 9 kuud 2026"),
             { { SubsidiaryShares, 5200, 0, QStringLiteral("Osa kasumist"), kSubsidiary, {}, kEquityMethod },
                 { EquityMethodResult, 0, 5200, QStringLiteral("Kasum tütarettevõttelt") } } },
-        { QDate(2026, 10, 7), 812, QStringLiteral("Nordisk Verktøy AS"),
-            QStringLiteral("Eksport ettemaksuga"),
-            { { QStringLiteral("1020"), 5800, 0, QStringLiteral("Pangale") },
-                { ExportSales, 0, 5800, QStringLiteral("Tööriistade eksport"), {}, QStringLiteral("NO"), {},
-                    {}, kZeroVat } } },
-        { QDate(2026, 11, 3), 813, QStringLiteral("Alpen Werkzeug AG"), QStringLiteral("Eksport ettemaksuga"),
-            { { QStringLiteral("1020"), 1900, 0, QStringLiteral("Pangale") },
-                { ExportSales, 0, 1900, QStringLiteral("Tööriistade eksport"), {}, QStringLiteral("CH"), {},
-                    {}, kZeroVat } } },
         { QDate(2026, 11, 20), 814, associate, QStringLiteral("Osaluse osaline müük (30% -> 20%)"),
             { { QStringLiteral("1020"), 2000, 0, QStringLiteral("Pangale") },
                 { AssociateShares, 0, 2000, QStringLiteral("Müüdud osad"), kAssociate, {}, kSold } } },
     };
-    // The shops' takings of each month, VAT at the standard rate included.
+    return entries;
+}
+
+QList<DemoDocRow> demoGoodsRows(
+    db::Transaction &t, qint64 netCents, const QString &first, const QString &second, const QString &vatCode)
+{
+    const qint64 firstCents = netCents * 6 / 10;
+    const std::pair<const QString *, qint64> shares[]
+        = { { &first, firstCents }, { &second, netCents - firstCents } };
+    QList<DemoDocRow> rows;
+    for (const auto &[article, cents] : shares) {
+        const QVariant price
+            = demoValue(t, QStringLiteral("SELECT BAASHIND FROM ARTIKKEL WHERE ART_ID = :P0"), { *article });
+        if (price.isNull() || price.toDouble() <= 0)
+            throw AdminError(QStringLiteral("The demo's article %1 has no price to sell at").arg(*article));
+        const double quantity = std::max(1.0, std::round(cents / 100.0 / price.toDouble()));
+        DemoDocRow row { *article, quantity, cents / 100.0 / quantity, 0, vatCode };
+        // The goods leave at the cost of one unit the opening stock keeps
+        // them at (demoldocs.cpp): its share of the price.
+        row.cost = quantity * std::round(price.toDouble() * 68) / 100;
+        rows.append(row);
+    }
+    return rows;
+}
+
+void addDemoSalesKind(db::Transaction &t, const DemoSalesKind &kind)
+{
+    const DemoSalesDescriptions sales = demoSalesDescriptions(t);
+    const bool paidAtOnce = !kind.moneyAccount.isEmpty();
+    const int form = storeDemoScreenForm(t, sales.form, kind.name, [&](LDokForm &f) {
+        f.TahabLaekumist = !paidAtOnce;
+        if (kind.warehouse > 0)
+            if (TFormControlDesc *c = f.FindControl(QStringLiteral("LAHTE_LADU")))
+                c->CalcFormula = QString::number(kind.warehouse);
+        // Goods that leave for a buyer abroad go at the zero rate of the
+        // country they leave, whatever the article's home rate.
+        if (kind.abroad)
+            if (TGridDesc *rows = f.FindGrid(QStringLiteral("L_DOK_READ")))
+                if (TGridColDesc *rate = rows->FindColumn(QStringLiteral("KM_ID")))
+                    rate->CalcFormula = QStringLiteral("$KM_ID_NULL($OMA_RIIK(LAHTE_LADU))");
+    });
+    ContDesc posting;
+    posting.LoadFromBytes(sales.posting);
+    posting.Name = kind.name;
+    posting.TehLiikKood = kind.code;
+    if (!kind.entryText.isEmpty()) posting.Header.KandeSelgitus = kind.entryText;
+    for (ContVarGroup *group : posting.Groups)
+        for (TRowDesc *row : group->Rows) {
+            const QString account = row->Konto.trimmed();
+            if (account == QLatin1String("4000")) {
+                row->Konto = kind.revenueAccount;
+                if (kind.abroad) row->Riik = noterows::kBuyersCountry;
+                if (!kind.salesTax.isEmpty()) row->MyygiMaksuLiik = kind.salesTax;
+            }
+            // Money taken in at once is a receipt from sales: the rows it
+            // balances carry that cash flow, as the entry's check of the
+            // money accounts asks.
+            if (paidAtOnce && (account == QLatin1String("4000") || account == QLatin1String("2210")))
+                row->RVKlass = noterows::kSalesCashFlow;
+            // Money taken at the sale goes where it is kept, not to the
+            // buyer's debt.
+            if (paidAtOnce && row->Allkonto.trimmed() == QLatin1String("<#PART_ID.PART_AK#>")) {
+                row->Konto = kind.moneyAccount;
+                row->Allkonto.clear();
+                row->ViiteOtsing = 0;
+                row->ReaString = kind.moneyText;
+            }
+        }
+    const int postingId = insertDemoDescription(t, "KONT_ID_GEN",
+        QStringLiteral(
+            "INSERT INTO KONTEERINGUD (KONT_ID, KONTO_NIMI, KONT_SISU) VALUES (:ID, :NIMI, :SISU)"),
+        kind.name, posting.SaveToBytes());
+    // A sale paid at once leaves nothing for the subledger; one billed is
+    // owed to us (option 2), as the sales kind's.
+    execDemo(t,
+        QStringLiteral(
+            "INSERT INTO TEH_LIIK (TEH_LIIK_KOOD, TEH_LIIK_NIMI, DOK_TYYP_KOOD, DOK_MENYYGRUPP_ID, "
+            "AKTIIVNE, EKR_VORMI_ID, EKR_OMA, KONT_ID, KONT_OMA, KONTEERI_KOHE, RES_OPT) VALUES "
+            "(:P0, :P1, 'LADU', 3, 1, :P2, 2, :P3, 2, 1, :P4)"),
+        { kind.code, kind.name, form, postingId, paidAtOnce ? 0 : 2 });
+}
+
+void carryDemoRowCodes(db::Transaction &t, int head)
+{
+    const QVariant entry = demoValue(
+        t, QStringLiteral("SELECT KANDE_HEAD_ID FROM L_DOK_HEAD WHERE L_DOK_HEAD_ID = :P0"), { head });
+    if (entry.isNull()) return;
+    ContDesc posting;
+    posting.LoadFromBytes(demoValue(t,
+        QStringLiteral(
+            "SELECT K.KONT_SISU FROM L_DOK_HEAD H JOIN TEH_LIIK T ON T.TEH_LIIK_KOOD = "
+            "H.TEH_LIIK_KOOD JOIN KONTEERINGUD K ON K.KONT_ID = T.KONT_ID WHERE H.L_DOK_HEAD_ID = :P0"),
+        { head })
+                              .toByteArray());
+    const QVariant country = demoValue(t,
+        QStringLiteral("SELECT P.RIIGI_KOOD FROM L_DOK_HEAD H JOIN PARTNER P ON P.PART_ID = H.PART_ID WHERE "
+                       "H.L_DOK_HEAD_ID = :P0"),
+        { head });
+    const auto code = [&](const char *column, const QString &account, const QVariant &value) {
+        execDemo(t,
+            QStringLiteral(
+                "UPDATE KANDE_READ SET %1 = :P2 WHERE HEAD_ID = :P0 AND KONTO_NR = :P1 AND %1 IS NULL")
+                .arg(QLatin1String(column)),
+            { entry, account, value });
+    };
+    for (const ContVarGroup *group : posting.Groups)
+        for (const TRowDesc *row : group->Rows) {
+            const QString account = row->Konto.trimmed();
+            if (row->Riik.trimmed() == noterows::kBuyersCountry && !country.isNull())
+                code("RIIGI_KOOD", account, country.toString().trimmed());
+            if (!row->MyygiMaksuLiik.trimmed().isEmpty())
+                code("MM_KOOD", account, row->MyygiMaksuLiik.trimmed());
+            if (row->RVKlass.trimmed() == noterows::kSalesCashFlow)
+                code("RVK_ID", account, noterows::kSalesCashFlow);
+        }
+}
+
+void fillDemoShopAndExportSales(db::Transaction &t)
+{
+    using namespace noterows;
+    addDemoSalesKind(t,
+        { QStringLiteral("EKSPORT"), QStringLiteral("Eksport"), QString::fromLatin1(ExportSales),
+            QStringLiteral("1020"), QStringLiteral("Ettemaks pangakontole"), true, QString(), 0,
+            QStringLiteral("Eksport ettemaksuga: <#PART_ID.PART_NIMI#>") });
+    for (const auto &shop : kShops)
+        addDemoSalesKind(t,
+            { QLatin1String(shop.kind), QString::fromUtf8(shop.name), QStringLiteral("4000"),
+                QStringLiteral("1000"), QStringLiteral("Kassasse"), false, QLatin1String(shop.salesTax),
+                shop.warehouse, QString::fromUtf8(shop.name) });
+
+    // Tools sold outside the Union, paid for before they left.
+    const struct {
+        QDate date;
+        int buyer;
+        qint64 netCents;
+    } exports[] = { { QDate(2026, 10, 7), 0, 580000 }, { QDate(2026, 11, 3), 1, 190000 } };
+    int number = 0;
+    for (const auto &e : exports) {
+        DemoDocument d;
+        d.kind = QStringLiteral("EKSPORT");
+        d.date = e.date;
+        d.partner = exportBuyer(t, kExportBuyers[e.buyer].name, kExportBuyers[e.buyer].country);
+        d.from = 1;
+        d.number = QStringLiteral("EKS-%1").arg(++number);
+        d.name = QStringLiteral("Müügiarve");
+        d.text = QStringLiteral("Tööriistade eksport");
+        d.rows = demoGoodsRows(t, e.netCents, QStringLiteral("TR-100"), QStringLiteral("OT-001"), kZeroVat);
+        carryDemoRowCodes(t, writeDemoDocument(t, d));
+    }
+
+    // The shops' takings of each month without VAT, the standard rate
+    // added: one document a month from each shop's warehouse.
     const struct {
         int month;
         int day;
@@ -384,24 +582,25 @@ QList<DemoNoteEntry> demoNoteEntries()
         qint64 tartuCents;
     } takings[] = { { 9, 25, 325000, 164000 }, { 10, 23, 298000, 152000 }, { 11, 25, 341000, 179500 },
         { 12, 11, 187000, 96000 } };
-    int document = 821;
+    const int customer = retailCustomer(t);
     for (const auto &m : takings) {
-        const std::pair<const char *, qint64> shops[]
-            = { { kSalesTaxes[0].code, m.tallinnCents }, { kSalesTaxes[1].code, m.tartuCents } };
-        for (const auto &[tax, net] : shops) {
-            const qint64 vat = (net * 24 + 50) / 100;
-            const bool tallinn = qstrcmp(tax, kSalesTaxes[0].code) == 0;
-            entries.append({ shopDay(m.month, m.day), document++, QStringLiteral("Eraisik"),
-                tallinn ? QStringLiteral("Jaemüük, Tallinna kauplus")
-                        : QStringLiteral("Jaemüük, Tartu kauplus"),
-                { { QStringLiteral("1000"), double(net + vat) / 100, 0, QStringLiteral("Kassasse") },
-                    { QStringLiteral("4000"), 0, double(net) / 100, QStringLiteral("Kaupade müük"), {}, {},
-                        {}, QString::fromLatin1(tax), kStandardVat },
-                    { QStringLiteral("2210"), 0, double(vat) / 100, QStringLiteral("Käibemaks 24%"), {}, {},
-                        {}, {}, kStandardVat } } });
+        for (const auto &shop : kShops) {
+            const bool tallinn = shop.warehouse == kShops[0].warehouse;
+            DemoDocument d;
+            d.kind = QLatin1String(shop.kind);
+            d.date = shopDay(m.month, m.day);
+            d.partner = customer;
+            d.from = shop.warehouse;
+            d.number = QStringLiteral("%1-%2")
+                           .arg(QLatin1String(shop.salesTax))
+                           .arg(d.date.toString(QStringLiteral("yyMM")));
+            d.name = QStringLiteral("Kassaaruanne");
+            d.text = QString::fromUtf8(shop.name) + d.date.toString(QStringLiteral(", MM.yyyy"));
+            d.rows = demoGoodsRows(t, tallinn ? m.tallinnCents : m.tartuCents, QStringLiteral("EM-010"),
+                QStringLiteral("EM-020"), kStandardVat);
+            carryDemoRowCodes(t, writeDemoDocument(t, d));
         }
     }
-    return entries;
 }
 
 QString demoActivityOf(const QString &account)

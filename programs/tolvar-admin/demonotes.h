@@ -1,5 +1,7 @@
 #pragma once
 
+#include "programs/tolvar-admin/demodocwriter.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -51,10 +53,46 @@ struct DemoNoteEntry {
 };
 
 // The books behind the notes: the holdings in the subsidiary and the
-// associate with their movements, the loan to the subsidiary, sales to
-// buyers outside the Union, and the shops' retail sales under the towns'
-// sales taxes.
+// associate with their movements, the loan to the subsidiary, and a sale
+// to a buyer outside the Union before the warehouse kept the goods. The
+// later exports and the shops' retail sales under the towns' sales taxes
+// are the warehouse's documents (fillDemoShopAndExportSales).
 QList<DemoNoteEntry> demoNoteEntries();
+
+// The rows of goods sold for the net sum: the first article takes 60% of
+// it, the second the rest, each in whole units at the price that gives its
+// share to the cent, costed as the opening stock keeps them.
+QList<DemoDocRow> demoGoodsRows(
+    db::Transaction &t, qint64 netCents, const QString &first, const QString &second, const QString &vatCode);
+
+// A kind that bills and posts as the sales kind (MYYK) does, its revenue
+// on its own account: to a buyer abroad with the buyer's country on the
+// revenue, under a town's sales tax, or paid at once into a money account
+// instead of owed.
+struct DemoSalesKind {
+    QString code;
+    QString name;
+    QString revenueAccount;
+    QString moneyAccount; // empty: the buyer owes the total
+    QString moneyText;
+    bool abroad = false;
+    QString salesTax; // MM_KOOD of the revenue
+    int warehouse = 0; // the one its goods leave by default; 0: the sales kind's
+    QString entryText; // empty: the sales kind's
+};
+void addDemoSalesKind(db::Transaction &t, const DemoSalesKind &kind);
+
+// The document writer posts a row's account, sums and VAT code; the
+// country, the sales tax and the cash flow that the kind's posting names
+// for a row are given to the entry's rows of that account here, where it
+// left them empty.
+void carryDemoRowCodes(db::Transaction &t, int head);
+
+// The goods exported in the warehouse's months and the shops' monthly
+// takings, as the warehouse's documents of their own kinds, each posting
+// its goods' cost. Company database, after the sales kind and the retail
+// customer's sales taxes, before the opening stock.
+void fillDemoShopAndExportSales(db::Transaction &t);
 
 // The activity and EMTAK code of a journal row by its account: services
 // carry their own, everything else counts for the company's defaults.

@@ -1041,6 +1041,78 @@ TEST_F(Demo, SalesAndPurchaseDocumentsHoldTheirTotalsStockEntriesAndDebts)
             << s[0].toString().toStdString() << " in " << s[1].toInt();
 }
 
+// Goods sold leave the stock in the document that sells them: from the
+// month the invoices take over, every row on a goods sales account is on
+// the entry of a confirmed document that moves stock, and each document
+// that takes goods out to a buyer posts their cost, D 5000 / K 1510. The
+// sales abroad keep their 0% code and the buyer's country, the shops their
+// town's sales tax.
+TEST_F(Demo, GoodsSoldLeaveTheStockAtTheirCostInTheDocumentThatSellsThem)
+{
+    auto company = connect(file("DEMO1.fdb"), QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("ACCOUNTANT"));
+    EXPECT_EQ(selectColumn(*company,
+                  QStringLiteral(
+                      "SELECT DISTINCT TRIM(H.KANDE_SELGITUS) FROM KANDE_READ R JOIN KANDE_HEAD H ON "
+                      "H.HEAD_ID = R.HEAD_ID WHERE R.STATE = 0 AND R.KONTO_NR IN ('4000', '4010', '4020') "
+                      "AND R.KANDE_KUUP >= '2026-09-01' AND NOT EXISTS (SELECT 1 FROM L_DOK_HEAD L WHERE "
+                      "L.KANDE_HEAD_ID = H.HEAD_ID AND L.STATE = 0 AND L.MUUDAB_LADU = 1)")),
+        QStringList {});
+
+    const auto sales = selectRows(*company,
+        QStringLiteral(
+            "SELECT TRIM(L.TEH_LIIK_KOOD) || ' ' || COALESCE(L.DOK_TEG_NR, L.DOK_NR), L.KAUBA_SOETUS, "
+            "(SELECT COALESCE(SUM(D_SUM - K_SUM), 0) FROM KANDE_READ WHERE HEAD_ID = L.KANDE_HEAD_ID AND "
+            "KONTO_NR = '5000'), (SELECT COALESCE(SUM(K_SUM - D_SUM), 0) FROM KANDE_READ WHERE HEAD_ID = "
+            "L.KANDE_HEAD_ID AND KONTO_NR = '1510'), TRIM(L.TEH_LIIK_KOOD) FROM L_DOK_HEAD L WHERE "
+            "L.STATE = 0 AND L.MUUDAB_LADU = 1 AND L.LAHTE_LADU IS NOT NULL AND L.SIHT_LADU IS NULL AND "
+            "EXISTS (SELECT 1 FROM KANDE_READ R WHERE R.HEAD_ID = L.KANDE_HEAD_ID AND R.KONTO_NR IN "
+            "('4000', '4010', '4020'))"));
+    QSet<QString> kinds;
+    for (const auto &d : sales) {
+        SCOPED_TRACE(d[0].toString().toStdString());
+        const double cost = std::round(d[1].toDouble() * 100) / 100;
+        EXPECT_GT(cost, 0);
+        EXPECT_NEAR(d[2].toDouble(), cost, 0.0001);
+        EXPECT_NEAR(d[3].toDouble(), cost, 0.0001);
+        kinds << d[4].toString();
+    }
+
+    const struct {
+        const char *kind;
+        const char *account;
+        const char *vatCode;
+        const char *salesTax; // none: no sales tax
+        bool abroad; // the buyer's country, not the home one, on the revenue
+    } revenues[] = {
+        { "MYYKEL", "4010", "0", nullptr, true },
+        { "EKSPORT", "4020", "0", nullptr, true },
+        { "JAEM_TLN", "4000", "24", "TLN", false },
+        { "JAEM_TRT", "4000", "24", "TRT", false },
+        { "KASSAMYYK", "4000", "24", nullptr, false },
+    };
+    for (const auto &r : revenues) {
+        SCOPED_TRACE(r.kind);
+        EXPECT_TRUE(kinds.contains(QLatin1String(r.kind)));
+        const auto rows = selectRows(*company,
+            QStringLiteral(
+                "SELECT TRIM(R.KM_KOOD), TRIM(COALESCE(R.MM_KOOD, '')), TRIM(COALESCE(R.RIIGI_KOOD, "
+                "'')) FROM KANDE_READ R JOIN L_DOK_HEAD L ON L.KANDE_HEAD_ID = R.HEAD_ID WHERE "
+                "L.TEH_LIIK_KOOD = '%1' AND R.KONTO_NR = '%2'")
+                .arg(QLatin1String(r.kind), QLatin1String(r.account)));
+        ASSERT_FALSE(rows.isEmpty());
+        for (const auto &row : rows) {
+            EXPECT_EQ(row[0].toString(), QLatin1String(r.vatCode));
+            EXPECT_EQ(row[1].toString(), r.salesTax ? QLatin1String(r.salesTax) : QString());
+            if (r.abroad) {
+                EXPECT_FALSE(row[2].toString().isEmpty());
+                EXPECT_NE(row[2].toString(), QStringLiteral("EE"));
+            } else {
+                EXPECT_TRUE(row[2].toString().isEmpty());
+            }
+        }
+    }
+}
+
 TEST(DemoCheckDigits, KnownNumbers)
 {
     EXPECT_TRUE(validIban(QStringLiteral("EE382200221020145685")));

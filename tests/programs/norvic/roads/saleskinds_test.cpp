@@ -359,6 +359,86 @@ TEST(NorvicRoad, EverySalesKindOfTheNewMenuTotalsMovesStockOwesAndPostsAsItShoul
     EXPECT_EQ(norvic.boxes().pending(), 0);
 }
 
+// The demo's kinds for goods sold abroad and at a shop, made in the window
+// as a salesperson makes them: a supply to another member state goes at
+// 0% to its own revenue account with the buyer's country on it and is
+// owed; a shop's takings leave the shop's own warehouse into its till under
+// the town's sales tax. Each posts the goods' cost.
+TEST(NorvicRoad, TheKindsOfSalesAbroadAndAtTheShopsPostTheirRevenueWithItsCodes)
+{
+    road::Norvic norvic;
+    norvic.start(QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("DEMO1"));
+    // 3 x 15,00 and 4 x 12,00: 93,00 of goods.
+    const double net = 93;
+    const struct {
+        const char *kind;
+        const char *code;
+        const char *partner; // its code
+        int warehouse; // the one the form gives
+        const char *first, *second; // articles in stock there, none in an open count
+        const char *money; // where the total goes
+        double tax;
+        const char *revenue, *vatCode, *country, *salesTax; // the revenue row
+    } kinds[] = {
+        { "Müük EL-i", "MYYKEL", "1021", 1, "PRUSS50", "NAEL70", "1200", 0, "4010", "0", "DE", "" },
+        { "Jaemüük, Tartu kauplus", "JAEM_TRT", "1002", 2, "EM-010", "EM-020", "1000", 22.32, "4000", "24",
+            "", "TRT" },
+    };
+    for (const auto &k : kinds) {
+        SCOPED_TRACE(k.kind);
+        TfmLDokMDI *window
+            = ldokroad::newDocument(norvic, QString::fromUtf8("Müük"), QString::fromUtf8(k.kind));
+        ASSERT_TRUE(window) << seen(norvic).toStdString();
+        EXPECT_EQ(window->GetTehLiik(), QLatin1String(k.code));
+        road::clickInto(*window, QStringLiteral("Partner"));
+        road::type(QLatin1String(k.partner));
+        road::press(Qt::Key_Tab);
+        road::settle(20);
+        EXPECT_EQ(ldokroad::headInt(*window, "LAHTE_LADU"), k.warehouse);
+        QTableView &rows = *window->grRead;
+        road::windowMenu(*window, { QStringLiteral("Dokument"), QStringLiteral("Lisa rida") });
+        typeRow(rows, 0, k.first, "3", "15");
+        road::windowMenu(*window, { QStringLiteral("Dokument"), QStringLiteral("Lisa rida") });
+        typeRow(rows, 1, k.second, "4", "12");
+        road::settle(20);
+        EXPECT_NEAR(ldokroad::amount(shownTotal(*window, "KAIBEMAKS")), k.tax, 0.005);
+
+        norvic.boxes().clearSeen();
+        road::click(*window, QStringLiteral("Sobib"));
+        road::settle(20);
+        ASSERT_EQ(window->DocState(), 0) << seen(norvic).toStdString();
+        const int headId = window->HeadId();
+
+        const auto posted = norvic.companyRows(
+            QStringLiteral("SELECT TRIM(R.KONTO_NR), COALESCE(R.D_SUM, 0) - COALESCE(R.K_SUM, 0), "
+                           "COALESCE(TRIM(R.KM_KOOD), ''), COALESCE(TRIM(R.RIIGI_KOOD), ''), "
+                           "COALESCE(TRIM(R.MM_KOOD), '') FROM L_DOK_HEAD L JOIN KANDE_READ R ON R.HEAD_ID = "
+                           "L.KANDE_HEAD_ID WHERE L.L_DOK_HEAD_ID = %1 AND R.STATE = 0")
+                .arg(headId));
+        std::map<QString, double> sums;
+        for (const auto &r : posted) {
+            sums[r[0].toString()] += r[1].toDouble();
+            if (r[0].toString() != QLatin1String(k.revenue)) continue;
+            EXPECT_EQ(r[2].toString(), QLatin1String(k.vatCode));
+            EXPECT_EQ(r[3].toString(), QLatin1String(k.country));
+            EXPECT_EQ(r[4].toString(), QLatin1String(k.salesTax));
+        }
+        EXPECT_NEAR(sums[QLatin1String(k.money)], net + k.tax, 0.005);
+        EXPECT_NEAR(sums[QLatin1String(k.revenue)], -net, 0.005);
+        EXPECT_NEAR(sums[kOutputVat], -k.tax, 0.005);
+        const double goods = std::round(norvic
+                                            .companyRows(QStringLiteral("SELECT KAUBA_SOETUS FROM L_DOK_HEAD "
+                                                                        "WHERE L_DOK_HEAD_ID = %1")
+                                                             .arg(headId))[0][0]
+                                            .toDouble()
+                                 * 100)
+            / 100;
+        EXPECT_GT(goods, 0);
+        EXPECT_NEAR(sums[QStringLiteral("5000")], goods, 0.005);
+        EXPECT_NEAR(sums[QStringLiteral("1510")], -goods, 0.005);
+    }
+}
+
 TEST(NorvicRoad, AChangedSaleKeepsItsVatAndATypedBasePriceRepricesItsRowAndEntry)
 {
     road::Norvic norvic;

@@ -315,7 +315,7 @@ TEST(RastelRoad, TheGroupsMonthArrivesOnItsFtpServerWithTheSummaryLines)
     // The sales of the month in euros, as the warehouse documents hold them.
     const QList<QVariantList> sales = rastel.companyRows(
         QStringLiteral("select sum(R.KOKKU_SOOD), count(distinct R.ART_ID || '/' || H.PART_ID || '/' || "
-                       "coalesce(R.OBJKL_KOOD, H.OBJKL_KOOD)) from L_DOK_READ R "
+                       "coalesce(R.OBJKL_KOOD, H.OBJKL_KOOD, '')) from L_DOK_READ R "
                        "join L_DOK_HEAD H on H.L_DOK_HEAD_ID = R.L_DOK_HEAD_ID where H.STATE = 0 and "
                        "H.MUUDAB_LADU = 1 and H.TAHAB_LAEKUMIST = 1 and H.DOK_KUUP between "
                        "'2026-11-01' and '2026-11-30'"));

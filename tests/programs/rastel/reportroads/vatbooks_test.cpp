@@ -275,7 +275,7 @@ TEST(RastelRoad, TheVatReturnOfNovember2026ShowsEverySaleAndPurchaseOfTheMonth)
         return found == lines.end() ? 0 : cents(found->second);
     };
     const QString euInvoices = QStringLiteral("H.DOK_TEG_NR IN ('261104', '261105', '1127', '1128')");
-    const QString exports = QStringLiteral("H.KANDE_SELGITUS = 'Eksport ettemaksuga'");
+    const QString exports = QStringLiteral("H.TEH_LIIK = 'EKSPORT'");
     const QString onRevenue = QStringLiteral("R.KONTO_NR STARTING WITH '4'");
     const qint64 eu = revenue(euInvoices, onRevenue);
     const qint64 exported = revenue(exports, onRevenue);

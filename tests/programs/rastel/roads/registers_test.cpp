@@ -108,7 +108,7 @@ TEST(RastelRoad, APartnerWhoIsAContactKeepsHerRelatedPartnersAfterSaves)
     });
     rastel.menu({ QStringLiteral("Baasandmed"), QStringLiteral("Partnerid") });
     EXPECT_EQ(shown, (QList<bool> { true, true, true }));
-    EXPECT_EQ(rastel.companyRows(QStringLiteral("SELECT TEL2 FROM PARTNER WHERE PART_ID = 32"))
+    EXPECT_EQ(rastel.companyRows(QStringLiteral("SELECT TEL2 FROM PARTNER WHERE NIMI = 'Anu Mets'"))
                   .value(0)
                   .value(0)
                   .toString()
