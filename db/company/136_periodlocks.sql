@@ -23,14 +23,26 @@
      to 0, the dates unchanged): that changes nothing the books count, and
      the lock would otherwise leave the entry stuck in its edit.
    Journal heads are checked by KANDE_KUUP and, when set, DOK_KUUP (module
-   0); their rows by their head and by their own copies of the dates, when
-   a row's state, dates, account or amounts change. Warehouse documents
-   (L_DOK_HEAD) and cash documents (R_DOK) are checked by DOK_KUUP
-   (module 1); warehouse rows (L_DOK_READ) as journal rows are, when what
-   moves stock changes (state, date, article, quantity, warehouses). Costs
-   that the stock valuation writes back into rows stay free. Links that other documents keep (entry ids, reversal and
-   merge marks) and register moves (sub-account, contract) are not what
-   the lock closes and stay free. */
+   0); their rows by their head and by their own copies of the dates.
+   Warehouse documents (L_DOK_HEAD) and cash documents (R_DOK) are checked
+   by DOK_KUUP (module 1); warehouse rows (L_DOK_READ) and VAT lines
+   (L_DOK_KM) as journal rows are. A version that counts is closed as a
+   whole: a change of any of its columns is refused as a change of its
+   date would be, but for the columns the programs write after the
+   version closed:
+   - KANDE_HEAD.PARANDATUD_KANDEGA, the mark a reversal's posting sets on
+     its original, which may lie in the closed period;
+   - KANDE_READ.LEPING_ID from empty to a contract: the contract register
+     gives the rows of a sub-account the contract that takes it over;
+   - of warehouse documents, the entry link (KANDE_HEAD_ID, the entry is
+     closed by the finance lock), the merge, cash-document and settlement
+     links (KOONDAV_DOK, SEOTUD_R_DOK, RES_OPT, RES_V_ID, RES_LAEK_ID), the
+     prepayment received later (ETTEMAKS_LAEKUNUD*), the stock cost and
+     recalculation stamp (KAUBA_SOETUS, RECALCULATED*), and of their rows
+     the cost of an issue that the stock valuation writes back
+     (SOETUS_VALJA, SM_VALJA);
+   - of cash documents, the entry, warehouse-document and settlement links.
+   A new column of these tables is closed unless it is named here. */
 
 CREATE TABLE PERIOODI_LUKK (
   MOODULI_ID  SMALLINT NOT NULL,
@@ -389,6 +401,14 @@ BEGIN
     EXECUTE PROCEDURE L_DOK_REA_LUKK NEW.L_DOK_HEAD_ID, NEW.STATE, NEW.DOK_KUUP;
 END^
 
+/* The VAT lines of a warehouse document are what its entry and the VAT
+   return were made of: they go with the head. */
+CREATE TRIGGER L_DOK_KM_LUKK FOR L_DOK_KM ACTIVE BEFORE INSERT OR UPDATE OR DELETE POSITION 10 AS
+BEGIN
+  IF (NOT INSERTING) THEN EXECUTE PROCEDURE L_DOK_REA_LUKK OLD.L_DOK_HEAD_ID, -1, NULL;
+  IF (NOT DELETING) THEN EXECUTE PROCEDURE L_DOK_REA_LUKK NEW.L_DOK_HEAD_ID, -1, NULL;
+END^
+
 CREATE TRIGGER R_DOK_LUKK FOR R_DOK ACTIVE BEFORE INSERT OR UPDATE OR DELETE POSITION 10 AS
 BEGIN
   IF (INSERTING) THEN EXECUTE PROCEDURE DOKUMENDI_PEA_LUKK 0, NULL, NULL, 1, NEW.STATE, NEW.DOK_KUUP, 1;
@@ -432,7 +452,7 @@ GRANT EXECUTE ON PROCEDURE PERIOODI_MUUTUS TO PROCEDURE DOKUMENDI_PEA_LUKK;
 GRANT EXECUTE ON PROCEDURE DOKUMENDI_PEA_LUKK TO TRIGGER L_DOK_HEAD_LUKK, TRIGGER R_DOK_LUKK;
 GRANT EXECUTE ON PROCEDURE PERIOODI_MUUTUS TO PROCEDURE L_DOK_REA_LUKK;
 GRANT SELECT ON L_DOK_HEAD TO PROCEDURE L_DOK_REA_LUKK;
-GRANT EXECUTE ON PROCEDURE L_DOK_REA_LUKK TO TRIGGER L_DOK_READ_LUKK;
+GRANT EXECUTE ON PROCEDURE L_DOK_REA_LUKK TO TRIGGER L_DOK_READ_LUKK, TRIGGER L_DOK_KM_LUKK;
 
 GRANT SELECT ON PERIOODI_LUKK TO ROLE ADMINN, ROLE ACCOUNTANT;
 /* Another role may call it and is refused in the system's own words. */

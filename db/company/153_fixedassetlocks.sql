@@ -3,7 +3,8 @@
 
    A valid act dated on or before the lock changes in no column: its kind,
    asset, transaction kind, principle, currency, valuation method and text
-   are what its entry and the register's sums were made of. Its entry link
+   are what its entry and the register's sums were made of, and its rows
+   are not moved into another act. Its entry link
    (KANDE_HEAD_ID), which the posting writes, and the stamps the act's own
    trigger keeps (MADE, LAST_MOD and who) stay free. A component's
    computed-until date does not move back into the locked period: the
@@ -38,6 +39,18 @@ BEGIN
     EXECUTE STATEMENT (:V_LUKK) (OLD.DOK_KUUP);
 END^
 
+/* A row of a locked act is not moved into another act: the row trigger
+   of the acts asks only of the act a row is written into. */
+CREATE TRIGGER PV_AKT_READ_LUKK FOR PV_AKT_READ ACTIVE BEFORE UPDATE POSITION 10 AS
+DECLARE V_LUKK VARCHAR(60) = 'EXECUTE PROCEDURE PERIOOD_LAHTI(3, ?)';
+DECLARE V_KUUP DATE;
+BEGIN
+  IF (NEW.PV_AKT_HEAD_ID IS NOT DISTINCT FROM OLD.PV_AKT_HEAD_ID) THEN EXIT;
+  SELECT H.DOK_KUUP FROM PV_AKT_HEAD H WHERE H.PV_AKT_HEAD_ID = OLD.PV_AKT_HEAD_ID AND H.DELETED IS NULL
+  INTO :V_KUUP;
+  IF (V_KUUP IS NOT NULL) THEN EXECUTE STATEMENT (:V_LUKK) (:V_KUUP);
+END^
+
 CREATE TRIGGER POHIVARA_KOMPONENT_LUKK FOR POHIVARA_KOMPONENT ACTIVE BEFORE UPDATE POSITION 10 AS
 DECLARE V_LUKK VARCHAR(60) = 'EXECUTE PROCEDURE PERIOOD_LAHTI(3, ?)';
 BEGIN
@@ -67,4 +80,4 @@ END^
 
 SET TERM ; ^
 
-GRANT SELECT ON PV_AKT_HEAD TO TRIGGER POHIVARA_LUKK;
+GRANT SELECT ON PV_AKT_HEAD TO TRIGGER POHIVARA_LUKK, TRIGGER PV_AKT_READ_LUKK;
