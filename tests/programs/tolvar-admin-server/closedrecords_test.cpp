@@ -464,5 +464,28 @@ TEST_F(ClosedRecords, TheOpenPeriodIsAsBefore)
         QString());
 }
 
+// Two entries in the books never share a number, however the number is
+// written: straight into a valid head, or into a draft that is then posted.
+TEST_F(ClosedRecords, AnEntryNumberNamesOneEntry)
+{
+    auto mari = as(s_mari, QStringLiteral("ACCOUNTANT"));
+    const QString number
+        = one(*mari, QStringLiteral("SELECT KANDE_NR FROM KANDE_HEAD WHERE HEAD_ID = %1").arg(s_entry));
+    const QString taken = QStringLiteral("Kande number %1 on juba kasutusel!").arg(number);
+    EXPECT_EQ(answer(*mari,
+                  QStringLiteral("UPDATE KANDE_HEAD SET KANDE_NR = %1 WHERE HEAD_ID = %2")
+                      .arg(number, s_openEntry)),
+        taken);
+    const QString draft = one(*mari, QStringLiteral("SELECT HEAD_ID FROM UUS_KANNE(0)"));
+    run(*mari,
+        QStringLiteral("UPDATE KANDE_HEAD SET KANDE_NR = %1, KANDE_KUUP = '2026-04-20' WHERE HEAD_ID = %2")
+            .arg(number, draft));
+    EXPECT_EQ(answer(*mari, QStringLiteral("EXECUTE PROCEDURE POST_KANNE(%1)").arg(draft)), taken);
+    // A new number for it is free, and its draft is dropped again.
+    run(*mari, QStringLiteral("UPDATE KANDE_HEAD SET KANDE_NR = 0 WHERE HEAD_ID = %1").arg(draft));
+    EXPECT_EQ(answer(*mari, QStringLiteral("EXECUTE PROCEDURE POST_KANNE(%1)").arg(draft)), QString());
+    run(*mari, QStringLiteral("SELECT PREV_HEAD_ID FROM CANCEL_KANNE(%1)").arg(draft));
+}
+
 } // namespace
 } // namespace closedrecords
