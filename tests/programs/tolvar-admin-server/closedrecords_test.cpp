@@ -369,6 +369,24 @@ TEST_F(ClosedRecords, EveryColumnOfAClosedRecordIsRefusedButTheOnesTheProgramsWr
     };
     auto mari = as(s_mari, QStringLiteral("ACCOUNTANT"));
     auto liis = as(s_liis, QStringLiteral("READER"));
+    // Every table of the families of entries, documents, pay cards, pay
+    // orders and asset acts is a row above, or one the programs write
+    // after the record closed: a document's history and the balances its
+    // print shows, and a person's claim on a month's tax-free income.
+    QStringList covered { QStringLiteral("L_DOK_LOG"), QStringLiteral("L_DOK_SALDOD"),
+        QStringLiteral("PALGAORDERI_KUU_MVT") };
+    for (const Closed &c : cases)
+        covered << QLatin1String(c.table);
+    covered.sort();
+    covered.removeDuplicates();
+    EXPECT_EQ(
+        selectColumn(*mari,
+            QStringLiteral("SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS WHERE RDB$SYSTEM_FLAG = 0 "
+                           "AND RDB$VIEW_BLR IS NULL AND RDB$RELATION_TYPE = 0 AND (RDB$RELATION_NAME "
+                           "STARTING 'KANDE_' OR RDB$RELATION_NAME STARTING 'L_DOK_' OR RDB$RELATION_NAME "
+                           "STARTING 'R_DOK' OR RDB$RELATION_NAME STARTING 'PALGA_AK_' OR RDB$RELATION_NAME "
+                           "STARTING 'PALGAORDERI_' OR RDB$RELATION_NAME STARTING 'PV_AKT_') ORDER BY 1")),
+        covered);
     for (const Closed &c : cases) {
         SCOPED_TRACE(c.table);
         const QString table = QLatin1String(c.table);
