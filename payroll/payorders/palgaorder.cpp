@@ -352,8 +352,8 @@ void TdmPalgaOrder::buildHead()
               .arg(columnList(HeadColumns, count, QString()), params.join(QStringLiteral(", ")));
     h.Update.ModifySQL
         = QStringLiteral("update PALGAORDERI_HEAD set %1, KINNITATUD = :KINNITATUD, KINNITAJA = "
-                         "iif(:KINNITATUD is null, null, current_user) where PALGAORDERI_HEAD_ID = "
-                         ":OLD_PALGAORDERI_HEAD_ID")
+                         "iif(:KINNITATUD is null, null, iif(KINNITATUD is not distinct from :KINNITATUD, "
+                         "KINNITAJA, current_user)) where PALGAORDERI_HEAD_ID = :OLD_PALGAORDERI_HEAD_ID")
               .arg(sets.join(QStringLiteral(", ")));
     h.Update.RefreshSQL = select;
     h.OnNewRecord = [this](db::DataSet &) { quPalgaOrdHeadNewRecord(); };

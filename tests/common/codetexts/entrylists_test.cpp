@@ -17,7 +17,11 @@ namespace
 // Entry versions by entry number: 1 corrected then valid, 2 only
 // corrected, 3 valid twice, 4 deleted, 5 only being edited, 6 valid and
 // being corrected. Each head has one row.
+// Entries 3 and 6 carry two versions in the books, which only a database
+// made before entry numbers were kept unique holds.
 const QStringList EntryVersions = {
+    QStringLiteral("ALTER TRIGGER KANDE_HEAD_NUMBER INACTIVE"),
+    QStringLiteral("ALTER INDEX KANDE_HEAD_KEHTIV_NR INACTIVE"),
     QStringLiteral(
         "INSERT INTO KANDE_HEAD (HEAD_ID, KANDE_NR, VERSIOON, STATE, KANDE_KUUP, DOK_TYYP, TEH_LIIK, "
         "DOK_TEG_NR, DOK_TEG_NIMI) VALUES (10, 1, 1, 1, '2024-01-05', 'ARVE', 'MYYK', 'P1', 'Partner 1')"),

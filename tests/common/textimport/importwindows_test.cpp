@@ -76,8 +76,11 @@ public:
              << headSql(8102, 8102, 2, 0, "2023-03-02", "802") << rowSql(81021, 8102, 0, "1000", 2, 0)
              << QStringLiteral("INSERT INTO PVV_PAIS (PVV_ID, IMP_SESS_ID) VALUES (8801, 802)")
              << QStringLiteral("INSERT INTO PVV_READ (PVV_REA_ID, PVV_ID) VALUES (8802, 8801)");
-        // Unfinished: only an editing version; two valid versions.
-        seed << headSql(8201, 8201, 1, 3, "2019-05-01", "NULL")
+        // Unfinished: only an editing version; two valid versions, which
+        // only a database made before entry numbers were kept unique holds.
+        seed << QStringLiteral("ALTER TRIGGER KANDE_HEAD_NUMBER INACTIVE")
+             << QStringLiteral("ALTER INDEX KANDE_HEAD_KEHTIV_NR INACTIVE")
+             << headSql(8201, 8201, 1, 3, "2019-05-01", "NULL")
              << headSql(8202, 8202, 1, 0, "2019-05-01", "NULL")
              << headSql(8203, 8202, 2, 0, "2019-05-01", "NULL");
         // Out of balance, and balanced.

@@ -467,8 +467,8 @@ TEST_F(ReaderRights, InstallAgainGivesAnOlderInstallationThePeriodLocks)
             admin::setupConnection(c, name, sysdba());
             c.Connect();
             QStringList drops;
-            for (const char *trigger :
-                { "KANDE_HEAD_LUKK", "KANDE_READ_LUKK", "L_DOK_HEAD_LUKK", "L_DOK_READ_LUKK", "R_DOK_LUKK" })
+            for (const char *trigger : { "KANDE_HEAD_LUKK", "KANDE_READ_LUKK", "L_DOK_HEAD_LUKK",
+                     "L_DOK_READ_LUKK", "L_DOK_KM_LUKK", "R_DOK_LUKK" })
                 drops << QStringLiteral("DROP TRIGGER %1").arg(QLatin1String(trigger));
             for (const char *procedure : { "KANDE_REA_LUKK", "L_DOK_REA_LUKK", "DOKUMENDI_PEA_LUKK",
                      "PERIOODI_MUUTUS", "PERIOOD_LAHTI", "PERIOODI_LUKK_INS_UPD" })
