@@ -88,6 +88,18 @@ struct DemoDocument {
     bool paidInBooks = false;
 };
 
+// While one lives, the demo's documents of a company share one session of
+// the warehouse program's modules; the last one ends it, before the
+// company's file is finished.
+class DemoDocumentSession
+{
+public:
+    DemoDocumentSession();
+    ~DemoDocumentSession();
+    DemoDocumentSession(const DemoDocumentSession &) = delete;
+    DemoDocumentSession &operator=(const DemoDocumentSession &) = delete;
+};
+
 // Makes, confirms, posts and records the debt of the document; its head id.
 // A refusal of the company's procedures, a row the stock cannot cost or a
 // posting that does not balance stops the demo.
