@@ -854,6 +854,9 @@ int make(db::Transaction &t, Session &s, const DemoDocument &d)
     // invoice, typed when the kind gave none: ours begin with 5, the
     // suppliers' with 6, the document's id keeps each one apart.
     if (d.partner > 0 && (m.TahabLaekumist || m.TahabTasumist)) {
+        // Two weeks to pay where the kind and the partner give no term.
+        if (field(h, QStringLiteral("MAKSETAHTAEG")).IsNull())
+            put(h, QStringLiteral("MAKSETAHTAEG"), d.date.addDays(14));
         const QString column
             = m.TahabLaekumist ? QStringLiteral("VIITENUMBER") : QStringLiteral("OSTU_VIIDE");
         if (field(h, column).AsString().trimmed().isEmpty())
@@ -873,21 +876,22 @@ int make(db::Transaction &t, Session &s, const DemoDocument &d)
         put(rows, QStringLiteral("KOGUS"), r.quantity);
         if (rows.Editing()) rows.Post();
         // Then, into the saved row, what the user types over what the form
-        // gave: the price, the discount, the rate and the further columns.
+        // gave: the price, the discount and the further columns.
         put(rows, price, r.price);
         if (r.discount != 0) put(rows, QStringLiteral("SOODUSTUS"), r.discount);
-        if (rates[i] > 0)
-            put(rows, QStringLiteral("KM_ID"), rates[i]);
-        else if (d.untaxed)
-            put(rows, QStringLiteral("KM_ID"), QVariant());
         for (auto it = r.extra.cbegin(); it != r.extra.cend(); ++it)
             put(rows, it.key(), it.value());
         if (rows.Editing()) rows.Post();
         if (r.cost) {
-            // Typed into the saved row's cost column, as a user corrects
-            // the cost the stock gave: an outgoing row's whole cost, an
-            // incoming one's of a unit.
+            // As a user corrects the cost the stock gave: an outgoing row's
+            // whole cost, an incoming one's of a unit.
             put(rows, d.from > 0 ? QStringLiteral("SOETUS_VALJA") : QStringLiteral("SOETUS_SISSE"), *r.cost);
+            rows.Post();
+        }
+        // The rate last: saving a changed row gives its formula columns
+        // again, the rate's among them.
+        if (rates[i] > 0 || d.untaxed) {
+            put(rows, QStringLiteral("KM_ID"), rates[i] > 0 ? QVariant(rates[i]) : QVariant());
             rows.Post();
         }
     }

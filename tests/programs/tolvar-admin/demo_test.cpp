@@ -908,14 +908,23 @@ TEST_F(Demo, SalesAndPurchaseDocumentsHoldTheirTotalsStockEntriesAndDebts)
         EXPECT_NEAR(h[10].toDouble(), from > 0 ? r[2].toDouble() : r[3].toDouble(), 0.0005);
 
         // The VAT rows are the rows' taxable amounts by rate; the head's
-        // tax is theirs in cents.
-        const auto vat = selectRows(*company,
+        // tax is theirs in cents. A kind whose form computes its VAT rows
+        // from the rows keeps none, and its rates' rows are those.
+        auto vat = selectRows(*company,
             QStringLiteral("SELECT K.KM_ID, K.ALUNE_SUMMA, K.MAKSU_SUMMA, (SELECT SUM(R.KM_MAKSUST_VAL) FROM "
                            "L_DOK_READ R WHERE R.L_DOK_HEAD_ID = K.L_DOK_HEAD_ID AND R.KM_ID = K.KM_ID), "
                            "(SELECT SUM(R.KM_MAKSUST_VAL) * M.MAAR / 100 FROM L_DOK_READ R WHERE "
                            "R.L_DOK_HEAD_ID = K.L_DOK_HEAD_ID AND R.KM_ID = K.KM_ID) FROM L_DOK_KM K JOIN "
                            "KM_MAARAD M ON M.KM_ID = K.KM_ID WHERE K.L_DOK_HEAD_ID = %1")
                 .arg(id));
+        if (vat.isEmpty())
+            vat = selectRows(*company,
+                QStringLiteral(
+                    "SELECT R.KM_ID, SUM(R.KM_MAKSUST_VAL), SUM(R.KM_MAKSUST_VAL * M.MAAR / 100), "
+                    "SUM(R.KM_MAKSUST_VAL), SUM(R.KM_MAKSUST_VAL) * M.MAAR / 100 FROM L_DOK_READ R "
+                    "JOIN KM_MAARAD M ON M.KM_ID = R.KM_ID WHERE R.L_DOK_HEAD_ID = %1 GROUP BY "
+                    "R.KM_ID, M.MAAR")
+                    .arg(id));
         double taxable = 0, tax = 0;
         for (const auto &v : vat) {
             EXPECT_NEAR(v[1].toDouble(), v[3].toDouble(), 0.00005) << "rate " << v[0].toInt();
