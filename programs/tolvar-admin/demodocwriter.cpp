@@ -21,6 +21,7 @@
 #include "warehouse/subledger/laoreskontra.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -540,22 +541,17 @@ void recordDebt(db::Transaction &t, int head, int resOpt)
         { head, resOpt, id });
 }
 
-// A document posted in the books before it was made here is paid as the
-// books say: each receipt or payment the journal holds on the document's
-// reference covers its debt.
-void settleAsTheBooks(db::Transaction &t, int head, int entry)
+// A payment the journal holds on a document's reference.
+struct Settlement {
+    QDate day;
+    double amount;
+    QString number;
+};
+
+// The receipts or payments the journal holds on the references the
+// document's entry names, oldest first.
+QList<Settlement> settlementsOf(db::Transaction &t, int entry)
 {
-    const QVariant debt
-        = demoValue(t, QStringLiteral("SELECT RES_V_ID FROM L_DOK_HEAD WHERE L_DOK_HEAD_ID = :P0"), { head });
-    if (debt.isNull()) return;
-    const int resOpt
-        = demoValue(t, QStringLiteral("SELECT RES_OPT FROM RES_VOLAD WHERE RES_V_ID = :P0"), { debt })
-              .toInt();
-    struct Settlement {
-        QDate day;
-        double amount;
-        QString number;
-    };
     QList<Settlement> settlements;
     db::SqlStatement s(&t);
     s.setSQL(QStringLiteral(
@@ -568,6 +564,21 @@ void settleAsTheBooks(db::Transaction &t, int head, int entry)
     for (s.ExecQuery(); !s.Eof(); s.Next())
         settlements.append({ s.AsDate(0), s.AsFloat(1), s.AsString(2).trimmed() });
     s.Close();
+    return settlements;
+}
+
+// A document posted in the books before it was made here is paid as the
+// books say: each receipt or payment the journal holds on the document's
+// reference covers its debt.
+void settleAsTheBooks(db::Transaction &t, int head, int entry)
+{
+    const QVariant debt
+        = demoValue(t, QStringLiteral("SELECT RES_V_ID FROM L_DOK_HEAD WHERE L_DOK_HEAD_ID = :P0"), { head });
+    if (debt.isNull()) return;
+    const int resOpt
+        = demoValue(t, QStringLiteral("SELECT RES_OPT FROM RES_VOLAD WHERE RES_V_ID = :P0"), { debt })
+              .toInt();
+    const QList<Settlement> settlements = settlementsOf(t, entry);
     const QVariant partner
         = demoValue(t, QStringLiteral("SELECT PART_ID FROM RES_VOLAD WHERE RES_V_ID = :P0"), { debt });
     for (const Settlement &p : settlements) {
@@ -904,6 +915,47 @@ int make(db::Transaction &t, Session &s, const DemoDocument &d)
     return valid;
 }
 
+// A document the books hold the payments of is settled as a bookkeeper
+// does in the subledger: each payment typed in as a receipt (or our
+// payment) of the partner and allocated to the document's debt.
+void settle(db::Transaction &t, Session &s, int head)
+{
+    db::SqlStatement q(&t);
+    q.setSQL(QStringLiteral("SELECT H.KANDE_HEAD_ID, H.RES_V_ID, V.RES_OPT, V.PART_ID FROM L_DOK_HEAD H JOIN "
+                            "RES_VOLAD V ON V.RES_V_ID = H.RES_V_ID WHERE H.L_DOK_HEAD_ID = :ID"));
+    q.ParamByName(QStringLiteral("ID")).setAsInteger(head);
+    q.ExecQuery();
+    const bool found = !q.Eof() && !q.IsNull(0);
+    const int entry = found ? q.AsInteger(0) : 0, debt = found ? q.AsInteger(1) : 0,
+              resOpt = found ? q.AsInteger(2) : 0, partner = found ? q.AsInteger(3) : 0;
+    q.Close();
+    if (!found) return;
+    const QList<docwriter::Settlement> settlements = docwriter::settlementsOf(t, entry);
+    if (settlements.isEmpty()) return;
+    TdmReskontraKanne subledger(QCoreApplication::instance(), *s.dm);
+    subledger.SetMode(resOpt == 2 ? 2 : 1);
+    subledger.SetPartner(partner);
+    for (const docwriter::Settlement &p : settlements) {
+        TdmReskontraKanne::TFilters filters;
+        filters.partId = partner;
+        subledger.Open(TdmReskontraKanne::PartReceipts, filters);
+        db::Query &receipts = subledger.quResLaekumised;
+        receipts.Append();
+        put(receipts, QStringLiteral("DOK_KUUP"), p.day);
+        put(receipts, QStringLiteral("DOK_SUMMA"), p.amount);
+        put(receipts, QStringLiteral("VAL_KOOD"), QStringLiteral("EUR"));
+        put(receipts, QStringLiteral("DOK_TEG_NR"), p.number);
+        put(receipts, QStringLiteral("DOK_TEG_NIMI"),
+            resOpt == 2 ? QStringLiteral("Laekumine") : QStringLiteral("Tasumine"));
+        const int receipt = field(receipts, QStringLiteral("RES_LAEK_ID")).AsInteger();
+        subledger.PostReceipt();
+        filters.debtId = debt;
+        filters.receiptId = receipt;
+        subledger.Open(TdmReskontraKanne::PartDebts | TdmReskontraKanne::PartReceipts, filters);
+        subledger.CreateAllocation(QString(), false, p.amount, p.amount, 1, 1);
+    }
+}
+
 // The documents the module makes as a user would; the rest are written by
 // hand until a kind of their own gives what they hold.
 bool moduleMakes(db::Transaction &t, const DemoDocument &d)
@@ -952,9 +1004,8 @@ int writeDemoDocument(db::Transaction &t, const DemoDocument &d)
     }
     const int head = docmodule::write(t, d);
     if (d.paidInBooks) {
-        const QVariant entry = demoValue(
-            t, QStringLiteral("SELECT KANDE_HEAD_ID FROM L_DOK_HEAD WHERE L_DOK_HEAD_ID = :P0"), { head });
-        if (!entry.isNull()) docwriter::settleAsTheBooks(t, head, entry.toInt());
+        docmodule::settle(t, docmodule::session(t), head);
+        t.CommitRetaining();
     }
     return head;
 }
