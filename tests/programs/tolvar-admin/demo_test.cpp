@@ -864,7 +864,7 @@ TEST_F(Demo, SalesAndPurchaseDocumentsHoldTheirTotalsStockEntriesAndDebts)
             "IIF(H.DOK_TEG_NIMI = 'Algjääk', 1, 0), H.DOK_KUUP "
             "FROM L_DOK_HEAD H JOIN TEH_LIIK T ON T.TEH_LIIK_KOOD = H.TEH_LIIK_KOOD "
             "WHERE H.STATE = 0 AND (H.DOK_TYYP_KOOD IN ('MYA', 'OAR') OR H.TEH_LIIK_KOOD IN ('MYYK', 'OST', "
-            "'MYYKTARNE', 'OSTTARNE')) ORDER BY H.L_DOK_HEAD_ID"));
+            "'MYYKTARNE', 'OSTTARNE', 'ALGJAAK')) ORDER BY H.L_DOK_HEAD_ID"));
     // The deliveries of the orders post and owe like the kinds they copy;
     // the goods bought into stock and sold out of it at home are the
     // warehouse's purchase and sales invoices.
