@@ -960,7 +960,18 @@ void settle(db::Transaction &t, Session &s, int head)
 // hand until a kind of their own gives what they hold.
 bool moduleMakes(db::Transaction &t, const DemoDocument &d)
 {
-    if (d.entry != 0 || !d.posting.isEmpty() || d.movesStock) return false;
+    if (d.entry != 0 || !d.posting.isEmpty()) return false;
+    // The kind's form says whether it moves stock; a document that says
+    // otherwise is not one of the kind.
+    if (d.movesStock) {
+        DemoDocument asTheFormSays = d;
+        asTheFormSays.movesStock.reset();
+        try {
+            if (docwriter::kindSwitches(t, asTheFormSays).movesStock != *d.movesStock) return false;
+        } catch (const AdminError &) {
+            return false;
+        }
+    }
     // A cost of goods going out that the stock does not give is one no user
     // types: the module would store the stock's.
     if (d.from > 0)
