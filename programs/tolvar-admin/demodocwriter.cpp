@@ -915,6 +915,43 @@ int make(db::Transaction &t, Session &s, const DemoDocument &d)
     return valid;
 }
 
+// The valid document corrected as a user corrects it: "Muuda", the rows'
+// quantities and prices typed over, confirmed again.
+int correct(db::Transaction &t, Session &s, const QString &kind, int head, const QList<DemoDocRow> &rows)
+{
+    warehouse::LoadDocDescSets(*s.md, false, StoredDescProvider(*s.dm));
+    TdmLDokDesktop m(*s.dm, *s.md);
+    m.SetTehLiik(kind);
+    if (m.OpenLDok(head) != 0)
+        throw AdminError(
+            QStringLiteral("The demo cannot open its document %1: %2").arg(head).arg(m.LastError));
+    const int edited = m.EditLDok(false);
+    if (edited <= 0)
+        throw AdminError(QStringLiteral("The demo's document %1 was not opened for a correction (%2)")
+                             .arg(head)
+                             .arg(edited));
+    const TGridColDesc *priceColumn = m.GetPriceInputField(true);
+    const QString price = priceColumn ? priceColumn->FieldName : QStringLiteral("HIND_VAL");
+    db::Query &read = m.quLDokRead;
+    read.First();
+    for (const DemoDocRow &r : rows) {
+        if (read.Eof()) throw AdminError(QStringLiteral("The demo's document %1 has fewer rows").arg(head));
+        put(read, QStringLiteral("KOGUS"), r.quantity);
+        read.Post();
+        put(read, price, r.price);
+        read.Post();
+        read.Next();
+    }
+    if (const int result = m.PostLDok(); result != 0)
+        throw AdminError(QStringLiteral("The demo's corrected document %1 was not confirmed: %2 %3")
+                             .arg(head)
+                             .arg(m.GetResultText(result), postingProblem(m, edited)));
+    const int valid = m.OpenHeadId;
+    m.CloseLDok();
+    t.CommitRetaining();
+    return valid;
+}
+
 // A document the books hold the payments of is settled as a bookkeeper
 // does in the subledger: each payment typed in as a receipt (or our
 // payment) of the partner and allocated to the document's debt.
@@ -1019,6 +1056,18 @@ int writeDemoDocument(db::Transaction &t, const DemoDocument &d)
         t.CommitRetaining();
     }
     return head;
+}
+
+int correctDemoDocument(db::Transaction &t, const QString &kind, int head, const QList<DemoDocRow> &rows)
+{
+    t.CommitRetaining();
+    ui::ScriptedScope boxes;
+    const int valid = docmodule::correct(t, docmodule::session(t), kind, head, rows);
+    for (const ui::ScriptedUiService::Shown &box : boxes->messages())
+        if (!docmodule::confirmedWarning(box))
+            throw AdminError(
+                QStringLiteral("The demo's correction of %1 showed \"%2\"").arg(head).arg(box.text));
+    return valid;
 }
 
 void postDemoKindAs(db::Transaction &t, const QString &kind, const QString &model)

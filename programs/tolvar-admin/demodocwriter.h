@@ -109,6 +109,11 @@ public:
 // demo's transaction is committed before and reads committed after.
 int writeDemoDocument(db::Transaction &t, const DemoDocument &document);
 
+// The valid document of the kind corrected through the module: its rows'
+// quantities and prices, in their order, typed over and confirmed again;
+// the new version's head id.
+int correctDemoDocument(db::Transaction &t, const QString &kind, int head, const QList<DemoDocRow> &rows);
+
 // The kind posts as the model kind does (a copy of its posting description
 // under the kind's code), unless it has a posting of its own already.
 void postDemoKindAs(db::Transaction &t, const QString &kind, const QString &model);

@@ -206,15 +206,23 @@ TEST_F(Demo, CompanyHasPostedBalancedEntries)
         selectColumn(*company, QStringLiteral("SELECT COUNT(*) FROM KANDE_HEAD WHERE STATE NOT IN (0, 1)")),
         QStringList { QStringLiteral("0") });
 
+    // Corrected once each: the expense entry and the entries of the two
+    // gift receipts the supplier's invoices corrected after their sales.
     const auto corrected = selectRows(*company,
         QStringLiteral("SELECT H.KANDE_NR, H.VERSIOON, H.STATE FROM KANDE_HEAD H WHERE H.KANDE_NR IN "
-                       "(SELECT KANDE_NR FROM KANDE_HEAD WHERE STATE = 1) ORDER BY H.VERSIOON"));
-    ASSERT_EQ(corrected.size(), 2);
-    EXPECT_EQ(corrected[0][0], corrected[1][0]);
-    EXPECT_EQ(corrected[0][1].toInt(), 1);
-    EXPECT_EQ(corrected[0][2].toInt(), 1);
-    EXPECT_EQ(corrected[1][1].toInt(), 2);
-    EXPECT_EQ(corrected[1][2].toInt(), 0);
+                       "(SELECT KANDE_NR FROM KANDE_HEAD WHERE STATE = 1) ORDER BY H.KANDE_NR, H.VERSIOON"));
+    ASSERT_EQ(corrected.size(), 6);
+    for (int i = 0; i < corrected.size(); i += 2) {
+        EXPECT_EQ(corrected[i][0], corrected[i + 1][0]);
+        EXPECT_EQ(corrected[i][1].toInt(), 1);
+        EXPECT_EQ(corrected[i][2].toInt(), 1);
+        EXPECT_EQ(corrected[i + 1][1].toInt(), 2);
+        EXPECT_EQ(corrected[i + 1][2].toInt(), 0);
+    }
+    EXPECT_EQ(selectColumn(*company,
+                  QStringLiteral("SELECT COUNT(*) FROM L_DOK_HEAD WHERE STATE = 1 AND DOK_TEG_NR STARTING "
+                                 "'KINK-S-'")),
+        QStringList { QStringLiteral("2") });
 
     // The books hold in total, and the corrected expense counts with its
     // second amount only.
