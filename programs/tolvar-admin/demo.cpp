@@ -2568,6 +2568,7 @@ void fillCompany(const QString &path, const DemoCompany &company)
     // special prices, the opening stock) comes after the group data, which
     // may bring articles and documents of its own.
     if (company.trades) {
+        const DemoDocumentSession documents;
         db::Database database;
         setupConnection(database, path, owner);
         database.Connect();
@@ -2620,7 +2621,8 @@ void fillCompany(const QString &path, const DemoCompany &company)
         // written before the periods were closed.
         db::SqlStatement s(&t);
         s.setSQL(QStringLiteral(
-            "INSERT INTO PERIOODI_LUKK (MOODULI_ID, LUKUS_KUNI) VALUES (:MOODULI_ID, :LUKUS_KUNI)"));
+            "UPDATE OR INSERT INTO PERIOODI_LUKK (MOODULI_ID, LUKUS_KUNI) VALUES (:MOODULI_ID, :LUKUS_KUNI) "
+            "MATCHING (MOODULI_ID)"));
         for (const auto &[module, date] : company.locks) {
             s.ParamByName(QStringLiteral("MOODULI_ID")).setAsInteger(module);
             s.ParamByName(QStringLiteral("LUKUS_KUNI")).setAsDate(date);

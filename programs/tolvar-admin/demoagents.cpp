@@ -11,6 +11,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <algorithm>
 #include <utility>
 
 namespace admin
@@ -90,8 +91,9 @@ int newPartner(db::Transaction &t, const QString &name, const QString &first, co
 }
 
 // A confirmed receipt of the article from the supplier into the main
-// warehouse at the unit cost, numbered by the prefix and the code's end.
-void receive(db::Transaction &t, int supplier, const QString &code, double quantity, double unitCost,
+// warehouse at the unit cost, numbered by the prefix and the code's end;
+// its head id.
+int receive(db::Transaction &t, int supplier, const QString &code, double quantity, double unitCost,
     const QDate &day, const QString &prefix)
 {
     DemoDocument receipt;
@@ -102,7 +104,7 @@ void receive(db::Transaction &t, int supplier, const QString &code, double quant
     receipt.number = prefix + code.right(4);
     receipt.text = QStringLiteral("Kinkekaupade saabumine");
     receipt.rows = { { code, quantity, unitCost } };
-    writeDemoDocument(t, receipt);
+    return writeDemoDocument(t, receipt);
 }
 
 } // namespace agentrows
@@ -169,7 +171,13 @@ void fillDemoAgents(db::Transaction &t)
         // Taxed at the standard rate of the day, as the catalogue's goods.
         taxDemoArticleAtStandardRate(t, code);
 
-        receive(t, supplier.toInt(), code, g.received, g.unitCost, kReceived, QStringLiteral("KINK-S-"));
+        // The receipt was first typed as the supplier's delivery note had
+        // it, the quantity sold at what the sale's cost then came to; its
+        // invoice corrected it after the sale, which keeps the cost it
+        // stored.
+        const double firstQuantity = std::max(g.received, g.sold);
+        const int received = receive(t, supplier.toInt(), code, firstQuantity, g.storedCost / g.sold,
+            kReceived, QStringLiteral("KINK-S-"));
         if (g.restocked > 0)
             receive(
                 t, supplier.toInt(), code, g.restocked, g.unitCost, kRestocked, QStringLiteral("KINK-T-"));
@@ -186,10 +194,9 @@ void fillDemoAgents(db::Transaction &t)
         invoice.text = QStringLiteral("Kinkekaupade müük");
         invoice.extra = { { QStringLiteral("AGENT_ID"), agent }, { QStringLiteral("YLD_KULUD"), g.overheads },
             { QStringLiteral("YLD_KULUD_VAL"), g.overheads } };
-        DemoDocRow row { code, g.sold, g.price };
-        row.cost = g.storedCost;
-        invoice.rows = { row };
+        invoice.rows = { { code, g.sold, g.price } };
         writeDemoDocument(t, invoice);
+        correctDemoDocument(t, QStringLiteral("OST"), received, { { code, g.received, g.unitCost } });
     }
 }
 

@@ -3,16 +3,34 @@
 #include "programs/tolvar-admin/admin.h"
 #include "programs/tolvar-admin/demorows.h"
 
+#include "programs/tolvar-admin/democompany.h"
+
+#include "common/dbcore/maindata.h"
 #include "common/docdesc/postingdesc.h"
 #include "common/docdesc/screenform.h"
+#include "common/finders/otsija.h"
+#include "common/journal/kanneprogram.h"
+#include "common/masterdata/ladumaindata.h"
+#include "common/printdata/descprovider.h"
+#include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
+#include "platform/ui/scripteduiservice.h"
+#include "warehouse/documents/ldokdesktop.h"
+#include "warehouse/mainwin/docrouter.h"
+#include "warehouse/subledger/laoreskontra.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include <cmath>
 #include <map>
+#include <memory>
 
 namespace admin
 {
@@ -523,22 +541,17 @@ void recordDebt(db::Transaction &t, int head, int resOpt)
         { head, resOpt, id });
 }
 
-// A document posted in the books before it was made here is paid as the
-// books say: each receipt or payment the journal holds on the document's
-// reference covers its debt.
-void settleAsTheBooks(db::Transaction &t, int head, int entry)
+// A payment the journal holds on a document's reference.
+struct Settlement {
+    QDate day;
+    double amount;
+    QString number;
+};
+
+// The receipts or payments the journal holds on the references the
+// document's entry names, oldest first.
+QList<Settlement> settlementsOf(db::Transaction &t, int entry)
 {
-    const QVariant debt
-        = demoValue(t, QStringLiteral("SELECT RES_V_ID FROM L_DOK_HEAD WHERE L_DOK_HEAD_ID = :P0"), { head });
-    if (debt.isNull()) return;
-    const int resOpt
-        = demoValue(t, QStringLiteral("SELECT RES_OPT FROM RES_VOLAD WHERE RES_V_ID = :P0"), { debt })
-              .toInt();
-    struct Settlement {
-        QDate day;
-        double amount;
-        QString number;
-    };
     QList<Settlement> settlements;
     db::SqlStatement s(&t);
     s.setSQL(QStringLiteral(
@@ -551,6 +564,21 @@ void settleAsTheBooks(db::Transaction &t, int head, int entry)
     for (s.ExecQuery(); !s.Eof(); s.Next())
         settlements.append({ s.AsDate(0), s.AsFloat(1), s.AsString(2).trimmed() });
     s.Close();
+    return settlements;
+}
+
+// A document posted in the books before it was made here is paid as the
+// books say: each receipt or payment the journal holds on the document's
+// reference covers its debt.
+void settleAsTheBooks(db::Transaction &t, int head, int entry)
+{
+    const QVariant debt
+        = demoValue(t, QStringLiteral("SELECT RES_V_ID FROM L_DOK_HEAD WHERE L_DOK_HEAD_ID = :P0"), { head });
+    if (debt.isNull()) return;
+    const int resOpt
+        = demoValue(t, QStringLiteral("SELECT RES_OPT FROM RES_VOLAD WHERE RES_V_ID = :P0"), { debt })
+              .toInt();
+    const QList<Settlement> settlements = settlementsOf(t, entry);
     const QVariant partner
         = demoValue(t, QStringLiteral("SELECT PART_ID FROM RES_VOLAD WHERE RES_V_ID = :P0"), { debt });
     for (const Settlement &p : settlements) {
@@ -573,7 +601,8 @@ void settleAsTheBooks(db::Transaction &t, int head, int entry)
 } // namespace docwriter
 } // namespace
 
-int writeDemoDocument(db::Transaction &t, const DemoDocument &d)
+// The document written row by row, for what the module cannot make yet.
+static int writeByHand(db::Transaction &t, const DemoDocument &d)
 {
     using namespace docwriter;
     KindSwitches k = kindSwitches(t, d);
@@ -645,6 +674,400 @@ int writeDemoDocument(db::Transaction &t, const DemoDocument &d)
     recordDebt(t, head, k.resOpt);
     if (d.entry > 0 || (d.paidInBooks && entry > 0)) settleAsTheBooks(t, head, entry);
     return head;
+}
+
+namespace
+{
+namespace docmodule
+{
+
+// The warehouse program's modules on the company being built, signed in as
+// its administrator. The company's file is still under its temporary name,
+// so the session reaches it through a link of the name the common database
+// gives it, in a folder of its own.
+struct Session {
+    QString companyPath;
+    QTemporaryDir linkDir;
+    std::unique_ptr<TdmTolvarMainData> dm;
+    std::unique_ptr<TdmLaduMainData> md;
+    std::unique_ptr<TdmOtsija> finder;
+    TdmTolvarMainData *mainBefore = nullptr;
+    kanne::TProgramKind kindBefore = kanne::ProgramKind();
+    bool subledgerBefore = TdmKanne::HasResModuleMaker();
+
+    ~Session()
+    {
+        if (!subledgerBefore) TdmKanne::InstallResModuleMaker(nullptr);
+        kanne::SetProgramKind(kindBefore);
+        finder.reset();
+        md.reset();
+        if (dmTolvarMainData == dm.get()) dmTolvarMainData = mainBefore;
+        dm.reset();
+    }
+};
+
+std::unique_ptr<Session> g_session;
+int g_sessionUsers = 0;
+
+QString commonOf(const QString &companyPath)
+{
+    return QFileInfo(companyPath).dir().filePath(commonFileName());
+}
+
+// The file name the common database knows the company by: its own name
+// without the temporary ending.
+QString finishedName(const QString &companyPath)
+{
+    QString name = QFileInfo(companyPath).fileName();
+    if (name.endsWith(QLatin1String(".part"))) name.chop(5);
+    return name;
+}
+
+QString companyCodeOf(const QString &common, const QString &fileName)
+{
+    db::Database database;
+    setupConnection(database, common, Login());
+    database.Connect();
+    db::Transaction t(&database);
+    db::TransactionScope scope(t);
+    const QVariant code = demoValue(t,
+        QStringLiteral("SELECT FIRST 1 FIR_KOOD FROM FIRMAD WHERE UPPER(TRIM(FILE_NAME)) = UPPER(:P0)"),
+        { fileName });
+    scope.commit();
+    database.Disconnect();
+    if (code.isNull())
+        throw AdminError(QStringLiteral("The common database has no company in %1").arg(fileName));
+    return code.toString().trimmed();
+}
+
+Session &session(db::Transaction &t)
+{
+    const QString path = t.DefaultDatabase()->DatabaseName;
+    if (g_session && g_session->companyPath == path) return *g_session;
+    g_session.reset();
+    auto s = std::make_unique<Session>();
+    s->companyPath = path;
+    if (!s->linkDir.isValid()) throw AdminError(QStringLiteral("The demo cannot make a folder for its link"));
+    const QString name = finishedName(path);
+    const QString target = QFileInfo(path).absoluteFilePath();
+    if (!QFile::link(target, QDir(s->linkDir.path()).filePath(name)))
+        throw AdminError(QStringLiteral("The demo cannot link %1").arg(target));
+    const QString common = commonOf(target);
+    const QString code = companyCodeOf(common, name);
+    // The documents are the warehouse program's, and so are their rules.
+    kanne::SetProgramKind(kanne::TProgramKind::Warehouse);
+    // A document's debt is written by the warehouse's subledger module.
+    if (!s->subledgerBefore) InstallWarehouseSubledger();
+    s->dm = std::make_unique<TdmTolvarMainData>();
+    s->mainBefore = dmTolvarMainData;
+    openDemoCompany(*s->dm, common, s->linkDir.path(), code, QStringLiteral("warehouse documents"));
+    dmTolvarMainData = s->dm.get();
+    s->md = std::make_unique<TdmLaduMainData>(*s->dm);
+    s->finder = std::make_unique<TdmOtsija>(*s->dm);
+    g_session = std::move(s);
+    return *g_session;
+}
+
+db::Field &field(db::DataSet &ds, const QString &name)
+{
+    db::Field *f = ds.FindField(name);
+    if (!f) throw AdminError(QStringLiteral("The demo's document has no field %1").arg(name));
+    return *f;
+}
+
+void setValue(db::Field &f, const QVariant &value)
+{
+    if (value.isNull())
+        f.Clear();
+    else
+        f.setValue(value);
+}
+
+// A value typed into a field of the head or of the current row: the
+// dataset's rules may have saved it after the field before.
+void put(db::DataSet &ds, const QString &name, const QVariant &value)
+{
+    if (!ds.Editing()) ds.Edit();
+    setValue(field(ds, name), value);
+}
+
+int rateId(db::Transaction &t, const QString &code)
+{
+    const QVariant id = demoValue(
+        t, QStringLiteral("SELECT FIRST 1 KM_ID FROM KM_MAARAD WHERE KOOD = :P0 ORDER BY KM_ID"), { code });
+    if (id.isNull()) throw AdminError(QStringLiteral("The demo has no VAT rate %1").arg(code));
+    return id.toInt();
+}
+
+// What the document's posting could not do, in the words the module left.
+QString postingProblem(TdmLDokDesktop &m, int head)
+{
+    db::SqlStatement q(&m.trKanne);
+    q.setSQL(QStringLiteral("SELECT FIRST 1 ERR_DESC FROM KONTER_PROB WHERE DOK_ID = :ID ORDER BY 1"));
+    q.ParamByName(QStringLiteral("ID")).setAsInteger(head);
+    q.ExecQuery();
+    const QString text = q.Eof() ? QString() : q.AsString(0).trimmed();
+    q.Close();
+    return text;
+}
+
+int make(db::Transaction &t, Session &s, const DemoDocument &d);
+
+// The boxes a user confirms and goes on: the sale of more than the
+// warehouse holds, which the cost checks' examples make on purpose.
+bool confirmedWarning(const ui::ScriptedUiService::Shown &box)
+{
+    return box.text.startsWith(QStringLiteral("Müügikogus suurem laojäägist"));
+}
+
+int write(db::Transaction &t, const DemoDocument &d)
+{
+    Session &s = session(t);
+    // The partner's card has a sub-account under the account the kind's
+    // entry names it on, as its entry needs.
+    if (d.partner > 0) {
+        const docwriter::KindSwitches k = docwriter::kindSwitches(t, d);
+        docwriter::partnerSubAccount(t, k.partnerAccount, d.partner);
+        t.CommitRetaining();
+    }
+    ui::ScriptedScope boxes;
+    const int head = make(t, s, d);
+    for (const ui::ScriptedUiService::Shown &box : boxes->messages())
+        if (!confirmedWarning(box))
+            throw AdminError(QStringLiteral("The demo's document %1 of kind %2 showed \"%3\"")
+                                 .arg(d.number, d.kind, box.text));
+    return head;
+}
+
+int make(db::Transaction &t, Session &s, const DemoDocument &d)
+{
+    // The kinds, forms and postings the demo stored since the last document.
+    warehouse::LoadDocDescSets(*s.md, false, StoredDescProvider(*s.dm));
+    QList<int> rates;
+    for (const DemoDocRow &r : d.rows)
+        rates << (r.vatCode.isEmpty() ? 0 : rateId(t, r.vatCode));
+
+    TdmLDokDesktop m(*s.dm, *s.md);
+    const int head = m.CreateLDok(d.kind);
+    db::Query &h = m.quLDokHead;
+    if (d.documentNumber > 0) put(h, QStringLiteral("DOK_NR"), d.documentNumber);
+    put(h, QStringLiteral("DOK_KUUP"), d.date);
+    if (d.partner > 0) put(h, QStringLiteral("PART_ID"), d.partner);
+    if (d.from > 0) put(h, QStringLiteral("LAHTE_LADU"), d.from);
+    if (d.to > 0) put(h, QStringLiteral("SIHT_LADU"), d.to);
+    if (!d.number.isEmpty()) put(h, QStringLiteral("DOK_TEG_NR"), d.number);
+    if (!d.name.isEmpty()) put(h, QStringLiteral("DOK_TEG_NIMI"), d.name);
+    if (!d.text.isEmpty()) put(h, QStringLiteral("SELGITUS"), d.text);
+    if (d.due.isValid()) put(h, QStringLiteral("MAKSETAHTAEG"), d.due);
+    for (auto it = d.extra.cbegin(); it != d.extra.cend(); ++it)
+        put(h, it.key(), it.value());
+    // The reference number the buyer pays by, or the supplier's from his
+    // invoice, typed when the kind gave none: ours begin with 5, the
+    // suppliers' with 6, the document's id keeps each one apart.
+    if (d.partner > 0 && (m.TahabLaekumist || m.TahabTasumist)) {
+        // Two weeks to pay where the kind and the partner give no term.
+        if (field(h, QStringLiteral("MAKSETAHTAEG")).IsNull())
+            put(h, QStringLiteral("MAKSETAHTAEG"), d.date.addDays(14));
+        const QString column
+            = m.TahabLaekumist ? QStringLiteral("VIITENUMBER") : QStringLiteral("OSTU_VIIDE");
+        if (field(h, column).AsString().trimmed().isEmpty())
+            put(h, column,
+                with731(
+                    QStringLiteral("%1%2").arg(m.TahabLaekumist ? 5 : 6).arg(head, 7, 10, QLatin1Char('0'))));
+    }
+    if (h.Editing()) h.Post();
+
+    const TGridColDesc *priceColumn = m.GetPriceInputField(true);
+    const QString price = priceColumn ? priceColumn->FieldName : QStringLiteral("HIND_VAL");
+    for (int i = 0; i < d.rows.size(); ++i) {
+        const DemoDocRow &r = d.rows[i];
+        db::Query &rows = m.quLDokRead;
+        rows.Append();
+        put(rows, QStringLiteral("ART_ID"), r.article);
+        put(rows, QStringLiteral("KOGUS"), r.quantity);
+        if (rows.Editing()) rows.Post();
+        // Then, into the saved row, what the user types over what the form
+        // gave: the price, the discount and the further columns.
+        put(rows, price, r.price);
+        if (r.discount != 0) put(rows, QStringLiteral("SOODUSTUS"), r.discount);
+        for (auto it = r.extra.cbegin(); it != r.extra.cend(); ++it)
+            put(rows, it.key(), it.value());
+        if (rows.Editing()) rows.Post();
+        if (r.cost) {
+            // As a user corrects the cost the stock gave: an outgoing row's
+            // whole cost, an incoming one's of a unit.
+            put(rows, d.from > 0 ? QStringLiteral("SOETUS_VALJA") : QStringLiteral("SOETUS_SISSE"), *r.cost);
+            rows.Post();
+        }
+        // The rate last: saving a changed row gives its formula columns
+        // again, the rate's among them.
+        if (rates[i] > 0 || d.untaxed) {
+            put(rows, QStringLiteral("KM_ID"), rates[i] > 0 ? QVariant(rates[i]) : QVariant());
+            rows.Post();
+        }
+    }
+
+    if (const int result = m.PostLDok(); result != 0)
+        throw AdminError(QStringLiteral("The demo's document %1 of kind %2 was not confirmed: %3 %4")
+                             .arg(d.number, d.kind, m.GetResultText(result), postingProblem(m, head)));
+    const int valid = m.OpenHeadId;
+    m.CloseLDok();
+    return valid;
+}
+
+// The valid document corrected as a user corrects it: "Muuda", the rows'
+// quantities and prices typed over, confirmed again.
+int correct(db::Transaction &t, Session &s, const QString &kind, int head, const QList<DemoDocRow> &rows)
+{
+    warehouse::LoadDocDescSets(*s.md, false, StoredDescProvider(*s.dm));
+    TdmLDokDesktop m(*s.dm, *s.md);
+    m.SetTehLiik(kind);
+    if (m.OpenLDok(head) != 0)
+        throw AdminError(
+            QStringLiteral("The demo cannot open its document %1: %2").arg(head).arg(m.LastError));
+    const int edited = m.EditLDok(false);
+    if (edited <= 0)
+        throw AdminError(QStringLiteral("The demo's document %1 was not opened for a correction (%2)")
+                             .arg(head)
+                             .arg(edited));
+    const TGridColDesc *priceColumn = m.GetPriceInputField(true);
+    const QString price = priceColumn ? priceColumn->FieldName : QStringLiteral("HIND_VAL");
+    db::Query &read = m.quLDokRead;
+    read.First();
+    for (const DemoDocRow &r : rows) {
+        if (read.Eof()) throw AdminError(QStringLiteral("The demo's document %1 has fewer rows").arg(head));
+        put(read, QStringLiteral("KOGUS"), r.quantity);
+        read.Post();
+        put(read, price, r.price);
+        read.Post();
+        read.Next();
+    }
+    if (const int result = m.PostLDok(); result != 0)
+        throw AdminError(QStringLiteral("The demo's corrected document %1 was not confirmed: %2 %3")
+                             .arg(head)
+                             .arg(m.GetResultText(result), postingProblem(m, edited)));
+    const int valid = m.OpenHeadId;
+    m.CloseLDok();
+    t.CommitRetaining();
+    return valid;
+}
+
+// A document the books hold the payments of is settled as a bookkeeper
+// does in the subledger: each payment typed in as a receipt (or our
+// payment) of the partner and allocated to the document's debt.
+void settle(db::Transaction &t, Session &s, int head)
+{
+    db::SqlStatement q(&t);
+    q.setSQL(QStringLiteral("SELECT H.KANDE_HEAD_ID, H.RES_V_ID, V.RES_OPT, V.PART_ID FROM L_DOK_HEAD H JOIN "
+                            "RES_VOLAD V ON V.RES_V_ID = H.RES_V_ID WHERE H.L_DOK_HEAD_ID = :ID"));
+    q.ParamByName(QStringLiteral("ID")).setAsInteger(head);
+    q.ExecQuery();
+    const bool found = !q.Eof() && !q.IsNull(0);
+    const int entry = found ? q.AsInteger(0) : 0, debt = found ? q.AsInteger(1) : 0,
+              resOpt = found ? q.AsInteger(2) : 0, partner = found ? q.AsInteger(3) : 0;
+    q.Close();
+    if (!found) return;
+    const QList<docwriter::Settlement> settlements = docwriter::settlementsOf(t, entry);
+    if (settlements.isEmpty()) return;
+    TdmReskontraKanne subledger(QCoreApplication::instance(), *s.dm);
+    subledger.SetMode(resOpt == 2 ? 2 : 1);
+    subledger.SetPartner(partner);
+    for (const docwriter::Settlement &p : settlements) {
+        TdmReskontraKanne::TFilters filters;
+        filters.partId = partner;
+        subledger.Open(TdmReskontraKanne::PartReceipts, filters);
+        db::Query &receipts = subledger.quResLaekumised;
+        receipts.Append();
+        put(receipts, QStringLiteral("DOK_KUUP"), p.day);
+        put(receipts, QStringLiteral("DOK_SUMMA"), p.amount);
+        put(receipts, QStringLiteral("VAL_KOOD"), QStringLiteral("EUR"));
+        put(receipts, QStringLiteral("DOK_TEG_NR"), p.number);
+        put(receipts, QStringLiteral("DOK_TEG_NIMI"),
+            resOpt == 2 ? QStringLiteral("Laekumine") : QStringLiteral("Tasumine"));
+        const int receipt = field(receipts, QStringLiteral("RES_LAEK_ID")).AsInteger();
+        subledger.PostReceipt();
+        filters.debtId = debt;
+        filters.receiptId = receipt;
+        subledger.Open(TdmReskontraKanne::PartDebts | TdmReskontraKanne::PartReceipts, filters);
+        subledger.CreateAllocation(QString(), false, p.amount, p.amount, 1, 1);
+    }
+}
+
+// The documents the module makes as a user would; the rest are written by
+// hand until a kind of their own gives what they hold.
+bool moduleMakes(db::Transaction &t, const DemoDocument &d)
+{
+    if (d.entry != 0 || !d.posting.isEmpty()) return false;
+    // The kind's form says whether it moves stock; a document that says
+    // otherwise is not one of the kind.
+    if (d.movesStock) {
+        DemoDocument asTheFormSays = d;
+        asTheFormSays.movesStock.reset();
+        try {
+            if (docwriter::kindSwitches(t, asTheFormSays).movesStock != *d.movesStock) return false;
+        } catch (const AdminError &) {
+            return false;
+        }
+    }
+    // A cost of goods going out that the stock does not give is one no user
+    // types: the module would store the stock's.
+    if (d.from > 0)
+        for (const DemoDocRow &r : d.rows)
+            if (r.cost) {
+                const QVariant stock = demoValue(t,
+                    QStringLiteral("SELECT KOKKU_SUMMA FROM ART_SOETUS_SUMMA_INT(:P0, :P1, :P2, :P3, NULL, "
+                                   "NULL, NULL, 'EUR')"),
+                    { r.article, d.from, d.date, r.quantity });
+                if (stock.isNull() || stock.toDouble() < 0 || std::abs(stock.toDouble() - *r.cost) > 0.00005)
+                    return false;
+            }
+    return true;
+}
+
+} // namespace docmodule
+} // namespace
+
+DemoDocumentSession::DemoDocumentSession()
+{
+    ++docmodule::g_sessionUsers;
+}
+
+DemoDocumentSession::~DemoDocumentSession()
+{
+    if (--docmodule::g_sessionUsers == 0) docmodule::g_session.reset();
+}
+
+int writeDemoDocument(db::Transaction &t, const DemoDocument &d)
+{
+    if (!docmodule::moduleMakes(t, d)) return writeByHand(t, d);
+    // The module works on a connection of its own: it sees what the demo
+    // wrote so far once that is committed, and the demo goes on reading
+    // committed, so that it sees what the module made and may change it.
+    if (t.Params != db::ReadCommittedWait()) {
+        t.Commit();
+        t.Params = db::ReadCommittedWait();
+        t.StartTransaction();
+    } else {
+        t.CommitRetaining();
+    }
+    const int head = docmodule::write(t, d);
+    if (d.paidInBooks) {
+        docmodule::settle(t, docmodule::session(t), head);
+        t.CommitRetaining();
+    }
+    return head;
+}
+
+int correctDemoDocument(db::Transaction &t, const QString &kind, int head, const QList<DemoDocRow> &rows)
+{
+    t.CommitRetaining();
+    ui::ScriptedScope boxes;
+    const int valid = docmodule::correct(t, docmodule::session(t), kind, head, rows);
+    for (const ui::ScriptedUiService::Shown &box : boxes->messages())
+        if (!docmodule::confirmedWarning(box))
+            throw AdminError(
+                QStringLiteral("The demo's correction of %1 showed \"%2\"").arg(head).arg(box.text));
+    return valid;
 }
 
 void postDemoKindAs(db::Transaction &t, const QString &kind, const QString &model)

@@ -1,13 +1,14 @@
 #pragma once
 
-// The one way the demo makes its warehouse documents: as the document window
-// would, so that every demo document holds what a user's would. From the
-// rows a user types (article, quantity, price, discount, VAT rate) it works
-// out the rows' sums and costs, the VAT rows by rate and the head's totals,
-// takes the kind's switches from its screen form, confirms the document
-// through the company's own procedure (which copies the head's values to the
-// rows), posts the entry the kind's posting description gives and writes the
-// debt the kind's subledger option asks for.
+// The one way the demo makes its warehouse documents: through Norvic's
+// document module, as a user makes them. A new document of the kind, the
+// head's values and each row's article, quantity, price, discount, further
+// columns and rate typed in; the kind's screen form prices, taxes, costs and
+// totals them, and the module's confirmation posts the entry of the kind's
+// posting description and writes the debt of its subledger option. What the
+// module would not store so (a cost of goods out that the stock does not
+// give, a posting of the document's own, a kind without a form) is still
+// written row by row as the window would leave it.
 
 #include <QDate>
 #include <QList>
@@ -43,10 +44,11 @@ struct DemoDocRow {
     // The VAT rate's code typed into the row; empty: the article's rate of
     // the document's day in the warehouse's country, as the form gives it.
     QString vatCode;
-    // The cost the row stored when the demo shows one the stock does not
-    // give (the cost checks' examples): of an outgoing row its whole cost,
-    // of an incoming one the cost of one unit. Unset: an outgoing row costs
-    // the average the stock gives, an incoming one its price after discount.
+    // The cost typed into the row: of an outgoing row its whole cost, of an
+    // incoming one the cost of one unit. Unset: an outgoing row costs the
+    // average the stock gives, an incoming one its price after discount. An
+    // outgoing cost the stock does not give (the cost checks' examples) is
+    // one no user can store, and its document is written by hand.
     std::optional<double> cost;
     // Further columns as the window fills them (the order row it fulfils,
     // net weight, origin).
@@ -84,14 +86,33 @@ struct DemoDocument {
     // not bought).
     bool untaxed = false;
     // The books hold the payments of its reference already, which then
-    // cover its debt.
+    // cover its debt: each is allocated to it in the subledger module.
     bool paidInBooks = false;
 };
 
+// While one lives, the demo's documents of a company share one session of
+// the warehouse program's modules; the last one ends it, before the
+// company's file is finished.
+class DemoDocumentSession
+{
+public:
+    DemoDocumentSession();
+    ~DemoDocumentSession();
+    DemoDocumentSession(const DemoDocumentSession &) = delete;
+    DemoDocumentSession &operator=(const DemoDocumentSession &) = delete;
+};
+
 // Makes, confirms, posts and records the debt of the document; its head id.
-// A refusal of the company's procedures, a row the stock cannot cost or a
-// posting that does not balance stops the demo.
+// A refusal of the module or of the company's procedures, a box the module
+// shows (but its warning of a sale beyond the stock), a row the stock
+// cannot cost or a posting that does not balance stops the demo. The
+// demo's transaction is committed before and reads committed after.
 int writeDemoDocument(db::Transaction &t, const DemoDocument &document);
+
+// The valid document of the kind corrected through the module: its rows'
+// quantities and prices, in their order, typed over and confirmed again;
+// the new version's head id.
+int correctDemoDocument(db::Transaction &t, const QString &kind, int head, const QList<DemoDocRow> &rows);
 
 // The kind posts as the model kind does (a copy of its posting description
 // under the kind's code), unless it has a posting of its own already.

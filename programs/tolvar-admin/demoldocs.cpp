@@ -460,7 +460,49 @@ QByteArray openingStockPosting()
     return desc.SaveToBytes();
 }
 
-// One receipt per warehouse on the purchase kind, without a supplier: the
+// The kind of the opening stock, as a company starting its warehouse makes
+// one: the purchase kind's form, posted by the opening's own description,
+// no debt; closed once the warehouse is open.
+const char kOpeningKind[] = "ALGJAAK";
+
+void makeOpeningStockKind(db::Transaction &t)
+{
+    if (!demoValue(t, QStringLiteral("SELECT 1 FROM TEH_LIIK WHERE TEH_LIIK_KOOD = :P0"),
+            { QLatin1String(kOpeningKind) })
+             .isNull())
+        return;
+    // Goods counted in, not bought: no rate, no one to pay.
+    const QByteArray purchaseForm = demoValue(t,
+        QStringLiteral(
+            "SELECT E.VORM_SISU FROM EKRAANIVORMID E JOIN TEH_LIIK T ON T.EKR_VORMI_ID = E.VORM_ID "
+            "WHERE T.TEH_LIIK_KOOD = 'OST'"))
+                                        .toByteArray();
+    const int form = storeDemoScreenForm(t, purchaseForm, QStringLiteral("Algjääk"), [](LDokForm &f) {
+        f.TahabTasumist = false;
+        if (TGridDesc *rows = f.FindGrid(QStringLiteral("L_DOK_READ")))
+            for (const char *taxed : { "KM_ID", "KM_MAKSUST_VAL", "KM_MAKSUST" })
+                if (TGridColDesc *c = rows->FindColumn(QLatin1String(taxed))) {
+                    c->CalcFormula.clear();
+                    c->Visible = c->Enabled = false;
+                }
+    });
+    ContDesc posting;
+    posting.LoadFromBytes(openingStockPosting());
+    posting.TehLiikKood = QLatin1String(kOpeningKind);
+    const int id = int(db::GenId(t, QStringLiteral("KONT_ID_GEN")));
+    execDemo(t,
+        QStringLiteral("INSERT INTO KONTEERINGUD (KONT_ID, KONTO_NIMI, KONT_SISU) VALUES (:P0, :P1, :P2)"),
+        { id, posting.Name, posting.SaveToBytes() });
+    execDemo(t,
+        QStringLiteral(
+            "INSERT INTO TEH_LIIK (TEH_LIIK_KOOD, TEH_LIIK_NIMI, DOK_TYYP_KOOD, DOK_MENYYGRUPP_ID, AKTIIVNE, "
+            "EKR_VORMI_ID, EKR_OMA, KONT_ID, KONT_OMA, KONTEERI_KOHE, RES_OPT) SELECT :P0, :P1, "
+            "DOK_TYYP_KOOD, DOK_MENYYGRUPP_ID, 0, :P3, 2, :P2, 2, 1, 0 FROM TEH_LIIK WHERE "
+            "TEH_LIIK_KOOD = 'OST'"),
+        { QLatin1String(kOpeningKind), QStringLiteral("Laoseisu algjääk"), id, form });
+}
+
+// One receipt per warehouse on the opening's kind, without a supplier: the
 // goods were there before the warehouse's books began.
 void receiveOpeningStock(db::Transaction &t, int warehouse, const QString &warehouseName)
 {
@@ -469,14 +511,14 @@ void receiveOpeningStock(db::Transaction &t, int warehouse, const QString &wareh
         if (s.warehouse == warehouse) rows.append({ QString::fromLatin1(s.article), s.quantity, s.cost });
     rows += otherStockedArticles(t, warehouse);
 
+    makeOpeningStockKind(t);
     DemoDocument d;
-    d.kind = QStringLiteral("OST");
+    d.kind = QLatin1String(kOpeningKind);
     d.date = kOpeningDay;
     d.to = warehouse;
     d.number = QStringLiteral("AJ-%1").arg(warehouse);
     d.name = QStringLiteral("Algjääk");
     d.text = QStringLiteral("Laoseisu algjääk: ") + warehouseName;
-    d.posting = openingStockPosting();
     for (const OpeningRow &r : rows) {
         DemoDocRow row { r.article, r.quantity, r.cost };
         row.cost = r.cost;

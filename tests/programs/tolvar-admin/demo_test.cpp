@@ -206,15 +206,23 @@ TEST_F(Demo, CompanyHasPostedBalancedEntries)
         selectColumn(*company, QStringLiteral("SELECT COUNT(*) FROM KANDE_HEAD WHERE STATE NOT IN (0, 1)")),
         QStringList { QStringLiteral("0") });
 
+    // Corrected once each: the expense entry and the entries of the two
+    // gift receipts the supplier's invoices corrected after their sales.
     const auto corrected = selectRows(*company,
         QStringLiteral("SELECT H.KANDE_NR, H.VERSIOON, H.STATE FROM KANDE_HEAD H WHERE H.KANDE_NR IN "
-                       "(SELECT KANDE_NR FROM KANDE_HEAD WHERE STATE = 1) ORDER BY H.VERSIOON"));
-    ASSERT_EQ(corrected.size(), 2);
-    EXPECT_EQ(corrected[0][0], corrected[1][0]);
-    EXPECT_EQ(corrected[0][1].toInt(), 1);
-    EXPECT_EQ(corrected[0][2].toInt(), 1);
-    EXPECT_EQ(corrected[1][1].toInt(), 2);
-    EXPECT_EQ(corrected[1][2].toInt(), 0);
+                       "(SELECT KANDE_NR FROM KANDE_HEAD WHERE STATE = 1) ORDER BY H.KANDE_NR, H.VERSIOON"));
+    ASSERT_EQ(corrected.size(), 6);
+    for (int i = 0; i < corrected.size(); i += 2) {
+        EXPECT_EQ(corrected[i][0], corrected[i + 1][0]);
+        EXPECT_EQ(corrected[i][1].toInt(), 1);
+        EXPECT_EQ(corrected[i][2].toInt(), 1);
+        EXPECT_EQ(corrected[i + 1][1].toInt(), 2);
+        EXPECT_EQ(corrected[i + 1][2].toInt(), 0);
+    }
+    EXPECT_EQ(selectColumn(*company,
+                  QStringLiteral("SELECT COUNT(*) FROM L_DOK_HEAD WHERE STATE = 1 AND DOK_TEG_NR STARTING "
+                                 "'KINK-S-'")),
+        QStringList { QStringLiteral("2") });
 
     // The books hold in total, and the corrected expense counts with its
     // second amount only.
@@ -905,7 +913,7 @@ TEST_F(Demo, SalesAndPurchaseDocumentsHoldTheirTotalsStockEntriesAndDebts)
             "IIF(H.DOK_TEG_NIMI = 'Algjääk', 1, 0), H.DOK_KUUP "
             "FROM L_DOK_HEAD H JOIN TEH_LIIK T ON T.TEH_LIIK_KOOD = H.TEH_LIIK_KOOD "
             "WHERE H.STATE = 0 AND (H.DOK_TYYP_KOOD IN ('MYA', 'OAR') OR H.TEH_LIIK_KOOD IN ('MYYK', 'OST', "
-            "'MYYKTARNE', 'OSTTARNE')) ORDER BY H.L_DOK_HEAD_ID"));
+            "'MYYKTARNE', 'OSTTARNE', 'ALGJAAK')) ORDER BY H.L_DOK_HEAD_ID"));
     // The deliveries of the orders post and owe like the kinds they copy;
     // the goods bought into stock and sold out of it at home are the
     // warehouse's purchase and sales invoices.
@@ -949,14 +957,23 @@ TEST_F(Demo, SalesAndPurchaseDocumentsHoldTheirTotalsStockEntriesAndDebts)
         EXPECT_NEAR(h[10].toDouble(), from > 0 ? r[2].toDouble() : r[3].toDouble(), 0.0005);
 
         // The VAT rows are the rows' taxable amounts by rate; the head's
-        // tax is theirs in cents.
-        const auto vat = selectRows(*company,
+        // tax is theirs in cents. A kind whose form computes its VAT rows
+        // from the rows keeps none, and its rates' rows are those.
+        auto vat = selectRows(*company,
             QStringLiteral("SELECT K.KM_ID, K.ALUNE_SUMMA, K.MAKSU_SUMMA, (SELECT SUM(R.KM_MAKSUST_VAL) FROM "
                            "L_DOK_READ R WHERE R.L_DOK_HEAD_ID = K.L_DOK_HEAD_ID AND R.KM_ID = K.KM_ID), "
                            "(SELECT SUM(R.KM_MAKSUST_VAL) * M.MAAR / 100 FROM L_DOK_READ R WHERE "
                            "R.L_DOK_HEAD_ID = K.L_DOK_HEAD_ID AND R.KM_ID = K.KM_ID) FROM L_DOK_KM K JOIN "
                            "KM_MAARAD M ON M.KM_ID = K.KM_ID WHERE K.L_DOK_HEAD_ID = %1")
                 .arg(id));
+        if (vat.isEmpty())
+            vat = selectRows(*company,
+                QStringLiteral(
+                    "SELECT R.KM_ID, SUM(R.KM_MAKSUST_VAL), SUM(R.KM_MAKSUST_VAL * M.MAAR / 100), "
+                    "SUM(R.KM_MAKSUST_VAL), SUM(R.KM_MAKSUST_VAL) * M.MAAR / 100 FROM L_DOK_READ R "
+                    "JOIN KM_MAARAD M ON M.KM_ID = R.KM_ID WHERE R.L_DOK_HEAD_ID = %1 GROUP BY "
+                    "R.KM_ID, M.MAAR")
+                    .arg(id));
         double taxable = 0, tax = 0;
         for (const auto &v : vat) {
             EXPECT_NEAR(v[1].toDouble(), v[3].toDouble(), 0.00005) << "rate " << v[0].toInt();
