@@ -5,6 +5,8 @@
 #include "common/dbcore/maindata.h"
 #include "common/shell/inifiles.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 namespace admin
@@ -25,6 +27,13 @@ void openDemoCompany(TdmTolvarMainData &dm, const QString &commonPath, const QSt
     dm.OpenCompany(companyCode, dm.UserName, QString(), role, 0);
     if (!dm.CompanyOpen)
         throw AdminError(QStringLiteral("The demo's %1 could not open %2").arg(what, companyCode));
+}
+
+DemoCompanyLink::DemoCompanyLink(const QString &companyPath, const QString &fileName)
+{
+    const QString target = QFileInfo(companyPath).absoluteFilePath();
+    if (!m_folder.isValid() || !QFile::link(target, QDir(m_folder.path()).filePath(fileName)))
+        throw AdminError(QStringLiteral("The demo cannot reach %1 as %2").arg(target, fileName));
 }
 
 } // namespace admin

@@ -23,14 +23,13 @@
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 
 #include <cmath>
 #include <map>
 #include <memory>
+#include <optional>
 
 namespace admin
 {
@@ -682,12 +681,10 @@ namespace docmodule
 {
 
 // The warehouse program's modules on the company being built, signed in as
-// its administrator. The company's file is still under its temporary name,
-// so the session reaches it through a link of the name the common database
-// gives it, in a folder of its own.
+// its administrator, on the company's file under its finished name.
 struct Session {
     QString companyPath;
-    QTemporaryDir linkDir;
+    std::optional<DemoCompanyLink> link;
     std::unique_ptr<TdmTolvarMainData> dm;
     std::unique_ptr<TdmLaduMainData> md;
     std::unique_ptr<TdmOtsija> finder;
@@ -747,11 +744,9 @@ Session &session(db::Transaction &t)
     g_session.reset();
     auto s = std::make_unique<Session>();
     s->companyPath = path;
-    if (!s->linkDir.isValid()) throw AdminError(QStringLiteral("The demo cannot make a folder for its link"));
     const QString name = finishedName(path);
     const QString target = QFileInfo(path).absoluteFilePath();
-    if (!QFile::link(target, QDir(s->linkDir.path()).filePath(name)))
-        throw AdminError(QStringLiteral("The demo cannot link %1").arg(target));
+    s->link.emplace(path, name);
     const QString common = commonOf(target);
     const QString code = companyCodeOf(common, name);
     // The documents are the warehouse program's, and so are their rules.
@@ -760,7 +755,7 @@ Session &session(db::Transaction &t)
     if (!s->subledgerBefore) InstallWarehouseSubledger();
     s->dm = std::make_unique<TdmTolvarMainData>();
     s->mainBefore = dmTolvarMainData;
-    openDemoCompany(*s->dm, common, s->linkDir.path(), code, QStringLiteral("warehouse documents"));
+    openDemoCompany(*s->dm, common, s->link->folder(), code, QStringLiteral("warehouse documents"));
     dmTolvarMainData = s->dm.get();
     s->md = std::make_unique<TdmLaduMainData>(*s->dm);
     s->finder = std::make_unique<TdmOtsija>(*s->dm);

@@ -11,9 +11,7 @@
 #include "platform/db/query.h"
 #include "platform/ui/scripteduiservice.h"
 
-#include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 
 namespace admin
 {
@@ -132,20 +130,6 @@ void appendRows(TdmKanne &k, const DemoEntry &e, const QList<DemoRow> &rows)
     }
 }
 
-// The company as its accountant opens it in a program. The database keeps
-// its temporary name until it is complete, and the programs find a company
-// by the file name that the common database gives it: a folder of this
-// writer's own holds that name for the database while the entries are made.
-void openCompany(TdmTolvarMainData &dm, const QString &commonPath, const QString &companyPath,
-    const QString &companyCode, const QString &companyFile, const QString &user, const QString &role,
-    const QTemporaryDir &folder)
-{
-    if (!folder.isValid()
-        || !QFile::link(QFileInfo(companyPath).absoluteFilePath(), folder.filePath(companyFile)))
-        throw AdminError(QStringLiteral("The demo's entries cannot reach %1").arg(companyPath));
-    openDemoCompany(dm, commonPath, folder.path(), companyCode, QStringLiteral("entries"), user, role);
-}
-
 } // namespace entrywriter
 } // namespace
 
@@ -155,9 +139,10 @@ void postDemoEntries(const QString &commonPath, const QString &companyPath, cons
     namespace w = entrywriter;
     if (entries.isEmpty()) return;
     ui::ScriptedScope boxes;
-    const QTemporaryDir folder;
+    // The company as its accountant opens it in a program.
+    const DemoCompanyLink link(companyPath, companyFile);
     TdmTolvarMainData dm;
-    w::openCompany(dm, commonPath, companyPath, companyCode, companyFile, user, role, folder);
+    openDemoCompany(dm, commonPath, link.folder(), companyCode, QStringLiteral("entries"), user, role);
     {
         w::DemoKanne k(dm);
         for (const DemoEntry &e : entries) {
