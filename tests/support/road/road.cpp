@@ -614,6 +614,23 @@ QString pdfText(const QString &path)
     return QString::fromUtf8(run.readAllStandardOutput());
 }
 
+QString savedPdfText(QWidget &window, Boxes &boxes, const QString &pdf)
+{
+    boxes.handle([&](QWidget &chooser) { chooseFile(chooser, pdf); });
+    windowMenu(
+        window, { QStringLiteral("Dokument"), QStringLiteral("PDF"), QStringLiteral("Salvesta PDF...") });
+    const bool saved = waitFor([&] {
+        QFile f(pdf);
+        return f.open(QIODevice::ReadOnly) && f.read(4) == "%PDF";
+    });
+    if (!saved) {
+        ADD_FAILURE() << "no PDF in " << pdf.toStdString() << ": "
+                      << boxes.seenTexts().join(QLatin1Char('\n')).toStdString();
+        return QString();
+    }
+    return pdfText(pdf);
+}
+
 QSizeF pdfPageSize(const QString &path)
 {
     QProcess run;

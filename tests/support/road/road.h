@@ -147,6 +147,10 @@ void maximise(QWidget &window);
 void chooseFile(QWidget &chooser, const QString &path);
 // The text of a PDF file as pdftotext reads it, with its layout.
 QString pdfText(const QString &path);
+// The window's "Dokument" > "PDF" > "Salvesta PDF..." into the file, as the
+// user saves it, and the saved file's text; empty, with a failure naming
+// what the user was told, when no PDF came.
+QString savedPdfText(QWidget &window, Boxes &boxes, const QString &pdf);
 // The first page's size in points, as pdfinfo reads it; empty on failure.
 QSizeF pdfPageSize(const QString &path);
 // A click on a cell of a view (its column named by the header's caption),

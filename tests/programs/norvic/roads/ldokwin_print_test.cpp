@@ -408,14 +408,8 @@ TEST(NorvicRoad, ATypedSalePrintsItsDiscountAndItsReferenceNumberAndTheEInvoiceC
 
     testsupport::TempDir folder;
     const QString pdf = folder.filePath(QStringLiteral("arve.pdf"));
-    norvic.boxes().handle([&](QWidget &chooser) { road::chooseFile(chooser, pdf); });
-    road::windowMenu(
-        *window, { QStringLiteral("Dokument"), QStringLiteral("PDF"), QStringLiteral("Salvesta PDF...") });
-    ASSERT_TRUE(road::waitFor([&] {
-        QFile f(pdf);
-        return f.open(QIODevice::ReadOnly) && f.read(4) == "%PDF";
-    })) << seen(norvic).toStdString();
-    const QString text = road::pdfText(pdf);
+    const QString text = road::savedPdfText(*window, norvic.boxes(), pdf);
+    ASSERT_FALSE(text.isEmpty());
     const auto money = [](double v) { return db::formatFloat(QStringLiteral("#,##0.00"), v); };
     // Quantity, unit, price, discount, rate and sum.
     const QString row = QStringLiteral("10\\s+\\S+\\s+") + QRegularExpression::escape(money(price))

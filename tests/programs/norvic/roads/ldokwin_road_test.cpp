@@ -102,14 +102,8 @@ TEST(NorvicRoad, ASalesInvoiceIsWrittenConfirmedPrintedCreditedAndItsChangeCance
 
     testsupport::TempDir folder;
     const QString pdf = folder.filePath(QStringLiteral("myygiarve.pdf"));
-    norvic.boxes().handle([&](QWidget &chooser) { road::chooseFile(chooser, pdf); });
-    road::windowMenu(
-        *window, { QStringLiteral("Dokument"), QStringLiteral("PDF"), QStringLiteral("Salvesta PDF...") });
-    ASSERT_TRUE(road::waitFor([&] {
-        QFile f(pdf);
-        return f.open(QIODevice::ReadOnly) && f.read(4) == "%PDF";
-    })) << seen(norvic).toStdString();
-    const QString text = road::pdfText(pdf);
+    const QString text = road::savedPdfText(*window, norvic.boxes(), pdf);
+    ASSERT_FALSE(text.isEmpty());
     EXPECT_TRUE(text.contains(partner[0][0].toString())) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("PRUSS50"))) << text.toStdString();
 

@@ -55,14 +55,8 @@ TEST(NorvicRoad, ThePreviewOfAConfirmedSaleDrawsWhatItsPdfShows)
 
     testsupport::TempDir folder;
     const QString pdf = folder.filePath(QStringLiteral("arve.pdf"));
-    norvic.boxes().handle([&](QWidget &chooser) { road::chooseFile(chooser, pdf); });
-    road::windowMenu(
-        *window, { QStringLiteral("Dokument"), QStringLiteral("PDF"), QStringLiteral("Salvesta PDF...") });
-    ASSERT_TRUE(road::waitFor([&] {
-        QFile f(pdf);
-        return f.open(QIODevice::ReadOnly) && f.read(4) == "%PDF";
-    })) << seen(norvic).toStdString();
-    const QString text = road::pdfText(pdf);
+    const QString text = road::savedPdfText(*window, norvic.boxes(), pdf);
+    ASSERT_FALSE(text.isEmpty());
     for (const QString &expected : { partner, QStringLiteral("PRUSS50"), total })
         EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n" << text.toStdString();
 

@@ -173,14 +173,8 @@ TEST(NorvicRoad, ACashReceiptIsTypedInConfirmedWithItsEntryPrintedAndSavedAsPdf)
 
     testsupport::TempDir folder;
     const QString pdf = folder.filePath(QStringLiteral("kassa.pdf"));
-    norvic.boxes().handle([&](QWidget &chooser) { road::chooseFile(chooser, pdf); });
-    road::windowMenu(
-        *window, { QStringLiteral("Dokument"), QStringLiteral("PDF"), QStringLiteral("Salvesta PDF...") });
-    ASSERT_TRUE(road::waitFor([&] {
-        QFile f(pdf);
-        return f.open(QIODevice::ReadOnly) && f.read(4) == "%PDF";
-    })) << seen(norvic).toStdString();
-    const QString text = road::pdfText(pdf);
+    const QString text = road::savedPdfText(*window, norvic.boxes(), pdf);
+    ASSERT_FALSE(text.isEmpty());
     for (const QString &expected : { QStringLiteral("Kassa sissetulek"), partner[0][0].toString(),
              QStringLiteral("Poe kassa"), QStringLiteral("25,50 EUR") })
         EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n" << text.toStdString();
