@@ -30,7 +30,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
-#include <algorithm>
+
 #include <vector>
 
 namespace
@@ -498,6 +498,10 @@ void TfmKMD_INF::FillPohiOsa()
     auto toFirst = rtl::onScopeExit([this] {
         tamPohiOsa->First();
         dgrPohiOsa->resizeColumnsToContents();
+        // The form's long line texts would push the amounts out of sight:
+        // the text takes what the amount and the line number leave.
+        if (dgrPohiOsa->horizontalHeader()->count() > 0)
+            dgrPohiOsa->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
         dgrPohiOsa->resizeRowsToContents();
     });
     if (!dmMainData || !dmMainData->TaxRegisters) return;
