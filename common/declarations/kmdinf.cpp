@@ -21,6 +21,7 @@
 #include "platform/ui/uiservice.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
@@ -82,6 +83,30 @@ QString kmdDateText(const QDate &date)
 }
 
 // Natural persons are not in the annex: their rows are struck out.
+// The wrapped rows of a grid grow and shrink with the width its viewport
+// gives them.
+class KmdRowsFollowWidth : public QObject
+{
+public:
+    explicit KmdRowsFollowWidth(QTableView *grid)
+        : QObject(grid)
+        , m_grid(grid)
+    {
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Resize)
+            QMetaObject::invokeMethod(
+                m_grid, [grid = m_grid] { grid->resizeRowsToContents(); }, Qt::QueuedConnection);
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QTableView *m_grid;
+};
+
 class KmdPartnerDelegate : public QStyledItemDelegate
 {
 public:
@@ -205,9 +230,11 @@ void TfmKMD_INF::buildWindow()
     captionedGrid(panPohiOsa, _(QStringLiteral("  Põhiosa:")), dgrPohiOsa);
     Splitter3->setStretchFactor(0, 3);
     Splitter3->setStretchFactor(1, 2);
-    // The main part's descriptions are read whole, on one line each.
+    // The main part's descriptions are read whole, wrapped within the room
+    // the amounts leave them.
     Splitter3->setSizes({ 820, 530 });
-    dgrPohiOsa->setWordWrap(false);
+    dgrPohiOsa->setWordWrap(true);
+    dgrPohiOsa->viewport()->installEventFilter(new KmdRowsFollowWidth(dgrPohiOsa));
 
     Panel2 = new QWidget(Splitter2);
     Panel2->setObjectName(QStringLiteral("Panel2"));
@@ -499,7 +526,8 @@ void TfmKMD_INF::FillPohiOsa()
         tamPohiOsa->First();
         dgrPohiOsa->resizeColumnsToContents();
         // The form's long line texts would push the amounts out of sight:
-        // the text takes what the amount and the line number leave.
+        // the text takes what the amount and the line number leave, and its
+        // rows grow to show it whole.
         if (dgrPohiOsa->horizontalHeader()->count() > 0)
             dgrPohiOsa->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
         dgrPohiOsa->resizeRowsToContents();

@@ -13,6 +13,7 @@
 #include <QListWidget>
 #include <QRegularExpression>
 #include <QSpinBox>
+#include <QStyle>
 #include <QTableView>
 #include <QXmlStreamReader>
 #include <gtest/gtest.h>
@@ -324,11 +325,19 @@ TEST(RastelRoad, TheVatReturnsAnnexListsTheInvoicesBehindItsLinesWithTheirNumber
             const QStringList texts = road::column(*mainPart, QStringLiteral("Selgitus"));
             EXPECT_TRUE(texts.contains(QStringLiteral("Kauba ühendusesisene käive")))
                 << texts.join('|').toStdString();
+            // Each description shows whole, wrapped within its column, and
+            // the amounts stand in sight beside it.
+            const int width = table->columnWidth(column)
+                - 2 * table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) - 2;
             for (int row = 0; row < texts.size(); ++row) {
-                EXPECT_GE(table->columnWidth(column), table->fontMetrics().horizontalAdvance(texts[row]))
-                    << texts[row].toStdString();
-                EXPECT_GE(table->rowHeight(row), table->fontMetrics().height()) << texts[row].toStdString();
+                const QRect needs = table->fontMetrics().boundingRect(
+                    QRect(0, 0, width, 10000), Qt::TextWordWrap, texts[row]);
+                EXPECT_LE(needs.width(), table->columnWidth(column)) << texts[row].toStdString();
+                EXPECT_GE(table->rowHeight(row), needs.height()) << texts[row].toStdString();
             }
+            const int summa = int(road::headers(*mainPart).indexOf(QStringLiteral("Summa")));
+            EXPECT_LE(
+                table->columnViewportPosition(summa) + table->columnWidth(summa), table->viewport()->width());
         }
         const QStringList sums = road::column(*mainPart, QStringLiteral("Summa"));
         for (int i = 0; i < lines.size() && i < sums.size(); ++i)
