@@ -469,6 +469,10 @@ void addDemoSalesKind(db::Transaction &t, const DemoSalesKind &kind)
     posting.Name = kind.name;
     posting.TehLiikKood = kind.code;
     if (!kind.entryText.isEmpty()) posting.Header.KandeSelgitus = kind.entryText;
+    // The entry names its buyer, whom the VAT return's annex finds by name
+    // where no sub-account of his is on the entry (a sale paid at once).
+    if (posting.Header.PartNimiVar.isEmpty())
+        posting.Header.PartNimiVar = QStringLiteral("<#PART_ID.PART_NIMI#>");
     for (ContVarGroup *group : posting.Groups)
         for (TRowDesc *row : group->Rows) {
             const QString account = row->Konto.trimmed();
