@@ -2469,7 +2469,7 @@ void fillDemoWarehouseInvoices(db::Transaction &t, bool groupSales)
         d.paidInBooks = true;
         d.rows = demoGoodsRows(t, inv.netCents, QStringLiteral("TR-100"), QStringLiteral("OT-001"),
             demoRateCode(t, inv.vatPercent));
-        carryDemoRowCodes(t, writeDemoDocument(t, d));
+        writeDemoDocument(t, d);
     }
     fillDemoShopAndExportSales(t);
     // A sale at the main warehouse's till each month, paid in cash.

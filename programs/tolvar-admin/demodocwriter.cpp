@@ -17,6 +17,7 @@
 #include "platform/db/transaction.h"
 #include "platform/ui/scripteduiservice.h"
 #include "warehouse/documents/ldokdesktop.h"
+#include "warehouse/documents/problemdocs.h"
 #include "warehouse/mainwin/docrouter.h"
 #include "warehouse/subledger/laoreskontra.h"
 
@@ -600,6 +601,32 @@ void settleAsTheBooks(db::Transaction &t, int head, int entry)
 } // namespace docwriter
 } // namespace
 
+namespace
+{
+namespace docmodule
+{
+int postByModule(db::Transaction &t, int head);
+} // namespace docmodule
+
+// Whether the posting names, for a row, more than the hand-made entry
+// posts (account, partner's sub-account, reference, sums, VAT code): a
+// country, a sales tax, a cash flow or another classifier, which only the
+// module's evaluation of the description gives.
+bool namesFurtherCodes(const QByteArray &posting)
+{
+    if (posting.isEmpty()) return false;
+    ContDesc desc;
+    desc.LoadFromBytes(posting);
+    for (const ContVarGroup *group : desc.Groups)
+        for (const TRowDesc *row : group->Rows)
+            for (const QString *code :
+                { &row->Riik, &row->MyygiMaksuLiik, &row->RVKlass, &row->PVKlass, &row->OmaKapitaliKlass,
+                    &row->ObjKlass, &row->FirTegevusAla, &row->FirEMTAK, &row->LepingVar, &row->ProjektVar })
+                if (!code->trimmed().isEmpty()) return true;
+    return false;
+}
+} // namespace
+
 // The document written row by row, for what the module cannot make yet.
 static int writeByHand(db::Transaction &t, const DemoDocument &d)
 {
@@ -666,11 +693,22 @@ static int writeByHand(db::Transaction &t, const DemoDocument &d)
                              .arg(d.number, d.kind, posted.toString()));
 
     if (d.entry == 0) giveReference(t, head, k);
-    const int entry = d.entry > 0 ? d.entry : (k.posting.isEmpty() ? 0 : postEntry(t, head, k.posting));
-    if (entry > 0)
+    // A posting whose rows name codes is posted by the module, as a user
+    // posts a document left without its entry.
+    const bool byModule = d.entry == 0 && namesFurtherCodes(k.posting);
+    int entry = d.entry;
+    if (byModule)
+        entry = docmodule::postByModule(t, head);
+    else if (entry == 0 && !k.posting.isEmpty())
+        entry = postEntry(t, head, k.posting);
+    if (entry > 0 && !byModule)
         execDemo(t, QStringLiteral("UPDATE L_DOK_HEAD SET KANDE_HEAD_ID = :P1 WHERE L_DOK_HEAD_ID = :P0"),
             { head, entry });
-    recordDebt(t, head, k.resOpt);
+    // The module's posting of a document already confirmed leaves its debt
+    // to the confirmation.
+    if (demoValue(t, QStringLiteral("SELECT RES_V_ID FROM L_DOK_HEAD WHERE L_DOK_HEAD_ID = :P0"), { head })
+            .isNull())
+        recordDebt(t, head, k.resOpt);
     if (d.entry > 0 || (d.paidInBooks && entry > 0)) settleAsTheBooks(t, head, entry);
     return head;
 }
@@ -1019,6 +1057,44 @@ bool moduleMakes(db::Transaction &t, const DemoDocument &d)
     return true;
 }
 
+// The module works on a connection of its own: it sees what the demo wrote
+// so far once that is committed, and the demo goes on reading committed, so
+// that it sees what the module made and may change it.
+void shareWithTheModule(db::Transaction &t)
+{
+    if (t.Params != db::ReadCommittedWait()) {
+        t.Commit();
+        t.Params = db::ReadCommittedWait();
+        t.StartTransaction();
+    } else {
+        t.CommitRetaining();
+    }
+}
+
+// The entry of a valid document that has none, made by the module's
+// posting of the document.
+int postByModule(db::Transaction &t, int head)
+{
+    shareWithTheModule(t);
+    Session &s = session(t);
+    warehouse::LoadDocDescSets(*s.md, false, StoredDescProvider(*s.dm));
+    ui::ScriptedScope boxes;
+    const bool posted = warehouse::PostProblemDocumentAgain(*s.dm, *s.md, 2, head);
+    for (const ui::ScriptedUiService::Shown &box : boxes->messages())
+        throw AdminError(
+            QStringLiteral("The posting of the demo's document %1 showed \"%2\"").arg(head).arg(box.text));
+    t.CommitRetaining();
+    const QVariant entry = demoValue(
+        t, QStringLiteral("SELECT KANDE_HEAD_ID FROM L_DOK_HEAD WHERE L_DOK_HEAD_ID = :P0"), { head });
+    if (!posted || entry.isNull()) {
+        TdmLDokDesktop m(*s.dm, *s.md);
+        throw AdminError(QStringLiteral("The demo's document %1 was not posted: %2")
+                             .arg(head)
+                             .arg(postingProblem(m, head)));
+    }
+    return entry.toInt();
+}
+
 } // namespace docmodule
 } // namespace
 
@@ -1035,16 +1111,7 @@ DemoDocumentSession::~DemoDocumentSession()
 int writeDemoDocument(db::Transaction &t, const DemoDocument &d)
 {
     if (!docmodule::moduleMakes(t, d)) return writeByHand(t, d);
-    // The module works on a connection of its own: it sees what the demo
-    // wrote so far once that is committed, and the demo goes on reading
-    // committed, so that it sees what the module made and may change it.
-    if (t.Params != db::ReadCommittedWait()) {
-        t.Commit();
-        t.Params = db::ReadCommittedWait();
-        t.StartTransaction();
-    } else {
-        t.CommitRetaining();
-    }
+    docmodule::shareWithTheModule(t);
     const int head = docmodule::write(t, d);
     if (d.paidInBooks) {
         docmodule::settle(t, docmodule::session(t), head);

@@ -469,6 +469,10 @@ void addDemoSalesKind(db::Transaction &t, const DemoSalesKind &kind)
     posting.Name = kind.name;
     posting.TehLiikKood = kind.code;
     if (!kind.entryText.isEmpty()) posting.Header.KandeSelgitus = kind.entryText;
+    // The entry names its buyer, whom the VAT return's annex finds by name
+    // where no sub-account of his is on the entry (a sale paid at once).
+    if (posting.Header.PartNimiVar.isEmpty())
+        posting.Header.PartNimiVar = QStringLiteral("<#PART_ID.PART_NIMI#>");
     for (ContVarGroup *group : posting.Groups)
         for (TRowDesc *row : group->Rows) {
             const QString account = row->Konto.trimmed();
@@ -505,41 +509,6 @@ void addDemoSalesKind(db::Transaction &t, const DemoSalesKind &kind)
         { kind.code, kind.name, form, postingId, paidAtOnce ? 0 : 2 });
 }
 
-void carryDemoRowCodes(db::Transaction &t, int head)
-{
-    const QVariant entry = demoValue(
-        t, QStringLiteral("SELECT KANDE_HEAD_ID FROM L_DOK_HEAD WHERE L_DOK_HEAD_ID = :P0"), { head });
-    if (entry.isNull()) return;
-    ContDesc posting;
-    posting.LoadFromBytes(demoValue(t,
-        QStringLiteral(
-            "SELECT K.KONT_SISU FROM L_DOK_HEAD H JOIN TEH_LIIK T ON T.TEH_LIIK_KOOD = "
-            "H.TEH_LIIK_KOOD JOIN KONTEERINGUD K ON K.KONT_ID = T.KONT_ID WHERE H.L_DOK_HEAD_ID = :P0"),
-        { head })
-                              .toByteArray());
-    const QVariant country = demoValue(t,
-        QStringLiteral("SELECT P.RIIGI_KOOD FROM L_DOK_HEAD H JOIN PARTNER P ON P.PART_ID = H.PART_ID WHERE "
-                       "H.L_DOK_HEAD_ID = :P0"),
-        { head });
-    const auto code = [&](const char *column, const QString &account, const QVariant &value) {
-        execDemo(t,
-            QStringLiteral(
-                "UPDATE KANDE_READ SET %1 = :P2 WHERE HEAD_ID = :P0 AND KONTO_NR = :P1 AND %1 IS NULL")
-                .arg(QLatin1String(column)),
-            { entry, account, value });
-    };
-    for (const ContVarGroup *group : posting.Groups)
-        for (const TRowDesc *row : group->Rows) {
-            const QString account = row->Konto.trimmed();
-            if (row->Riik.trimmed() == noterows::kBuyersCountry && !country.isNull())
-                code("RIIGI_KOOD", account, country.toString().trimmed());
-            if (!row->MyygiMaksuLiik.trimmed().isEmpty())
-                code("MM_KOOD", account, row->MyygiMaksuLiik.trimmed());
-            if (row->RVKlass.trimmed() == noterows::kSalesCashFlow)
-                code("RVK_ID", account, noterows::kSalesCashFlow);
-        }
-}
-
 void fillDemoShopAndExportSales(db::Transaction &t)
 {
     using namespace noterows;
@@ -570,7 +539,7 @@ void fillDemoShopAndExportSales(db::Transaction &t)
         d.name = QStringLiteral("Müügiarve");
         d.text = QStringLiteral("Tööriistade eksport");
         d.rows = demoGoodsRows(t, e.netCents, QStringLiteral("TR-100"), QStringLiteral("OT-001"), kZeroVat);
-        carryDemoRowCodes(t, writeDemoDocument(t, d));
+        writeDemoDocument(t, d);
     }
 
     // The shops' takings of each month without VAT, the standard rate
@@ -598,7 +567,7 @@ void fillDemoShopAndExportSales(db::Transaction &t)
             d.text = QString::fromUtf8(shop.name) + d.date.toString(QStringLiteral(", MM.yyyy"));
             d.rows = demoGoodsRows(t, tallinn ? m.tallinnCents : m.tartuCents, QStringLiteral("EM-010"),
                 QStringLiteral("EM-020"), kStandardVat);
-            carryDemoRowCodes(t, writeDemoDocument(t, d));
+            writeDemoDocument(t, d);
         }
     }
 }

@@ -82,12 +82,6 @@ struct DemoSalesKind {
 };
 void addDemoSalesKind(db::Transaction &t, const DemoSalesKind &kind);
 
-// The document writer posts a row's account, sums and VAT code; the
-// country, the sales tax and the cash flow that the kind's posting names
-// for a row are given to the entry's rows of that account here, where it
-// left them empty.
-void carryDemoRowCodes(db::Transaction &t, int head);
-
 // The goods exported in the warehouse's months and the shops' monthly
 // takings, as the warehouse's documents of their own kinds, each posting
 // its goods' cost. Company database, after the sales kind and the retail

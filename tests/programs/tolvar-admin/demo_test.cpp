@@ -1063,7 +1063,7 @@ TEST_F(Demo, SalesAndPurchaseDocumentsHoldTheirTotalsStockEntriesAndDebts)
 // the entry of a confirmed document that moves stock, and each document
 // that takes goods out to a buyer posts their cost, D 5000 / K 1510. The
 // sales abroad keep their 0% code and the buyer's country, the shops their
-// town's sales tax.
+// town's sales tax, and what is paid at once the receipt's cash flow.
 TEST_F(Demo, GoodsSoldLeaveTheStockAtTheirCostInTheDocumentThatSellsThem)
 {
     auto company = connect(file("DEMO1.fdb"), QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("ACCOUNTANT"));
@@ -1100,12 +1100,13 @@ TEST_F(Demo, GoodsSoldLeaveTheStockAtTheirCostInTheDocumentThatSellsThem)
         const char *vatCode;
         const char *salesTax; // none: no sales tax
         bool abroad; // the buyer's country, not the home one, on the revenue
+        bool paidAtOnce; // the receipt's cash flow on the revenue
     } revenues[] = {
-        { "MYYKEL", "4010", "0", nullptr, true },
-        { "EKSPORT", "4020", "0", nullptr, true },
-        { "JAEM_TLN", "4000", "24", "TLN", false },
-        { "JAEM_TRT", "4000", "24", "TRT", false },
-        { "KASSAMYYK", "4000", "24", nullptr, false },
+        { "MYYKEL", "4010", "0", nullptr, true, false },
+        { "EKSPORT", "4020", "0", nullptr, true, true },
+        { "JAEM_TLN", "4000", "24", "TLN", false, true },
+        { "JAEM_TRT", "4000", "24", "TRT", false, true },
+        { "KASSAMYYK", "4000", "24", nullptr, false, true },
     };
     for (const auto &r : revenues) {
         SCOPED_TRACE(r.kind);
@@ -1113,13 +1114,15 @@ TEST_F(Demo, GoodsSoldLeaveTheStockAtTheirCostInTheDocumentThatSellsThem)
         const auto rows = selectRows(*company,
             QStringLiteral(
                 "SELECT TRIM(R.KM_KOOD), TRIM(COALESCE(R.MM_KOOD, '')), TRIM(COALESCE(R.RIIGI_KOOD, "
-                "'')) FROM KANDE_READ R JOIN L_DOK_HEAD L ON L.KANDE_HEAD_ID = R.HEAD_ID WHERE "
+                "'')), TRIM(COALESCE(R.RVK_ID, '')) FROM KANDE_READ R JOIN L_DOK_HEAD L ON "
+                "L.KANDE_HEAD_ID = R.HEAD_ID WHERE "
                 "L.TEH_LIIK_KOOD = '%1' AND R.KONTO_NR = '%2'")
                 .arg(QLatin1String(r.kind), QLatin1String(r.account)));
         ASSERT_FALSE(rows.isEmpty());
         for (const auto &row : rows) {
             EXPECT_EQ(row[0].toString(), QLatin1String(r.vatCode));
             EXPECT_EQ(row[1].toString(), r.salesTax ? QLatin1String(r.salesTax) : QString());
+            EXPECT_EQ(row[3].toString(), r.paidAtOnce ? QStringLiteral("RV_MYYK") : QString());
             if (r.abroad) {
                 EXPECT_FALSE(row[2].toString().isEmpty());
                 EXPECT_NE(row[2].toString(), QStringLiteral("EE"));

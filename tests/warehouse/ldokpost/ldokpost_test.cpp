@@ -144,6 +144,13 @@ public:
                 "INSERT INTO TEH_LIIK (TEH_LIIK_KOOD, TEH_LIIK_NIMI, DOK_TYYP_KOOD, AKTIIVNE, EKR_VORMI_ID, "
                 "EKR_OMA, KONT_ID, KONT_OMA, KONTEERI_KOHE, RES_OPT) "
                 "VALUES ('MYYA', 'Müügiarve', 'MYA', 1, 700, 2, 800, 2, 1, 2)",
+                // A sale whose revenue row names the buyer's country, a
+                // sales tax and a cash-flow class.
+                "INSERT INTO TEH_LIIK (TEH_LIIK_KOOD, TEH_LIIK_NIMI, DOK_TYYP_KOOD, AKTIIVNE, EKR_VORMI_ID, "
+                "EKR_OMA, KONT_ID, KONT_OMA, KONTEERI_KOHE, RES_OPT) "
+                "VALUES ('MYYC', 'Müügiarve', 'ARVE', 1, 700, 2, 803, 2, 1, 2)",
+                "INSERT INTO MYYGIMAKSUD (MM_KOOD, MM_NIMI, MM_MAAR) VALUES ('TRT', 'Tartu müügimaks', 1)",
+                "INSERT INTO RV_KLASS (RVK_ID, NIMI) VALUES ('RV_MYYK', 'Laekumine müügist')",
                 "INSERT INTO KM_MAARAD (KM_ID, MAAR, NIMI, KOOD) VALUES (22, 22, 'Käibemaks 22%', '22')",
                 "INSERT INTO KM_MAARAD (KM_ID, MAAR, NIMI, KOOD) VALUES (9, 9, 'Käibemaks 9%', '9')",
                 "INSERT INTO KM_MAARAD (KM_ID, MAAR, NIMI, KOOD) VALUES (1, 0, 'Käibemaksuta', '0')",
@@ -152,6 +159,7 @@ public:
                 "INSERT INTO ARTIKKEL (ART_ID, NIMI, YHIK, LADUSTATUD, ON_AKTIIVNE, ART_KMS_ERI) "
                 "VALUES ('ROMU', 'Vanaraud', 'kg', 1, 1, 3)",
                 "INSERT INTO KONTOPLAAN (KONTO_NR, KONTO_NIMI, AKG_ID) VALUES ('1200', 'Ostjad', 1)",
+                "INSERT INTO KONTOPLAAN (KONTO_NR, KONTO_NIMI, ON_RAHA_KONTO) VALUES ('1000', 'Kassa', 1)",
                 "INSERT INTO KONTOPLAAN (KONTO_NR, KONTO_NIMI) VALUES ('4000', 'Müügitulu')",
                 "INSERT INTO KONTOPLAAN (KONTO_NR, KONTO_NIMI) VALUES ('2410', 'Käibemaks')",
                 "INSERT INTO PARTNER (PART_ID, NIMI, TYYP_KOOD, ISIKU_TYYP, KMREGNR, RIIGI_KOOD) "
@@ -207,6 +215,9 @@ protected:
         store(QStringLiteral("KONTEERINGUD (KONT_ID, KONTO_NIMI, KONT_SISU, LAST_MOD) VALUES (:ID, 'Müük', "
                              ":SISU, CURRENT_TIMESTAMP) MATCHING (KONT_ID)"),
             802, posting(QStringLiteral(" * (")));
+        store(QStringLiteral("KONTEERINGUD (KONT_ID, KONTO_NIMI, KONT_SISU, LAST_MOD) VALUES (:ID, 'Müük', "
+                             ":SISU, CURRENT_TIMESTAMP) MATCHING (KONT_ID)"),
+            803, posting(QString(), true));
         warehouse::LoadDocDescSets(*md, false, StoredDescProvider(*dm));
     }
     void TearDown() override
@@ -247,9 +258,9 @@ protected:
         f.SaveToStream(buffer);
         return buffer.data();
     }
-    // Receivable = taxable + VAT on 1200, revenue (plus the extra) on 4000,
-    // VAT on 2410.
-    static QByteArray posting(const QString &revenueExtra)
+    // Receivable = taxable + VAT on 1200 (the coded one: money in the till,
+    // 1000), revenue (plus the extra) on 4000, VAT on 2410.
+    static QByteArray posting(const QString &revenueExtra, bool codedRevenue = false)
     {
         ContDesc desc;
         desc.Name = QStringLiteral("Müük");
@@ -258,11 +269,19 @@ protected:
         desc.Header.KandeSelgitus = QStringLiteral("Müük");
         ContVarGroup *head = AddGroup(desc, HeaderGroupName);
         AddVar(*head, QStringLiteral("DOK_KUUP"), vtDate);
-        AddRow(*head, QStringLiteral("Nõue"), QStringLiteral("1200"))->Dsumma
+        if (codedRevenue) AddVar(*head, QStringLiteral("PART_ID"), vtInt);
+        // Money taken at the sale: the rows it balances carry its cash flow.
+        AddRow(*head, QStringLiteral("Nõue"), QLatin1String(codedRevenue ? "1000" : "1200"))->Dsumma
             = QStringLiteral("SUM_KM_MAKSUST + SUM_KM");
-        AddRow(*head, QStringLiteral("Tulu"), QStringLiteral("4000"))->Ksumma
-            = QStringLiteral("SUM_KM_MAKSUST") + revenueExtra;
-        AddRow(*head, QStringLiteral("Käibemaks"), QStringLiteral("2410"))->Ksumma = QStringLiteral("SUM_KM");
+        TRowDesc *revenue = AddRow(*head, QStringLiteral("Tulu"), QStringLiteral("4000"));
+        revenue->Ksumma = QStringLiteral("SUM_KM_MAKSUST") + revenueExtra;
+        TRowDesc *vat = AddRow(*head, QStringLiteral("Käibemaks"), QStringLiteral("2410"));
+        vat->Ksumma = QStringLiteral("SUM_KM");
+        if (codedRevenue) {
+            revenue->Riik = QStringLiteral("$PART_KOHT_RIIK(PART_ID)");
+            revenue->MyygiMaksuLiik = QStringLiteral("TRT");
+            revenue->RVKlass = vat->RVKlass = QStringLiteral("RV_MYYK");
+        }
         return desc.SaveToBytes();
     }
     void store(const QString &target, int id, const QByteArray &content)
@@ -384,6 +403,48 @@ TEST_F(LDokPost, ASalesInvoiceIsConfirmedIntoTheBalancedEntryItsDescriptionMakes
     EXPECT_EQ(
         committed(QStringLiteral("SELECT RES_V_ID FROM L_DOK_HEAD WHERE L_DOK_HEAD_ID = %1")).toInt(), 501);
     EXPECT_EQ(committed(QStringLiteral("SELECT COUNT(*) FROM KONTER_PROB WHERE DOK_ID = %1")).toInt(), 0);
+}
+
+// A document made without its window gets the entry the window makes: the
+// codes its description names for a row reach that row, whether the entry
+// is made as the document is confirmed or by posting a valid document that
+// was left without one.
+TEST_F(LDokPost, TheCodesADescriptionNamesForARowReachTheEntrysRow)
+{
+    for (const bool postedAgain : { false, true }) {
+        SCOPED_TRACE(postedAgain ? "posted again" : "confirmed");
+        TdmLDokDesktop &m = make("MYYC", 901, 1);
+        taxedRow("LAUD", 2, 22, 40.00);
+        const int dokId = headId();
+        if (postedAgain) {
+            {
+                const auto full = fullDisk();
+                ASSERT_EQ(m.PostLDok(), TdmLDokDesktop::PostedEntryFailed);
+            }
+            (*boxes)->clearShown();
+            module.reset();
+            ASSERT_TRUE(warehouse::PostProblemDocumentAgain(*dm, *md, 2, dokId));
+        } else {
+            ASSERT_EQ(m.PostLDok(), 0);
+        }
+        const QVariant entry = value(
+            QStringLiteral("SELECT KANDE_HEAD_ID FROM L_DOK_HEAD WHERE L_DOK_HEAD_ID = %1").arg(dokId));
+        ASSERT_FALSE(entry.isNull());
+        const auto lines
+            = rows(QStringLiteral("SELECT TRIM(KONTO_NR), TRIM(RIIGI_KOOD), TRIM(MM_KOOD), TRIM(RVK_ID) FROM "
+                                  "KANDE_READ WHERE HEAD_ID = %1 ORDER BY KONTO_NR")
+                       .arg(entry.toInt()));
+        ASSERT_EQ(lines.size(), 3);
+        for (const auto &line : lines) {
+            SCOPED_TRACE(line[0].toString().toStdString());
+            const bool revenue = line[0].toString() == QLatin1String("4000");
+            EXPECT_EQ(line[1], revenue ? QVariant(QStringLiteral("FI")) : QVariant());
+            EXPECT_EQ(line[2], revenue ? QVariant(QStringLiteral("TRT")) : QVariant());
+            EXPECT_EQ(line[3],
+                line[0].toString() == QLatin1String("1000") ? QVariant()
+                                                            : QVariant(QStringLiteral("RV_MYYK")));
+        }
+    }
 }
 
 // The invoice and its entry share one number: the series of invoices has
