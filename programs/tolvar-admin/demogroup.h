@@ -1,5 +1,7 @@
 #pragma once
 
+#include "programs/tolvar-admin/demoentries.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -25,6 +27,15 @@ inline QDate demoGroupSalesMonth()
 // group's codes of its chart, account kinds, cost centres of its employees
 // and labour costs and articles. Company database, on the posted books.
 void fillDemoGroupReporting(db::Transaction &t);
+
+// The group's cost centres, there before the books are posted, so that
+// the entries name theirs as they are typed. Company database.
+void fillDemoCostCentres(db::Transaction &t);
+
+// The entries' labour costs go to the cost centre that bears them: the
+// wages booked in one sum to the warehouse, the payroll's own accounts to
+// the office.
+void giveDemoCostCentres(QList<DemoEntry> &entries);
 
 // A goods invoice of the trading company, as the books bill it.
 struct DemoGoodsSale {

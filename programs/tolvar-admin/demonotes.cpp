@@ -439,11 +439,7 @@ QList<DemoDocRow> demoGoodsRows(
         if (price.isNull() || price.toDouble() <= 0)
             throw AdminError(QStringLiteral("The demo's article %1 has no price to sell at").arg(*article));
         const double quantity = std::max(1.0, std::round(cents / 100.0 / price.toDouble()));
-        DemoDocRow row { *article, quantity, cents / 100.0 / quantity, 0, vatCode };
-        // The goods leave at the cost of one unit the opening stock keeps
-        // them at (demoldocs.cpp): its share of the price.
-        row.cost = quantity * std::round(price.toDouble() * 68) / 100;
-        rows.append(row);
+        rows.append({ *article, quantity, cents / 100.0 / quantity, 0, vatCode });
     }
     return rows;
 }
@@ -469,6 +465,10 @@ void addDemoSalesKind(db::Transaction &t, const DemoSalesKind &kind)
     posting.Name = kind.name;
     posting.TehLiikKood = kind.code;
     if (!kind.entryText.isEmpty()) posting.Header.KandeSelgitus = kind.entryText;
+    // The entry names its buyer, who is no sub-account's when paid at once:
+    // the VAT return's annex finds the partner of a sale by it.
+    if (posting.Header.PartNimiVar.isEmpty())
+        posting.Header.PartNimiVar = QStringLiteral("<#PART_ID.PART_NIMI#>");
     for (ContVarGroup *group : posting.Groups)
         for (TRowDesc *row : group->Rows) {
             const QString account = row->Konto.trimmed();
