@@ -2537,6 +2537,7 @@ void fillCompany(const QString &path, const DemoCompany &company)
             if (company.optionalScripts.contains(QStringLiteral("weborders"))) fillDemoWebShop(t);
         }
         if (company.optionalScripts.contains(QStringLiteral("leasing"))) fillDemoLeasing(t);
+        if (company.optionalScripts.contains(QStringLiteral("groupreporting"))) fillDemoCostCentres(t);
         scope.commit();
         database.Disconnect();
     }
@@ -2548,8 +2549,11 @@ void fillCompany(const QString &path, const DemoCompany &company)
     }
     for (const DemoAccess &a : demoAccess()) {
         if (a.company == company.company.code && a.role == QLatin1String("ACCOUNTANT") && !a.reader) {
+            QList<DemoEntry> entries = company.entries;
+            if (company.optionalScripts.contains(QStringLiteral("groupreporting")))
+                giveDemoCostCentres(entries);
             postDemoEntries(QFileInfo(path).dir().filePath(commonFileName()), path, company.company.code,
-                company.company.fileName, a.user, a.role, company.entries);
+                company.company.fileName, a.user, a.role, entries);
             break;
         }
     }
@@ -2578,10 +2582,10 @@ void fillCompany(const QString &path, const DemoCompany &company)
         fillDemoPriceLists(t);
         fillDemoPartnerPrices(t);
         fillDemoLDocs(t);
-        // The opening stock covers what the sales of the group data's
-        // goods take out.
-        fillDemoWarehouseInvoices(t, company.optionalScripts.contains(QStringLiteral("groupreporting")));
+        // The opening stock comes first: the year's sales leave at the cost
+        // it gives.
         fillDemoOpeningStock(t);
+        fillDemoWarehouseInvoices(t, company.optionalScripts.contains(QStringLiteral("groupreporting")));
         fillDemoPaymentTerms(t);
         fillDemoPayroll(t);
         fillDemoPayMonth(t);

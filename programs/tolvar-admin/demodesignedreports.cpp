@@ -104,15 +104,6 @@ std::unique_ptr<LaoAruanne> demoSalesReport()
 void fillDemoDesignedReports(db::Transaction &t)
 {
     using namespace designedrows;
-    // The deliveries of customer orders leave without a cost; they go out
-    // at the cost of the article's first receipt, as the other sales do.
-    execDemo(t,
-        QStringLiteral(
-            "UPDATE L_DOK_READ R SET R.SOETUS_VALJA = R.KOGUS * (SELECT FIRST 1 S.SOETUS_SISSE FROM "
-            "L_DOK_READ S "
-            "WHERE S.ART_ID = R.ART_ID AND S.STATE = 0 AND S.SOETUS_SISSE IS NOT NULL ORDER BY S.DOK_KUUP, "
-            "S.L_DOK_READ_ID) WHERE R.SOETUS_VALJA IS NULL AND R.LAHTE_LADU IS NOT NULL AND R.STATE = 0 AND "
-            "R.MUUDAB_LADU = 1"));
     drStore(t, *demoStockReport());
     drStore(t, *demoSalesReport());
 }

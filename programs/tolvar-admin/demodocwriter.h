@@ -5,10 +5,9 @@
 // head's values and each row's article, quantity, price, discount, further
 // columns and rate typed in; the kind's screen form prices, taxes, costs and
 // totals them, and the module's confirmation posts the entry of the kind's
-// posting description and writes the debt of its subledger option. What the
-// module would not store so (a cost of goods out that the stock does not
-// give, a posting of the document's own, a kind without a form) is still
-// written row by row as the window would leave it.
+// posting description and writes the debt of its subledger option. What no
+// user could store so (a cost of goods out that the stock does not give, a
+// kind without a form) stops the demo.
 
 #include <QDate>
 #include <QList>
@@ -47,8 +46,7 @@ struct DemoDocRow {
     // The cost typed into the row: of an outgoing row its whole cost, of an
     // incoming one the cost of one unit. Unset: an outgoing row costs the
     // average the stock gives, an incoming one its price after discount. An
-    // outgoing cost the stock does not give (the cost checks' examples) is
-    // one no user can store, and its document is written by hand.
+    // outgoing cost the stock does not give is one no user can store.
     std::optional<double> cost;
     // Further columns as the window fills them (the order row it fulfils,
     // net weight, origin).
@@ -77,11 +75,6 @@ struct DemoDocument {
     // Further head columns (agent, delivery term, Intrastat data).
     QVariantMap extra;
     QList<DemoDocRow> rows;
-    // The journal's entry the document was posted from, when the books
-    // hold it already; 0: the document posts its own.
-    int entry = 0;
-    // The posting description it posts by; empty: its kind's.
-    QByteArray posting;
     // Its rows bear no VAT whatever the kind's form gives (goods counted in,
     // not bought).
     bool untaxed = false;

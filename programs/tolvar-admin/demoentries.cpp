@@ -126,6 +126,7 @@ void appendRows(TdmKanne &k, const DemoEntry &e, const QList<DemoRow> &rows)
         setText(field("MM_KOOD"), r.salesTax);
         setNumber(field("LEPING_ID"), r.contract);
         setText(field("RVK_ID"), r.cashFlow);
+        setText(field("OBJKL_KOOD"), r.costCentre);
         k.PostKandeRida();
     }
 }

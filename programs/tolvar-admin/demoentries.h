@@ -24,6 +24,7 @@ struct DemoRow {
     QString salesTax = {}; // the local sales tax of a sale (MM_KOOD)
     int contract = 0; // LEPING_ID of a row of a leasing or credit contract
     QString cashFlow = {}; // RVK_ID
+    QString costCentre = {}; // OBJKL_KOOD
 };
 
 // A posted journal entry of the demo. An entry with a correction is posted

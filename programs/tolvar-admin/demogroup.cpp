@@ -126,29 +126,14 @@ void fillParams(db::Transaction &t)
             QStringLiteral("ftp://127.0.0.1:2121/"), QStringLiteral("rms") });
 }
 
-// The cost centres: the general one stands for rows without a centre; the
-// office keeps the payroll and its first employee, the warehouse the others
-// and the monthly labour costs booked in one sum; the sales department
-// sells.
-void fillCostCentres(db::Transaction &t)
+// The office keeps the payroll and its first employee, the warehouse the
+// others: each person's pay cards post to the person's centre.
+void fillPersonsCostCentres(db::Transaction &t)
 {
-    const QPair<const char *, const char *> centres[] = {
-        { "YLD", "Üldine" },
-        { "MYYK", "Müügiosakond" },
-        { "LADU", "Ladu" },
-        { "KONTOR", "Kontor" },
-    };
-    for (const auto &[code, name] : centres)
-        execDemo(t, QStringLiteral("INSERT INTO OBJ_KLASS (OBJKL_KOOD, OBJKL_NIMI) VALUES (:P0, :P1)"),
-            { QString::fromLatin1(code), QString::fromUtf8(name) });
     const QList<DemoPerson> &persons = demoPersons();
     for (int i = 0; i < persons.size(); ++i)
         execDemo(t, QStringLiteral("UPDATE ISIKU_KAARDID SET OBJKL_KOOD = :P0 WHERE I_K_ID = :P1"),
             { i == 0 ? QStringLiteral("KONTOR") : QStringLiteral("LADU"), persons[i].id });
-    execDemo(t, QStringLiteral("UPDATE KANDE_READ SET OBJKL_KOOD = 'LADU' WHERE KONTO_NR = '7000'"));
-    execDemo(t,
-        QStringLiteral(
-            "UPDATE KANDE_READ SET OBJKL_KOOD = 'KONTOR' WHERE KONTO_NR BETWEEN '7001' AND '7220'"));
 }
 
 struct Article {
@@ -244,8 +229,6 @@ void fillDemoGroupSales(db::Transaction &t, const QList<DemoGoodsSale> &invoices
             const int quantity = std::max(1, int(std::lround(row.sum / row.article.price)));
             DemoDocRow line { QString::fromLatin1(row.article.id), double(quantity), row.sum / quantity, 0,
                 rate };
-            // The group's goods cost the share of their price its sales carry.
-            line.cost = cents(row.sum * 0.68);
             // The first document's second row went out of the warehouse's
             // own budget.
             if (k == 0 && invoice.rows.size() == 1)
@@ -256,6 +239,33 @@ void fillDemoGroupSales(db::Transaction &t, const QList<DemoGoodsSale> &invoices
     }
 }
 
+// The general centre stands for rows without a centre; the sales
+// department sells.
+void fillDemoCostCentres(db::Transaction &t)
+{
+    const QPair<const char *, const char *> centres[] = {
+        { "YLD", "Üldine" },
+        { "MYYK", "Müügiosakond" },
+        { "LADU", "Ladu" },
+        { "KONTOR", "Kontor" },
+    };
+    for (const auto &[code, name] : centres)
+        execDemo(t, QStringLiteral("INSERT INTO OBJ_KLASS (OBJKL_KOOD, OBJKL_NIMI) VALUES (:P0, :P1)"),
+            { QString::fromLatin1(code), QString::fromUtf8(name) });
+}
+
+void giveDemoCostCentres(QList<DemoEntry> &entries)
+{
+    for (DemoEntry &e : entries)
+        for (QList<DemoRow> *rows : { &e.rows, &e.corrected })
+            for (DemoRow &r : *rows) {
+                if (r.account == QLatin1String("7000"))
+                    r.costCentre = QStringLiteral("LADU");
+                else if (r.account >= QLatin1String("7001") && r.account <= QLatin1String("7220"))
+                    r.costCentre = QStringLiteral("KONTOR");
+            }
+}
+
 void fillDemoGroupReporting(db::Transaction &t)
 {
     using namespace grouprows;
@@ -263,7 +273,7 @@ void fillDemoGroupReporting(db::Transaction &t)
     fillAccountMap(t);
     fillArticles(t);
     fillParams(t);
-    fillCostCentres(t);
+    fillPersonsCostCentres(t);
 }
 
 } // namespace admin

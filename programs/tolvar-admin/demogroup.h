@@ -1,5 +1,7 @@
 #pragma once
 
+#include "programs/tolvar-admin/demoentries.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -23,8 +25,17 @@ inline QDate demoGroupSalesMonth()
 // The group reporting of the trading company: its settings (the FTP address
 // points at a server that is not there until someone starts one), the
 // group's codes of its chart, account kinds, cost centres of its employees
-// and labour costs and articles. Company database, on the posted books.
+// and articles. Company database, on the posted books.
 void fillDemoGroupReporting(db::Transaction &t);
+
+// The group's cost centres, there before the books are posted, so that
+// the entries name theirs as they are typed. Company database.
+void fillDemoCostCentres(db::Transaction &t);
+
+// The entries' labour costs go to the cost centre that bears them: the
+// wages booked in one sum to the warehouse, the payroll's own accounts to
+// the office.
+void giveDemoCostCentres(QList<DemoEntry> &entries);
 
 // A goods invoice of the trading company, as the books bill it.
 struct DemoGoodsSale {
@@ -40,7 +51,8 @@ struct DemoGoodsSale {
 // A month's goods invoices as sales invoices of the warehouse's own kind,
 // their goods in two of the group's articles, each posting its entry with
 // the goods' cost; the month the group reports (demoGroupSalesMonth) is read
-// from them. Company database, after the kinds' descriptions.
+// from them. Company database, after the kinds' descriptions and the
+// opening stock.
 void fillDemoGroupSales(db::Transaction &t, const QList<DemoGoodsSale> &invoices);
 
 } // namespace admin

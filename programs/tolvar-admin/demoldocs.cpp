@@ -408,33 +408,36 @@ struct OpeningRow {
     double cost;
 };
 
-// The main warehouse also holds every other stocked article (the group
-// data's goods, sold from it later in the year): what its confirmed rows
-// take out, and twenty more, in tens, at the cost share the group's sales
-// carry. The shop's warehouse holds besides its own goods those of the
-// other articles its takings sell, the same way.
-QList<OpeningRow> otherStockedArticles(db::Transaction &t, int warehouse)
+// The group data's goods, where the company has them: enough for what
+// the year's sales take out of each warehouse, in tens, at the share of
+// their catalogue price they were bought for. They are in stock before the
+// first of those sales, so that each leaves at the cost the stock gives.
+const struct {
+    int warehouse;
+    const char *article;
+    double quantity;
+} kGroupOpeningStock[] = {
+    { 1, "EM-010", 1500 },
+    { 1, "EM-020", 1070 },
+    { 1, "OT-001", 50 },
+    { 1, "OT-002", 40 },
+    { 1, "TR-100", 160 },
+    { 1, "TR-200", 80 },
+    { 2, "EM-010", 540 },
+    { 2, "EM-020", 310 },
+};
+
+QList<OpeningRow> groupOpeningStock(db::Transaction &t, int warehouse)
 {
-    QStringList fixed;
-    for (const auto &s : kOpeningStock)
-        if (warehouse == 1 || s.warehouse == warehouse)
-            fixed << QStringLiteral("'%1'").arg(QLatin1String(s.article));
-    fixed.removeDuplicates();
-    db::SqlStatement s(&t);
-    s.setSQL(
-        QStringLiteral("SELECT A.ART_ID, A.BAASHIND, (SELECT COALESCE(SUM(R.KOGUS), 0) FROM L_DOK_READ R "
-                       "WHERE R.ART_ID = A.ART_ID AND R.STATE = 0 AND R.MUUDAB_LADU = 1 AND "
-                       "R.LAHTE_LADU = :W) FROM ARTIKKEL A WHERE A.LADUSTATUD = 1 AND A.ART_ID NOT IN (%1) "
-                       "ORDER BY A.ART_ID")
-            .arg(fixed.join(QStringLiteral(", "))));
-    s.ParamByName(QStringLiteral("W")).setAsInteger(warehouse);
     QList<OpeningRow> rows;
-    for (s.ExecQuery(); !s.Eof(); s.Next()) {
-        if (warehouse != 1 && s.AsFloat(2) <= 0) continue;
-        rows.append({ s.AsString(0).trimmed(), std::ceil((s.AsFloat(2) + 20) / 10) * 10,
-            std::round(s.AsFloat(1) * 68) / 100 });
+    for (const auto &g : kGroupOpeningStock) {
+        if (g.warehouse != warehouse) continue;
+        const QVariant price = demoValue(t,
+            QStringLiteral("SELECT BAASHIND FROM ARTIKKEL WHERE ART_ID = :P0 AND LADUSTATUD = 1"),
+            { QLatin1String(g.article) });
+        if (price.isNull()) continue;
+        rows.append({ QLatin1String(g.article), g.quantity, std::round(price.toDouble() * 68) / 100 });
     }
-    s.Close();
     return rows;
 }
 
@@ -509,7 +512,7 @@ void receiveOpeningStock(db::Transaction &t, int warehouse, const QString &wareh
     QList<OpeningRow> rows;
     for (const auto &s : kOpeningStock)
         if (s.warehouse == warehouse) rows.append({ QString::fromLatin1(s.article), s.quantity, s.cost });
-    rows += otherStockedArticles(t, warehouse);
+    rows += groupOpeningStock(t, warehouse);
 
     makeOpeningStockKind(t);
     DemoDocument d;

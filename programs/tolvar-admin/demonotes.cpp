@@ -439,11 +439,7 @@ QList<DemoDocRow> demoGoodsRows(
         if (price.isNull() || price.toDouble() <= 0)
             throw AdminError(QStringLiteral("The demo's article %1 has no price to sell at").arg(*article));
         const double quantity = std::max(1.0, std::round(cents / 100.0 / price.toDouble()));
-        DemoDocRow row { *article, quantity, cents / 100.0 / quantity, 0, vatCode };
-        // The goods leave at the cost of one unit the opening stock keeps
-        // them at (demoldocs.cpp): its share of the price.
-        row.cost = quantity * std::round(price.toDouble() * 68) / 100;
-        rows.append(row);
+        rows.append({ *article, quantity, cents / 100.0 / quantity, 0, vatCode });
     }
     return rows;
 }

@@ -1058,6 +1058,38 @@ TEST_F(Demo, SalesAndPurchaseDocumentsHoldTheirTotalsStockEntriesAndDebts)
             << s[0].toString().toStdString() << " in " << s[1].toInt();
 }
 
+// A row's further columns typed with its price (the order row it fulfils,
+// its net weight and origin, its cost centre) leave the price as typed, and
+// a sale of the opening stock's goods leaves at the stock's cost.
+TEST_F(Demo, DocumentsKeepTheirTypedPricesBesideFurtherColumns)
+{
+    auto company = connect(file("DEMO1.fdb"), QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("ACCOUNTANT"));
+    const struct {
+        const char *number;
+        double net;
+    } documents[] = {
+        { "MTA-1", 223.80 }, // 2 x 69,90 + 20 x 4,20, fulfilling the order's rows
+        { "IS-1002", 496.00 }, // 8 x 62,00 with the Intrastat columns
+        { "1116", 680.74 }, // a row of the warehouse's own cost centre
+    };
+    for (const auto &d : documents) {
+        SCOPED_TRACE(d.number);
+        const auto rows = selectRows(*company,
+            QStringLiteral("SELECT KAUBAD_KOKKU FROM L_DOK_HEAD WHERE STATE = 0 AND DOK_TEG_NR = '%1'")
+                .arg(QLatin1String(d.number)));
+        ASSERT_EQ(rows.size(), 1);
+        EXPECT_NEAR(rows[0][0].toDouble(), d.net, 0.005);
+    }
+    // The tools bought in at what the opening stock keeps them at go out at
+    // that cost, 87,72 a drill.
+    const auto tools = selectRows(*company,
+        QStringLiteral("SELECT R.SOETUS_VALJA / R.KOGUS FROM L_DOK_READ R JOIN L_DOK_HEAD H ON "
+                       "H.L_DOK_HEAD_ID = R.L_DOK_HEAD_ID WHERE H.STATE = 0 AND H.DOK_TEG_NR = '1116' AND "
+                       "R.ART_ID = 'TR-100'"));
+    ASSERT_EQ(tools.size(), 1);
+    EXPECT_NEAR(tools[0][0].toDouble(), 87.72, 0.00005);
+}
+
 // Goods sold leave the stock in the document that sells them: from the
 // month the invoices take over, every row on a goods sales account is on
 // the entry of a confirmed document that moves stock, and each document
