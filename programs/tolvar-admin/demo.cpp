@@ -2454,7 +2454,8 @@ void fillDemoWarehouseInvoices(db::Transaction &t, bool groupSales)
     // account, which the return and the EU sales list read apart.
     addDemoSalesKind(t,
         { QStringLiteral("MYYKEL"), QStringLiteral("Müük EL-i"),
-            QString::fromLatin1(declarationaccounts::EuGoodsSales), QString(), QString(), true });
+            QString::fromLatin1(declarationaccounts::EuGoodsSales), QString(), QString(), true, QString(), 0,
+            QString() });
     for (const DemoInvoice &inv : euSales) {
         DemoDocument d;
         d.kind = QStringLiteral("MYYKEL");
