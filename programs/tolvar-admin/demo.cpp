@@ -2938,11 +2938,14 @@ DemoResult makeDemo(const QString &dir, const QString &iniFile, const QString &s
     // somewhere to go. A folder the user has chosen since stays his.
     for (const DemoCompany &c : demoCompanies()) {
         const QString companyIni = companyIniBeside(iniPath, c.company.code);
-        if (!readIniValue(companyIni, IniSectionPreferences, IniKeyFirmadokKataloog).trimmed().isEmpty())
-            continue;
         const QString documents = d.filePath(QStringLiteral("Dokumendid/") + c.company.code.trimmed());
+        const QString chosen
+            = readIniValue(companyIni, IniSectionPreferences, IniKeyFirmadokKataloog).trimmed();
+        // The demo's own folder is made again with the demo it belongs to.
+        if (!chosen.isEmpty() && QDir::cleanPath(chosen) != QDir::cleanPath(documents)) continue;
         if (!QDir().mkpath(documents))
             throw AdminError(QStringLiteral("Cannot create folder %1").arg(documents));
+        if (!chosen.isEmpty()) continue;
         writeIniSection(companyIni, IniSectionPreferences, { { IniKeyFirmadokKataloog, documents } });
         result.lines << QStringLiteral("Set the documents folder of %1 to %2").arg(c.company.code, documents);
     }

@@ -559,7 +559,8 @@ TEST_F(Demo, TheReminderLetterIsNotDatedAfterToday)
 }
 
 // Each company has a documents folder from the start, in its own settings
-// file beside the shared one; a folder the user chose since is kept.
+// file beside the shared one; a folder the user chose since is kept, and
+// the demo's own is made again when it is gone.
 TEST_F(Demo, EachCompanyHasItsDocumentsFolder)
 {
     const QString binDir = QFileInfo(ini()).absolutePath();
@@ -577,8 +578,11 @@ TEST_F(Demo, EachCompanyHasItsDocumentsFolder)
     const QByteArray before = readAll(demo2);
     admin::writeIniSection(demo2, QStringLiteral("PREFERENCES"),
         { { QStringLiteral("Firmadok_kataloog"), QStringLiteral("/minu/kaust") } });
+    // The demo's own folder, gone, comes back with the next run.
+    ASSERT_TRUE(QDir(folderOf("DEMO1")).removeRecursively());
     EXPECT_FALSE(admin::makeDemo(dir(), ini(), schema()).changed);
     EXPECT_EQ(folderOf("DEMO2"), QStringLiteral("/minu/kaust"));
+    EXPECT_TRUE(QFileInfo(folderOf("DEMO1")).isDir());
     writeAll(demo2, before);
 }
 
