@@ -32,6 +32,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <vector>
 
 namespace
@@ -505,11 +506,29 @@ void TfmKMD_INF::setUpDetailFields(db::DataSet &ds)
 {
     kmdApplyCaptions(ds, std::begin(kmdDetailCaptions), std::end(kmdDetailCaptions));
     // A rate reads as the register names it: 24, 5,5.
-    for (const char *rate : { "KM_MAAR_20", "KM_MAAR_9" })
-        if (db::Field *field = ds.FindField(QLatin1String(rate)))
+    // An invoice taxed at two rates on one line shows both ("9; 13").
+    for (const auto &[rate, rates] :
+        { std::pair { "KM_MAAR_20", "KM_MAARAD_20" }, std::pair { "KM_MAAR_9", "KM_MAARAD_9" } })
+        if (db::Field *field = ds.FindField(QLatin1String(rate))) {
             field->DisplayFormat = QStringLiteral("0.##");
+            const db::Field *list = ds.FindField(QLatin1String(rates));
+            if (!list) continue;
+            field->OnGetText = [list](const db::Field &f, bool) {
+                const QStringList items = list->AsString().split(QLatin1Char(';'), Qt::SkipEmptyParts);
+                if (items.size() < 2)
+                    return f.IsNull() ? QString() : db::formatFloat(f.DisplayFormat, f.AsFloat());
+                QList<double> values;
+                for (const QString &item : items)
+                    values << item.trimmed().toDouble();
+                std::sort(values.begin(), values.end());
+                QStringList shown;
+                for (double v : values)
+                    shown << db::formatFloat(QStringLiteral("0.##"), v);
+                return shown.join(QStringLiteral("; "));
+            };
+        }
     // The file's own reading of the rates, the grid shows the lines' sums.
-    for (const char *rates : { "ARVED_MAARAD", "KREEDIT_MAARAD" })
+    for (const char *rates : { "ARVED_MAARAD", "KREEDIT_MAARAD", "KM_MAARAD_20", "KM_MAARAD_9" })
         if (db::Field *field = ds.FindField(QLatin1String(rates))) field->Visible = false;
 }
 

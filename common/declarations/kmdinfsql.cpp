@@ -357,6 +357,15 @@ QString KmdMyygidSql(const KmdAnnexRules &rules)
     const auto lineRate = [](int line, const char *name) {
         return kmdNumeric(QStringLiteral("MAX(IIF(E.KMD_RIDA = %1, E.MAAR, NULL))").arg(line), name);
     };
+    // Every rate an invoice was taxed at on the line, for the eye: a line
+    // may hold two (9 % and 13 % both on line 2).
+    const auto lineRates = [](int line, const char *name) {
+        return QStringLiteral(
+            "CAST(LIST(DISTINCT IIF(E.KMD_RIDA = %1, CAST(E.MAAR AS VARCHAR(20)), NULL), ';') "
+            "AS VARCHAR(200)) AS %2")
+            .arg(line)
+            .arg(QLatin1String(name));
+    };
     const auto rateList = [](const char *amount, const char *name) {
         return QStringLiteral(
             "CAST(LIST(IIF(E.KMD_RIDA IN (1, 2) AND E.%1 <> 0, CAST(E.MAAR AS VARCHAR(20)) || "
@@ -371,8 +380,10 @@ QString KmdMyygidSql(const KmdAnnexRules &rules)
         + QStringLiteral(",\n  ") + lineSum(1, "KREEDIT_MAKSUST", "KREEDIT_SUM_MAKSUST_20")
         + QStringLiteral(",\n  ") + lineSum(2, "KREEDIT_MAKSUST", "KREEDIT_SUM_MAKSUST_9")
         + QStringLiteral(",\n  ") + lineRate(1, "KM_MAAR_20") + QStringLiteral(",\n  ")
-        + lineRate(2, "KM_MAAR_9") + QStringLiteral(",\n  ") + rateList("ARVED_MAKSUST", "ARVED_MAARAD")
-        + QStringLiteral(",\n  ") + rateList("KREEDIT_MAKSUST", "KREEDIT_MAARAD")
+        + lineRate(2, "KM_MAAR_9") + QStringLiteral(",\n  ") + lineRates(1, "KM_MAARAD_20")
+        + QStringLiteral(",\n  ") + lineRates(2, "KM_MAARAD_9") + QStringLiteral(",\n  ")
+        + rateList("ARVED_MAKSUST", "ARVED_MAARAD") + QStringLiteral(",\n  ")
+        + rateList("KREEDIT_MAKSUST", "KREEDIT_MAARAD")
         + QStringLiteral(",\n"
                          "  CAST(SUM(IIF(E.KMD_RIDA = 1, E.ERISUS_2, 0)) AS BIGINT) AS ERISUS_2_20,\n"
                          "  CAST(SUM(IIF(E.KMD_RIDA = 2, E.ERISUS_2, 0)) AS BIGINT) AS ERISUS_2_9,\n"

@@ -123,6 +123,9 @@ TEST_F(KmdSuite, TheAnnexLinesCarryTheNumberAndTheRateTheInvoiceWasTaxedAt)
 TEST_F(KmdSuite, EachRateOfALineAndAPurchasePaidAtOnceHaveTheirOwnAnnexLines)
 {
     auto w = openWindow(2018, 8, false, kmdtest::JournalType);
+    // The window shows the invoice at both of its rates, as the file files it.
+    ASSERT_TRUE(w->tamMyygid->Locate(QStringLiteral("DOK_TEG_NR"), QStringLiteral("A-50")));
+    EXPECT_EQ(w->tamMyygid->FieldByName(QStringLiteral("KM_MAAR_9"))->Text(), QStringLiteral("9; 13"));
     const QString file = tempDir.filePath(QStringLiteral("august.xml"));
     script().answerModal(choose(false, true, true));
     ASSERT_TRUE(w->SaveXml(file, false, true, true)) << script().texts().join('|').toStdString();
