@@ -2402,6 +2402,24 @@ QList<DemoDocRow> purchaseRows(const DemoInvoice &inv, int n)
     return rows;
 }
 
+// The head of the warehouse document of an invoice the books hold, paid as
+// the books say.
+DemoDocument invoiceDocument(
+    db::Transaction &t, const DemoInvoice &inv, const QString &kind, const QString &name)
+{
+    DemoDocument d;
+    d.kind = kind;
+    d.documentNumber = inv.document;
+    d.date = inv.date;
+    d.due = inv.due;
+    d.partner = demoPartnerId(t, inv);
+    d.number = inv.number;
+    d.name = name;
+    d.text = invoiceTitle(inv);
+    d.paidInBooks = true;
+    return d;
+}
+
 // The invoices the warehouse posts: each becomes its document, posted by
 // its kind, paid as the books say; then the goods the company sells
 // abroad, at its shops and at the main till, each on its own sales kind.
@@ -2431,17 +2449,8 @@ void fillDemoWarehouseInvoices(db::Transaction &t, bool groupSales)
     }
     int n = 0;
     for (const DemoInvoice &inv : purchases) {
-        DemoDocument d;
-        d.kind = QStringLiteral("OST");
-        d.documentNumber = inv.document;
-        d.date = inv.date;
-        d.due = inv.due;
-        d.partner = demoPartnerId(t, inv);
+        DemoDocument d = invoiceDocument(t, inv, QStringLiteral("OST"), QStringLiteral("Ostuarve"));
         d.to = 1;
-        d.number = inv.number;
-        d.name = QStringLiteral("Ostuarve");
-        d.text = invoiceTitle(inv);
-        d.paidInBooks = true;
         const QString rate = demoRateCode(t, inv.vatPercent);
         for (DemoDocRow row : purchaseRows(inv, n++)) {
             row.vatCode = rate;
@@ -2457,17 +2466,8 @@ void fillDemoWarehouseInvoices(db::Transaction &t, bool groupSales)
             QString::fromLatin1(declarationaccounts::EuGoodsSales), QString(), QString(), true, QString(), 0,
             QString() });
     for (const DemoInvoice &inv : euSales) {
-        DemoDocument d;
-        d.kind = QStringLiteral("MYYKEL");
-        d.documentNumber = inv.document;
-        d.date = inv.date;
-        d.due = inv.due;
-        d.partner = demoPartnerId(t, inv);
+        DemoDocument d = invoiceDocument(t, inv, QStringLiteral("MYYKEL"), QStringLiteral("Müügiarve"));
         d.from = 1;
-        d.number = inv.number;
-        d.name = QStringLiteral("Müügiarve");
-        d.text = invoiceTitle(inv);
-        d.paidInBooks = true;
         d.rows = demoGoodsRows(t, inv.netCents, QStringLiteral("TR-100"), QStringLiteral("OT-001"),
             demoRateCode(t, inv.vatPercent));
         writeDemoDocument(t, d);
