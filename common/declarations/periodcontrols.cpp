@@ -15,11 +15,12 @@
 namespace
 {
 
-void MakeMonthYearControls(QWidget *owner, QComboBox *&cbKuu, QSpinBox *&AastaUpDown, QLineEdit *&edAasta)
+void MakeMonthYearControls(
+    QWidget *owner, bool emptyMonth, QComboBox *&cbKuu, QSpinBox *&AastaUpDown, QLineEdit *&edAasta)
 {
     cbKuu = new QComboBox(owner);
     cbKuu->setObjectName(QStringLiteral("cbKuu"));
-    cbKuu->addItem(QString());
+    if (emptyMonth) cbKuu->addItem(QString());
     for (int m = 1; m <= 12; ++m)
         cbKuu->addItem(QString::number(m));
     AastaUpDown = new QSpinBox(owner);
@@ -59,10 +60,11 @@ QDate ProposedMonthEnd()
     return QDate(today.year(), today.month(), 1).addDays(-1);
 }
 
-TfmKuuAruParBaas::TfmKuuAruParBaas(QWidget *owner)
+TfmKuuAruParBaas::TfmKuuAruParBaas(QWidget *owner, bool emptyMonth)
     : QDialog(owner)
+    , m_firstMonth(emptyMonth ? 0 : 1)
 {
-    MakeMonthYearControls(this, cbKuu, AastaUpDown, edAasta);
+    MakeMonthYearControls(this, emptyMonth, cbKuu, AastaUpDown, edAasta);
     panEsitusValuuta = MakePresentationCurrencyPanel(this, lblEsitusVal, cbEsitusValuuta);
 }
 
@@ -70,12 +72,12 @@ TfmKuuAruParBaas::~TfmKuuAruParBaas() = default;
 
 int TfmKuuAruParBaas::GetKuu() const
 {
-    return qMax(cbKuu->currentIndex(), 0);
+    return cbKuu->currentIndex() < 0 ? 0 : cbKuu->currentIndex() + m_firstMonth;
 }
 
 void TfmKuuAruParBaas::SetKuu(int month)
 {
-    cbKuu->setCurrentIndex(month);
+    cbKuu->setCurrentIndex(qMax(month, 0) - m_firstMonth);
 }
 
 int TfmKuuAruParBaas::GetAasta() const

@@ -169,6 +169,10 @@ double TdmTsdAru::GetTaxRateOfYear(const QString &constant, int year, bool &foun
         if (!Errors.contains(message)) Errors << message;
         return 0;
     }
+    // Rates are kept as fractions; a database from before that may still
+    // hold one in percent, and no rate reaches 100 %: above one is a
+    // percentage, or the gross-up r / (1 - r) would turn negative.
+    if (value > 1) value /= 100;
     if (toRead) {
         *rate = value;
         *toRead = false;

@@ -173,8 +173,9 @@ double TPalgaKonstandid::amount(const QString &code, const QDate &date, int pers
 double TPalgaKonstandid::rate(const QString &code, const QDate &date, int personId)
 {
     double value = amount(code, date, personId);
-    // The tax rates of the common database are kept in percent where the
-    // tax return reads them that way: a rate above one is a percentage.
+    // Rates are kept as fractions; a database from before that may still
+    // hold one in percent, and no rate reaches 100 %: above one is a
+    // percentage.
     if (value > 1) value /= 100;
     if (value < 0 || value >= 1)
         fail(fill(_(QStringLiteral("Maksumäär '%s' on kuupäeval %s lubamatu: %s")),

@@ -290,6 +290,9 @@ const QList<DemoAccount> &demoAccounts()
         { "7210", "Erisoodustuse tulumaks", 0, false, false },
         { "7220", "Erisoodustuse sotsiaalmaks", 0, false, false },
         { noteaccounts::EquityMethodResult, "Kasum (kahjum) tütar- ja sidusettevõtjatelt", 0, false, false },
+        { declarationaccounts::TaxFreeIncomeUsed, "Kasutatud maksuvaba tulu (arvestuslik)", 7, false, false },
+        { declarationaccounts::TaxFreeIncomeContra, "Maksuvaba tulu vastaskonto (arvestuslik)", 0, false,
+            false },
     };
     return accounts;
 }

@@ -10,6 +10,7 @@
 #include <QVariant>
 
 #include <algorithm>
+#include <cmath>
 
 namespace admin
 {
@@ -156,10 +157,12 @@ struct TaxConstant {
     const char *name;
 };
 
+// Rates are fractions, as every formula and the return's gross-up take
+// them: 0.22 is 22 %.
 const TaxConstant kTaxConstants[] = {
-    { "TULUMAKSU_MAAR", QDate(2015, 1, 1), 20, "Tulumaksu määr" },
-    { "TULUMAKSU_MAAR", QDate(2025, 1, 1), 22, "Tulumaksu määr" },
-    { "SOTSMAKSU_MAAR", QDate(2015, 1, 1), 33, "Sotsiaalmaksu määr" },
+    { "TULUMAKSU_MAAR", QDate(2015, 1, 1), 0.20, "Tulumaksu määr" },
+    { "TULUMAKSU_MAAR", QDate(2025, 1, 1), 0.22, "Tulumaksu määr" },
+    { "SOTSMAKSU_MAAR", QDate(2015, 1, 1), 0.33, "Sotsiaalmaksu määr" },
 };
 
 // The value of a constant on a day; the table lists each constant's values
@@ -288,9 +291,18 @@ void fillParams(db::Transaction &t, const QString &chartKind)
             { QString::fromLatin1(name), chartKind, value });
 }
 
-// A database that has a constant's value of the day already keeps it.
+// A database that has a constant's value of the day already keeps it. A
+// rate that an earlier demo stored in per cent (22 for 22 %) would make
+// every reader that takes it as a fraction wrong by a hundredfold; no rate
+// reaches 100 %, so such a value is turned into its fraction.
 void fillTaxConstants(db::Transaction &t)
 {
+    for (const TaxConstant &c : kTaxConstants)
+        if (c.value < 1)
+            execDemo(t,
+                QStringLiteral("UPDATE MAKSU_KONSTANDID SET VAARTUS = VAARTUS / 100 WHERE MAKSU_KONST_KOOD = "
+                               ":P0 AND KEHTIV_ALATES = :P1 AND VAARTUS >= 1"),
+                { QString::fromLatin1(c.code), c.from });
     db::SqlStatement known(&t);
     known.setSQL(QStringLiteral("SELECT COUNT(*) FROM MAKSU_KONSTANDID WHERE MAKSU_KONST_KOOD = :CODE AND "
                                 "KEHTIV_ALATES = :FROM_DAY"));
@@ -326,7 +338,7 @@ const QList<DemoPerson> &demoPersons()
 
 int demoIncomeTaxPercent(const QDate &day)
 {
-    return int(declarationrows::constantOn("TULUMAKSU_MAAR", day));
+    return int(std::lround(declarationrows::constantOn("TULUMAKSU_MAAR", day) * 100));
 }
 
 qint64 demoTaxFreeCents(qint64 grossCents, const QDate &month)
@@ -352,7 +364,7 @@ DemoPay demoPay(const DemoPerson &person, const QDate &month)
     const qint64 taxable = std::max<qint64>(
         0, pay.gross - pay.pension - pay.unemploymentPerson - demoTaxFreeCents(pay.gross, month));
     pay.incomeTax = (taxable * demoIncomeTaxPercent(month) + 50) / 100;
-    pay.socialTax = (pay.gross * qint64(constantOn("SOTSMAKSU_MAAR", month)) + 50) / 100;
+    pay.socialTax = (pay.gross * std::lround(constantOn("SOTSMAKSU_MAAR", month) * 100) + 50) / 100;
     pay.unemploymentEmployer = permilleOf(pay.gross, kUnemploymentEmployerPermille);
     return pay;
 }

@@ -34,6 +34,10 @@ constexpr char PensionDue[] = "2320";
 constexpr char UnemploymentPersonDue[] = "2330";
 constexpr char UnemploymentEmployerDue[] = "2335";
 constexpr char SocialTaxDue[] = "2340";
+// Memo accounts, on no statement: the tax-free income the pay orders used,
+// per person, and its contra account.
+constexpr char TaxFreeIncomeUsed[] = "9100";
+constexpr char TaxFreeIncomeContra[] = "9190";
 // Accounts of the standard chart, kept for books taken over from it: home
 // sales with their receivable, and home purchases with their input VAT and
 // payable.

@@ -63,7 +63,7 @@ QByteArray accrualPosting()
         const char *name, *expense, *sum;
     } taxes[] = {
         { "Sotsiaalmaks", declarationaccounts::SocialTaxCost,
-            "RIDA_PUHK_RES_ARVEST*MAKSU_MAAR_SOTSMAKSU_MAAR/100" },
+            "RIDA_PUHK_RES_ARVEST*MAKSU_MAAR_SOTSMAKSU_MAAR" },
         { "Töötuskindlustusmakse (tööandja)", declarationaccounts::UnemploymentCost,
             "RIDA_PUHK_RES_ARVEST*PALGA_MAAR_TOOTUSKINDL_TOOANDJA" },
     };

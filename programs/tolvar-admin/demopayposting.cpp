@@ -160,6 +160,28 @@ QByteArray orderPosting()
             row->ReaString = name;
         }
     }
+
+    // The tax-free income an order used moves no money, yet the income and
+    // social tax return declares it per person: it is kept on the memo
+    // account that the TSD kind names, on the person's sub-account, against
+    // a memo contra account of no person.
+    ContVarGroup *tsdPay = AddGroup(desc, QStringLiteral("PALGAORDERI_TASUD_TSD"));
+    const QString taxFree = QStringLiteral("PALGAORDERI_TASUD_TSD_MAKSUVABA_TULU");
+    const QString taxFreeAccount = QStringLiteral("PALGAORDERI_TASUD_TSD_TMV_MIN_KONTO");
+    AddVar(*tsdPay, taxFree, vtFloat);
+    AddVar(*tsdPay, taxFreeAccount, vtText);
+    TRowDesc *used
+        = AddRow(*tsdPay, QStringLiteral("Maksuvaba tulu"), QStringLiteral("<#%1#>").arg(taxFreeAccount));
+    used->Dsumma = taxFree;
+    used->Allkonto = PersonSubAccount;
+    TRowDesc *contra
+        = AddRow(*tsdPay, QStringLiteral("Maksuvaba tulu vastaskonto"), QLatin1String(TaxFreeIncomeContra));
+    contra->Ksumma = taxFree;
+    for (TRowDesc *row : { used, contra }) {
+        row->UseCond = QStringLiteral("$AND($STRLEN(%1;3);%2)").arg(taxFreeAccount, taxFree);
+        row->ValVar = currency;
+        row->ReaString = QStringLiteral("Maksuvaba tulu");
+    }
     return desc.SaveToBytes();
 }
 

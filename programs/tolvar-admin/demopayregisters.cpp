@@ -122,13 +122,17 @@ void fillDemoPayRegistersCommon(db::Transaction &t)
             { QStringLiteral("HAIGUSHYV"), QStringLiteral("Haigushüvitis"), 0, 0, QStringLiteral("EE") },
         });
 
+    // Declared in the return as payment kind 10, with the tax-free income
+    // the orders used on its memo account.
     insertDemoRows(t, QStringLiteral("TOOTASU_LIIGID_TSD"),
         { QStringLiteral("TOOTASU_LIIGID_TSD_KOOD"), QStringLiteral("TOOTASU_LIIGID_TSD_NIMI"),
             QStringLiteral("TMV_MIN_VALEM"), QStringLiteral("RIIGI_KOOD"),
-            QStringLiteral("TAIENDAV_TMV_MIN_LIIK") },
+            QStringLiteral("TAIENDAV_TMV_MIN_LIIK"), QStringLiteral("TSD_ARU_VALJAMAKSE_LIIK"),
+            QStringLiteral("TMV_MIN_KONTO") },
         {
             { QStringLiteral("10"), QStringLiteral("Töötasu töölepingu alusel"),
-                QStringLiteral("PALGA_MAAR_MVT_KUU"), QStringLiteral("EE"), 0 },
+                QStringLiteral("PALGA_MAAR_MVT_KUU"), QStringLiteral("EE"), 0, QStringLiteral("10"),
+                QLatin1String(TaxFreeIncomeUsed) },
         });
     // The taxes the TSD kind pays and the accounts that hold them.
     const struct {

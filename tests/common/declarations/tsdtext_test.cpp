@@ -75,6 +75,9 @@ QStringList companySeed()
         { "2014-03-12", "5010", 150, 0, 12, "EUR" },
         // Sub-account 13 belongs to no person.
         { "2014-04-10", "5000", 100, 0, 13, "EUR" },
+        // A net benefit of 100 in 2025 and in 2026, when income tax is 22 %.
+        { "2025-03-10", "5100", 100, 0, 0, "EUR" },
+        { "2026-03-10", "5100", 100, 0, 0, "EUR" },
         // 2010, in kroons
         { "2010-01-15", "5000", 10000, 0, 11, "EEK" },
         { "2010-03-10", "5000", 20000, 0, 11, "EEK" },
@@ -109,6 +112,12 @@ QStringList commonSeed()
             "VALUES ('TULUMAKSU_MAAR', '2000-01-01', 0.21)"),
         row("INSERT INTO MAKSU_KONSTANDID (MAKSU_KONST_KOOD, KEHTIV_ALATES, VAARTUS) "
             "VALUES ('SOTSMAKSU_MAAR', '2001-01-01', 0.33)"),
+        // Rates are stored as fractions, as the payroll formulas read them.
+        row("INSERT INTO MAKSU_KONSTANDID (MAKSU_KONST_KOOD, KEHTIV_ALATES, VAARTUS) "
+            "VALUES ('TULUMAKSU_MAAR', '2025-01-01', 0.22)"),
+        // As a database from before fractions may still hold it: 22 for 22 %.
+        row("INSERT INTO MAKSU_KONSTANDID (MAKSU_KONST_KOOD, KEHTIV_ALATES, VAARTUS) "
+            "VALUES ('TULUMAKSU_MAAR', '2026-01-01', 22)"),
         QStringLiteral("INSERT INTO TSD_ARU_TYYP (TSD_ARU_TYYP_ID, TSD_ARU_NIMI, KASUTUSEL_ALATES, "
                        "KASUTUSEL_KUNI, TSD_ARU_KLASS) VALUES (%1, 'TSD enne 2015', '1990-01-01', "
                        "'2014-12-31', 0)")
@@ -243,6 +252,30 @@ TEST_F(TsdText, CellTwoTwentyEightCountsTheMonthsCreditsOnce)
     ASSERT_GE(group, 0) << m->Group32Lines.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(m->Group32Lines.mid(group + 1, 3),
         QStringList({ QStringLiteral("250.00"), QStringLiteral("0.00"), QStringLiteral("300.00") }));
+}
+
+// A net benefit is grossed up by the year's income tax rate r as
+// r / (1 - r) of it, and social tax is due on the benefit with its tax:
+// 790 at 21 % bears 790 * 21 / 79 = 210 and 1000 * 33 % = 330; 100 at 22 %
+// bears 100 * 22 / 78 = 28.205 -> 28.21 and 128.21 * 33 % = 42.309 -> 42.31,
+// also where the rate is still stored in percent.
+TEST_F(TsdText, ANetBenefitIsGrossedUpByTheYearsIncomeTaxRate)
+{
+    struct Case {
+        int year;
+        double benefit, incomeTax, grossed, socialTax;
+    };
+    for (const Case &c : { Case { 2014, 790, 210, 1000, 330 }, Case { 2025, 100, 28.21, 128.21, 42.31 },
+             Case { 2026, 100, 28.21, 128.21, 42.31 } }) {
+        SCOPED_TRACE(c.year);
+        bool ok = false;
+        auto m = run(FormType, c.year, 3, "EUR", &ok);
+        ASSERT_TRUE(ok) << m->Errors.join(QLatin1Char('\n')).toStdString();
+        EXPECT_DOUBLE_EQ(m->GetCell(154), c.benefit);
+        EXPECT_NEAR(m->GetCell(155), c.incomeTax, 1e-9);
+        EXPECT_NEAR(m->GetCell(156), c.grossed, 1e-9);
+        EXPECT_NEAR(m->GetCell(157), c.socialTax, 1e-9);
+    }
 }
 
 // The monthly addition of cell 170: 32 a month from 2011, 500 before.

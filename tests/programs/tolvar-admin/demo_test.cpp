@@ -1678,6 +1678,12 @@ TEST_F(Demo, GeneralStatementsFitTheDemoChart)
     EXPECT_TRUE(profitAccounts.contains(QStringLiteral("4000")));
     EXPECT_TRUE(profitAccounts.contains(QStringLiteral("7000")));
     for (const QString &account : chart) {
+        // The memo accounts of class 9 keep what moves no money (the
+        // tax-free income the pay orders used): no statement shows them.
+        if (account.startsWith(QLatin1Char('9'))) {
+            EXPECT_EQ(taken[0].value(account) + taken[1].value(account), 0) << account.toStdString();
+            continue;
+        }
         EXPECT_EQ(taken[0].value(account), 1) << account.toStdString();
         EXPECT_EQ(taken[1].value(account), profitAccounts.contains(account) ? 1 : 0) << account.toStdString();
     }
@@ -2047,8 +2053,9 @@ TEST_F(Demo, DeclarationsHaveTheirFormsAndAMonthOfBooks)
             .value(0)
             .toDouble();
     };
-    EXPECT_EQ(rate("TULUMAKSU_MAAR"), 22);
-    EXPECT_EQ(rate("SOTSMAKSU_MAAR"), 33);
+    // Fractions, as the payroll formulas and the return's gross-up read them.
+    EXPECT_DOUBLE_EQ(rate("TULUMAKSU_MAAR"), 0.22);
+    EXPECT_DOUBLE_EQ(rate("SOTSMAKSU_MAAR"), 0.33);
     for (const auto &p : persons) {
         SCOPED_TRACE(p[1].toString().toStdString());
         EXPECT_TRUE(validPersonalCode(p[1].toString()));

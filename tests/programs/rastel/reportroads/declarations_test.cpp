@@ -46,16 +46,27 @@ void expectPreviousMonth(QWidget &dialog)
     EXPECT_LE(dialog.height(), 768);
 }
 
-// A month by the keyboard: the list's first item is the empty month, each
-// step down the next month. A click would open the list instead.
+// A month by the keyboard: the list's first item is January, or the empty
+// month where the dialog offers one, each step down the next month. A click
+// would open the list instead.
 void chooseMonth(QWidget &dialog, int month)
 {
-    QWidget *box = road::field(dialog, QStringLiteral("Kuu"));
+    auto *box = qobject_cast<QComboBox *>(road::field(dialog, QStringLiteral("Kuu")));
     ASSERT_TRUE(box);
+    const int first = box->itemText(0).isEmpty() ? 0 : 1;
     box->setFocus(Qt::TabFocusReason);
     road::press(Qt::Key_Home);
-    for (int i = 0; i < month; ++i)
+    for (int i = first; i < month; ++i)
         road::press(Qt::Key_Down);
+}
+
+QStringList monthItems(QWidget &dialog)
+{
+    QStringList out;
+    if (auto *box = qobject_cast<QComboBox *>(road::field(dialog, QStringLiteral("Kuu"))))
+        for (int i = 0; i < box->count(); ++i)
+            out << box->itemText(i);
+    return out;
 }
 
 // The items of a choose-several dialog, all or only the ticked ones.
@@ -140,11 +151,13 @@ TEST(RastelRoad, TheTsdDialogRefusesAMissingMonthAndAnExpiredTypeAndKeepsItsChoi
 
     // The demo's form is valid from 2015 on.
     QString title, type;
+    QStringList months;
     rastel.boxes().handle([&](QWidget &dialog) {
         title = dialog.windowTitle();
         expectPreviousMonth(dialog);
         type = shownText(dialog, QStringLiteral("Aruande tüüp"));
-        chooseMonth(dialog, 0);
+        months = monthItems(dialog);
+        typeYear(dialog, QStringLiteral("0"));
         road::click(dialog, QStringLiteral("Ok"));
         chooseMonth(dialog, 1);
         typeYear(dialog, QStringLiteral("2010"));
@@ -157,6 +170,8 @@ TEST(RastelRoad, TheTsdDialogRefusesAMissingMonthAndAnExpiredTypeAndKeepsItsChoi
     EXPECT_EQ(rastel.boxes().pending(), 0) << rastel.boxes().seenTexts().join('\n').toStdString();
     EXPECT_EQ(title, "TSD (elektrooniline)");
     EXPECT_EQ(type, "TSD");
+    // A return is of a month: the list offers no empty one.
+    EXPECT_EQ(months, QStringList({ "1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12" }));
     const QString seen = rastel.boxes().seenTexts().join('\n');
     EXPECT_TRUE(seen.contains(QStringLiteral("Periood väärtustamata"))) << seen.toStdString();
     EXPECT_TRUE(seen.contains(QStringLiteral("Valitud aruandetüüp ei ole aruandeperioodil kehtiv")))
@@ -217,6 +232,153 @@ TEST(RastelRoad, TheTsdOfTheDemosWageMonthIsReviewedAndSavedWithItsAnnexes)
     EXPECT_TRUE(xml.contains("<c108_Aasta>2025</c108_Aasta>")) << xml.constData();
     EXPECT_TRUE(xml.contains("<c109_Kuu>11</c109_Kuu>")) << xml.constData();
     EXPECT_EQ(xml.count("<tsd_L1_A_Isik>"), 2) << xml.constData();
+}
+
+// The amounts of annex 1 of a saved return by the person's code and the
+// element's name, summed over the person's payment rows; an element left
+// out of the file is no amount.
+std::map<QString, std::map<QString, double>> annexAmounts(const QByteArray &xml)
+{
+    static const QStringList kAmounts { "c1030_Summa", "c1060_Smvm", "c1070_TvpVah", "c1080_KuumVah",
+        "c1090_KuumSuur", "c1100_Sm", "c1110_Kp", "c1120_Tkvm", "c1130_Tk", "c1140_Ttk", "c1160_Summa",
+        "c1170_Tm" };
+    std::map<QString, std::map<QString, double>> out;
+    QXmlStreamReader reader(xml);
+    QString person;
+    while (!reader.atEnd()) {
+        reader.readNext();
+        if (!reader.isStartElement()) continue;
+        const QString name = reader.name().toString();
+        if (name == QLatin1String("c1000_Kood")) {
+            person = reader.readElementText();
+            out[person];
+        } else if (name == QLatin1String("c1020_ValiKood")) {
+            EXPECT_EQ(reader.readElementText(), "10") << person.toStdString();
+        } else if (name == QLatin1String("c1150_TuliKood")) {
+            EXPECT_EQ(reader.readElementText(), "610") << person.toStdString();
+        } else if (kAmounts.contains(name) && !person.isEmpty()) {
+            out[person][name] += reader.readElementText().toDouble();
+        }
+    }
+    EXPECT_FALSE(reader.hasError()) << reader.errorString().toStdString();
+    return out;
+}
+
+// The month of the demo's latest confirmed pay orders, paid in the program:
+// annex 1 of its return is what those orders computed, person by person.
+// Each payment row's gross is the payment and the social tax and insurance
+// bases, the tax-free income used is the code 610 amount and every tax is
+// the order's own of its tax kind. Mari Tamm's month is checked by hand
+// against the rules of 2026: gross 1 950,00 with no funded pension; social
+// tax 33 % = 643,50; unemployment insurance 1,6 % = 31,20 and the
+// employer's 0,8 % = 15,60; the monthly tax-free income 700,00; income tax
+// 22 % of 1 950,00 - 31,20 - 700,00 = 1 218,80, 268,136 -> 268,14.
+TEST(RastelRoad, TheTsdAnnexOneOfAPayMonthIsWhatItsConfirmedPayOrdersComputed)
+{
+    testsupport::TempDir folder;
+    road::Rastel rastel;
+    rastel.start(QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("DEMO1"));
+    rastel.boxes().whenever(QStringLiteral("Kinnita"), QStringLiteral("Jah"));
+
+    const QString confirmed = QStringLiteral("O.STATE = 0 AND O.KINNITATUD IS NOT NULL");
+    const QDate paid
+        = rastel
+              .companyRows(
+                  QStringLiteral("SELECT MAX(O.MAKSE_KUUP) FROM PALGAORDERI_HEAD O WHERE ") + confirmed)
+              .value(0)
+              .value(0)
+              .toDate();
+    ASSERT_TRUE(paid.isValid()) << "the demo has no confirmed pay order";
+    const QString month
+        = QStringLiteral(" AND O.MAKSE_KUUP BETWEEN '%1' AND '%2'")
+              .arg(QDate(paid.year(), paid.month(), 1).toString(Qt::ISODate),
+                  QDate(paid.year(), paid.month(), 1).addMonths(1).addDays(-1).toString(Qt::ISODate));
+    // The person's code on the newest version of the card.
+    const QString person = QStringLiteral(
+        " JOIN ISIKU_KAARDID K ON K.I_K_ID = O.I_K_ID AND K.VERSIOON = (SELECT MAX(V.VERSIOON) FROM "
+        "ISIKU_KAARDID V WHERE V.I_K_ID = O.I_K_ID)");
+
+    std::map<QString, std::map<QString, double>> expected;
+    for (const QVariantList &r : rastel.companyRows(
+             QStringLiteral("SELECT TRIM(K.ISIKUKOOD), SUM(T.SUM_VAL), SUM(T.MAKSUVABA_TULU) FROM "
+                            "PALGAORDERI_HEAD O JOIN PALGAORDERI_TASUD_TSD T ON T.PALGAORDERI_HEAD_ID = "
+                            "O.PALGAORDERI_HEAD_ID%1 WHERE T.TOOTASU_LIIGID_TSD_KOOD = '10' AND ")
+                 .arg(person)
+             + confirmed + month + QStringLiteral(" GROUP BY 1"))) {
+        auto &amounts = expected[r[0].toString()];
+        amounts["c1030_Summa"] = r[1].toDouble();
+        if (r[2].toDouble() != 0) amounts["c1160_Summa"] = r[2].toDouble();
+    }
+    // The element of each tax kind, and of the base that annex 1 declares
+    // with it.
+    const std::map<QString, std::pair<const char *, const char *>> taxes {
+        { QStringLiteral("0001"), { "c1170_Tm", nullptr } },
+        { QStringLiteral("0003"), { "c1130_Tk", "c1120_Tkvm" } },
+        { QStringLiteral("0004"), { "c1110_Kp", nullptr } },
+        { QStringLiteral("0005"), { "c1100_Sm", "c1060_Smvm" } },
+        { QStringLiteral("0009"), { "c1140_Ttk", nullptr } },
+    };
+    for (const QVariantList &r :
+        rastel.companyRows(
+            QStringLiteral("SELECT TRIM(K.ISIKUKOOD), TRIM(M.ML_KOOD), SUM(M.SUM_VAL), SUM(M.ALUS_SUM_VAL) "
+                           "FROM PALGAORDERI_HEAD O JOIN PALGAORDERI_MAKSUD_TSD M ON M.PALGAORDERI_HEAD_ID = "
+                           "O.PALGAORDERI_HEAD_ID%1 WHERE M.TOOTASU_LIIGID_TSD_KOOD = '10' AND ")
+                .arg(person)
+            + confirmed + month + QStringLiteral(" GROUP BY 1, 2"))) {
+        const auto tax = taxes.find(r[1].toString());
+        ASSERT_NE(tax, taxes.end()) << r[1].toString().toStdString();
+        expected[r[0].toString()][tax->second.first] = r[2].toDouble();
+        if (tax->second.second) expected[r[0].toString()][tax->second.second] = r[3].toDouble();
+    }
+    ASSERT_FALSE(expected.empty());
+
+    int reviewed = -1;
+    rastel.boxes().answer(QStringLiteral("Ok"), [&](QWidget &dialog) {
+        chooseMonth(dialog, paid.month());
+        typeYear(dialog, QString::number(paid.year()));
+    });
+    rastel.boxes().answer(QStringLiteral("OK"), [&](QWidget &review) {
+        if (const QList<QAbstractItemView *> grids = road::views(review); !grids.isEmpty())
+            reviewed = grids.first()->model()->rowCount();
+    });
+    rastel.boxes().answer(QStringLiteral("OK"));
+    const QString file = folder.filePath(QStringLiteral("tsd.xml"));
+    rastel.boxes().handle([&](QWidget &chooser) { road::chooseFile(chooser, file); });
+    rastel.menu({ QStringLiteral("Aruanded"), QStringLiteral("TSD (elektrooniline)") });
+    EXPECT_EQ(rastel.boxes().pending(), 0) << rastel.boxes().seenTexts().join('\n').toStdString();
+    ASSERT_TRUE(road::waitFor([&] { return QFile::exists(file); }, 10000));
+    const QByteArray xml = testsupport::readAll(file);
+    EXPECT_EQ(reviewed, int(expected.size()));
+
+    const auto annex = annexAmounts(xml);
+    ASSERT_EQ(annex.size(), expected.size()) << xml.constData();
+    for (const auto &[code, amounts] : expected) {
+        SCOPED_TRACE(code.toStdString());
+        const auto shown = annex.find(code);
+        ASSERT_NE(shown, annex.end());
+        std::map<QString, double> written = shown->second;
+        for (const auto &[element, amount] : amounts) {
+            EXPECT_NEAR(written[element], amount, 0.005) << element.toStdString();
+            written.erase(element);
+        }
+        // Nothing else, and what the orders had none of (a funded pension)
+        // is not there at all.
+        for (const auto &[element, amount] : written)
+            EXPECT_EQ(amount, 0) << element.toStdString();
+    }
+
+    const QString mari = rastel
+                             .companyRows(QStringLiteral("SELECT FIRST 1 TRIM(ISIKUKOOD) FROM ISIKU_KAARDID "
+                                                         "WHERE EESNIMI = 'Mari' AND PERENIMI = 'Tamm'"))
+                             .value(0)
+                             .value(0)
+                             .toString();
+    ASSERT_TRUE(annex.count(mari)) << xml.constData();
+    const std::map<QString, double> byHand { { "c1030_Summa", 1950.00 }, { "c1060_Smvm", 1950.00 },
+        { "c1100_Sm", 643.50 }, { "c1120_Tkvm", 1950.00 }, { "c1130_Tk", 31.20 }, { "c1140_Ttk", 15.60 },
+        { "c1160_Summa", 700.00 }, { "c1170_Tm", 268.14 } };
+    EXPECT_EQ(annex.at(mari), byHand);
+    EXPECT_FALSE(xml.contains("<c1110_Kp>0</c1110_Kp>")) << xml.constData();
 }
 
 TEST(RastelRoad, TheVatReturnOfLastMonthOpensWithItsMainPart)
