@@ -362,19 +362,20 @@ TEST_F(DemoPosting, APaidOrderClearsThePayOwedAndBooksEachTaxToItsLiability)
     // 1,950.00 in 2026, the taxes in the order they are counted: the funded
     // pension 2 %, the employee's insurance 1.6 %, the income tax of 22 %
     // over the tax-free 700, the social tax 33 % and the employer's
-    // insurance 0.8 %.
+    // insurance 0.8 %; the tax-free income it used on her memo sub-account.
     QString explanation;
     EXPECT_EQ(dayBookRows(entry, &explanation, QStringLiteral("10.02.2026")),
         (QStringList { "2300 503 1620.24 0.00", "1020 0 0.00 1620.24", "2300 503 39.00 0.00",
             "2320 503 0.00 39.00", "2300 503 31.20 0.00", "2330 503 0.00 31.20", "2300 503 259.56 0.00",
             "2310 503 0.00 259.56", "7100 0 643.50 0.00", "2340 503 0.00 643.50", "7110 0 15.60 0.00",
-            "2335 503 0.00 15.60" }));
+            "2335 503 0.00 15.60", "9100 503 700.00 0.00", "9190 0 0.00 700.00" }));
     EXPECT_EQ(explanation, QStringLiteral("Palgaorder: Kadri Kuusk"));
     EXPECT_EQ(emptyAmounts(entry), 0);
     // Her employer's taxes are costs of the warehouse, where she works.
     EXPECT_EQ(firstValue(QStringLiteral(
                              "SELECT LIST(T, ', ') FROM (SELECT KONTO_NR || ' ' || COALESCE(OBJKL_KOOD, '-') "
-                             "AS T FROM KANDE_READ WHERE HEAD_ID = %1 AND D_SUM > 0 AND KONTO_NR <> '2300' "
+                             "AS T FROM KANDE_READ WHERE HEAD_ID = %1 AND D_SUM > 0 AND KONTO_NR <> '2300' AND "
+                             "KONTO_NR NOT STARTING WITH '9' "
                              "ORDER BY REA_ID)")
                              .arg(entry))
                   .toString(),

@@ -363,7 +363,9 @@ TEST_F(PalgaOrder, RowsAndTaxesShowWhatTheInstallationSaysOfTheirKinds)
         { &order->quPalgaOrdMaksudTsd, "ML_KOOD", "0001", "TTL_TSD_ML_KONTO",
             QLatin1String(admin::declarationaccounts::IncomeTaxDue) },
         { &order->quPalgaOrdMaksudTsd, "ML_KOOD", "0001", "TTL_TSD_ML_SOODUST_KONTO", QVariant() },
-        { &order->quPalgaOrdTasudTsd, "TOOTASU_LIIGID_TSD_KOOD", "10", "TMV_MIN_KONTO", QVariant() },
+        { &order->quPalgaOrdTasudTsd, "TOOTASU_LIIGID_TSD_KOOD", "10", "TMV_MIN_KONTO",
+            QLatin1String(admin::declarationaccounts::TaxFreeIncomeUsed) },
+        { &order->quPalgaOrdTasudTsd, "TOOTASU_LIIGID_TSD_KOOD", "10", "TMV_MIN_KONTO_TM_V", QVariant() },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.field);
