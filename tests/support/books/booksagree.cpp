@@ -717,6 +717,28 @@ private:
         return filters.join(QLatin1Char(';'));
     }
 
+    // The accounts whose debit less credit on a person's sub-account annex 1
+    // reports as the tax-free income used in wages, and the TSD kinds of
+    // pay whose orders give it.
+    QString taxFreeUsedFilter()
+    {
+        QStringList filters = testsupport::selectColumn(m_common,
+            QStringLiteral("SELECT FIRST 1 L.MVT_FORMULA FROM TSD_ARU_TYYP T JOIN TSD_L1_KOOD L ON "
+                           "L.TSD_ARU_TYYP_ID = T.TSD_ARU_TYYP_ID WHERE L.TULULIIK_KOOD = '10' ORDER BY "
+                           "T.KASUTUSEL_ALATES DESC"));
+        filters << testsupport::selectColumn(m_common,
+            QStringLiteral("SELECT DISTINCT TMV_MIN_KONTO FROM TOOTASU_LIIGID_TSD WHERE "
+                           "TSD_ARU_VALJAMAKSE_LIIK = '10' AND TMV_MIN_KONTO IS NOT NULL"));
+        filters.removeAll(QString());
+        return filters.join(QLatin1Char(';'));
+    }
+    QStringList wageTsdKinds()
+    {
+        return testsupport::selectColumn(m_common,
+            QStringLiteral("SELECT TOOTASU_LIIGID_TSD_KOOD FROM TOOTASU_LIIGID_TSD WHERE "
+                           "TSD_ARU_VALJAMAKSE_LIIK = '10'"));
+    }
+
     // The day the company began keeping its pay in the program: the earliest
     // of its employees' pay opening balances, or none when it kept every
     // month's pay here from the start.
@@ -731,6 +753,8 @@ private:
     void payroll()
     {
         const QString wagesPaid = wagesPaidFilter();
+        const QString taxFreeUsed = taxFreeUsedFilter();
+        const QStringList taxFreeKinds = wageTsdKinds();
         const QDate keptFrom = payKeptFrom();
         for (const QDate &end : m_ends) {
             const QString month = monthName(end);
@@ -804,6 +828,26 @@ private:
                                             .value(0));
             add(QStringLiteral("TSD annex 1 wages = pay orders' gross"), month, annex, orders,
                 QStringLiteral("annex 1 reads the debits of %1").arg(wagesPaid));
+
+            if (taxFreeUsed.isEmpty() || taxFreeKinds.isEmpty()) continue;
+            const qint64 annexTaxFree = cents(rows(m_company,
+                QStringLiteral("SELECT %1 %2 AND %3 AND R.ALLKONTO_NR IS NOT NULL AND %4")
+                    .arg(QLatin1String(kDebitLessCredit), QLatin1String(kValidRows), period,
+                        accountCondition(taxFreeUsed, QStringLiteral("R.KONTO_NR"))))
+                                                  .value(0)
+                                                  .value(0));
+            const qint64 ordersTaxFree = cents(rows(m_company,
+                QStringLiteral("SELECT COALESCE(SUM(T.MAKSUVABA_TULU), 0) FROM PALGAORDERI_HEAD O JOIN "
+                               "PALGAORDERI_TASUD_TSD T ON T.PALGAORDERI_HEAD_ID = O.PALGAORDERI_HEAD_ID "
+                               "WHERE O.STATE = "
+                               "0 AND O.KINNITATUD IS NOT NULL AND O.MAKSE_KUUP BETWEEN %1 AND %2 AND "
+                               "T.TOOTASU_LIIGID_TSD_KOOD IN %3")
+                    .arg(sqlDate(monthStart(end)), sqlDate(end), inList(taxFreeKinds)))
+                                                   .value(0)
+                                                   .value(0));
+            add(QStringLiteral("TSD annex 1 tax-free income = pay orders' tax-free income"), month,
+                annexTaxFree, ordersTaxFree,
+                QStringLiteral("annex 1 reads the persons' balance change of %1").arg(taxFreeUsed));
         }
     }
 
