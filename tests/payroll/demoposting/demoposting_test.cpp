@@ -372,13 +372,14 @@ TEST_F(DemoPosting, APaidOrderClearsThePayOwedAndBooksEachTaxToItsLiability)
     EXPECT_EQ(explanation, QStringLiteral("Palgaorder: Kadri Kuusk"));
     EXPECT_EQ(emptyAmounts(entry), 0);
     // Her employer's taxes are costs of the warehouse, where she works.
-    EXPECT_EQ(firstValue(QStringLiteral(
-                             "SELECT LIST(T, ', ') FROM (SELECT KONTO_NR || ' ' || COALESCE(OBJKL_KOOD, '-') "
-                             "AS T FROM KANDE_READ WHERE HEAD_ID = %1 AND D_SUM > 0 AND KONTO_NR <> '2300' AND "
-                             "KONTO_NR NOT STARTING WITH '9' "
-                             "ORDER BY REA_ID)")
-                             .arg(entry))
-                  .toString(),
+    EXPECT_EQ(
+        firstValue(
+            QStringLiteral("SELECT LIST(T, ', ') FROM (SELECT KONTO_NR || ' ' || COALESCE(OBJKL_KOOD, '-') "
+                           "AS T FROM KANDE_READ WHERE HEAD_ID = %1 AND D_SUM > 0 AND KONTO_NR <> '2300' AND "
+                           "KONTO_NR NOT STARTING WITH '9' "
+                           "ORDER BY REA_ID)")
+                .arg(entry))
+            .toString(),
         QStringLiteral("7100 LADU, 7110 LADU"));
     EXPECT_DOUBLE_EQ(
         firstValue(QStringLiteral("SELECT SUM(K_SUM) - SUM(D_SUM) FROM KANDE_READ WHERE HEAD_ID IN "
