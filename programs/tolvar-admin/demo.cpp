@@ -1122,6 +1122,14 @@ QList<DemoEntry> payEntries(const QDate &month)
                           QStringLiteral("Töötuskindlustusmakse (tööandja)") }
                    << DemoRow { UnemploymentEmployerDue, 0, euros(pay.unemploymentEmployer),
                           QStringLiteral("Töötuskindlustusmakse (tööandja)"), sub };
+        // The tax-free income used, on the memo accounts where the pay
+        // orders keep it: at most what is left of the pay after the
+        // person's contributions.
+        const qint64 taxFree
+            = std::min(demoTaxFreeCents(pay.gross, month), pay.gross - pay.pension - pay.unemploymentPerson);
+        if (taxFree > 0)
+            wages.rows << DemoRow { TaxFreeIncomeUsed, euros(taxFree), 0, QStringLiteral("Maksuvaba tulu"),
+                sub } << DemoRow { TaxFreeIncomeContra, 0, euros(taxFree), QStringLiteral("Maksuvaba tulu") };
         payout.rows << DemoRow { WagesDue, euros(pay.net()), 0, QStringLiteral("Väljamakse: ") + name, sub };
         payout.rows << DemoRow { "1020", 0, euros(pay.net()), QStringLiteral("Pangast välja") };
     }

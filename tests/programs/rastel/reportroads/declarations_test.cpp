@@ -141,6 +141,36 @@ QList<AnnexLine> fileLines(const QByteArray &xml, const QString &lineElement)
     return lines;
 }
 
+// The amounts of annex 1 of a saved return by the person's code and the
+// element's name, summed over the person's payment rows; an element left
+// out of the file is no amount.
+std::map<QString, std::map<QString, double>> annexAmounts(const QByteArray &xml)
+{
+    static const QStringList kAmounts { "c1030_Summa", "c1060_Smvm", "c1070_TvpVah", "c1080_KuumVah",
+        "c1090_KuumSuur", "c1100_Sm", "c1110_Kp", "c1120_Tkvm", "c1130_Tk", "c1140_Ttk", "c1160_Summa",
+        "c1170_Tm" };
+    std::map<QString, std::map<QString, double>> out;
+    QXmlStreamReader reader(xml);
+    QString person;
+    while (!reader.atEnd()) {
+        reader.readNext();
+        if (!reader.isStartElement()) continue;
+        const QString name = reader.name().toString();
+        if (name == QLatin1String("c1000_Kood")) {
+            person = reader.readElementText();
+            out[person];
+        } else if (name == QLatin1String("c1020_ValiKood")) {
+            EXPECT_EQ(reader.readElementText(), "10") << person.toStdString();
+        } else if (name == QLatin1String("c1150_TuliKood")) {
+            EXPECT_EQ(reader.readElementText(), "610") << person.toStdString();
+        } else if (kAmounts.contains(name) && !person.isEmpty()) {
+            out[person][name] += reader.readElementText().toDouble();
+        }
+    }
+    EXPECT_FALSE(reader.hasError()) << reader.errorString().toStdString();
+    return out;
+}
+
 } // namespace
 
 TEST(RastelRoad, TheTsdDialogRefusesAMissingMonthAndAnExpiredTypeAndKeepsItsChoicesForTheRun)
@@ -232,36 +262,28 @@ TEST(RastelRoad, TheTsdOfTheDemosWageMonthIsReviewedAndSavedWithItsAnnexes)
     EXPECT_TRUE(xml.contains("<c108_Aasta>2025</c108_Aasta>")) << xml.constData();
     EXPECT_TRUE(xml.contains("<c109_Kuu>11</c109_Kuu>")) << xml.constData();
     EXPECT_EQ(xml.count("<tsd_L1_A_Isik>"), 2) << xml.constData();
-}
 
-// The amounts of annex 1 of a saved return by the person's code and the
-// element's name, summed over the person's payment rows; an element left
-// out of the file is no amount.
-std::map<QString, std::map<QString, double>> annexAmounts(const QByteArray &xml)
-{
-    static const QStringList kAmounts { "c1030_Summa", "c1060_Smvm", "c1070_TvpVah", "c1080_KuumVah",
-        "c1090_KuumSuur", "c1100_Sm", "c1110_Kp", "c1120_Tkvm", "c1130_Tk", "c1140_Ttk", "c1160_Summa",
-        "c1170_Tm" };
-    std::map<QString, std::map<QString, double>> out;
-    QXmlStreamReader reader(xml);
-    QString person;
-    while (!reader.atEnd()) {
-        reader.readNext();
-        if (!reader.isStartElement()) continue;
-        const QString name = reader.name().toString();
-        if (name == QLatin1String("c1000_Kood")) {
-            person = reader.readElementText();
-            out[person];
-        } else if (name == QLatin1String("c1020_ValiKood")) {
-            EXPECT_EQ(reader.readElementText(), "10") << person.toStdString();
-        } else if (name == QLatin1String("c1150_TuliKood")) {
-            EXPECT_EQ(reader.readElementText(), "610") << person.toStdString();
-        } else if (kAmounts.contains(name) && !person.isEmpty()) {
-            out[person][name] += reader.readElementText().toDouble();
-        }
-    }
-    EXPECT_FALSE(reader.hasError()) << reader.errorString().toStdString();
-    return out;
+    // The month's tax-free income falls from 654,00 at 1 200,00 of gross pay
+    // to nothing at 2 100,00: Mari Tamm's 2 400,00 leaves none, Jaan Kask's
+    // 1 850,00 654 * 250 / 900 = 181,666 -> 181,67, and his income tax is
+    // 22 % of 1 850,00 less the pension 37,00, the insurance 29,60 and that
+    // allowance: 1 601,73 -> 352,38.
+    const auto annex = annexAmounts(xml);
+    const auto codeOf = [&](const char *first) {
+        return rastel
+            .companyRows(
+                QStringLiteral("SELECT FIRST 1 TRIM(ISIKUKOOD) FROM ISIKU_KAARDID WHERE EESNIMI = '%1'")
+                    .arg(QLatin1String(first)))
+            .value(0)
+            .value(0)
+            .toString();
+    };
+    ASSERT_TRUE(annex.count(codeOf("Mari")) && annex.count(codeOf("Jaan"))) << xml.constData();
+    EXPECT_FALSE(annex.at(codeOf("Mari")).count("c1160_Summa"));
+    const auto &jaan = annex.at(codeOf("Jaan"));
+    EXPECT_DOUBLE_EQ(jaan.at("c1030_Summa"), 1850.00);
+    EXPECT_DOUBLE_EQ(jaan.at("c1160_Summa"), 181.67);
+    EXPECT_DOUBLE_EQ(jaan.at("c1170_Tm"), 352.38);
 }
 
 // The month of the demo's latest confirmed pay orders, paid in the program:
