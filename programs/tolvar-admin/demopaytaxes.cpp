@@ -23,8 +23,10 @@ void fillDemoPayTaxes(db::Transaction &t)
     // least on the monthly minimum base: each order takes the month's pay
     // so far, or the minimum, less the base its earlier orders already
     // taxed, so that a second order tops up nothing a first one covered.
-    // A pensioner's pay and that of a person with partial or no work
-    // capacity owe no minimum.
+    // An order computed again after a later one of the month counts that
+    // one's pay in the month's, so it takes no more than its own pay or the
+    // minimum still untaxed either. A pensioner's pay and that of a person
+    // with partial or no work capacity owe no minimum.
     const struct {
         const char *code;
         int order;
@@ -41,7 +43,8 @@ void fillDemoPayTaxes(db::Transaction &t)
         { "0001", 3, 1, 0, "BAAS_SUMMA+MAKSUVABA_TULU", "MAKSUVABA_TULU", "MAKSUST_SUM*PALGA_MAAR_TULUMAKS" },
         { "0005", 4, 0, 0,
             "IF(MAX(ISIK_ON_PENSIONAR;ISIK_ON_TOOVOIMETUSPENSIONAR);BRUTO_SUMMA;"
-            "MAX(BRUTO_SUMMA+ML_BRUTO_SAMAS_KUUS;PALGA_MAAR_SOTSM_KUUMAAR)-MAKSU_ALUS_SUM_SAMAS_KUUS)",
+            "MIN(MAX(BRUTO_SUMMA+ML_BRUTO_SAMAS_KUUS;PALGA_MAAR_SOTSM_KUUMAAR)-MAKSU_ALUS_SUM_SAMAS_KUUS;"
+            "MAX(BRUTO_SUMMA;PALGA_MAAR_SOTSM_KUUMAAR-MAKSU_ALUS_SUM_SAMAS_KUUS)))",
             nullptr, "MAKSU_ALUS_SUM*PALGA_MAAR_SOTSMAKS" },
         { "0009", 5, 0, 0, "(1-ISIK_ON_PENSIONAR)*BRUTO_SUMMA", nullptr,
             "MAKSU_ALUS_SUM*PALGA_MAAR_TOOTUSKINDL_TOOANDJA" },

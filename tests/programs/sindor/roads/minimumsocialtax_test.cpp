@@ -126,6 +126,36 @@ TEST(SindorRoad, TheMonthsSocialTaxIsDueOnTheMinimumBaseOnceAndNotForTheExempt)
         { { QStringLiteral("Toomas Saar"), QStringLiteral("kõik") },
             { QStringLiteral("Helen Vaher"), QStringLiteral("kõik") } });
 
+    // The full-timer's first order changed and computed again after the
+    // second: the month's pay it sees now holds the second's.
+    const int first = number(sindor,
+        QStringLiteral("SELECT MIN(PALGAORDERI_NR) FROM PALGAORDERI_HEAD WHERE P_PER_ID = %1 AND I_K_ID = %2")
+            .arg(period)
+            .arg(kFullTimer));
+    sindor.menu(
+        { QStringLiteral("Tööprotsess"), QStringLiteral("Palgaorderid"), QStringLiteral("Ava (otsi)") });
+    QWidget *list = sindor.activeWindow();
+    ASSERT_TRUE(list);
+    QAbstractItemView *grid = road::firstView(*list);
+    ASSERT_TRUE(grid);
+    ASSERT_TRUE(road::standOn(*grid, QStringLiteral("Orderi nr"), QString::number(first)));
+    road::click(*list, QStringLiteral("Ava"));
+    road::waitFor([&] { return sindor.activeWindow() != list; }, 3000);
+    QWidget *order = sindor.activeWindow();
+    ASSERT_TRUE(order);
+    sindor.boxes().clearSeen();
+    road::click(*order, QStringLiteral("Muuda"));
+    road::windowMenu(*order, { QStringLiteral("Dokument"), QStringLiteral("Arvuta üle") });
+    road::click(*order, QStringLiteral("Salvesta"));
+    EXPECT_EQ(sindor.boxes().pending(), 0) << seen(sindor).toStdString();
+    road::closeWindow(*order);
+    road::closeWindow(*list);
+    EXPECT_EQ(
+        number(sindor,
+            QStringLiteral("SELECT VERSIOON FROM PALGAORDERI_HEAD WHERE PALGAORDERI_NR = %1 AND STATE = 0")
+                .arg(first)),
+        2);
+
     // By hand, at the rules of 2026: a month's salary of 1 800,00 and, in
     // December, the quarter's bonus of 150,00; 40 % of the salary and the
     // bonus make 870,00, below the minimum base of 886,00. Social tax 33 %.
@@ -139,7 +169,7 @@ TEST(SindorRoad, TheMonthsSocialTaxIsDueOnTheMinimumBaseOnceAndNotForTheExempt)
         { kPartTimer, 370.00, 0.00, 0.00, "the month's 870 stays below the minimum already taxed" },
         { kPensioner, 870.00, 870.00, 287.10, "a pensioner owes no minimum: 870 x 0,33" },
         { kPartialCapacity, 870.00, 870.00, 287.10, "partial work capacity owes no minimum: 870 x 0,33" },
-        { kFullTimer, 1000.00, 1000.00, 330.00, "above the minimum: 1000 x 0,33" },
+        { kFullTimer, 1000.00, 1000.00, 330.00, "above the minimum, computed again: 1000 x 0,33" },
         { kFullTimer, 950.00, 950.00, 313.50, "the rest of 1950 above the minimum: 950 x 0,33" },
     };
     const auto made = sindor.companyRows(
