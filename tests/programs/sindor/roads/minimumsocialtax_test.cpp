@@ -205,9 +205,14 @@ TEST(SindorRoad, TheMonthsSocialTaxIsDueOnTheMinimumBaseOnceAndNotForTheExempt)
         QStringLiteral("UPDATE PALGA_AK_KOOND SET MAKSTUD_VAL = 0 WHERE PALGA_AK_HEAD_ID IN (SELECT "
                        "PALGA_AK_HEAD_ID FROM PALGA_AK_HEAD WHERE P_PER_ID = %1)")
             .arg(period));
+    const auto entries = sindor.companyRows(QStringLiteral(
+        "SELECT KANDE_HEAD_ID FROM PALGA_AK_HEAD WHERE P_PER_ID = %1 AND KANDE_HEAD_ID IS NOT NULL")
+                                                .arg(period));
     road::companySql(
         QStringLiteral("UPDATE PALGA_AK_HEAD SET KINNITATUD = NULL, KANDE_HEAD_ID = NULL WHERE P_PER_ID = %1")
             .arg(period));
+    for (const QVariantList &e : entries)
+        road::companySql(QStringLiteral("DELETE FROM KANDE_HEAD WHERE HEAD_ID = %1").arg(e[0].toInt()));
     sindor.boxes().clearSeen();
     sindor.boxes().answer(QStringLiteral("OK"), choosePeriod(sindor, kOpenMonth));
     sindor.menu({ QStringLiteral("Tööprotsess"), QStringLiteral("Palgaperioodid"),
