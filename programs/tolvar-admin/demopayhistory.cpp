@@ -34,8 +34,8 @@ bool workingDay(const QDate &day)
 }
 
 // What the packages pay (demopayregisters.cpp): the monthly salary of the
-// norm worked and the quarterly bonus, or the hourly wage and the orders
-// picked.
+// norm worked and, in a quarter's last month, the quarterly bonus, or the
+// hourly wage and the orders picked.
 constexpr double kMonthly = 1800, kBonus = 150, kHourly = 9.5, kPerOrder = 0.6;
 
 struct Employee {
@@ -94,7 +94,7 @@ Month month(const Employee &e, const QDate &first)
         m.pay = RoundMoney(std::round(e.hoursShare * 8 * worked) * kHourly
             + std::round(double(e.orders) * worked / workingDays) * kPerOrder);
     else
-        m.pay = RoundMoney(kMonthly * worked / workingDays) + kBonus;
+        m.pay = RoundMoney(kMonthly * worked / workingDays) + (first.month() % 3 == 0 ? kBonus : 0);
     return m;
 }
 

@@ -279,6 +279,13 @@ void fillDemoPayRegisters(db::Transaction &t)
     for (const Rate &r : rates)
         rows.append({ ++id, QLatin1String(r.code), r.from, r.value, QStringLiteral("EUR"),
             QString::fromUtf8(r.name) });
+    // The quarterly bonus is paid with a quarter's last month; a formula has
+    // no calendar of its own, so the months are marked here, the first
+    // month after the demo's years marked off again.
+    for (QDate month = y2025; month <= QDate(2028, 1, 1); month = month.addMonths(1))
+        if (month.month() % 3 != 2)
+            rows.append({ ++id, QStringLiteral("KVARTALI_LOPUKUU"), month, month.month() % 3 == 0 ? 1 : 0,
+                QStringLiteral("EUR"), QStringLiteral("Kvartali viimane kuu (1 jah, 0 ei)") });
     insertDemoRows(t, QStringLiteral("PALGA_KONST"),
         { QStringLiteral("PALGA_KONST_ID"), QStringLiteral("KONST_SYSNIMI"), QStringLiteral("KEHTIV_ALATES"),
             QStringLiteral("VAARTUS"), QStringLiteral("VAL_KOOD"), QStringLiteral("KIRJELDUS") },
@@ -303,7 +310,8 @@ void fillDemoPayRegisters(db::Transaction &t)
                 QStringLiteral("TOOAEG_KOKKU_TG_NORM_TUNDE>0"), none(), 0 },
             { 2, 1, QStringLiteral("Kvartalipreemia"), QStringLiteral("PALGA_MAAR_PREEMIA"),
                 QStringLiteral("PREEMIA"), QStringLiteral("EUR"), y2025, none(),
-                QStringLiteral("Kvartalipreemia"), none(), none(), 0 },
+                QStringLiteral("Kvartalipreemia"), QStringLiteral("PALGA_MAAR_KVARTALI_LOPUKUU>0"), none(),
+                0 },
             { 3, 2, QStringLiteral("Tunnipalk"), QStringLiteral("KOGUS*PALGA_MAAR_TUNNITASU"),
                 QStringLiteral("TUNNIPALK"), QStringLiteral("EUR"), y2025, none(),
                 QStringLiteral("Tunnipalk"), none(), QStringLiteral("TOOAEG_KOKKU_TA_KOKKU_TUNDE"), 0 },

@@ -19,8 +19,14 @@ void fillDemoPayTaxes(db::Transaction &t)
     // it after the withheld taxes before the tax-free income and after the
     // tax-free income itself. The pension and the employee's insurance
     // come off first; the income tax is taken on what is left over the
-    // tax-free income; the social tax is due at least on the monthly
-    // minimum base, less what the person's other orders of the month paid.
+    // tax-free income. The social tax is due on the month's pay but at
+    // least on the monthly minimum base, which a pensioner and a person of
+    // partial or no work capacity do not owe, nor a month whose earlier
+    // orders were taxed above it. Otherwise an order takes the month's pay
+    // so far, or the minimum, less the base its earlier orders taxed, so a
+    // second order tops up nothing a first one covered; computed again after
+    // a later order, whose pay the month's then holds, it takes no more than
+    // its own pay or the minimum still untaxed.
     const struct {
         const char *code;
         int order;
@@ -35,8 +41,12 @@ void fillDemoPayTaxes(db::Transaction &t)
         { "0003", 2, 1, 1, "(1-ISIK_ON_PENSIONAR)*BRUTO_SUMMA", nullptr,
             "MAKSU_ALUS_SUM*PALGA_MAAR_TOOTUSKINDL_TOOTAJA" },
         { "0001", 3, 1, 0, "BAAS_SUMMA+MAKSUVABA_TULU", "MAKSUVABA_TULU", "MAKSUST_SUM*PALGA_MAAR_TULUMAKS" },
-        { "0005", 4, 0, 0, "MAX(BRUTO_SUMMA;PALGA_MAAR_SOTSM_KUUMAAR-ML_BRUTO_SAMAS_KUUS)", nullptr,
-            "MAKSU_ALUS_SUM*PALGA_MAAR_SOTSMAKS" },
+        { "0005", 4, 0, 0,
+            "ISIK_ON_PENSIONAR+ISIK_ON_TOOVOIMETUSPENSIONAR>0"
+            "|MAKSU_ALUS_SUM_SAMAS_KUUS>PALGA_MAAR_SOTSM_KUUMAAR?BRUTO_SUMMA"
+            ":MIN(MAX(BRUTO_SUMMA+ML_BRUTO_SAMAS_KUUS;PALGA_MAAR_SOTSM_KUUMAAR)-MAKSU_ALUS_SUM_SAMAS_KUUS;"
+            "MAX(BRUTO_SUMMA;PALGA_MAAR_SOTSM_KUUMAAR-MAKSU_ALUS_SUM_SAMAS_KUUS))",
+            nullptr, "MAKSU_ALUS_SUM*PALGA_MAAR_SOTSMAKS" },
         { "0009", 5, 0, 0, "(1-ISIK_ON_PENSIONAR)*BRUTO_SUMMA", nullptr,
             "MAKSU_ALUS_SUM*PALGA_MAAR_TOOTUSKINDL_TOOANDJA" },
     };

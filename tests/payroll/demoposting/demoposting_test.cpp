@@ -42,13 +42,14 @@ void sql(const QString &statement)
     company.Disconnect();
 }
 
-// The demo company's January 2026 as the working-time totals leave it for
-// a person: the hours worked against the month's norm of 160.
+// The demo company's March 2026, a quarter's last month, as the
+// working-time totals leave it for a person: the hours worked against the
+// month's norm of 176 (22 working days).
 void hours(int person, double worked)
 {
     sql(QStringLiteral(
         "INSERT INTO TOOAEG_KOKKU (I_K_ID, P_PER_ID, TA_KOKKU_TUNDE, TG_NORM_TUNDE) VALUES (%1, "
-        "(SELECT P_PER_ID FROM PALGA_PERIOODID WHERE P_PER_ALGUS = '2026-01-01'), %2, 160)")
+        "(SELECT P_PER_ID FROM PALGA_PERIOODID WHERE P_PER_ALGUS = '2026-03-01'), %2, 176)")
             .arg(person)
             .arg(worked));
 }
@@ -66,11 +67,11 @@ public:
             site->dir(), QStringLiteral("--ini"), site->bin() + QStringLiteral("/tolvarini.ini"),
             QStringLiteral("--schema"), testsupport::schemaDir() });
         ASSERT_EQ(run.code, 0) << run.err.toStdString() << run.out.toStdString();
-        hours(1, 160);
+        hours(1, 176);
         hours(5, 152);
-        hours(2, 160);
-        hours(3, 160);
-        hours(4, 160);
+        hours(2, 176);
+        hours(3, 176);
+        hours(4, 176);
         // Kadri works in the warehouse.
         sql(QStringLiteral("UPDATE ISIKU_KAARDID SET OBJKL_KOOD = 'LADU' WHERE I_K_ID = 3"));
     }
@@ -111,7 +112,7 @@ protected:
         SetExeDir(QString());
     }
 
-    // The person's January card, computed and saved as the period
+    // The person's March card, computed and saved as the period
     // computation leaves it.
     std::unique_ptr<TdmPalgaArvestKaart> computedCard(int person)
     {
@@ -123,9 +124,9 @@ protected:
         h.FieldByName(QStringLiteral("I_K_ID"))->setAsInteger(person);
         h.FieldByName(QStringLiteral("P_PER_ID"))
             ->setAsInteger(firstValue(
-                QStringLiteral("SELECT P_PER_ID FROM PALGA_PERIOODID WHERE P_PER_ALGUS = '2026-01-01'"))
+                QStringLiteral("SELECT P_PER_ID FROM PALGA_PERIOODID WHERE P_PER_ALGUS = '2026-03-01'"))
                                .toInt());
-        h.FieldByName(QStringLiteral("MAKSTA_KUUP"))->setAsDate(QDate(2026, 2, 10));
+        h.FieldByName(QStringLiteral("MAKSTA_KUUP"))->setAsDate(QDate(2026, 4, 10));
         h.Post();
         EXPECT_TRUE(k->Arvuta());
         EXPECT_TRUE(k->Save());
@@ -170,7 +171,7 @@ protected:
     // The entry's rows as the day book shows them for the card's month and
     // document type: "account sub-account debit credit", in row order.
     QStringList dayBookRows(
-        int headId, QString *explanation, const QString &day = QStringLiteral("31.01.2026"))
+        int headId, QString *explanation, const QString &day = QStringLiteral("31.03.2026"))
     {
         TdmPaevaraamat book(*dm);
         book.SetEsitusValuuta(QStringLiteral("EUR"));
@@ -311,7 +312,7 @@ TEST_F(DemoPosting, APayKindWithoutAnAccountLeavesTheCardUnconfirmedAndNamesWhy)
     EXPECT_TRUE(boxes->shown().empty());
 }
 
-// Kadri's pay of January, paid by bank transfer on the 10th of February
+// Kadri's pay of March, paid by bank transfer on the 10th of April
 // and confirmed: the sum paid out leaves the bank against her pay owed,
 // each withheld tax moves from her pay owed to its own liability and the
 // employer's two are expenses against theirs, every liability on her own
@@ -334,7 +335,7 @@ TEST_F(DemoPosting, APaidOrderClearsThePayOwedAndBooksEachTaxToItsLiability)
         ->setValue(card->quPalgaAkHead.FieldByName(QStringLiteral("P_PER_ID"))->Value());
     h.FieldByName(QStringLiteral("VAL_KOOD"))->setAsString(QStringLiteral("EUR"));
     for (const char *f : { "DOK_KUUP", "MAKSTA_KUUP", "MAKSE_KUUP" })
-        h.FieldByName(QLatin1String(f))->setAsDate(QDate(2026, 2, 10));
+        h.FieldByName(QLatin1String(f))->setAsDate(QDate(2026, 4, 10));
     h.Post();
     db::DataSet &r = order.quPalgaOrdRead;
     for (card->quPalgaAkKoond.First(); !card->quPalgaAkKoond.Eof(); card->quPalgaAkKoond.Next()) {
@@ -349,7 +350,7 @@ TEST_F(DemoPosting, APaidOrderClearsThePayOwedAndBooksEachTaxToItsLiability)
     }
     order.ArvutaMaksud();
     ASSERT_TRUE(order.Save());
-    ASSERT_TRUE(order.SetMakseSeisund(2, false, true, QDate(2026, 2, 10), QStringLiteral("Pangaülekanne"),
+    ASSERT_TRUE(order.SetMakseSeisund(2, false, true, QDate(2026, 4, 10), QStringLiteral("Pangaülekanne"),
         QStringLiteral("PM-1"),
         firstValue(QStringLiteral("SELECT FIRST 1 PKONTO_ID FROM PANGAKONTOD")).toInt()));
     ASSERT_EQ(order.GetState(), 15) << order.ViimaneViga.toStdString();
@@ -364,7 +365,7 @@ TEST_F(DemoPosting, APaidOrderClearsThePayOwedAndBooksEachTaxToItsLiability)
     // over the tax-free 700, the social tax 33 % and the employer's
     // insurance 0.8 %; the tax-free income it used on her memo sub-account.
     QString explanation;
-    EXPECT_EQ(dayBookRows(entry, &explanation, QStringLiteral("10.02.2026")),
+    EXPECT_EQ(dayBookRows(entry, &explanation, QStringLiteral("10.04.2026")),
         (QStringList { "2300 503 1620.24 0.00", "1020 0 0.00 1620.24", "2300 503 39.00 0.00",
             "2320 503 0.00 39.00", "2300 503 31.20 0.00", "2330 503 0.00 31.20", "2300 503 259.56 0.00",
             "2310 503 0.00 259.56", "7100 0 643.50 0.00", "2340 503 0.00 643.50", "7110 0 15.60 0.00",
@@ -395,15 +396,15 @@ TEST_F(DemoPosting, APaidOrderClearsThePayOwedAndBooksEachTaxToItsLiability)
 // the months before November: on a November day every employee, paid by the
 // month or by the hour, has a vacation day pay near a thirtieth of the
 // month's gross that the package gives (November's, as the period
-// computation makes it), in the package's pay kind with its vacation-pay
-// kind, and vacation days to take.
+// computation makes it, with no quarterly bonus), in the package's pay kind
+// with its vacation-pay kind, and vacation days to take.
 TEST_F(DemoPosting, EveryEmployeeHasAnAveragePayCarriedInForNovember)
 {
-    const QMap<int, std::pair<double, QString>> packages { { 1, { 1950, "KUUPALK" } },
-        { 2, { 1950, "KUUPALK" } }, { 3, { 1950, "KUUPALK" } }, { 4, { 1950, "KUUPALK" } },
+    const QMap<int, std::pair<double, QString>> packages { { 1, { 1800, "KUUPALK" } },
+        { 2, { 1800, "KUUPALK" } }, { 3, { 1800, "KUUPALK" } }, { 4, { 1800, "KUUPALK" } },
         { 5, { 1468, "TUNNIPALK" } }, { 6, { 1553, "TUNNIPALK" } }, { 7, { 1674.8, "TUNNIPALK" } },
-        { 8, { 1950, "KUUPALK" } }, { 9, { 1950, "KUUPALK" } }, { 10, { 1152.6, "TUNNIPALK" } },
-        { 11, { 1950, "KUUPALK" } }, { 12, { 1586.2, "TUNNIPALK" } } };
+        { 8, { 1800, "KUUPALK" } }, { 9, { 1800, "KUUPALK" } }, { 10, { 1152.6, "TUNNIPALK" } },
+        { 11, { 1800, "KUUPALK" } }, { 12, { 1586.2, "TUNNIPALK" } } };
     db::Transaction t(&dm->dbFirma);
     for (auto it = packages.cbegin(); it != packages.cend(); ++it) {
         SCOPED_TRACE(it.key());

@@ -350,6 +350,13 @@ void bookPay()
     sindor.menu({ QStringLiteral("Tööprotsess"), QStringLiteral("Palgaperioodid"),
         QStringLiteral("Uus palgaperiood") });
     ASSERT_EQ(sindor.boxes().pending(), 0) << sindorroad::seen(sindor).toStdString();
+    // January ends no quarter and pays no bonus: the monthly paid earn their
+    // salary by the working time entered for them, the month's norm of 20
+    // working days (New Year's Day a holiday).
+    road::companySql(QStringLiteral(
+        "INSERT INTO TOOAEG_KOKKU (I_K_ID, P_PER_ID, TA_KOKKU_TUNDE, TG_NORM_TUNDE, TA_KASITSI_OK) "
+        "SELECT DISTINCT I.I_K_ID, P.P_PER_ID, 160, 160, 1 FROM ISIKU_PALGAPAKETT I, PALGA_PERIOODID P "
+        "WHERE I.PALGA_PAKETID_ID = 1 AND P.P_PER_ALGUS = '2027-01-01'"));
     ASSERT_NO_FATAL_FAILURE(payMonth(sindor, QDate(2027, 1, 1), QDate(2027, 1, 31)));
 }
 

@@ -253,6 +253,29 @@ TEST_F(Demo, CompanyHasPostedBalancedEntries)
 // liabilities hold what those orders charged; the income and social tax
 // return's annex 1 reads each person's payments and taxes of the month as
 // the orders paid them. No journal amount is NULL.
+// The quarterly bonus comes with a quarter's last month: the demo's
+// November, which ends none, pays the monthly paid their salary alone, and
+// the pay carried in has it in June and September, the quarters' ends
+// among May to October.
+TEST_F(Demo, TheQuarterlyBonusIsPaidInAQuartersLastMonthOnly)
+{
+    auto company = connect(file("DEMO1.fdb"), QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("ACCOUNTANT"));
+    EXPECT_EQ(selectColumn(*company,
+                  QStringLiteral("SELECT DISTINCT TRIM(T.TOOTASU_LIIGID_KOOD) FROM PALGA_AK_KOOND T JOIN "
+                                 "PALGA_AK_HEAD C ON C.PALGA_AK_HEAD_ID = T.PALGA_AK_HEAD_ID JOIN "
+                                 "PALGA_PERIOODID P ON P.P_PER_ID = C.P_PER_ID WHERE C.STATE = 0 AND "
+                                 "P.P_PER_ALGUS = '2026-11-01' ORDER BY 1")),
+        QStringList({ QStringLiteral("KUUPALK"), QStringLiteral("TUNNIPALK") }));
+    // Mari Tamm, paid by the month, on no vacation in June, August,
+    // September or October: 1 800,00 a month, 1 950,00 at a quarter's end.
+    // Month 1 of the opening balance is October.
+    EXPECT_EQ(selectRows(*company,
+                  QStringLiteral("SELECT EELM_PER_TASUD_5, EELM_PER_TASUD_3, EELM_PER_TASUD_2, "
+                                 "EELM_PER_TASUD_1 FROM ISIKU_ALGSALDOD WHERE I_K_ID = 1"))
+                  .value(0),
+        QVariantList({ 1950.0, 1800.0, 1950.0, 1800.0 }));
+}
+
 TEST_F(Demo, PayIsInTheBooksOnceFromThePayrollDocuments)
 {
     auto common = connect(file("tolvar.fdb"), QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("ACCOUNTANT"));

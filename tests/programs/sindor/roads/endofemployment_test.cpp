@@ -26,9 +26,9 @@ const QString kToomas = QStringLiteral("4");
 const int kNovember = 11, kDecember = 12; // the demo's pay periods
 
 // November's card as the demo computed and confirmed it from his package:
-// the month's salary and the bonus; the base of his compensation with the
-// months carried in.
-const double kNovemberPay = 1800 + 150;
+// the month's salary, November ending no quarter and so paying no bonus;
+// the base of his compensation with the months carried in.
+const double kNovemberPay = 1800;
 const QString kNovemberCard = QStringLiteral(
     "(select PALGA_AK_HEAD_ID from PALGA_AK_HEAD where I_K_ID = %1 and P_PER_ID = %2 and STATE = 0 and "
     "LISAKAART = 0)")
@@ -288,8 +288,9 @@ TEST(SindorRoad, AnEmploymentEndsWithItsFinalSettlementOnceAndWhole)
                              .arg(kDecember))
             .size(),
         1);
-    // One row per base pay kind, the salary's and the bonus's.
-    ASSERT_EQ(first.rows.size(), 2) << sindor.boxes().seenTexts().join('\n').toStdString();
+    // One row per base pay kind: the salary's, the months carried in and
+    // November paying in no other.
+    ASSERT_EQ(first.rows.size(), 1) << sindor.boxes().seenTexts().join('\n').toStdString();
     ASSERT_EQ(first.korrektsioonid.size(), 1);
     const Expected want = expected(sindor);
     const double days = -first.korrektsioonid[0][0].toDouble();
@@ -305,10 +306,8 @@ TEST(SindorRoad, AnEmploymentEndsWithItsFinalSettlementOnceAndWhole)
         rowsTotal += r[0].toDouble();
     }
     EXPECT_EQ(first.rows[0][2].toString(), QStringLiteral("KUUPALK"));
-    EXPECT_EQ(first.rows[1][2].toString(), QStringLiteral("PREEMIA"));
     EXPECT_NEAR(first.kokku, rowsTotal, 0.001);
-    // Split by kind and rounded per row, the rows still add up to the days'
-    // worth at the day pay.
+    // Rounded per row, the rows add up to the days' worth at the day pay.
     EXPECT_NEAR(first.kokku, RoundMoney(want.pay * want.days / want.baseDays), 0.001);
     ASSERT_EQ(first.isikukaart.size(), 1);
     EXPECT_EQ(first.isikukaart[0][0].toDate(), QDate(2026, 12, 18));
@@ -321,8 +320,8 @@ TEST(SindorRoad, AnEmploymentEndsWithItsFinalSettlementOnceAndWhole)
     endEmployment(sindor);
     EXPECT_EQ(sindor.boxes().pending(), 0) << sindor.boxes().seenTexts().join('\n').toStdString();
     const Books again = books(sindor);
-    ASSERT_EQ(again.rows.size(), 2);
-    for (int i = 0; i < 2; ++i) {
+    ASSERT_EQ(again.rows.size(), first.rows.size());
+    for (int i = 0; i < int(first.rows.size()); ++i) {
         EXPECT_DOUBLE_EQ(again.rows[i][0].toDouble(), first.rows[i][0].toDouble());
         EXPECT_EQ(again.rows[i][1], first.rows[i][1]);
     }

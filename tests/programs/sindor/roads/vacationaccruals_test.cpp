@@ -90,7 +90,7 @@ TEST(SindorRoad, ABookkeeperComputesAndPostsTheMonthsVacationAccruals)
     ASSERT_EQ(mari.size(), 1);
     // Her days not taken on 30 November: a month's 28 / 12 on the days she
     // brought; their worth at the day pay of June to November, the months
-    // carried in and November's card of 1 950, over their days that were
+    // carried in and November's card of 1 800, over their days that were
     // neither public holidays nor vacation days.
     QString pay, days;
     for (int i = 1; i <= 5; ++i) {
@@ -102,9 +102,9 @@ TEST(SindorRoad, ABookkeeperComputesAndPostsTheMonthsVacationAccruals)
             .arg(pay, days));
     ASSERT_EQ(carried.size(), 1);
     const int untaken = int(28.0 / 12 + carried[0][0].toDouble() + 0.5);
-    const double worth = untaken * (carried[0][1].toDouble() + 1950) / (carried[0][2].toInt() + 30);
+    const double worth = untaken * (carried[0][1].toDouble() + 1800) / (carried[0][2].toInt() + 30);
     EXPECT_EQ(mari[0][0].toInt(), untaken);
-    // Per base kind, the salary's and the bonus's, each rounded.
+    // Per base kind, here the salary's alone, rounded.
     EXPECT_NEAR(mari[0][1].toDouble(), worth, 0.011);
     EXPECT_EQ(mari[0][2].toInt(), 1);
 

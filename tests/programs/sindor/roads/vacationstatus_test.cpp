@@ -110,7 +110,7 @@ TEST(SindorRoad, TheAverageReportListsTheMonthsThenTheAverages)
     sindor.start(QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("DEMO1"));
 
     // Mari Tamm's confirmed card of November 2026, which the demo made, her
-    // first in the program: the salary and the bonus.
+    // first in the program: the salary alone, November ending no quarter.
     ASSERT_EQ(sindor
                   .companyRows(QStringLiteral(
                       "SELECT H.PALGA_AK_HEAD_ID FROM PALGA_AK_HEAD H JOIN PALGA_PERIOODID P ON P.P_PER_ID = "
@@ -148,7 +148,7 @@ TEST(SindorRoad, TheAverageReportListsTheMonthsThenTheAverages)
             QStringLiteral("Puhkuse keskmine kalendripäevatasu"),
             QStringLiteral("Kasutamata puhkusepäevade arv") }));
     EXPECT_NEAR(road::shownAmount(bases.value(2)),
-        carried(sindor, QStringLiteral("EELM_PER_TASUD_%1"), 5) + 1950, 0.001)
+        carried(sindor, QStringLiteral("EELM_PER_TASUD_%1"), 5) + 1800, 0.001)
         << bases.join('|').toStdString();
 }
 
