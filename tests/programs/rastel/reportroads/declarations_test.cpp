@@ -291,10 +291,11 @@ TEST(RastelRoad, TheTsdOfTheDemosWageMonthIsReviewedAndSavedWithItsAnnexes)
 // Each payment row's gross is the payment and the social tax and insurance
 // bases, the tax-free income used is the code 610 amount and every tax is
 // the order's own of its tax kind. Mari Tamm's month is checked by hand
-// against the rules of 2026: gross 1 950,00 with no funded pension; social
-// tax 33 % = 643,50; unemployment insurance 1,6 % = 31,20 and the
-// employer's 0,8 % = 15,60; the monthly tax-free income 700,00; income tax
-// 22 % of 1 950,00 - 31,20 - 700,00 = 1 218,80, 268,136 -> 268,14.
+// against the rules of 2026: gross 1 800,00 (November ends no quarter, so no
+// bonus) with no funded pension; social tax 33 % = 594,00; unemployment
+// insurance 1,6 % = 28,80 and the employer's 0,8 % = 14,40; the monthly
+// tax-free income 700,00; income tax 22 % of 1 800,00 - 28,80 - 700,00 =
+// 1 071,20, 235,664 -> 235,66.
 TEST(RastelRoad, TheTsdAnnexOneOfAPayMonthIsWhatItsConfirmedPayOrdersComputed)
 {
     testsupport::TempDir folder;
@@ -396,9 +397,9 @@ TEST(RastelRoad, TheTsdAnnexOneOfAPayMonthIsWhatItsConfirmedPayOrdersComputed)
                              .value(0)
                              .toString();
     ASSERT_TRUE(annex.count(mari)) << xml.constData();
-    const std::map<QString, double> byHand { { "c1030_Summa", 1950.00 }, { "c1060_Smvm", 1950.00 },
-        { "c1100_Sm", 643.50 }, { "c1120_Tkvm", 1950.00 }, { "c1130_Tk", 31.20 }, { "c1140_Ttk", 15.60 },
-        { "c1160_Summa", 700.00 }, { "c1170_Tm", 268.14 } };
+    const std::map<QString, double> byHand { { "c1030_Summa", 1800.00 }, { "c1060_Smvm", 1800.00 },
+        { "c1100_Sm", 594.00 }, { "c1120_Tkvm", 1800.00 }, { "c1130_Tk", 28.80 }, { "c1140_Ttk", 14.40 },
+        { "c1160_Summa", 700.00 }, { "c1170_Tm", 235.66 } };
     EXPECT_EQ(annex.at(mari), byHand);
     EXPECT_FALSE(xml.contains("<c1110_Kp>0</c1110_Kp>")) << xml.constData();
 }
