@@ -11,11 +11,13 @@
 #include "tests/support/road/road.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace sindorroad::workingtimeroad
@@ -334,6 +336,86 @@ TEST(SindorRoad, PerformedWorkUnitsAreTypedIntoTheirList)
     road::click(*window, QStringLiteral("Salvesta"));
     EXPECT_EQ(sindor.boxes().pending(), 0) << sindor.boxes().seenTexts().join('\n').toStdString();
     EXPECT_EQ(Count(sindor, stored), 1);
+}
+
+} // namespace sindorroad::workingtimeroad
+
+namespace sindorroad::workingtimeroad
+{
+
+// A schedule given to a person in the list of the persons' descriptions:
+// the description by its number (Tab moves on to the next cell and opens
+// nothing), the first day, the person chosen from the person list by the
+// cell's button, a click elsewhere in the grid, then saved.
+TEST(SindorRoad, APersonsScheduleIsSavedWithThePersonChosenFromTheList)
+{
+    road::Sindor sindor;
+    sindor.start(QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("DEMO1"));
+    const int person
+        = Count(sindor, QStringLiteral("SELECT I_K_ID FROM ISIKUTE_POHI WHERE ISIK_KOGUNIMI = 'Jaan Kask'"));
+    ASSERT_GT(person, 0);
+    const QString saved = QStringLiteral("SELECT COUNT(*) FROM ISIKU_TOOGRAAFIKUD WHERE I_K_ID = %1 AND "
+                                         "TG_KIRJELDUS_ID = 1 AND KEHTIV_ALATES = '2026-01-01'")
+                              .arg(person);
+    ASSERT_EQ(Count(sindor, saved), 0);
+    sindor.boxes().clearSeen();
+
+    QWidget *window = OpenWindow(sindor, { "Isikud", "Isikute töögraafiku kirjeldused" });
+    ASSERT_TRUE(window);
+    auto *view = window->findChild<QAbstractItemView *>(QStringLiteral("DBGrid1"));
+    ASSERT_TRUE(view);
+    QAbstractItemView &grid = *view;
+    road::click(*window, QStringLiteral("Lisa"));
+    road::settle(20);
+    const int row = int(road::column(grid, QStringLiteral("Isik")).indexOf(QString()));
+    ASSERT_GE(row, 0) << "no new row";
+
+    road::typeCell(grid, row, QStringLiteral("Graafiku ID"), QStringLiteral("1"), Qt::Key_Tab);
+    road::settle(50);
+    EXPECT_TRUE(sindor.boxes().seen().isEmpty()) << sindor.boxes().seenTexts().join('\n').toStdString();
+    const QStringList headers = road::headers(grid);
+    EXPECT_EQ(grid.currentIndex().column(), headers.indexOf(QStringLiteral("Graafiku ID")) + 1)
+        << "Tab moves to the next cell";
+    EXPECT_EQ(road::column(grid, QStringLiteral("Graafiku kirjeldus")).value(row),
+        QStringLiteral("Tööpäevad E-R 8-17"));
+    road::typeCell(grid, row, QStringLiteral("Kehtiv alates"), QStringLiteral("01.01.2026"));
+
+    // The person cell's button opens the person list; Jaan Kask is chosen.
+    QString listTitle;
+    sindor.boxes().handle([&listTitle](QWidget &list) {
+        listTitle = list.windowTitle();
+        QAbstractItemView *people = road::firstView(list);
+        ASSERT_TRUE(people);
+        road::waitFor([&] { return people->model() && people->model()->rowCount() > 0; }, 3000);
+        ASSERT_TRUE(road::standOnText(*people, QStringLiteral("Kask")));
+        road::click(list, QStringLiteral("OK"));
+    });
+    const int isik = int(headers.indexOf(QStringLiteral("Isik")));
+    ASSERT_GE(isik, 0);
+    const QModelIndex cell = grid.model()->index(row, isik);
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, Qt::NoModifier, grid.visualRect(cell).center());
+    road::press(Qt::Key_F2);
+    auto *edit = qobject_cast<TEditBtn *>(QApplication::focusWidget());
+    ASSERT_TRUE(edit) << "the person cell opens with its button";
+    road::press(Qt::Key_Down, Qt::AltModifier);
+    road::settle(50);
+    EXPECT_EQ(sindor.boxes().pending(), 0) << "no person list";
+    EXPECT_FALSE(listTitle.isEmpty());
+
+    // A click in another cell of the grid, then the save.
+    const QModelIndex other = grid.model()->index(row, headers.indexOf(QStringLiteral("Graafiku liik")));
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, Qt::NoModifier, grid.visualRect(other).center());
+    road::settle(20);
+    road::click(*window, QStringLiteral("Salvesta"));
+    road::settle(20);
+    EXPECT_EQ(sindor.boxes().pending(), 0) << sindor.boxes().seenTexts().join('\n').toStdString();
+    EXPECT_EQ(Count(sindor, saved), 1) << sindor.boxes().seenTexts().join('\n').toStdString();
+    EXPECT_EQ(road::column(grid, QStringLiteral("Isik")).value(grid.currentIndex().row()),
+        QStringLiteral("Jaan Kask"));
+
+    road::companySql(QStringLiteral("DELETE FROM ISIKU_TOOGRAAFIKUD WHERE I_K_ID = %1 AND KEHTIV_ALATES = "
+                                    "'2026-01-01'")
+                         .arg(person));
 }
 
 } // namespace sindorroad::workingtimeroad
