@@ -149,6 +149,15 @@ QString TdmOtsijaPalk::FindByKind(int kind, const QString &text, db::Transaction
         const int number = extraKey->trimmed().toInt(&ok);
         intKey = ok ? number : 0;
     }
+    // A description typed into its cell by its number, or by a part of the
+    // name that only one description has, is taken as it is: the list
+    // opens only when the text leaves a choice (or names none), so that
+    // leaving the cell moves on to the next one.
+    if (kind == TooGraafikuKirjeldus && !chooseNow && transaction) {
+        QString key;
+        if (findTgKirjeldus(text.trimmed(), *transaction, key, name)) return key;
+        name.clear();
+    }
     const int before = intKey;
     finders::TChooserCall call;
     call.text = text.trimmed();
@@ -259,6 +268,34 @@ auto bindId(int id)
 }
 
 } // namespace
+
+bool TdmOtsijaPalk::findTgKirjeldus(
+    const QString &text, db::Transaction &transaction, QString &key, QString &name)
+{
+    if (text.isEmpty()) return false;
+    bool number = false;
+    const int id = text.toInt(&number);
+    if (number)
+        return readRow(QStringLiteral("select TG_KIRJELDUS_ID, TG_KIRJELDUS_NIMI from TOOGRAAFIKU_KIRJELDUS "
+                                      "where TG_KIRJELDUS_ID = :ID"),
+            transaction, bindId(id), [&](db::SqlStatement &s) {
+                key = QString::number(s.AsInteger(0));
+                name = s.AsString(1).trimmed();
+            });
+    int found = 0;
+    readRow(
+        QStringLiteral("select first 2 TG_KIRJELDUS_ID, TG_KIRJELDUS_NIMI from TOOGRAAFIKU_KIRJELDUS "
+                       "where TG_KIRJELDUS_NIMI containing :NIMI"),
+        transaction,
+        [&text](db::SqlStatement &s) { s.ParamByName(QStringLiteral("NIMI")).setAsString(text); },
+        [&](db::SqlStatement &s) {
+            for (; !s.Eof() && found < 2; s.Next(), ++found) {
+                key = QString::number(s.AsInteger(0));
+                name = s.AsString(1).trimmed();
+            }
+        });
+    return found == 1;
+}
 
 int TdmOtsijaPalk::FindPalgaAkByNr(int number, db::Transaction &transaction, int *version)
 {

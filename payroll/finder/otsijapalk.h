@@ -102,6 +102,9 @@ public:
 
 private:
     QString choose(int kind, finders::TChooserCall &call);
+    // The one schedule description the typed id, or part of a name, names;
+    // false when it names none or several.
+    bool findTgKirjeldus(const QString &text, db::Transaction &transaction, QString &key, QString &name);
     // Runs the scratch statement with the integer bound as :ID; the reader
     // reads the row, when there is one, before the statement is closed.
     bool readRow(const QString &sql, db::Transaction &transaction,

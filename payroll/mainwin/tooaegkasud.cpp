@@ -50,9 +50,19 @@ bool tooAegFirmaAvatud()
     return dmTooPalkFirma && dmTolvarMainData && dmTolvarMainData->dbFirma.Connected();
 }
 
-void tooAegTeade(const TTooaegTulemus &tulemus)
+// What a run did, in one box: what it made first, then what it passed
+// over. A run the user cancelled says nothing.
+void tooAegTeade(const TTooaegTulemus &tulemus, const QString &tehtud)
 {
-    if (!tulemus.hoiatused.isEmpty()) ui::ShowWarning(tulemus.hoiatused.join(QStringLiteral("\r\n")));
+    QStringList lines;
+    if (tulemus.tehtud && !tehtud.isEmpty()) lines << tehtud;
+    lines << tulemus.hoiatused;
+    if (lines.isEmpty()) return;
+    const QString text = lines.join(QStringLiteral("\r\n"));
+    if (tulemus.hoiatused.isEmpty())
+        ui::ShowMessage(text);
+    else
+        ui::ShowWarning(text);
 }
 
 // A bulk run is committed at its end; an open list reads its rows again.
@@ -65,8 +75,9 @@ void tooAegLopeta(db::DataSet &list)
 // A bulk run over the period the user chooses, under the hourglass, and its
 // warnings; the list it fills is read again. Nothing when the user left the
 // period dialog.
-template <class Run>
-std::optional<TTooaegTulemus> tooAegKaivita(TfmMainPalk &main, TPalkQuery TdmTooGraafikud::*list, Run run)
+template <class Run, class Said>
+std::optional<TTooaegTulemus> tooAegKaivita(
+    TfmMainPalk &main, TPalkQuery TdmTooGraafikud::*list, Run run, Said said)
 {
     TPalgaPerArvutParams &params = tooAegArvutused();
     if (!tooAegPeriood(main, params)) return std::nullopt;
@@ -77,16 +88,22 @@ std::optional<TTooaegTulemus> tooAegKaivita(TfmMainPalk &main, TPalkQuery TdmToo
         tulemus = run(andmed, params);
         tooAegLopeta(andmed.*list);
     }
-    tooAegTeade(tulemus);
+    tooAegTeade(tulemus, said(tulemus));
     return tulemus;
 }
 
 void genereeriGraafikud(TfmMainPalk &main)
 {
     if (main.Lugeja || !tooAegFirmaAvatud()) return;
-    tooAegKaivita(main, &TdmTooGraafikud::quTooGraafik,
+    tooAegKaivita(
+        main, &TdmTooGraafikud::quTooGraafik,
         [](TdmTooGraafikud &andmed, const TPalgaPerArvutParams &params) {
             return andmed.GenereeriTooGraafikud(params);
+        },
+        [](const TTooaegTulemus &tulemus) {
+            return QStringLiteral("Töögraafikud genereeritud: isikuid %1, vahetusi %2.")
+                .arg(tulemus.isikuid)
+                .arg(tulemus.ridu);
         });
 }
 
@@ -101,17 +118,27 @@ void kopeeriTooajad(TfmMainPalk &main)
         != ui::mrYes)
         return;
     tooAegKaivita(
-        main, &TdmTooGraafikud::quTooAeg, [](TdmTooGraafikud &andmed, const TPalgaPerArvutParams &params) {
+        main, &TdmTooGraafikud::quTooAeg,
+        [](TdmTooGraafikud &andmed, const TPalgaPerArvutParams &params) {
             return andmed.KopeeriTooajadGraafikust(params);
+        },
+        [](const TTooaegTulemus &tulemus) {
+            return QStringLiteral("Tööajad kopeeritud töögraafikust: isikuid %1, tööaja ridu %2.")
+                .arg(tulemus.isikuid)
+                .arg(tulemus.ridu);
         });
 }
 
 void arvutaKokku(TfmMainPalk &main)
 {
     if (main.Lugeja || !tooAegFirmaAvatud()) return;
-    const std::optional<TTooaegTulemus> tulemus = tooAegKaivita(main, &TdmTooGraafikud::quTooAegKokku,
+    const std::optional<TTooaegTulemus> tulemus = tooAegKaivita(
+        main, &TdmTooGraafikud::quTooAegKokku,
         [](TdmTooGraafikud &andmed, const TPalgaPerArvutParams &params) {
             return andmed.KontrolliTooajad(params, true, true, false);
+        },
+        [](const TTooaegTulemus &tulemus) {
+            return QStringLiteral("Tööajad kokku arvutatud: isikuid %1.").arg(tulemus.isikuid);
         });
     if (tulemus && !tulemus->nimekiri.trimmed().isEmpty()) {
         ui::ShowMessage(QStringLiteral("Järgmiseks on vaja kontrollida / kinnitada isikute tööajad:")

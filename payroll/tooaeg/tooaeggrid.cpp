@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPointer>
 #include <QTableView>
 
 TTooAegGridDelegate::TTooAegGridDelegate(
@@ -37,11 +38,24 @@ QWidget *TTooAegGridDelegate::createEditor(
     if (LookupColumns.contains(name) || CalendarColumns.contains(name)) {
         auto *edit = new TEditBtn(parent);
         edit->setFrame(false);
-        edit->OnBtnClick = [this, field, edit](QObject *) {
+        edit->OnBtnClick = [this, name, edit](QObject *) {
+            // The choice is a modal list: while it is open the grid may
+            // close this editor, and this closure with it, and the chosen
+            // row's fields are written anew. What is needed afterwards is
+            // therefore taken out first, and the field and the editor are
+            // found again rather than trusted.
+            const TTooAegGridDelegate *self = this;
+            const QString column = name;
+            const QPointer<TEditBtn> editor(edit);
+            db::DataSet *ds = self->m_model->dataSet();
             try {
-                ChooseFor(*field);
-                edit->setText(field->Text(false));
-                edit->setModified(false);
+                db::Field *field = ds ? ds->FindField(column) : nullptr;
+                if (!field) return;
+                self->ChooseFor(*field);
+                field = ds->FindField(column);
+                if (!editor || !field) return;
+                editor->setText(field->Text(false));
+                editor->setModified(false);
             } catch (...) {
                 ui::showCurrentException();
             }

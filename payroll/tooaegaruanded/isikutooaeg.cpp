@@ -9,7 +9,6 @@
 #include "common/shell/language.h"
 #include "common/shell/owncontrols.h"
 #include "payroll/paydata/toograafikud.h"
-#include "platform/db/query.h"
 #include "platform/rtl/formatsettings.h"
 #include "platform/ui/uiservice.h"
 
@@ -33,56 +32,20 @@ TIsikuTooaeg LoeIsikuTooaeg(TdmTooGraafikud &tg, int isik, const QDate &algus, c
     TIsikuTooaeg aeg;
     // A range without both ends, or turned round, holds no time.
     if (!algus.isValid() || !lopp.isValid() || lopp < algus) return aeg;
-    db::Transaction &tr = tg.Palk().trTooPalkFirma;
-    tr.ensureStarted();
-    db::SqlStatement sql(&tr);
-    sql.setSQL(QStringLiteral(
-        "select count(*), sum(TG_NORM_TUNDE), sum(TG_KOKKU_TUNDE), sum(TA_KOKKU_TUNDE), sum(TA_YLE_TUNDE), "
-        "sum(TA_PYHAD_TUNDE), sum(TA_PUHKEP_TUNDE), sum(TA_OO_TUNDE), sum(TA_OHTU_TUNDE), sum(TA_PAEV_TUNDE) "
-        "from TOOAEG_KOKKU where I_K_ID = :I_K_ID and P_PER_ALGUS >= :ALGUS and P_PER_LOPP <= :LOPP"));
-    sql.ParamByName(QStringLiteral("I_K_ID")).setAsInteger(isik);
-    sql.ParamByName(QStringLiteral("ALGUS")).setAsDate(algus);
-    sql.ParamByName(QStringLiteral("LOPP")).setAsDate(lopp);
-    sql.ExecQuery();
-    const auto num = [&sql](int i) { return sql.IsNull(i) ? 0.0 : sql.AsFloat(i); };
-    aeg.stored = !sql.Eof() && sql.AsInteger(0) > 0;
-    if (aeg.stored) {
-        aeg.norm = num(1);
-        aeg.graafik = num(2);
-        aeg.tegelik = num(3);
-        aeg.yle = num(4);
-        aeg.pyhad = num(5);
-        aeg.puhkep = num(6);
-        aeg.oo = num(7);
-        aeg.ohtu = num(8);
-        aeg.paev = num(9);
-    }
-    sql.Close();
-
-    // What the earlier periods left over: the time given off counts as
-    // taken, as in every other place the balance is shown.
-    sql.setSQL(
-        QStringLiteral("select sum(TA_YLE_TUNDE - TA_YLE_TUNDE_TASUDA - coalesce(TA_YLE_T_TYHIST, 0) - "
-                       "coalesce(TA_YLE_T_AJA_KOMP, 0)) from TOOAEG_KOKKU "
-                       "where I_K_ID = :I_K_ID and P_PER_LOPP < :ALGUS"));
-    sql.ParamByName(QStringLiteral("I_K_ID")).setAsInteger(isik);
-    sql.ParamByName(QStringLiteral("ALGUS")).setAsDate(algus);
-    sql.ExecQuery();
-    aeg.algsaldo = num(0);
-    sql.Close();
-
-    if (!aeg.stored) {
-        const TTooaegKokku kokku = tg.ArvutaTooaegKokku(isik, algus, lopp, algus, lopp);
-        aeg.norm = kokku.norm;
-        aeg.graafik = kokku.graafik;
-        aeg.tegelik = kokku.tegelik;
-        aeg.yle = kokku.yle;
-        aeg.pyhad = kokku.pyhad;
-        aeg.puhkep = kokku.puhkep;
-        aeg.oo = kokku.oo;
-        aeg.ohtu = kokku.ohtu;
-        aeg.paev = kokku.paev;
-    }
+    // The range stands for the period and the employment alike: the
+    // figures are those of the range's own days, wherever pay periods
+    // begin and end, and nothing is read from totals stored earlier.
+    const TTooaegKokku kokku = tg.ArvutaTooaegKokku(isik, algus, lopp, algus, lopp);
+    aeg.norm = kokku.norm;
+    aeg.graafik = kokku.graafik;
+    aeg.tegelik = kokku.tegelik;
+    aeg.algsaldo = kokku.jaak;
+    aeg.yle = kokku.yle;
+    aeg.pyhad = kokku.pyhad;
+    aeg.puhkep = kokku.puhkep;
+    aeg.oo = kokku.oo;
+    aeg.ohtu = kokku.ohtu;
+    aeg.paev = kokku.paev;
     aeg.kirjeldusteNormOk = tg.ArvutaNormKirjeldustest(isik, aeg.kirjeldusteNorm, algus, lopp, algus, lopp);
     return aeg;
 }

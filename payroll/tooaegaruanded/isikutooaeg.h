@@ -7,14 +7,12 @@ class QWidget;
 class TdmTooGraafikud;
 
 // A person's working time of a date range in hours, as the payroll program
-// reports it: the stored totals of the pay periods that lie in the range
-// (what pay is computed from), or, when the range holds none of the
-// person's, the totals computed from the schedules and working times with
-// the range as the employment; the overtime carried in from the stored
-// totals before the range, less what was paid, cancelled or given as time
-// off; and the norm of the person's schedule descriptions over the range.
+// reports it: computed from the schedule rows and working times of the
+// range's days, the range serving as the pay period and as the employment;
+// the overtime carried in from the totals of the pay periods that ended
+// before the range, less what was paid, cancelled or given as time off; and
+// the norm of the person's schedule descriptions over the range.
 struct TIsikuTooaeg {
-    bool stored = false; // from the stored totals
     double norm = 0;
     bool kirjeldusteNormOk = false; // some description covers the range
     double kirjeldusteNorm = 0;

@@ -2898,10 +2898,13 @@ DemoResult makeDemo(const QString &dir, const QString &iniFile, const QString &s
         for (const DemoCompany &c : demoCompanies())
             if (c.trades && made.contains(c.company.code))
                 result.lines << fillDemoAssets(common, folder, c.company.code);
-        // Its pay month, through the payroll program's modules on the same books.
+        // Its employees' working week, then its pay month, through the
+        // payroll program's modules on the same books.
         for (const DemoCompany &c : demoCompanies())
-            if (c.trades && made.contains(c.company.code))
+            if (c.trades && made.contains(c.company.code)) {
+                result.lines << fillDemoSchedules(common, folder, c.company.code);
                 result.lines << fillDemoPayMonthBooks(common, folder, c.company.code);
+            }
     }
     if (!QFileInfo::exists(statement)) {
         // Parsed back as every XML file written is, before it is saved.

@@ -24,10 +24,12 @@ void fillDemoPayMonth(db::Transaction &t)
             { start, end })
                                .toInt();
         // Both months have 21 working days: November no public holiday,
-        // December its 23 weekdays less Christmas Eve and Christmas Day. The
-        // monthly paid work their norm; the warehouse workers, paid by the
-        // hour, a little less or more.
-        const double norm = 21 * 8;
+        // December its 23 weekdays less Christmas Eve and Christmas Day, and
+        // the days before Christmas Eve and New Year three hours shorter, so
+        // November's norm is 168 hours and December's 162. The monthly paid
+        // work their norm; the warehouse workers, paid by the hour, a little
+        // less or more.
+        const double norm = start.month() == 12 ? 21 * 8 - 2 * 3 : 21 * 8;
         const struct {
             int person;
             double worked;

@@ -29,50 +29,60 @@ QVariant none()
     return QVariant();
 }
 
+// Easter Sunday of the Gregorian calendar (the anonymous algorithm of
+// Meeus), which the two moving holidays follow.
+QDate easterSunday(int year)
+{
+    const int a = year % 19, b = year / 100, c = year % 100, d = b / 4, e = b % 4;
+    const int f = (b + 8) / 25, g = (b - f + 1) / 3, h = (19 * a + b - d - g + 15) % 30;
+    const int i = c / 4, k = c % 4, l = (32 + 2 * e + 2 * i - h - k) % 7, m = (a + 11 * h + 22 * l) / 451;
+    const int month = (h + l - 7 * m + 114) / 31, day = (h + l - 7 * m + 114) % 31 + 1;
+    return QDate(year, month, day);
+}
+
+struct DemoHoliday {
+    QDate day;
+    QString name;
+    int shorter; // hours the working day before it is shortened by
+};
+
+// The public holidays of a year under the Public Holidays Act.
+QList<DemoHoliday> demoHolidays(int year)
+{
+    const QDate easter = easterSunday(year);
+    return {
+        { QDate(year, 1, 1), QStringLiteral("Uusaasta"), 3 },
+        { QDate(year, 2, 24), QStringLiteral("Iseseisvuspäev"), 3 },
+        { easter.addDays(-2), QStringLiteral("Suur reede"), 0 },
+        { easter, QStringLiteral("Ülestõusmispühade 1. püha"), 0 },
+        { QDate(year, 5, 1), QStringLiteral("Kevadpüha"), 0 },
+        { easter.addDays(49), QStringLiteral("Nelipühade 1. püha"), 0 },
+        { QDate(year, 6, 23), QStringLiteral("Võidupüha"), 3 },
+        { QDate(year, 6, 24), QStringLiteral("Jaanipäev"), 0 },
+        { QDate(year, 8, 20), QStringLiteral("Taasiseseisvumispäev"), 0 },
+        { QDate(year, 12, 24), QStringLiteral("Jõululaupäev"), 3 },
+        { QDate(year, 12, 25), QStringLiteral("Esimene jõulupüha"), 0 },
+        { QDate(year, 12, 26), QStringLiteral("Teine jõulupüha"), 0 },
+    };
+}
+
 } // namespace payregisterrows
 } // namespace
 
 void fillDemoPayRegistersCommon(db::Transaction &t)
 {
     using namespace payregisterrows;
-    // Estonia's public holidays of the demo's two years. The working day
+    // Estonia's public holidays of the years the demo's books and pay reach,
+    // and of the year after them: the last working day of a year is
+    // shortened by the New Year that follows it. The working day right
     // before New Year, Independence Day, Victory Day and Christmas Eve is
     // three hours shorter; no exchange rates are published on any of them.
-    struct Holiday {
-        int year, month, day;
-        const char *name;
-        int shorter;
-    };
-    static const Holiday holidays[] = {
-        { 2025, 1, 1, "Uusaasta", 3 },
-        { 2025, 2, 24, "Iseseisvuspäev", 3 },
-        { 2025, 4, 18, "Suur reede", 0 },
-        { 2025, 4, 20, "Ülestõusmispühade 1. püha", 0 },
-        { 2025, 5, 1, "Kevadpüha", 0 },
-        { 2025, 6, 8, "Nelipühade 1. püha", 0 },
-        { 2025, 6, 23, "Võidupüha", 3 },
-        { 2025, 6, 24, "Jaanipäev", 0 },
-        { 2025, 8, 20, "Taasiseseisvumispäev", 0 },
-        { 2025, 12, 24, "Jõululaupäev", 3 },
-        { 2025, 12, 25, "Esimene jõulupüha", 0 },
-        { 2025, 12, 26, "Teine jõulupüha", 0 },
-        { 2026, 1, 1, "Uusaasta", 3 },
-        { 2026, 2, 24, "Iseseisvuspäev", 3 },
-        { 2026, 4, 3, "Suur reede", 0 },
-        { 2026, 4, 5, "Ülestõusmispühade 1. püha", 0 },
-        { 2026, 5, 1, "Kevadpüha", 0 },
-        { 2026, 5, 24, "Nelipühade 1. püha", 0 },
-        { 2026, 6, 23, "Võidupüha", 3 },
-        { 2026, 6, 24, "Jaanipäev", 0 },
-        { 2026, 8, 20, "Taasiseseisvumispäev", 0 },
-        { 2026, 12, 24, "Jõululaupäev", 3 },
-        { 2026, 12, 25, "Esimene jõulupüha", 0 },
-        { 2026, 12, 26, "Teine jõulupüha", 0 },
-    };
     QList<QVariantList> holidayRows;
-    for (const Holiday &h : holidays)
-        holidayRows.append({ QStringLiteral("EE"), QDate(h.year, h.month, h.day), QString::fromUtf8(h.name),
-            h.shorter ? QVariant(h.shorter) : none(), 1 });
+    for (int year = 2024; year <= 2027; ++year) {
+        for (const DemoHoliday &h : demoHolidays(year))
+            holidayRows.append(
+                { QStringLiteral("EE"), h.day, h.name, h.shorter ? QVariant(h.shorter) : none(), 1 });
+    }
     insertDemoRows(t, QStringLiteral("PYHAD"),
         { QStringLiteral("RIIGI_KOOD"), QStringLiteral("KUUPAEV"), QStringLiteral("PYHA_NIMI"),
             QStringLiteral("EELN_TOOP_LYHEM_H"), QStringLiteral("ON_KURSIPYHA") },

@@ -1,7 +1,17 @@
 #include "programs/tolvar-admin/demoworkingtime.h"
 
+#include "programs/tolvar-admin/admin.h"
+#include "programs/tolvar-admin/democompany.h"
 #include "programs/tolvar-admin/demorows.h"
 
+#include "common/dbcore/maindata.h"
+#include "payroll/paydata/toograafikud.h"
+#include "payroll/paydata/toopalkfirma.h"
+#include "platform/db/field.h"
+#include "platform/db/query.h"
+#include "platform/ui/scripteduiservice.h"
+
+#include <QDateTime>
 #include <QTime>
 #include <QVariant>
 
@@ -54,6 +64,72 @@ void fillDemoWorkingTime(db::Transaction &t)
                 QStringLiteral("VALVERP") },
             { QStringLiteral("OOVALVE"), QStringLiteral("Öövalve"), QStringLiteral("h"),
                 QStringLiteral("NightDuty"), QVariant() } });
+}
+
+QString fillDemoSchedules(const QString &commonPath, const QString &folder, const QString &companyCode)
+{
+    ui::ScriptedScope boxes;
+    TdmTolvarMainData dm;
+    openDemoCompany(dm, commonPath, folder, companyCode, QStringLiteral("schedules"));
+    // The payroll modules reach the open company through the program's
+    // globals, as in Sindor; they are taken back whatever happens.
+    TdmTolvarMainData *const mainBefore = dmTolvarMainData;
+    TdmTooPalkFirma *const palkBefore = dmTooPalkFirma;
+    dmTolvarMainData = &dm;
+    int given = 0;
+    try {
+        TdmTooPalkFirma palk(dm);
+        dmTooPalkFirma = &palk;
+        TdmTooGraafikud tooajad(palk);
+        db::Transaction &t = palk.trTooPalkFirma;
+        if (!t.Active()) t.StartTransaction();
+        struct Employee {
+            int id;
+            QDate from;
+        };
+        QList<Employee> employees;
+        {
+            db::SqlStatement q(&t);
+            q.setSQL(QStringLiteral(
+                "SELECT P.I_K_ID, K.TOOSUHE_ALATES FROM ISIKUTE_POHI P\n"
+                "JOIN ISIKU_KAARDID K ON K.I_K_ID = P.I_K_ID AND K.VERSIOON = P.I_K_VERSIOON\n"
+                "WHERE K.TOOSUHE_ALATES IS NOT NULL\n"
+                "AND NOT EXISTS (SELECT 1 FROM ISIKU_TOOGRAAFIKUD G WHERE G.I_K_ID = P.I_K_ID)\n"
+                "ORDER BY P.I_K_ID"));
+            for (q.ExecQuery(); !q.Eof(); q.Next())
+                employees.append({ q.AsInteger(0), q.AsDate(1) });
+            q.Close();
+        }
+        // The list posts each row as the bookkeeper's save does, and its
+        // post commits: a refused row stops the demo rather than leave some
+        // employee without a schedule.
+        db::DataSet &rows = tooajad.quIsikuTooGraafikud;
+        rows.Open();
+        for (const Employee &e : employees) {
+            rows.Append();
+            rows.FieldByName(QStringLiteral("I_K_ID"))->setAsInteger(e.id);
+            rows.FieldByName(QStringLiteral("TG_KIRJELDUS_ID"))->setAsInteger(1);
+            rows.FieldByName(QStringLiteral("KEHTIV_ALATES"))->setAsDateTime(QDateTime(e.from, QTime(0, 0)));
+            rows.Post();
+            ++given;
+        }
+        rows.Close();
+        if (!boxes->texts().isEmpty())
+            throw AdminError(QStringLiteral("The demo's schedules failed: %1")
+                                 .arg(boxes->texts().join(QStringLiteral("; "))));
+        if (t.Active()) t.Commit();
+    } catch (...) {
+        dmTooPalkFirma = palkBefore;
+        dmTolvarMainData = mainBefore;
+        dm.CloseCompany();
+        throw;
+    }
+    dmTooPalkFirma = palkBefore;
+    dmTolvarMainData = mainBefore;
+    dm.CloseCompany();
+    return QStringLiteral("Gave %1 employees of %2 the working week from their first day")
+        .arg(given)
+        .arg(companyCode);
 }
 
 } // namespace admin

@@ -35,6 +35,13 @@ public:
                 QStringLiteral(
                     "INSERT INTO PUHKUSE_LIIGID (PUHKUSE_LIIK_KOOD, PUHKUSE_LIIK_NIMI, ON_TASUSTATUD, "
                     "ON_KORRALINE) VALUES ('O', 'Tasustamata', 0, 0)"),
+                QStringLiteral(
+                    "INSERT INTO TOOGRAAFIKU_KIRJELDUS (TG_KIRJELDUS_ID, TG_KIRJELDUS_NIMI, "
+                    "TG_RIIGIPYHAD_VABAD, TG_KIRJELDUSE_LIIK) VALUES (1, 'Tööpäevad E-R 8-17', 1, 1)"),
+                QStringLiteral("INSERT INTO TOOGRAAFIKU_KIRJELDUS (TG_KIRJELDUS_ID, TG_KIRJELDUS_NIMI, "
+                               "TG_RIIGIPYHAD_VABAD, TG_KIRJELDUSE_LIIK) VALUES (2, 'Vahetused 12 h', 0, 2)"),
+                QStringLiteral("INSERT INTO TOOGRAAFIKU_KIRJELDUS (TG_KIRJELDUS_ID, TG_KIRJELDUS_NIMI, "
+                               "TG_RIIGIPYHAD_VABAD, TG_KIRJELDUSE_LIIK) VALUES (3, 'Vahetused 8 h', 0, 2)"),
             } });
     }
 
@@ -150,6 +157,38 @@ TEST_F(PayFinder, KindsReachTheirListsWithTheSearchTheyNeed)
     // A kind whose list is not installed says so.
     EXPECT_ANY_THROW(finder->FindByKind(26, QStringLiteral("x"), tr.get(), intKey, name, true, false, extra1,
         extra2, extra3, nullptr, QString()));
+}
+
+// A description typed into its cell is taken without the list when the
+// text names one: by its number, or by a part of the name only it has;
+// other texts, and the cell's button, open the list.
+TEST_F(PayFinder, ATypedScheduleDescriptionIsTakenWhenItNamesOne)
+{
+    installRecorder(TdmOtsijaPalk::TooGraafikuKirjeldus, QStringLiteral("3"));
+    const struct {
+        const char *text;
+        bool button;
+        const char *key, *name;
+        bool listed;
+    } cases[] = {
+        { "1", false, "1", "Tööpäevad E-R 8-17", false },
+        { " e-r ", false, "1", "Tööpäevad E-R 8-17", false },
+        { "12 h", false, "2", "Vahetused 12 h", false },
+        { "Vahetused", false, "3", "Nimi 3", true },
+        { "9", false, "3", "Nimi 3", true },
+        { "1", true, "3", "Nimi 3", true },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        calls.clear();
+        int intKey = 0;
+        QString name, extra1, extra2, extra3;
+        EXPECT_EQ(finder->FindByKind(TdmOtsijaPalk::TooGraafikuKirjeldus, QString::fromUtf8(c.text), tr.get(),
+                      intKey, name, c.button, false, extra1, extra2, extra3, nullptr, QString()),
+            QLatin1String(c.key));
+        EXPECT_EQ(name, QString::fromUtf8(c.name));
+        EXPECT_EQ(calls.size(), c.listed ? 1u : 0u);
+    }
 }
 
 TEST_F(PayFinder, DirectLookups)

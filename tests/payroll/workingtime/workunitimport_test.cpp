@@ -2,8 +2,8 @@
 // hours summed per kind or written per day, the holiday variant, a second
 // import replacing the first, the gathered errors that write nothing, and a
 // malformed cell that names its line and column and leaves the books as
-// they were; the person's working-time report, whose figures are the
-// stored totals; and the contract suspensions and base pay that vacation
+// they were; the person's working-time report, computed over its range;
+// and the contract suspensions and base pay that vacation
 // and average pay are computed from.
 
 #include "common/dbcore/maindata.h"
@@ -340,9 +340,11 @@ TEST_F(WorkingTimeBooks, MalformedCellNamesLineAndColumnAndRollsBackWhole)
     EXPECT_EQ(imported(), before);
 }
 
-// The report of a range that holds stored totals shows them as stored, with
-// what earlier periods left over less the time given off.
-TEST_F(WorkingTimeBooks, ReportShowsStoredTotalsOrComputesThem)
+// The report computes a range from its own schedule rows and working
+// times, whatever totals a pay period stored; only the overtime carried in
+// comes from the totals of the periods before the range, less what was
+// paid, cancelled and given as time off.
+TEST_F(WorkingTimeBooks, ReportComputesTheRangeFromItsRows)
 {
     companySql(QStringLiteral(
         "insert into TOOAEG_KOKKU (I_K_ID, P_PER_ID, TG_NORM_TUNDE, TG_KOKKU_TUNDE, TA_KOKKU_TUNDE, "
@@ -350,52 +352,59 @@ TEST_F(WorkingTimeBooks, ReportShowsStoredTotalsOrComputesThem)
         "TA_YLE_TUNDE_TASUDA, TA_YLE_T_TYHIST, TA_YLE_T_AJA_KOMP, TA_PYHAD_TUNDE, TA_PUHKEP_TUNDE, "
         "TA_OO_TUNDE, "
         "TA_OHTU_TUNDE, TA_PAEV_TUNDE) values (802, 93702, 160, 152, 162, 10, 2, 1, 1.5, 0, 0, 0, 0, 162)"));
+    // March's stored totals, which the report does not read.
     companySql(QStringLiteral("insert into TOOAEG_KOKKU (I_K_ID, P_PER_ID, TG_NORM_TUNDE, TG_KOKKU_TUNDE, "
                               "TA_KOKKU_TUNDE, TA_YLE_TUNDE, "
                               "TA_PYHAD_TUNDE, TA_PUHKEP_TUNDE, TA_OO_TUNDE, TA_OHTU_TUNDE, TA_PAEV_TUNDE) "
                               "values (802, 93701, 176, 168, 165.25, -2.75, 7.5, 8, 6.25, 3, 140.5)"));
+    // One shift of Tuesday 10 March with its lunch, worked from 8 to 19;
+    // and a Saturday's two hours, a day without a shift.
+    companySql(QStringLiteral("insert into TOOGRAAFIK (TOOGRAFFIK_ID, I_K_ID, TG_ALGUS, TG_LOPP) "
+                              "values (93790, 802, '2037-03-10 08:00', '2037-03-10 17:00')"));
+    companySql(QStringLiteral("insert into TOOGRAAFIKU_PAUSID (TOOGRAFFIK_ID, TG_P_ALGUS, TG_P_LOPP) "
+                              "values (93790, '2037-03-10 12:00', '2037-03-10 13:00')"));
+    companySql(QStringLiteral("insert into TOOAEG (I_K_ID, TA_ALGUS, TA_LOPP) "
+                              "values (802, '2037-03-10 08:00', '2037-03-10 19:00')"));
+    companySql(QStringLiteral("insert into TOOAEG (I_K_ID, TA_ALGUS, TA_LOPP) "
+                              "values (802, '2037-03-14 10:00', '2037-03-14 12:00')"));
     TdmTooGraafikud tg(*palk);
 
     const TIsikuTooaeg march = LoeIsikuTooaeg(tg, 802, Start, End);
-    EXPECT_TRUE(march.stored);
     EXPECT_EQ(IsikuTooaegTekst(802, QStringLiteral("Berit Tamm"), Start, End, march),
         QStringLiteral("Isik ID=802 \r\n"
                        "Berit Tamm\r\n"
                        "Periood: 01.03.2037...31.03.2037\r\n"
-                       "Normtööaeg graafikust: 176, graafikuliikidest: ei õnnestunud\r\n"
-                       "Planeeritud tööaeg: 168\r\n"
-                       "Teg.tööaeg: 165,25\r\n"
-                       "Ületunnid : algsaldo: 5,5 perioodil: -2,75\r\n"
-                       "Riigipühade aeg: 7,5\r\n"
-                       "Puhkepäevade aeg: 8\r\n"
-                       "Öine aeg: 6,25\r\n"
-                       "Õhtune aeg: 3\r\n"
-                       "Päevane aeg: 140,5"));
+                       "Normtööaeg graafikust: 8, graafikuliikidest: ei õnnestunud\r\n"
+                       "Planeeritud tööaeg: 8\r\n"
+                       "Teg.tööaeg: 13\r\n"
+                       "Ületunnid : algsaldo: 5,5 perioodil: 5\r\n"
+                       "Riigipühade aeg: 0\r\n"
+                       "Puhkepäevade aeg: 2\r\n"
+                       "Öine aeg: 0\r\n"
+                       "Õhtune aeg: 1\r\n"
+                       "Päevane aeg: 10"));
 
-    // Both months: the sums, and nothing carried in before February.
+    // February and March: the same rows, nothing carried in before them.
     const TIsikuTooaeg both = LoeIsikuTooaeg(tg, 802, QDate(2037, 2, 1), End);
-    EXPECT_TRUE(both.stored);
-    EXPECT_DOUBLE_EQ(both.norm, 336);
-    EXPECT_DOUBLE_EQ(both.yle, 7.25);
+    EXPECT_DOUBLE_EQ(both.norm, 8);
+    EXPECT_DOUBLE_EQ(both.tegelik, 13);
     EXPECT_DOUBLE_EQ(both.algsaldo, 0);
     EXPECT_TRUE(IsikuTooaegTekst(802, QString(), QDate(2037, 2, 1), End, both)
-                    .contains(QStringLiteral("\r\nÜletunnid perioodil: 7,25\r\n")));
+                    .contains(QStringLiteral("\r\nÜletunnid perioodil: 5\r\n")));
 
-    // A range that cuts a period holds none of its totals: they are
-    // computed, the range serving as the employment.
-    companySql(QStringLiteral("insert into TOOAEG (I_K_ID, TA_ALGUS, TA_LOPP) "
-                              "values (802, '2037-03-10 08:00', '2037-03-10 16:30')"));
-    const TIsikuTooaeg computed = LoeIsikuTooaeg(tg, 802, QDate(2037, 3, 2), End);
+    // A range that cuts March after the shift holds only the Saturday.
+    const TIsikuTooaeg cut = LoeIsikuTooaeg(tg, 802, QDate(2037, 3, 11), End);
+    EXPECT_DOUBLE_EQ(cut.norm, 0);
+    EXPECT_DOUBLE_EQ(cut.tegelik, 2);
+    EXPECT_DOUBLE_EQ(cut.puhkep, 2) << "no schedule that day";
+    EXPECT_DOUBLE_EQ(cut.yle, 2);
+    EXPECT_DOUBLE_EQ(cut.algsaldo, 5.5) << "February lies before the range";
     companySql(QStringLiteral("delete from TOOAEG where I_K_ID = 802"));
-    EXPECT_FALSE(computed.stored);
-    EXPECT_DOUBLE_EQ(computed.tegelik, 8.5);
-    EXPECT_DOUBLE_EQ(computed.puhkep, 8.5) << "no schedule that day";
-    EXPECT_DOUBLE_EQ(computed.yle, 8.5);
-    EXPECT_DOUBLE_EQ(computed.algsaldo, 5.5) << "February lies before the range";
+    companySql(QStringLiteral("delete from TOOGRAAFIK where I_K_ID = 802"));
     for (const auto &[from, to] :
         { std::pair { QDate(), End }, std::pair { Start, QDate() }, std::pair { End, Start } }) {
         const TIsikuTooaeg none = LoeIsikuTooaeg(tg, 802, from, to);
-        EXPECT_FALSE(none.stored || none.kirjeldusteNormOk || none.algsaldo != 0 || none.norm != 0);
+        EXPECT_FALSE(none.kirjeldusteNormOk || none.algsaldo != 0 || none.norm != 0);
     }
 
     const std::pair<double, const char *> hours[] = {

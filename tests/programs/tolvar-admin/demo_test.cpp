@@ -36,6 +36,7 @@
 #include <QSet>
 #include <QStandardPaths>
 #include <QXmlStreamReader>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <tuple>
 
@@ -1257,6 +1258,39 @@ TEST_F(Demo, CommonRegistersAreFilled)
             QStringLiteral("2211") }));
     EXPECT_EQ(selectColumn(*common, QStringLiteral("SELECT COUNT(*) FROM RIIGID WHERE ON_EU = 1")),
         QStringList { QStringLiteral("27") });
+
+    // Estonia's public holidays from 2024 to 2027, so that the last working
+    // day of 2026 knows the New Year after it: twelve a year, the moving
+    // feasts on the dates of the church calendar, and the working day
+    // before New Year, Independence Day, Victory Day and Christmas Eve
+    // three hours shorter.
+    const struct {
+        int year;
+        QDate goodFriday, easter, pentecost;
+    } years[] = {
+        { 2024, QDate(2024, 3, 29), QDate(2024, 3, 31), QDate(2024, 5, 19) },
+        { 2025, QDate(2025, 4, 18), QDate(2025, 4, 20), QDate(2025, 6, 8) },
+        { 2026, QDate(2026, 4, 3), QDate(2026, 4, 5), QDate(2026, 5, 24) },
+        { 2027, QDate(2027, 3, 26), QDate(2027, 3, 28), QDate(2027, 5, 16) },
+    };
+    for (const auto &y : years) {
+        SCOPED_TRACE(y.year);
+        const auto holidays = selectRows(*common,
+            QStringLiteral(
+                "SELECT KUUPAEV, COALESCE(EELN_TOOP_LYHEM_H, 0) FROM PYHAD WHERE RIIGI_KOOD = 'EE' "
+                "AND EXTRACT(YEAR FROM KUUPAEV) = %1 ORDER BY KUUPAEV")
+                .arg(y.year));
+        QList<QPair<QDate, int>> got;
+        for (const auto &h : holidays)
+            got.append({ h[0].toDate(), h[1].toInt() });
+        const QList<QPair<QDate, int>> expected { { QDate(y.year, 1, 1), 3 }, { QDate(y.year, 2, 24), 3 },
+            { y.goodFriday, 0 }, { y.easter, 0 }, { QDate(y.year, 5, 1), 0 }, { y.pentecost, 0 },
+            { QDate(y.year, 6, 23), 3 }, { QDate(y.year, 6, 24), 0 }, { QDate(y.year, 8, 20), 0 },
+            { QDate(y.year, 12, 24), 3 }, { QDate(y.year, 12, 25), 0 }, { QDate(y.year, 12, 26), 0 } };
+        QList<QPair<QDate, int>> sorted = expected;
+        std::sort(sorted.begin(), sorted.end());
+        EXPECT_EQ(got, sorted);
+    }
 
     // A rate for every working day of 2026 in both databases, none for the
     // euro, none on a weekend or a holiday of the payment system.

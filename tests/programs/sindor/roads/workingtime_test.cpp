@@ -1,7 +1,9 @@
 // Working time from Sindor's menus on the demo company: every working-time
-// window and register opens from its command, a bookkeeper gives the demo's
-// employees the demo's schedule description, generates a month's schedules,
-// copies them into working times and sees the totals per person.
+// window and register opens from its command; the demo's employees work by
+// the demo's schedule description, and a bookkeeper generates a month's
+// schedules, copies them into working times and sees the totals per
+// person; a person's schedule is saved with the person chosen from the
+// list; and the norm hours of 2026 follow the calendar and the holidays.
 
 #include "common/shell/listtransbaas.h"
 #include "common/shell/owncontrols.h"
@@ -11,11 +13,14 @@
 #include "tests/support/road/road.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
+#include <QDate>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace sindorroad::workingtimeroad
@@ -110,24 +115,20 @@ namespace sindorroad::workingtimeroad
 
 const QString kMarch = QStringLiteral("01.03.2026-31.03.2026");
 
-// A person given the description from the day on, in a new row of the list
-// and saved.
-void Assign(road::Sindor &sindor, QWidget &window, const QString &person, const QString &from)
+// A period run from its menu command: the period chosen in its dialog, then
+// the box that says what the run did, whose text is given back.
+QString RunForPeriod(road::Sindor &sindor, std::initializer_list<const char *> path, const QString &period)
 {
-    QAbstractItemView *grid = road::firstView(window);
-    ASSERT_TRUE(grid);
-    road::click(window, QStringLiteral("Lisa"));
-    road::settle(20);
-    const int row = int(road::column(*grid, QStringLiteral("Isik")).indexOf(QString()));
-    ASSERT_GE(row, 0) << "no new row";
-    // The finder's lists answer the typed names.
-    sindor.boxes().answer(QStringLiteral("OK"));
-    road::typeCell(*grid, row, QStringLiteral("Isik"), person);
-    sindor.boxes().answer(QStringLiteral("OK"));
-    road::typeCell(*grid, row, QStringLiteral("Graafiku kirjeldus"), QStringLiteral("Tööpäevad"));
-    road::typeCell(*grid, row, QStringLiteral("Kehtiv alates"), from);
-    road::click(window, QStringLiteral("Salvesta"));
-    EXPECT_EQ(sindor.boxes().pending(), 0) << sindor.boxes().seenTexts().join('\n').toStdString();
+    sindor.boxes().clearSeen();
+    // The period list that the dialog opens comes before the run's box.
+    sindor.boxes().answer(
+        QStringLiteral("OK"), [&sindor, choose = choosePeriodShown(sindor, period)](QWidget &dialog) {
+            choose(dialog);
+            sindor.boxes().answer(QStringLiteral("OK"));
+        });
+    sindor.menu(Path(path));
+    EXPECT_EQ(sindor.boxes().pending(), 0) << seen(sindor).toStdString();
+    return sindor.boxes().seen().isEmpty() ? QString() : sindor.boxes().seen().last().text;
 }
 
 TEST(SindorRoad, ABookkeeperSchedulesTheMonthCopiesItIntoWorkingTimesAndSeesTheTotals)
@@ -136,33 +137,30 @@ TEST(SindorRoad, ABookkeeperSchedulesTheMonthCopiesItIntoWorkingTimesAndSeesTheT
     sindor.start(QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("DEMO1"));
     const QString persons = QStringLiteral("(SELECT I_K_ID FROM ISIKUTE_POHI WHERE ISIK_KOGUNIMI IN "
                                            "('Mari Tamm', 'Jaan Kask'))");
+    const int employees = Count(sindor,
+        QStringLiteral("SELECT COUNT(*) FROM ISIKU_KAARDID K JOIN ISIKUTE_POHI "
+                       "P ON P.I_K_ID = K.I_K_ID AND P.I_K_VERSIOON = "
+                       "K.VERSIOON WHERE K.TOOSUHE_ALATES <= '2026-03-31' "
+                       "AND (K.TOOSUHTE_LOPP IS NULL OR K.TOOSUHTE_LOPP >= "
+                       "'2026-03-01')"));
+    ASSERT_GT(employees, 2);
 
-    // Both employees work by the demo's week from March on.
+    // Every employee of the demo works by the demo's week.
     QWidget *assignments = OpenWindow(sindor, { "Isikud", "Isikute töögraafiku kirjeldused" });
     ASSERT_TRUE(assignments);
-    Assign(sindor, *assignments, QStringLiteral("Tamm"), QStringLiteral("01.03.2026"));
-    Assign(sindor, *assignments, QStringLiteral("Kask"), QStringLiteral("01.03.2026"));
-    EXPECT_EQ(Count(sindor,
-                  QStringLiteral("SELECT COUNT(*) FROM ISIKU_TOOGRAAFIKUD WHERE TG_KIRJELDUS_ID = 1 AND "
-                                 "KEHTIV_ALATES = '2026-03-01' AND I_K_ID IN ")
-                      + persons),
-        2);
     const QStringList shown
         = road::column(*road::firstView(*assignments), QStringLiteral("Graafiku kirjeldus"));
-    EXPECT_EQ(shown.count(QStringLiteral("Tööpäevad E-R 8-17")), 2) << shown.join('|').toStdString();
+    EXPECT_GE(shown.count(QStringLiteral("Tööpäevad E-R 8-17")), employees) << shown.join('|').toStdString();
 
     // March has 22 working days and no public holiday: a shift a day with
-    // the lunch pause.
-    // The demo's other employees have no description yet: they are passed
-    // over, and named again when the run ends.
-    sindor.boxes().answer(
-        QStringLiteral("OK"), [&sindor, choose = choosePeriodShown(sindor, kMarch)](QWidget &dialog) {
-            choose(dialog);
-            sindor.boxes().answer(QStringLiteral("OK"));
-            sindor.boxes().answer(QStringLiteral("OK"));
-        });
-    sindor.menu(Path({ "Tööprotsess", "Palgaperioodid", "Genereeri perioodi töögraafikud" }));
-    EXPECT_EQ(sindor.boxes().pending(), 0) << sindor.boxes().seenTexts().join('\n').toStdString();
+    // the lunch pause, for every employee and no question asked.
+    const QString generated = RunForPeriod(
+        sindor, { "Tööprotsess", "Palgaperioodid", "Genereeri perioodi töögraafikud" }, kMarch);
+    EXPECT_EQ(generated,
+        QStringLiteral("Töögraafikud genereeritud: isikuid %1, vahetusi %2.")
+            .arg(employees)
+            .arg(employees * 22))
+        << seen(sindor).toStdString();
     const QString march = QStringLiteral(" AND TG_ALGUS >= '2026-03-01' AND TG_ALGUS < '2026-04-01'");
     EXPECT_EQ(
         Count(sindor, QStringLiteral("SELECT COUNT(*) FROM TOOGRAAFIK WHERE I_K_ID IN ") + persons + march),
@@ -182,10 +180,11 @@ TEST(SindorRoad, ABookkeeperSchedulesTheMonthCopiesItIntoWorkingTimesAndSeesTheT
 
     // Copied into working times, split at the lunch.
     sindor.boxes().answer(QStringLiteral("Jah"));
-    sindor.boxes().answer(QStringLiteral("OK"), choosePeriodShown(sindor, kMarch));
-    sindor.menu(Path(
-        { "Tööprotsess", "Palgaperioodid", "Sisesta perioodi andmed", "Kopeeri tööajad töögraafikust" }));
-    EXPECT_EQ(sindor.boxes().pending(), 0) << sindor.boxes().seenTexts().join('\n').toStdString();
+    const QString copied = RunForPeriod(sindor,
+        { "Tööprotsess", "Palgaperioodid", "Sisesta perioodi andmed", "Kopeeri tööajad töögraafikust" },
+        kMarch);
+    EXPECT_TRUE(copied.startsWith(QStringLiteral("Tööajad kopeeritud töögraafikust: isikuid ")))
+        << copied.toStdString();
     EXPECT_EQ(Count(sindor,
                   QStringLiteral("SELECT COUNT(*) FROM TOOAEG WHERE TA_ALGUS >= '2026-03-01' AND TA_ALGUS < "
                                  "'2026-04-01' AND I_K_ID IN ")
@@ -193,9 +192,10 @@ TEST(SindorRoad, ABookkeeperSchedulesTheMonthCopiesItIntoWorkingTimesAndSeesTheT
         88);
 
     // The totals: 22 days of 8 hours, worked as planned, all of it day work.
-    sindor.boxes().answer(QStringLiteral("OK"), choosePeriodShown(sindor, kMarch));
-    sindor.menu(Path({ "Tööprotsess", "Palgaperioodid", "Arvuta tööajad kokku" }));
-    EXPECT_EQ(sindor.boxes().pending(), 0) << sindor.boxes().seenTexts().join('\n').toStdString();
+    const QString totalled
+        = RunForPeriod(sindor, { "Tööprotsess", "Palgaperioodid", "Arvuta tööajad kokku" }, kMarch);
+    EXPECT_TRUE(totalled.startsWith(QStringLiteral("Tööajad kokku arvutatud: isikuid ")))
+        << totalled.toStdString();
     const auto stored = sindor.companyRows(
         QStringLiteral(
             "SELECT TG_NORM_TUNDE, TG_KOKKU_TUNDE, TA_KOKKU_TUNDE, TA_YLE_TUNDE, TA_PAEV_TUNDE FROM "
@@ -221,6 +221,14 @@ TEST(SindorRoad, ABookkeeperSchedulesTheMonthCopiesItIntoWorkingTimesAndSeesTheT
         ASSERT_GE(at, 0) << names.join('|').toStdString();
         EXPECT_DOUBLE_EQ(road::shownAmount(worked.value(at)), 176);
     }
+
+    // March is left as the demo had it.
+    road::companySql(QStringLiteral("DELETE FROM TOOAEG_KOKKU WHERE P_PER_ID = (SELECT P_PER_ID FROM "
+                                    "PALGA_PERIOODID WHERE P_PER_ALGUS = '2026-03-01')"));
+    road::companySql(
+        QStringLiteral("DELETE FROM TOOAEG WHERE TA_ALGUS >= '2026-03-01' AND TA_ALGUS < '2026-04-01'"));
+    road::companySql(
+        QStringLiteral("DELETE FROM TOOGRAAFIK WHERE TG_ALGUS >= '2026-03-01' AND TG_ALGUS < '2026-04-01'"));
 }
 
 } // namespace sindorroad::workingtimeroad
@@ -334,6 +342,217 @@ TEST(SindorRoad, PerformedWorkUnitsAreTypedIntoTheirList)
     road::click(*window, QStringLiteral("Salvesta"));
     EXPECT_EQ(sindor.boxes().pending(), 0) << sindor.boxes().seenTexts().join('\n').toStdString();
     EXPECT_EQ(Count(sindor, stored), 1);
+}
+
+} // namespace sindorroad::workingtimeroad
+
+namespace sindorroad::workingtimeroad
+{
+
+// A schedule given to a person in the list of the persons' descriptions:
+// the description by its number (Tab moves on to the next cell and opens
+// nothing), the first day, the person chosen from the person list by the
+// cell's button, a click elsewhere in the grid, then saved.
+TEST(SindorRoad, APersonsScheduleIsSavedWithThePersonChosenFromTheList)
+{
+    road::Sindor sindor;
+    sindor.start(QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("DEMO1"));
+    const int person
+        = Count(sindor, QStringLiteral("SELECT I_K_ID FROM ISIKUTE_POHI WHERE ISIK_KOGUNIMI = 'Jaan Kask'"));
+    ASSERT_GT(person, 0);
+    const QString saved = QStringLiteral("SELECT COUNT(*) FROM ISIKU_TOOGRAAFIKUD WHERE I_K_ID = %1 AND "
+                                         "TG_KIRJELDUS_ID = 1 AND KEHTIV_ALATES = '2026-01-01'")
+                              .arg(person);
+    ASSERT_EQ(Count(sindor, saved), 0);
+    sindor.boxes().clearSeen();
+
+    QWidget *window = OpenWindow(sindor, { "Isikud", "Isikute töögraafiku kirjeldused" });
+    ASSERT_TRUE(window);
+    auto *view = window->findChild<QAbstractItemView *>(QStringLiteral("DBGrid1"));
+    ASSERT_TRUE(view);
+    QAbstractItemView &grid = *view;
+    road::click(*window, QStringLiteral("Lisa"));
+    road::settle(20);
+    const int row = int(road::column(grid, QStringLiteral("Isik")).indexOf(QString()));
+    ASSERT_GE(row, 0) << "no new row";
+
+    road::typeCell(grid, row, QStringLiteral("Graafiku ID"), QStringLiteral("1"), Qt::Key_Tab);
+    road::settle(50);
+    EXPECT_TRUE(sindor.boxes().seen().isEmpty()) << sindor.boxes().seenTexts().join('\n').toStdString();
+    const QStringList headers = road::headers(grid);
+    EXPECT_EQ(grid.currentIndex().column(), headers.indexOf(QStringLiteral("Graafiku ID")) + 1)
+        << "Tab moves to the next cell";
+    EXPECT_EQ(road::column(grid, QStringLiteral("Graafiku kirjeldus")).value(row),
+        QStringLiteral("Tööpäevad E-R 8-17"));
+    road::typeCell(grid, row, QStringLiteral("Kehtiv alates"), QStringLiteral("01.01.2026"));
+
+    // The person cell's button opens the person list; Jaan Kask is chosen.
+    QString listTitle;
+    sindor.boxes().handle([&listTitle](QWidget &list) {
+        listTitle = list.windowTitle();
+        QAbstractItemView *people = road::firstView(list);
+        ASSERT_TRUE(people);
+        road::waitFor([&] { return people->model() && people->model()->rowCount() > 0; }, 3000);
+        ASSERT_TRUE(road::standOnText(*people, QStringLiteral("Kask")));
+        road::click(list, QStringLiteral("OK"));
+    });
+    const int isik = int(headers.indexOf(QStringLiteral("Isik")));
+    ASSERT_GE(isik, 0);
+    const QModelIndex cell = grid.model()->index(row, isik);
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, Qt::NoModifier, grid.visualRect(cell).center());
+    road::press(Qt::Key_F2);
+    auto *edit = qobject_cast<TEditBtn *>(QApplication::focusWidget());
+    ASSERT_TRUE(edit) << "the person cell opens with its button";
+    road::press(Qt::Key_Down, Qt::AltModifier);
+    road::settle(50);
+    EXPECT_EQ(sindor.boxes().pending(), 0) << "no person list";
+    EXPECT_FALSE(listTitle.isEmpty());
+
+    // A click in another cell of the grid, then the save.
+    const QModelIndex other = grid.model()->index(row, headers.indexOf(QStringLiteral("Graafiku liik")));
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, Qt::NoModifier, grid.visualRect(other).center());
+    road::settle(20);
+    road::click(*window, QStringLiteral("Salvesta"));
+    road::settle(20);
+    EXPECT_EQ(sindor.boxes().pending(), 0) << sindor.boxes().seenTexts().join('\n').toStdString();
+    EXPECT_EQ(Count(sindor, saved), 1) << sindor.boxes().seenTexts().join('\n').toStdString();
+    EXPECT_EQ(road::column(grid, QStringLiteral("Isik")).value(grid.currentIndex().row()),
+        QStringLiteral("Jaan Kask"));
+
+    road::companySql(QStringLiteral("DELETE FROM ISIKU_TOOGRAAFIKUD WHERE I_K_ID = %1 AND KEHTIV_ALATES = "
+                                    "'2026-01-01'")
+                         .arg(person));
+}
+
+} // namespace sindorroad::workingtimeroad
+
+namespace sindorroad::workingtimeroad
+{
+
+// "Aruanded" → "Isiku tööaeg kokku" for Mari Tamm over the range, as the
+// user asks for it: the lines of the box it shows.
+QStringList PersonReport(road::Sindor &sindor, const QDate &from, const QDate &to)
+{
+    sindor.boxes().clearSeen();
+    sindor.boxes().answer(QStringLiteral("OK"), [from, to](QWidget &dialog) {
+        for (const auto &[label, date] :
+            { std::pair { "Alguskuupäev", from }, std::pair { "Lõpu kuupäev", to } }) {
+            road::clickInto(dialog, QString::fromUtf8(label));
+            road::press(Qt::Key_A, Qt::ControlModifier);
+            road::type(date.toString(QStringLiteral("dd.MM.yyyy")));
+        }
+    });
+    sindor.boxes().handle([](QWidget &list) {
+        QAbstractItemView *view = road::firstView(list);
+        ASSERT_TRUE(view);
+        road::waitFor([&] { return view->model() && view->model()->rowCount() > 0; }, 3000);
+        ASSERT_TRUE(road::standOnText(*view, QStringLiteral("Mari")));
+        road::click(list, QStringLiteral("OK"));
+    });
+    sindor.boxes().answer(QStringLiteral("OK"));
+    sindor.menu({ QStringLiteral("Aruanded"), QStringLiteral("Isiku tööaeg kokku") });
+    EXPECT_EQ(sindor.boxes().pending(), 0) << seen(sindor).toStdString();
+    if (sindor.boxes().seen().isEmpty()) return {};
+    QString text = sindor.boxes().seen().last().text;
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return text.split(QLatin1Char('\n'));
+}
+
+// The report's norm line: from the schedule rows, and from the schedule
+// descriptions.
+QString NormLine(const QStringList &report)
+{
+    for (const QString &line : report)
+        if (line.startsWith(QStringLiteral("Normtööaeg graafikust:"))) return line;
+    return report.join(QLatin1Char('|'));
+}
+
+// The norm hours of 2026 of a full-time 40-hour week, as Mari Tamm's
+// working-time report gives them from her schedule description, month by
+// month and for the year. Each month's figure is worked out here by hand
+// from the calendar: its weekdays less the public holidays falling on
+// them, 8 hours each, less 3 hours for every working day right before New
+// Year, Independence Day, Victory Day or Christmas Eve.
+TEST(SindorRoad, TheNormHoursOf2026FollowTheCalendarAndTheShortenedEves)
+{
+    road::Sindor sindor;
+    sindor.start(QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("DEMO1"));
+    const struct {
+        int month;
+        int weekdays;
+        int holidays; // on weekdays
+        int shortened; // working days right before one of the four
+        int hours; // (weekdays - holidays) * 8 - shortened * 3
+    } months[] = {
+        { 1, 22, 1, 0, 168 }, // 1.1 Thursday
+        { 2, 20, 1, 1, 149 }, // 24.2 Tuesday; Monday 23.2 shortened
+        { 3, 22, 0, 0, 176 }, { 4, 22, 1, 0, 168 }, // Good Friday 3.4; Easter Sunday 5.4
+        { 5, 21, 1, 0, 160 }, // 1.5 Friday; Whit Sunday 24.5
+        { 6, 22, 2, 1, 157 }, // 23.6 Tuesday, 24.6 Wednesday; Monday 22.6 shortened
+        { 7, 23, 0, 0, 184 }, { 8, 21, 1, 0, 160 }, // 20.8 Thursday
+        { 9, 22, 0, 0, 176 }, { 10, 22, 0, 0, 176 }, { 11, 21, 0, 0, 168 },
+        { 12, 23, 2, 2, 162 }, // 24.12 Thursday, 25.12 Friday (26.12 Saturday);
+                               // Wednesday 23.12 and Thursday 31.12, before 1.1.2027, shortened
+    };
+    int year = 0;
+    for (const auto &m : months) {
+        SCOPED_TRACE(m.month);
+        ASSERT_EQ((m.weekdays - m.holidays) * 8 - m.shortened * 3, m.hours);
+        year += m.hours;
+        const QDate from(2026, m.month, 1);
+        const QString line = NormLine(PersonReport(sindor, from, from.addMonths(1).addDays(-1)));
+        EXPECT_TRUE(line.endsWith(QStringLiteral("graafikuliikidest: %1").arg(m.hours)))
+            << line.toStdString();
+    }
+    EXPECT_EQ(year, 2004);
+    const QString line = NormLine(PersonReport(sindor, QDate(2026, 1, 1), QDate(2026, 12, 31)));
+    EXPECT_TRUE(line.endsWith(QStringLiteral("graafikuliikidest: 2004"))) << line.toStdString();
+}
+
+// December's schedules for everyone employed, with no one left out for
+// want of a schedule: the shortened eves of Christmas Eve and of the New
+// Year end at two, and the month's norm is the one worked out above.
+TEST(SindorRoad, DecembersSchedulesAreGeneratedForEveryoneAndGiveItsNormHours)
+{
+    road::Sindor sindor;
+    sindor.start(QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("DEMO1"));
+    const int employees = Count(sindor,
+        QStringLiteral("SELECT COUNT(*) FROM ISIKU_KAARDID K JOIN ISIKUTE_POHI "
+                       "P ON P.I_K_ID = K.I_K_ID AND P.I_K_VERSIOON = "
+                       "K.VERSIOON WHERE K.TOOSUHE_ALATES <= '2026-12-31' "
+                       "AND (K.TOOSUHTE_LOPP IS NULL OR K.TOOSUHTE_LOPP >= "
+                       "'2026-12-01')"));
+    const QString generated = RunForPeriod(
+        sindor, { "Tööprotsess", "Palgaperioodid", "Genereeri perioodi töögraafikud" }, kOpenMonth);
+    EXPECT_TRUE(
+        generated.startsWith(QStringLiteral("Töögraafikud genereeritud: isikuid %1, ").arg(employees)))
+        << seen(sindor).toStdString();
+    EXPECT_FALSE(seen(sindor).contains(QStringLiteral("määramata"))) << seen(sindor).toStdString();
+
+    const QString mari
+        = QStringLiteral("(SELECT I_K_ID FROM ISIKUTE_POHI WHERE ISIK_KOGUNIMI = 'Mari Tamm')");
+    EXPECT_EQ(
+        Count(sindor,
+            QStringLiteral("SELECT COUNT(*) FROM TOOGRAAFIK WHERE TG_ALGUS >= '2026-12-01' AND TG_ALGUS < "
+                           "'2027-01-01' AND I_K_ID = ")
+                + mari),
+        21);
+    const auto eves = sindor.companyRows(QStringLiteral(
+        "SELECT CAST(TG_LOPP AS VARCHAR(24)) FROM TOOGRAAFIK WHERE I_K_ID = %1 AND CAST(TG_ALGUS "
+        "AS DATE) IN ('2026-12-23', '2026-12-31') ORDER BY TG_ALGUS")
+                                             .arg(mari));
+    ASSERT_EQ(eves.size(), 2);
+    EXPECT_TRUE(eves[0][0].toString().startsWith(QStringLiteral("2026-12-23 14:00")))
+        << eves[0][0].toString().toStdString();
+    EXPECT_TRUE(eves[1][0].toString().startsWith(QStringLiteral("2026-12-31 14:00")))
+        << eves[1][0].toString().toStdString();
+
+    const QStringList report = PersonReport(sindor, QDate(2026, 12, 1), QDate(2026, 12, 31));
+    EXPECT_EQ(NormLine(report), QStringLiteral("Normtööaeg graafikust: 162, graafikuliikidest: 162"));
+    EXPECT_TRUE(report.contains(QStringLiteral("Planeeritud tööaeg: 162"))) << report.join('|').toStdString();
+
+    road::companySql(
+        QStringLiteral("DELETE FROM TOOGRAAFIK WHERE TG_ALGUS >= '2026-12-01' AND TG_ALGUS < '2027-01-01'"));
 }
 
 } // namespace sindorroad::workingtimeroad

@@ -2,7 +2,7 @@
 // performed work units imported into February's pay period (the holiday
 // of 24 February counted twice), a malformed file refused naming its line
 // and column with the books left as they were, and the person's working
-// time report showing the period's stored totals.
+// time report computed from the period's days.
 
 #include "tests/support/road/road.h"
 
@@ -67,19 +67,18 @@ QList<QVariantList> Imported(road::Sindor &sindor)
         "WHERE P_PER_ID = 2 AND IMP_SESS_ID = 1 ORDER BY 1, 2"));
 }
 
-TEST(SindorRoad, ARosterFileIsImportedWholeAndTheReportShowsTheStoredTotals)
+TEST(SindorRoad, ARosterFileIsImportedWholeAndTheReportComputesItsDays)
 {
     road::Sindor sindor;
     sindor.start(QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("DEMO1"));
 
     // The demo imports rosters and knows its persons and work units by the
-    // rostering system's codes.
-    // The totals that the period's run stored for Mari Tamm.
-    road::companySql(
-        QStringLiteral("INSERT INTO TOOAEG_KOKKU (I_K_ID, P_PER_ID, TG_NORM_TUNDE, TG_KOKKU_TUNDE, "
-                       "TA_KOKKU_TUNDE, TA_YLE_TUNDE, "
-                       "TA_PYHAD_TUNDE, TA_PUHKEP_TUNDE, TA_OO_TUNDE, TA_OHTU_TUNDE, TA_PAEV_TUNDE) "
-                       "VALUES (1, 2, 152, 152, 155.5, 3.5, 7.5, 0, 2.25, 4, 141.75)"));
+    // rostering system's codes. Mari Tamm's working time of the two days
+    // the roster names, entered as another user would.
+    road::companySql(QStringLiteral("INSERT INTO TOOAEG (I_K_ID, TA_ALGUS, TA_LOPP) VALUES (1, "
+                                    "'2026-02-24 08:00', '2026-02-24 15:30')"));
+    road::companySql(QStringLiteral("INSERT INTO TOOAEG (I_K_ID, TA_ALGUS, TA_LOPP) VALUES (1, "
+                                    "'2026-02-25 08:00', '2026-02-25 16:00')"));
 
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -132,7 +131,11 @@ TEST(SindorRoad, ARosterFileIsImportedWholeAndTheReportShowsTheStoredTotals)
     EXPECT_EQ(Imported(sindor), expected);
     EXPECT_EQ(offeredPeriod, kFebruary) << "the period of the last import is offered";
 
-    // The report of February for Mari Tamm: the stored totals.
+    // The report of February for Mari Tamm, computed from its days: no
+    // shifts generated yet, her schedule's norm with the shortened eve of
+    // Independence Day (19 working days of 8 hours less 3), and the two
+    // days' work: the holiday's on its own, the other day's as rest-day
+    // time, since it has no shift.
     sindor.boxes().clearSeen();
     sindor.boxes().answer(QStringLiteral("OK"), [](QWidget &dialog) {
         for (const auto &[label, text] :
@@ -156,11 +159,11 @@ TEST(SindorRoad, ARosterFileIsImportedWholeAndTheReportShowsTheStoredTotals)
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     const QStringList report { QStringLiteral("Isik ID=1 "), QStringLiteral("Mari Tamm"),
         QStringLiteral("Periood: 01.02.2026...28.02.2026"),
-        QStringLiteral("Normtööaeg graafikust: 152, graafikuliikidest: ei õnnestunud"),
-        QStringLiteral("Planeeritud tööaeg: 152"), QStringLiteral("Teg.tööaeg: 155,5"),
-        QStringLiteral("Ületunnid perioodil: 3,5"), QStringLiteral("Riigipühade aeg: 7,5"),
-        QStringLiteral("Puhkepäevade aeg: 0"), QStringLiteral("Öine aeg: 2,25"),
-        QStringLiteral("Õhtune aeg: 4"), QStringLiteral("Päevane aeg: 141,75") };
+        QStringLiteral("Normtööaeg graafikust: 0, graafikuliikidest: 149"),
+        QStringLiteral("Planeeritud tööaeg: 0"), QStringLiteral("Teg.tööaeg: 15,5"),
+        QStringLiteral("Ületunnid perioodil: 15,5"), QStringLiteral("Riigipühade aeg: 7,5"),
+        QStringLiteral("Puhkepäevade aeg: 8"), QStringLiteral("Öine aeg: 0"), QStringLiteral("Õhtune aeg: 0"),
+        QStringLiteral("Päevane aeg: 0") };
     EXPECT_EQ(shown, report.join(QLatin1Char('\n')));
 
     // The range confirmed last is offered again.
@@ -176,7 +179,8 @@ TEST(SindorRoad, ARosterFileIsImportedWholeAndTheReportShowsTheStoredTotals)
     EXPECT_EQ(sindor.boxes().pending(), 0);
 
     road::companySql(QStringLiteral("DELETE FROM TEHTUD_TOOYHIKUID WHERE IMP_SESS_ID = 1"));
-    road::companySql(QStringLiteral("DELETE FROM TOOAEG_KOKKU WHERE I_K_ID = 1 AND P_PER_ID = 2"));
+    road::companySql(QStringLiteral(
+        "DELETE FROM TOOAEG WHERE I_K_ID = 1 AND TA_ALGUS >= '2026-02-24' AND TA_ALGUS < '2026-02-26'"));
 }
 
 } // namespace sindorroad::workingtimeimportroad
