@@ -3,6 +3,7 @@
 #include "common/dbcore/fieldhandlers.h"
 #include "common/dbcore/maindata.h"
 #include "common/dbcore/params.h"
+#include "common/shell/conversions.h"
 #include "common/shell/helperfun.h"
 #include "common/shell/language.h"
 #include "payroll/haigus/haigushyvitis.h"
@@ -417,6 +418,19 @@ bool TdmHaigusLehed::VoibHyvitada(bool teatega)
     return voib;
 }
 
+QString TdmHaigusLehed::HyvitiseTakistus()
+{
+    db::DataSet &ds = quHaigusLehed;
+    if (!ds.Active() || ds.State() != db::DataSetState::Browse || ds.IsEmpty()) return QString();
+    if (hlInt(ds, "HL_LIIK") != 0) return _(QStringLiteral("Hüvitist arvutatakse ainult haiguslehele."));
+    QStringList marks;
+    if (hlInt(ds, "HL_TA_ESITATUD") <= 0) marks << _(QStringLiteral("„Tööandjale esitatud“"));
+    if (hlInt(ds, "HL_MAKSTA_HAIGUSHYV") <= 0) marks << _(QStringLiteral("„Maksta hüvitis“"));
+    if (marks.isEmpty()) return QString();
+    return hlTekst("Hüvitise arvutamiseks märkige haiguslehele %s: „Jah“.",
+        { marks.join(QLatin1Char(' ') + _(QStringLiteral("ja")) + QLatin1Char(' ')) });
+}
+
 int TdmHaigusLehed::ArvutaHaigushyvitis(
     int isik, int paevi, const QDate &lopp, const QDate &algus, const QDate &kuupaev)
 {
@@ -503,8 +517,8 @@ int TdmHaigusLehed::ArvutaHaigushyvitis(
         + hlTekst("%d päeva", { QString::number(paevi) }) + HlCrLf + ahel + HlCrLf;
     for (const THyvitisePaevad &p : paevad)
         kokkuvote += _(QStringLiteral("Hüvitise summa")) + QLatin1Char('=')
-            + PuhkArvTekst(HyvitiseSumma(p, kpp)) + QLatin1Char(' ') + valuuta + QStringLiteral(" (")
-            + _(QStringLiteral("päevatasu")) + QLatin1Char('=') + PuhkArvTekst(kpp) + QLatin1Char('*')
+            + FloatToText(HyvitiseSumma(p, kpp)) + QLatin1Char(' ') + valuuta + QStringLiteral(" (")
+            + _(QStringLiteral("päevatasu")) + QLatin1Char('=') + FloatToText(kpp) + QLatin1Char('*')
             + PuhkArvTekst(p.koef) + QStringLiteral(", ") + _(QStringLiteral("hüvit.päevi"))
             + QLatin1Char('=') + QString::number(p.paevi) + QLatin1Char(')') + HlCrLf;
     if (paevad.isEmpty()) {

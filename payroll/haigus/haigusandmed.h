@@ -46,6 +46,10 @@ public:
     // handed to the employer and marked to be paid. With teatega the
     // refusal is shown.
     bool VoibHyvitada(bool teatega);
+    // Why the current certificate cannot get a benefit, naming the columns
+    // to mark; empty when it can, or when there is no certificate to ask
+    // about.
+    QString HyvitiseTakistus();
 
     // The employer's sick benefit of a sick-leave certificate of paevi
     // released days from algus to lopp, as of kuupaev, on a new additional

@@ -571,6 +571,28 @@ bool TdmTooPalkFirma::ArvutaPuhkuseKeskmine(int isik, db::Transaction &transacti
             ok = false;
         if (vead) *vead += tasudeVead;
 
+        // Every month of the base is a row of the report, one without pay
+        // too: its days are in the divisor, and the list adds up to the
+        // averages only when they show where they are.
+        if (keskmAruanne) {
+            for (QDate kuu(s.alus.algus.year(), s.alus.algus.month(), 1); kuu <= s.alus.lopp;
+                 kuu = kuu.addMonths(1)) {
+                const QDate algus = std::max(kuu, s.alus.algus);
+                const QDate lopp = std::min(kuu.addMonths(1).addDays(-1), s.alus.lopp);
+                const bool olemas = std::any_of(tamPerTasud.cbegin(), tamPerTasud.cend(),
+                    [&](const TPerTasudRida &r) { return r.perLopp >= algus && r.perLopp <= lopp; });
+                if (olemas) continue;
+                TPerTasudRida rida;
+                rida.isik = isik;
+                rida.perAlgus = algus;
+                rida.perLopp = lopp;
+                rida.valuuta = s.valuuta;
+                tamPerTasud.append(rida);
+            }
+            std::sort(tamPerTasud.begin(), tamPerTasud.end(), [](const TPerTasudRida &a, const TPerTasudRida &b) {
+                return std::tie(a.perAlgus, a.perLopp) < std::tie(b.perAlgus, b.perLopp);
+            });
+        }
         QVector<QDate> kuuLopud;
         for (const TPerTasudRida &r : tamPerTasud)
             kuuLopud.append(r.perLopp);
@@ -615,6 +637,28 @@ bool TdmTooPalkFirma::ArvutaPuhkuseKeskmine(int isik, db::Transaction &transacti
             LoadAlusTasud(tamPTAlusTasud, nullptr, m.tasuliik, liik.puhkuseTasuliik, m.tasu, m.keskmTasu,
                 liik.puhkusekompTasuliik, liik.haigushyvTasuliik, liik.sisaldubPuhkuses,
                 liik.sisaldubKeskmises, false);
+        }
+        // The opening balance's months go into the averages, so the report
+        // lists them before the months of the cards, month 1 the latest.
+        if (keskmAruanne && s.algsaldoKuup.isValid()) {
+            const QDate esimene(s.algsaldoKuup.year(), s.algsaldoKuup.month(), 1);
+            QVector<TPerTasudRida> algsaldoKuud;
+            for (int i = s.alus.algsaldoKuud; i >= 1; --i) {
+                const TAlgsaldoKuu &m = algsaldo[i - 1];
+                TPerTasudRida rida;
+                rida.isik = isik;
+                rida.perAlgus = esimene.addMonths(-i);
+                rida.perLopp = rida.perAlgus.addMonths(1).addDays(-1);
+                rida.valuuta = s.valuuta;
+                rida.pSumma = m.tasu;
+                rida.kSumma = m.keskmTasu;
+                rida.kokku = m.tasu;
+                rida.paevad.j = m.paevi;
+                rida.paevad.k = m.keskmPaevi;
+                rida.algsaldo = true;
+                algsaldoKuud.append(rida);
+            }
+            tamPerTasud = algsaldoKuud + tamPerTasud;
         }
         s.tpp = KeskminePaevatasu(s.kSummaKaardid, s.paevad.l);
         s.kpp = KeskminePaevatasu(s.kSumma, s.k);
@@ -775,18 +819,24 @@ void TaidaPerTasudTabel(const QVector<TPerTasudRida> &read, db::MemTable &tabel)
     tabel.addField(QStringLiteral("K_SUMMA_PVAL"), db::FieldType::Float);
     tabel.addField(QStringLiteral("KOKKU_PVAL"), db::FieldType::Float);
     tabel.addField(QStringLiteral("VAL_KOOD"), db::FieldType::String, 3);
-    for (const char *name : { "KALP", "RP", "KALTP", "TP", "TLPTP", "TLPKAL" })
+    for (const char *name : { "KALP", "RP", "KALTP", "TP", "TLPTP", "TLPKAL", "PT_PAEVI", "KP_PAEVI" })
         tabel.addField(QLatin1String(name), db::FieldType::Integer);
+    tabel.addField(QStringLiteral("ALLIKAS"), db::FieldType::String, 30);
     tabel.CreateDataSet();
     tabel.setSortFields(QStringLiteral("PER_ALGUS"));
-    for (const char *hidden : { "I_K_ID", "P_SUMMA_PVAL", "K_SUMMA_PVAL" })
-        tabel.FieldByName(QLatin1String(hidden))->Visible = false;
+    tabel.FieldByName(QStringLiteral("I_K_ID"))->Visible = false;
+    for (const char *money : { "KOKKU_PVAL", "P_SUMMA_PVAL", "K_SUMMA_PVAL" })
+        tabel.FieldByName(QLatin1String(money))->DisplayFormat = QStringLiteral("#,##0.00");
     tabel.FieldByName(QStringLiteral("KOKKU_PVAL"))->DisplayLabel = QStringLiteral("TT");
-    tabel.FieldByName(QStringLiteral("KOKKU_PVAL"))->DisplayFormat = QStringLiteral("#,##0.00");
     tabel.FieldByName(QStringLiteral("VAL_KOOD"))->DisplayLabel = QStringLiteral("Val");
+    // The two bases with their days stand beside the calendar, so that
+    // each average is its column's sum over its days' sum.
     const char *const labels[][2] = { { "PER_ALGUS", "Alates" }, { "PER_LOPP", "Kuni" },
         { "KALP", "Kalendripäevi" }, { "RP", "Pühi" }, { "KALTP", "Tööpäevi" }, { "TP", "Arvest. tööpäevi" },
-        { "TLPTP", "Peatumise tööpäevi" }, { "TLPKAL", "Peatumise kal.päevi" } };
+        { "TLPTP", "Peatumise tööpäevi" }, { "TLPKAL", "Peatumise kal.päevi" },
+        { "P_SUMMA_PVAL", "Puhkusetasu alus" }, { "PT_PAEVI", "Puhkusetasu päevi" },
+        { "K_SUMMA_PVAL", "Keskmise tasu alus" }, { "KP_PAEVI", "Keskmise tasu päevi" },
+        { "ALLIKAS", "Allikas" } };
     for (const auto &l : labels)
         tabel.FieldByName(QLatin1String(l[0]))->DisplayLabel = _(QString::fromUtf8(l[1]));
     for (const TPerTasudRida &r : read) {
@@ -798,12 +848,19 @@ void TaidaPerTasudTabel(const QVector<TPerTasudRida> &read, db::MemTable &tabel)
         tabel.FieldByName(QStringLiteral("K_SUMMA_PVAL"))->setAsFloat(r.kSumma);
         tabel.FieldByName(QStringLiteral("KOKKU_PVAL"))->setAsFloat(r.kokku);
         tabel.FieldByName(QStringLiteral("VAL_KOOD"))->setAsString(r.valuuta);
-        tabel.FieldByName(QStringLiteral("KALP"))->setAsInteger(r.paevad.kalp);
-        tabel.FieldByName(QStringLiteral("RP"))->setAsInteger(r.paevad.rp);
-        tabel.FieldByName(QStringLiteral("KALTP"))->setAsInteger(r.paevad.kaltp);
-        tabel.FieldByName(QStringLiteral("TP"))->setAsInteger(r.paevad.tp);
-        tabel.FieldByName(QStringLiteral("TLPTP"))->setAsInteger(r.paevad.tlptp);
-        tabel.FieldByName(QStringLiteral("TLPKAL"))->setAsInteger(r.paevad.tlpkal);
+        // The opening balance knows no calendar of its months.
+        if (!r.algsaldo) {
+            tabel.FieldByName(QStringLiteral("KALP"))->setAsInteger(r.paevad.kalp);
+            tabel.FieldByName(QStringLiteral("RP"))->setAsInteger(r.paevad.rp);
+            tabel.FieldByName(QStringLiteral("KALTP"))->setAsInteger(r.paevad.kaltp);
+            tabel.FieldByName(QStringLiteral("TP"))->setAsInteger(r.paevad.tp);
+            tabel.FieldByName(QStringLiteral("TLPTP"))->setAsInteger(r.paevad.tlptp);
+            tabel.FieldByName(QStringLiteral("TLPKAL"))->setAsInteger(r.paevad.tlpkal);
+        }
+        tabel.FieldByName(QStringLiteral("PT_PAEVI"))->setAsInteger(r.paevad.j);
+        tabel.FieldByName(QStringLiteral("KP_PAEVI"))->setAsInteger(r.paevad.k);
+        tabel.FieldByName(QStringLiteral("ALLIKAS"))
+            ->setAsString(r.algsaldo ? _(QStringLiteral("Algsaldo")) : _(QStringLiteral("Palgakaardid")));
         tabel.Post();
     }
     tabel.First();
