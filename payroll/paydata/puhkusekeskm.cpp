@@ -668,7 +668,7 @@ bool TdmTooPalkFirma::ArvutaPuhkuseKeskmine(int isik, db::Transaction &transacti
             s.detailid = detailid;
             if (s.algsaldoPSumma != 0)
                 s.detailid += QStringLiteral("\r\n* ") + _(QStringLiteral("Algsaldost tasud:"))
-                    + QLatin1Char(' ') + PuhkArvTekst(s.algsaldoPSumma) + QLatin1Char(' ') + s.valuuta;
+                    + QLatin1Char(' ') + FloatToText(s.algsaldoPSumma) + QLatin1Char(' ') + s.valuuta;
             if (s.alus.algus <= s.alus.lopp)
                 s.detailid += CrLf
                     + keskmFormat(_(QStringLiteral("Puhkusetasu arvut.alusperiood %s")),
@@ -696,6 +696,8 @@ bool TdmTooPalkFirma::ArvutaPuhkuseKeskmine(int isik, db::Transaction &transacti
         const auto q = [](const QDate &d) { return QStringLiteral(" '") + keskmKuup(d) + QLatin1Char('\''); };
         const auto n = [](int v) { return QString::number(v); };
         const auto m = [](double v) { return PuhkArvTekst(v); };
+        // Money as everywhere else in the program: two decimals.
+        const auto raha = [](double v) { return FloatToText(v); };
         QStringList l;
         l << _(QStringLiteral("Isik")) + QStringLiteral(" ID=") + n(isik) + QLatin1Char(' ') + s.nimi
                 + QStringLiteral(", ") + _(QStringLiteral("kuupäeval")) + q(s.arvutuseLopp)
@@ -734,26 +736,26 @@ bool TdmTooPalkFirma::ArvutaPuhkuseKeskmine(int isik, db::Transaction &transacti
         l << _(QStringLiteral("Vaja maksta korralise puhkuse kompensatsiooni päevad:"))
                 + QStringLiteral(" VMK=") + n(s.vmk);
         l << QString();
-        l << _(QStringLiteral("Keskmine tööpäevatasu:")) + QStringLiteral(" TPP=") + m(s.tpp)
+        l << _(QStringLiteral("Keskmine tööpäevatasu:")) + QStringLiteral(" TPP=") + raha(s.tpp)
                 + QLatin1Char(' ') + cur + QStringLiteral(" (") + _(QStringLiteral("tasud kokku"))
-                + QLatin1Char('=') + m(s.kSummaKaardid) + QLatin1Char(' ') + cur + QStringLiteral(", ")
+                + QLatin1Char('=') + raha(s.kSummaKaardid) + QLatin1Char(' ') + cur + QStringLiteral(", ")
                 + _(QStringLiteral("päevi")) + QLatin1Char('=') + n(s.paevad.l) + QLatin1Char(')');
         l << QStringLiteral("(") + _(QStringLiteral("tööpäevi kokku")) + QLatin1Char('=')
                 + n(s.paevad.l + s.paevad.tlpTooPaevad) + QStringLiteral(", ")
                 + _(QStringLiteral("töölep.peatum")) + QLatin1Char('=') + n(s.paevad.tlpTooPaevad)
                 + QLatin1Char(')');
         l << QString();
-        l << _(QStringLiteral("Keskmine kalendripäevatasu:")) + QStringLiteral(" KPP=") + m(s.kpp)
+        l << _(QStringLiteral("Keskmine kalendripäevatasu:")) + QStringLiteral(" KPP=") + raha(s.kpp)
                 + QLatin1Char(' ') + cur + QStringLiteral(" (") + _(QStringLiteral("tasud kokku"))
-                + QLatin1Char('=') + m(s.kSumma) + QLatin1Char(' ') + cur + QStringLiteral(", ")
+                + QLatin1Char('=') + raha(s.kSumma) + QLatin1Char(' ') + cur + QStringLiteral(", ")
                 + _(QStringLiteral("päevi")) + QLatin1Char('=') + n(s.k) + QLatin1Char(')');
         l << QStringLiteral("(") + _(QStringLiteral("päevi kokku")) + QLatin1Char('=')
                 + n(s.k + s.paevad.tlpKeskmPaevad) + QStringLiteral(", ") + _(QStringLiteral("töölep.peatum"))
                 + QLatin1Char('=') + n(s.paevad.tlpKeskmPaevad) + QLatin1Char(')');
         l << QString();
-        l << _(QStringLiteral("Puhkuse keskmine kalendripäevatasu:")) + QStringLiteral(" PT=") + m(s.pt)
+        l << _(QStringLiteral("Puhkuse keskmine kalendripäevatasu:")) + QStringLiteral(" PT=") + raha(s.pt)
                 + QLatin1Char(' ') + cur + QStringLiteral(" (") + _(QStringLiteral("tasud kokku"))
-                + QLatin1Char('=') + m(s.pSumma) + QLatin1Char(' ') + cur + QStringLiteral(", ")
+                + QLatin1Char('=') + raha(s.pSumma) + QLatin1Char(' ') + cur + QStringLiteral(", ")
                 + _(QStringLiteral("päevi")) + QLatin1Char('=') + n(s.j) + QLatin1Char(')');
         l << QString();
         l << _(QStringLiteral("Puhkusearvutusse tasud detailselt:")) + s.detailid;

@@ -411,8 +411,8 @@ TEST_F(PuhkuseKeskmine, StatusReportShowsTheBalanceInOneBox)
              QStringLiteral("Väljateenitud puhkuse korrektsioonid: VTP_Korr=2"),
              QStringLiteral("Väljateenitud puhkused: VTP=37 (päeva täpsusega arvutatud VTP=36)"),
              QStringLiteral("Vaja maksta korralise puhkuse kompensatsiooni päevad: VMK=26"),
-             QStringLiteral("Puhkuse keskmine kalendripäevatasu: PT=%1 EUR (tasud kokku=6000 EUR, päevi=171)")
-                 .arg(PuhkArvTekst(35.09)),
+             QStringLiteral("Puhkuse keskmine kalendripäevatasu: PT=35,09 EUR (tasud kokku=6\u00a0000,00 EUR, "
+                            "päevi=171)"),
              QStringLiteral("(päevi kokku=181, töölep.peatum=5)"),
          })
         EXPECT_TRUE(lines.contains(line)) << line.toStdString() << "\n" << text.toStdString();
