@@ -600,9 +600,8 @@ double TPalgaKonstandid::ArvutaBrutoNetost(int personId, const QDate &payDate, d
     if (!incomeTax) taxFree = false;
 
     // The gross of a net with the tax-free income F taken before the tax.
-    const auto grossOf = [&](double y, double F) {
-        return RoundMoney((RoundMoney((y - F) / (1 - T)) + F) / (1 - P));
-    };
+    const auto grossOf
+        = [&](double y, double F) { return RoundMoney((RoundMoney((y - F) / (1 - T)) + F) / (1 - P)); };
     // The base of the tax-free income: the gross less the insurance.
     const auto baseOf = [&](double g) {
         double base = g;

@@ -589,9 +589,10 @@ bool TdmTooPalkFirma::ArvutaPuhkuseKeskmine(int isik, db::Transaction &transacti
                 rida.valuuta = s.valuuta;
                 tamPerTasud.append(rida);
             }
-            std::sort(tamPerTasud.begin(), tamPerTasud.end(), [](const TPerTasudRida &a, const TPerTasudRida &b) {
-                return std::tie(a.perAlgus, a.perLopp) < std::tie(b.perAlgus, b.perLopp);
-            });
+            std::sort(
+                tamPerTasud.begin(), tamPerTasud.end(), [](const TPerTasudRida &a, const TPerTasudRida &b) {
+                    return std::tie(a.perAlgus, a.perLopp) < std::tie(b.perAlgus, b.perLopp);
+                });
         }
         QVector<QDate> kuuLopud;
         for (const TPerTasudRida &r : tamPerTasud)
@@ -833,12 +834,12 @@ void TaidaPerTasudTabel(const QVector<TPerTasudRida> &read, db::MemTable &tabel)
     tabel.FieldByName(QStringLiteral("VAL_KOOD"))->DisplayLabel = QStringLiteral("Val");
     // The two bases with their days stand beside the calendar, so that
     // each average is its column's sum over its days' sum.
-    const char *const labels[][2] = { { "PER_ALGUS", "Alates" }, { "PER_LOPP", "Kuni" },
-        { "KALP", "Kalendripäevi" }, { "RP", "Pühi" }, { "KALTP", "Tööpäevi" }, { "TP", "Arvest. tööpäevi" },
-        { "TLPTP", "Peatumise tööpäevi" }, { "TLPKAL", "Peatumise kal.päevi" },
-        { "P_SUMMA_PVAL", "Puhkusetasu alus" }, { "PT_PAEVI", "Puhkusetasu päevi" },
-        { "K_SUMMA_PVAL", "Keskmise tasu alus" }, { "KP_PAEVI", "Keskmise tasu päevi" },
-        { "ALLIKAS", "Allikas" } };
+    const char *const labels[][2]
+        = { { "PER_ALGUS", "Alates" }, { "PER_LOPP", "Kuni" }, { "KALP", "Kalendripäevi" }, { "RP", "Pühi" },
+              { "KALTP", "Tööpäevi" }, { "TP", "Arvest. tööpäevi" }, { "TLPTP", "Peatumise tööpäevi" },
+              { "TLPKAL", "Peatumise kal.päevi" }, { "P_SUMMA_PVAL", "Puhkusetasu alus" },
+              { "PT_PAEVI", "Puhkusetasu päevi" }, { "K_SUMMA_PVAL", "Keskmise tasu alus" },
+              { "KP_PAEVI", "Keskmise tasu päevi" }, { "ALLIKAS", "Allikas" } };
     for (const auto &l : labels)
         tabel.FieldByName(QLatin1String(l[0]))->DisplayLabel = _(QString::fromUtf8(l[1]));
     for (const TPerTasudRida &r : read) {

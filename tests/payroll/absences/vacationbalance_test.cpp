@@ -406,15 +406,16 @@ TEST_F(PuhkuseKeskmine, StatusReportShowsTheBalanceInOneBox)
     EXPECT_EQ(lines.value(0),
         QStringLiteral("Isik ID=1 Mari Maasikas, kuupäeval '%1':").arg(shortDate(d(2018, 3, 15))));
     EXPECT_EQ(lines.value(2), QStringLiteral("Põhipuhkuse pikkus: 28 päeva"));
-    for (const QString &line : {
-             QStringLiteral("Tegelikult toimunud puhkused kokku: TTP=14"),
-             QStringLiteral("Väljateenitud puhkuse korrektsioonid: VTP_Korr=2"),
-             QStringLiteral("Väljateenitud puhkused: VTP=37 (päeva täpsusega arvutatud VTP=36)"),
-             QStringLiteral("Vaja maksta korralise puhkuse kompensatsiooni päevad: VMK=26"),
-             QStringLiteral("Puhkuse keskmine kalendripäevatasu: PT=35,09 EUR (tasud kokku=6\u00a0000,00 EUR, "
-                            "päevi=171)"),
-             QStringLiteral("(päevi kokku=181, töölep.peatum=5)"),
-         })
+    for (const QString &line :
+        {
+            QStringLiteral("Tegelikult toimunud puhkused kokku: TTP=14"),
+            QStringLiteral("Väljateenitud puhkuse korrektsioonid: VTP_Korr=2"),
+            QStringLiteral("Väljateenitud puhkused: VTP=37 (päeva täpsusega arvutatud VTP=36)"),
+            QStringLiteral("Vaja maksta korralise puhkuse kompensatsiooni päevad: VMK=26"),
+            QStringLiteral("Puhkuse keskmine kalendripäevatasu: PT=35,09 EUR (tasud kokku=6\u00a0000,00 EUR, "
+                           "päevi=171)"),
+            QStringLiteral("(päevi kokku=181, töölep.peatum=5)"),
+        })
         EXPECT_TRUE(lines.contains(line)) << line.toStdString() << "\n" << text.toStdString();
     EXPECT_TRUE(
         text.contains(QStringLiteral("Puhkusetasu arvut.alusperiood %1-%2 (päevi kokku=181): pühad=5, "
@@ -509,7 +510,8 @@ TEST_F(PuhkuseKeskmine, AverageReportListsEveryMonthThatGoesIntoTheAverage)
     db::MemTable months;
     TaidaPerTasudTabel(palk->tamPerTasud, months);
     EXPECT_TRUE(months.FieldByName(QStringLiteral("P_SUMMA_PVAL"))->Visible);
-    EXPECT_EQ(months.FieldByName(QStringLiteral("PT_PAEVI"))->DisplayLabel, QStringLiteral("Puhkusetasu päevi"));
+    EXPECT_EQ(
+        months.FieldByName(QStringLiteral("PT_PAEVI"))->DisplayLabel, QStringLiteral("Puhkusetasu päevi"));
 }
 
 // A card straddling the base start counts by its days inside; a card in a

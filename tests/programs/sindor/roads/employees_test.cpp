@@ -92,7 +92,8 @@ TEST(SindorRoad, TheCalculatorGivesBackTheGrossOfEachYearsNet)
         retype(*calculator, QStringLiteral("Makse netosumma"), QLatin1String(c.net));
         road::click(*calculator, QStringLiteral("Arvuta"));
         EXPECT_EQ(boxes.pending(), 0) << seen(sindor).toStdString();
-        EXPECT_EQ(text(*calculator, "edBrutoSumma"), QString::fromUtf8(c.gross)) << seen(sindor).toStdString();
+        EXPECT_EQ(text(*calculator, "edBrutoSumma"), QString::fromUtf8(c.gross))
+            << seen(sindor).toStdString();
         EXPECT_EQ(text(*calculator, "edMVT"), QString::fromUtf8(c.taxFree));
     }
 

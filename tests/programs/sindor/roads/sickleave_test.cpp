@@ -126,7 +126,8 @@ TEST(SindorRoad, ABookkeeperRecordsASickLeaveAndComputesItsBenefitCard)
     ASSERT_TRUE(compute && reason);
     EXPECT_FALSE(compute->isEnabled());
     EXPECT_TRUE(reason->isVisible());
-    EXPECT_EQ(reason->text(), QStringLiteral("Hüvitise arvutamiseks märkige haiguslehele „Maksta hüvitis“: „Jah“."));
+    EXPECT_EQ(reason->text(),
+        QStringLiteral("Hüvitise arvutamiseks märkige haiguslehele „Maksta hüvitis“: „Jah“."));
     EXPECT_EQ(compute->toolTip(), reason->text());
     road::typeCell(*grid, row, QStringLiteral("Maksta hüvitis"), QStringLiteral("Jah"));
     road::click(*window, QStringLiteral("Salvesta"));
@@ -198,15 +199,16 @@ TEST(SindorRoad, ABookkeeperRecordsASickLeaveAndComputesItsBenefitCard)
         QStringLiteral("SELECT 0%1, 0%2 FROM ISIKU_ALGSALDOD WHERE I_K_ID = 1").arg(pay, days));
     ASSERT_EQ(carried.size(), 1);
     ASSERT_GT(carried[0][1].toInt(), 0);
-    const double november = sindor
-                                .companyRows(QStringLiteral(
-                                    "SELECT SUM(K.ARVESTATUD_VAL) FROM PALGA_AK_KOOND K JOIN PALGA_AK_HEAD H ON "
-                                    "H.PALGA_AK_HEAD_ID = K.PALGA_AK_HEAD_ID JOIN PALGA_PERIOODID P ON P.P_PER_ID "
-                                    "= H.P_PER_ID WHERE H.I_K_ID = 1 AND H.STATE = 0 AND H.KINNITATUD IS NOT NULL "
-                                    "AND P.P_PER_ALGUS = '2026-11-01'"))
-                                .value(0)
-                                .value(0)
-                                .toDouble();
+    const double november
+        = sindor
+              .companyRows(QStringLiteral(
+                  "SELECT SUM(K.ARVESTATUD_VAL) FROM PALGA_AK_KOOND K JOIN PALGA_AK_HEAD H ON "
+                  "H.PALGA_AK_HEAD_ID = K.PALGA_AK_HEAD_ID JOIN PALGA_PERIOODID P ON P.P_PER_ID "
+                  "= H.P_PER_ID WHERE H.I_K_ID = 1 AND H.STATE = 0 AND H.KINNITATUD IS NOT NULL "
+                  "AND P.P_PER_ALGUS = '2026-11-01'"))
+              .value(0)
+              .value(0)
+              .toDouble();
     ASSERT_GT(november, 0);
     const double dayPay = RoundMoney((carried[0][0].toDouble() + november) / (carried[0][1].toInt() + 30));
     const double employerPays = RoundMoney((8 - 4 + 1) * 0.7 * dayPay);

@@ -154,8 +154,9 @@ TEST(SindorRoad, TheAverageReportListsTheMonthsThenTheAverages)
     // Every month of the base: June to October came with the opening
     // balance, November is the card.
     EXPECT_EQ(months,
-        QStringList({ QStringLiteral("01.06.2026"), QStringLiteral("01.07.2026"), QStringLiteral("01.08.2026"),
-            QStringLiteral("01.09.2026"), QStringLiteral("01.10.2026"), QStringLiteral("01.11.2026") }));
+        QStringList(
+            { QStringLiteral("01.06.2026"), QStringLiteral("01.07.2026"), QStringLiteral("01.08.2026"),
+                QStringLiteral("01.09.2026"), QStringLiteral("01.10.2026"), QStringLiteral("01.11.2026") }));
     EXPECT_EQ(sources,
         QStringList({ QStringLiteral("Algsaldo"), QStringLiteral("Algsaldo"), QStringLiteral("Algsaldo"),
             QStringLiteral("Algsaldo"), QStringLiteral("Algsaldo"), QStringLiteral("Palgakaardid") }));
@@ -168,15 +169,16 @@ TEST(SindorRoad, TheAverageReportListsTheMonthsThenTheAverages)
     // November card, its days theirs and November's 30 (no holiday): on
     // the demo 8 967,39 + 1 950,00 = 10 917,39 over 136 + 30 = 166 days,
     // 65,77 a day. The list's columns add up to the averages it gives.
-    const double novemberPay = sindor
-                                   .companyRows(QStringLiteral(
-                                       "SELECT SUM(K.ARVESTATUD_VAL) FROM PALGA_AK_KOOND K JOIN PALGA_AK_HEAD H "
-                                       "ON H.PALGA_AK_HEAD_ID = K.PALGA_AK_HEAD_ID JOIN PALGA_PERIOODID P ON "
-                                       "P.P_PER_ID = H.P_PER_ID WHERE H.I_K_ID = 1 AND H.STATE = 0 AND "
-                                       "H.KINNITATUD IS NOT NULL AND P.P_PER_ALGUS = '2026-11-01'"))
-                                   .value(0)
-                                   .value(0)
-                                   .toDouble();
+    const double novemberPay
+        = sindor
+              .companyRows(
+                  QStringLiteral("SELECT SUM(K.ARVESTATUD_VAL) FROM PALGA_AK_KOOND K JOIN PALGA_AK_HEAD H "
+                                 "ON H.PALGA_AK_HEAD_ID = K.PALGA_AK_HEAD_ID JOIN PALGA_PERIOODID P ON "
+                                 "P.P_PER_ID = H.P_PER_ID WHERE H.I_K_ID = 1 AND H.STATE = 0 AND "
+                                 "H.KINNITATUD IS NOT NULL AND P.P_PER_ALGUS = '2026-11-01'"))
+              .value(0)
+              .value(0)
+              .toDouble();
     const double vacationBase = carried(sindor, QStringLiteral("EELM_PER_TASUD_%1"), 5) + novemberPay;
     const int vacationDays = int(carried(sindor, QStringLiteral("EELM_PER_PAEVAD_%1"), 5)) + 30;
     const int averageDayCount = int(carried(sindor, QStringLiteral("EELM_PER_PAEVAD_K_%1"), 5)) + 30;
