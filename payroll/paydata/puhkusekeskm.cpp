@@ -815,16 +815,20 @@ void TaidaPerTasudTabel(const QVector<TPerTasudRida> &read, db::MemTable &tabel)
 {
     if (tabel.Active()) tabel.Close();
     tabel.FieldDefs.clear();
+    // What the averages are made of comes first: the source, the pay and
+    // the two bases each beside its days; the calendar follows.
     tabel.addField(QStringLiteral("I_K_ID"), db::FieldType::Integer);
     tabel.addField(QStringLiteral("PER_ALGUS"), db::FieldType::Date);
     tabel.addField(QStringLiteral("PER_LOPP"), db::FieldType::Date);
-    tabel.addField(QStringLiteral("P_SUMMA_PVAL"), db::FieldType::Float);
-    tabel.addField(QStringLiteral("K_SUMMA_PVAL"), db::FieldType::Float);
+    tabel.addField(QStringLiteral("ALLIKAS"), db::FieldType::String, 30);
     tabel.addField(QStringLiteral("KOKKU_PVAL"), db::FieldType::Float);
     tabel.addField(QStringLiteral("VAL_KOOD"), db::FieldType::String, 3);
-    for (const char *name : { "KALP", "RP", "KALTP", "TP", "TLPTP", "TLPKAL", "PT_PAEVI", "KP_PAEVI" })
+    tabel.addField(QStringLiteral("P_SUMMA_PVAL"), db::FieldType::Float);
+    tabel.addField(QStringLiteral("PT_PAEVI"), db::FieldType::Integer);
+    tabel.addField(QStringLiteral("K_SUMMA_PVAL"), db::FieldType::Float);
+    tabel.addField(QStringLiteral("KP_PAEVI"), db::FieldType::Integer);
+    for (const char *name : { "KALP", "RP", "KALTP", "TP", "TLPTP", "TLPKAL" })
         tabel.addField(QLatin1String(name), db::FieldType::Integer);
-    tabel.addField(QStringLiteral("ALLIKAS"), db::FieldType::String, 30);
     tabel.CreateDataSet();
     tabel.setSortFields(QStringLiteral("PER_ALGUS"));
     tabel.FieldByName(QStringLiteral("I_K_ID"))->Visible = false;
@@ -832,8 +836,7 @@ void TaidaPerTasudTabel(const QVector<TPerTasudRida> &read, db::MemTable &tabel)
         tabel.FieldByName(QLatin1String(money))->DisplayFormat = QStringLiteral("#,##0.00");
     tabel.FieldByName(QStringLiteral("KOKKU_PVAL"))->DisplayLabel = QStringLiteral("TT");
     tabel.FieldByName(QStringLiteral("VAL_KOOD"))->DisplayLabel = QStringLiteral("Val");
-    // The two bases with their days stand beside the calendar, so that
-    // each average is its column's sum over its days' sum.
+    // Each average is its base column's sum over its days column's sum.
     const char *const labels[][2]
         = { { "PER_ALGUS", "Alates" }, { "PER_LOPP", "Kuni" }, { "KALP", "Kalendripäevi" }, { "RP", "Pühi" },
               { "KALTP", "Tööpäevi" }, { "TP", "Arvest. tööpäevi" }, { "TLPTP", "Peatumise tööpäevi" },
