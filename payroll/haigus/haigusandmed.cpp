@@ -466,8 +466,8 @@ QString TdmHaigusLehed::HyvitiseTakistus()
     if (hlInt(ds, "HL_TA_ESITATUD") <= 0) marks << _(QStringLiteral("„Tööandjale esitatud“"));
     if (hlInt(ds, "HL_MAKSTA_HAIGUSHYV") <= 0) marks << _(QStringLiteral("„Maksta hüvitis“"));
     if (marks.isEmpty()) return QString();
-    return hlTekst("Hüvitise arvutamiseks märkige haiguslehele %s: „Jah“.",
-        { marks.join(QLatin1Char(' ') + _(QStringLiteral("ja")) + QLatin1Char(' ')) });
+    if (marks.size() == 1) return hlTekst("Hüvitise arvutamiseks märkige veerus %s „Jah“.", marks);
+    return hlTekst("Hüvitise arvutamiseks märkige veergudes %s ja %s „Jah“.", marks);
 }
 
 int TdmHaigusLehed::ArvutaHaigushyvitis(

@@ -319,6 +319,35 @@ TEST_F(SickLeaves, ACertificateGivenAnotherPersonTakesItsSuspensionsAlong)
     companySql(QStringLiteral("delete from TOOGRAAFIK"));
 }
 
+// A certificate that cannot get a benefit says why, naming the marks it
+// lacks; one that can says nothing.
+TEST_F(SickLeaves, TheMissingMarksAreNamed)
+{
+    struct Case {
+        int kind, handedOver, toBePaid;
+        const char *reason;
+    };
+    const Case cases[] = {
+        { 0, 1, 1, "" },
+        { 0, 1, 0, "Hüvitise arvutamiseks märkige veerus „Maksta hüvitis“ „Jah“." },
+        { 0, 0, 0,
+            "Hüvitise arvutamiseks märkige veergudes „Tööandjale esitatud“ ja „Maksta hüvitis“ „Jah“." },
+        { 2, 1, 1, "Hüvitist arvutatakse ainult haiguslehele." },
+    };
+    certificate({});
+    db::DataSet &c = data->quHaigusLehed;
+    for (const Case &x : cases) {
+        SCOPED_TRACE(x.reason);
+        c.Edit();
+        c.FieldByName(QStringLiteral("HL_LIIK"))->setAsInteger(x.kind);
+        c.FieldByName(QStringLiteral("HL_TA_ESITATUD"))->setAsInteger(x.handedOver);
+        c.FieldByName(QStringLiteral("HL_MAKSTA_HAIGUSHYV"))->setAsInteger(x.toBePaid);
+        c.Post();
+        EXPECT_EQ(data->HyvitiseTakistus(), QString::fromUtf8(x.reason));
+        EXPECT_EQ(data->VoibHyvitada(false), QString::fromUtf8(x.reason).isEmpty());
+    }
+}
+
 TEST_F(SickLeaves, HandedToTheEmployerNeedsItsDate)
 {
     db::DataSet &c = data->quHaigusLehed;

@@ -126,8 +126,7 @@ TEST(SindorRoad, ABookkeeperRecordsASickLeaveAndComputesItsBenefitCard)
     ASSERT_TRUE(compute && reason);
     EXPECT_FALSE(compute->isEnabled());
     EXPECT_TRUE(reason->isVisible());
-    EXPECT_EQ(reason->text(),
-        QStringLiteral("Hüvitise arvutamiseks märkige haiguslehele „Maksta hüvitis“: „Jah“."));
+    EXPECT_EQ(reason->text(), QStringLiteral("Hüvitise arvutamiseks märkige veerus „Maksta hüvitis“ „Jah“."));
     EXPECT_EQ(compute->toolTip(), reason->text());
     road::typeCell(*grid, row, QStringLiteral("Maksta hüvitis"), QStringLiteral("Jah"));
     road::click(*window, QStringLiteral("Salvesta"));
