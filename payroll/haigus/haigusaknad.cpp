@@ -87,6 +87,10 @@ TfmHaigusLehed::TfmHaigusLehed(QWidget *owner, int readOnly)
     btArvutaHaigusHyvit->setObjectName(QStringLiteral("btArvutaHaigusHyvit"));
     static_cast<QHBoxLayout *>(panButtons->layout())->insertWidget(0, btArvutaHaigusHyvit);
     btArvutaHaigusHyvit->setVisible(!readOnly);
+    lblHyvitisePohjus = new QLabel(panButtons);
+    lblHyvitisePohjus->setObjectName(QStringLiteral("lblHyvitisePohjus"));
+    static_cast<QHBoxLayout *>(panButtons->layout())->insertWidget(1, lblHyvitisePohjus);
+    lblHyvitisePohjus->setVisible(false);
     connect(btArvutaHaigusHyvit, &QPushButton::clicked, this,
         [this] { guarded([this] { btArvutaHaigusHyvitClick(); }); });
 
@@ -180,8 +184,14 @@ db::DataSetState TfmHaigusLehed::GetMasterState()
 void TfmHaigusLehed::UpdateButtons(db::DataSetState state)
 {
     TfmTooAegListBaas::UpdateButtons(state);
-    if (!btArvutaHaigusHyvit || !dmTooPalkFirma) return;
-    btArvutaHaigusHyvit->setEnabled(state == db::DataSetState::Browse && haigusAndmed().VoibHyvitada(false));
+    if (!btArvutaHaigusHyvit || !lblHyvitisePohjus || !dmTooPalkFirma) return;
+    TdmHaigusLehed &andmed = haigusAndmed();
+    btArvutaHaigusHyvit->setEnabled(state == db::DataSetState::Browse && andmed.VoibHyvitada(false));
+    // A grey button alone does not say which mark is missing.
+    const QString pohjus = state == db::DataSetState::Browse ? andmed.HyvitiseTakistus() : QString();
+    btArvutaHaigusHyvit->setToolTip(pohjus);
+    lblHyvitisePohjus->setText(pohjus);
+    lblHyvitisePohjus->setVisible(!pohjus.isEmpty() && btArvutaHaigusHyvit->isVisibleTo(this));
 }
 
 void TfmHaigusLehed::RowChanged()

@@ -33,6 +33,8 @@ public:
     QPushButton *btLisaRida = nullptr;
     QPushButton *btKustutaRida = nullptr;
     QPushButton *btArvutaHaigusHyvit = nullptr;
+    // Beside the button: why it is grey, when the certificate lacks a mark.
+    QLabel *lblHyvitisePohjus = nullptr;
 
     db::DataSetState GetMasterState() override;
     void UpdateButtons(db::DataSetState state) override;

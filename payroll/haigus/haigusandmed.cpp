@@ -3,6 +3,7 @@
 #include "common/dbcore/fieldhandlers.h"
 #include "common/dbcore/maindata.h"
 #include "common/dbcore/params.h"
+#include "common/shell/conversions.h"
 #include "common/shell/helperfun.h"
 #include "common/shell/language.h"
 #include "payroll/haigus/haigushyvitis.h"
@@ -260,6 +261,7 @@ void TdmHaigusLehed::build()
             throw EAppError(_(QStringLiteral("Vajalik on märkida haiguslehe tööandjale esitamise kuupäev")));
         db::AssignGeneratedKey(ds, QStringLiteral("HAIGUSLEHED_ID"), QStringLiteral("HAIGUSLEHED_ID_GEN"));
     };
+    quHaigusLehed.SeotudKirjutus = [this](db::DataSet &ds) { viiPeatumisedIsikule(ds); };
     quHaigusLehed.AfterPost = [this, commit](db::DataSet &ds) {
         commit(ds);
         if (!m_loebUuesti && quHLRead.Active()) quHLRead.Refresh();
@@ -404,6 +406,44 @@ void TdmHaigusLehed::kirjutaPeatumine(db::DataSet &rida)
     m_graafikud->SeoGraafikPeatumisega(peatumine, isik, t, algus, lopp);
 }
 
+void TdmHaigusLehed::viiPeatumisedIsikule(db::DataSet &leht)
+{
+    // The suspensions are the person's absence: left with the person the
+    // certificate had, they would keep that person's days out of working
+    // time and averages while the new one's stay in.
+    const int leheId = hlInt(leht, "HAIGUSLEHED_ID");
+    const int isik = hlInt(leht, "I_K_ID");
+    if (leheId == 0 || isik == 0) return;
+    db::Transaction &t = m_firma->trTooPalkFirma;
+    struct Peatumine {
+        int id;
+        QDate algus, lopp;
+    };
+    QVector<Peatumine> viia;
+    {
+        db::SqlStatement q(&t);
+        q.setSQL(QStringLiteral("select T.TL_PEATUMISE_ID, T.TL_P_ALGUS, T.TL_P_LOPP from TL_PEATUMISED T\n"
+                                "join HAIGUSLEHE_READ R on R.HL_RIDA_ID = T.HL_RIDA_ID\n"
+                                "where R.HAIGUSLEHED_ID = :LEHT and T.I_K_ID <> :ISIK"));
+        q.ParamByName(QStringLiteral("LEHT")).setAsInteger(leheId);
+        q.ParamByName(QStringLiteral("ISIK")).setAsInteger(isik);
+        for (q.ExecQuery(); !q.Eof(); q.Next())
+            viia.push_back({ q.AsInteger(0), q.AsDate(1), q.IsNull(2) ? QDate() : q.AsDate(2) });
+        q.Close();
+    }
+    if (viia.isEmpty()) return;
+    if (!m_graafikud) m_graafikud = std::make_unique<TdmTooGraafikud>(*m_firma);
+    for (const Peatumine &p : std::as_const(viia)) {
+        db::SqlStatement write(&t);
+        write.setSQL(QStringLiteral("update TL_PEATUMISED set I_K_ID = :ISIK where TL_PEATUMISE_ID = :ID"));
+        write.ParamByName(QStringLiteral("ISIK")).setAsInteger(isik);
+        write.ParamByName(QStringLiteral("ID")).setAsInteger(p.id);
+        write.ExecQuery();
+        write.Close();
+        m_graafikud->SeoGraafikPeatumisega(p.id, isik, t, p.algus, p.lopp);
+    }
+}
+
 bool TdmHaigusLehed::VoibHyvitada(bool teatega)
 {
     db::DataSet &ds = quHaigusLehed;
@@ -415,6 +455,19 @@ bool TdmHaigusLehed::VoibHyvitada(bool teatega)
             _(QStringLiteral("Hüvitist saab arvutada ainult haiguslehele, mis on tööandjale esitatud ja "
                              "märgitud hüvitamisele kuuluvaks!")));
     return voib;
+}
+
+QString TdmHaigusLehed::HyvitiseTakistus()
+{
+    db::DataSet &ds = quHaigusLehed;
+    if (!ds.Active() || ds.State() != db::DataSetState::Browse || ds.IsEmpty()) return QString();
+    if (hlInt(ds, "HL_LIIK") != 0) return _(QStringLiteral("Hüvitist arvutatakse ainult haiguslehele."));
+    QStringList marks;
+    if (hlInt(ds, "HL_TA_ESITATUD") <= 0) marks << _(QStringLiteral("„Tööandjale esitatud“"));
+    if (hlInt(ds, "HL_MAKSTA_HAIGUSHYV") <= 0) marks << _(QStringLiteral("„Maksta hüvitis“"));
+    if (marks.isEmpty()) return QString();
+    if (marks.size() == 1) return hlTekst("Hüvitise arvutamiseks märkige veerus %s „Jah“.", marks);
+    return hlTekst("Hüvitise arvutamiseks märkige veergudes %s ja %s „Jah“.", marks);
 }
 
 int TdmHaigusLehed::ArvutaHaigushyvitis(
@@ -503,8 +556,8 @@ int TdmHaigusLehed::ArvutaHaigushyvitis(
         + hlTekst("%d päeva", { QString::number(paevi) }) + HlCrLf + ahel + HlCrLf;
     for (const THyvitisePaevad &p : paevad)
         kokkuvote += _(QStringLiteral("Hüvitise summa")) + QLatin1Char('=')
-            + PuhkArvTekst(HyvitiseSumma(p, kpp)) + QLatin1Char(' ') + valuuta + QStringLiteral(" (")
-            + _(QStringLiteral("päevatasu")) + QLatin1Char('=') + PuhkArvTekst(kpp) + QLatin1Char('*')
+            + FloatToText(HyvitiseSumma(p, kpp)) + QLatin1Char(' ') + valuuta + QStringLiteral(" (")
+            + _(QStringLiteral("päevatasu")) + QLatin1Char('=') + FloatToText(kpp) + QLatin1Char('*')
             + PuhkArvTekst(p.koef) + QStringLiteral(", ") + _(QStringLiteral("hüvit.päevi"))
             + QLatin1Char('=') + QString::number(p.paevi) + QLatin1Char(')') + HlCrLf;
     if (paevad.isEmpty()) {

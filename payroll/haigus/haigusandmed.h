@@ -25,8 +25,11 @@ public:
     TdmTooPalkFirma &Firma() const { return *m_firma; }
 
     // HAIGUSLEHED with the person's name; HL_LIIK_NIMI (calculated) the
-    // kind's name. The dates and days are the database's, read-only.
-    TPalkQuery quHaigusLehed;
+    // kind's name. The dates and days are the database's, read-only. A
+    // certificate given another person takes its release periods'
+    // suspensions (and their schedule links) to that person in the same
+    // save, both or neither.
+    TPalkSeotudQuery quHaigusLehed;
     // The release periods of the current certificate; every post writes the
     // period's contract suspension with it, both or neither.
     TPalkSeotudQuery quHLRead;
@@ -46,6 +49,10 @@ public:
     // handed to the employer and marked to be paid. With teatega the
     // refusal is shown.
     bool VoibHyvitada(bool teatega);
+    // Why the current certificate cannot get a benefit, naming the columns
+    // to mark; empty when it can, or when there is no certificate to ask
+    // about.
+    QString HyvitiseTakistus();
 
     // The employer's sick benefit of a sick-leave certificate of paevi
     // released days from algus to lopp, as of kuupaev, on a new additional
@@ -65,6 +72,7 @@ public:
 private:
     void build();
     void kirjutaPeatumine(db::DataSet &rida);
+    void viiPeatumisedIsikule(db::DataSet &leht);
 
     TdmTooPalkFirma *m_firma;
     std::unique_ptr<TdmTooGraafikud> m_graafikud;

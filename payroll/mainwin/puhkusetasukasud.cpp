@@ -70,9 +70,9 @@ void SendIsikPuhkusele(TfmMainPalk &main, TIsikPuhkuseleParams &params)
         params.PuhkusePaevi = paevi;
         params.ValKood = palk.GetBaasValuuta(params.PuhkTasuArvutKuup);
         params.Puhkusetasu = RoundMoney(paevi * params.PaevaTasu);
-        text += _(QStringLiteral("Puhkusetasu")) + QLatin1Char('=') + PuhkArvTekst(params.Puhkusetasu)
+        text += _(QStringLiteral("Puhkusetasu")) + QLatin1Char('=') + FloatToText(params.Puhkusetasu)
             + QStringLiteral(" (") + _(QStringLiteral("päevatasu")) + QLatin1Char('=')
-            + PuhkArvTekst(params.PaevaTasu) + QStringLiteral(", ") + _(QStringLiteral("päevi"))
+            + FloatToText(params.PaevaTasu) + QStringLiteral(", ") + _(QStringLiteral("päevi"))
             + QLatin1Char('=') + QString::number(paevi) + QLatin1Char(')');
         if (!kinnitamata.isEmpty())
             text += QStringLiteral("\r\n\r\n") + _(QStringLiteral("NB!")) + QLatin1Char(' ') + kinnitamata

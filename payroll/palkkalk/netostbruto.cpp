@@ -35,12 +35,6 @@ QString keyOf(const QWidget *edit)
     return edit->property(KeyProperty).toString();
 }
 
-// The general number format: no fixed decimals, the system's separator.
-QString numberText(double value)
-{
-    return QString::number(value, 'g', 15).replace(QLatin1Char('.'), rtl::formatSettings().DecimalSeparator);
-}
-
 // A typed amount with either a point or a comma.
 double amountOf(const QString &text)
 {
@@ -91,7 +85,8 @@ TdlgNetostBrutoKalku::TdlgNetostBrutoKalku(QWidget *owner)
 
     edNetoSumma = new QLineEdit(this);
     row(_(QStringLiteral("Makse netosumma:")), edNetoSumma, "edNetoSumma");
-    edVarasemNetoSumma = new QLineEdit(QStringLiteral("0"), this);
+    // Amounts show as money does everywhere: two decimals, grouped thousands.
+    edVarasemNetoSumma = new QLineEdit(FloatToText(0), this);
     edVarasemNetoSumma->setToolTip(_(QStringLiteral("Sama kuu varasem netomakse")));
     row(_(QStringLiteral("Varasem netosumma:")), edVarasemNetoSumma, "edVarasemNetoSumma");
     edMVT = new QLineEdit(this);
@@ -181,6 +176,6 @@ void TdlgNetostBrutoKalku::btArvutaClick()
     if (!m_constants) m_constants = std::make_unique<TPalgaKonstandid>(*dmTooPalkFirma);
     TBrutoNetostTulemus result;
     const double gross = m_constants->ArvutaBrutoNetost(personId, payDate, earlier, result, payKind, net);
-    edMVT->setText(numberText(result.MaksuvabaTulu));
-    edBrutoSumma->setText(numberText(gross));
+    edMVT->setText(FloatToText(result.MaksuvabaTulu));
+    edBrutoSumma->setText(FloatToText(gross));
 }

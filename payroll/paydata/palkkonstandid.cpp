@@ -5,9 +5,11 @@
 #include "common/dbcore/tradelookups.h"
 #include "common/shell/conversions.h"
 #include "common/shell/language.h"
+#include "payroll/paydata/maksuvabakuu.h"
 #include "payroll/paydata/toopalkfirma.h"
 #include "platform/db/transaction.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -546,7 +548,10 @@ double TPalgaKonstandid::ArvutaBrutoNetost(int personId, const QDate &payDate, d
     bool taxFree = GetIsikuMaxMvTulu(personId, &maximum, d);
     if (newRules && taxFree && maximum == 0) taxFree = false;
 
-    double P = 0, T = 0;
+    // The insurance withheld before the tax, kind by kind: the order rounds
+    // each on its own.
+    QList<double> withheld;
+    double T = 0;
     bool incomeTax = false;
     TIsikuKaardiData person;
     person.Reset();
@@ -574,34 +579,45 @@ double TPalgaKonstandid::ArvutaBrutoNetost(int personId, const QDate &payDate, d
                 T = rate(QStringLiteral("TULUMAKSU_MAAR"), d, personId);
             } else if (kind == QLatin1String("0003")) {
                 if (!GetOnPensionar(personId, person, d))
-                    P += rate(QStringLiteral("TOOTUS_K_M_ISIK"), d, personId);
+                    withheld << rate(QStringLiteral("TOOTUS_K_M_ISIK"), d, personId);
             } else if (kind == QLatin1String("0004")) {
                 if (GetKogumPension(personId, person, d)) {
                     double pension = 0;
                     if (GetKogumPensAvald2014(personId, person, d) != 0)
                         pension = rate(QStringLiteral("KOGUM_P_M_ERI_2"), d, personId);
                     if (pension == 0) pension = rate(QStringLiteral("KOGUM_PENS_MAAR"), d, personId);
-                    P += pension;
+                    withheld << pension;
                 }
             }
         }
     }
+    double P = 0;
+    for (double r : std::as_const(withheld))
+        P += r;
     if (P >= 1)
         fail(fill(_(QStringLiteral("Töötaja maksete määr on kuupäeval %s lubamatu: %s")),
                  { dayText(d), QString::number(P) }),
             personId, QString(), d);
     if (!incomeTax) taxFree = false;
 
-    double F = 0, Ft = 0, Fe = 0;
-    const bool earlier = earlierNet != 0;
+    // The gross of a net with the tax-free income F taken before the tax.
+    const auto grossOf
+        = [&](double y, double F) { return RoundMoney((RoundMoney((y - F) / (1 - T)) + F) / (1 - P)); };
+    // The base of the tax-free income: the gross less the insurance.
+    const auto baseOf = [&](double g) {
+        double base = g;
+        for (double r : std::as_const(withheld))
+            base -= RoundMoney(g * r);
+        return RoundMoney(base);
+    };
+    double m = 0;
+    TKuuMvtPiirid piirid;
     if (taxFree) {
-        const double m = amount(QStringLiteral("AASTA_TMV_MIN"), d, personId) / 12;
-        if (!newRules) {
-            F = m;
-        } else if (m > 0) {
+        m = KuuOsa(amount(QStringLiteral("AASTA_TMV_MIN"), d, personId));
+        if (newRules && m > 0) {
             if (maximum <= -1 || maximum > m) maximum = m;
-            const double V = amount(QStringLiteral("AASTA_TMV_VAH"), d, personId) / 12;
-            const double N = amount(QStringLiteral("AASTA_TMV_NULL"), d, personId) / 12;
+            const double V = KuuOsa(amount(QStringLiteral("AASTA_TMV_VAH"), d, personId));
+            const double N = KuuOsa(amount(QStringLiteral("AASTA_TMV_NULL"), d, personId));
             // A step without a width has no slope: the formula below would
             // divide by zero.
             if (N == V)
@@ -609,14 +625,46 @@ double TPalgaKonstandid::ArvutaBrutoNetost(int personId, const QDate &payDate, d
                                            "kuupäeval %s")),
                          { QStringLiteral("AASTA_TMV_NULL"), QStringLiteral("AASTA_TMV_VAH"), dayText(d) }),
                     personId, QStringLiteral("AASTA_TMV_NULL"), d);
-            const double divisor = (1 - P) * (N - V) / m - 1 / (1 - T) + 1;
+            piirid = { m, V, N, maximum };
+        }
+    }
+    // The tax-free income a month's gross s on base b gets, as the pay
+    // order decides it.
+    const auto monthsTaxFree = [&](double s, double b) {
+        if (!taxFree || m <= 0) return 0.0;
+        if (!newRules) return std::clamp(b, 0.0, m);
+        return KuuMaksuvabaTulu(piirid, s, b, personId, d);
+    };
+
+    double F = 0, Ft = 0, Fe = 0;
+    const bool earlier = earlierNet != 0;
+    if (taxFree) {
+        if (!newRules) {
+            F = m;
+        } else if (m > 0) {
+            const double divisor = (1 - P) * (piirid.Ylempiir - piirid.Alampiir) / m - 1 / (1 - T) + 1;
             if (divisor == 0)
                 fail(fill(_(QStringLiteral("Maksuvaba tulu astmetega ei saa kuupäeval %s brutot arvutada")),
                          { dayText(d) }),
                     personId, QStringLiteral("AASTA_TMV_VAH"), d);
+            // Solving the tax for the allowance finds it within a cent, but
+            // rounding that solution can land on the other side of a half
+            // cent from the pay order, which decides the allowance on the
+            // gross: the gross found is given to the order's own function
+            // until the two agree.
             const auto f = [&](double y) {
-                const double value = RoundMoney(((1 - P) * N - y / (1 - T)) / divisor);
-                return std::clamp(value, 0.0, maximum);
+                double value = std::clamp(
+                    RoundMoney(((1 - P) * piirid.Ylempiir - y / (1 - T)) / divisor), 0.0, maximum);
+                // Nothing paid has no gross to decide on.
+                if (y <= 0) return value;
+                value = std::min(value, y);
+                for (int i = 0; i < 4; ++i) {
+                    const double g = grossOf(y, value);
+                    const double next = monthsTaxFree(g, baseOf(g));
+                    if (next == value) break;
+                    value = next;
+                }
+                return value;
             };
             F = f(net);
             if (earlier) {
@@ -631,8 +679,47 @@ double TPalgaKonstandid::ArvutaBrutoNetost(int personId, const QDate &payDate, d
             F = Ft - Fe;
         }
     }
+    double gross = grossOf(net, F);
+
+    // The formula rounds the insurance as one rate and the net has several
+    // grosses; of the grosses next to the one found, the first whose pay
+    // order leaves exactly the net is taken, with the tax-free income that
+    // order gives it. The earlier payment of the month is the gross that
+    // leaves its net alone.
+    if (net >= 0 && earlierNet >= 0) {
+        const auto orderNet = [&](double g, double earlierGross, double *taxFreeOut) {
+            const double base = baseOf(g);
+            double used = 0;
+            if (earlierGross == 0)
+                used = monthsTaxFree(g, base);
+            else {
+                const double earlierBase = baseOf(earlierGross);
+                used = monthsTaxFree(earlierGross + g, earlierBase + base)
+                    - monthsTaxFree(earlierGross, earlierBase);
+            }
+            if (taxFreeOut) *taxFreeOut = used;
+            return RoundMoney(base - RoundMoney((base - used) * T));
+        };
+        const auto settle = [&](double y, double found, double earlierGross, double &taxFreeOut) {
+            for (const int cents : { 0, -1, 1, -2, 2, -3, 3 }) {
+                const double g = RoundMoney(found + cents * 0.01);
+                double used = 0;
+                if (std::fabs(orderNet(g, earlierGross, &used) - y) < 0.005) {
+                    taxFreeOut = used;
+                    return g;
+                }
+            }
+            return found;
+        };
+        double earlierGross = 0;
+        if (earlier) {
+            double unused = 0;
+            earlierGross = settle(earlierNet, grossOf(earlierNet, Fe), 0, unused);
+        }
+        gross = settle(net, gross, earlierGross, F);
+    }
     result.MaksuvabaTulu = F;
-    return RoundMoney((RoundMoney((net - F) / (1 - T)) + F) / (1 - P));
+    return gross;
 }
 
 // --- batches ----------------------------------------------------------------------------------

@@ -571,6 +571,29 @@ bool TdmTooPalkFirma::ArvutaPuhkuseKeskmine(int isik, db::Transaction &transacti
             ok = false;
         if (vead) *vead += tasudeVead;
 
+        // Every month of the base is a row of the report, one without pay
+        // too: its days are in the divisor, and the list adds up to the
+        // averages only when they show where they are.
+        if (keskmAruanne) {
+            for (QDate kuu(s.alus.algus.year(), s.alus.algus.month(), 1); kuu <= s.alus.lopp;
+                 kuu = kuu.addMonths(1)) {
+                const QDate algus = std::max(kuu, s.alus.algus);
+                const QDate lopp = std::min(kuu.addMonths(1).addDays(-1), s.alus.lopp);
+                const bool olemas = std::any_of(tamPerTasud.cbegin(), tamPerTasud.cend(),
+                    [&](const TPerTasudRida &r) { return r.perLopp >= algus && r.perLopp <= lopp; });
+                if (olemas) continue;
+                TPerTasudRida rida;
+                rida.isik = isik;
+                rida.perAlgus = algus;
+                rida.perLopp = lopp;
+                rida.valuuta = s.valuuta;
+                tamPerTasud.append(rida);
+            }
+            std::sort(
+                tamPerTasud.begin(), tamPerTasud.end(), [](const TPerTasudRida &a, const TPerTasudRida &b) {
+                    return std::tie(a.perAlgus, a.perLopp) < std::tie(b.perAlgus, b.perLopp);
+                });
+        }
         QVector<QDate> kuuLopud;
         for (const TPerTasudRida &r : tamPerTasud)
             kuuLopud.append(r.perLopp);
@@ -616,6 +639,28 @@ bool TdmTooPalkFirma::ArvutaPuhkuseKeskmine(int isik, db::Transaction &transacti
                 liik.puhkusekompTasuliik, liik.haigushyvTasuliik, liik.sisaldubPuhkuses,
                 liik.sisaldubKeskmises, false);
         }
+        // The opening balance's months go into the averages, so the report
+        // lists them before the months of the cards, month 1 the latest.
+        if (keskmAruanne && s.algsaldoKuup.isValid()) {
+            const QDate esimene(s.algsaldoKuup.year(), s.algsaldoKuup.month(), 1);
+            QVector<TPerTasudRida> algsaldoKuud;
+            for (int i = s.alus.algsaldoKuud; i >= 1; --i) {
+                const TAlgsaldoKuu &m = algsaldo[i - 1];
+                TPerTasudRida rida;
+                rida.isik = isik;
+                rida.perAlgus = esimene.addMonths(-i);
+                rida.perLopp = rida.perAlgus.addMonths(1).addDays(-1);
+                rida.valuuta = s.valuuta;
+                rida.pSumma = m.tasu;
+                rida.kSumma = m.keskmTasu;
+                rida.kokku = m.tasu;
+                rida.paevad.j = m.paevi;
+                rida.paevad.k = m.keskmPaevi;
+                rida.algsaldo = true;
+                algsaldoKuud.append(rida);
+            }
+            tamPerTasud = algsaldoKuud + tamPerTasud;
+        }
         s.tpp = KeskminePaevatasu(s.kSummaKaardid, s.paevad.l);
         s.kpp = KeskminePaevatasu(s.kSumma, s.k);
         s.pt = KeskminePaevatasu(s.pSumma, s.j);
@@ -624,7 +669,7 @@ bool TdmTooPalkFirma::ArvutaPuhkuseKeskmine(int isik, db::Transaction &transacti
             s.detailid = detailid;
             if (s.algsaldoPSumma != 0)
                 s.detailid += QStringLiteral("\r\n* ") + _(QStringLiteral("Algsaldost tasud:"))
-                    + QLatin1Char(' ') + PuhkArvTekst(s.algsaldoPSumma) + QLatin1Char(' ') + s.valuuta;
+                    + QLatin1Char(' ') + FloatToText(s.algsaldoPSumma) + QLatin1Char(' ') + s.valuuta;
             if (s.alus.algus <= s.alus.lopp)
                 s.detailid += CrLf
                     + keskmFormat(_(QStringLiteral("Puhkusetasu arvut.alusperiood %s")),
@@ -652,6 +697,8 @@ bool TdmTooPalkFirma::ArvutaPuhkuseKeskmine(int isik, db::Transaction &transacti
         const auto q = [](const QDate &d) { return QStringLiteral(" '") + keskmKuup(d) + QLatin1Char('\''); };
         const auto n = [](int v) { return QString::number(v); };
         const auto m = [](double v) { return PuhkArvTekst(v); };
+        // Money as everywhere else in the program: two decimals.
+        const auto raha = [](double v) { return FloatToText(v); };
         QStringList l;
         l << _(QStringLiteral("Isik")) + QStringLiteral(" ID=") + n(isik) + QLatin1Char(' ') + s.nimi
                 + QStringLiteral(", ") + _(QStringLiteral("kuupäeval")) + q(s.arvutuseLopp)
@@ -690,26 +737,26 @@ bool TdmTooPalkFirma::ArvutaPuhkuseKeskmine(int isik, db::Transaction &transacti
         l << _(QStringLiteral("Vaja maksta korralise puhkuse kompensatsiooni päevad:"))
                 + QStringLiteral(" VMK=") + n(s.vmk);
         l << QString();
-        l << _(QStringLiteral("Keskmine tööpäevatasu:")) + QStringLiteral(" TPP=") + m(s.tpp)
+        l << _(QStringLiteral("Keskmine tööpäevatasu:")) + QStringLiteral(" TPP=") + raha(s.tpp)
                 + QLatin1Char(' ') + cur + QStringLiteral(" (") + _(QStringLiteral("tasud kokku"))
-                + QLatin1Char('=') + m(s.kSummaKaardid) + QLatin1Char(' ') + cur + QStringLiteral(", ")
+                + QLatin1Char('=') + raha(s.kSummaKaardid) + QLatin1Char(' ') + cur + QStringLiteral(", ")
                 + _(QStringLiteral("päevi")) + QLatin1Char('=') + n(s.paevad.l) + QLatin1Char(')');
         l << QStringLiteral("(") + _(QStringLiteral("tööpäevi kokku")) + QLatin1Char('=')
                 + n(s.paevad.l + s.paevad.tlpTooPaevad) + QStringLiteral(", ")
                 + _(QStringLiteral("töölep.peatum")) + QLatin1Char('=') + n(s.paevad.tlpTooPaevad)
                 + QLatin1Char(')');
         l << QString();
-        l << _(QStringLiteral("Keskmine kalendripäevatasu:")) + QStringLiteral(" KPP=") + m(s.kpp)
+        l << _(QStringLiteral("Keskmine kalendripäevatasu:")) + QStringLiteral(" KPP=") + raha(s.kpp)
                 + QLatin1Char(' ') + cur + QStringLiteral(" (") + _(QStringLiteral("tasud kokku"))
-                + QLatin1Char('=') + m(s.kSumma) + QLatin1Char(' ') + cur + QStringLiteral(", ")
+                + QLatin1Char('=') + raha(s.kSumma) + QLatin1Char(' ') + cur + QStringLiteral(", ")
                 + _(QStringLiteral("päevi")) + QLatin1Char('=') + n(s.k) + QLatin1Char(')');
         l << QStringLiteral("(") + _(QStringLiteral("päevi kokku")) + QLatin1Char('=')
                 + n(s.k + s.paevad.tlpKeskmPaevad) + QStringLiteral(", ") + _(QStringLiteral("töölep.peatum"))
                 + QLatin1Char('=') + n(s.paevad.tlpKeskmPaevad) + QLatin1Char(')');
         l << QString();
-        l << _(QStringLiteral("Puhkuse keskmine kalendripäevatasu:")) + QStringLiteral(" PT=") + m(s.pt)
+        l << _(QStringLiteral("Puhkuse keskmine kalendripäevatasu:")) + QStringLiteral(" PT=") + raha(s.pt)
                 + QLatin1Char(' ') + cur + QStringLiteral(" (") + _(QStringLiteral("tasud kokku"))
-                + QLatin1Char('=') + m(s.pSumma) + QLatin1Char(' ') + cur + QStringLiteral(", ")
+                + QLatin1Char('=') + raha(s.pSumma) + QLatin1Char(' ') + cur + QStringLiteral(", ")
                 + _(QStringLiteral("päevi")) + QLatin1Char('=') + n(s.j) + QLatin1Char(')');
         l << QString();
         l << _(QStringLiteral("Puhkusearvutusse tasud detailselt:")) + s.detailid;
@@ -768,25 +815,34 @@ void TaidaPerTasudTabel(const QVector<TPerTasudRida> &read, db::MemTable &tabel)
 {
     if (tabel.Active()) tabel.Close();
     tabel.FieldDefs.clear();
+    // What the averages are made of comes first: the source, the pay and
+    // the two bases each beside its days; the calendar follows.
     tabel.addField(QStringLiteral("I_K_ID"), db::FieldType::Integer);
     tabel.addField(QStringLiteral("PER_ALGUS"), db::FieldType::Date);
     tabel.addField(QStringLiteral("PER_LOPP"), db::FieldType::Date);
-    tabel.addField(QStringLiteral("P_SUMMA_PVAL"), db::FieldType::Float);
-    tabel.addField(QStringLiteral("K_SUMMA_PVAL"), db::FieldType::Float);
+    tabel.addField(QStringLiteral("ALLIKAS"), db::FieldType::String, 30);
     tabel.addField(QStringLiteral("KOKKU_PVAL"), db::FieldType::Float);
     tabel.addField(QStringLiteral("VAL_KOOD"), db::FieldType::String, 3);
+    tabel.addField(QStringLiteral("P_SUMMA_PVAL"), db::FieldType::Float);
+    tabel.addField(QStringLiteral("PT_PAEVI"), db::FieldType::Integer);
+    tabel.addField(QStringLiteral("K_SUMMA_PVAL"), db::FieldType::Float);
+    tabel.addField(QStringLiteral("KP_PAEVI"), db::FieldType::Integer);
     for (const char *name : { "KALP", "RP", "KALTP", "TP", "TLPTP", "TLPKAL" })
         tabel.addField(QLatin1String(name), db::FieldType::Integer);
     tabel.CreateDataSet();
     tabel.setSortFields(QStringLiteral("PER_ALGUS"));
-    for (const char *hidden : { "I_K_ID", "P_SUMMA_PVAL", "K_SUMMA_PVAL" })
-        tabel.FieldByName(QLatin1String(hidden))->Visible = false;
+    tabel.FieldByName(QStringLiteral("I_K_ID"))->Visible = false;
+    for (const char *money : { "KOKKU_PVAL", "P_SUMMA_PVAL", "K_SUMMA_PVAL" })
+        tabel.FieldByName(QLatin1String(money))->DisplayFormat = QStringLiteral("#,##0.00");
     tabel.FieldByName(QStringLiteral("KOKKU_PVAL"))->DisplayLabel = QStringLiteral("TT");
-    tabel.FieldByName(QStringLiteral("KOKKU_PVAL"))->DisplayFormat = QStringLiteral("#,##0.00");
     tabel.FieldByName(QStringLiteral("VAL_KOOD"))->DisplayLabel = QStringLiteral("Val");
-    const char *const labels[][2] = { { "PER_ALGUS", "Alates" }, { "PER_LOPP", "Kuni" },
-        { "KALP", "Kalendripäevi" }, { "RP", "Pühi" }, { "KALTP", "Tööpäevi" }, { "TP", "Arvest. tööpäevi" },
-        { "TLPTP", "Peatumise tööpäevi" }, { "TLPKAL", "Peatumise kal.päevi" } };
+    // Each average is its base column's sum over its days column's sum.
+    const char *const labels[][2]
+        = { { "PER_ALGUS", "Alates" }, { "PER_LOPP", "Kuni" }, { "KALP", "Kalendripäevi" }, { "RP", "Pühi" },
+              { "KALTP", "Tööpäevi" }, { "TP", "Arvest. tööpäevi" }, { "TLPTP", "Peatumise tööpäevi" },
+              { "TLPKAL", "Peatumise kal.päevi" }, { "P_SUMMA_PVAL", "Puhkusetasu alus" },
+              { "PT_PAEVI", "Puhkusetasu päevi" }, { "K_SUMMA_PVAL", "Keskmise tasu alus" },
+              { "KP_PAEVI", "Keskmise tasu päevi" }, { "ALLIKAS", "Allikas" } };
     for (const auto &l : labels)
         tabel.FieldByName(QLatin1String(l[0]))->DisplayLabel = _(QString::fromUtf8(l[1]));
     for (const TPerTasudRida &r : read) {
@@ -798,12 +854,19 @@ void TaidaPerTasudTabel(const QVector<TPerTasudRida> &read, db::MemTable &tabel)
         tabel.FieldByName(QStringLiteral("K_SUMMA_PVAL"))->setAsFloat(r.kSumma);
         tabel.FieldByName(QStringLiteral("KOKKU_PVAL"))->setAsFloat(r.kokku);
         tabel.FieldByName(QStringLiteral("VAL_KOOD"))->setAsString(r.valuuta);
-        tabel.FieldByName(QStringLiteral("KALP"))->setAsInteger(r.paevad.kalp);
-        tabel.FieldByName(QStringLiteral("RP"))->setAsInteger(r.paevad.rp);
-        tabel.FieldByName(QStringLiteral("KALTP"))->setAsInteger(r.paevad.kaltp);
-        tabel.FieldByName(QStringLiteral("TP"))->setAsInteger(r.paevad.tp);
-        tabel.FieldByName(QStringLiteral("TLPTP"))->setAsInteger(r.paevad.tlptp);
-        tabel.FieldByName(QStringLiteral("TLPKAL"))->setAsInteger(r.paevad.tlpkal);
+        // The opening balance knows no calendar of its months.
+        if (!r.algsaldo) {
+            tabel.FieldByName(QStringLiteral("KALP"))->setAsInteger(r.paevad.kalp);
+            tabel.FieldByName(QStringLiteral("RP"))->setAsInteger(r.paevad.rp);
+            tabel.FieldByName(QStringLiteral("KALTP"))->setAsInteger(r.paevad.kaltp);
+            tabel.FieldByName(QStringLiteral("TP"))->setAsInteger(r.paevad.tp);
+            tabel.FieldByName(QStringLiteral("TLPTP"))->setAsInteger(r.paevad.tlptp);
+            tabel.FieldByName(QStringLiteral("TLPKAL"))->setAsInteger(r.paevad.tlpkal);
+        }
+        tabel.FieldByName(QStringLiteral("PT_PAEVI"))->setAsInteger(r.paevad.j);
+        tabel.FieldByName(QStringLiteral("KP_PAEVI"))->setAsInteger(r.paevad.k);
+        tabel.FieldByName(QStringLiteral("ALLIKAS"))
+            ->setAsString(r.algsaldo ? _(QStringLiteral("Algsaldo")) : _(QStringLiteral("Palgakaardid")));
         tabel.Post();
     }
     tabel.First();

@@ -17,9 +17,12 @@ class MemTable;
 class Transaction;
 }
 
-// A month piece of the base of average pay with its pay and its days.
+// A month piece of the base of average pay with its pay and its days; a
+// month the opening balance brought has only its pay and its two day
+// counts (paevad.j, paevad.k), the calendar being unknown.
 struct TPerTasudRida : PerTasu {
     TKuuPaevad paevad;
+    bool algsaldo = false;
 };
 
 // One row of the averages the average-pay report lists; an empty value is

@@ -198,6 +198,7 @@ TAlusPaevad ArvutaAlusPaevad(const QDate &algus, const QDate &lopp, const QVecto
         if (!pyha) {
             if (!valjaPuhk) {
                 ++a.j;
+                ++kuu.j;
                 if (!nadalavahetus) {
                     ++a.l;
                     ++kuu.tp;
@@ -210,9 +211,10 @@ TAlusPaevad ArvutaAlusPaevad(const QDate &algus, const QDate &lopp, const QVecto
                 }
             }
         }
-        if (!valjaKeskm)
+        if (!valjaKeskm) {
             ++a.k;
-        else {
+            ++kuu.k;
+        } else {
             ++a.tlpKeskmPaevad;
             ++kuu.tlpkal;
         }

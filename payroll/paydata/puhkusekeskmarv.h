@@ -116,6 +116,8 @@ struct TKuuPaevad {
     int tp = 0; // working days in the vacation-pay base
     int tlptp = 0; // working days a suspension keeps out of it
     int tlpkal = 0; // calendar days a suspension keeps out of the average base
+    int j = 0; // days of the vacation-pay base
+    int k = 0; // days of the average-pay base
 };
 
 // Day counts of the base period.

@@ -1,56 +1,8 @@
 #include "payroll/payorders/maksuvabatulu.h"
 
 #include "common/shell/conversions.h"
-#include "common/shell/language.h"
-#include "payroll/paydata/palkkonstandid.h"
 
 #include <cmath>
-
-namespace
-{
-
-// "%s" filled in order.
-QString fillIn(QString text, const QStringList &values)
-{
-    for (const QString &value : values) {
-        const qsizetype at = text.indexOf(QLatin1String("%s"));
-        if (at < 0) break;
-        text.replace(at, 2, value);
-    }
-    return text;
-}
-
-} // namespace
-
-double KuuOsa(double yearly)
-{
-    return double(static_cast<long double>(yearly) * (1.0L / 12.0L));
-}
-
-double KuuMaksuvabaTulu(const TKuuMvtPiirid &piirid, double s, double t, int personId, const QDate &date)
-{
-    const double m = piirid.Miinimum, l = piirid.Alampiir, u = piirid.Ylempiir;
-    if (u == l)
-        throw EPalgaKonstViga(
-            fillIn(_(QStringLiteral("Maksuvaba tulu kahanemise ülempiir '%s' võrdub alampiiriga "
-                                    "'%s' kuupäeval %s")),
-                { QStringLiteral("AASTA_TMV_NULL"), QStringLiteral("AASTA_TMV_VAH"),
-                    date.toString(QStringLiteral("dd.MM.yyyy")) }),
-            personId, QStringLiteral("AASTA_TMV_NULL"), date);
-    double sign = 1;
-    if (s < 0) {
-        s = -s;
-        sign = -1;
-    }
-    double e = m - (s - l) * (m / (u - l));
-    if (e > m)
-        e = s < m ? s : m;
-    else if (e < 0)
-        e = 0;
-    if (e > piirid.Saadaval) e = piirid.Saadaval;
-    if (t * sign < e) e = t * sign;
-    return RoundMoney(sign * e);
-}
 
 void JaotaKuuMaksuvabaTulu(double e, double t, QList<TKuuMvtRida> &rows)
 {

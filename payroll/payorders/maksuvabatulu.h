@@ -1,5 +1,7 @@
 #pragma once
 
+#include "payroll/paydata/maksuvabakuu.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -7,16 +9,6 @@
 // The arithmetic of a pay order's tax-free income and of its tax
 // roundings, apart from the database so that the pay order and the tests
 // share one reading of the rules.
-
-// The monthly bounds of the tax-free income in the monthly mode, each a
-// twelfth of its yearly tax constant, and what the person may use at most
-// this month (the application's limit, at most the minimum).
-struct TKuuMvtPiirid {
-    double Miinimum = 0; // AASTA_TMV_MIN / 12
-    double Alampiir = 0; // AASTA_TMV_VAH / 12
-    double Ylempiir = 0; // AASTA_TMV_NULL / 12
-    double Saadaval = 0;
-};
 
 // One TSD code of the person's month: its gross and tax-free-minimum base
 // in the month's orders, what those orders hold of the tax-free income
@@ -28,17 +20,6 @@ struct TKuuMvtRida {
     double Vana = 0;
     double Uus = 0;
 };
-
-// A twelfth in extended precision, as the yearly constants are divided.
-double KuuOsa(double yearly);
-
-// The person's tax-free income of the month for the month's gross s and
-// tax-free-minimum base t: the minimum up to the lower bound, falling to
-// nothing at the upper one, never above what the person may use nor above
-// the base, with the sign of the gross. Bounds without a width cannot
-// shape anything: they raise EPalgaKonstViga naming both constants, the
-// person and the day.
-double KuuMaksuvabaTulu(const TKuuMvtPiirid &piirid, double s, double t, int personId, const QDate &date);
 
 // Shares the month's tax-free income e among the codes by their bases
 // (total t), each share rounded to cents; the cents the rounding leaves

@@ -406,15 +406,16 @@ TEST_F(PuhkuseKeskmine, StatusReportShowsTheBalanceInOneBox)
     EXPECT_EQ(lines.value(0),
         QStringLiteral("Isik ID=1 Mari Maasikas, kuupäeval '%1':").arg(shortDate(d(2018, 3, 15))));
     EXPECT_EQ(lines.value(2), QStringLiteral("Põhipuhkuse pikkus: 28 päeva"));
-    for (const QString &line : {
-             QStringLiteral("Tegelikult toimunud puhkused kokku: TTP=14"),
-             QStringLiteral("Väljateenitud puhkuse korrektsioonid: VTP_Korr=2"),
-             QStringLiteral("Väljateenitud puhkused: VTP=37 (päeva täpsusega arvutatud VTP=36)"),
-             QStringLiteral("Vaja maksta korralise puhkuse kompensatsiooni päevad: VMK=26"),
-             QStringLiteral("Puhkuse keskmine kalendripäevatasu: PT=%1 EUR (tasud kokku=6000 EUR, päevi=171)")
-                 .arg(PuhkArvTekst(35.09)),
-             QStringLiteral("(päevi kokku=181, töölep.peatum=5)"),
-         })
+    for (const QString &line :
+        {
+            QStringLiteral("Tegelikult toimunud puhkused kokku: TTP=14"),
+            QStringLiteral("Väljateenitud puhkuse korrektsioonid: VTP_Korr=2"),
+            QStringLiteral("Väljateenitud puhkused: VTP=37 (päeva täpsusega arvutatud VTP=36)"),
+            QStringLiteral("Vaja maksta korralise puhkuse kompensatsiooni päevad: VMK=26"),
+            QStringLiteral("Puhkuse keskmine kalendripäevatasu: PT=35,09 EUR (tasud kokku=6\u00a0000,00 EUR, "
+                           "päevi=171)"),
+            QStringLiteral("(päevi kokku=181, töölep.peatum=5)"),
+        })
         EXPECT_TRUE(lines.contains(line)) << line.toStdString() << "\n" << text.toStdString();
     EXPECT_TRUE(
         text.contains(QStringLiteral("Puhkusetasu arvut.alusperiood %1-%2 (päevi kokku=181): pühad=5, "
@@ -451,6 +452,66 @@ TEST_F(PuhkuseKeskmine, AverageReportFillsTheMonthsAndTheAverages)
     EXPECT_EQ(months.RecordCount(), 6);
     EXPECT_EQ(months.FieldByName(QStringLiteral("KOKKU_PVAL"))->DisplayLabel, QStringLiteral("TT"));
     EXPECT_FALSE(months.FieldByName(QStringLiteral("I_K_ID"))->Visible);
+}
+
+// The report's months add up to its averages: the opening balance's months
+// are listed with what they brought, and a month without pay has its own
+// row with its days.
+TEST_F(PuhkuseKeskmine, AverageReportListsEveryMonthThatGoesIntoTheAverage)
+{
+    ui::ScriptedScope boxes;
+    const auto report = [&](int person) {
+        palk->ArvutaPuhkuseKeskmine(person, palk->GetTransaction(), d(2018, 3, 15), nullptr, nullptr, nullptr,
+            nullptr, nullptr, nullptr, false, false, true);
+        double p = 0, k = 0;
+        int pDays = 0, kDays = 0;
+        for (const TPerTasudRida &r : palk->tamPerTasud) {
+            p += r.pSumma;
+            k += r.kSumma;
+            pDays += r.paevad.j;
+            kDays += r.paevad.k;
+        }
+        const TPuhkuseSeis &seis = palk->PuhkuseSeis;
+        EXPECT_NEAR(p, seis.pSumma, 0.005);
+        EXPECT_NEAR(k, seis.kSumma, 0.005);
+        EXPECT_EQ(pDays, seis.j);
+        EXPECT_EQ(kDays, seis.k);
+    };
+
+    // Liis: all six months from her opening balance of 1 March, month 1
+    // (February, 27 days) the latest.
+    report(4);
+    ASSERT_EQ(palk->tamPerTasud.size(), 6);
+    const int days[] = { 30, 31, 30, 28, 30, 27 }; // September to February
+    for (int i = 0; i < 6; ++i) {
+        const TPerTasudRida &r = palk->tamPerTasud[i];
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(r.algsaldo);
+        EXPECT_EQ(r.perAlgus, d(2017, 9, 1).addMonths(i));
+        EXPECT_EQ(r.perLopp, d(2017, 9, 1).addMonths(i + 1).addDays(-1));
+        EXPECT_DOUBLE_EQ(r.pSumma, 1000);
+        EXPECT_EQ(r.paevad.j, days[i]);
+    }
+    EXPECT_EQ(palk->PuhkuseSeis.j, 176);
+
+    // Kalle: pay in September and December only, the October and November
+    // cards being errors; January (the 1st a holiday) and February (the
+    // 24th) have no card and keep their own days.
+    report(3);
+    ASSERT_EQ(palk->tamPerTasud.size(), 6);
+    const TPerTasudRida &jan = palk->tamPerTasud[4];
+    EXPECT_EQ(jan.perAlgus, d(2018, 1, 1));
+    EXPECT_FALSE(jan.algsaldo);
+    EXPECT_DOUBLE_EQ(jan.pSumma, 0);
+    EXPECT_EQ(jan.paevad.kalp, 31);
+    EXPECT_EQ(jan.paevad.j, 30);
+    EXPECT_EQ(palk->tamPerTasud[5].paevad.j, 27);
+
+    db::MemTable months;
+    TaidaPerTasudTabel(palk->tamPerTasud, months);
+    EXPECT_TRUE(months.FieldByName(QStringLiteral("P_SUMMA_PVAL"))->Visible);
+    EXPECT_EQ(
+        months.FieldByName(QStringLiteral("PT_PAEVI"))->DisplayLabel, QStringLiteral("Puhkusetasu päevi"));
 }
 
 // A card straddling the base start counts by its days inside; a card in a

@@ -141,7 +141,17 @@ protected:
 };
 
 // The Tax and Customs Board's figures: each month's net gives back its gross
-// and the tax-free income that pay used.
+// and the tax-free income that pay used, to the cent the pay order gives
+// that gross. By hand, 2025 (Mari withholds 1.6 % and 2 %, each rounded on
+// its own; 654 a month up to 1,200, falling to nothing at 2,100):
+// - 1,850.00: 29.60 + 37.00 withheld, base 1,783.40; allowance
+//   654 - 650 * 654 / 900 = 181.666... = 181.67; tax 22 % of 1,601.73 =
+//   352.38; net 1,431.02. Solving the net back for the allowance gives
+//   181.66503, which a rounding through four decimals made 181.66.
+// - 1,200.90: 19.21 + 24.02, base 1,157.67; allowance 654 - 0.654 =
+//   653.346 = 653.35; tax of 504.32 = 110.95; net 1,046.72.
+// - 500.42: 8.01 + 10.01, base 482.40, the whole base tax free; net 482.40.
+//   482.40 / 0.964 = 500.41 would withhold the same 18.02 and leave 482.39.
 TEST_F(PalgaKonstandid, NetGivesBackThePublishedGross)
 {
     struct Case {
@@ -151,6 +161,9 @@ TEST_F(PalgaKonstandid, NetGivesBackThePublishedGross)
     const Case cases[] = {
         { d(2024, 1, 31), 763.18, 820.00, 654.00 },
         { d(2025, 1, 31), 1223.80, 1500.00, 436.00 },
+        { d(2025, 1, 31), 1431.02, 1850.00, 181.67 },
+        { d(2025, 1, 31), 1046.72, 1200.90, 653.35 },
+        { d(2025, 1, 31), 482.40, 500.42, 482.40 },
         { d(2026, 1, 31), 2033.80, 2500.00, 700.00 },
     };
     for (const Case &c : cases) {

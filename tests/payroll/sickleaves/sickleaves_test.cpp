@@ -276,6 +276,78 @@ TEST_F(SickLeaves, AReleasePeriodIsSavedWithItsSuspensionOrNotAtAll)
     EXPECT_EQ(boxes->texts().last(), QStringLiteral("Parameeter 'TL_PEAT_LIIK_HAIGUSLEHT' väärtustamata!"));
 }
 
+// The person of a certificate is its suspensions' person: a certificate
+// moved to another person moves them, and the schedule days they suspend,
+// in the same save; where the move would change a confirmed period the
+// whole save is refused and nothing moves.
+TEST_F(SickLeaves, ACertificateGivenAnotherPersonTakesItsSuspensionsAlong)
+{
+    constexpr int Jaan = 2;
+    ui::ScriptedScope boxes;
+    for (const auto &[id, person] : { std::pair { 901, Mari }, std::pair { 902, Jaan } })
+        companySql(QStringLiteral("insert into TOOGRAAFIK (TOOGRAFFIK_ID, I_K_ID, TG_ALGUS, TG_LOPP) values "
+                                  "(%1, %2, '2024-03-05 08:00', '2024-03-05 17:00')")
+                       .arg(id)
+                       .arg(person));
+    certificate({ { QStringLiteral("04.03.2024"), QStringLiteral("08.03.2024") } });
+    const QString suspended = QStringLiteral("select TOOGRAFFIK_ID from TOOGRAAFIK where TL_PEATUMISE_ID is "
+                                             "not null order by 1");
+    EXPECT_EQ(rows(suspended), (QList<QVariantList> { { 901 } }));
+
+    db::DataSet &c = data->quHaigusLehed;
+    const auto moveTo = [&c](int person) {
+        c.Edit();
+        c.FieldByName(QStringLiteral("I_K_ID"))->setAsInteger(person);
+        c.Post();
+    };
+    moveTo(Jaan);
+    EXPECT_EQ(value(QStringLiteral("select I_K_ID from TL_PEATUMISED")).toInt(), Jaan);
+    EXPECT_EQ(rows(suspended), (QList<QVariantList> { { 902 } }));
+    EXPECT_TRUE(boxes->shown().empty());
+
+    // March confirmed: Mari's days there would change, so neither the
+    // certificate nor its suspension moves back.
+    companySql(QStringLiteral("update PALGA_PERIOODID set P_PER_LOPETATUD = 1 where P_PER_ID = 7"));
+    EXPECT_ANY_THROW(moveTo(Mari));
+    companySql(QStringLiteral("update PALGA_PERIOODID set P_PER_LOPETATUD = 0 where P_PER_ID = 7"));
+    if (c.Editing()) c.Cancel();
+    EXPECT_EQ(value(QStringLiteral("select I_K_ID from HAIGUSLEHED")).toInt(), Jaan);
+    EXPECT_EQ(value(QStringLiteral("select I_K_ID from TL_PEATUMISED")).toInt(), Jaan);
+    EXPECT_EQ(rows(suspended), (QList<QVariantList> { { 902 } }));
+    ASSERT_FALSE(boxes->texts().isEmpty());
+    EXPECT_EQ(boxes->texts().last(), QStringLiteral("Viga: seotud palgaperiood(id) on kinnitatud!"));
+    companySql(QStringLiteral("delete from TOOGRAAFIK"));
+}
+
+// A certificate that cannot get a benefit says why, naming the marks it
+// lacks; one that can says nothing.
+TEST_F(SickLeaves, TheMissingMarksAreNamed)
+{
+    struct Case {
+        int kind, handedOver, toBePaid;
+        const char *reason;
+    };
+    const Case cases[] = {
+        { 0, 1, 1, "" },
+        { 0, 1, 0, "Hüvitise arvutamiseks märkige veerus „Maksta hüvitis“ „Jah“." },
+        { 0, 0, 0,
+            "Hüvitise arvutamiseks märkige veergudes „Tööandjale esitatud“ ja „Maksta hüvitis“ „Jah“." },
+        { 2, 1, 1, "Hüvitist arvutatakse ainult haiguslehele." },
+    };
+    certificate({});
+    db::DataSet &c = data->quHaigusLehed;
+    for (const Case &x : cases) {
+        SCOPED_TRACE(x.reason);
+        c.Edit();
+        c.FieldByName(QStringLiteral("HL_LIIK"))->setAsInteger(x.kind);
+        c.FieldByName(QStringLiteral("HL_TA_ESITATUD"))->setAsInteger(x.handedOver);
+        c.FieldByName(QStringLiteral("HL_MAKSTA_HAIGUSHYV"))->setAsInteger(x.toBePaid);
+        c.Post();
+        EXPECT_EQ(data->HyvitiseTakistus(), QString::fromUtf8(x.reason));
+        EXPECT_EQ(data->VoibHyvitada(false), QString::fromUtf8(x.reason).isEmpty());
+    }
+}
+
 TEST_F(SickLeaves, HandedToTheEmployerNeedsItsDate)
 {
     db::DataSet &c = data->quHaigusLehed;

@@ -57,7 +57,7 @@ TEST(SindorRoad, TheCalculatorGivesBackTheGrossOfEachYearsNet)
     EXPECT_EQ(calculator->windowTitle(), QStringLiteral("Netost bruto kalkulaator"));
     EXPECT_EQ(
         text(*calculator, "edMakseKuupaev"), QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")));
-    EXPECT_EQ(text(*calculator, "edVarasemNetoSumma"), QStringLiteral("0"));
+    EXPECT_EQ(text(*calculator, "edVarasemNetoSumma"), QStringLiteral("0,00"));
 
     // Nothing chosen: the person is asked for first.
     boxes.answer(QStringLiteral("OK"));
@@ -76,10 +76,15 @@ TEST(SindorRoad, TheCalculatorGivesBackTheGrossOfEachYearsNet)
     struct Case {
         const char *day, *net, *gross, *taxFree;
     };
+    // Kadri withholds 1.6 % and 2 %. 2025: 1,850.00 leaves 1,783.40 after
+    // them; the allowance 654 - 650 * 654 / 900 = 181.67, the tax 22 % of
+    // 1,601.73 = 352.38, the net 1,431.02, and the allowance shown is the
+    // one the pay order computes on that gross.
     const Case cases[] = {
-        { "31.01.2024", "763,18", "820", "654" },
-        { "31.01.2025", "1223.80", "1500", "436" },
-        { "31.01.2026", "2033,80", "2500", "700" },
+        { "31.01.2024", "763,18", "820,00", "654,00" },
+        { "31.01.2025", "1223.80", "1\u00a0500,00", "436,00" },
+        { "31.01.2025", "1431,02", "1\u00a0850,00", "181,67" },
+        { "31.01.2026", "2033,80", "2\u00a0500,00", "700,00" },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.day);
@@ -87,8 +92,9 @@ TEST(SindorRoad, TheCalculatorGivesBackTheGrossOfEachYearsNet)
         retype(*calculator, QStringLiteral("Makse netosumma"), QLatin1String(c.net));
         road::click(*calculator, QStringLiteral("Arvuta"));
         EXPECT_EQ(boxes.pending(), 0) << seen(sindor).toStdString();
-        EXPECT_EQ(text(*calculator, "edBrutoSumma"), QLatin1String(c.gross)) << seen(sindor).toStdString();
-        EXPECT_EQ(text(*calculator, "edMVT"), QLatin1String(c.taxFree));
+        EXPECT_EQ(text(*calculator, "edBrutoSumma"), QString::fromUtf8(c.gross))
+            << seen(sindor).toStdString();
+        EXPECT_EQ(text(*calculator, "edMVT"), QString::fromUtf8(c.taxFree));
     }
 
     // A negative net is refused and the last results stay.
@@ -96,7 +102,7 @@ TEST(SindorRoad, TheCalculatorGivesBackTheGrossOfEachYearsNet)
     retype(*calculator, QStringLiteral("Makse netosumma"), QStringLiteral("-1"));
     road::click(*calculator, QStringLiteral("Arvuta"));
     EXPECT_TRUE(seen(sindor).contains(QStringLiteral("Negatiivne summa ei ole toetatud!")));
-    EXPECT_EQ(text(*calculator, "edBrutoSumma"), QStringLiteral("2500"));
+    EXPECT_EQ(text(*calculator, "edBrutoSumma"), QStringLiteral("2\u00a0500,00"));
 
     // Closed and chosen again: a fresh window.
     road::click(*calculator, QStringLiteral("Sulge"));

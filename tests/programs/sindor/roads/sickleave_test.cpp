@@ -14,6 +14,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDate>
+#include <QLabel>
+#include <QPushButton>
 #include <gtest/gtest.h>
 
 namespace sindorroad::sickleaveroad
@@ -38,16 +40,11 @@ QWidget *OpenWindow(road::Sindor &sindor, std::initializer_list<const char *> pa
     return window;
 }
 
-// As the summary writes amounts: the decimal comma, two places for money,
-// as few as needed for a day pay.
+// As the summary writes amounts, the day pay too: the decimal comma and
+// two places.
 QString money(double v)
 {
     return QString::number(v, 'f', 2).replace(QLatin1Char('.'), QLatin1Char(','));
-}
-
-QString number(double v)
-{
-    return QString::number(v, 'g', 15).replace(QLatin1Char('.'), QLatin1Char(','));
 }
 
 TEST(SindorRoad, BothCertificateCommandsOpenTheOneWindow)
@@ -121,9 +118,21 @@ TEST(SindorRoad, ABookkeeperRecordsASickLeaveAndComputesItsBenefitCard)
     EXPECT_EQ(road::column(*grid, QStringLiteral("Esmane/järg")).value(row), QStringLiteral("Esmane"));
     road::typeCell(*grid, row, QStringLiteral("Tööandjale esitatud"), QStringLiteral("Jah"));
     road::typeCell(*grid, row, QStringLiteral("Esitamise kuupäev"), QStringLiteral("27.11.2026"));
+    road::click(*window, QStringLiteral("Salvesta"));
+    EXPECT_EQ(sindor.boxes().pending(), 0) << sindor.boxes().seenTexts().join('\n').toStdString();
+    // Not yet marked to be paid: the grey button says which mark it needs.
+    auto *compute = window->findChild<QPushButton *>(QStringLiteral("btArvutaHaigusHyvit"));
+    auto *reason = window->findChild<QLabel *>(QStringLiteral("lblHyvitisePohjus"));
+    ASSERT_TRUE(compute && reason);
+    EXPECT_FALSE(compute->isEnabled());
+    EXPECT_TRUE(reason->isVisible());
+    EXPECT_EQ(reason->text(), QStringLiteral("Hüvitise arvutamiseks märkige veerus „Maksta hüvitis“ „Jah“."));
+    EXPECT_EQ(compute->toolTip(), reason->text());
     road::typeCell(*grid, row, QStringLiteral("Maksta hüvitis"), QStringLiteral("Jah"));
     road::click(*window, QStringLiteral("Salvesta"));
     EXPECT_EQ(sindor.boxes().pending(), 0) << sindor.boxes().seenTexts().join('\n').toStdString();
+    EXPECT_TRUE(compute->isEnabled());
+    EXPECT_FALSE(reason->isVisible());
 
     // The release period, 16 to 27 November: 12 days.
     road::click(*window, QStringLiteral("Lisa periood"));
@@ -157,11 +166,14 @@ TEST(SindorRoad, ABookkeeperRecordsASickLeaveAndComputesItsBenefitCard)
     EXPECT_EQ(suspensions[0][2].toString(), QStringLiteral("HAIGUS"));
     EXPECT_EQ(suspensions[0][3].toInt(), 1);
 
-    // The benefit as of the hand-over day, which the question proposes.
+    // The question proposes the hand-over day; the bookkeeper computes it
+    // in December, when November's card is in the average too.
     ASSERT_TRUE(road::standOnText(*grid, QStringLiteral("Mari Tamm")));
     QString proposed;
     sindor.boxes().answer(QStringLiteral("OK"), [&proposed](QWidget &) {
         if (QWidget *edit = road::focused()) proposed = edit->property("text").toString();
+        road::press(Qt::Key_A, Qt::ControlModifier);
+        road::type(QStringLiteral("14.12.2026"));
     });
     QString summary;
     sindor.boxes().answer(QStringLiteral("Jah"), [&summary](QWidget &) {});
@@ -173,10 +185,12 @@ TEST(SindorRoad, ABookkeeperRecordsASickLeaveAndComputesItsBenefitCard)
             && box.text.contains(QStringLiteral("Jätkame")))
             summary = box.text;
 
-    // The average calendar-day pay of November: May to October as the demo
-    // carried them in, all their days but the summer's vacation.
+    // The average calendar-day pay of 14 December: June to October as the
+    // demo carried them in, all their days but the summer's vacation, and
+    // November's confirmed card with its 30 days (10 917,39 / 169 = 64,60
+    // on the demo; 5 x 0,7 x 64,60 = 226,10).
     QString pay, days;
-    for (int i = 1; i <= 6; ++i) {
+    for (int i = 1; i <= 5; ++i) {
         pay += QStringLiteral(" + EELM_PER_TASUD_K_%1").arg(i);
         days += QStringLiteral(" + EELM_PER_PAEVAD_K_%1").arg(i);
     }
@@ -184,32 +198,50 @@ TEST(SindorRoad, ABookkeeperRecordsASickLeaveAndComputesItsBenefitCard)
         QStringLiteral("SELECT 0%1, 0%2 FROM ISIKU_ALGSALDOD WHERE I_K_ID = 1").arg(pay, days));
     ASSERT_EQ(carried.size(), 1);
     ASSERT_GT(carried[0][1].toInt(), 0);
-    const double dayPay = RoundMoney(carried[0][0].toDouble() / carried[0][1].toInt());
+    const double november
+        = sindor
+              .companyRows(QStringLiteral(
+                  "SELECT SUM(K.ARVESTATUD_VAL) FROM PALGA_AK_KOOND K JOIN PALGA_AK_HEAD H ON "
+                  "H.PALGA_AK_HEAD_ID = K.PALGA_AK_HEAD_ID JOIN PALGA_PERIOODID P ON P.P_PER_ID "
+                  "= H.P_PER_ID WHERE H.I_K_ID = 1 AND H.STATE = 0 AND H.KINNITATUD IS NOT NULL "
+                  "AND P.P_PER_ALGUS = '2026-11-01'"))
+              .value(0)
+              .value(0)
+              .toDouble();
+    ASSERT_GT(november, 0);
+    const double dayPay = RoundMoney((carried[0][0].toDouble() + november) / (carried[0][1].toInt() + 30));
     const double employerPays = RoundMoney((8 - 4 + 1) * 0.7 * dayPay);
     EXPECT_GT(employerPays, 0);
     EXPECT_TRUE(summary.contains(QStringLiteral("Hüvitise summa=%1 EUR (päevatasu=%2*0,7, hüvit.päevi=5)")
-                                     .arg(money(employerPays), number(dayPay))))
+                                     .arg(money(employerPays), money(dayPay))))
         << sindor.boxes().seenTexts().join('\n').toStdString();
 
     const auto cards = sindor.companyRows(QStringLiteral(
         "SELECT H.PALGA_AK_NR, H.P_PER_ALGUS_ERI, H.P_PER_LOPP_ERI, H.I_K_ID FROM PALGA_AK_HEAD H WHERE "
         "H.LISAKAART = 1"));
     ASSERT_EQ(cards.size(), 1);
-    EXPECT_EQ(cards[0][1].toDate(), QDate(2026, 11, 27));
-    EXPECT_EQ(cards[0][2].toDate(), QDate(2026, 11, 27));
+    EXPECT_EQ(cards[0][1].toDate(), QDate(2026, 12, 14));
+    EXPECT_EQ(cards[0][2].toDate(), QDate(2026, 12, 14));
     EXPECT_EQ(cards[0][3].toInt(), 1);
     const auto rows = sindor.companyRows(QStringLiteral(
         "SELECT TRIM(R.TOOTASU_LIIGID_KOOD), TRIM(R.TOOTASU_LIIK_ALUS), R.SUM_VAL, R.SELGITUS FROM "
         "PALGA_AK_READ R JOIN PALGA_AK_HEAD H ON H.PALGA_AK_HEAD_ID = R.PALGA_AK_HEAD_ID WHERE H.LISAKAART = "
         "1"));
-    ASSERT_EQ(rows.size(), 1);
-    EXPECT_EQ(rows[0][0].toString(), QStringLiteral("HAIGUS"));
-    EXPECT_EQ(rows[0][1].toString(), QStringLiteral("KUUPALK"));
-    // Rounded by the day the row could be a cent off; it shows the
-    // summary's total.
-    EXPECT_DOUBLE_EQ(rows[0][2].toDouble(), employerPays);
-    EXPECT_EQ(rows[0][3].toString(),
-        QStringLiteral("Haigushüvitis 4...8 päeva eest (haigusleht 16.11.2026 - 27.11.2026)"));
+    // One row per pay kind of the base (November's bonus beside the
+    // salary), shared by their pay; rounded by the row they could be a cent
+    // off, and they add up to the summary's total.
+    ASSERT_GE(rows.size(), 1);
+    double benefit = 0;
+    QStringList bases;
+    for (const auto &row : rows) {
+        EXPECT_EQ(row[0].toString(), QStringLiteral("HAIGUS"));
+        bases << row[1].toString();
+        benefit += row[2].toDouble();
+        EXPECT_EQ(row[3].toString(),
+            QStringLiteral("Haigushüvitis 4...8 päeva eest (haigusleht 16.11.2026 - 27.11.2026)"));
+    }
+    EXPECT_TRUE(bases.contains(QStringLiteral("KUUPALK"))) << bases.join(' ').toStdString();
+    EXPECT_NEAR(benefit, employerPays, 0.001);
     // The certificate keeps the card's number.
     EXPECT_EQ(sindor.companyRows(QStringLiteral("SELECT HL_PALGA_AK_NR FROM HAIGUSLEHED"))
                   .value(0)

@@ -1,9 +1,11 @@
 // The vacation status and the average-pay report of a person from Sindor's
 // menus on the demo company: the person chosen from the card list, the date
 // typed, and the balance shown with the days earned by the Employment
-// Contracts Act's 28 calendar days a year; the average report lists the
-// months of the base and then the averages.
+// Contracts Act's 28 calendar days a year; the average report lists every
+// month of the base, the opening balance's too, and then the averages its
+// columns add up to.
 
+#include "common/shell/conversions.h"
 #include "tests/support/road/road.h"
 
 #include <QAbstractItemView>
@@ -119,12 +121,19 @@ TEST(SindorRoad, TheAverageReportListsTheMonthsThenTheAverages)
                   .size(),
         1);
 
-    QStringList captions, months, names, bases;
+    QStringList captions, months, sources, payBase, payDays, averageBase, averageDays, names, bases, days,
+        results;
     choosePersonAndDate(sindor, QStringLiteral("15.12.2026"));
     sindor.boxes().handle([&](QWidget &list) {
         captions << list.windowTitle();
-        if (QAbstractItemView *view = road::firstView(list))
+        if (QAbstractItemView *view = road::firstView(list)) {
             months = road::column(*view, QStringLiteral("Alates"));
+            sources = road::column(*view, QStringLiteral("Allikas"));
+            payBase = road::column(*view, QStringLiteral("Puhkusetasu alus"));
+            payDays = road::column(*view, QStringLiteral("Puhkusetasu päevi"));
+            averageBase = road::column(*view, QStringLiteral("Keskmise tasu alus"));
+            averageDays = road::column(*view, QStringLiteral("Keskmise tasu päevi"));
+        }
         road::click(list, QStringLiteral("OK"));
     });
     sindor.boxes().handle([&](QWidget &list) {
@@ -132,6 +141,8 @@ TEST(SindorRoad, TheAverageReportListsTheMonthsThenTheAverages)
         if (QAbstractItemView *view = road::firstView(list)) {
             names = road::column(*view, QStringLiteral("Tasu"));
             bases = road::column(*view, QStringLiteral("Tasud kokku"));
+            days = road::column(*view, QStringLiteral("Päevi"));
+            results = road::column(*view, QStringLiteral("Tulemus"));
         }
         road::click(list, QStringLiteral("OK"));
     });
@@ -140,16 +151,54 @@ TEST(SindorRoad, TheAverageReportListsTheMonthsThenTheAverages)
     EXPECT_EQ(captions,
         QStringList({ QStringLiteral("Keskmise tasu alustasud: Mari Tamm, kuupäeval 15.12.2026"),
             QStringLiteral("Keskmised tasud: Mari Tamm, kuupäeval 15.12.2026") }));
-    // The months of the base the program holds; June to October came with
-    // the opening balance and are in the averages only.
-    EXPECT_EQ(months, QStringList({ QStringLiteral("01.11.2026") }));
+    // Every month of the base: June to October came with the opening
+    // balance, November is the card.
+    EXPECT_EQ(months,
+        QStringList(
+            { QStringLiteral("01.06.2026"), QStringLiteral("01.07.2026"), QStringLiteral("01.08.2026"),
+                QStringLiteral("01.09.2026"), QStringLiteral("01.10.2026"), QStringLiteral("01.11.2026") }));
+    EXPECT_EQ(sources,
+        QStringList({ QStringLiteral("Algsaldo"), QStringLiteral("Algsaldo"), QStringLiteral("Algsaldo"),
+            QStringLiteral("Algsaldo"), QStringLiteral("Algsaldo"), QStringLiteral("Palgakaardid") }));
     EXPECT_EQ(names,
         QStringList({ QStringLiteral("Keskmine tööpäevatasu"), QStringLiteral("Keskmine kalendripäevatasu"),
             QStringLiteral("Puhkuse keskmine kalendripäevatasu"),
             QStringLiteral("Kasutamata puhkusepäevade arv") }));
-    EXPECT_NEAR(road::shownAmount(bases.value(2)),
-        carried(sindor, QStringLiteral("EELM_PER_TASUD_%1"), 5) + 1800, 0.001)
-        << bases.join('|').toStdString();
+
+    // By hand: the vacation base is the five months carried in and the
+    // November card, its days theirs and November's 30 (no holiday): on
+    // the demo 8 517,39 + 1 800,00 = 10 317,39 over 136 + 30 = 166 days,
+    // 62,15 a day (November ends no quarter, so no bonus). The list's columns add up to the averages it gives.
+    const double novemberPay
+        = sindor
+              .companyRows(
+                  QStringLiteral("SELECT SUM(K.ARVESTATUD_VAL) FROM PALGA_AK_KOOND K JOIN PALGA_AK_HEAD H "
+                                 "ON H.PALGA_AK_HEAD_ID = K.PALGA_AK_HEAD_ID JOIN PALGA_PERIOODID P ON "
+                                 "P.P_PER_ID = H.P_PER_ID WHERE H.I_K_ID = 1 AND H.STATE = 0 AND "
+                                 "H.KINNITATUD IS NOT NULL AND P.P_PER_ALGUS = '2026-11-01'"))
+              .value(0)
+              .value(0)
+              .toDouble();
+    const double vacationBase = carried(sindor, QStringLiteral("EELM_PER_TASUD_%1"), 5) + novemberPay;
+    const int vacationDays = int(carried(sindor, QStringLiteral("EELM_PER_PAEVAD_%1"), 5)) + 30;
+    const int averageDayCount = int(carried(sindor, QStringLiteral("EELM_PER_PAEVAD_K_%1"), 5)) + 30;
+    const auto sum = [](const QStringList &column) {
+        double total = 0;
+        for (const QString &cell : column)
+            total += road::shownAmount(cell);
+        return total;
+    };
+    ASSERT_EQ(payBase.size(), 6);
+    EXPECT_NEAR(road::shownAmount(payBase.last()), novemberPay, 0.001);
+    EXPECT_EQ(payDays.last(), QStringLiteral("30"));
+    EXPECT_NEAR(sum(payBase), vacationBase, 0.001) << payBase.join('|').toStdString();
+    EXPECT_EQ(int(sum(payDays)), vacationDays) << payDays.join('|').toStdString();
+    EXPECT_NEAR(road::shownAmount(bases.value(2)), vacationBase, 0.001) << bases.join('|').toStdString();
+    EXPECT_EQ(days.value(2), QString::number(vacationDays));
+    EXPECT_NEAR(road::shownAmount(results.value(2)), RoundMoney(vacationBase / vacationDays), 0.001);
+    EXPECT_NEAR(sum(averageBase), road::shownAmount(bases.value(1)), 0.001);
+    EXPECT_EQ(int(sum(averageDays)), averageDayCount);
+    EXPECT_EQ(days.value(1), QString::number(averageDayCount));
 }
 
 } // namespace sindorroad::vacationstatusroad
