@@ -330,18 +330,23 @@ void TdmPuhkTasuEraldised::TaidaRead()
 {
     if (tamRead.Active()) tamRead.Close();
     tamRead.FieldDefs.clear();
-    for (const char *name : { "TOOTASU_LIIGID_KOOD", "TOOTASU_LIIGID_NIMI", "PUHKUSE_TASULIIK",
-             "PUHKUSEKOMP_TASULIIK", "TTLS_KULUKONTO", "TTLS_VOLAKONTO", "PT_KULUKONTO", "PT_VOLAKONTO",
-             "PK_KULUKONTO", "PK_VOLAKONTO" })
-        tamRead.addField(QLatin1String(name), db::FieldType::String, 40);
+    for (const char *name : { "TOOTASU_LIIGID_KOOD", "TOOTASU_LIIGID_NIMI", "TOOTASU_LIIGID_PSEAD_KOOD",
+             "TOOTASU_LIIGID_TSD_KOOD", "PUHKUSE_TASULIIK", "PUHKUSEKOMP_TASULIIK" })
+        tamRead.addField(QLatin1String(name), db::FieldType::String, 100);
+    for (const char *kind : { "TTLS", "PT", "PK" })
+        for (const char *account : { "_KULUKONTO", "_VOLAKONTO", "_VOLAKONTO_TM_V", "_VOLAKONTO_SMD_V" })
+            tamRead.addField(QLatin1String(kind) + QLatin1String(account), db::FieldType::String, 40);
     for (const char *name :
         { "PUHK_KOMP_SUMMA", "PUHK_KOMP_SUMMA_EP", "PUHK_TASU_MAKSTUD", "PUHK_KOMP_MAKSTUD",
             "PUHK_TASU_ARVEST", "PUHK_KOMP_ARVEST", "PUHK_RES_ARVEST", "PUHK_RES_KASUT" })
         tamRead.addField(QLatin1String(name), db::FieldType::Float);
     tamRead.CreateDataSet();
 
+    // The pay kinds live in the common database, the accruals in the
+    // company's: the rows take their kinds' names and accounts from there.
     struct TKontod {
-        QString nimi, pt, pk, kulu, vola;
+        QString nimi, psead, tsd, pt, pk;
+        QString kontod[4]; // expense, liability, and the liability's two variants
     };
     QHash<QString, TKontod> kontod;
     {
@@ -349,16 +354,19 @@ void TdmPuhkTasuEraldised::TaidaRead()
         yld.Params = db::ReadCommittedNoWait();
         yld.StartTransaction();
         db::SqlStatement q(&yld);
-        q.setSQL(
-            QStringLiteral("select TOOTASU_LIIGID_KOOD, TOOTASU_LIIGID_NIMI, PUHKUSE_TASULIIK, "
-                           "PUHKUSEKOMP_TASULIIK, TTLS_KULUKONTO, TTLS_VOLAKONTO from TOOTASU_LIIGID_SISE"));
+        q.setSQL(QStringLiteral(
+            "select TOOTASU_LIIGID_KOOD, TOOTASU_LIIGID_NIMI, TOOTASU_LIIGID_PSEAD_KOOD, "
+            "TOOTASU_LIIGID_TSD_KOOD, PUHKUSE_TASULIIK, PUHKUSEKOMP_TASULIIK, TTLS_KULUKONTO, "
+            "TTLS_VOLAKONTO, TTLS_VOLAKONTO_TM_V, TTLS_VOLAKONTO_SMD_V from TOOTASU_LIIGID_SISE"));
         for (q.ExecQuery(); !q.Eof(); q.Next()) {
             auto s = [&q](int i) { return q.IsNull(i) ? QString() : q.AsString(i).trimmed(); };
-            kontod.insert(s(0), { s(1), s(2), s(3), s(4), s(5) });
+            kontod.insert(s(0), { s(1), s(2), s(3), s(4), s(5), { s(6), s(7), s(8), s(9) } });
         }
         q.Close();
         yld.Commit();
     }
+    static const char *const accountEndings[4]
+        = { "_KULUKONTO", "_VOLAKONTO", "_VOLAKONTO_TM_V", "_VOLAKONTO_SMD_V" };
     db::DataSet &r = quPuhkTasuEraldRead;
     if (!r.Active()) r.Open();
     for (r.First(); !r.Eof(); r.Next()) {
@@ -367,19 +375,21 @@ void TdmPuhkTasuEraldised::TaidaRead()
         const TKontod pt = kontod.value(k.pt);
         const TKontod pk = kontod.value(k.pk);
         tamRead.Append();
-        const auto set = [this](const char *name, const QString &v) {
-            tamRead.FieldByName(QLatin1String(name))->setAsString(v);
+        const auto set = [this](const QString &name, const QString &v) {
+            tamRead.FieldByName(name)->setAsString(v);
         };
-        set("TOOTASU_LIIGID_KOOD", kood);
-        set("TOOTASU_LIIGID_NIMI", k.nimi);
-        set("PUHKUSE_TASULIIK", k.pt);
-        set("PUHKUSEKOMP_TASULIIK", k.pk);
-        set("TTLS_KULUKONTO", k.kulu);
-        set("TTLS_VOLAKONTO", k.vola);
-        set("PT_KULUKONTO", pt.kulu);
-        set("PT_VOLAKONTO", pt.vola);
-        set("PK_KULUKONTO", pk.kulu);
-        set("PK_VOLAKONTO", pk.vola);
+        set(QStringLiteral("TOOTASU_LIIGID_KOOD"), kood);
+        set(QStringLiteral("TOOTASU_LIIGID_NIMI"), k.nimi);
+        set(QStringLiteral("TOOTASU_LIIGID_PSEAD_KOOD"), k.psead);
+        set(QStringLiteral("TOOTASU_LIIGID_TSD_KOOD"), k.tsd);
+        set(QStringLiteral("PUHKUSE_TASULIIK"), k.pt);
+        set(QStringLiteral("PUHKUSEKOMP_TASULIIK"), k.pk);
+        for (int i = 0; i < 4; ++i) {
+            const QLatin1String ending(accountEndings[i]);
+            set(QStringLiteral("TTLS") + ending, k.kontod[i]);
+            set(QStringLiteral("PT") + ending, pt.kontod[i]);
+            set(QStringLiteral("PK") + ending, pk.kontod[i]);
+        }
         for (const char *name : { "PUHK_KOMP_SUMMA", "PUHK_KOMP_SUMMA_EP", "PUHK_TASU_MAKSTUD",
                  "PUHK_KOMP_MAKSTUD", "PUHK_TASU_ARVEST", "PUHK_KOMP_ARVEST" })
             tamRead.FieldByName(QLatin1String(name))->setAsFloat(num(r, name));

@@ -122,17 +122,23 @@ public:
         commonSql(QStringLiteral(
             "update or insert into TOOTASU_LIIGID_PSEAD (TOOTASU_LIIGID_PSEAD_KOOD, TTLPS_NIMI, "
             "SISALDUB_KESKMISES, SISALDUB_PUHKUSES) values ('PUHKTASU', 'Puhkusetasu', 0, 0)"));
-        const char *const kinds[][4] = {
-            { "KUUPALK", "TOOTASU", "'PUHKUS'", "'PUHKKOMP'" },
-            { "PUHKUS", "PUHKTASU", "null", "null" },
-            { "PUHKKOMP", "PUHKTASU", "null", "null" },
+        // Each kind books on accounts of its own, the liability of a pay
+        // kind split by the employee's tax and social tax variants: the
+        // accounts end in the kind's first letter.
+        const char *const kinds[][5] = {
+            { "KUUPALK", "TOOTASU", "'PUHKUS'", "'PUHKKOMP'", "K" },
+            { "PUHKUS", "PUHKTASU", "null", "null", "P" },
+            { "PUHKKOMP", "PUHKTASU", "null", "null", "C" },
         };
         for (const auto &k : kinds)
             commonSql(
                 QStringLiteral("update or insert into TOOTASU_LIIGID_SISE (TOOTASU_LIIGID_KOOD, "
-                               "TOOTASU_LIIGID_NIMI, TOOTASU_LIIGID_PSEAD_KOOD, PUHKUSE_TASULIIK, "
-                               "PUHKUSEKOMP_TASULIIK) values ('%1', '%1', '%2', %3, %4)")
-                    .arg(QLatin1String(k[0]), QLatin1String(k[1]), QLatin1String(k[2]), QLatin1String(k[3])));
+                               "TOOTASU_LIIGID_NIMI, TOOTASU_LIIGID_PSEAD_KOOD, TOOTASU_LIIGID_TSD_KOOD, "
+                               "PUHKUSE_TASULIIK, PUHKUSEKOMP_TASULIIK, TTLS_KULUKONTO, TTLS_VOLAKONTO, "
+                               "TTLS_VOLAKONTO_TM_V, TTLS_VOLAKONTO_SMD_V) values ('%1', '%1', '%2', '10', "
+                               "%3, %4, '50%5', '20%5', '21%5', '22%5')")
+                    .arg(QLatin1String(k[0]), QLatin1String(k[1]), QLatin1String(k[2]), QLatin1String(k[3]),
+                        QLatin1String(k[4])));
     }
 
 protected:
@@ -227,6 +233,24 @@ TEST_F(Accruals, UntakenDaysPaidAndAccountedByBasePayKindAndTheFailuresNamed)
     // accounted.
     EXPECT_NEAR(
         data.tamRead.FieldByName(QStringLiteral("PUHK_RES_ARVEST"))->AsFloat(), r[1].toDouble() + 30, 0.005);
+
+    // The posting reads the accounts of the base kind and of its vacation
+    // pay and compensation kinds, the liability's variants among them.
+    const auto field = [&data](const char *name) {
+        return data.tamRead.FieldByName(QLatin1String(name))->AsString();
+    };
+    EXPECT_EQ(field("TOOTASU_LIIGID_PSEAD_KOOD"), QStringLiteral("TOOTASU"));
+    EXPECT_EQ(field("TOOTASU_LIIGID_TSD_KOOD"), QStringLiteral("10"));
+    const struct {
+        const char *prefix, *letter;
+    } owners[] = { { "TTLS", "K" }, { "PT", "P" }, { "PK", "C" } };
+    for (const auto &o : owners) {
+        const QString p = QLatin1String(o.prefix), l = QLatin1String(o.letter);
+        EXPECT_EQ(field(qPrintable(p + "_KULUKONTO")), "50" + l) << o.prefix;
+        EXPECT_EQ(field(qPrintable(p + "_VOLAKONTO")), "20" + l) << o.prefix;
+        EXPECT_EQ(field(qPrintable(p + "_VOLAKONTO_TM_V")), "21" + l) << o.prefix;
+        EXPECT_EQ(field(qPrintable(p + "_VOLAKONTO_SMD_V")), "22" + l) << o.prefix;
+    }
     data.quPuhkTasuErald.Close();
 }
 
