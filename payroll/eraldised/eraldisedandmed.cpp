@@ -375,9 +375,8 @@ void TdmPuhkTasuEraldised::TaidaRead()
         const TKontod pt = kontod.value(k.pt);
         const TKontod pk = kontod.value(k.pk);
         tamRead.Append();
-        const auto set = [this](const QString &name, const QString &v) {
-            tamRead.FieldByName(name)->setAsString(v);
-        };
+        const auto set
+            = [this](const QString &name, const QString &v) { tamRead.FieldByName(name)->setAsString(v); };
         set(QStringLiteral("TOOTASU_LIIGID_KOOD"), kood);
         set(QStringLiteral("TOOTASU_LIIGID_NIMI"), k.nimi);
         set(QStringLiteral("TOOTASU_LIIGID_PSEAD_KOOD"), k.psead);
