@@ -612,9 +612,10 @@ bool TdmTooPalkFirma::ArvutaPuhkuseKeskmine(int isik, db::Transaction &transacti
                         m.tasuliik));
                 continue;
             }
-            LoadAlusTasud(tamPTAlusTasud, nullptr, m.tasuliik, liik.puhkuseTasuliik, m.tasu, m.keskmTasu,
-                liik.puhkusekompTasuliik, liik.haigushyvTasuliik, liik.sisaldubPuhkuses,
-                liik.sisaldubKeskmises, false);
+            // A kind the opening balance brings in first takes its kinds and
+            // flags from the register, as a pay card's would.
+            LoadAlusTasud(tamPTAlusTasud, &sqlGetTTLSiseProp, m.tasuliik, QString(), m.tasu, m.keskmTasu,
+                QString(), QString(), 0, 0, true);
         }
         s.tpp = KeskminePaevatasu(s.kSummaKaardid, s.paevad.l);
         s.kpp = KeskminePaevatasu(s.kSumma, s.k);

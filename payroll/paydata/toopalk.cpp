@@ -42,8 +42,15 @@ void labelled(db::Query &query, std::initializer_list<std::pair<const char *, co
 
 TdmTooPalk::TdmTooPalk(QObject *owner)
     : QObject(owner)
+    , sqlGetTTLSiseProp(&trTooPalkYld)
 {
     trTooPalkYld.Params = db::ReadCommittedNoWait();
+    sqlGetTTLSiseProp.setSQL(QStringLiteral(
+        "select PUHKUSE_TASULIIK, PUHKUSEKOMP_TASULIIK, HAIGUSHYV_TASULIIK, SISALDUB_PUHKUSES, "
+        "SISALDUB_KESKMISES "
+        "from TOOTASU_LIIGID_SISE left join TOOTASU_LIIGID_PSEAD on "
+        "TOOTASU_LIIGID_PSEAD.TOOTASU_LIIGID_PSEAD_KOOD=TOOTASU_LIIGID_SISE.TOOTASU_LIIGID_PSEAD_KOOD "
+        "where TOOTASU_LIIGID_KOOD = :TOOTASU_LIIGID_KOOD"));
 
     quTTLSise.Name = QStringLiteral("quTTLSise");
     quTTLSise.setSQL(TTLSiseSelect() + QStringLiteral("\norder by TTLS.TOOTASU_LIIGID_KOOD"));

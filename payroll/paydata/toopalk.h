@@ -40,6 +40,11 @@ public:
     // Common database, read committed, no wait.
     db::Transaction trTooPalkYld;
 
+    // A pay kind's vacation-pay, compensation and sick-benefit kinds and the
+    // two flags of its statutory kind, by :TOOTASU_LIIGID_KOOD, in
+    // trTooPalkYld; prepared at its first use, closed after each.
+    db::SqlStatement sqlGetTTLSiseProp;
+
     // Pay kinds with the two flags of their statutory kind, by code.
     db::Query quTTLSise;
     // The kinds of the Wages Act, by code.

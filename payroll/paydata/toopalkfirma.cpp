@@ -82,6 +82,9 @@ TdmTooPalkFirma::TdmTooPalkFirma(TdmTolvarMainData &main, QObject *owner)
     , m_palkMain(new TPalkMainData(main))
 {
     trTooPalkFirma.Params = db::ReadCommittedNoWait();
+    // The pay-kind register's statements are read before any register
+    // window binds the registers.
+    trTooPalkYld.setDefaultDatabase(&main.dbMainData);
     build();
     // The bank-account lookup follows the company card's register.
     main.Companies->FirPangaKontoChangeEvent = [this](db::DataSet &) { OnFirPangaKontoChange(); };
