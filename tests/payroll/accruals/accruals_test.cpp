@@ -236,9 +236,8 @@ TEST_F(Accruals, UntakenDaysPaidAndAccountedByBasePayKindAndTheFailuresNamed)
 
     // The posting reads the accounts of the base kind and of its vacation
     // pay and compensation kinds, the liability's variants among them.
-    const auto field = [&data](const char *name) {
-        return data.tamRead.FieldByName(QLatin1String(name))->AsString();
-    };
+    const auto field
+        = [&data](const char *name) { return data.tamRead.FieldByName(QLatin1String(name))->AsString(); };
     EXPECT_EQ(field("TOOTASU_LIIGID_PSEAD_KOOD"), QStringLiteral("TOOTASU"));
     EXPECT_EQ(field("TOOTASU_LIIGID_TSD_KOOD"), QStringLiteral("10"));
     const struct {
