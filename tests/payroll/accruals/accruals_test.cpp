@@ -226,6 +226,15 @@ TEST_F(Accruals, UntakenDaysPaidAndAccountedByBasePayKindAndTheFailuresNamed)
     ASSERT_FALSE(data.quPuhkTasuErald.IsEmpty());
     EXPECT_EQ(data.quPuhkTasuErald.FieldByName(QStringLiteral("I_K_ID"))->AsInteger(), 1);
     EXPECT_DOUBLE_EQ(data.quPuhkTasuErald.FieldByName(QStringLiteral("PUHK_RES_KASUT"))->AsFloat(), 130);
+    // Charged in the period: the untaken days' value less the previous
+    // period's (none) and the vacation pay accounted.
+    EXPECT_NEAR(data.quPuhkTasuErald.FieldByName(QStringLiteral("PUHK_RES_ARVEST"))->AsFloat(),
+        r[7].toDouble() + 30, 0.005);
+    // The rows show their pay kinds as the register names them.
+    db::DataSet &rida = data.quPuhkTasuEraldRead;
+    ASSERT_FALSE(rida.IsEmpty());
+    EXPECT_EQ(rida.FieldByName(QStringLiteral("PUHKUSE_TASULIIK"))->AsString(), QStringLiteral("PUHKUS"));
+    EXPECT_EQ(rida.FieldByName(QStringLiteral("PK_VOLAKONTO_TM_V"))->AsString(), QStringLiteral("21C"));
     data.TaidaRead();
     data.tamRead.First();
     EXPECT_DOUBLE_EQ(data.tamRead.FieldByName(QStringLiteral("PUHK_RES_KASUT"))->AsFloat(), 130);
