@@ -18,6 +18,8 @@
 #include "platform/rtl/datetime.h"
 #include "platform/ui/uiservice.h"
 
+#include <QTimer>
+
 namespace
 {
 
@@ -292,11 +294,33 @@ void TdmPuhkTasuEraldised::build()
                 || name.endsWith(QLatin1String("_TSD_KOOD")))
                 ds.FieldByName(name)->Visible = false;
     };
-    // The head's sums are the database's: they show when the list reads
-    // again (the window's search).
-    const auto afterRow = [this](db::DataSet &ds) { m_firma.SaveChangesAfterPost(ds); };
+    // The head's sums are the database's: the accrual is read again once
+    // the row's own handling is over, the rows standing where they stood.
+    const auto afterRow = [this](db::DataSet &ds) {
+        m_firma.SaveChangesAfterPost(ds);
+        naitaSummasidHiljem();
+    };
     quPuhkTasuEraldRead.AfterPost = afterRow;
     quPuhkTasuEraldRead.AfterDelete = afterRow;
+}
+
+void TdmPuhkTasuEraldised::naitaSummasidHiljem()
+{
+    if (m_summadOotel) return;
+    m_summadOotel = true;
+    QTimer::singleShot(0, this, [this] {
+        m_summadOotel = false;
+        db::DataSet &head = quPuhkTasuErald;
+        db::DataSet &rows = quPuhkTasuEraldRead;
+        if (!head.Active() || head.State() != db::DataSetState::Browse
+            || (rows.Active() && rows.State() != db::DataSetState::Browse))
+            return;
+        const QString kood = rows.Active() && !rows.IsEmpty()
+            ? rows.FieldByName(QStringLiteral("TOOTASU_LIIGID_KOOD"))->AsString()
+            : QString();
+        head.Refresh();
+        if (!kood.isEmpty() && rows.Active()) rows.Locate(QStringLiteral("TOOTASU_LIIGID_KOOD"), kood);
+    });
 }
 
 bool TdmPuhkTasuEraldised::KustutaEraldis(QString *viga)

@@ -60,6 +60,10 @@ private:
     void build();
     void loeTasuliigid();
     void arvutaRida(db::DataSet &row);
+    // Reads the current accrual again after a row changed, out of the row's
+    // own handlers, which a closing of its list must not cut short.
+    void naitaSummasidHiljem();
+    bool m_summadOotel = false;
     QHash<QString, TTasuliik> m_tasuliigid;
     bool m_tasuliigidLoetud = false;
     int konteeriRida(bool uuesti);

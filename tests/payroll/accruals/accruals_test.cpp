@@ -7,6 +7,7 @@
 #include "platform/ui/scripteduiservice.h"
 #include "tests/support/installation/companysuite.h"
 
+#include <QCoreApplication>
 #include <cmath>
 #include <memory>
 
@@ -259,6 +260,20 @@ TEST_F(Accruals, UntakenDaysPaidAndAccountedByBasePayKindAndTheFailuresNamed)
         EXPECT_EQ(field(qPrintable(p + "_VOLAKONTO_TM_V")), "21" + l) << o.prefix;
         EXPECT_EQ(field(qPrintable(p + "_VOLAKONTO_SMD_V")), "22" + l) << o.prefix;
     }
+
+    // A row corrected by hand: the accrual shows the database's new sums
+    // once the row is saved, the row still current.
+    db::DataSet &rida2 = data.quPuhkTasuEraldRead;
+    rida2.Edit();
+    rida2.FieldByName(QStringLiteral("PUHK_TASU_ARVEST"))->setAsFloat(40);
+    rida2.Post();
+    QCoreApplication::processEvents();
+    EXPECT_NEAR(
+        data.quPuhkTasuErald.FieldByName(QStringLiteral("PUHK_TASU_KOMP_ARVEST"))->AsFloat(), 40, 0.005);
+    EXPECT_NEAR(data.quPuhkTasuErald.FieldByName(QStringLiteral("PUHK_RES_ARVEST"))->AsFloat(),
+        r[7].toDouble() + 40, 0.005);
+    EXPECT_EQ(rida2.FieldByName(QStringLiteral("TOOTASU_LIIGID_KOOD"))->AsString().trimmed(),
+        QStringLiteral("KUUPALK"));
     data.quPuhkTasuErald.Close();
 }
 
