@@ -390,13 +390,13 @@ void TdmPuhkTasuEraldised::TaidaRead()
         tamRead.Append();
         for (int i = 0; i < tamRead.FieldCount(); ++i) {
             db::Field *to = tamRead.Fields(i);
+            // An empty cell reads as nothing and as 0, as the description
+            // expects of every row.
             const db::Field *from = r.FieldByName(to->FieldName());
-            if (from->IsNull())
-                to->Clear();
-            else if (to->DataType() == db::FieldType::Float)
-                to->setAsFloat(from->AsFloat());
+            if (to->DataType() == db::FieldType::Float)
+                to->setAsFloat(from->IsNull() ? 0.0 : from->AsFloat());
             else
-                to->setAsString(from->AsString().trimmed());
+                to->setAsString(from->IsNull() ? QString() : from->AsString().trimmed());
         }
         tamRead.Post();
     }
