@@ -23,7 +23,7 @@ bool TMainWindowHooks::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::Wheel && watched->isWidgetType()) {
         bool handled = false;
-        RouteMouseWheel(event, handled);
+        RouteMouseWheel(event, handled, WheelCase);
         return handled;
     }
     if (event->type() == QEvent::ApplicationStateChange && watched == qApp

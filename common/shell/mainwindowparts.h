@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/shell/smallwindows.h"
+
 #include <QObject>
 
 class QEvent;
@@ -15,6 +17,9 @@ class TMainWindowHooks : public QObject
 {
 public:
     using QObject::QObject;
+
+    // The program's own case of the wheel (RouteMouseWheel).
+    TWheelCase WheelCase;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -1,6 +1,7 @@
 #include "common/shell/smallwindows.h"
 
 #include "common/shell/helperfun.h"
+#include "common/shell/mainwindowparts.h"
 #include "platform/db/dataset.h"
 #include "platform/db/datasetmodel.h"
 #include "platform/ui/windowfit.h"
@@ -16,6 +17,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTabWidget>
@@ -52,7 +54,7 @@ bool wantsOwnWheel(QWidget *w)
 
 } // namespace
 
-void RouteMouseWheel(QEvent *event, bool &handled)
+void RouteMouseWheel(QEvent *event, bool &handled, const TWheelCase &ownCase)
 {
     if (!event || event->type() != QEvent::Wheel) return;
     auto *wheel = static_cast<QWheelEvent *>(event);
@@ -97,6 +99,10 @@ void RouteMouseWheel(QEvent *event, bool &handled)
         handled = true;
         return;
     }
+    if (ownCase && ownCase(control, up)) {
+        handled = true;
+        return;
+    }
     QWidget *memo = selfOrAncestor<QPlainTextEdit>(control);
     if (!memo) memo = selfOrAncestor<QTextEdit>(control);
     if (memo) {
@@ -115,6 +121,22 @@ void RouteMouseWheel(QEvent *event, bool &handled)
     }
     pressKey(control, up ? Qt::Key_Up : Qt::Key_Down);
     handled = true;
+}
+
+bool ScrollPrintPreview(QWidget *control, bool up, int step)
+{
+    for (QWidget *w = control; w; w = w->parentWidget()) {
+        if (!w->isWindow() || !IsPrintPreview(w)) continue;
+        // The page's scroll area: the one under the pointer, else the
+        // window's first (the pointer is over the tools).
+        QScrollArea *page = selfOrAncestor<QScrollArea>(control);
+        if (!page) page = w->findChild<QScrollArea *>();
+        if (!page) return false;
+        QScrollBar *bar = page->verticalScrollBar();
+        bar->setValue(bar->value() + (up ? -step : step));
+        return true;
+    }
+    return false;
 }
 
 bool TMouseWheelRouter::eventFilter(QObject *watched, QEvent *event)

@@ -18,8 +18,17 @@ class QWheelEvent;
 // focused one. The main window installs TMouseWheelRouter on the application;
 // it calls RouteMouseWheel for every event. A window that handles the wheel
 // itself sets the property "OwnMouseWheel" to true and gets the events
-// unchanged.
-void RouteMouseWheel(QEvent *event, bool &handled);
+// unchanged. A program adds a case of its own as ownCase: it is asked after
+// the scroll bars, the MDI area and the grids, before the memos, with the
+// control under the pointer and whether the wheel turned away from the
+// user, and answers whether it took the turn.
+using TWheelCase = std::function<bool(QWidget *control, bool up)>;
+void RouteMouseWheel(QEvent *event, bool &handled, const TWheelCase &ownCase = {});
+
+// The wheel over a print preview (the control or a window it belongs to):
+// the page moves by step pixels, up when the wheel turned away from the
+// user. False, and nothing moved, when the control is in no preview.
+bool ScrollPrintPreview(QWidget *control, bool up, int step);
 
 class TMouseWheelRouter : public QObject
 {

@@ -30,11 +30,11 @@ TfmTooAegListBaas::TKirjeldus eraldisedKirjeldus()
     d.vahemik = TTooAegVahemik::Closed;
     d.startColumn = QStringLiteral("P_PER_LOPP");
     d.endColumn = QStringLiteral("P_PER_LOPP");
-    d.idColumns
-        = { QStringLiteral("PUHK_TASU_ERALD_ID"), QStringLiteral("LAST_MOD"), QStringLiteral("KANDE_HEAD_ID"),
-              QStringLiteral("PUHK_KOMP_SUMMA"), QStringLiteral("PUHK_KOMP_SUMMA_EP"),
-              QStringLiteral("PUHK_TASU_KOMP_ARVEST"), QStringLiteral("PUHK_RES_KASUT"),
-              QStringLiteral("ISIK_KOGUNIMI"), QStringLiteral("P_PER_ALGUS"), QStringLiteral("P_PER_LOPP") };
+    d.idColumns = { QStringLiteral("PUHK_TASU_ERALD_ID"), QStringLiteral("LAST_MOD"),
+        QStringLiteral("KANDE_HEAD_ID"), QStringLiteral("PUHK_KOMP_SUMMA"),
+        QStringLiteral("PUHK_KOMP_SUMMA_EP"), QStringLiteral("PUHK_TASU_KOMP_ARVEST"),
+        QStringLiteral("PUHK_RES_ARVEST"), QStringLiteral("PUHK_RES_KASUT"), QStringLiteral("ISIK_KOGUNIMI"),
+        QStringLiteral("P_PER_ALGUS"), QStringLiteral("P_PER_LOPP") };
     d.hidden = { QStringLiteral("I_K_VERSIOON") };
     return d;
 }

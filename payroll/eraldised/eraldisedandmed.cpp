@@ -18,6 +18,8 @@
 #include "platform/rtl/datetime.h"
 #include "platform/ui/uiservice.h"
 
+#include <QTimer>
+
 namespace
 {
 
@@ -42,19 +44,23 @@ const QString RowSelect = QStringLiteral(
     "R.PUHK_TASU_MAKSTUD, R.PUHK_KOMP_MAKSTUD, R.PUHK_TASU_ARVEST, R.PUHK_KOMP_ARVEST\n"
     "from PUHK_TASU_ERALD_R R join PUHK_TASU_ERALD E on E.PUHK_TASU_ERALD_ID = R.PUHK_TASU_ERALD_ID");
 
-// What the user reads over the columns.
-const char *const AccrualLabels[][2]
-    = { { "PUHK_TASU_ERALD_ID", "ID" }, { "I_K_ID", "Isiku ID" }, { "ISIK_KOGUNIMI", "Isik" },
-          { "P_PER_ID", "Periood" }, { "P_PER_ALGUS", "Perioodi algus" }, { "P_PER_LOPP", "Perioodi lõpp" },
-          { "PUHK_KOMP_PAEVI", "Puhkusepäevi" }, { "PUHK_KOMP_SUMMA", "Päevade väärtus" },
-          { "VAL_KOOD", "Val" }, { "PUHK_KOMP_SUMMA_EP", "Eelmise perioodi väärtus" },
-          { "LAST_MOD", "Viimati muudetud" }, { "KANDE_HEAD_ID", "Kanne" },
-          { "PUHK_TASU_KOMP_ARVEST", "Reserv arvestatud" }, { "PUHK_RES_KASUT", "Reserv kasutatud" } };
+// What the user reads over the columns; the register's codes and accounts
+// of a row are for the posting and stay out of sight.
+const char *const AccrualLabels[][2] = { { "PUHK_TASU_ERALD_ID", "ID" }, { "I_K_ID", "Isiku ID" },
+    { "ISIK_KOGUNIMI", "Isik" }, { "P_PER_ID", "Periood" }, { "P_PER_ALGUS", "Perioodi algus" },
+    { "P_PER_LOPP", "Perioodi lõpp" }, { "PUHK_KOMP_PAEVI", "Puhkusepäevi" },
+    { "PUHK_KOMP_SUMMA", "Päevade väärtus" }, { "VAL_KOOD", "Val" },
+    { "PUHK_KOMP_SUMMA_EP", "Eelmise perioodi väärtus" }, { "LAST_MOD", "Viimati muudetud" },
+    { "KANDE_HEAD_ID", "Kanne" }, { "PUHK_TASU_KOMP_ARVEST", "Puhkusetasud arvestatud" },
+    { "PUHK_RES_ARVEST", "Reserv arvestatud" }, { "PUHK_RES_KASUT", "Reserv kasutatud" } };
 
 const char *const RowLabels[][2] = { { "TOOTASU_LIIGID_KOOD", "Tasuliik" },
-    { "PUHK_KOMP_SUMMA", "Päevade väärtus" }, { "PUHK_KOMP_SUMMA_EP", "Eelmise perioodi väärtus" },
-    { "PUHK_TASU_MAKSTUD", "Puhkusetasu makstud" }, { "PUHK_KOMP_MAKSTUD", "Kompensatsioon makstud" },
-    { "PUHK_TASU_ARVEST", "Puhkusetasu arvestatud" }, { "PUHK_KOMP_ARVEST", "Kompensatsioon arvestatud" } };
+    { "TOOTASU_LIIGID_NIMI", "Tasuliigi nimi" }, { "PUHK_KOMP_SUMMA", "Päevade väärtus" },
+    { "PUHK_KOMP_SUMMA_EP", "Eelmise perioodi väärtus" }, { "PUHK_TASU_MAKSTUD", "Puhkusetasu makstud" },
+    { "PUHK_KOMP_MAKSTUD", "Kompensatsioon makstud" }, { "PUHK_TASU_ARVEST", "Puhkusetasu arvestatud" },
+    { "PUHK_KOMP_ARVEST", "Kompensatsioon arvestatud" }, { "PUHKUSE_TASULIIK", "Puhkusetasu liik" },
+    { "PUHKUSEKOMP_TASULIIK", "Kompensatsiooni liik" }, { "PUHK_RES_ARVEST", "Reserv arvestatud" },
+    { "PUHK_RES_KASUT", "Reserv kasutatud" } };
 
 template <size_t N> void labels(db::DataSet &ds, const char *const (&l)[N][2])
 {
@@ -238,6 +244,13 @@ void TdmPuhkTasuEraldised::build()
 {
     quPuhkTasuErald.Name = QStringLiteral("quPuhkTasuErald");
     quPuhkTasuErald.setSQL(AccrualSelect + QStringLiteral("\norder by E.P_PER_LOPP, E.I_K_ID"));
+    quPuhkTasuErald.AddCalcField(QStringLiteral("PUHK_RES_ARVEST"), db::FieldType::Float);
+    quPuhkTasuErald.OnCalcFields = [](db::DataSet &ds) {
+        ds.FieldByName(QStringLiteral("PUHK_RES_ARVEST"))
+            ->setAsFloat(num(ds, "PUHK_KOMP_SUMMA") - num(ds, "PUHK_KOMP_SUMMA_EP")
+                + num(ds, "PUHK_TASU_KOMP_ARVEST"));
+    };
+    quPuhkTasuErald.BeforeOpen = [this](db::DataSet &) { m_tasuliigidLoetud = false; };
     quPuhkTasuErald.AfterOpen = [this](db::DataSet &ds) {
         auto &q = static_cast<db::Query &>(ds);
         db::SetTableUpdateSql(q, QStringLiteral("PUHK_TASU_ERALD"), { QStringLiteral("PUHK_TASU_ERALD_ID") },
@@ -263,6 +276,12 @@ void TdmPuhkTasuEraldised::build()
         + QStringLiteral(
             "\nwhere R.PUHK_TASU_ERALD_ID = :PUHK_TASU_ERALD_ID order by R.TOOTASU_LIIGID_KOOD"));
     quPuhkTasuEraldRead.setMaster(&quPuhkTasuErald);
+    for (const QString &name : RowKindColumns())
+        if (name != QLatin1String("TOOTASU_LIIGID_KOOD"))
+            quPuhkTasuEraldRead.AddCalcField(name, db::FieldType::String, 100);
+    quPuhkTasuEraldRead.AddCalcField(QStringLiteral("PUHK_RES_ARVEST"), db::FieldType::Float);
+    quPuhkTasuEraldRead.AddCalcField(QStringLiteral("PUHK_RES_KASUT"), db::FieldType::Float);
+    quPuhkTasuEraldRead.OnCalcFields = [this](db::DataSet &ds) { arvutaRida(ds); };
     quPuhkTasuEraldRead.AfterOpen = [](db::DataSet &ds) {
         auto &q = static_cast<db::Query &>(ds);
         db::SetTableUpdateSql(q, QStringLiteral("PUHK_TASU_ERALD_R"),
@@ -270,12 +289,38 @@ void TdmPuhkTasuEraldised::build()
             { QStringLiteral("PUHK_KOMP_SUMMA_EP") });
         labels(ds, RowLabels);
         db::HideFields(ds, { "PUHK_TASU_ERALD_ID" });
+        for (const QString &name : RowKindColumns())
+            if (name.contains(QLatin1String("KONTO")) || name.endsWith(QLatin1String("_PSEAD_KOOD"))
+                || name.endsWith(QLatin1String("_TSD_KOOD")))
+                ds.FieldByName(name)->Visible = false;
     };
-    // The head's sums are the database's: they show when the list reads
-    // again (the window's search).
-    const auto afterRow = [this](db::DataSet &ds) { m_firma.SaveChangesAfterPost(ds); };
+    // The head's sums are the database's: the accrual is read again once
+    // the row's own handling is over, the rows standing where they stood.
+    const auto afterRow = [this](db::DataSet &ds) {
+        m_firma.SaveChangesAfterPost(ds);
+        naitaSummasidHiljem();
+    };
     quPuhkTasuEraldRead.AfterPost = afterRow;
     quPuhkTasuEraldRead.AfterDelete = afterRow;
+}
+
+void TdmPuhkTasuEraldised::naitaSummasidHiljem()
+{
+    if (m_summadOotel) return;
+    m_summadOotel = true;
+    QTimer::singleShot(0, this, [this] {
+        m_summadOotel = false;
+        db::DataSet &head = quPuhkTasuErald;
+        db::DataSet &rows = quPuhkTasuEraldRead;
+        if (!head.Active() || head.State() != db::DataSetState::Browse
+            || (rows.Active() && rows.State() != db::DataSetState::Browse))
+            return;
+        const QString kood = rows.Active() && !rows.IsEmpty()
+            ? rows.FieldByName(QStringLiteral("TOOTASU_LIIGID_KOOD"))->AsString()
+            : QString();
+        head.Refresh();
+        if (!kood.isEmpty() && rows.Active()) rows.Locate(QStringLiteral("TOOTASU_LIIGID_KOOD"), kood);
+    });
 }
 
 bool TdmPuhkTasuEraldised::KustutaEraldis(QString *viga)
@@ -330,66 +375,99 @@ void TdmPuhkTasuEraldised::TaidaRead()
 {
     if (tamRead.Active()) tamRead.Close();
     tamRead.FieldDefs.clear();
-    for (const char *name : { "TOOTASU_LIIGID_KOOD", "TOOTASU_LIIGID_NIMI", "PUHKUSE_TASULIIK",
-             "PUHKUSEKOMP_TASULIIK", "TTLS_KULUKONTO", "TTLS_VOLAKONTO", "PT_KULUKONTO", "PT_VOLAKONTO",
-             "PK_KULUKONTO", "PK_VOLAKONTO" })
-        tamRead.addField(QLatin1String(name), db::FieldType::String, 40);
+    for (const QString &name : RowKindColumns())
+        tamRead.addField(name, db::FieldType::String, 100);
     for (const char *name :
         { "PUHK_KOMP_SUMMA", "PUHK_KOMP_SUMMA_EP", "PUHK_TASU_MAKSTUD", "PUHK_KOMP_MAKSTUD",
             "PUHK_TASU_ARVEST", "PUHK_KOMP_ARVEST", "PUHK_RES_ARVEST", "PUHK_RES_KASUT" })
         tamRead.addField(QLatin1String(name), db::FieldType::Float);
     tamRead.CreateDataSet();
 
-    struct TKontod {
-        QString nimi, pt, pk, kulu, vola;
-    };
-    QHash<QString, TKontod> kontod;
-    {
-        db::Transaction yld(&m_firma.Main().dbMainData);
-        yld.Params = db::ReadCommittedNoWait();
-        yld.StartTransaction();
-        db::SqlStatement q(&yld);
-        q.setSQL(
-            QStringLiteral("select TOOTASU_LIIGID_KOOD, TOOTASU_LIIGID_NIMI, PUHKUSE_TASULIIK, "
-                           "PUHKUSEKOMP_TASULIIK, TTLS_KULUKONTO, TTLS_VOLAKONTO from TOOTASU_LIIGID_SISE"));
-        for (q.ExecQuery(); !q.Eof(); q.Next()) {
-            auto s = [&q](int i) { return q.IsNull(i) ? QString() : q.AsString(i).trimmed(); };
-            kontod.insert(s(0), { s(1), s(2), s(3), s(4), s(5) });
-        }
-        q.Close();
-        yld.Commit();
-    }
+    // The rows as they show, their pay kinds' names and accounts among them.
     db::DataSet &r = quPuhkTasuEraldRead;
     if (!r.Active()) r.Open();
     for (r.First(); !r.Eof(); r.Next()) {
-        const QString kood = r.FieldByName(QStringLiteral("TOOTASU_LIIGID_KOOD"))->AsString().trimmed();
-        const TKontod k = kontod.value(kood);
-        const TKontod pt = kontod.value(k.pt);
-        const TKontod pk = kontod.value(k.pk);
         tamRead.Append();
-        const auto set = [this](const char *name, const QString &v) {
-            tamRead.FieldByName(QLatin1String(name))->setAsString(v);
-        };
-        set("TOOTASU_LIIGID_KOOD", kood);
-        set("TOOTASU_LIIGID_NIMI", k.nimi);
-        set("PUHKUSE_TASULIIK", k.pt);
-        set("PUHKUSEKOMP_TASULIIK", k.pk);
-        set("TTLS_KULUKONTO", k.kulu);
-        set("TTLS_VOLAKONTO", k.vola);
-        set("PT_KULUKONTO", pt.kulu);
-        set("PT_VOLAKONTO", pt.vola);
-        set("PK_KULUKONTO", pk.kulu);
-        set("PK_VOLAKONTO", pk.vola);
-        for (const char *name : { "PUHK_KOMP_SUMMA", "PUHK_KOMP_SUMMA_EP", "PUHK_TASU_MAKSTUD",
-                 "PUHK_KOMP_MAKSTUD", "PUHK_TASU_ARVEST", "PUHK_KOMP_ARVEST" })
-            tamRead.FieldByName(QLatin1String(name))->setAsFloat(num(r, name));
-        tamRead.FieldByName(QStringLiteral("PUHK_RES_ARVEST"))
-            ->setAsFloat(num(r, "PUHK_KOMP_SUMMA") - num(r, "PUHK_KOMP_SUMMA_EP") + num(r, "PUHK_TASU_ARVEST")
-                + num(r, "PUHK_KOMP_ARVEST"));
-        tamRead.FieldByName(QStringLiteral("PUHK_RES_KASUT"))
-            ->setAsFloat(PuhkResKasut(num(r, "PUHK_TASU_MAKSTUD"), num(r, "PUHK_KOMP_MAKSTUD")));
+        for (int i = 0; i < tamRead.FieldCount(); ++i) {
+            db::Field *to = tamRead.Fields(i);
+            // An empty cell reads as nothing and as 0, as the description
+            // expects of every row.
+            const db::Field *from = r.FieldByName(to->FieldName());
+            if (to->DataType() == db::FieldType::Float)
+                to->setAsFloat(from->IsNull() ? 0.0 : from->AsFloat());
+            else
+                to->setAsString(from->IsNull() ? QString() : from->AsString().trimmed());
+        }
         tamRead.Post();
     }
+}
+
+const QStringList &TdmPuhkTasuEraldised::RowKindColumns()
+{
+    static const QStringList columns = [] {
+        QStringList c { QStringLiteral("TOOTASU_LIIGID_NIMI"), QStringLiteral("TOOTASU_LIIGID_PSEAD_KOOD"),
+            QStringLiteral("TOOTASU_LIIGID_TSD_KOOD"), QStringLiteral("PUHKUSE_TASULIIK"),
+            QStringLiteral("PUHKUSEKOMP_TASULIIK") };
+        for (const char *kind : { "TTLS", "PT", "PK" })
+            for (const char *account : { "_KULUKONTO", "_VOLAKONTO", "_VOLAKONTO_TM_V", "_VOLAKONTO_SMD_V" })
+                c << QLatin1String(kind) + QLatin1String(account);
+        c.prepend(QStringLiteral("TOOTASU_LIIGID_KOOD"));
+        return c;
+    }();
+    return columns;
+}
+
+// The pay kinds live in the common database, the accruals in the company's:
+// one statement cannot join them, so the kinds are read when the list opens
+// and joined to each row here.
+void TdmPuhkTasuEraldised::loeTasuliigid()
+{
+    m_tasuliigid.clear();
+    db::Transaction yld(&m_firma.Main().dbMainData);
+    yld.Params = db::ReadCommittedNoWait();
+    yld.StartTransaction();
+    db::SqlStatement q(&yld);
+    q.setSQL(
+        QStringLiteral("select TOOTASU_LIIGID_KOOD, TOOTASU_LIIGID_NIMI, TOOTASU_LIIGID_PSEAD_KOOD, "
+                       "TOOTASU_LIIGID_TSD_KOOD, PUHKUSE_TASULIIK, PUHKUSEKOMP_TASULIIK, TTLS_KULUKONTO, "
+                       "TTLS_VOLAKONTO, TTLS_VOLAKONTO_TM_V, TTLS_VOLAKONTO_SMD_V from TOOTASU_LIIGID_SISE"));
+    for (q.ExecQuery(); !q.Eof(); q.Next()) {
+        auto s = [&q](int i) { return q.IsNull(i) ? QString() : q.AsString(i).trimmed(); };
+        m_tasuliigid.insert(s(0), { s(1), s(2), s(3), s(4), s(5), { s(6), s(7), s(8), s(9) } });
+    }
+    q.Close();
+    yld.Commit();
+    m_tasuliigidLoetud = true;
+}
+
+void TdmPuhkTasuEraldised::arvutaRida(db::DataSet &r)
+{
+    if (!m_tasuliigidLoetud) loeTasuliigid();
+    const QString kood = r.FieldByName(QStringLiteral("TOOTASU_LIIGID_KOOD"))->AsString().trimmed();
+    const TTasuliik k = m_tasuliigid.value(kood);
+    const TTasuliik pt = m_tasuliigid.value(k.pt);
+    const TTasuliik pk = m_tasuliigid.value(k.pk);
+    const auto set = [&r](const QString &name, const QString &v) {
+        if (!v.isEmpty()) r.FieldByName(name)->setAsString(v);
+    };
+    set(QStringLiteral("TOOTASU_LIIGID_NIMI"), k.nimi);
+    set(QStringLiteral("TOOTASU_LIIGID_PSEAD_KOOD"), k.psead);
+    set(QStringLiteral("TOOTASU_LIIGID_TSD_KOOD"), k.tsd);
+    set(QStringLiteral("PUHKUSE_TASULIIK"), k.pt);
+    set(QStringLiteral("PUHKUSEKOMP_TASULIIK"), k.pk);
+    static const char *const endings[4]
+        = { "_KULUKONTO", "_VOLAKONTO", "_VOLAKONTO_TM_V", "_VOLAKONTO_SMD_V" };
+    for (int i = 0; i < 4; ++i) {
+        const QLatin1String ending(endings[i]);
+        set(QStringLiteral("TTLS") + ending, k.kontod[i]);
+        set(QStringLiteral("PT") + ending, pt.kontod[i]);
+        set(QStringLiteral("PK") + ending, pk.kontod[i]);
+    }
+    r.FieldByName(QStringLiteral("PUHK_RES_ARVEST"))
+        ->setAsFloat(num(r, "PUHK_KOMP_SUMMA") - num(r, "PUHK_KOMP_SUMMA_EP") + num(r, "PUHK_TASU_ARVEST")
+            + num(r, "PUHK_KOMP_ARVEST"));
+    r.FieldByName(QStringLiteral("PUHK_RES_KASUT"))
+        ->setAsFloat(PuhkResKasut(num(r, "PUHK_TASU_MAKSTUD"), num(r, "PUHK_KOMP_MAKSTUD")));
 }
 
 bool TdmPuhkTasuEraldised::tyhjadRead()

@@ -4,8 +4,10 @@
 #include "platform/db/memtable.h"
 #include "platform/db/query.h"
 
+#include <QHash>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 // The vacation-pay accruals of the open company as the accrual window
 // lists, corrects, deletes and posts them: the accruals with the person's
@@ -41,10 +43,29 @@ public:
     db::MemTable tamRead;
     void TaidaRead();
 
+    // The row's pay kind and the columns the rows take from the pay-kind
+    // register: name, statutory and TSD codes, vacation-pay and
+    // compensation kinds, and the expense, liability and the liability's
+    // two variant accounts of the kind itself (TTLS_), of its vacation pay
+    // (PT_) and of its compensation (PK_).
+    static const QStringList &RowKindColumns();
+
     TdmTooPalkFirma &Firma() const { return m_firma; }
 
 private:
+    struct TTasuliik {
+        QString nimi, psead, tsd, pt, pk;
+        QString kontod[4]; // expense, liability, and the liability's two variants
+    };
     void build();
+    void loeTasuliigid();
+    void arvutaRida(db::DataSet &row);
+    // Reads the current accrual again after a row changed, out of the row's
+    // own handlers, which a closing of its list must not cut short.
+    void naitaSummasidHiljem();
+    bool m_summadOotel = false;
+    QHash<QString, TTasuliik> m_tasuliigid;
+    bool m_tasuliigidLoetud = false;
     int konteeriRida(bool uuesti);
     // Whether every amount of the rows just gathered rounds to nothing.
     bool tyhjadRead();

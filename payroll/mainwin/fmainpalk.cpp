@@ -167,7 +167,10 @@ TfmMainPalk::TfmMainPalk(QWidget *owner)
     MdiArea->Position = 2;
     MdiArea->LoadBackground();
 
-    m_hooks = new TMainWindowHooks(this);
+    auto *hooks = new TMainWindowHooks(this);
+    // A notch moves the previewed page a little, not a page at a time.
+    hooks->WheelCase = [](QWidget *control, bool up) { return ScrollPrintPreview(control, up, 50); };
+    m_hooks = hooks;
     qApp->installEventFilter(m_hooks);
     connect(qApp, &QGuiApplication::focusWindowChanged, this, [this] { OnActiveFormChange(); });
     connect(MdiArea, &QMdiArea::subWindowActivated, this, &TfmMainPalk::OnActiveFormChange);

@@ -1,8 +1,7 @@
 #include "payroll/mainwin/lopetamiskasud.h"
 
 #include "common/dbcore/maindata.h"
-#include "common/registers/personcardwindows.h"
-#include "common/shell/hourglass.h"
+#include "payroll/finder/otsijapalk.h"
 #include "payroll/lopetamine/toolepinglopetamdlg.h"
 #include "payroll/mainwin/fmainpalk.h"
 #include "payroll/paydata/toopalkfirma.h"
@@ -19,12 +18,10 @@ void InstallLopetamiseKasud()
             if (self) self->OpenPalgaArvestKaart(headId, 0, true);
         });
     });
-    TfmMainPalk::InstallCommand(QStringLiteral("T1Click"), [](TfmMainPalk &main) {
-        if (!dmTolvarMainData || !dmTolvarMainData->dbFirma.Connected()) return;
-        TMyHourGlass wait;
-        auto *list = new TfmTLLopetamLiigid();
-        main.ShowMdiChild(list);
-        // A handful of rows: shown at once rather than after a search.
-        list->RunQuery(false);
+    // The grounds are looked up, never changed here: the finder's choice
+    // list, whose choice nothing takes.
+    TfmMainPalk::InstallCommand(QStringLiteral("T1Click"), [](TfmMainPalk &) {
+        if (!dmOtsijaPalk || !dmTolvarMainData || !dmTolvarMainData->dbFirma.Connected()) return;
+        dmOtsijaPalk->SelectTLLopetamLiik(QString(), &dmTolvarMainData->trIsikuKlassif, false);
     });
 }

@@ -107,7 +107,6 @@ TdmPalgaArvestKaart::TdmPalgaArvestKaart(TdmTooPalkFirma &palkFirma, QObject *ow
     , quSeotudPalgaOrd(&palkFirma.Main().dbFirma, &trTrans)
     , quTehtudTooYhikud(&palkFirma.Main().dbFirma, &trTrans)
     , m_yld(&palkFirma.Main().dbMainData)
-    , m_alusTasuliik(&m_yld)
     , m_edit(&trTrans)
     , m_post(&trTrans)
     , m_cancel(&trTrans)
@@ -328,11 +327,6 @@ void TdmPalgaArvestKaart::buildHelpers()
     };
 
     quTehtudTooYhikud.Name = QStringLiteral("quTehtudTooYhikud");
-
-    m_alusTasuliik.setSQL(
-        QStringLiteral("select count(*), max(TOOTASU_LIIGID_KOOD) from TOOTASU_LIIGID_SISE\n"
-                       "where PUHKUSE_TASULIIK = :K1 or PUHKUSEKOMP_TASULIIK = :K2 "
-                       "or HAIGUSHYV_TASULIIK = :K3"));
 }
 
 // --- the head -------------------------------------------------------------------------------
@@ -583,13 +577,8 @@ int TdmPalgaArvestKaart::alusTasuliike(const QString &kood, QString &single)
         if (known->first == 1) single = known->second;
         return known->first;
     }
-    m_yld.ensureStarted();
-    for (const char *name : { "K1", "K2", "K3" })
-        m_alusTasuliik.ParamByName(QLatin1String(name)).setAsString(kood);
-    m_alusTasuliik.ExecQuery();
-    const int count = m_alusTasuliik.AsInteger(0);
-    const QString only = count == 1 ? m_alusTasuliik.AsString(1).trimmed() : QString();
-    m_alusTasuliik.Close();
+    QString only;
+    const int count = palk.GetAlusTasuliik(kood, &only);
     m_alusTasuliigid.insert(kood, { count, only });
     if (count == 1) single = only;
     return count;

@@ -184,7 +184,6 @@ private:
     std::optional<EPalgaKonstViga> m_konstViga;
 
     db::Transaction m_yld; // the common database: pay kinds
-    db::SqlStatement m_alusTasuliik;
     QHash<QString, TTasuliik> m_tasuliigid;
     QHash<QString, std::pair<int, QString>> m_alusTasuliigid; // pay kind: count of bases, the one base
     bool m_tasuliigidLoetud = false;

@@ -45,7 +45,7 @@ bool GetTlPeatumisedTekst(
     return found;
 }
 
-void LoadAlusTasud(PTAlusTasud &tasud, db::Transaction *commonTransaction, const QString &kood,
+void LoadAlusTasud(PTAlusTasud &tasud, db::SqlStatement *ttlSiseProp, const QString &kood,
     const QString &puhkuseTasuliik, double pSumma, double kSumma, const QString &puhkusekompTasuliik,
     const QString &haigushyvTasuliik, int sisaldubPuhkuses, int sisaldubKeskmises, bool readKinds)
 {
@@ -57,25 +57,25 @@ void LoadAlusTasud(PTAlusTasud &tasud, db::Transaction *commonTransaction, const
     if (at < 0) {
         PTAlusTasu row { kood, 0, 0, puhkuseTasuliik, puhkusekompTasuliik, haigushyvTasuliik,
             sisaldubPuhkuses, sisaldubKeskmises };
-        if (readKinds && commonTransaction && puhkuseTasuliik.isEmpty() && puhkusekompTasuliik.isEmpty()
+        if (readKinds && ttlSiseProp && puhkuseTasuliik.isEmpty() && puhkusekompTasuliik.isEmpty()
             && haigushyvTasuliik.isEmpty()) {
-            commonTransaction->ensureStarted();
-            db::SqlStatement q(commonTransaction);
-            q.setSQL(QStringLiteral(
-                "select PUHKUSE_TASULIIK, PUHKUSEKOMP_TASULIIK, HAIGUSHYV_TASULIIK, SISALDUB_PUHKUSES, "
-                "SISALDUB_KESKMISES from TOOTASU_LIIGID_SISE left join TOOTASU_LIIGID_PSEAD on "
-                "TOOTASU_LIIGID_PSEAD.TOOTASU_LIIGID_PSEAD_KOOD=TOOTASU_LIIGID_SISE.TOOTASU_LIIGID_PSEAD_"
-                "KOOD "
-                "where TOOTASU_LIIGID_KOOD = :TOOTASU_LIIGID_KOOD"));
+            db::SqlStatement &q = *ttlSiseProp;
+            q.transaction()->ensureStarted();
             q.ParamByName(QStringLiteral("TOOTASU_LIIGID_KOOD")).setAsString(kood);
-            q.ExecQuery();
-            if (!q.Eof()) {
-                const auto text = [&q](int i) { return q.IsNull(i) ? QString() : q.AsString(i).trimmed(); };
-                row.puhkuseTasuliik = text(0);
-                row.puhkusekompTasuliik = text(1);
-                row.haigushyvTasuliik = text(2);
-                row.sisaldubPuhkuses = q.IsNull(3) ? 0 : q.AsInteger(3);
-                row.sisaldubKeskmises = q.IsNull(4) ? 0 : q.AsInteger(4);
+            try {
+                q.ExecQuery();
+                if (!q.Eof()) {
+                    const auto text
+                        = [&q](int i) { return q.IsNull(i) ? QString() : q.AsString(i).trimmed(); };
+                    row.puhkuseTasuliik = text(0);
+                    row.puhkusekompTasuliik = text(1);
+                    row.haigushyvTasuliik = text(2);
+                    row.sisaldubPuhkuses = q.IsNull(3) ? 0 : q.AsInteger(3);
+                    row.sisaldubKeskmises = q.IsNull(4) ? 0 : q.AsInteger(4);
+                }
+            } catch (...) {
+                q.Close();
+                throw;
             }
             q.Close();
         }

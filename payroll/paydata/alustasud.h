@@ -6,6 +6,7 @@
 
 namespace db
 {
+class SqlStatement;
 class Transaction;
 }
 
@@ -42,9 +43,9 @@ struct PTAlusTasud {
 // Adds the two amounts to the pay kind's row (exact code), the last row
 // added to tried first. A new row takes the given kinds and flags; when no
 // kind is given and readKinds is set, the pay kind's own kinds and flags
-// are read from the common database through commonTransaction (the given
-// ones stay when the pay kind is unknown). A row that exists keeps its
-// kinds and flags.
-void LoadAlusTasud(PTAlusTasud &tasud, db::Transaction *commonTransaction, const QString &kood,
+// are read through ttlSiseProp, the pay-kind register's statement
+// (TdmTooPalk::sqlGetTTLSiseProp; the given ones stay when the pay kind is
+// unknown). A row that exists keeps its kinds and flags.
+void LoadAlusTasud(PTAlusTasud &tasud, db::SqlStatement *ttlSiseProp, const QString &kood,
     const QString &puhkuseTasuliik, double pSumma, double kSumma, const QString &puhkusekompTasuliik,
     const QString &haigushyvTasuliik, int sisaldubPuhkuses, int sisaldubKeskmises, bool readKinds);

@@ -521,8 +521,9 @@ QDate TPalgaKonstandid::GetTmPiirPerAlgus(int personId, TIsikuKaardiData &cache,
 
 bool TPalgaKonstandid::GetIsikuMaxMvTulu(int personId, double *maximum, const QDate &date)
 {
-    db::SqlStatement s(&m_palk.trTooPalkFirma);
+    db::SqlStatement &s = m_palk.sqlArvutaja2;
     m_palk.trTooPalkFirma.ensureStarted();
+    s.Close();
     s.setSQL(QStringLiteral("select MAX_MV_TULU from ISIKU_MV_TULU where I_K_ID = :I_K_ID and "
                             "ALATES_KUUP <= :LOPP and (KUNI_KUUP is null or KUNI_KUUP >= :ALGUS)"));
     const QDate first(date.year(), date.month(), 1);

@@ -132,7 +132,6 @@ TPalgaRegistrid::TPalgaRegistrid(
         ds.FieldByName(QStringLiteral("RIIGI_KOOD"))->setAsString(main.GetCompanyRegCountry().trimmed());
     };
 
-    sqlGetAlusTasuLiikArv.setTransaction(&registers.trTooPalkYld);
     dmPalgaRegistrid = this;
 }
 
@@ -222,24 +221,5 @@ void TPalgaRegistrid::quPalgaPaketidBeforeClose(db::DataSet &)
 
 int TPalgaRegistrid::GetAlusTasuliik(const QString &code, QString *base)
 {
-    db::Transaction *t = sqlGetAlusTasuLiikArv.transaction();
-    if (!t->InTransaction()) t->StartTransaction();
-    if (sqlGetAlusTasuLiikArv.SQL().isEmpty())
-        sqlGetAlusTasuLiikArv.setSQL(
-            QStringLiteral("select count(*), max(TOOTASU_LIIGID_KOOD) from TOOTASU_LIIGID_SISE\n"
-                           "where PUHKUSE_TASULIIK = :K1 or PUHKUSEKOMP_TASULIIK = :K2 "
-                           "or HAIGUSHYV_TASULIIK = :K3"));
-    int count = 0;
-    try {
-        for (const char *name : { "K1", "K2", "K3" })
-            sqlGetAlusTasuLiikArv.ParamByName(QLatin1String(name)).setAsString(code);
-        sqlGetAlusTasuLiikArv.ExecQuery();
-        count = sqlGetAlusTasuLiikArv.AsInteger(0);
-        if (count == 1 && base) *base = sqlGetAlusTasuLiikArv.AsString(1).trimmed();
-    } catch (...) {
-        sqlGetAlusTasuLiikArv.Close();
-        throw;
-    }
-    sqlGetAlusTasuLiikArv.Close();
-    return count;
+    return Registrid.GetAlusTasuliik(code, base);
 }

@@ -41,7 +41,8 @@ public:
     db::Query quPalgaValemid;
 
     // How many pay kinds name the code as their vacation, compensation or
-    // sick-benefit kind; when exactly one does, base receives its code.
+    // sick-benefit kind; when exactly one does, base receives its code
+    // (TdmTooPalk::GetAlusTasuliik of the registers).
     int GetAlusTasuliik(const QString &code, QString *base = nullptr);
 
     // The guard of rows of the common rule set: a flag above 0 shows
@@ -67,7 +68,6 @@ public:
 
 private:
     db::Transaction *m_transaction;
-    db::SqlStatement sqlGetAlusTasuLiikArv;
 };
 
 // The program's payroll registers while they are made (the newest one);

@@ -635,9 +635,10 @@ bool TdmTooPalkFirma::ArvutaPuhkuseKeskmine(int isik, db::Transaction &transacti
                         m.tasuliik));
                 continue;
             }
-            LoadAlusTasud(tamPTAlusTasud, nullptr, m.tasuliik, liik.puhkuseTasuliik, m.tasu, m.keskmTasu,
-                liik.puhkusekompTasuliik, liik.haigushyvTasuliik, liik.sisaldubPuhkuses,
-                liik.sisaldubKeskmises, false);
+            // A kind the opening balance brings in first takes its kinds and
+            // flags from the register, as a pay card's would.
+            LoadAlusTasud(tamPTAlusTasud, &sqlGetTTLSiseProp, m.tasuliik, QString(), m.tasu, m.keskmTasu,
+                QString(), QString(), 0, 0, true);
         }
         // The opening balance's months go into the averages, so the report
         // lists them before the months of the cards, month 1 the latest.

@@ -42,8 +42,19 @@ void labelled(db::Query &query, std::initializer_list<std::pair<const char *, co
 
 TdmTooPalk::TdmTooPalk(QObject *owner)
     : QObject(owner)
+    , sqlGetTTLSiseProp(&trTooPalkYld)
+    , sqlGetAlusTasuLiikArv(&trTooPalkYld)
 {
     trTooPalkYld.Params = db::ReadCommittedNoWait();
+    sqlGetTTLSiseProp.setSQL(QStringLiteral(
+        "select PUHKUSE_TASULIIK, PUHKUSEKOMP_TASULIIK, HAIGUSHYV_TASULIIK, SISALDUB_PUHKUSES, "
+        "SISALDUB_KESKMISES "
+        "from TOOTASU_LIIGID_SISE left join TOOTASU_LIIGID_PSEAD on "
+        "TOOTASU_LIIGID_PSEAD.TOOTASU_LIIGID_PSEAD_KOOD=TOOTASU_LIIGID_SISE.TOOTASU_LIIGID_PSEAD_KOOD "
+        "where TOOTASU_LIIGID_KOOD = :TOOTASU_LIIGID_KOOD"));
+    sqlGetAlusTasuLiikArv.setSQL(QStringLiteral(
+        "select count(*), max(TOOTASU_LIIGID_KOOD) from TOOTASU_LIIGID_SISE\n"
+        "where PUHKUSE_TASULIIK = :K1 or PUHKUSEKOMP_TASULIIK = :K2 or HAIGUSHYV_TASULIIK = :K3"));
 
     quTTLSise.Name = QStringLiteral("quTTLSise");
     quTTLSise.setSQL(TTLSiseSelect() + QStringLiteral("\norder by TTLS.TOOTASU_LIIGID_KOOD"));
@@ -125,6 +136,25 @@ QString TdmTooPalk::TTLSiseSelect()
         "from TOOTASU_LIIGID_SISE TTLS\n"
         "left join TOOTASU_LIIGID_PSEAD TTLPS on "
         "TTLPS.TOOTASU_LIIGID_PSEAD_KOOD = TTLS.TOOTASU_LIIGID_PSEAD_KOOD");
+}
+
+int TdmTooPalk::GetAlusTasuliik(const QString &code, QString *base)
+{
+    db::SqlStatement &q = sqlGetAlusTasuLiikArv;
+    q.transaction()->ensureStarted();
+    int count = 0;
+    try {
+        for (const char *name : { "K1", "K2", "K3" })
+            q.ParamByName(QLatin1String(name)).setAsString(code);
+        q.ExecQuery();
+        count = q.AsInteger(0);
+        if (count == 1 && base) *base = q.AsString(1).trimmed();
+    } catch (...) {
+        q.Close();
+        throw;
+    }
+    q.Close();
+    return count;
 }
 
 void TdmTooPalk::BindRegisters(

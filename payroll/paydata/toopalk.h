@@ -40,6 +40,18 @@ public:
     // Common database, read committed, no wait.
     db::Transaction trTooPalkYld;
 
+    // A pay kind's vacation-pay, compensation and sick-benefit kinds and the
+    // two flags of its statutory kind, by :TOOTASU_LIIGID_KOOD, in
+    // trTooPalkYld; prepared at its first use, closed after each.
+    db::SqlStatement sqlGetTTLSiseProp;
+
+    // How many pay kinds name the code as their vacation, compensation or
+    // sick-benefit kind; when exactly one does, base receives its code: the
+    // pay kind a row of that kind is derived from. Through the statement
+    // sqlGetAlusTasuLiikArv in trTooPalkYld, started when it is not.
+    int GetAlusTasuliik(const QString &code, QString *base = nullptr);
+    db::SqlStatement sqlGetAlusTasuLiikArv;
+
     // Pay kinds with the two flags of their statutory kind, by code.
     db::Query quTTLSise;
     // The kinds of the Wages Act, by code.

@@ -71,6 +71,7 @@ void TPalkQuery::internalDelete(const db::Row &row)
 TdmTooPalkFirma::TdmTooPalkFirma(TdmTolvarMainData &main, QObject *owner)
     : TdmTooPalk(owner)
     , trTooPalkFirma(&main.dbFirma)
+    , sqlArvutaja2(&trTooPalkFirma)
     , quPalgaPerioodid(&main.dbFirma, &trTooPalkFirma)
     , quPalgaArvestKaardid(&main.dbFirma, &trTooPalkFirma)
     , quPalgaAkAjalugu(&main.dbFirma, &trTooPalkFirma)
@@ -82,6 +83,9 @@ TdmTooPalkFirma::TdmTooPalkFirma(TdmTolvarMainData &main, QObject *owner)
     , m_palkMain(new TPalkMainData(main))
 {
     trTooPalkFirma.Params = db::ReadCommittedNoWait();
+    // The pay-kind register's statements are read before any register
+    // window binds the registers.
+    trTooPalkYld.setDefaultDatabase(&main.dbMainData);
     build();
     // The bank-account lookup follows the company card's register.
     main.Companies->FirPangaKontoChangeEvent = [this](db::DataSet &) { OnFirPangaKontoChange(); };

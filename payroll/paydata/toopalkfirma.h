@@ -64,6 +64,10 @@ public:
     // Read committed, record version, no wait: a lock conflict fails at once.
     db::Transaction trTooPalkFirma;
     db::Transaction &GetTransaction() { return trTooPalkFirma; }
+    // The module's statement filled at run time (the person's tax-free
+    // income), in trTooPalkFirma. Shared: an operation that uses it calls
+    // no other that does while its rows are read.
+    db::SqlStatement sqlArvutaja2;
 
     // Commits the dataset's transaction keeping its context, so that every
     // open list of the module keeps its rows and position. Nothing when the

@@ -727,10 +727,8 @@ void TdmPalgaOrder::quPalgaOrdReadBeforePost()
     const auto field = [&r](const char *name) { return r.FieldByName(QLatin1String(name)); };
     const QString kind = field("TOOTASU_LIIGID_KOOD")->AsString().trimmed();
     if (!kind.isEmpty() && field("TOOTASU_LIIK_ALUS")->IsNull()) {
-        loadTasuliigid();
-        const QStringList bases = m_alusTasuliigid.value(kind);
-        const qsizetype count = bases.size();
-        const QString alus = count == 1 ? bases.first() : QString();
+        QString alus;
+        const int count = palk.GetAlusTasuliik(kind, &alus);
         if (count == 1)
             field("TOOTASU_LIIK_ALUS")->setAsString(alus);
         else if (count > 1)
@@ -1103,17 +1101,11 @@ void TdmPalgaOrder::loadTasuliigid()
     common.ensureStarted();
     db::SqlStatement s(&common);
     s.setSQL(QStringLiteral(
-        "select TOOTASU_LIIGID_KOOD, TOOTASU_LIIGID_TSD_KOOD, PUHKUSE_TASULIIK, "
-        "PUHKUSEKOMP_TASULIIK, HAIGUSHYV_TASULIIK, TOOTASU_LIIGID_NIMI from TOOTASU_LIIGID_SISE"));
+        "select TOOTASU_LIIGID_KOOD, TOOTASU_LIIGID_TSD_KOOD, TOOTASU_LIIGID_NIMI from TOOTASU_LIIGID_SISE"));
     for (s.ExecQuery(); !s.Eof(); s.Next()) {
         const QString kind = s.AsString(0).trimmed();
-        m_tasuliigiNimi.insert(kind, s.IsNull(5) ? QString() : s.AsString(5).trimmed());
+        m_tasuliigiNimi.insert(kind, s.IsNull(2) ? QString() : s.AsString(2).trimmed());
         m_tsdKood.insert(kind, s.AsString(1).trimmed());
-        for (int i = 2; i <= 4; ++i) {
-            const QString derived = s.IsNull(i) ? QString() : s.AsString(i).trimmed();
-            if (!derived.isEmpty() && !m_alusTasuliigid.value(derived).contains(kind))
-                m_alusTasuliigid[derived] << kind;
-        }
     }
     s.Close();
     s.setSQL(QStringLiteral("select TOOTASU_LIIGID_TSD_KOOD, ML_KOOD from TTL_TSD_ML"));

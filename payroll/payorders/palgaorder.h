@@ -244,7 +244,6 @@ private:
     QHash<QString, QString> m_tasuliigiNimi; // pay kind -> name
     QHash<QString, QStringList> m_tsdMl; // TSD code -> tax kinds
     QHash<QString, QString> m_tmvValem; // TSD code -> TMV_MIN_VALEM
-    QHash<QString, QStringList> m_alusTasuliigid; // derived pay kind -> the kinds it derives from
     QString m_riigiKood;
     QList<TMaksuLiik> m_liigid;
     bool m_liigidLaetud = false;

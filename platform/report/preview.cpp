@@ -76,6 +76,9 @@ PreviewWindow::PreviewWindow(Report &report, QWidget *parent)
     // A report handed over unprepared has no page to show yet.
     if (!report.Prepared()) report.Prepare();
     setObjectName(QStringLiteral("QRPreview"));
+    // How the programs' main windows know a preview: it keeps its own font
+    // and its page takes the wheel.
+    setProperty("PrintPreview", true);
     setWindowTitle(report.ReportTitle);
     auto *layout = new QVBoxLayout(this);
     auto *bar = new QHBoxLayout;

@@ -2,15 +2,21 @@
 
 #include "platform/db/datasetmodel.h"
 #include "platform/db/memtable.h"
+#include "platform/report/preview.h"
+#include "platform/report/report.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QProgressBar>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTest>
+#include <QToolButton>
 #include <QWheelEvent>
 #include <gtest/gtest.h>
 
@@ -94,6 +100,87 @@ TEST(MouseWheel, ReadOnlyGridMovesItsSelectionLikeArrowKeys)
     f.form.setProperty("OwnMouseWheel", false);
     f.table.Close();
     EXPECT_FALSE(f.turn(true));
+}
+
+namespace
+{
+
+// A wheel turn over a point of a widget, as the application sees it.
+bool turnOver(QWidget *target, const QPoint &local, bool down, const TWheelCase &ownCase)
+{
+    QWheelEvent wheel(local, target->mapToGlobal(local), QPoint(), QPoint(0, down ? -120 : 120), Qt::NoButton,
+        Qt::NoModifier, Qt::NoScrollPhase, false);
+    bool handled = false;
+    RouteMouseWheel(&wheel, handled, ownCase);
+    return handled;
+}
+
+} // namespace
+
+// A program's own case comes before the memos and the plain controls: in a
+// print preview the page moves by the program's step, wherever the pointer
+// is in the window; elsewhere the shared cases go on.
+TEST(MouseWheel, APreviewsPageMovesByTheProgramsStepAndOtherWindowsKeepTheSharedCases)
+{
+    report::Report printed;
+    printed.ShowProgress = false;
+    printed.AddBand(report::BandType::Summary)->Add<report::Label>()->Caption = QStringLiteral("Kokku 1,00");
+    printed.Prepare();
+    report::PreviewWindow preview(printed);
+    preview.SetZoom(200);
+    preview.move(50, 50);
+    preview.resize(500, 300);
+    preview.show();
+    QApplication::setActiveWindow(&preview);
+    auto *area = preview.findChild<QScrollArea *>();
+    ASSERT_TRUE(area);
+    QWidget *page = area->widget();
+    // A point of the view, which the page passes under as it moves.
+    const QPoint onPage = page->mapFromGlobal(area->viewport()->mapToGlobal(QPoint(30, 30)));
+    if (QApplication::widgetAt(page->mapToGlobal(onPage)) != page)
+        GTEST_SKIP() << "the platform finds no widget under a point";
+    QScrollBar *bar = area->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 150);
+    bar->setValue(0);
+    const TWheelCase by50 = [](QWidget *control, bool up) { return ScrollPrintPreview(control, up, 50); };
+
+    const QPoint atView = area->viewport()->mapToGlobal(QPoint(30, 30));
+    const auto overPage = [&](bool down) { return turnOver(page, page->mapFromGlobal(atView), down, by50); };
+    EXPECT_TRUE(overPage(true));
+    EXPECT_EQ(bar->value(), 50);
+    EXPECT_TRUE(overPage(true));
+    EXPECT_EQ(bar->value(), 100);
+    EXPECT_TRUE(overPage(false));
+    EXPECT_EQ(bar->value(), 50);
+    // Over the tools the page moves too, and the page stays where it is.
+    EXPECT_TRUE(turnOver(preview.btZoomIn, QPoint(3, 3), true, by50));
+    EXPECT_EQ(bar->value(), 100);
+    EXPECT_EQ(preview.CurrentPage(), 0);
+    EXPECT_EQ(preview.Zoom(), 200);
+
+    // A memo of a window that is no preview scrolls by its line as before.
+    QWidget form;
+    auto *memo = new QPlainTextEdit(&form);
+    auto *edit = new QLineEdit(&form);
+    auto *layout = new QHBoxLayout(&form);
+    layout->addWidget(edit);
+    layout->addWidget(memo);
+    QStringList lines;
+    for (int i = 0; i < 200; ++i)
+        lines << QString::number(i);
+    memo->setPlainText(lines.join(QLatin1Char('\n')));
+    form.move(50, 400);
+    form.resize(300, 150);
+    form.show();
+    QApplication::setActiveWindow(&form);
+    edit->setFocus();
+    memo->verticalScrollBar()->setValue(0);
+    QWidget *text = memo->viewport();
+    if (QApplication::widgetAt(text->mapToGlobal(QPoint(10, 10))) != text)
+        GTEST_SKIP() << "the platform finds no widget under a point";
+    EXPECT_TRUE(turnOver(text, QPoint(10, 10), true, by50));
+    EXPECT_EQ(memo->verticalScrollBar()->value(), memo->verticalScrollBar()->singleStep());
+    EXPECT_FALSE(ScrollPrintPreview(text, true, 50));
 }
 
 TEST(SmallWindows, SplashProcessesEventsOnlyOnChangeAndClearsItsVariable)

@@ -7,6 +7,7 @@
 #include "platform/ui/scripteduiservice.h"
 #include "tests/support/installation/companysuite.h"
 
+#include <QCoreApplication>
 #include <cmath>
 #include <memory>
 
@@ -122,17 +123,23 @@ public:
         commonSql(QStringLiteral(
             "update or insert into TOOTASU_LIIGID_PSEAD (TOOTASU_LIIGID_PSEAD_KOOD, TTLPS_NIMI, "
             "SISALDUB_KESKMISES, SISALDUB_PUHKUSES) values ('PUHKTASU', 'Puhkusetasu', 0, 0)"));
-        const char *const kinds[][4] = {
-            { "KUUPALK", "TOOTASU", "'PUHKUS'", "'PUHKKOMP'" },
-            { "PUHKUS", "PUHKTASU", "null", "null" },
-            { "PUHKKOMP", "PUHKTASU", "null", "null" },
+        // Each kind books on accounts of its own, the liability of a pay
+        // kind split by the employee's tax and social tax variants: the
+        // accounts end in the kind's first letter.
+        const char *const kinds[][5] = {
+            { "KUUPALK", "TOOTASU", "'PUHKUS'", "'PUHKKOMP'", "K" },
+            { "PUHKUS", "PUHKTASU", "null", "null", "P" },
+            { "PUHKKOMP", "PUHKTASU", "null", "null", "C" },
         };
         for (const auto &k : kinds)
             commonSql(
                 QStringLiteral("update or insert into TOOTASU_LIIGID_SISE (TOOTASU_LIIGID_KOOD, "
-                               "TOOTASU_LIIGID_NIMI, TOOTASU_LIIGID_PSEAD_KOOD, PUHKUSE_TASULIIK, "
-                               "PUHKUSEKOMP_TASULIIK) values ('%1', '%1', '%2', %3, %4)")
-                    .arg(QLatin1String(k[0]), QLatin1String(k[1]), QLatin1String(k[2]), QLatin1String(k[3])));
+                               "TOOTASU_LIIGID_NIMI, TOOTASU_LIIGID_PSEAD_KOOD, TOOTASU_LIIGID_TSD_KOOD, "
+                               "PUHKUSE_TASULIIK, PUHKUSEKOMP_TASULIIK, TTLS_KULUKONTO, TTLS_VOLAKONTO, "
+                               "TTLS_VOLAKONTO_TM_V, TTLS_VOLAKONTO_SMD_V) values ('%1', '%1', '%2', '10', "
+                               "%3, %4, '50%5', '20%5', '21%5', '22%5')")
+                    .arg(QLatin1String(k[0]), QLatin1String(k[1]), QLatin1String(k[2]), QLatin1String(k[3]),
+                        QLatin1String(k[4])));
     }
 
 protected:
@@ -220,6 +227,15 @@ TEST_F(Accruals, UntakenDaysPaidAndAccountedByBasePayKindAndTheFailuresNamed)
     ASSERT_FALSE(data.quPuhkTasuErald.IsEmpty());
     EXPECT_EQ(data.quPuhkTasuErald.FieldByName(QStringLiteral("I_K_ID"))->AsInteger(), 1);
     EXPECT_DOUBLE_EQ(data.quPuhkTasuErald.FieldByName(QStringLiteral("PUHK_RES_KASUT"))->AsFloat(), 130);
+    // Charged in the period: the untaken days' value less the previous
+    // period's (none) and the vacation pay accounted.
+    EXPECT_NEAR(data.quPuhkTasuErald.FieldByName(QStringLiteral("PUHK_RES_ARVEST"))->AsFloat(),
+        r[7].toDouble() + 30, 0.005);
+    // The rows show their pay kinds as the register names them.
+    db::DataSet &rida = data.quPuhkTasuEraldRead;
+    ASSERT_FALSE(rida.IsEmpty());
+    EXPECT_EQ(rida.FieldByName(QStringLiteral("PUHKUSE_TASULIIK"))->AsString(), QStringLiteral("PUHKUS"));
+    EXPECT_EQ(rida.FieldByName(QStringLiteral("PK_VOLAKONTO_TM_V"))->AsString(), QStringLiteral("21C"));
     data.TaidaRead();
     data.tamRead.First();
     EXPECT_DOUBLE_EQ(data.tamRead.FieldByName(QStringLiteral("PUHK_RES_KASUT"))->AsFloat(), 130);
@@ -227,6 +243,37 @@ TEST_F(Accruals, UntakenDaysPaidAndAccountedByBasePayKindAndTheFailuresNamed)
     // accounted.
     EXPECT_NEAR(
         data.tamRead.FieldByName(QStringLiteral("PUHK_RES_ARVEST"))->AsFloat(), r[1].toDouble() + 30, 0.005);
+
+    // The posting reads the accounts of the base kind and of its vacation
+    // pay and compensation kinds, the liability's variants among them.
+    const auto field
+        = [&data](const char *name) { return data.tamRead.FieldByName(QLatin1String(name))->AsString(); };
+    EXPECT_EQ(field("TOOTASU_LIIGID_PSEAD_KOOD"), QStringLiteral("TOOTASU"));
+    EXPECT_EQ(field("TOOTASU_LIIGID_TSD_KOOD"), QStringLiteral("10"));
+    const struct {
+        const char *prefix, *letter;
+    } owners[] = { { "TTLS", "K" }, { "PT", "P" }, { "PK", "C" } };
+    for (const auto &o : owners) {
+        const QString p = QLatin1String(o.prefix), l = QLatin1String(o.letter);
+        EXPECT_EQ(field(qPrintable(p + "_KULUKONTO")), "50" + l) << o.prefix;
+        EXPECT_EQ(field(qPrintable(p + "_VOLAKONTO")), "20" + l) << o.prefix;
+        EXPECT_EQ(field(qPrintable(p + "_VOLAKONTO_TM_V")), "21" + l) << o.prefix;
+        EXPECT_EQ(field(qPrintable(p + "_VOLAKONTO_SMD_V")), "22" + l) << o.prefix;
+    }
+
+    // A row corrected by hand: the accrual shows the database's new sums
+    // once the row is saved, the row still current.
+    db::DataSet &rida2 = data.quPuhkTasuEraldRead;
+    rida2.Edit();
+    rida2.FieldByName(QStringLiteral("PUHK_TASU_ARVEST"))->setAsFloat(40);
+    rida2.Post();
+    QCoreApplication::processEvents();
+    EXPECT_NEAR(
+        data.quPuhkTasuErald.FieldByName(QStringLiteral("PUHK_TASU_KOMP_ARVEST"))->AsFloat(), 40, 0.005);
+    EXPECT_NEAR(data.quPuhkTasuErald.FieldByName(QStringLiteral("PUHK_RES_ARVEST"))->AsFloat(),
+        r[7].toDouble() + 40, 0.005);
+    EXPECT_EQ(rida2.FieldByName(QStringLiteral("TOOTASU_LIIGID_KOOD"))->AsString().trimmed(),
+        QStringLiteral("KUUPALK"));
     data.quPuhkTasuErald.Close();
 }
 

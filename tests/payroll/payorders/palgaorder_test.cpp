@@ -143,6 +143,13 @@ public:
                 QStringLiteral("insert into MAKSU_KONSTANDID (MAKSU_KONST_KOOD, KEHTIV_ALATES, VAARTUS) "
                                "values ('%1', '%2', %3)")
                     .arg(QLatin1String(c.code), QLatin1String(c.from), QLatin1String(c.value)));
+        // A vacation pay that only one pay kind is paid as.
+        commonSql(QStringLiteral("insert into TOOTASU_LIIGID_SISE (TOOTASU_LIIGID_KOOD, TOOTASU_LIIGID_NIMI, "
+                                 "TOOTASU_LIIGID_TSD_KOOD, "
+                                 "PUHKUSE_TASULIIK) values ('ERITASU', 'Eritasu', '10', 'ERIPUHK')"));
+        commonSql(QStringLiteral("insert into TOOTASU_LIIGID_SISE (TOOTASU_LIIGID_KOOD, TOOTASU_LIIGID_NIMI, "
+                                 "TOOTASU_LIIGID_TSD_KOOD) "
+                                 "values ('ERIPUHK', 'Eritasu puhkusetasu', '10')"));
         const Constant pay[] = {
             { "TULUMAKS", "2016-01-01", "0.20" },
             { "KOGUMISPENSION", "2016-01-01", "0.02" },
@@ -478,6 +485,31 @@ TEST_F(PalgaOrder, ABasePayKindIsTypedOnlyAfterThePayKind)
     }
     EXPECT_TRUE(r.FieldByName(QStringLiteral("TOOTASU_LIIK_ALUS"))->IsNull());
     r.Cancel();
+    order->Cancel();
+}
+
+// A row of a kind that pay is derived as takes the one kind it is derived
+// from; of a kind several are derived as it needs the base named; a kind
+// nothing is derived as keeps no base.
+TEST_F(PalgaOrder, ARowTakesTheOnePayKindItsKindIsDerivedFrom)
+{
+    auto order = newOrder(*palk, 3, 12, d(2025, 8, 15));
+    db::DataSet &r = order->quPalgaOrdRead;
+    const auto base
+        = [&r] { return r.FieldByName(QStringLiteral("TOOTASU_LIIK_ALUS"))->AsString().trimmed(); };
+    addRow(*order, "ERIPUHK", 50);
+    EXPECT_EQ(base(), QStringLiteral("ERITASU"));
+    addRow(*order, "KUUPALK", 1000);
+    EXPECT_EQ(base(), QString());
+    try {
+        addRow(*order, "PUHKUS", 40);
+        FAIL() << "a vacation pay of three pay kinds took a base";
+    } catch (const EAppError &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Vajalik määrata alustasuliik!"));
+    }
+    r.FieldByName(QStringLiteral("TOOTASU_LIIK_ALUS"))->setText(QStringLiteral("PREEMIA"));
+    r.Post();
+    EXPECT_EQ(base(), QStringLiteral("PREEMIA"));
     order->Cancel();
 }
 

@@ -453,20 +453,20 @@ TEST_F(WorkingTimeBooks, SuspensionsOverlappingAnInterval)
 
 TEST_F(WorkingTimeBooks, BasePayPerPayKind)
 {
-    db::Transaction common(&dm->dbMainData);
-    common.Params = db::ReadCommittedNoWait();
+    // The register's own statement, in the register's transaction.
+    db::SqlStatement *common = &palk->sqlGetTTLSiseProp;
     PTAlusTasud tasud;
     // A new pay kind takes its own kinds and flags when none are given.
     LoadAlusTasud(
-        tasud, &common, QStringLiteral("TGPOHI"), QString(), 100, 10, QString(), QString(), 0, 0, true);
-    LoadAlusTasud(tasud, &common, QStringLiteral("MUU"), QString(), 5, 0, QString(), QString(), 1, 0, false);
+        tasud, common, QStringLiteral("TGPOHI"), QString(), 100, 10, QString(), QString(), 0, 0, true);
+    LoadAlusTasud(tasud, common, QStringLiteral("MUU"), QString(), 5, 0, QString(), QString(), 1, 0, false);
     // The second time the amounts add up and the kinds given are ignored.
-    LoadAlusTasud(tasud, &common, QStringLiteral("TGPOHI"), QStringLiteral("X"), 50.5, 5, QStringLiteral("Y"),
+    LoadAlusTasud(tasud, common, QStringLiteral("TGPOHI"), QStringLiteral("X"), 50.5, 5, QStringLiteral("Y"),
         QStringLiteral("Z"), 0, 0, true);
     // Unknown to the register: the arguments stay; given kinds are not read.
     LoadAlusTasud(
-        tasud, &common, QStringLiteral("TUNDMATU"), QString(), 1, 2, QString(), QString(), 1, 1, true);
-    LoadAlusTasud(tasud, &common, QStringLiteral("tgpohi"), QStringLiteral("OMA"), 7, 0, QString(), QString(),
+        tasud, common, QStringLiteral("TUNDMATU"), QString(), 1, 2, QString(), QString(), 1, 1, true);
+    LoadAlusTasud(tasud, common, QStringLiteral("tgpohi"), QStringLiteral("OMA"), 7, 0, QString(), QString(),
         0, 1, true);
     ASSERT_EQ(tasud.read.size(), 4);
     const auto &pohi = tasud.read[0];

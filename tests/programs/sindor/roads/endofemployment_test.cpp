@@ -332,32 +332,38 @@ TEST(SindorRoad, AnEmploymentEndsWithItsFinalSettlementOnceAndWhole)
 }
 
 // The grounds are the common database's: the list looks them up and
-// offers no change, also for the administrator.
+// offers no change, also for the administrator, and what is chosen in it
+// goes nowhere.
 TEST(SindorRoad, TheTerminationGroundsListOnlyShowsTheCountrysGrounds)
 {
     road::Sindor sindor;
     sindor.start(QStringLiteral("ADMIN"), QStringLiteral("DEMO1"));
     road::commonSql(QStringLiteral("insert into TL_LOPETAM_LIIGID (TL_LOPET_LIIK_KOOD, TL_LOPET_LIIK_NIMI, "
                                    "RIIGI_KOOD) values ('FI1', 'Irtisanominen', 'FI')"));
-    sindor.menu({ QStringLiteral("Baasandmed"), QStringLiteral("Töölepingu lõpetamise liigid") });
-    QWidget *window = nullptr;
-    road::waitFor([&] {
-        window = sindor.activeWindow();
-        return window && road::firstView(*window);
+    QString title;
+    QStringList codes;
+    bool changeOffered = true;
+    sindor.boxes().handle([&](QWidget &window) {
+        title = window.windowTitle();
+        QAbstractItemView *grid = road::firstView(window);
+        ASSERT_TRUE(grid);
+        road::waitFor([&] { return grid->model() && grid->model()->rowCount() > 0; }, 3000);
+        codes = road::column(*grid, QStringLiteral("Kood"));
+        auto *list = qobject_cast<TfmListTransBaas *>(&window);
+        ASSERT_TRUE(list);
+        changeOffered = list->btLias && list->btLias->isVisible() && list->btLias->isEnabled();
+        road::click(window, QStringLiteral("OK"));
     });
-    ASSERT_TRUE(window);
-    EXPECT_EQ(window->windowTitle(), QStringLiteral("Töölepingu lõpetamise liigid"));
-    QAbstractItemView *grid = road::firstView(*window);
-    road::waitFor([&] { return grid->model() && grid->model()->rowCount() > 0; }, 3000);
-    QStringList codes = road::column(*grid, QStringLiteral("Kood"));
+    sindor.menu({ QStringLiteral("Baasandmed"), QStringLiteral("Töölepingu lõpetamise liigid") });
+    EXPECT_EQ(sindor.boxes().pending(), 0) << sindor.boxes().seenTexts().join('\n').toStdString();
+    EXPECT_EQ(title, QStringLiteral("Töölepingu lõpetamise liigid"));
     for (QString &code : codes)
         code = code.trimmed();
     EXPECT_EQ(
         codes, QStringList({ QStringLiteral("TLS79"), QStringLiteral("TLS85"), QStringLiteral("TLS89") }));
-    auto *list = qobject_cast<TfmListTransBaas *>(window);
-    ASSERT_TRUE(list);
-    EXPECT_FALSE(list->btLias && list->btLias->isVisible() && list->btLias->isEnabled());
-    EXPECT_EQ(sindor.boxes().pending(), 0) << sindor.boxes().seenTexts().join('\n').toStdString();
+    EXPECT_FALSE(changeOffered);
+    // Nothing of the choice is left open behind it.
+    EXPECT_EQ(sindor.main().MdiArea->subWindowList().size(), 0);
 }
 
 } // namespace sindorroad::endofemploymentroad

@@ -4,12 +4,17 @@
 
 #include "common/dbcore/maindata.h"
 #include "payroll/mainwin/fmainpalk.h"
+#include "platform/report/preview.h"
+#include "platform/report/report.h"
 
 #include "tests/support/road/road.h"
 
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 
 namespace sindorroad
@@ -234,6 +239,44 @@ TEST(SindorRoad, ALinkNamingNoDocumentSaysSoAndOneWithoutANumberDoesNothing)
             EXPECT_TRUE(seen.size() == 1 && seen[0].endsWith(c.shown)) << seen.join('\n').toStdString();
     }
     EXPECT_EQ(road::views(*main.MdiArea).size(), 0);
+}
+
+// The wheel over a print preview moves its page by 50 a notch, as the
+// application hands the turn to the window under the pointer.
+TEST(SindorRoad, TheWheelOverAPreviewMovesThePageByFifty)
+{
+    road::Sindor sindor;
+    sindor.start(QStringLiteral("ADMIN"), QStringLiteral("DEMO1"));
+    report::Report printed;
+    printed.ShowProgress = false;
+    printed.AddBand(report::BandType::Summary)->Add<report::Label>()->Caption = QStringLiteral("Kokku 1,00");
+    printed.Prepare();
+    report::PreviewWindow preview(printed);
+    preview.SetZoom(200);
+    preview.move(60, 60);
+    preview.resize(500, 300);
+    preview.show();
+    road::settle();
+    auto *area = preview.findChild<QScrollArea *>();
+    ASSERT_TRUE(area);
+    QWidget *page = area->widget();
+    // A point of the view, which the page passes under as it moves.
+    const QPoint at = area->viewport()->mapToGlobal(QPoint(40, 40));
+    if (QApplication::widgetAt(at) != page) GTEST_SKIP() << "the platform finds no widget under a point";
+    QScrollBar *bar = area->verticalScrollBar();
+    bar->setValue(0);
+    const auto turn = [&](bool towardsUser) {
+        QWheelEvent wheel(page->mapFromGlobal(at), at, QPoint(), QPoint(0, towardsUser ? -120 : 120),
+            Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(page, &wheel);
+    };
+    turn(true);
+    EXPECT_EQ(bar->value(), 50);
+    turn(true);
+    EXPECT_EQ(bar->value(), 100);
+    turn(false);
+    EXPECT_EQ(bar->value(), 50);
+    EXPECT_EQ(preview.CurrentPage(), 0);
 }
 
 } // namespace sindorroad
