@@ -466,15 +466,17 @@ TfmPalgaOrdPrinterData::TfmPalgaOrdPrinterData(QObject *owner)
 std::unique_ptr<db::Query> TfmPalgaOrdPrinterData::MakeTaxQuery(const QString &name)
 {
     // The taxed sum is what the rate applies to: the base less the
-    // allowance (the tax-free income on the income tax).
+    // allowance (the tax-free income on the income tax); a tax of a kind
+    // without either has none.
     std::unique_ptr<db::Query> q = MakeQuery(true, name,
-        QStringLiteral(
-            "SELECT M.PALGAORDERI_MAKSUD_ID, M.PALGAORDERI_HEAD_ID, M.ML_KOOD, M.SUM_VAL,\n"
-            "  M.ALUS_SUM_VAL, M.SOODUST_SUM_VAL,\n"
-            "  COALESCE(M.ALUS_SUM_VAL, 0) - COALESCE(M.SOODUST_SUM_VAL, 0) AS MAKSUSTATAV_SUM_VAL\n"
-            "FROM PALGAORDERI_MAKSUD M\n"
-            "WHERE M.PALGAORDERI_HEAD_ID = :PALGAORDERI_HEAD_ID\n"
-            "ORDER BY M.PALGAORDERI_MAKSUD_ID"));
+        QStringLiteral("SELECT M.PALGAORDERI_MAKSUD_ID, M.PALGAORDERI_HEAD_ID, M.ML_KOOD, M.SUM_VAL,\n"
+                       "  M.ALUS_SUM_VAL, M.SOODUST_SUM_VAL,\n"
+                       "  CASE WHEN M.ALUS_SUM_VAL IS NULL AND M.SOODUST_SUM_VAL IS NULL THEN NULL\n"
+                       "    ELSE COALESCE(M.ALUS_SUM_VAL, 0) - COALESCE(M.SOODUST_SUM_VAL, 0) END AS "
+                       "MAKSUSTATAV_SUM_VAL\n"
+                       "FROM PALGAORDERI_MAKSUD M\n"
+                       "WHERE M.PALGAORDERI_HEAD_ID = :PALGAORDERI_HEAD_ID\n"
+                       "ORDER BY M.PALGAORDERI_MAKSUD_ID"));
     q->setMaster(DOKUMENDI_PAIS.get());
     ShowMoney(*q,
         { QStringLiteral("SUM_VAL"), QStringLiteral("ALUS_SUM_VAL"), QStringLiteral("SOODUST_SUM_VAL"),

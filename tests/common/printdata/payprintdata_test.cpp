@@ -412,11 +412,13 @@ TEST_F(PayPrintData, TaxesShowWhoBearsThemWithTheirBaseAndRate)
             "Töötuskindlustusmakse (tööandja) | 2 000,00 |  | 2 000,00 | 0,8 | 16,00" }));
     EXPECT_EQ(shown(*data.PALGAORDERI_MAKSUD, { "ML_KOOD" }).size(), 5);
 
-    // Another order: each list follows the head.
+    // Another order: each list follows the head. Its taxes have no base:
+    // nothing taxed, no rate.
     data.CloseData();
     ASSERT_TRUE(data.PrepareData(201));
     EXPECT_EQ(shown(*data.PALGAORDERI_KINNIPEETUD_MAKSUD, { "ML_KOOD" }), QStringList {});
-    EXPECT_EQ(shown(*data.PALGAORDERI_TOOANDJA_MAKSUD, { "ML_KOOD" }), (QStringList { "PRD_TM", "PRD_TK" }));
+    EXPECT_EQ(shown(*data.PALGAORDERI_TOOANDJA_MAKSUD, { "ML_KOOD", "MAKSUSTATAV_SUM_VAL", "MAKSU_MAAR" }),
+        (QStringList { "PRD_TM |  | ", "PRD_TK |  | " }));
 }
 
 // The order keeps the tax rounded to the cent and the base, not the rate:
