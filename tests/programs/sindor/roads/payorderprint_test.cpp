@@ -3,14 +3,17 @@
 // the PDF read line by line against the net worked out by hand from the
 // rules of 2026.
 
-#include "common/shell/owncontrols.h"
+#include "platform/report/preview.h"
 #include "tests/programs/sindor/roads/sindorroads.h"
+#include "tests/support/previewpage.h"
+#include "tests/support/reporttexts.h"
 #include "tests/support/road/road.h"
 
 #include <QAbstractItemView>
 #include <QDir>
 #include <QLineEdit>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace sindorroad::orderprintroad
@@ -110,8 +113,8 @@ TEST(SindorRoad, ThePrintedPayOrderShowsHowTheNetCameAbout)
     // The company's folder of pay documents is not made for this file.
     if (!QDir(road::Demo::get().dir() + QStringLiteral("/Dokumendid/DEMO1/Palk")).exists())
         sindor.boxes().answer(QStringLiteral("Ei"));
-    const QString text = road::savedPdfText(
-        *order, sindor.boxes(), QDir(folder.path()).filePath(QStringLiteral("order.pdf")));
+    const QString pdf = QDir(folder.path()).filePath(QStringLiteral("order.pdf"));
+    const QString text = road::savedPdfText(*order, sindor.boxes(), pdf);
 
     // 1 800,00 in December 2026, with the funded pension:
     //   unemployment insurance 1,6 % of 1 800,00 = 28,80; pension 2 % = 36,00;
@@ -140,6 +143,26 @@ TEST(SindorRoad, ThePrintedPayOrderShowsHowTheNetCameAbout)
     for (const QStringList &line : expected)
         EXPECT_FALSE(lineWith(text, line).isEmpty()) << line.join(' ').toStdString() << " not in\n"
                                                      << text.toStdString();
+
+    // The preview shows the same page.
+    bool previewed = false;
+    QStringList missing, shown;
+    sindor.boxes().handle([&](QWidget &preview) {
+        if (auto *page = qobject_cast<report::PreviewWindow *>(&preview)) {
+            previewed = true;
+            missing = testsupport::wordsThePreviewLeavesOut(*page, pdf);
+            shown = testsupport::pageTexts(page->PreviewedReport(), page->CurrentPage());
+        }
+        road::click(preview, QStringLiteral("Sulge"));
+    });
+    road::windowMenu(*order, { QStringLiteral("Dokument"), QStringLiteral("Eelvaade") });
+    EXPECT_EQ(sindor.boxes().pending(), 0) << seen(sindor).toStdString();
+    ASSERT_TRUE(previewed) << seen(sindor).toStdString();
+    EXPECT_EQ(missing, QStringList());
+    // The program sets amounts apart by thousands with a no-break space.
+    EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [](const QString &t) {
+        return t.simplified() == QStringLiteral("1 507,46");
+    })) << shown.join('|').toStdString();
     road::closeWindow(*order);
     road::closeWindow(*list);
 
