@@ -7,6 +7,7 @@
 #include "platform/rtl/scopeguard.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace
 {
@@ -438,20 +439,74 @@ TfmPalgaOrdPrinterData::TfmPalgaOrdPrinterData(QObject *owner)
     PALGAORDERI_KINNIPIDAMISED->setMaster(DOKUMENDI_PAIS.get());
     ShowMoney(*PALGAORDERI_KINNIPIDAMISED, { QStringLiteral("SUM_VAL") });
 
-    PALGAORDERI_MAKSUD = MakeQuery(true, QStringLiteral("PALGAORDERI_MAKSUD"),
-        QStringLiteral("SELECT M.PALGAORDERI_MAKSUD_ID, M.PALGAORDERI_HEAD_ID, M.ML_KOOD, M.SUM_VAL\n"
-                       "FROM PALGAORDERI_MAKSUD M\n"
-                       "WHERE M.PALGAORDERI_HEAD_ID = :PALGAORDERI_HEAD_ID\n"
-                       "ORDER BY M.PALGAORDERI_MAKSUD_ID"));
-    PALGAORDERI_MAKSUD->setMaster(DOKUMENDI_PAIS.get());
-    ShowMoney(*PALGAORDERI_MAKSUD, { QStringLiteral("SUM_VAL") });
+    // Every tax of the order, and apart the ones withheld from the person
+    // and the ones the employer bears, so that a form prints each under its
+    // own heading.
+    PALGAORDERI_MAKSUD = MakeTaxQuery(QStringLiteral("PALGAORDERI_MAKSUD"));
+    PALGAORDERI_KINNIPEETUD_MAKSUD = MakeTaxQuery(QStringLiteral("PALGAORDERI_KINNIPEETUD_MAKSUD"));
+    PALGAORDERI_KINNIPEETUD_MAKSUD->OnFilterRecord
+        = [](db::DataSet &ds) { return ds.FieldByName(QStringLiteral("PEETAKSE_KINNI"))->AsInteger() >= 1; };
+    PALGAORDERI_KINNIPEETUD_MAKSUD->Filtered = true;
+    PALGAORDERI_TOOANDJA_MAKSUD = MakeTaxQuery(QStringLiteral("PALGAORDERI_TOOANDJA_MAKSUD"));
+    PALGAORDERI_TOOANDJA_MAKSUD->OnFilterRecord
+        = [](db::DataSet &ds) { return ds.FieldByName(QStringLiteral("PEETAKSE_KINNI"))->AsInteger() < 1; };
+    PALGAORDERI_TOOANDJA_MAKSUD->Filtered = true;
 
-    m_fetchOnScroll = { DOKUMENDI_READ.get(), PALGAORDERI_KINNIPIDAMISED.get(), PALGAORDERI_MAKSUD.get() };
+    m_fetchOnScroll = { DOKUMENDI_READ.get(), PALGAORDERI_KINNIPIDAMISED.get(), PALGAORDERI_MAKSUD.get(),
+        PALGAORDERI_KINNIPEETUD_MAKSUD.get(), PALGAORDERI_TOOANDJA_MAKSUD.get() };
 
     AddDataSet(QStringLiteral("PALGA_AK_READ"), PALGA_AK_READ.get());
     AddDataSet(QStringLiteral("PALGA_AK_TTY_KOOND"), PALGA_AK_TTY_KOOND.get());
     AddDataSet(QStringLiteral("PALGAORDERI_KINNIPIDAMISED"), PALGAORDERI_KINNIPIDAMISED.get());
     AddDataSet(QStringLiteral("PALGAORDERI_MAKSUD"), PALGAORDERI_MAKSUD.get());
+    AddDataSet(QStringLiteral("PALGAORDERI_KINNIPEETUD_MAKSUD"), PALGAORDERI_KINNIPEETUD_MAKSUD.get());
+    AddDataSet(QStringLiteral("PALGAORDERI_TOOANDJA_MAKSUD"), PALGAORDERI_TOOANDJA_MAKSUD.get());
+}
+
+std::unique_ptr<db::Query> TfmPalgaOrdPrinterData::MakeTaxQuery(const QString &name)
+{
+    // The taxed sum is what the rate applies to: the base less the
+    // allowance (the tax-free income on the income tax); a tax of a kind
+    // without either has none.
+    std::unique_ptr<db::Query> q = MakeQuery(true, name,
+        QStringLiteral("SELECT M.PALGAORDERI_MAKSUD_ID, M.PALGAORDERI_HEAD_ID, M.ML_KOOD, M.SUM_VAL,\n"
+                       "  M.ALUS_SUM_VAL, M.SOODUST_SUM_VAL,\n"
+                       "  CASE WHEN M.ALUS_SUM_VAL IS NULL AND M.SOODUST_SUM_VAL IS NULL THEN NULL\n"
+                       "    ELSE COALESCE(M.ALUS_SUM_VAL, 0) - COALESCE(M.SOODUST_SUM_VAL, 0) END AS "
+                       "MAKSUSTATAV_SUM_VAL\n"
+                       "FROM PALGAORDERI_MAKSUD M\n"
+                       "WHERE M.PALGAORDERI_HEAD_ID = :PALGAORDERI_HEAD_ID\n"
+                       "ORDER BY M.PALGAORDERI_MAKSUD_ID"));
+    q->setMaster(DOKUMENDI_PAIS.get());
+    ShowMoney(*q,
+        { QStringLiteral("SUM_VAL"), QStringLiteral("ALUS_SUM_VAL"), QStringLiteral("SOODUST_SUM_VAL"),
+            QStringLiteral("MAKSUSTATAV_SUM_VAL") });
+    q->AddCalcField(QStringLiteral("MAKSU_MAAR"), db::FieldType::Float);
+    q->OnCalcFields = [](db::DataSet &ds) {
+        const std::optional<double> rate
+            = TaxRatePercent(ds.FieldByName(QStringLiteral("SUM_VAL"))->AsFloat(),
+                ds.FieldByName(QStringLiteral("MAKSUSTATAV_SUM_VAL"))->AsFloat());
+        if (rate) ds.FieldByName(QStringLiteral("MAKSU_MAAR"))->setAsFloat(*rate);
+    };
+    return q;
+}
+
+std::optional<double> TfmPalgaOrdPrinterData::TaxRatePercent(double tax, double taxed)
+{
+    // The order keeps no rate: the tax formula has it inside. What the
+    // order applied is the tax over the taxed sum, but the tax is rounded
+    // to the cent, so the quotient is off by up to half a cent over the
+    // sum. The rate with the fewest decimals that the rounding allows is
+    // the one the formula used: 1,6 and not 1,5952 on 33,33 taxed.
+    if (std::abs(taxed) < 0.005) return std::nullopt;
+    const double quotient = tax / taxed * 100;
+    const double slack = 0.005 / std::abs(taxed) * 100 + 1e-9;
+    for (int decimals = 0; decimals <= 4; ++decimals) {
+        const double scale = std::pow(10.0, decimals);
+        const double candidate = std::round(quotient * scale) / scale;
+        if (std::abs(candidate - quotient) <= slack) return candidate;
+    }
+    return std::round(quotient * 10000) / 10000;
 }
 
 TfmPalgaOrdPrinterData::~TfmPalgaOrdPrinterData() = default;
@@ -468,10 +523,17 @@ void TfmPalgaOrdPrinterData::BindOwnKindLookups()
     DOKUMENDI_READ->AddLookupField(QStringLiteral("TOOTASU_LIIK_ALUS_NIMI"),
         QStringLiteral("TOOTASU_LIIK_ALUS"), payKinds, QStringLiteral("TOOTASU_LIIGID_KOOD"),
         QStringLiteral("TOOTASU_LIIGID_NIMI"));
-    PALGAORDERI_MAKSUD->AddLookupField(QStringLiteral("ML_NIMI"), QStringLiteral("ML_KOOD"),
-        OwnLookupList(
-            QStringLiteral("MAKSU_LIIGID"), QStringLiteral("SELECT ML_KOOD, ML_NIMI FROM MAKSU_LIIGID")),
-        QStringLiteral("ML_KOOD"), QStringLiteral("ML_NIMI"));
+    // Whether a tax is withheld from the person or borne by the employer is
+    // the tax kind's too.
+    db::Query &taxKinds = OwnLookupList(QStringLiteral("MAKSU_LIIGID"),
+        QStringLiteral("SELECT ML_KOOD, ML_NIMI, PEETAKSE_KINNI FROM MAKSU_LIIGID"));
+    for (db::Query *taxes : { PALGAORDERI_MAKSUD.get(), PALGAORDERI_KINNIPEETUD_MAKSUD.get(),
+             PALGAORDERI_TOOANDJA_MAKSUD.get() }) {
+        taxes->AddLookupField(QStringLiteral("ML_NIMI"), QStringLiteral("ML_KOOD"), taxKinds,
+            QStringLiteral("ML_KOOD"), QStringLiteral("ML_NIMI"));
+        taxes->AddLookupField(QStringLiteral("PEETAKSE_KINNI"), QStringLiteral("ML_KOOD"), taxKinds,
+            QStringLiteral("ML_KOOD"), QStringLiteral("PEETAKSE_KINNI"));
+    }
     m_kindLookupsBound = true;
 }
 
@@ -479,13 +541,16 @@ bool TfmPalgaOrdPrinterData::PrepareData(qint64 headId)
 {
     if (!m_kindLookupsBound) {
         DOKUMENDI_READ->Close();
-        PALGAORDERI_MAKSUD->Close();
+        for (db::Query *taxes : { PALGAORDERI_MAKSUD.get(), PALGAORDERI_KINNIPEETUD_MAKSUD.get(),
+                 PALGAORDERI_TOOANDJA_MAKSUD.get() })
+            taxes->Close();
         BindOwnKindLookups();
     }
     StartTransactions();
     SetHeadKey(QStringLiteral("PALGAORDERI_HEAD_ID"), headId);
     for (db::Query *q : { DOKUMENDI_PAIS.get(), DOKUMENDI_READ.get(), PALGA_AK_READ.get(),
-             PALGA_AK_TTY_KOOND.get(), PALGAORDERI_KINNIPIDAMISED.get(), PALGAORDERI_MAKSUD.get() })
+             PALGA_AK_TTY_KOOND.get(), PALGAORDERI_KINNIPIDAMISED.get(), PALGAORDERI_MAKSUD.get(),
+             PALGAORDERI_KINNIPEETUD_MAKSUD.get(), PALGAORDERI_TOOANDJA_MAKSUD.get() })
         if (!q->Active()) q->Open();
     TfmPalkBaasPrinterData::PrepareData(headId);
     return true;
@@ -493,8 +558,9 @@ bool TfmPalgaOrdPrinterData::PrepareData(qint64 headId)
 
 void TfmPalgaOrdPrinterData::CloseData()
 {
-    for (db::Query *q : { PALGAORDERI_MAKSUD.get(), PALGAORDERI_KINNIPIDAMISED.get(),
-             PALGA_AK_TTY_KOOND.get(), PALGA_AK_READ.get(), DOKUMENDI_READ.get() })
+    for (db::Query *q : { PALGAORDERI_TOOANDJA_MAKSUD.get(), PALGAORDERI_KINNIPEETUD_MAKSUD.get(),
+             PALGAORDERI_MAKSUD.get(), PALGAORDERI_KINNIPIDAMISED.get(), PALGA_AK_TTY_KOOND.get(),
+             PALGA_AK_READ.get(), DOKUMENDI_READ.get() })
         q->Close();
     TfmPalkBaasPrinterData::CloseData();
     DOKUMENDI_PAIS->Close();

@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QStringList>
 #include <memory>
+#include <optional>
 
 // Printer data of payroll documents: the employee's card version and bank
 // accounts beside the document's head and rows, printed on the form of the
@@ -103,13 +104,24 @@ public:
     std::unique_ptr<db::Query> PALGA_AK_READ;
     std::unique_ptr<db::Query> PALGA_AK_TTY_KOOND;
     std::unique_ptr<db::Query> PALGAORDERI_KINNIPIDAMISED;
+    // Each tax with its base, allowance, taxed sum (MAKSUSTATAV_SUM_VAL)
+    // and rate in per cent (MAKSU_MAAR); the same apart for the taxes
+    // withheld from the person and those the employer bears.
     std::unique_ptr<db::Query> PALGAORDERI_MAKSUD;
+    std::unique_ptr<db::Query> PALGAORDERI_KINNIPEETUD_MAKSUD;
+    std::unique_ptr<db::Query> PALGAORDERI_TOOANDJA_MAKSUD;
+
+    // The rate in per cent that gave the tax, rounded to the cent, on the
+    // taxed sum: the one of the fewest decimals the rounding allows. None
+    // on a taxed sum of nothing.
+    static std::optional<double> TaxRatePercent(double tax, double taxed);
 
     // By PALGAORDERI_HEAD_ID; always true.
     bool PrepareData(qint64 headId) override;
     void CloseData() override;
 
 private:
+    std::unique_ptr<db::Query> MakeTaxQuery(const QString &name);
     void BindOwnKindLookups();
     bool m_kindLookupsBound = false;
 };

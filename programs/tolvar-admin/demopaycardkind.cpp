@@ -3,6 +3,7 @@
 #include "programs/tolvar-admin/demopartnerprices.h"
 #include "programs/tolvar-admin/demorows.h"
 
+#include "payroll/orderwin/ordervorm.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
 
@@ -36,15 +37,9 @@ void fillDemoPayCardKind(db::Transaction &t)
                        "WHERE DOK_KLASS = :P0 AND VORM_NIMI = :P1), TRYKIVORM_OMA = 2 "
                        "WHERE TEH_LIIK_KOOD = 'PALK'"),
         { kPayDocClass, QString::fromUtf8(kPayCardFormName) });
-    insertDemoPrintForm(t, kPayDocClass, QString::fromUtf8(kPayOrderFormName),
-        demoTableForm(QStringLiteral("Palgaorder"), QStringLiteral("PALGAORDER"),
-            QStringLiteral(
-                "'Nr ' + DOKUMENDI_PAIS.PALGAORDERI_NR + '  ' + DOKUMENDI_PAIS.ISIK_KOGUNIMI + '  ' + "
-                "DOKUMENDI_PAIS.PER_ALGUS + ' - ' + DOKUMENDI_PAIS.PER_LOPP + '  Välja maksta ' + "
-                "DOKUMENDI_PAIS.VALJA_MAKSTA + ' ' + DOKUMENDI_PAIS.VAL_KOOD"),
-            QStringLiteral("DOKUMENDI_READ"),
-            { { "Tasuliik", "TOOTASU_LIIGID_KOOD", 70 }, { "Nimetus", "TOOTASU_LIIGID_NIMI", 160 },
-                { "Kaart", "PALGA_AK_NR", 60 }, { "Summa", "SUM_VAL", 80, "#,##0.00" } }));
+    // The pay order prints the whole computation of its net.
+    insertDemoPrintForm(
+        t, kPayDocClass, QString::fromUtf8(kPayOrderFormName), orderwin::PalgaorderiTrykivorm());
     execDemo(t,
         QStringLiteral("UPDATE TEH_LIIK SET TRYKIVORM_ID = (SELECT MAX(VORM_ID) FROM TRYKIVORMID "
                        "WHERE DOK_KLASS = :P0 AND VORM_NIMI = :P1), TRYKIVORM_OMA = 2 "

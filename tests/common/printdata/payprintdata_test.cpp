@@ -159,6 +159,29 @@ QStringList PayOrderSeed()
             "VALUES (502, 201, 'PRD_TK', 20)"
          << "INSERT INTO PALGAORDERI_MAKSUD (PALGAORDERI_MAKSUD_ID, PALGAORDERI_HEAD_ID, ML_KOOD, SUM_VAL) "
             "VALUES (503, 202, 'PRD_TM', 99)";
+    // A February order of 2026 with the taxes of a gross of 2 000,00 as
+    // the rules give them: 1,6 % and 2 % off the gross, 22 % on what is
+    // left over the 700,00 tax-free income, and the employer's 33 % and
+    // 0,8 %.
+    seed << "INSERT INTO PALGA_PERIOODID (P_PER_ID, P_PER_ALGUS, P_PER_LOPP) VALUES (2, '2026-02-01', "
+            "'2026-02-28')"
+         << "INSERT INTO PALGAORDERI_HEAD (PALGAORDERI_HEAD_ID, PALGAORDERI_NR, STATE, I_K_ID, P_PER_ID, "
+            "VAL_KOOD, TASUD_KOKKU, VALJA_MAKSTA, DOK_KUUP) VALUES (203, 33, 0, 1, 2, 'EUR', 2000, 1657.84, "
+            "'2026-02-28')";
+    const char *const taxes[][5] = {
+        { "PRD_TKT", "32", "2000", "null" },
+        { "PRD_KP", "40", "2000", "null" },
+        { "PRD_TMK", "270.16", "1928", "700" },
+        { "PRD_SM", "660", "2000", "null" },
+        { "PRD_TKA", "16", "2000", "null" },
+    };
+    int taxId = 510;
+    for (const auto &t : taxes)
+        seed << QStringLiteral("INSERT INTO PALGAORDERI_MAKSUD (PALGAORDERI_MAKSUD_ID, PALGAORDERI_HEAD_ID, "
+                               "ML_KOOD, SUM_VAL, ALUS_SUM_VAL, SOODUST_SUM_VAL) VALUES (%1, 203, '%2', %3, "
+                               "%4, %5)")
+                    .arg(++taxId)
+                    .arg(QLatin1String(t[0]), QLatin1String(t[1]), QLatin1String(t[2]), QLatin1String(t[3]));
     return seed;
 }
 
@@ -249,6 +272,17 @@ public:
                  "'Lisatasu')",
                  "INSERT INTO MAKSU_LIIGID (ML_KOOD, ML_NIMI) VALUES ('PRD_TM', 'Tulumaks')",
                  "INSERT INTO MAKSU_LIIGID (ML_KOOD, ML_NIMI) VALUES ('PRD_TK', 'Töötuskindlustus')",
+                 "INSERT INTO MAKSU_LIIGID (ML_KOOD, ML_NIMI, PEETAKSE_KINNI) VALUES ('PRD_TKT', "
+                 "'Töötuskindlustusmakse (töötaja)', 1)",
+                 "INSERT INTO MAKSU_LIIGID (ML_KOOD, ML_NIMI, PEETAKSE_KINNI) VALUES ('PRD_KP', "
+                 "'Kogumispension', 1)",
+                 "INSERT INTO MAKSU_LIIGID (ML_KOOD, ML_NIMI, PEETAKSE_KINNI) VALUES ('PRD_TMK', 'Tulumaks', "
+                 "1)",
+                 "INSERT INTO MAKSU_LIIGID (ML_KOOD, ML_NIMI, PEETAKSE_KINNI) VALUES ('PRD_SM', "
+                 "'Sotsiaalmaks', "
+                 "0)",
+                 "INSERT INTO MAKSU_LIIGID (ML_KOOD, ML_NIMI, PEETAKSE_KINNI) VALUES ('PRD_TKA', "
+                 "'Töötuskindlustusmakse (tööandja)', 0)",
              })
             commonSql(QString::fromUtf8(sql));
         // The kinds: a form of the company's own, one of the common
@@ -355,6 +389,65 @@ TEST_F(PayPrintData, AnOrderShowsItsRowsCardsDeductionsAndTaxesAsFormsNameThem)
     EXPECT_EQ(notes.size(), 500);
     EXPECT_TRUE(notes.startsWith(longNote(0) + QStringLiteral("; ") + longNote(1))) << notes.toStdString();
     EXPECT_EQ(shown(*data.PALGAORDERI_KINNIPIDAMISED, { "SUM_VAL" }), QStringList {});
+}
+
+// A form shows how the net came about: the taxes withheld from the person
+// apart from those the employer bears, each with its base, allowance, the
+// sum taxed and the rate it was taxed at.
+TEST_F(PayPrintData, TaxesShowWhoBearsThemWithTheirBaseAndRate)
+{
+    rtl::FormatSettingsGuard guard;
+    rtl::formatSettings().ThousandSeparator = QLatin1Char(' ');
+    TfmPalgaOrdPrinterData data;
+    TPrintDataCloser closer { &data };
+    ASSERT_TRUE(data.PrepareData(203));
+    const QStringList fields { "ML_NIMI", "ALUS_SUM_VAL", "SOODUST_SUM_VAL", "MAKSUSTATAV_SUM_VAL",
+        "MAKSU_MAAR", "SUM_VAL" };
+    EXPECT_EQ(shown(*data.PALGAORDERI_KINNIPEETUD_MAKSUD, fields),
+        (QStringList { "Töötuskindlustusmakse (töötaja) | 2 000,00 |  | 2 000,00 | 1,6 | 32,00",
+            "Kogumispension | 2 000,00 |  | 2 000,00 | 2 | 40,00",
+            "Tulumaks | 1 928,00 | 700,00 | 1 228,00 | 22 | 270,16" }));
+    EXPECT_EQ(shown(*data.PALGAORDERI_TOOANDJA_MAKSUD, fields),
+        (QStringList { "Sotsiaalmaks | 2 000,00 |  | 2 000,00 | 33 | 660,00",
+            "Töötuskindlustusmakse (tööandja) | 2 000,00 |  | 2 000,00 | 0,8 | 16,00" }));
+    EXPECT_EQ(shown(*data.PALGAORDERI_MAKSUD, { "ML_KOOD" }).size(), 5);
+
+    // Another order: each list follows the head. Its taxes have no base:
+    // nothing taxed, no rate.
+    data.CloseData();
+    ASSERT_TRUE(data.PrepareData(201));
+    EXPECT_EQ(shown(*data.PALGAORDERI_KINNIPEETUD_MAKSUD, { "ML_KOOD" }), QStringList {});
+    EXPECT_EQ(shown(*data.PALGAORDERI_TOOANDJA_MAKSUD, { "ML_KOOD", "MAKSUSTATAV_SUM_VAL", "MAKSU_MAAR" }),
+        (QStringList { "PRD_TM |  | ", "PRD_TK |  | " }));
+}
+
+// The order keeps the tax rounded to the cent and the base, not the rate:
+// the rate shown is the plainest one that the rounding leaves possible.
+TEST(PayPrintDataRate, TheRateIsThePlainestThatGivesTheRoundedTax)
+{
+    const struct {
+        double tax, taxed;
+        std::optional<double> rate;
+    } cases[] = {
+        { 31.20, 1950, 1.6 },
+        { 268.14, 1218.80, 22 },
+        // 0,5333 rounded down: the quotient is 1,5902 %.
+        { 0.53, 33.33, 1.6 },
+        { 292.38, 886, 33 },
+        { 3.09, 1234.56, 0.25 },
+        { 0, 500, 0 },
+        // A repayment.
+        { -31.20, -1950, 1.6 },
+        { 5, 0, std::nullopt },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.tax << " / " << c.taxed);
+        const std::optional<double> rate = TfmPalgaOrdPrinterData::TaxRatePercent(c.tax, c.taxed);
+        ASSERT_EQ(rate.has_value(), c.rate.has_value());
+        if (rate) {
+            EXPECT_NEAR(*rate, *c.rate, 1e-9);
+        }
+    }
 }
 
 // The personal code and the scans of the identity document reach a form
