@@ -201,7 +201,11 @@ bool LisaPuhkusetasu(TdmTooPalkFirma &palk, TIsikPuhkuseleParams &params, db::Tr
         alusSummad << rida->pSumma;
     const QVector<double> summad
         = PuhkusetasuSummad(alusSummad, params.PuhkusePaevi, params.AlusPaevi, params.Puhkusetasu);
-    const QString selgitus = (params.Selgitus + QLatin1Char(' ') + params.Alus).trimmed();
+    QString selgitus = (params.Selgitus + QLatin1Char(' ') + params.Alus).trimmed();
+    // A pay row must say what it pays; the dialog lets basis and comment
+    // stay empty, and a vacation without them is paid all the same.
+    if (selgitus.isEmpty()) selgitus = params.PuhkuseLiikNimi.trimmed();
+    if (selgitus.isEmpty()) selgitus = _(QStringLiteral("Puhkusetasu"));
 
     // The card's own steps commit as they go; here the card, its rows, its
     // saving and the vacation it pays stay uncommitted on the card's
