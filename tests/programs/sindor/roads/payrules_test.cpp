@@ -110,8 +110,11 @@ struct Restore {
                                   .arg(person);
         road::companySql(
             QStringLiteral("update PALGA_PERIOODID set P_PER_LOPETATUD = 0 where P_PER_ID = 12"));
+        // Earlier versions of a card the settlement changed are not in an
+        // editable state; they go too.
         road::companySql(
-            QStringLiteral("update PALGA_AK_HEAD set KINNITATUD = null where PALGA_AK_HEAD_ID in ") + cards);
+            QStringLiteral("update PALGA_AK_HEAD set KINNITATUD = null, STATE = 0 where PALGA_AK_HEAD_ID in ")
+            + cards);
         road::companySql(
             QStringLiteral("update HAIGUSLEHED set HL_PALGA_AK_NR = null where I_K_ID = %1").arg(person));
         road::companySql(QStringLiteral("delete from PALGA_AK_READ where PALGA_AK_HEAD_ID in ") + cards);
@@ -181,6 +184,51 @@ TEST(SindorRoad, ADecemberVacationIsPaidAtTheAverageOfJuneToNovember)
     EXPECT_EQ(rows[1][0].toString(), QStringLiteral("PREEMIA"));
     EXPECT_DOUBLE_EQ(rows[1][1].toDouble(), bonusRow);
     EXPECT_EQ(rows[0][2].toString(), QStringLiteral("Põhipuhkus"));
+}
+
+// Early in January, before December's pay is computed, the base of a
+// January vacation is July to December and December has no card: its 28
+// days (31 less 24, 25 and 26 December) would count without its pay,
+// 8 967,39 / 166 = 54,02 a day instead of 65,77 had December paid its
+// 1 950,00, about a sixth low. The bookkeeper is told before agreeing.
+TEST(SindorRoad, AVacationWhoseBaseLacksAMonthsCardSaysSoBeforeItIsPaid)
+{
+    road::Sindor sindor;
+    sindor.start(QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("DEMO1"));
+    Restore restore(1);
+
+    sindor.boxes().clearSeen();
+    sindor.boxes().answer(QStringLiteral("OK"), [&](QWidget &dialog) {
+        const auto edit
+            = [&dialog](const char *name) { return dialog.findChild<TEditBtn *>(QLatin1String(name)); };
+        ASSERT_TRUE(edit("edIsik") && edit("edPuhkuseLiik") && edit("edAlgus"));
+        chooseInList(sindor, QStringLiteral("Mari Tamm"));
+        edit("edIsik")->ClickButton();
+        chooseInList(sindor, QStringLiteral("Põhipuhkus"));
+        edit("edPuhkuseLiik")->ClickButton();
+        edit("edAlgus")->setText(QStringLiteral("11.01.2027"));
+        edit("edLopp")->setText(QStringLiteral("24.01.2027"));
+        edit("edArvutKuup")->setText(QStringLiteral("05.01.2027"));
+        edit("edMakseKuup")->setText(QStringLiteral("08.01.2027"));
+        // A day after today's 31 December is asked about first.
+        sindor.boxes().answer(QStringLiteral("OK"));
+        sindor.boxes().answer(QStringLiteral("Ei"));
+    });
+    sindor.menu(kSend);
+    EXPECT_EQ(sindor.boxes().pending(), 0) << seen(sindor).toStdString();
+    ASSERT_FALSE(sindor.boxes().seen().isEmpty());
+    QString asked = sindor.boxes().seen().last().text;
+    asked.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    EXPECT_DOUBLE_EQ(shownNumber(asked, QStringLiteral("päevatasu")), 54.02) << asked.toStdString();
+    EXPECT_TRUE(
+        asked.contains(QStringLiteral("Isikul puudub palgaarvestuskaart keskmise aluseks oleval kuul; "
+                                      "selle päevad lähevad keskmisesse ilma tasuta:\n* "
+                                      "01.12.2026-31.12.2026")))
+        << asked.toStdString();
+    EXPECT_TRUE(sindor
+                    .companyRows(QStringLiteral("select 1 from TEGELIK_PUHKUS where I_K_ID = 1 and "
+                                                "T_P_ALGUS = '2027-01-11'"))
+                    .isEmpty());
 }
 
 QAbstractItemView *gridWith(QWidget &window, const QString &header)
