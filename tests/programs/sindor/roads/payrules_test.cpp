@@ -17,15 +17,16 @@
 #include <QDate>
 #include <QLineEdit>
 #include <QRegularExpression>
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 
 namespace sindorroad::payrulesroad
 {
 
-// The months June to November 2026 of Mari Tamm (1) and Kadri Kuusk (3) of
+// The months June to November 2026 of Helen Vaher (11) and Kadri Kuusk (3) of
 // the demo, both paid 1 800,00 a month for the norm worked and a bonus of
-// 150,00, both on a fourteen-day vacation in July (Mari 6 to 19 July, Kadri
+// 150,00, both on a fourteen-day vacation in July (Helen 6 to 19 July, Kadri
 // 13 to 26 July; ten of the 23 working days of July each). June to October
 // were carried in when the company began with the program on 1 November;
 // November is the card the demo confirmed.
@@ -134,31 +135,20 @@ struct Restore {
     }
 };
 
-// Mari goes on vacation on Monday 7 December for fourteen days, paid on
-// Thursday 3 December: the base is June to November.
-TEST(SindorRoad, ADecemberVacationIsPaidAtTheAverageOfJuneToNovember)
+// 7 to 20 December holds no public holiday: 14 days; 14 × 65,77 = 920,78.
+constexpr int kVacationDays = 14;
+constexpr double kVacationPay = 920.78;
+
+// Helen sent on vacation from the menu for 7 to 20 December, computed on
+// Thursday 3 December and paid on Friday the 4th; the confirmation's text.
+QString sendHelenOnVacation(road::Sindor &sindor)
 {
-    road::Sindor sindor;
-    sindor.start(QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("DEMO1"));
-    Restore restore(1);
-
-    // 7 to 20 December holds no public holiday: 14 days.
-    constexpr int days = 14;
-    // 14 × 65,77 = 920,78.
-    constexpr double vacationPay = 920.78;
-    // Each base kind's share of the base over the base days:
-    // 10 767,39 × 14 / 166 = 908,0931 -> 908,09 and 150,00 × 14 / 166 =
-    // 12,6506 -> 12,65; the card pays what the bookkeeper agreed to, so
-    // the larger row takes the rest: 908,09 + (920,78 - 920,74) = 908,13.
-    constexpr double salaryRow = 908.13, bonusRow = 12.65;
-    static_assert(kBaseSalary > 0 && kVacationBaseDays > 0);
-
     sindor.boxes().clearSeen();
     sindor.boxes().answer(QStringLiteral("OK"), [&](QWidget &dialog) {
         const auto edit
             = [&dialog](const char *name) { return dialog.findChild<TEditBtn *>(QLatin1String(name)); };
         ASSERT_TRUE(edit("edIsik") && edit("edPuhkuseLiik") && edit("edAlgus"));
-        chooseInList(sindor, QStringLiteral("Mari Tamm"));
+        chooseInList(sindor, QStringLiteral("Helen Vaher"));
         edit("edIsik")->ClickButton();
         chooseInList(sindor, QStringLiteral("Põhipuhkus"));
         edit("edPuhkuseLiik")->ClickButton();
@@ -170,20 +160,162 @@ TEST(SindorRoad, ADecemberVacationIsPaidAtTheAverageOfJuneToNovember)
     });
     sindor.menu(kSend);
     EXPECT_EQ(sindor.boxes().pending(), 0) << seen(sindor).toStdString();
-    ASSERT_FALSE(sindor.boxes().seen().isEmpty());
-    const QString confirmation = sindor.boxes().seen().last().text;
+    return sindor.boxes().seen().isEmpty() ? QString() : sindor.boxes().seen().last().text;
+}
+
+// Helen goes on vacation on Monday 7 December for fourteen days, paid on
+// Thursday 3 December: the base is June to November.
+TEST(SindorRoad, ADecemberVacationIsPaidAtTheAverageOfJuneToNovember)
+{
+    road::Sindor sindor;
+    sindor.start(QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("DEMO1"));
+    Restore restore(11);
+    // Each base kind's share of the base over the base days:
+    // 10 767,39 × 14 / 166 = 908,0931 -> 908,09 and 150,00 × 14 / 166 =
+    // 12,6506 -> 12,65; the card pays what the bookkeeper agreed to, so
+    // the larger row takes the rest: 908,09 + (920,78 - 920,74) = 908,13.
+    constexpr double salaryRow = 908.13, bonusRow = 12.65;
+    static_assert(kBaseSalary > 0 && kVacationBaseDays > 0);
+
+    const QString confirmation = sendHelenOnVacation(sindor);
     EXPECT_DOUBLE_EQ(shownNumber(confirmation, QStringLiteral("päevatasu")), kVacationDayPay)
         << confirmation.toStdString();
-    EXPECT_DOUBLE_EQ(shownNumber(confirmation, QStringLiteral("päevi")), days);
-    EXPECT_DOUBLE_EQ(shownNumber(confirmation, QStringLiteral("Puhkusetasu")), vacationPay);
+    EXPECT_DOUBLE_EQ(shownNumber(confirmation, QStringLiteral("päevi")), kVacationDays);
+    EXPECT_DOUBLE_EQ(shownNumber(confirmation, QStringLiteral("Puhkusetasu")), kVacationPay);
+    // No base month lacks its card.
+    EXPECT_FALSE(confirmation.contains(QStringLiteral("NB!"))) << confirmation.toStdString();
 
-    const auto rows = decemberRows(sindor, 1, QStringLiteral("PUHKUS"), 1);
+    const auto rows = decemberRows(sindor, 11, QStringLiteral("PUHKUS"), 1);
     ASSERT_EQ(rows.size(), 2) << seen(sindor).toStdString();
     EXPECT_EQ(rows[0][0].toString(), QStringLiteral("KUUPALK"));
     EXPECT_DOUBLE_EQ(rows[0][1].toDouble(), salaryRow);
     EXPECT_EQ(rows[1][0].toString(), QStringLiteral("PREEMIA"));
     EXPECT_DOUBLE_EQ(rows[1][1].toDouble(), bonusRow);
     EXPECT_EQ(rows[0][2].toString(), QStringLiteral("Põhipuhkus"));
+}
+
+// The vacation pay, confirmed, paid on 4 December by its own pay order.
+// No order of Helen's has used December's tax-free 700,00 yet; she has
+// joined the funded pension. By the rates of 2026:
+//
+// | item                          | computation                         | amount   |
+// |-------------------------------|-------------------------------------|----------|
+// | gross                         | the vacation pay                    | 920,78   |
+// | unemployment insurance 1,6 %  | 920,78 × 0,016 = 14,7325            | 14,73    |
+// | funded pension 2 %            | 920,78 × 0,02 = 18,4156             | 18,42    |
+// | tax-free income               | the month's 700,00, all of it       | 700,00   |
+// | income tax 22 %               | (920,78 - 14,73 - 18,42 - 700,00)   | 41,28    |
+// |                               | × 0,22 = 187,63 × 0,22 = 41,2786    |          |
+// | net                           | 920,78 - 14,73 - 18,42 - 41,28      | 846,35   |
+// | social tax 33 %               | 920,78 × 0,33 = 303,8574            | 303,86   |
+// | employer's insurance 0,8 %    | 920,78 × 0,008 = 7,3662             | 7,37     |
+TEST(SindorRoad, TheVacationPaysPayOrderWithholdsTheTaxesOf2026)
+{
+    road::Sindor sindor;
+    sindor.start(QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("DEMO1"));
+    struct Orders {
+        road::Sindor &sindor;
+        ~Orders()
+        {
+            const QString entries = QStringLiteral(
+                "select KANDE_HEAD_ID from PALGA_AK_HEAD where I_K_ID = 11 and P_PER_ID = 12 union "
+                "select KANDE_HEAD_ID from PALGAORDERI_HEAD where I_K_ID = 11 and P_PER_ID = 12");
+            const QList<QVariantList> made = sindor.companyRows(entries);
+            road::companySql(
+                QStringLiteral("delete from PALGAORDERI_HEAD where I_K_ID = 11 and P_PER_ID = 12"));
+            road::companySql(QStringLiteral("delete from PALGAORDERI_KUU_MVT where I_K_ID = 11 and KUU >= "
+                                            "'2026-12-01'"));
+            road::companySql(
+                QStringLiteral("update PALGA_AK_KOOND set MAKSTUD_VAL = 0 where PALGA_AK_HEAD_ID in (select "
+                               "PALGA_AK_HEAD_ID from PALGA_AK_HEAD where I_K_ID = 11 and P_PER_ID = 12)"));
+            road::companySql(
+                QStringLiteral("update PALGA_AK_HEAD set KINNITATUD = null, KANDE_HEAD_ID = null "
+                               "where I_K_ID = 11 and P_PER_ID = 12"));
+            for (const QVariantList &e : made) {
+                if (e.value(0).isNull()) continue;
+                road::companySql(
+                    QStringLiteral("delete from KANDE_READ where HEAD_ID = %1").arg(e[0].toInt()));
+                road::companySql(
+                    QStringLiteral("delete from KANDE_HEAD where HEAD_ID = %1").arg(e[0].toInt()));
+            }
+        }
+    };
+    Restore restore(11);
+    Orders orders { sindor };
+    sendHelenOnVacation(sindor);
+    ASSERT_EQ(decemberRows(sindor, 11, QStringLiteral("PUHKUS"), 1).size(), 2) << seen(sindor).toStdString();
+
+    // The card, open in its window, confirmed there.
+    QWidget *card = sindor.activeWindow();
+    ASSERT_TRUE(card);
+    ASSERT_TRUE(card->windowTitle().contains(QStringLiteral("Helen Vaher")))
+        << card->windowTitle().toStdString();
+    road::click(*card, QStringLiteral("Kinnita"));
+    EXPECT_EQ(sindor.boxes().pending(), 0) << seen(sindor).toStdString();
+    road::closeWindow(*card);
+    ASSERT_EQ(sindor
+                  .companyRows(QStringLiteral("select count(*) from PALGA_AK_HEAD where I_K_ID = 11 and "
+                                              "P_PER_ID = 12 and KINNITATUD is not null"))
+                  .value(0)
+                  .value(0)
+                  .toInt(),
+        1)
+        << seen(sindor).toStdString();
+
+    sindor.menu({ QStringLiteral("Tööprotsess"), QStringLiteral("Tasude väljamaksmine"),
+        QStringLiteral("Koosta palgaorderid") });
+    QWidget *making = sindor.activeWindow();
+    ASSERT_TRUE(making);
+    QAbstractItemView *lines = road::firstView(*making);
+    ASSERT_TRUE(lines);
+    const int total = int(road::column(*lines, QStringLiteral("Isik")).indexOf(QStringLiteral("KOKKU:")));
+    ASSERT_GE(total, 0) << road::column(*lines, QStringLiteral("Isik")).join('|').toStdString();
+    road::typeCell(*lines, total, QStringLiteral("Maksame"), QStringLiteral("kõik"));
+    sindor.boxes().clearSeen();
+    sindor.boxes().answer(QStringLiteral("OK"), [](QWidget &dialog) {
+        auto *payDay = dialog.findChild<QLineEdit *>(QStringLiteral("edMAKSE_KUUP"));
+        auto *docDay = dialog.findChild<QLineEdit *>(QStringLiteral("edDOK_KUUP"));
+        ASSERT_TRUE(payDay && docDay);
+        docDay->setText(QStringLiteral("04.12.2026"));
+        payDay->setText(QStringLiteral("04.12.2026"));
+    });
+    road::click(*making, QStringLiteral("Koosta"));
+    EXPECT_EQ(sindor.boxes().pending(), 0) << seen(sindor).toStdString();
+    road::closeWindow(*making);
+
+    const auto head = sindor.companyRows(
+        QStringLiteral("select PALGAORDERI_HEAD_ID, TASUD_KOKKU, MAKSUVABA_TULU, VALJA_MAKSTA from "
+                       "PALGAORDERI_HEAD where I_K_ID = 11 and P_PER_ID = 12 and STATE = 0"));
+    ASSERT_EQ(head.size(), 1) << seen(sindor).toStdString();
+    EXPECT_DOUBLE_EQ(head[0][1].toDouble(), kVacationPay);
+    EXPECT_DOUBLE_EQ(head[0][2].toDouble(), 700.00);
+    EXPECT_DOUBLE_EQ(head[0][3].toDouble(), 846.35);
+    const struct {
+        const char *kind;
+        double base, tax;
+    } taxes[] = {
+        { "0004", 920.78, 18.42 }, // funded pension, withheld
+        { "0003", 920.78, 14.73 }, // unemployment insurance, withheld
+        // income tax: the base before the tax-free income, 920,78 - 18,42 - 14,73
+        { "0001", 887.63, 41.28 }, { "0005", 920.78, 303.86 }, // social tax
+        { "0009", 920.78, 7.37 }, // employer's unemployment insurance
+    };
+    const auto rows = sindor.companyRows(
+        QStringLiteral("select trim(ML_KOOD), ALUS_SUM_VAL, SUM_VAL from PALGAORDERI_MAKSUD where "
+                       "PALGAORDERI_HEAD_ID = %1 and SUM_VAL <> 0")
+            .arg(head[0][0].toInt()));
+    EXPECT_EQ(rows.size(), std::size(taxes));
+    for (const auto &t : taxes) {
+        SCOPED_TRACE(t.kind);
+        const auto row = std::find_if(rows.cbegin(), rows.cend(),
+            [&](const QVariantList &r) { return r[0].toString() == QLatin1String(t.kind); });
+        ASSERT_NE(row, rows.cend());
+        // The run lowers the income tax's base by the pension and the
+        // insurance before their rounding (920,78 - 18,4156 - 14,7325):
+        // the base may show a part of a cent; the taxes are to the cent.
+        EXPECT_NEAR((*row)[1].toDouble(), t.base, 0.005);
+        EXPECT_DOUBLE_EQ((*row)[2].toDouble(), t.tax);
+    }
 }
 
 // Early in January, before December's pay is computed, the base of a
@@ -195,14 +327,14 @@ TEST(SindorRoad, AVacationWhoseBaseLacksAMonthsCardSaysSoBeforeItIsPaid)
 {
     road::Sindor sindor;
     sindor.start(QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("DEMO1"));
-    Restore restore(1);
+    Restore restore(11);
 
     sindor.boxes().clearSeen();
     sindor.boxes().answer(QStringLiteral("OK"), [&](QWidget &dialog) {
         const auto edit
             = [&dialog](const char *name) { return dialog.findChild<TEditBtn *>(QLatin1String(name)); };
         ASSERT_TRUE(edit("edIsik") && edit("edPuhkuseLiik") && edit("edAlgus"));
-        chooseInList(sindor, QStringLiteral("Mari Tamm"));
+        chooseInList(sindor, QStringLiteral("Helen Vaher"));
         edit("edIsik")->ClickButton();
         chooseInList(sindor, QStringLiteral("Põhipuhkus"));
         edit("edPuhkuseLiik")->ClickButton();
@@ -226,7 +358,7 @@ TEST(SindorRoad, AVacationWhoseBaseLacksAMonthsCardSaysSoBeforeItIsPaid)
                                       "01.12.2026-31.12.2026")))
         << asked.toStdString();
     EXPECT_TRUE(sindor
-                    .companyRows(QStringLiteral("select 1 from TEGELIK_PUHKUS where I_K_ID = 1 and "
+                    .companyRows(QStringLiteral("select 1 from TEGELIK_PUHKUS where I_K_ID = 11 and "
                                                 "T_P_ALGUS = '2027-01-11'"))
                     .isEmpty());
 }
@@ -238,13 +370,13 @@ QAbstractItemView *gridWith(QWidget &window, const QString &header)
     return nullptr;
 }
 
-// Mari is ill from Tuesday 1 December to Thursday 10 December and hands the
+// Helen is ill from Tuesday 1 December to Thursday 10 December and hands the
 // certificate in on Friday 11 December.
 TEST(SindorRoad, ATenDaySickLeavePaysDaysFourToEightAtSeventyPerCentOfTheAverage)
 {
     road::Sindor sindor;
     sindor.start(QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("DEMO1"));
-    Restore restore(1);
+    Restore restore(11);
 
     // Days 4 to 8 (4 to 8 December): 5 × 0,7 × 64,60 = 226,10.
     constexpr double benefit = 226.10;
@@ -268,7 +400,7 @@ TEST(SindorRoad, ATenDaySickLeavePaysDaysFourToEightAtSeventyPerCentOfTheAverage
     const int row = int(road::column(*grid, QStringLiteral("Isik")).indexOf(QString()));
     ASSERT_GE(row, 0);
     sindor.boxes().answer(QStringLiteral("OK"));
-    road::typeCell(*grid, row, QStringLiteral("Isik"), QStringLiteral("Tamm"));
+    road::typeCell(*grid, row, QStringLiteral("Isik"), QStringLiteral("Vaher"));
     road::typeCell(*grid, row, QStringLiteral("Dok nr"), QStringLiteral("HL-2026-31"));
     road::typeCell(*grid, row, QStringLiteral("Tööandjale esitatud"), QStringLiteral("Jah"));
     road::typeCell(*grid, row, QStringLiteral("Esitamise kuupäev"), QStringLiteral("11.12.2026"));
@@ -283,7 +415,7 @@ TEST(SindorRoad, ATenDaySickLeavePaysDaysFourToEightAtSeventyPerCentOfTheAverage
     road::waitFor(
         [&] { return road::column(*grid, QStringLiteral("Päevi kokku")).contains(QStringLiteral("10")); });
 
-    ASSERT_TRUE(road::standOnText(*grid, QStringLiteral("Mari Tamm")));
+    ASSERT_TRUE(road::standOnText(*grid, QStringLiteral("Helen Vaher")));
     sindor.boxes().clearSeen();
     sindor.boxes().answer(QStringLiteral("OK")); // as of the hand-over day
     sindor.boxes().answer(QStringLiteral("Jah"));
@@ -297,7 +429,7 @@ TEST(SindorRoad, ATenDaySickLeavePaysDaysFourToEightAtSeventyPerCentOfTheAverage
     EXPECT_DOUBLE_EQ(shownNumber(summary, QStringLiteral("päevatasu")), kCalendarDayPay);
     EXPECT_DOUBLE_EQ(shownNumber(summary, QStringLiteral("hüvit.päevi")), 5);
 
-    const auto rows = decemberRows(sindor, 1, QStringLiteral("HAIGUS"), 1);
+    const auto rows = decemberRows(sindor, 11, QStringLiteral("HAIGUS"), 1);
     ASSERT_EQ(rows.size(), 2) << seen(sindor).toStdString();
     EXPECT_EQ(rows[0][0].toString(), QStringLiteral("KUUPALK"));
     EXPECT_DOUBLE_EQ(rows[0][1].toDouble(), salaryRow);
