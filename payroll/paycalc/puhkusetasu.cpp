@@ -165,7 +165,7 @@ QString PuuduvadAlusKaardid(int isik, db::Transaction &transaction, const QDate 
         q.setSQL(QStringLiteral(
             "select coalesce(H.P_PER_ALGUS_ERI, P.P_PER_ALGUS), coalesce(H.P_PER_LOPP_ERI, P.P_PER_LOPP)\n"
             "from PALGA_AK_HEAD H join PALGA_PERIOODID P on P.P_PER_ID = H.P_PER_ID\n"
-            "where H.I_K_ID = :ISIK and H.STATE in (0, 3, 5)\n"
+            "where H.I_K_ID = :ISIK and H.STATE in (0, 3, 5) and coalesce(H.LISAKAART, 0) = 0\n"
             "  and coalesce(H.P_PER_ALGUS_ERI, P.P_PER_ALGUS) <= :KUNI\n"
             "  and coalesce(H.P_PER_LOPP_ERI, P.P_PER_LOPP) > :ALATES"));
         q.ParamByName(QStringLiteral("ISIK")).setAsInteger(isik);

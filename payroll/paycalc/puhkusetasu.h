@@ -32,8 +32,9 @@ QVector<double> PuhkusetasuSummad(
 bool KontrolliKinnitamataAlused(TdmTooPalkFirma &palk, int isik, db::Transaction &transaction,
     const QDate &alates, const QDate &kuni, QString *tekst = nullptr);
 
-// The months of the window that the person worked but that no pay card of
-// theirs covers: the average counts their days and none of their pay, so
+// The months of the window that the person worked but that no main pay
+// card of theirs covers (an additional card pays a vacation or a benefit,
+// not the month): the average counts their days and none of their pay, so
 // that a month not yet computed (the month before, early in the next one)
 // takes about a sixth off the day pay. Months before the opening balance
 // (or the employment) and after the employment's end are left out. Empty
