@@ -268,9 +268,15 @@ TEST(SindorRoad, TheVacationPaysPayOrderWithholdsTheTaxesOf2026)
     ASSERT_TRUE(making);
     QAbstractItemView *lines = road::firstView(*making);
     ASSERT_TRUE(lines);
-    const int total = int(road::column(*lines, QStringLiteral("Isik")).indexOf(QStringLiteral("KOKKU:")));
-    ASSERT_GE(total, 0) << road::column(*lines, QStringLiteral("Isik")).join('|').toStdString();
-    road::typeCell(*lines, total, QStringLiteral("Maksame"), QStringLiteral("kõik"));
+    // Her total line alone (the one after her rows): what other roads left
+    // confirmed is not paid here.
+    const QStringList persons = road::column(*lines, QStringLiteral("Isik"));
+    const QStringList kinds = road::column(*lines, QStringLiteral("Tasuliik"));
+    const int last = int(persons.lastIndexOf(QStringLiteral("Helen Vaher")));
+    ASSERT_GE(last, 0) << persons.join('|').toStdString();
+    const int line = int(kinds.indexOf(QStringLiteral("KOKKU:"), last + 1));
+    ASSERT_GT(line, last) << kinds.join('|').toStdString();
+    road::typeCell(*lines, line, QStringLiteral("Maksame"), QStringLiteral("kõik"));
     sindor.boxes().clearSeen();
     sindor.boxes().answer(QStringLiteral("OK"), [](QWidget &dialog) {
         auto *payDay = dialog.findChild<QLineEdit *>(QStringLiteral("edMAKSE_KUUP"));
@@ -352,10 +358,18 @@ TEST(SindorRoad, AVacationWhoseBaseLacksAMonthsCardSaysSoBeforeItIsPaid)
     QString asked = sindor.boxes().seen().last().text;
     asked.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     EXPECT_DOUBLE_EQ(shownNumber(asked, QStringLiteral("päevatasu")), 54.02) << asked.toStdString();
+    // December named: as a month without its card, or, when a card of it
+    // has been computed meanwhile, as that card not yet confirmed.
+    const QString missing = QStringLiteral("Isikul puudub palgaarvestuskaart keskmise aluseks oleval kuul; "
+                                           "selle päevad lähevad keskmisesse ilma tasuta:\n* "
+                                           "01.12.2026-31.12.2026");
+    const bool computed
+        = !sindor
+               .companyRows(QStringLiteral("select 1 from PALGA_AK_HEAD where I_K_ID = 11 and "
+                                           "P_PER_ID = 12 and coalesce(LISAKAART, 0) = 0"))
+               .isEmpty();
     EXPECT_TRUE(
-        asked.contains(QStringLiteral("Isikul puudub palgaarvestuskaart keskmise aluseks oleval kuul; "
-                                      "selle päevad lähevad keskmisesse ilma tasuta:\n* "
-                                      "01.12.2026-31.12.2026")))
+        computed ? asked.contains(QStringLiteral("Periood: 01.12.2026-31.12.2026")) : asked.contains(missing))
         << asked.toStdString();
     EXPECT_TRUE(sindor
                     .companyRows(QStringLiteral("select 1 from TEGELIK_PUHKUS where I_K_ID = 11 and "
@@ -448,6 +462,33 @@ TEST(SindorRoad, ALeaverIsCompensatedForTheUnusedVacationDaysAtTheVacationDayPay
     road::Sindor sindor;
     sindor.start(QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("DEMO1"));
     Restore restore(3);
+    // The settlement writes her December hours up to the end over those
+    // the demo entered; they come back.
+    struct Hours {
+        road::Sindor &sindor;
+        const QString columns
+            = QStringLiteral("TG_NORM_TUNDE, TG_KOKKU_TUNDE, TA_KOKKU_TUNDE, TA_YLE_TUNDE, TA_PYHAD_TUNDE, "
+                             "TA_PUHKEP_TUNDE, TA_OO_TUNDE, TA_OHTU_TUNDE, TA_PAEV_TUNDE, "
+                             "TA_YLE_TUNDE_TASUDA, TA_KASITSI_OK");
+        const QVariantList entered = sindor
+                                         .companyRows(QStringLiteral("select %1 from TOOAEG_KOKKU where "
+                                                                     "I_K_ID = 3 and P_PER_ID = 12")
+                                                          .arg(columns))
+                                         .value(0);
+        ~Hours()
+        {
+            road::companySql(QStringLiteral("delete from TOOAEG_KOKKU where I_K_ID = 3 and P_PER_ID = 12"));
+            if (entered.isEmpty()) return;
+            QStringList values;
+            for (const QVariant &v : entered)
+                values << (v.isNull() ? QStringLiteral("null") : v.toString());
+            road::companySql(
+                QStringLiteral("insert into TOOAEG_KOKKU (TOOAEG_KOKKU_ID, I_K_ID, P_PER_ID, %1) "
+                               "values (next value for GEN_TOOAEG_KOKKU_ID, 3, 12, %2)")
+                    .arg(columns, values.join(QStringLiteral(", "))));
+        }
+    } hours { sindor };
+    ASSERT_FALSE(hours.entered.isEmpty());
     sindor.boxes().whenever(QStringLiteral("Tööajad kokku"), QStringLiteral("OK"));
     sindor.boxes().whenever(QStringLiteral("Tööaeg kokku, ületunnid"), QStringLiteral("OK"));
 
