@@ -8,6 +8,7 @@
 #include "common/shell/language.h"
 #include "payroll/haigus/haigushyvitis.h"
 #include "payroll/paycalc/palgaarvestkaart.h"
+#include "payroll/paycalc/puhkusetasu.h"
 #include "payroll/paydata/paysettings.h"
 #include "payroll/paydata/puhkusekeskm.h"
 #include "payroll/paydata/toograafikud.h"
@@ -521,8 +522,12 @@ int TdmHaigusLehed::ArvutaHaigushyvitis(
     // Unconfirmed cards of the base months warn rather than stop: their
     // pay is not in the day pay yet, and the user decides.
     const QDate kuuAlgus(kuupaev.year(), kuupaev.month(), 1);
-    const QString kinnitamata
+    QString kinnitamata
         = kinnitamataKaardid(firma, isik, kuuAlgus.addMonths(-6).addDays(-1), kuuAlgus.addDays(-1));
+    const QString kaardita = PuuduvadAlusKaardid(
+        isik, firma.GetTransaction(), kuuAlgus.addMonths(-6).addDays(-1), kuuAlgus.addDays(-1));
+    if (!kaardita.isEmpty())
+        kinnitamata += (kinnitamata.isEmpty() ? QString() : QStringLiteral("\r\n")) + kaardita;
 
     QString vead;
     double kpp = 0;

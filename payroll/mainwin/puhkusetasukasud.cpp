@@ -53,6 +53,10 @@ void SendIsikPuhkusele(TfmMainPalk &main, TIsikPuhkuseleParams &params)
         QString kinnitamata;
         KontrolliKinnitamataAlused(
             palk, params.IsikId, tr, kuu.addMonths(-6).addDays(-1), kuu.addDays(-1), &kinnitamata);
+        const QString puuduvad
+            = PuuduvadAlusKaardid(params.IsikId, tr, kuu.addMonths(-6).addDays(-1), kuu.addDays(-1));
+        if (!puuduvad.isEmpty())
+            kinnitamata += (kinnitamata.isEmpty() ? QString() : QStringLiteral("\r\n")) + puuduvad;
         QString vead;
         bool arvutatud = false;
         {

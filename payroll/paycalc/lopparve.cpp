@@ -303,6 +303,16 @@ int TLopparve::KoostaLopparve(TTooLepLopetamParams &p)
                 tagasi();
                 return 0;
             }
+            const QString puuduvad
+                = PuuduvadAlusKaardid(p.isik, kt, kuu.addMonths(-6).addDays(-1), kuu.addDays(-1));
+            if (!puuduvad.isEmpty()
+                && ui::messageBox(ui::mtWarning, _(QStringLiteral("Hoiatus")),
+                       puuduvad + QStringLiteral("\r\n\r\n") + _(QStringLiteral("Kas ikka soovite jätkata?")),
+                       ui::mbYesNo, ui::mbNo)
+                    != ui::mrYes) {
+                tagasi();
+                return 0;
+            }
         }
 
         QVector<TPuhkuseKompRida> read;

@@ -18,6 +18,7 @@
 #include <QHash>
 #include <QMap>
 #include <QSet>
+#include <algorithm>
 #include <cmath>
 #include <tuple>
 
@@ -138,6 +139,59 @@ bool KontrolliKinnitamataAlused(TdmTooPalkFirma &palk, int isik, db::Transaction
         == ui::mrYes;
 }
 
+QString PuuduvadAlusKaardid(int isik, db::Transaction &transaction, const QDate &alates, const QDate &kuni)
+{
+    if (!alates.isValid() || !kuni.isValid() || kuni <= alates) return QString();
+    transaction.ensureStarted();
+    QDate algus, lopp;
+    {
+        db::SqlStatement q(&transaction);
+        q.setSQL(QStringLiteral("select first 1 coalesce(A.ALGSALDO_KUUP, K.TOOSUHE_ALATES), K.TOOSUHTE_LOPP "
+                                "from ISIKU_KAARDID K left join ISIKU_ALGSALDOD A on A.I_K_ID = K.I_K_ID "
+                                "where K.I_K_ID = :ISIK order by K.VERSIOON desc"));
+        q.ParamByName(QStringLiteral("ISIK")).setAsInteger(isik);
+        q.ExecQuery();
+        if (!q.Eof()) {
+            if (!q.IsNull(0)) algus = q.AsDate(0);
+            if (!q.IsNull(1)) lopp = q.AsDate(1);
+        }
+        q.Close();
+    }
+    if (!algus.isValid()) return QString();
+
+    QVector<std::pair<QDate, QDate>> kaardid;
+    {
+        db::SqlStatement q(&transaction);
+        q.setSQL(QStringLiteral(
+            "select coalesce(H.P_PER_ALGUS_ERI, P.P_PER_ALGUS), coalesce(H.P_PER_LOPP_ERI, P.P_PER_LOPP)\n"
+            "from PALGA_AK_HEAD H join PALGA_PERIOODID P on P.P_PER_ID = H.P_PER_ID\n"
+            "where H.I_K_ID = :ISIK and H.STATE in (0, 3, 5) and coalesce(H.LISAKAART, 0) = 0\n"
+            "  and coalesce(H.P_PER_ALGUS_ERI, P.P_PER_ALGUS) <= :KUNI\n"
+            "  and coalesce(H.P_PER_LOPP_ERI, P.P_PER_LOPP) > :ALATES"));
+        q.ParamByName(QStringLiteral("ISIK")).setAsInteger(isik);
+        q.ParamByName(QStringLiteral("ALATES")).setAsDate(alates);
+        q.ParamByName(QStringLiteral("KUNI")).setAsDate(kuni);
+        for (q.ExecQuery(); !q.Eof(); q.Next())
+            kaardid.append({ q.AsDate(0), q.AsDate(1) });
+        q.Close();
+    }
+
+    QString read;
+    const QDate esimene = alates.addDays(1);
+    for (QDate kuu(esimene.year(), esimene.month(), 1); kuu <= kuni; kuu = kuu.addMonths(1)) {
+        const QDate kuuLopp = kuu.addMonths(1).addDays(-1);
+        if (kuuLopp < algus || (lopp.isValid() && kuu > lopp)) continue;
+        const bool kaetud = std::any_of(kaardid.cbegin(), kaardid.cend(),
+            [&](const auto &k) { return k.first <= kuuLopp && k.second >= kuu; });
+        if (!kaetud)
+            read += QStringLiteral("\r\n* ") + TdmTooPalkFirma::PeriodName(kuu, std::min(kuuLopp, kuni));
+    }
+    if (read.isEmpty()) return QString();
+    return _(QStringLiteral("Isikul puudub palgaarvestuskaart keskmise aluseks oleval kuul; selle päevad "
+                            "lähevad keskmisesse ilma tasuta:"))
+        + read;
+}
+
 bool LisaPuhkusetasu(TdmTooPalkFirma &palk, TIsikPuhkuseleParams &params, db::Transaction &transaction)
 {
     transaction.ensureStarted();
@@ -201,7 +255,11 @@ bool LisaPuhkusetasu(TdmTooPalkFirma &palk, TIsikPuhkuseleParams &params, db::Tr
         alusSummad << rida->pSumma;
     const QVector<double> summad
         = PuhkusetasuSummad(alusSummad, params.PuhkusePaevi, params.AlusPaevi, params.Puhkusetasu);
-    const QString selgitus = (params.Selgitus + QLatin1Char(' ') + params.Alus).trimmed();
+    QString selgitus = (params.Selgitus + QLatin1Char(' ') + params.Alus).trimmed();
+    // A pay row must say what it pays; the dialog lets basis and comment
+    // stay empty, and a vacation without them is paid all the same.
+    if (selgitus.isEmpty()) selgitus = params.PuhkuseLiikNimi.trimmed();
+    if (selgitus.isEmpty()) selgitus = _(QStringLiteral("Puhkusetasu"));
 
     // The card's own steps commit as they go; here the card, its rows, its
     // saving and the vacation it pays stay uncommitted on the card's

@@ -32,6 +32,15 @@ QVector<double> PuhkusetasuSummad(
 bool KontrolliKinnitamataAlused(TdmTooPalkFirma &palk, int isik, db::Transaction &transaction,
     const QDate &alates, const QDate &kuni, QString *tekst = nullptr);
 
+// The months of the window that the person worked but that no main pay
+// card of theirs covers (an additional card pays a vacation or a benefit,
+// not the month): the average counts their days and none of their pay, so
+// that a month not yet computed (the month before, early in the next one)
+// takes about a sixth off the day pay. Months before the opening balance
+// (or the employment) and after the employment's end are left out. Empty
+// when there are none; else a text naming them, for the user to decide.
+QString PuuduvadAlusKaardid(int isik, db::Transaction &transaction, const QDate &alates, const QDate &kuni);
+
 // Writes the vacation of the record: for a paid kind a new additional pay
 // card of the period holding PerAlgus, one row per base kind of the
 // vacation base as the last average-pay computation with its pay kinds

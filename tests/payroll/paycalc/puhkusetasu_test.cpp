@@ -345,5 +345,29 @@ TEST_F(Puhkusetasu, UnconfirmedBaseCardsAreNamedOrAsked)
     }
 }
 
+// A month the person worked without a card of it counts its days and none
+// of its pay: it is named. Person 6 has cards of January only, person 8
+// none; before the employment nothing is missing.
+TEST_F(Puhkusetasu, MonthsOfTheBaseWithoutACardAreNamed)
+{
+    const QString head = QStringLiteral(
+        "Isikul puudub palgaarvestuskaart keskmise aluseks oleval kuul; selle päevad lähevad keskmisesse "
+        "ilma tasuta:");
+    const struct {
+        int person;
+        QDate from, to;
+        QString missing;
+    } cases[] = {
+        { 6, d(2026, 12, 31), d(2027, 2, 28), head + QStringLiteral("\r\n* 01.02.2027-28.02.2027") },
+        { 8, d(2026, 12, 31), d(2027, 2, 28),
+            head + QStringLiteral("\r\n* 01.01.2027-31.01.2027\r\n* 01.02.2027-28.02.2027") },
+        { 8, d(2019, 6, 30), d(2019, 12, 31), QString() },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.person);
+        EXPECT_EQ(PuuduvadAlusKaardid(c.person, palk->GetTransaction(), c.from, c.to), c.missing);
+    }
+}
+
 } // namespace
 } // namespace puhkusetasutest

@@ -459,6 +459,22 @@ TEST_F(SickLeaves, RefusalsAreShownAndWriteNothing)
     EXPECT_EQ(additionalCards(), 0);
 }
 
+// A benefit of April before March's pay is computed: March has no card,
+// so its days would count without its pay; the question says so.
+TEST_F(SickLeaves, ABaseMonthWithoutItsCardIsNamedInTheQuestion)
+{
+    ui::ScriptedScope boxes;
+    boxes->answer(ui::mrNo);
+    EXPECT_EQ(benefit(QDate(2024, 4, 1), QDate(2024, 4, 12), QDate(2024, 4, 12)), 0);
+    ASSERT_FALSE(boxes->messages().empty());
+    const QString asked = boxes->messages().back().text;
+    EXPECT_TRUE(asked.contains(QStringLiteral(
+        "NB! Isikul puudub palgaarvestuskaart keskmise aluseks oleval kuul; selle päevad lähevad keskmisesse "
+        "ilma tasuta:\r\n* 01.03.2024-31.03.2024")))
+        << asked.toStdString();
+    EXPECT_EQ(additionalCards(), 0);
+}
+
 TEST_F(SickLeaves, TheCardAndItsRowsAreSavedTogether)
 {
     ui::ScriptedScope boxes;
