@@ -25,35 +25,35 @@ namespace sindorroad::payrulesroad
 {
 
 // The months June to November 2026 of Helen Vaher (11) and Kadri Kuusk (3) of
-// the demo, both paid 1 800,00 a month for the norm worked and a bonus of
-// 150,00, both on a fourteen-day vacation in July (Helen 6 to 19 July, Kadri
-// 13 to 26 July; ten of the 23 working days of July each). June to October
-// were carried in when the company began with the program on 1 November;
-// November is the card the demo confirmed.
+// the demo, both paid 1 800,00 a month for the norm worked and a quarterly
+// bonus of 150,00 in a quarter's last month (June, September), both on a
+// fourteen-day vacation in July (Helen 6 to 19 July, Kadri 13 to 26 July; ten
+// of the 23 working days of July each). June to October were carried in when
+// the company began with the program on 1 November; November is the card
+// the demo confirmed.
 //
 // | month | pay                          | calendar days | public holidays | vacation days |
 // |-------|------------------------------|---------------|-----------------|---------------|
 // | Jun   | 1 800,00 + 150,00 = 1 950,00 | 30            | 2 (23, 24 Jun)  | 0             |
 // | Jul   | 1 800 × 13/23 = 1 017,39     | 31            | 0               | 14            |
-// |       | + 150,00 = 1 167,39          |               |                 |               |
-// | Aug   | 1 950,00                     | 31            | 1 (20 Aug)      | 0             |
-// | Sep   | 1 950,00                     | 30            | 0               | 0             |
-// | Oct   | 1 950,00                     | 31            | 0               | 0             |
-// | Nov   | 1 950,00                     | 30            | 0               | 0             |
+// | Aug   | 1 800,00                     | 31            | 1 (20 Aug)      | 0             |
+// | Sep   | 1 800,00 + 150,00 = 1 950,00 | 30            | 0               | 0             |
+// | Oct   | 1 800,00                     | 31            | 0               | 0             |
+// | Nov   | 1 800,00                     | 30            | 0               | 0             |
 //
-// Pay of the six months: 5 × 1 950,00 + 1 167,39 = 10 917,39, of which the
-// bonus 150,00 (November's card; the months carried in are in the salary's
-// kind) and the salary 10 767,39.
-constexpr double kBasePay = 10917.39, kBaseBonus = 150.00, kBaseSalary = kBasePay - kBaseBonus;
+// Pay of the six months: 2 × 1 950,00 + 1 017,39 + 3 × 1 800,00 = 10 317,39,
+// all of it in the salary's kind (the months carried in are kept in it and
+// November's card has no bonus).
+constexpr double kBasePay = 10317.39;
 // Vacation days: calendar days less holidays and vacation days,
 // 28 + 17 + 30 + 30 + 31 + 30 = 166.
 constexpr int kVacationBaseDays = 166;
-// 10 917,39 / 166 = 65,7674... -> 65,77.
-constexpr double kVacationDayPay = 65.77;
+// 10 317,39 / 166 = 62,1529... -> 62,15.
+constexpr double kVacationDayPay = 62.15;
 // Calendar days less the vacation days, holidays counted in:
-// 30 + 17 + 31 + 30 + 31 + 30 = 169; 10 917,39 / 169 = 64,5999... -> 64,60.
+// 30 + 17 + 31 + 30 + 31 + 30 = 169; 10 317,39 / 169 = 61,0496... -> 61,05.
 constexpr int kAverageBaseDays = 169;
-constexpr double kCalendarDayPay = 64.60;
+constexpr double kCalendarDayPay = 61.05;
 
 const QStringList kSend
     = { QStringLiteral("Tööprotsess"), QStringLiteral("Isiku puhkusele saatmine, puhkusetasu") };
@@ -135,9 +135,9 @@ struct Restore {
     }
 };
 
-// 7 to 20 December holds no public holiday: 14 days; 14 × 65,77 = 920,78.
+// 7 to 20 December holds no public holiday: 14 days; 14 × 62,15 = 870,10.
 constexpr int kVacationDays = 14;
-constexpr double kVacationPay = 920.78;
+constexpr double kVacationPay = 870.10;
 
 // Helen sent on vacation from the menu for 7 to 20 December, computed on
 // Thursday 3 December and paid on Friday the 4th; the confirmation's text.
@@ -170,12 +170,9 @@ TEST(SindorRoad, ADecemberVacationIsPaidAtTheAverageOfJuneToNovember)
     road::Sindor sindor;
     sindor.start(QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("DEMO1"));
     Restore restore(11);
-    // Each base kind's share of the base over the base days:
-    // 10 767,39 × 14 / 166 = 908,0931 -> 908,09 and 150,00 × 14 / 166 =
-    // 12,6506 -> 12,65; the card pays what the bookkeeper agreed to, so
-    // the larger row takes the rest: 908,09 + (920,78 - 920,74) = 908,13.
-    constexpr double salaryRow = 908.13, bonusRow = 12.65;
-    static_assert(kBaseSalary > 0 && kVacationBaseDays > 0);
+    // The whole base is of the salary's kind: one row of what the
+    // bookkeeper agreed to.
+    static_assert(kVacationBaseDays > 0);
 
     const QString confirmation = sendHelenOnVacation(sindor);
     EXPECT_DOUBLE_EQ(shownNumber(confirmation, QStringLiteral("päevatasu")), kVacationDayPay)
@@ -186,11 +183,9 @@ TEST(SindorRoad, ADecemberVacationIsPaidAtTheAverageOfJuneToNovember)
     EXPECT_FALSE(confirmation.contains(QStringLiteral("NB!"))) << confirmation.toStdString();
 
     const auto rows = decemberRows(sindor, 11, QStringLiteral("PUHKUS"), 1);
-    ASSERT_EQ(rows.size(), 2) << seen(sindor).toStdString();
+    ASSERT_EQ(rows.size(), 1) << seen(sindor).toStdString();
     EXPECT_EQ(rows[0][0].toString(), QStringLiteral("KUUPALK"));
-    EXPECT_DOUBLE_EQ(rows[0][1].toDouble(), salaryRow);
-    EXPECT_EQ(rows[1][0].toString(), QStringLiteral("PREEMIA"));
-    EXPECT_DOUBLE_EQ(rows[1][1].toDouble(), bonusRow);
+    EXPECT_DOUBLE_EQ(rows[0][1].toDouble(), kVacationPay);
     EXPECT_EQ(rows[0][2].toString(), QStringLiteral("Põhipuhkus"));
 }
 
@@ -200,15 +195,15 @@ TEST(SindorRoad, ADecemberVacationIsPaidAtTheAverageOfJuneToNovember)
 //
 // | item                          | computation                         | amount   |
 // |-------------------------------|-------------------------------------|----------|
-// | gross                         | the vacation pay                    | 920,78   |
-// | unemployment insurance 1,6 %  | 920,78 × 0,016 = 14,7325            | 14,73    |
-// | funded pension 2 %            | 920,78 × 0,02 = 18,4156             | 18,42    |
+// | gross                         | the vacation pay                    | 870,10   |
+// | unemployment insurance 1,6 %  | 870,10 × 0,016 = 13,9216            | 13,92    |
+// | funded pension 2 %            | 870,10 × 0,02 = 17,402              | 17,40    |
 // | tax-free income               | the month's 700,00, all of it       | 700,00   |
-// | income tax 22 %               | (920,78 - 14,73 - 18,42 - 700,00)   | 41,28    |
-// |                               | × 0,22 = 187,63 × 0,22 = 41,2786    |          |
-// | net                           | 920,78 - 14,73 - 18,42 - 41,28      | 846,35   |
-// | social tax 33 %               | 920,78 × 0,33 = 303,8574            | 303,86   |
-// | employer's insurance 0,8 %    | 920,78 × 0,008 = 7,3662             | 7,37     |
+// | income tax 22 %               | (870,10 - 13,92 - 17,40 - 700,00)   | 30,53    |
+// |                               | × 0,22 = 138,78 × 0,22 = 30,5316    |          |
+// | net                           | 870,10 - 13,92 - 17,40 - 30,53      | 808,25   |
+// | social tax 33 %               | 870,10 × 0,33 = 287,133             | 287,13   |
+// | employer's insurance 0,8 %    | 870,10 × 0,008 = 6,9608             | 6,96     |
 TEST(SindorRoad, TheVacationPaysPayOrderWithholdsTheTaxesOf2026)
 {
     road::Sindor sindor;
@@ -243,7 +238,7 @@ TEST(SindorRoad, TheVacationPaysPayOrderWithholdsTheTaxesOf2026)
     Restore restore(11);
     Orders orders { sindor };
     sendHelenOnVacation(sindor);
-    ASSERT_EQ(decemberRows(sindor, 11, QStringLiteral("PUHKUS"), 1).size(), 2) << seen(sindor).toStdString();
+    ASSERT_EQ(decemberRows(sindor, 11, QStringLiteral("PUHKUS"), 1).size(), 1) << seen(sindor).toStdString();
 
     // The card, open in its window, confirmed there.
     QWidget *card = sindor.activeWindow();
@@ -295,16 +290,16 @@ TEST(SindorRoad, TheVacationPaysPayOrderWithholdsTheTaxesOf2026)
     ASSERT_EQ(head.size(), 1) << seen(sindor).toStdString();
     EXPECT_DOUBLE_EQ(head[0][1].toDouble(), kVacationPay);
     EXPECT_DOUBLE_EQ(head[0][2].toDouble(), 700.00);
-    EXPECT_DOUBLE_EQ(head[0][3].toDouble(), 846.35);
+    EXPECT_DOUBLE_EQ(head[0][3].toDouble(), 808.25);
     const struct {
         const char *kind;
         double base, tax;
     } taxes[] = {
-        { "0004", 920.78, 18.42 }, // funded pension, withheld
-        { "0003", 920.78, 14.73 }, // unemployment insurance, withheld
-        // income tax: the base before the tax-free income, 920,78 - 18,42 - 14,73
-        { "0001", 887.63, 41.28 }, { "0005", 920.78, 303.86 }, // social tax
-        { "0009", 920.78, 7.37 }, // employer's unemployment insurance
+        { "0004", 870.10, 17.40 }, // funded pension, withheld
+        { "0003", 870.10, 13.92 }, // unemployment insurance, withheld
+        // income tax: the base before the tax-free income, 870,10 - 17,40 - 13,92
+        { "0001", 838.78, 30.53 }, { "0005", 870.10, 287.13 }, // social tax
+        { "0009", 870.10, 6.96 }, // employer's unemployment insurance
     };
     const auto rows = sindor.companyRows(
         QStringLiteral("select trim(ML_KOOD), ALUS_SUM_VAL, SUM_VAL from PALGAORDERI_MAKSUD where "
@@ -317,7 +312,7 @@ TEST(SindorRoad, TheVacationPaysPayOrderWithholdsTheTaxesOf2026)
             [&](const QVariantList &r) { return r[0].toString() == QLatin1String(t.kind); });
         ASSERT_NE(row, rows.cend());
         // The run lowers the income tax's base by the pension and the
-        // insurance before their rounding (920,78 - 18,4156 - 14,7325):
+        // insurance before their rounding (870,10 - 17,402 - 13,9216):
         // the base may show a part of a cent; the taxes are to the cent.
         EXPECT_NEAR((*row)[1].toDouble(), t.base, 0.005);
         EXPECT_DOUBLE_EQ((*row)[2].toDouble(), t.tax);
@@ -327,7 +322,7 @@ TEST(SindorRoad, TheVacationPaysPayOrderWithholdsTheTaxesOf2026)
 // Early in January, before December's pay is computed, the base of a
 // January vacation is July to December and December has no card: its 28
 // days (31 less 24, 25 and 26 December) would count without its pay,
-// 8 967,39 / 166 = 54,02 a day instead of 65,77 had December paid its
+// 8 367,39 / 166 = 50,41 a day instead of 62,15 had December paid its
 // 1 950,00, about a sixth low. The bookkeeper is told before agreeing.
 TEST(SindorRoad, AVacationWhoseBaseLacksAMonthsCardSaysSoBeforeItIsPaid)
 {
@@ -357,7 +352,7 @@ TEST(SindorRoad, AVacationWhoseBaseLacksAMonthsCardSaysSoBeforeItIsPaid)
     ASSERT_FALSE(sindor.boxes().seen().isEmpty());
     QString asked = sindor.boxes().seen().last().text;
     asked.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    EXPECT_DOUBLE_EQ(shownNumber(asked, QStringLiteral("päevatasu")), 54.02) << asked.toStdString();
+    EXPECT_DOUBLE_EQ(shownNumber(asked, QStringLiteral("päevatasu")), 50.41) << asked.toStdString();
     // December named: as a month without its card, or, when a card of it
     // has been computed meanwhile, as that card not yet confirmed.
     const QString missing = QStringLiteral("Isikul puudub palgaarvestuskaart keskmise aluseks oleval kuul; "
@@ -392,11 +387,8 @@ TEST(SindorRoad, ATenDaySickLeavePaysDaysFourToEightAtSeventyPerCentOfTheAverage
     sindor.start(QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("DEMO1"));
     Restore restore(11);
 
-    // Days 4 to 8 (4 to 8 December): 5 × 0,7 × 64,60 = 226,10.
-    constexpr double benefit = 226.10;
-    // By base kind, each rounded on its own: 10 767,39 × 3,5 / 169 =
-    // 222,9934 -> 222,99 and 150,00 × 3,5 / 169 = 3,1065 -> 3,11.
-    constexpr double salaryRow = 222.99, bonusRow = 3.11;
+    // Days 4 to 8 (4 to 8 December): 5 × 0,7 × 61,05 = 213,675 -> 213,68.
+    constexpr double benefit = 213.68;
     static_assert(kAverageBaseDays == 169);
 
     sindor.menu({ QStringLiteral("Tööprotsess"), QStringLiteral("Töövõimetuslehed") });
@@ -443,13 +435,11 @@ TEST(SindorRoad, ATenDaySickLeavePaysDaysFourToEightAtSeventyPerCentOfTheAverage
     EXPECT_DOUBLE_EQ(shownNumber(summary, QStringLiteral("päevatasu")), kCalendarDayPay);
     EXPECT_DOUBLE_EQ(shownNumber(summary, QStringLiteral("hüvit.päevi")), 5);
 
+    // The card pays what the summary said, in the salary's kind.
     const auto rows = decemberRows(sindor, 11, QStringLiteral("HAIGUS"), 1);
-    ASSERT_EQ(rows.size(), 2) << seen(sindor).toStdString();
+    ASSERT_EQ(rows.size(), 1) << seen(sindor).toStdString();
     EXPECT_EQ(rows[0][0].toString(), QStringLiteral("KUUPALK"));
-    EXPECT_DOUBLE_EQ(rows[0][1].toDouble(), salaryRow);
-    EXPECT_EQ(rows[1][0].toString(), QStringLiteral("PREEMIA"));
-    EXPECT_DOUBLE_EQ(rows[1][1].toDouble(), bonusRow);
-    EXPECT_DOUBLE_EQ(rows[0][1].toDouble() + rows[1][1].toDouble(), benefit);
+    EXPECT_DOUBLE_EQ(rows[0][1].toDouble(), benefit);
 }
 
 // Kadri leaves on Friday 18 December. Her vacation days: 7 left of the
@@ -493,12 +483,10 @@ TEST(SindorRoad, ALeaverIsCompensatedForTheUnusedVacationDaysAtTheVacationDayPay
     sindor.boxes().whenever(QStringLiteral("Tööaeg kokku, ületunnid"), QStringLiteral("OK"));
 
     constexpr int days = 7 + 28 - 14;
-    // Each base kind's share, rounded on its own: 10 767,39 × 21 / 166 =
-    // 1 362,1397 -> 1 362,14 and 150,00 × 21 / 166 = 18,9759 -> 18,98;
-    // together the 21 days at the unrounded average, 10 917,39 × 21 / 166 =
-    // 1 381,1155 -> 1 381,12.
-    constexpr double salaryRow = 1362.14, bonusRow = 18.98, compensation = 1381.12;
-    static_assert(kVacationBaseDays == 166 && kBaseBonus == 150.00);
+    // The 21 days at the unrounded average of the salary's kind:
+    // 10 317,39 × 21 / 166 = 1 305,2059 -> 1 305,21.
+    constexpr double compensation = 1305.21;
+    static_assert(kVacationBaseDays == 166);
 
     sindor.boxes().handle([&sindor](QWidget &dialog) {
         chooseInList(sindor, QStringLiteral("Kuusk"));
@@ -521,13 +509,10 @@ TEST(SindorRoad, ALeaverIsCompensatedForTheUnusedVacationDaysAtTheVacationDayPay
     EXPECT_EQ(sindor.boxes().pending(), 0) << seen(sindor).toStdString();
 
     const auto rows = decemberRows(sindor, 3, QStringLiteral("PUHKKOMP"), 0);
-    ASSERT_EQ(rows.size(), 2) << seen(sindor).toStdString();
+    ASSERT_EQ(rows.size(), 1) << seen(sindor).toStdString();
     EXPECT_EQ(rows[0][0].toString(), QStringLiteral("KUUPALK"));
-    EXPECT_DOUBLE_EQ(rows[0][1].toDouble(), salaryRow);
+    EXPECT_NEAR(rows[0][1].toDouble(), compensation, 0.001);
     EXPECT_EQ(rows[0][2].toString(), QStringLiteral("Puhkusekompensatsioon %1 päeva eest").arg(days));
-    EXPECT_EQ(rows[1][0].toString(), QStringLiteral("PREEMIA"));
-    EXPECT_DOUBLE_EQ(rows[1][1].toDouble(), bonusRow);
-    EXPECT_NEAR(rows[0][1].toDouble() + rows[1][1].toDouble(), compensation, 0.001);
     const auto correction
         = sindor.companyRows(QStringLiteral("select VTP_KORR_PAEVI from VTP_KORR where I_K_ID = 3"));
     ASSERT_EQ(correction.size(), 1);
