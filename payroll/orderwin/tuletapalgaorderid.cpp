@@ -309,6 +309,13 @@ void TfmTuletaPalgaOrderid::btGoClick()
 {
     orderwin::TKuupaevad kuup;
     const bool lisamine = m_koostaja.OrderHeadId > 0;
+    if (!m_koostaja.OnMidagiMaksta()) {
+        ui::messageBox(ui::mtInformation, Caption(),
+            _("Midagi pole välja maksta valitud: kirjutage veergu \"Maksame\" summa, \"kõik\" või "
+              "\"ei maksa\"."),
+            ui::mbOK);
+        return;
+    }
     if (!lisamine) {
         TdlgPalgaOrdGenParams dialog(this, QDate::currentDate(), QDate(), QDate());
         if (dialog.exec() != QDialog::Accepted) return;
@@ -333,6 +340,10 @@ void TfmTuletaPalgaOrderid::btGoClick()
     if (!lisamine) TaidaVaheTabel();
     if (orderwin::Services().RefreshPalgaOrderid)
         orderwin::Services().RefreshPalgaOrderid(tehtud.first(), this);
+    ui::messageBox(ui::mtInformation, Caption(),
+        lisamine ? FillPlaces(_("Summad lisatud palgaorderile nr %s"), { QString::number(m_orderNr) })
+                 : FillPlaces(_("Koostatud palgaordereid: %s"), { QString::number(tehtud.size()) }),
+        ui::mbOK);
     if (tehtud.size() == 1 && paycardwin::Services().OpenPalgaOrder)
         paycardwin::Services().OpenPalgaOrder(tehtud.first());
     if (lisamine || m_koostaja.Read.isEmpty()) FrameWindow()->close();

@@ -496,7 +496,10 @@ void TfmPalgaArvestKaart::btKinnitaClick()
     const int s = kaart.GetState();
     if (s != 0 && s != 15) return;
     // The module tells the user why it refused; the window only follows.
-    kaart.SetKinnitatud(s == 0);
+    const bool done = kaart.SetKinnitatud(s == 0);
+    if (done && s == 0 && kaart.KinnitatudKandeta)
+        ui::messageBox(ui::mtInformation, Caption(),
+            _("Kaardil pole ühtki summat: kaart on kinnitatud ilma kandeta."), ui::mbOK);
     SetRecordState(kaart.GetState(), false);
     UpdateButtons();
     if (paycardwin::Services().RefreshPalgaArvestKaardid)
