@@ -15,6 +15,8 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QAbstractItemView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -120,7 +122,9 @@ private:
 namespace
 {
 
-// The amount cell offers the two words besides a number.
+// The amount cell offers the two words besides a number. Enter, or a word
+// chosen from the list, takes the cell's text at once: the amount and the
+// totals it moves are there before the user goes on.
 class TMaksameDelegate : public QStyledItemDelegate
 {
 public:
@@ -133,8 +137,40 @@ public:
             auto *completer = new QCompleter({ _("kõik"), _("ei maksa") }, line);
             completer->setCaseSensitivity(Qt::CaseInsensitive);
             line->setCompleter(completer);
+            // The list fills the line after this signal: the text is taken
+            // once it is there.
+            connect(
+                completer, qOverload<const QString &>(&QCompleter::activated), line,
+                [this, line](const QString &word) {
+                    line->setText(word);
+                    take(line);
+                },
+                Qt::QueuedConnection);
         }
         return editor;
+    }
+
+protected:
+    bool eventFilter(QObject *object, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            auto *line = qobject_cast<QLineEdit *>(object);
+            if (line && (key == Qt::Key_Return || key == Qt::Key_Enter)
+                && !(line->completer() && line->completer()->popup()->isVisible())) {
+                take(line);
+                return true;
+            }
+        }
+        return QStyledItemDelegate::eventFilter(object, event);
+    }
+
+private:
+    void take(QLineEdit *line) const
+    {
+        auto *self = const_cast<TMaksameDelegate *>(this);
+        emit self->commitData(line);
+        emit self->closeEditor(line, QAbstractItemDelegate::NoHint);
     }
 };
 

@@ -267,8 +267,9 @@ void payMonth(road::Sindor &sindor, const QDate &first, const QDate &payDay)
     const QString cards
         = QStringLiteral("FROM PALGA_AK_HEAD H WHERE H.P_PER_ID = %1 AND H.STATE = 0").arg(period);
 
-    sindor.boxes().answer(
-        QStringLiteral("OK"), sindorroad::choosePeriod(sindor, text(first) + QLatin1Char('-') + text(last)));
+    sindor.boxes().answer(QStringLiteral("OK"),
+        sindorroad::thenRunsSummary(
+            sindor, sindorroad::choosePeriod(sindor, text(first) + QLatin1Char('-') + text(last))));
     sindor.menu({ QStringLiteral("Tööprotsess"), QStringLiteral("Palgaperioodid"),
         QStringLiteral("Arvuta perioodi arvestuskaardid") });
     ASSERT_EQ(sindor.boxes().pending(), 0) << sindorroad::seen(sindor).toStdString();
@@ -282,6 +283,7 @@ void payMonth(road::Sindor &sindor, const QDate &first, const QDate &payDay)
     road::clickInto(*cardList, QStringLiteral("Periood"));
     road::type(QString::number(period));
     road::click(*cardList, QStringLiteral("Otsi"));
+    sindor.boxes().answer(QStringLiteral("OK"));
     road::click(*cardList, QStringLiteral("Kinnita kõik"));
     ASSERT_EQ(
         sindorNumber(sindor,
@@ -308,6 +310,7 @@ void payMonth(road::Sindor &sindor, const QDate &first, const QDate &payDay)
         doc->setText(text(last));
         pay->setText(text(payDay));
     });
+    sindor.boxes().answer(QStringLiteral("OK"));
     road::click(*making, QStringLiteral("Koosta"));
     ASSERT_EQ(sindor.boxes().pending(), 0) << sindorroad::seen(sindor).toStdString();
     road::closeWindow(*making);

@@ -58,7 +58,7 @@ TEST(SindorRoad, TheMonthsPayCardsAreConfirmedPostedAndPrinted)
 {
     road::Sindor sindor;
     sindor.start(QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("DEMO1"));
-    sindor.boxes().answer(QStringLiteral("OK"), choosePeriod(sindor, kOpenMonth));
+    sindor.boxes().answer(QStringLiteral("OK"), thenRunsSummary(sindor, choosePeriod(sindor, kOpenMonth)));
     sindor.menu(kCompute);
     ASSERT_EQ(sindor.boxes().pending(), 0) << seen(sindor).toStdString();
     const int cards = number(sindor, QStringLiteral("SELECT COUNT(*) ") + kMonthCards);
@@ -117,11 +117,12 @@ TEST(SindorRoad, TheMonthsPayCardsAreConfirmedPostedAndPrinted)
         << road::headers(*totals.first()).join('|').toStdString();
     road::closeWindow(*card);
 
-    // Every card confirmed, each with its valid entry.
+    // Every card confirmed, each with its valid entry, and the list says so.
     sindor.boxes().clearSeen();
+    sindor.boxes().answer(QStringLiteral("OK"));
     road::click(*list, QStringLiteral("Kinnita kõik"));
     EXPECT_EQ(sindor.boxes().pending(), 0);
-    EXPECT_FALSE(seen(sindor).contains(QStringLiteral("Kinnitamata jäid"))) << seen(sindor).toStdString();
+    EXPECT_EQ(lastSeen(sindor), QStringLiteral("Kinnitatud kaarte: %1").arg(cards));
     EXPECT_EQ(
         number(sindor,
             QStringLiteral("SELECT COUNT(*) ") + kMonthCards + QStringLiteral(" AND H.KINNITATUD IS NULL")),
