@@ -10,13 +10,13 @@
 #include "payroll/paydata/toopalkfirma.h"
 #include "platform/ui/uiservice.h"
 
+#include <QAbstractItemView>
 #include <QAbstractTableModel>
 #include <QCompleter>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QAbstractItemView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>

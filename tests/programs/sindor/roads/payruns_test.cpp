@@ -206,7 +206,8 @@ TEST(SindorRoad, EachRunOfThePayMonthSaysWhatItDid)
     QTest::keyClick(words, Qt::Key_Return);
     road::settle(20);
     EXPECT_FALSE(qobject_cast<QLineEdit *>(QApplication::focusWidget())) << "the cell's editor stays open";
-    EXPECT_NEAR(road::shownAmount(road::column(*lines, QStringLiteral("Maksame")).value(jaan)), jaanLeft, 0.001);
+    EXPECT_NEAR(
+        road::shownAmount(road::column(*lines, QStringLiteral("Maksame")).value(jaan)), jaanLeft, 0.001);
     // Not paid after all: the cell, still the current one, opened with F2
     // and "ei maksa" typed takes him out of the orders again.
     road::press(Qt::Key_F2);
