@@ -168,6 +168,10 @@ protected:
 private:
     void take(QLineEdit *line) const
     {
+        // Enter and the list's choice may both come for one editor; the
+        // grid takes it once.
+        if (line->property("maksameVoetud").toBool()) return;
+        line->setProperty("maksameVoetud", true);
         auto *self = const_cast<TMaksameDelegate *>(this);
         emit self->commitData(line);
         emit self->closeEditor(line, QAbstractItemDelegate::NoHint);

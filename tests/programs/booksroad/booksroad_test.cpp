@@ -283,13 +283,9 @@ void payMonth(road::Sindor &sindor, const QDate &first, const QDate &payDay)
     road::clickInto(*cardList, QStringLiteral("Periood"));
     road::type(QString::number(period));
     road::click(*cardList, QStringLiteral("Otsi"));
-    sindor.boxes().answer(QStringLiteral("OK"));
     road::click(*cardList, QStringLiteral("Kinnita kõik"));
-    ASSERT_EQ(
-        sindorNumber(sindor,
-            QStringLiteral("SELECT COUNT(*) ") + cards
-                + QStringLiteral(" AND H.KINNITATUD IS NULL AND EXISTS (SELECT 1 FROM PALGA_AK_READ R WHERE "
-                                 "R.PALGA_AK_HEAD_ID = H.PALGA_AK_HEAD_ID AND R.SUM_VAL <> 0)")),
+    ASSERT_EQ(sindorNumber(sindor,
+                  QStringLiteral("SELECT COUNT(*) ") + cards + QStringLiteral(" AND H.KINNITATUD IS NULL")),
         0)
         << sindorroad::seen(sindor).toStdString();
     road::closeWindow(*cardList);
@@ -343,8 +339,8 @@ void bookPay()
     road::Sindor sindor;
     sindor.start(QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("DEMO1"));
     // The hourly workers have no hours entered for the road's months: the
-    // program asks whether to stop computing (no), and tells that their
-    // empty cards are left unconfirmed.
+    // program asks whether to stop computing (no), and the card list tells
+    // what it confirmed, their empty cards without an entry.
     sindor.boxes().whenever(QStringLiteral("Kinnita"), QStringLiteral("Ei"));
     sindor.boxes().whenever(QStringLiteral("Palga arvestuskaardid"), QStringLiteral("OK"));
     ASSERT_NO_FATAL_FAILURE(payMonth(sindor, QDate(2026, 12, 1), QDate(2027, 1, 7)));
