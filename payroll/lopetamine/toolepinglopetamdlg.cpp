@@ -12,6 +12,7 @@
 #include "platform/db/transaction.h"
 #include "platform/ui/uiservice.h"
 
+#include <QApplication>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -51,7 +52,8 @@ TdlgTooLepLopetam::TdlgTooLepLopetam(QWidget *owner, TTooLepLopetamParams *param
     edIsik->OnBtnClick = [this](QObject *) { edIsikBtnClick(); };
     connect(edIsik, &QLineEdit::textEdited, this, [this] { m_isikKirjutatud = true; });
     connect(edIsik, &QLineEdit::editingFinished, this, [this] {
-        if (m_isikKirjutatud) leiaKirjutatudIsik();
+        // Leaving for "Jäta" looks nobody up: the dialog is given up.
+        if (m_isikKirjutatud && QApplication::focusWidget() != btCancel) leiaKirjutatudIsik();
     });
     edLepLopetamKuup = edit("edLepLopetamKuup", "Lepingu lõpetam.kuup", true);
     edLepLopetamKuup->OnBtnClick = [this](QObject *) { edLepLopetamKuupBtnClick(edLepLopetamKuup); };

@@ -386,7 +386,13 @@ TEST(SindorRoad, ThePersonTypedIntoTheFinalSettlementIsLookedUp)
         typePerson(dialog, QStringLiteral("e"));
         EXPECT_EQ(person->text(), QStringLiteral("Eve Rebane"));
         EXPECT_EQ(person->toolTip(), QStringLiteral("9"));
+
+        // A text typed and the dialog given up: nobody is looked up.
+        road::clickInto(dialog, QStringLiteral("Isik"));
+        road::type(QStringLiteral("Keegi"));
+        sindor.boxes().clearSeen();
         road::click(dialog, QStringLiteral("Jäta"));
+        EXPECT_TRUE(sindor.boxes().seen().isEmpty()) << seen(sindor).toStdString();
     });
     sindor.menu(kCommand);
     EXPECT_EQ(sindor.boxes().pending(), 0) << sindor.boxes().seenTexts().join('\n').toStdString();
