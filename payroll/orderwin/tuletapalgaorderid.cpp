@@ -137,8 +137,10 @@ public:
             auto *completer = new QCompleter({ _("kõik"), _("ei maksa") }, line);
             completer->setCaseSensitivity(Qt::CaseInsensitive);
             line->setCompleter(completer);
-            // The list fills the line after this signal: the text is taken
-            // once it is there.
+            // With its list open the line gets Enter past the grid's filter.
+            connect(line, &QLineEdit::returnPressed, line, [this, line] { take(line); });
+            // A word clicked in the list: the list fills the line after this
+            // signal, so the text is taken once it is there.
             connect(
                 completer, qOverload<const QString &>(&QCompleter::activated), line,
                 [this, line](const QString &word) {

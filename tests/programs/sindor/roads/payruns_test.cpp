@@ -188,35 +188,43 @@ TEST(SindorRoad, EachRunOfThePayMonthSaysWhatItDid)
         if (!paid[i].trimmed().isEmpty()) lines100 += road::shownAmount(paid[i]);
     EXPECT_NEAR(lines100, 100, 0.001) << "her sum lines share the amount";
 
-    // The word chosen from the cell's completion list is taken on Enter too:
-    // Jaan's total, all he has left.
+    // A word of the cell's list is taken on Enter too, picked with Down or
+    // typed whole while the list shows: Jaan's total, all he has left; then
+    // "ei maksa" takes him out of the orders again.
     const int jaan = rowOf(*lines, QStringLiteral("Tasuliik"), QStringLiteral("KOKKU:"), mari + 1);
     ASSERT_GT(jaan, mari);
     const double jaanLeft = road::shownAmount(road::column(*lines, QStringLiteral("Maksmata")).value(jaan));
     ASSERT_GT(jaanLeft, 0);
+    const auto maksame
+        = [&] { return road::shownAmount(road::column(*lines, QStringLiteral("Maksame")).value(jaan)); };
     openCell(*lines, jaan, QStringLiteral("Maksame"));
-    road::type(QStringLiteral("kõ"));
-    // The list holds the keyboard while it shows, as the window system
-    // gives it to the list: Down picks the word, Enter takes it.
-    auto *line = qobject_cast<QLineEdit *>(QApplication::focusWidget());
-    ASSERT_TRUE(line && line->completer());
-    QWidget *words = line->completer()->popup();
-    ASSERT_TRUE(words->isVisible());
-    QTest::keyClick(words, Qt::Key_Down);
-    QTest::keyClick(words, Qt::Key_Return);
-    road::settle(20);
-    EXPECT_FALSE(qobject_cast<QLineEdit *>(QApplication::focusWidget())) << "the cell's editor stays open";
-    EXPECT_NEAR(
-        road::shownAmount(road::column(*lines, QStringLiteral("Maksame")).value(jaan)), jaanLeft, 0.001);
-    // Not paid after all: the cell, still the current one, opened with F2
-    // and "ei maksa" typed takes him out of the orders again.
-    road::press(Qt::Key_F2);
-    line = qobject_cast<QLineEdit *>(QApplication::focusWidget());
-    ASSERT_TRUE(line);
-    line->selectAll();
-    road::type(QStringLiteral("ei maksa"));
-    road::press(Qt::Key_Return);
-    EXPECT_NEAR(road::shownAmount(road::column(*lines, QStringLiteral("Maksame")).value(jaan)), 0, 0.001);
+    for (const auto &[typed, pick] : { std::pair { "kõ", true }, std::pair { "kõik", false } }) {
+        SCOPED_TRACE(typed);
+        auto *line = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        ASSERT_TRUE(line && line->completer());
+        line->selectAll();
+        road::type(QString::fromUtf8(typed));
+        // The list holds the keyboard while it shows, as the window system
+        // gives it to the list.
+        QWidget *words = line->completer()->popup();
+        ASSERT_TRUE(words->isVisible());
+        if (pick) QTest::keyClick(words, Qt::Key_Down);
+        QTest::keyClick(words, Qt::Key_Return);
+        road::settle(20);
+        EXPECT_FALSE(qobject_cast<QLineEdit *>(QApplication::focusWidget()))
+            << "the cell's editor stays open";
+        EXPECT_NEAR(maksame(), jaanLeft, 0.001);
+        // The cell, still the current one, opened again with F2.
+        road::press(Qt::Key_F2);
+        line = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        ASSERT_TRUE(line);
+        line->selectAll();
+        road::type(QStringLiteral("ei maksa"));
+        road::press(Qt::Key_Return);
+        EXPECT_NEAR(maksame(), 0, 0.001);
+        road::press(Qt::Key_F2);
+    }
+    road::press(Qt::Key_Escape);
 
     // Made: one order, of that amount, and the count told.
     sindor.boxes().clearSeen();
