@@ -671,13 +671,16 @@ bool TdmOtsija::LookupField(
         && contextField->AsString().trimmed() != contextKey)
         contextField->setAsString(contextKey);
     if (keyField) keyField->setAsString(key);
-    if (nameField) nameField->setAsString(name);
+    // A name or extra the dataset works out from the key itself (a pay
+    // card row's pay-kind texts) follows the key and takes no value.
+    if (nameField && !nameField->IsCalculated()) nameField->setAsString(name);
     const QString extras[] = { extra1, extra2, extra3 };
     const QString extraNames[] = { lookup.extraField1, lookup.extraField2, lookup.extraField3 };
     for (int i = 0; i < 3; ++i) {
         if (extraNames[i].isEmpty()) continue;
         db::Field *target = dataSet.FindField(extraNames[i]);
-        if (target && target->AsString() != extras[i]) target->setAsString(extras[i]);
+        if (target && !target->IsCalculated() && target->AsString() != extras[i])
+            target->setAsString(extras[i]);
     }
     return true;
 }

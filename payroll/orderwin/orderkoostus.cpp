@@ -231,6 +231,13 @@ void TPalgaOrderideKoostaja::SeaMaksameSumma(int rida, double summa)
     uuendaKokku(val);
 }
 
+bool TPalgaOrderideKoostaja::OnMidagiMaksta() const
+{
+    for (const TVaheRida &r : Read)
+        if (r.tyyp == Summa && r.maksameVaart() != 0) return true;
+    return false;
+}
+
 void TPalgaOrderideKoostaja::uuendaKokku(const QString &valKood)
 {
     QHash<int, double> isikud;

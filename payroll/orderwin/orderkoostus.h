@@ -79,6 +79,8 @@ public:
     // lines. True when the amount changed.
     bool SeaMaksame(int rida, const QString &tekst);
     void SeaMaksameSumma(int rida, double summa);
+    // Whether any sum line has an amount to pay: what Koosta makes orders of.
+    bool OnMidagiMaksta() const;
 
     // Makes the orders of the lines with an amount; calls back with every
     // card whose sums the orders now pay. The head ids made, first first.

@@ -10,11 +10,13 @@
 #include "payroll/paydata/toopalkfirma.h"
 #include "platform/ui/uiservice.h"
 
+#include <QAbstractItemView>
 #include <QAbstractTableModel>
 #include <QCompleter>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -120,7 +122,9 @@ private:
 namespace
 {
 
-// The amount cell offers the two words besides a number.
+// The amount cell offers the two words besides a number. Enter, or a word
+// chosen from the list, takes the cell's text at once: the amount and the
+// totals it moves are there before the user goes on.
 class TMaksameDelegate : public QStyledItemDelegate
 {
 public:
@@ -133,8 +137,46 @@ public:
             auto *completer = new QCompleter({ _("kõik"), _("ei maksa") }, line);
             completer->setCaseSensitivity(Qt::CaseInsensitive);
             line->setCompleter(completer);
+            // With its list open the line gets Enter past the grid's filter.
+            connect(line, &QLineEdit::returnPressed, line, [this, line] { take(line); });
+            // A word clicked in the list: the list fills the line after this
+            // signal, so the text is taken once it is there.
+            connect(
+                completer, qOverload<const QString &>(&QCompleter::activated), line,
+                [this, line](const QString &word) {
+                    line->setText(word);
+                    take(line);
+                },
+                Qt::QueuedConnection);
         }
         return editor;
+    }
+
+protected:
+    bool eventFilter(QObject *object, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            auto *line = qobject_cast<QLineEdit *>(object);
+            if (line && (key == Qt::Key_Return || key == Qt::Key_Enter)
+                && !(line->completer() && line->completer()->popup()->isVisible())) {
+                take(line);
+                return true;
+            }
+        }
+        return QStyledItemDelegate::eventFilter(object, event);
+    }
+
+private:
+    void take(QLineEdit *line) const
+    {
+        // Enter and the list's choice may both come for one editor; the
+        // grid takes it once.
+        if (line->property("maksameVoetud").toBool()) return;
+        line->setProperty("maksameVoetud", true);
+        auto *self = const_cast<TMaksameDelegate *>(this);
+        emit self->commitData(line);
+        emit self->closeEditor(line, QAbstractItemDelegate::NoHint);
     }
 };
 
@@ -309,6 +351,13 @@ void TfmTuletaPalgaOrderid::btGoClick()
 {
     orderwin::TKuupaevad kuup;
     const bool lisamine = m_koostaja.OrderHeadId > 0;
+    if (!m_koostaja.OnMidagiMaksta()) {
+        ui::messageBox(ui::mtInformation, Caption(),
+            _("Midagi pole välja maksta valitud: kirjutage veergu \"Maksame\" summa, \"kõik\" või "
+              "\"ei maksa\"."),
+            ui::mbOK);
+        return;
+    }
     if (!lisamine) {
         TdlgPalgaOrdGenParams dialog(this, QDate::currentDate(), QDate(), QDate());
         if (dialog.exec() != QDialog::Accepted) return;
@@ -333,6 +382,10 @@ void TfmTuletaPalgaOrderid::btGoClick()
     if (!lisamine) TaidaVaheTabel();
     if (orderwin::Services().RefreshPalgaOrderid)
         orderwin::Services().RefreshPalgaOrderid(tehtud.first(), this);
+    ui::messageBox(ui::mtInformation, Caption(),
+        lisamine ? FillPlaces(_("Summad lisatud palgaorderile nr %s"), { QString::number(m_orderNr) })
+                 : FillPlaces(_("Koostatud palgaordereid: %s"), { QString::number(tehtud.size()) }),
+        ui::mbOK);
     if (tehtud.size() == 1 && paycardwin::Services().OpenPalgaOrder)
         paycardwin::Services().OpenPalgaOrder(tehtud.first());
     if (lisamine || m_koostaja.Read.isEmpty()) FrameWindow()->close();

@@ -766,6 +766,20 @@ bool TdmPalgaArvestKaart::SetKinnitatud(bool kinnita)
     return TdmPalgaDokBaas::SetKinnitatud(kinnita);
 }
 
+bool TdmPalgaArvestKaart::PoleMidagiKonteerida()
+{
+    if (PalgaAkHeadId <= 0) return false;
+    trTrans.ensureStarted();
+    db::SqlStatement q(&trTrans);
+    q.setSQL(QStringLiteral("select first 1 1 from PALGA_AK_READ\n"
+                            "where PALGA_AK_HEAD_ID = :ID and SUM_VAL <> 0"));
+    q.ParamByName(QStringLiteral("ID")).setAsInteger(PalgaAkHeadId);
+    q.ExecQuery();
+    const bool empty = q.Eof();
+    q.Close();
+    return empty;
+}
+
 bool TdmPalgaArvestKaart::OnPerioodKinnitatud()
 {
     const QDate algus = PerAlgus(), lopp = PerLopp();

@@ -78,6 +78,9 @@ public:
     double GetVariable(const QString &name, bool &found) override;
     double GetFunctionValue(const QString &name, const double *args, int count, bool &found) override;
     QString GetDokNimetus() override;
+    // No row of the card has an amount (a person without working time or
+    // pay package): the card is confirmed without an entry.
+    bool PoleMidagiKonteerida() override;
 
     // --- the card's own operations
     // Replaces the machine rows by what the formulas give now; rows typed

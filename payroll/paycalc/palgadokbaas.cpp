@@ -412,8 +412,12 @@ bool TdmPalgaDokBaas::confirm()
 {
     TKontKandeInfo info;
     GetKontKandeInfo(info);
-    if (info.HEAD_ID > 0 && info.STATE == 0) dm.AssertPeriodsOpen(info.DOK_KUUP, info.KANDE_KUUP);
-    const bool posts = GetKandeHeadIdField() != nullptr;
+    const bool validEntry = info.HEAD_ID > 0 && info.STATE == 0;
+    if (validEntry) dm.AssertPeriodsOpen(info.DOK_KUUP, info.KANDE_KUUP);
+    // An entry without rows is refused by the journal: a document with no
+    // amount is confirmed as it is, and keeps no entry of an earlier state.
+    const bool empty = GetKandeHeadIdField() != nullptr && PoleMidagiKonteerida();
+    const bool posts = GetKandeHeadIdField() != nullptr && !empty;
     if (posts && GetTehLiik().isEmpty())
         throw EAppError(_(QStringLiteral("Tehinguliik määramata, ei saa konteerida!")));
 
@@ -430,9 +434,14 @@ bool TdmPalgaDokBaas::confirm()
             if (!postita(info)) throw EAppError(ViimaneViga);
             posted = true;
             writeKandeHeadId();
+        } else if (empty && validEntry) {
+            const int result
+                = runSql(QStringLiteral("SELECT DELETE_RESULT FROM KUSTUTA_KANNE(%1)").arg(info.HEAD_ID));
+            if (result != 0) throw EAppError(deleteRefusal(result));
         }
         savepoint.release();
         trTrans.CommitRetaining();
+        KinnitatudKandeta = empty;
         return true;
     } catch (...) {
         const std::exception_ptr error = std::current_exception();
@@ -490,9 +499,15 @@ bool TdmPalgaDokBaas::unconfirm()
     }
 }
 
+bool TdmPalgaDokBaas::PoleMidagiKonteerida()
+{
+    return false;
+}
+
 bool TdmPalgaDokBaas::SetKinnitatud(bool kinnita)
 {
     ViimaneViga.clear();
+    KinnitatudKandeta = false;
     try {
         return kinnita ? confirm() : unconfirm();
     } catch (...) {

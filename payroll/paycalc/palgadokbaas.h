@@ -45,12 +45,11 @@ struct TKontKandeInfo {
 // never rules in code: they are formulas and dated constants of the
 // company, and this is the only place that knows what their names mean.
 //
-// A confirmed document is one whose KINNITATUD is set; it always has its
-// entry. Confirming writes KINNITATUD and posts the entry as one unit of
-// work: when the entry cannot be made (no transaction kind, a description
-// that fails, a locked finance period) the document stays as it was and the
-// reason names it. Un-confirming removes the valid entry first and keeps
-// the document confirmed when the journal refuses.
+// A confirmed document is one whose KINNITATUD is set; it has its entry
+// unless it holds no amount (an empty pay card), which has nothing to post. Confirming writes KINNITATUD and
+// posts the entry as one unit of work: when the entry cannot be made (no transaction kind, a description that
+// fails, a locked finance period) the document stays as it was and the reason names it. Un-confirming removes
+// the valid entry first and keeps the document confirmed when the journal refuses.
 //
 // The derived module owns the head and rows (on trTrans), sets DokLiik and
 // KandeParitolu in its constructor and answers GetKuupaev.
@@ -94,6 +93,8 @@ public:
     // The reason the last SetKinnitatud or Konteeri did not do its work;
     // empty when it did.
     QString ViimaneViga;
+    // The last confirmation found nothing to post and made no entry.
+    bool KinnitatudKandeta = false;
 
     // --- the versioned-document base
     // The base state; 15 when that is 0 and KINNITATUD is set.
@@ -131,6 +132,10 @@ public:
     virtual VarData GetTypedValue(const QString &name);
     // How errors name the document ("Palgakaart nr 12"); empty names none.
     virtual QString GetDokNimetus();
+    // Whether the document holds no amount at all, so that its entry would
+    // have no rows: such a document is confirmed without one. None in the
+    // base.
+    virtual bool PoleMidagiKonteerida();
 
     // --- operations
     // Runs a statement on trTrans and commits retaining: the first column

@@ -52,6 +52,27 @@ QString veaTekst(const std::exception &e)
 
 using namespace perioodiarvutus;
 
+QString TPerioodiArvutuseTulemus::Teade() const
+{
+    QStringList lines;
+    lines << _(QStringLiteral("Arvutatud palgaarvestuskaarte:")) + QLatin1Char(' ')
+            + QString::number(Kaardid.size());
+    if (!Tyhjad.isEmpty())
+        lines << _(QStringLiteral("Neist ilma ühegi summata (tööaeg või palgapakett puudub):"))
+                + QLatin1Char(' ') + QString::number(Tyhjad.size())
+              << Tyhjad;
+    if (!Vead.isEmpty())
+        lines << QString() << _(QStringLiteral("Järgmiste isikute palgaarvestuskaardid jäid arvutamata:"))
+              << Vead;
+    if (!Kinnitatud.isEmpty())
+        lines
+            << QString()
+            << _(QStringLiteral(
+                   "Järgmiste isikute palgaarvestuskaardid on juba kinnitatud, neid ei saanud üle arvutada!"))
+            << Kinnitatud;
+    return lines.join(Reavahe);
+}
+
 TPerioodiArvutus::TPerioodiArvutus(TdmTooPalkFirma &firma, TdmTooGraafikud &tooajad)
     : m_firma(firma)
     , m_tooajad(tooajad)
@@ -217,6 +238,7 @@ bool TPerioodiArvutus::ArvutaPerioodiKaardid(const TPalgaPerArvutParams &params)
             params.periodStart, params.periodEnd);
         if (!m_onnestus) continue;
         m_tulemus.Kaardid << headId;
+        if (m_tyhi) m_tulemus.Tyhjad << QStringLiteral("* ") + i.nimi;
         if (yksIsik && headId > 0 && AvaKaart) AvaKaart(headId);
     }
     m_kogu = false;
@@ -230,17 +252,16 @@ bool TPerioodiArvutus::ArvutaPerioodiKaardid(const TPalgaPerArvutParams &params)
         }
         if (KaardidMuutusid) KaardidMuutusid();
     }
-    if (!m_tulemus.Vead.isEmpty())
-        ui::messageBox(ui::mtError, ui::titleError(),
-            _(QStringLiteral("Järgmiste isikute palgaarvestuskaardid jäid arvutamata:")) + Reavahe
-                + m_tulemus.Vead.join(Reavahe),
-            ui::mbOK);
-    if (!m_tulemus.Kinnitatud.isEmpty())
-        ui::messageBox(ui::mtWarning, ui::titleWarning(),
-            _(QStringLiteral(
-                "Järgmiste isikute palgaarvestuskaardid on juba kinnitatud, neid ei saanud üle arvutada!"))
-                + Reavahe + m_tulemus.Kinnitatud.join(Reavahe),
-            ui::mbOK);
+    // One person's run shows its card (or why not); a run over many says
+    // what it did once, at its end.
+    if (!yksIsik) {
+        if (!m_tulemus.Vead.isEmpty())
+            ui::messageBox(ui::mtError, ui::titleError(), m_tulemus.Teade(), ui::mbOK);
+        else if (!m_tulemus.Kinnitatud.isEmpty() || !m_tulemus.Tyhjad.isEmpty())
+            ui::messageBox(ui::mtWarning, ui::titleWarning(), m_tulemus.Teade(), ui::mbOK);
+        else
+            ui::messageBox(ui::mtInformation, ui::titleInformation(), m_tulemus.Teade(), ui::mbOK);
+    }
     return true;
 }
 
@@ -317,6 +338,7 @@ int TPerioodiArvutus::ArvutaIsikuKaart(int personId, int periodId, int headId, c
     const QDate &ownStart, const QDate &ownEnd, const QDate &periodStart, const QDate &periodEnd)
 {
     m_onnestus = false;
+    m_tyhi = false;
     // A run keeps one module for all its cards, so that its statements stay
     // prepared; each card is still opened, computed and saved on its own.
     std::unique_ptr<TdmPalgaArvestKaart> oma;
@@ -357,6 +379,7 @@ int TPerioodiArvutus::ArvutaIsikuKaart(int personId, int periodId, int headId, c
         return headId;
     }
     const int id = headIdOf(*kaart);
+    m_tyhi = kaart->PoleMidagiKonteerida();
     oma.reset();
     m_onnestus = true;
     if (KaartMuutus) KaartMuutus(id);

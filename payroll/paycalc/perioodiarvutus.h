@@ -21,8 +21,16 @@ struct TPerioodiArvutuseTulemus {
     QStringList Kinnitatud;
     // One line per person whose card failed: "* <id> <name>: <error>".
     QStringList Vead;
+    // "* <name>" of each person whose card was computed without any amount
+    // (no working time, no pay package): it is among Kaardid too.
+    QStringList Tyhjad;
     // The run stopped at a person without a pay day (the cards before stay).
     bool Katkestatud = false;
+
+    // What the run tells the user at its end: the cards computed, the empty
+    // ones among them, the persons that failed with their errors and those
+    // whose cards were confirmed already, each by name.
+    QString Teade() const;
 };
 
 // The period computation of Sindor: the pay cards of one pay period for the
@@ -41,8 +49,8 @@ public:
     // The whole run: work units, the working-time check (the user may stop
     // there: false), then one card per chosen person employed in the
     // period. Confirmed cards are left as they are and listed; a person
-    // whose card fails is listed with the error and the others go on. The
-    // lists are shown once at the end.
+    // whose card fails is listed with the error and the others go on. A run
+    // over more than one person ends with one box that says what it did.
     bool ArvutaPerioodiKaardid(const TPalgaPerArvutParams &params);
     // Whether every chosen person employed in the period has a pay package
     // valid in it; otherwise asks to go on (refused outright for one
@@ -91,6 +99,7 @@ private:
     bool m_kogu = false; // a run collects the errors instead of showing each
     QString m_nimi; // the person of the card being made, for the error list
     bool m_onnestus = false; // the last ArvutaIsikuKaart saved its card
+    bool m_tyhi = false; // and that card holds no amount
     std::unique_ptr<TdmPalgaArvestKaart> m_runKaart; // the module of a run's cards
     void uusRunKaart();
 };

@@ -10,14 +10,22 @@
 namespace paycardwin
 {
 
-QString TKinnitusTulemus::Teade() const
+QString TKinnitusTulemus::Teade(bool always) const
 {
-    if (vead.empty()) return QString();
+    if (vead.empty() && kandeta.empty() && !always) return QString();
     QStringList lines;
     lines << FillPlaces(_(QStringLiteral("Kinnitatud kaarte: %d")), { QString::number(count) });
-    lines << _(QStringLiteral("Kinnitamata jäid:"));
-    for (const TKaardiViga &viga : vead)
-        lines << FillPlaces(_(QStringLiteral("kaart nr %s (%s): %s")), { viga.nr, viga.isik, viga.pohjus });
+    if (!kandeta.empty()) {
+        lines << _(QStringLiteral("Neist ilma kandeta, kaardil pole ühtki summat:"));
+        for (const TKaardiViga &k : kandeta)
+            lines << FillPlaces(_(QStringLiteral("kaart nr %s (%s)")), { k.nr, k.isik });
+    }
+    if (!vead.empty()) {
+        lines << _(QStringLiteral("Kinnitamata jäid:"));
+        for (const TKaardiViga &viga : vead)
+            lines << FillPlaces(
+                _(QStringLiteral("kaart nr %s (%s): %s")), { viga.nr, viga.isik, viga.pohjus });
+    }
     return lines.join(QStringLiteral("\r\n"));
 }
 
@@ -36,14 +44,17 @@ TKinnitusTulemus KinnitaKaardid(db::DataSet &list, bool onlyCurrent, bool repost
         if (valid && ((confirm && !confirmed) || (repost && confirmed))) {
             const int headId = list.FieldByName(QStringLiteral("PALGA_AK_HEAD_ID"))->AsInteger();
             QString reason;
+            bool kandeta = false;
             try {
-                kinnita(headId);
+                kandeta = kinnita(headId);
             } catch (const std::exception &e) {
                 reason = ui::exceptionText(e).text;
                 if (reason.isEmpty()) reason = _(QStringLiteral("Tundmatu viga"));
             }
             if (reason.isEmpty()) {
                 ++tulemus.count;
+                if (kandeta)
+                    tulemus.kandeta.push_back({ headId, text("PALGA_AK_NR"), text("ISIK_KOGUNIMI"), {} });
                 if (afterEach) afterEach(headId);
             } else
                 tulemus.vead.push_back({ headId, text("PALGA_AK_NR"), text("ISIK_KOGUNIMI"), reason });

@@ -28,14 +28,19 @@ struct TKaardiViga {
 struct TKinnitusTulemus {
     int count = 0;
     std::vector<TKaardiViga> vead;
-    // The summary the user reads: how many were done and, a line each, the
-    // cards that were not with their reasons; empty when nothing failed.
-    QString Teade() const;
+    // The cards done that held no amount and so got no entry (no reason).
+    std::vector<TKaardiViga> kandeta;
+    // The summary the user reads: how many were done, the cards confirmed
+    // without an entry and, a line each, the cards that were not with their
+    // reasons; empty when nothing failed and nothing was empty, unless
+    // always is set.
+    QString Teade(bool always = false) const;
 };
 
 // Confirms (or posts again) one card by its head id in its own unit of
-// work; raises with the reason when it cannot.
-using TKaardiKinnitaja = std::function<void(int headId)>;
+// work; true when the card had no amount and was confirmed without an
+// entry. Raises with the reason when it cannot.
+using TKaardiKinnitaja = std::function<bool(int headId)>;
 
 // The walk over the list: the current row only, or every row from the
 // first. A valid row (STATE 0) is taken when confirm is set and it is not

@@ -10,7 +10,7 @@
 namespace paycardwin
 {
 
-void KinnitaKaart(int headId)
+bool KinnitaKaart(int headId)
 {
     TdmPalgaArvestKaart kaart(*dmTooPalkFirma);
     // A walk over many cards tells their errors together at its end.
@@ -23,7 +23,9 @@ void KinnitaKaart(int headId)
         return text.isEmpty() ? _(QStringLiteral("Kinnitamine ebaõnnestus")) : text;
     };
     if (!kaart.SetKinnitatud(true)) throw EAppError(reason());
+    const bool kandeta = kaart.KinnitatudKandeta;
     if (!kaart.Save()) throw EAppError(reason());
+    return kandeta;
 }
 
 } // namespace paycardwin

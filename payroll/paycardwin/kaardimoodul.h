@@ -10,7 +10,7 @@ namespace paycardwin
 // Confirms the card, or posts a confirmed card's entry again, in a module of
 // its own: the card's confirmation and its entry are one unit of work, so a
 // card that fails is left as it was. Raises EAppError with the card module's
-// reason.
-void KinnitaKaart(int headId);
+// reason. true when the card held no amount and got no entry.
+bool KinnitaKaart(int headId);
 
 } // namespace paycardwin

@@ -94,7 +94,7 @@ TfmPalgaArvestKaardid::TfmPalgaArvestKaardid(QWidget *owner)
     Instance = this;
     setObjectName(QStringLiteral("fmPalgaArvestKaardid"));
     setWindowTitle(_("Palga arvestuskaardid"));
-    Kinnitaja = [](int headId) { paycardwin::KinnitaKaart(headId); };
+    Kinnitaja = [](int headId) { return paycardwin::KinnitaKaart(headId); };
 
     auto *filterRow = static_cast<QHBoxLayout *>(panFilter->layout());
     int at = 0;
@@ -361,8 +361,11 @@ paycardwin::TKinnitusTulemus TfmPalgaArvestKaardid::KinnitaKaardid(
     };
     paycardwin::TKinnitusTulemus tulemus
         = paycardwin::KinnitaKaardid(*list, onlyCurrent, repost, confirm, Kinnitaja, refresh);
-    const QString teade = tulemus.Teade();
-    if (!teade.isEmpty()) ui::messageBox(ui::mtWarning, Caption(), teade, ui::mbOK);
+    // Confirming the whole list always says what it did; one card, or
+    // posting again, only when something was not as asked.
+    const QString teade = tulemus.Teade(!onlyCurrent && confirm);
+    if (!teade.isEmpty())
+        ui::messageBox(tulemus.vead.empty() ? ui::mtInformation : ui::mtWarning, Caption(), teade, ui::mbOK);
     return tulemus;
 }
 

@@ -28,6 +28,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
@@ -134,6 +135,35 @@ public:
                 ui::ShowMessage(_("Tasuliik määramata!"));
                 return nullptr;
             }
+        }
+        // The list the button opens takes the focus: the grid closes the
+        // cell's editor, and the list's own event loop deletes it with this
+        // handler. What the handler needs after the choice is copied first,
+        // and the editor is written to only while it is still there.
+        const db::Field *column = m_model->fieldOfColumn(index.column());
+        if (column && LookupColumns.contains(column->FieldName())) {
+            auto *edit = new TEditBtn(parent);
+            edit->setFrame(false);
+            edit->OnBtnClick = [this, name = column->FieldName(), edit](QObject *) {
+                const TKaardiReadDelegate *self = this;
+                db::DataSetModel *model = m_model;
+                const QString fieldName = name;
+                const QPointer<TEditBtn> editor(edit);
+                try {
+                    db::DataSet *ds = model->dataSet();
+                    db::Field *field = ds ? ds->FindField(fieldName) : nullptr;
+                    if (!field) return;
+                    self->ChooseFor(*field);
+                    const db::Field *now = editor ? ds->FindField(fieldName) : nullptr;
+                    if (now) {
+                        editor->setText(now->Text(false));
+                        editor->setModified(false);
+                    }
+                } catch (...) {
+                    ui::showCurrentException();
+                }
+            };
+            return edit;
         }
         return TTooAegGridDelegate::createEditor(parent, option, index);
     }
@@ -496,7 +526,10 @@ void TfmPalgaArvestKaart::btKinnitaClick()
     const int s = kaart.GetState();
     if (s != 0 && s != 15) return;
     // The module tells the user why it refused; the window only follows.
-    kaart.SetKinnitatud(s == 0);
+    const bool done = kaart.SetKinnitatud(s == 0);
+    if (done && s == 0 && kaart.KinnitatudKandeta)
+        ui::messageBox(ui::mtInformation, Caption(),
+            _("Kaardil pole ühtki summat: kaart on kinnitatud ilma kandeta."), ui::mbOK);
     SetRecordState(kaart.GetState(), false);
     UpdateButtons();
     if (paycardwin::Services().RefreshPalgaArvestKaardid)

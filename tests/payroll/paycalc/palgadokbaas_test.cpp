@@ -76,8 +76,12 @@ public:
             + quHead.FieldByName(QStringLiteral("PALGA_AK_NR"))->AsString();
     }
 
+    // Stands for a card without any amount.
+    bool PoleMidagiKonteerida() override { return tyhi; }
+
     db::Query quHead;
     db::Query quKoond;
+    bool tyhi = false;
 };
 
 // The pay-card posting: one cost row per total, the debt on the summary.
@@ -331,6 +335,37 @@ TEST_F(PalgaDokBaas, ConfirmingPostsTheEntryAndUnconfirmingTakesItOut)
     const int third = committed(200, "KANDE_HEAD_ID").toInt();
     EXPECT_NE(entry(third).section(QLatin1Char(' '), 0, 0), nr);
     EXPECT_EQ(entry(third).section(QLatin1Char(' '), 1, 3), QStringLiteral("1 0 51"));
+    EXPECT_TRUE(boxes().isEmpty()) << boxes().join(QLatin1Char('|')).toStdString();
+}
+
+// A card without any amount has nothing to post: it is confirmed without
+// an entry (needing no transaction kind for it), and one that lost its
+// amounts keeps no entry of its earlier confirmation.
+TEST_F(PalgaDokBaas, ACardWithoutAmountsIsConfirmedWithoutAnEntry)
+{
+    const int before = entriesOfCards();
+    {
+        TehLiikSetting none(*this, QString());
+        TProovKaart &k = card(250);
+        k.tyhi = true;
+        ASSERT_TRUE(k.SetKinnitatud(true)) << k.ViimaneViga.toStdString();
+        EXPECT_TRUE(k.KinnitatudKandeta);
+        EXPECT_EQ(k.GetState(), 15);
+        EXPECT_FALSE(committed(250, "KINNITATUD").isNull());
+        EXPECT_TRUE(committed(250, "KANDE_HEAD_ID").isNull());
+        EXPECT_EQ(entriesOfCards(), before);
+    }
+
+    TProovKaart &k = card(251);
+    ASSERT_TRUE(k.SetKinnitatud(true)) << k.ViimaneViga.toStdString();
+    EXPECT_FALSE(k.KinnitatudKandeta);
+    const int posted = committed(251, "KANDE_HEAD_ID").toInt();
+    ASSERT_GT(posted, 0);
+    k.tyhi = true;
+    ASSERT_TRUE(k.SetKinnitatud(true)) << k.ViimaneViga.toStdString();
+    EXPECT_TRUE(k.KinnitatudKandeta);
+    EXPECT_FALSE(committed(251, "KINNITATUD").isNull());
+    EXPECT_NE(entry(posted).section(QLatin1Char(' '), 2, 2), QStringLiteral("0")) << "the entry stays valid";
     EXPECT_TRUE(boxes().isEmpty()) << boxes().join(QLatin1Char('|')).toStdString();
 }
 

@@ -175,9 +175,16 @@ TEST_F(PerioodiArvutus, AllPersonsGetACardEachAndOnePersonsErrorStopsNobodyElse)
     EXPECT_TRUE(arvutus->Tulemus().Vead[0].contains(QStringLiteral("Viga Valemis")));
     EXPECT_TRUE(arvutus->Tulemus().Vead[0].contains(QStringLiteral("PERARV_PUUDUB")))
         << arvutus->Tulemus().Vead[0].toStdString();
-    // One box at the end, not one per card.
+    EXPECT_EQ(arvutus->Tulemus().Tyhjad, QStringList { QStringLiteral("* Ilma Paketita") });
+    // One box at the end, not one per card: what was made, the empty card
+    // among them, and who failed with why.
     ASSERT_EQ(script().texts().size(), 1) << shown().toStdString();
-    EXPECT_TRUE(script().texts()[0].contains(QStringLiteral("Viga Valemis")));
+    EXPECT_EQ(script().texts()[0],
+        QStringLiteral(
+            "Arvutatud palgaarvestuskaarte: 5\r\n"
+            "Neist ilma ühegi summata (tööaeg või palgapakett puudub): 1\r\n* Ilma Paketita\r\n\r\n"
+            "Järgmiste isikute palgaarvestuskaardid jäid arvutamata:\r\n")
+            + arvutus->Tulemus().Vead[0]);
 }
 
 // One person or one class: only they get a card; one person without a

@@ -120,6 +120,7 @@ TEST_F(ConfirmWalk, EachCardOnItsOwnAFailureIsListedAndTheOthersGoOn)
             [&](int id) {
                 taken << id;
                 if (id == 4) throw EAppError(QStringLiteral("seotud palgaperiood(id) on kinnitatud!"));
+                return id == 6; // card 6 holds no amount: confirmed without an entry
             },
             [&](int id) { refreshed << id; });
         EXPECT_EQ(taken, c.taken);
@@ -127,16 +128,21 @@ TEST_F(ConfirmWalk, EachCardOnItsOwnAFailureIsListedAndTheOthersGoOn)
         done.removeAll(4);
         EXPECT_EQ(refreshed, done) << "only the cards done are refreshed";
         EXPECT_EQ(result.count, done.size());
+        const QString empty = c.taken.contains(6)
+            ? QStringLiteral("\r\nNeist ilma kandeta, kaardil pole ühtki summat:\r\nkaart nr 106 (Liis Lepp)")
+            : QString();
         if (c.taken.contains(4)) {
             ASSERT_EQ(result.vead.size(), 1U);
             EXPECT_EQ(result.vead[0].headId, 4);
             EXPECT_EQ(result.Teade(),
-                QStringLiteral("Kinnitatud kaarte: %1\r\nKinnitamata jäid:\r\n"
+                QStringLiteral("Kinnitatud kaarte: %1%2\r\nKinnitamata jäid:\r\n"
                                "kaart nr 104 (Peeter Paju): seotud palgaperiood(id) on kinnitatud!")
-                    .arg(done.size()));
+                    .arg(done.size())
+                    .arg(empty));
         } else {
             EXPECT_TRUE(result.vead.empty());
             EXPECT_TRUE(result.Teade().isEmpty());
+            EXPECT_EQ(result.Teade(true), QStringLiteral("Kinnitatud kaarte: %1").arg(done.size()));
         }
     }
     EXPECT_TRUE(boxes->shown().empty()) << "the walk shows no box per card";
@@ -284,11 +290,14 @@ TEST_F(PayCardList, ConfirmAllTellsTheFailedCardsInOneBoxAndPostAgainAsksFirst)
         companySql(QStringLiteral("update PALGA_AK_HEAD set KINNITATUD = CURRENT_TIMESTAMP where "
                                   "PALGA_AK_HEAD_ID = %1")
                        .arg(id));
+        return false;
     };
     script().clearShown();
     window->btKinnitaKoikClick();
     EXPECT_EQ(taken, QList<int>({ 11 })) << "confirmed, deleted and new cards stay as they are";
-    EXPECT_TRUE(script().messages().empty());
+    EXPECT_EQ(script().texts(), QStringList { QStringLiteral("Kinnitatud kaarte: 1") })
+        << "the walk says what it did";
+    script().clearShown();
 
     // A card the confirmation refuses is told with its reason, once.
     companySql(
@@ -298,6 +307,7 @@ TEST_F(PayCardList, ConfirmAllTellsTheFailedCardsInOneBoxAndPostAgainAsksFirst)
     window->Kinnitaja = [&](int id) {
         taken << id;
         if (id == 11) throw EAppError(QStringLiteral("Maksepäev väärtustamata!"));
+        return false;
     };
     window->btKinnitaKoikClick();
     EXPECT_EQ(taken, QList<int>({ 11, 12 })) << "the walk goes on after a failed card";

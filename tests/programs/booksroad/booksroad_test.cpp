@@ -267,8 +267,9 @@ void payMonth(road::Sindor &sindor, const QDate &first, const QDate &payDay)
     const QString cards
         = QStringLiteral("FROM PALGA_AK_HEAD H WHERE H.P_PER_ID = %1 AND H.STATE = 0").arg(period);
 
-    sindor.boxes().answer(
-        QStringLiteral("OK"), sindorroad::choosePeriod(sindor, text(first) + QLatin1Char('-') + text(last)));
+    sindor.boxes().answer(QStringLiteral("OK"),
+        sindorroad::thenRunsSummary(
+            sindor, sindorroad::choosePeriod(sindor, text(first) + QLatin1Char('-') + text(last))));
     sindor.menu({ QStringLiteral("Tööprotsess"), QStringLiteral("Palgaperioodid"),
         QStringLiteral("Arvuta perioodi arvestuskaardid") });
     ASSERT_EQ(sindor.boxes().pending(), 0) << sindorroad::seen(sindor).toStdString();
@@ -283,11 +284,8 @@ void payMonth(road::Sindor &sindor, const QDate &first, const QDate &payDay)
     road::type(QString::number(period));
     road::click(*cardList, QStringLiteral("Otsi"));
     road::click(*cardList, QStringLiteral("Kinnita kõik"));
-    ASSERT_EQ(
-        sindorNumber(sindor,
-            QStringLiteral("SELECT COUNT(*) ") + cards
-                + QStringLiteral(" AND H.KINNITATUD IS NULL AND EXISTS (SELECT 1 FROM PALGA_AK_READ R WHERE "
-                                 "R.PALGA_AK_HEAD_ID = H.PALGA_AK_HEAD_ID AND R.SUM_VAL <> 0)")),
+    ASSERT_EQ(sindorNumber(sindor,
+                  QStringLiteral("SELECT COUNT(*) ") + cards + QStringLiteral(" AND H.KINNITATUD IS NULL")),
         0)
         << sindorroad::seen(sindor).toStdString();
     road::closeWindow(*cardList);
@@ -308,6 +306,7 @@ void payMonth(road::Sindor &sindor, const QDate &first, const QDate &payDay)
         doc->setText(text(last));
         pay->setText(text(payDay));
     });
+    sindor.boxes().answer(QStringLiteral("OK"));
     road::click(*making, QStringLiteral("Koosta"));
     ASSERT_EQ(sindor.boxes().pending(), 0) << sindorroad::seen(sindor).toStdString();
     road::closeWindow(*making);
@@ -340,8 +339,8 @@ void bookPay()
     road::Sindor sindor;
     sindor.start(QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("DEMO1"));
     // The hourly workers have no hours entered for the road's months: the
-    // program asks whether to stop computing (no), and tells that their
-    // empty cards are left unconfirmed.
+    // program asks whether to stop computing (no), and the card list tells
+    // what it confirmed, their empty cards without an entry.
     sindor.boxes().whenever(QStringLiteral("Kinnita"), QStringLiteral("Ei"));
     sindor.boxes().whenever(QStringLiteral("Palga arvestuskaardid"), QStringLiteral("OK"));
     ASSERT_NO_FATAL_FAILURE(payMonth(sindor, QDate(2026, 12, 1), QDate(2027, 1, 7)));

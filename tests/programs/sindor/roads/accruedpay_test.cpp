@@ -115,11 +115,11 @@ TEST(SindorRoad, TheAccruedPayReportShowsTheMonthsCardsPerPersonAndPayKind)
     const ComputedCards computed(sindor);
 
     // The month's cards, computed as the pay run computes them.
-    sindor.boxes().answer(QStringLiteral("OK"), [&](QWidget &dialog) {
+    sindor.boxes().answer(QStringLiteral("OK"), thenRunsSummary(sindor, [&](QWidget &dialog) {
         auto *edit = dialog.findChild<TEditBtn *>(QStringLiteral("edPalgaPerFilt"));
         ASSERT_TRUE(edit);
         if (edit->text() != kOpenMonth) chooseListedPeriod(sindor, dialog, kOpenMonth);
-    });
+    }));
     sindor.menu({ QStringLiteral("Tööprotsess"), QStringLiteral("Palgaperioodid"),
         QStringLiteral("Arvuta perioodi arvestuskaardid") });
     ASSERT_EQ(sindor.boxes().pending(), 0) << seen(sindor).toStdString();

@@ -8,10 +8,12 @@
 #include "common/shell/conversions.h"
 #include "common/shell/listtransbaas.h"
 
+#include "tests/programs/sindor/roads/sindorroads.h"
 #include "tests/support/road/road.h"
 
 #include <QAbstractItemView>
 #include <QDate>
+#include <QLineEdit>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -329,6 +331,73 @@ TEST(SindorRoad, AnEmploymentEndsWithItsFinalSettlementOnceAndWhole)
     ASSERT_EQ(again.korrektsioonid.size(), 1);
     EXPECT_DOUBLE_EQ(again.korrektsioonid[0][0].toDouble(), -days);
     EXPECT_EQ(again.korrektsioonid[0][1].toInt(), again.kaardiNr);
+}
+
+// A name or number typed into "Isik" and the field left: one person found
+// is taken with the end and ground of the card, several are offered in the
+// employee list, none is refused with the text named. Left with "Jäta",
+// nothing is written.
+TEST(SindorRoad, ThePersonTypedIntoTheFinalSettlementIsLookedUp)
+{
+    road::Sindor sindor;
+    sindor.start(QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("DEMO1"));
+    const auto typePerson = [](QWidget &dialog, const QString &text) {
+        road::clickInto(dialog, QStringLiteral("Isik"));
+        road::press(Qt::Key_A, Qt::ControlModifier);
+        road::type(text);
+        road::press(Qt::Key_Tab);
+    };
+    const int cards
+        = sindor.companyRows(QStringLiteral("select count(*) from PALGA_AK_HEAD")).value(0).value(0).toInt();
+    sindor.boxes().handle([&](QWidget &dialog) {
+        auto *person = dialog.findChild<QLineEdit *>(QStringLiteral("edIsik"));
+        auto *end = dialog.findChild<QLineEdit *>(QStringLiteral("edLepLopetamKuup"));
+        ASSERT_TRUE(person && end);
+        struct Case {
+            const char *typed, *shown, *id;
+        };
+        for (const Case &c : { Case { "saar", "Toomas Saar", "4" }, Case { "7", "Kristi Lepp", "7" } }) {
+            SCOPED_TRACE(c.typed);
+            end->setText(QStringLiteral("01.01.2000"));
+            typePerson(dialog, QString::fromUtf8(c.typed));
+            EXPECT_EQ(person->text(), QString::fromUtf8(c.shown));
+            EXPECT_EQ(person->toolTip(), QString::fromUtf8(c.id));
+            EXPECT_TRUE(end->text().isEmpty()) << "the card's own end, which it has not";
+        }
+
+        sindor.boxes().answer(QStringLiteral("OK"));
+        typePerson(dialog, QStringLiteral("Tundmatu"));
+        EXPECT_EQ(lastSeen(sindor), QStringLiteral("Isikut \"Tundmatu\" ei leitud!"));
+        // OK with the name found by nobody is refused with the same words.
+        sindor.boxes().answer(QStringLiteral("OK"));
+        road::click(dialog, QStringLiteral("OK"));
+        EXPECT_EQ(lastSeen(sindor), QStringLiteral("Isikut \"Tundmatu\" ei leitud!"));
+        ASSERT_TRUE(dialog.isVisible());
+
+        sindor.boxes().handle([](QWidget &list) {
+            QAbstractItemView *view = road::firstView(list);
+            ASSERT_TRUE(view);
+            road::waitFor([&] { return road::showsText(*view, QStringLiteral("Rebane")); }, 3000);
+            EXPECT_GT(view->model()->rowCount(), 1);
+            ASSERT_TRUE(road::standOnText(*view, QStringLiteral("Rebane")));
+            road::click(list, QStringLiteral("OK"));
+        });
+        typePerson(dialog, QStringLiteral("e"));
+        EXPECT_EQ(person->text(), QStringLiteral("Eve Rebane"));
+        EXPECT_EQ(person->toolTip(), QStringLiteral("9"));
+
+        // A text typed and the dialog given up: nobody is looked up.
+        road::clickInto(dialog, QStringLiteral("Isik"));
+        road::type(QStringLiteral("Keegi"));
+        sindor.boxes().clearSeen();
+        road::click(dialog, QStringLiteral("Jäta"));
+        EXPECT_TRUE(sindor.boxes().seen().isEmpty()) << seen(sindor).toStdString();
+    });
+    sindor.menu(kCommand);
+    EXPECT_EQ(sindor.boxes().pending(), 0) << sindor.boxes().seenTexts().join('\n').toStdString();
+    EXPECT_EQ(
+        sindor.companyRows(QStringLiteral("select count(*) from PALGA_AK_HEAD")).value(0).value(0).toInt(),
+        cards);
 }
 
 // The grounds are the common database's: the list looks them up and

@@ -72,8 +72,8 @@ TEST(SindorRoad, ThePaidPaySummaryOfTheMonthShowsEachPersonsOrdersAndTaxes)
 
     // The month's cards computed, confirmed and paid in full by orders paid
     // on its last day.
-    sindor.boxes().answer(
-        QStringLiteral("OK"), [&](QWidget &dialog) { chooseListedPeriod(sindor, dialog, kOpenMonth); });
+    sindor.boxes().answer(QStringLiteral("OK"),
+        thenRunsSummary(sindor, [&](QWidget &dialog) { chooseListedPeriod(sindor, dialog, kOpenMonth); }));
     sindor.menu({ QStringLiteral("Tööprotsess"), QStringLiteral("Palgaperioodid"),
         QStringLiteral("Arvuta perioodi arvestuskaardid") });
     ASSERT_EQ(sindor.boxes().pending(), 0) << seen(sindor).toStdString();
@@ -85,6 +85,7 @@ TEST(SindorRoad, ThePaidPaySummaryOfTheMonthShowsEachPersonsOrdersAndTaxes)
     road::clickInto(*cardList, QStringLiteral("Periood"));
     road::type(QString::number(period));
     road::click(*cardList, QStringLiteral("Otsi"));
+    sindor.boxes().answer(QStringLiteral("OK"));
     road::click(*cardList, QStringLiteral("Kinnita kõik"));
     road::closeWindow(*cardList);
     sindor.menu({ QStringLiteral("Tööprotsess"), QStringLiteral("Tasude väljamaksmine"),
@@ -104,6 +105,7 @@ TEST(SindorRoad, ThePaidPaySummaryOfTheMonthShowsEachPersonsOrdersAndTaxes)
         docDay->setText(QStringLiteral("31.12.2026"));
         payDay->setText(QStringLiteral("31.12.2026"));
     });
+    sindor.boxes().answer(QStringLiteral("OK"));
     road::click(*making, QStringLiteral("Koosta"));
     ASSERT_EQ(sindor.boxes().pending(), 0) << seen(sindor).toStdString();
     road::closeWindow(*making);

@@ -11,9 +11,11 @@
 #include "tests/support/road/road.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QDir>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace sindorroad::paycardsroad
@@ -58,7 +60,7 @@ TEST(SindorRoad, TheMonthsPayCardsAreConfirmedPostedAndPrinted)
 {
     road::Sindor sindor;
     sindor.start(QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("DEMO1"));
-    sindor.boxes().answer(QStringLiteral("OK"), choosePeriod(sindor, kOpenMonth));
+    sindor.boxes().answer(QStringLiteral("OK"), thenRunsSummary(sindor, choosePeriod(sindor, kOpenMonth)));
     sindor.menu(kCompute);
     ASSERT_EQ(sindor.boxes().pending(), 0) << seen(sindor).toStdString();
     const int cards = number(sindor, QStringLiteral("SELECT COUNT(*) ") + kMonthCards);
@@ -117,11 +119,12 @@ TEST(SindorRoad, TheMonthsPayCardsAreConfirmedPostedAndPrinted)
         << road::headers(*totals.first()).join('|').toStdString();
     road::closeWindow(*card);
 
-    // Every card confirmed, each with its valid entry.
+    // Every card confirmed, each with its valid entry, and the list says so.
     sindor.boxes().clearSeen();
+    sindor.boxes().answer(QStringLiteral("OK"));
     road::click(*list, QStringLiteral("Kinnita kõik"));
     EXPECT_EQ(sindor.boxes().pending(), 0);
-    EXPECT_FALSE(seen(sindor).contains(QStringLiteral("Kinnitamata jäid"))) << seen(sindor).toStdString();
+    EXPECT_EQ(lastSeen(sindor), QStringLiteral("Kinnitatud kaarte: %1").arg(cards));
     EXPECT_EQ(
         number(sindor,
             QStringLiteral("SELECT COUNT(*) ") + kMonthCards + QStringLiteral(" AND H.KINNITATUD IS NULL")),
@@ -218,6 +221,35 @@ TEST(SindorRoad, ANewBlankCardIsOpenedForThePersonAndPeriodChosen)
     EXPECT_TRUE(card->windowTitle().contains(QStringLiteral("Kadri Kuusk")))
         << card->windowTitle().toStdString();
     EXPECT_TRUE(card->windowTitle().endsWith(QStringLiteral(" - UUS"))) << card->windowTitle().toStdString();
+
+    // A row's pay kind chosen from the pay kinds' list: the row takes the
+    // kind and shows its name, and nothing is refused.
+    road::windowMenu(*card, { QStringLiteral("Dokument"), QStringLiteral("Lisa rida") });
+    auto *rows = card->findChild<QAbstractItemView *>(QStringLiteral("ReadDBGrid"));
+    ASSERT_TRUE(rows);
+    QApplication::setActiveWindow(rows->window());
+    rows->setFocus(Qt::MouseFocusReason);
+    const int kindColumn = int(road::headers(*rows).indexOf(QStringLiteral("Tasuliik")));
+    ASSERT_GE(kindColumn, 0) << road::headers(*rows).join('|').toStdString();
+    const QModelIndex kindCell = rows->model()->index(0, kindColumn);
+    QTest::mouseClick(rows->viewport(), Qt::LeftButton, Qt::NoModifier, rows->visualRect(kindCell).center());
+    road::settle(0);
+    if (!qobject_cast<TEditBtn *>(QApplication::focusWidget())) road::press(Qt::Key_F2);
+    ASSERT_TRUE(qobject_cast<TEditBtn *>(QApplication::focusWidget())) << "the pay kind cell has no chooser";
+    sindor.boxes().clearSeen();
+    sindor.boxes().handle([](QWidget &list) {
+        QAbstractItemView *kinds = road::firstView(list);
+        ASSERT_TRUE(kinds);
+        road::waitFor([&] { return road::showsText(*kinds, QStringLiteral("KUUPALK")); }, 3000);
+        ASSERT_TRUE(road::standOnText(*kinds, QStringLiteral("KUUPALK")));
+        road::click(list, QStringLiteral("OK"));
+    });
+    road::press(Qt::Key_Down, Qt::AltModifier);
+    EXPECT_EQ(sindor.boxes().pending(), 0) << seen(sindor).toStdString();
+    EXPECT_EQ(sindor.boxes().seen().size(), 1) << seen(sindor).toStdString();
+    EXPECT_EQ(road::column(*rows, QStringLiteral("Tasuliik")).value(0).trimmed(), QStringLiteral("KUUPALK"));
+    EXPECT_FALSE(road::column(*rows, QStringLiteral("Tasuliigi nimetus")).value(0).trimmed().isEmpty())
+        << road::column(*rows, QStringLiteral("Tasuliigi nimetus")).join('|').toStdString();
 
     // Left unsaved, it leaves no card behind.
     const int before

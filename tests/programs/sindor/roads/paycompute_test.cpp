@@ -42,11 +42,14 @@ TEST(SindorRoad, ABookkeeperComputesTheMonthsPayCards)
     road::Sindor sindor;
     sindor.start(QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("DEMO1"));
 
-    // The open month: no card of it confirmed yet, so the run warns of none.
-    sindor.boxes().answer(QStringLiteral("OK"), choosePeriodShown(sindor, kOpenMonth));
+    // The open month: no card of it confirmed yet, so the run warns of none
+    // and ends telling how many cards it computed.
+    sindor.boxes().answer(
+        QStringLiteral("OK"), thenRunsSummary(sindor, choosePeriodShown(sindor, kOpenMonth)));
     sindor.menu(kCompute);
     EXPECT_EQ(sindor.boxes().pending(), 0) << seen(sindor).toStdString();
     EXPECT_FALSE(seen(sindor).contains(QStringLiteral("juba kinnitatud"))) << seen(sindor).toStdString();
+    EXPECT_EQ(lastSeen(sindor), QStringLiteral("Arvutatud palgaarvestuskaarte: 12"));
 
     // Monthly pay of 1,800 for the norm worked and the quarterly bonus; the
     // warehouse workers 9.50 an hour and 0.60 an order picked (a pack is
@@ -78,10 +81,9 @@ TEST(SindorRoad, ABookkeeperComputesTheMonthsPayCards)
         QStringLiteral("OK"), thenConfirmedWarning(sindor, choosePeriodShown(sindor, kOpenMonth)));
     sindor.menu(kCompute);
     EXPECT_EQ(sindor.boxes().pending(), 0) << seen(sindor).toStdString();
-    EXPECT_TRUE(seen(sindor).contains(
-        QStringLiteral("Järgmiste isikute palgaarvestuskaardid on juba kinnitatud, neid ei saanud üle "
-                       "arvutada!\n* Kadri Kuusk")))
-        << seen(sindor).toStdString();
+    EXPECT_EQ(lastSeen(sindor),
+        QStringLiteral("Arvutatud palgaarvestuskaarte: 11\n\nJärgmiste isikute palgaarvestuskaardid on juba "
+                       "kinnitatud, neid ei saanud üle arvutada!\n* Kadri Kuusk"));
     EXPECT_EQ(grossByPerson(sindor), made);
     // The demo stays as the other roads expect it.
     road::companySql(QStringLiteral("UPDATE PALGA_AK_HEAD SET KINNITATUD = NULL ") + kadri);

@@ -51,7 +51,7 @@ TEST(SindorRoad, TheMonthsCardsBecomePayOrdersThatAreChangedConfirmedAndPrinted)
     sindor.start(QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("DEMO1"));
 
     // The month's cards computed and confirmed from the card list.
-    sindor.boxes().answer(QStringLiteral("OK"), choosePeriod(sindor, kOpenMonth));
+    sindor.boxes().answer(QStringLiteral("OK"), thenRunsSummary(sindor, choosePeriod(sindor, kOpenMonth)));
     sindor.menu({ QStringLiteral("Tööprotsess"), QStringLiteral("Palgaperioodid"),
         QStringLiteral("Arvuta perioodi arvestuskaardid") });
     ASSERT_EQ(sindor.boxes().pending(), 0) << seen(sindor).toStdString();
@@ -68,6 +68,7 @@ TEST(SindorRoad, TheMonthsCardsBecomePayOrdersThatAreChangedConfirmedAndPrinted)
     road::type(QString::number(period));
     road::click(*cardList, QStringLiteral("Otsi"));
     sindor.boxes().clearSeen();
+    sindor.boxes().answer(QStringLiteral("OK"));
     road::click(*cardList, QStringLiteral("Kinnita kõik"));
     ASSERT_EQ(
         number(sindor,
@@ -104,8 +105,12 @@ TEST(SindorRoad, TheMonthsCardsBecomePayOrdersThatAreChangedConfirmedAndPrinted)
         docDay->setText(QStringLiteral("31.12.2026"));
         payDay->setText(QStringLiteral("31.12.2026"));
     });
+    sindor.boxes().answer(QStringLiteral("OK"));
     road::click(*making, QStringLiteral("Koosta"));
     EXPECT_EQ(sindor.boxes().pending(), 0) << seen(sindor).toStdString();
+    EXPECT_EQ(lastSeen(sindor),
+        QStringLiteral("Koostatud palgaordereid: %1")
+            .arg(number(sindor, QStringLiteral("SELECT COUNT(DISTINCT H.I_K_ID) ") + kMonthCards)));
     const QString orders
         = QStringLiteral("FROM PALGAORDERI_HEAD O WHERE O.P_PER_ID = %1 AND O.STATE = 0").arg(period);
     EXPECT_EQ(number(sindor, QStringLiteral("SELECT COUNT(*) ") + orders),

@@ -92,7 +92,8 @@ TEST(SindorRoad, TheMonthsConfirmedCardsArePaidByBankTransferAndPosted)
             << "orders left by another road";
 
         // The month's cards computed and all of them confirmed.
-        sindor.boxes().answer(QStringLiteral("OK"), choosePeriod(sindor, kOpenMonth));
+        sindor.boxes().answer(
+            QStringLiteral("OK"), thenRunsSummary(sindor, choosePeriod(sindor, kOpenMonth)));
         sindor.menu({ QStringLiteral("Tööprotsess"), QStringLiteral("Palgaperioodid"),
             QStringLiteral("Arvuta perioodi arvestuskaardid") });
         ASSERT_EQ(sindor.boxes().pending(), 0) << seen(sindor).toStdString();
@@ -106,6 +107,7 @@ TEST(SindorRoad, TheMonthsConfirmedCardsArePaidByBankTransferAndPosted)
         road::clickInto(*cardList, QStringLiteral("Periood"));
         road::type(QString::number(period));
         road::click(*cardList, QStringLiteral("Otsi"));
+        sindor.boxes().answer(QStringLiteral("OK"));
         road::click(*cardList, QStringLiteral("Kinnita kõik"));
         ASSERT_EQ(
             number(sindor,
@@ -132,6 +134,7 @@ TEST(SindorRoad, TheMonthsConfirmedCardsArePaidByBankTransferAndPosted)
             docDay->setText(QStringLiteral("31.12.2026"));
             payDay->setText(QStringLiteral("31.12.2026"));
         });
+        sindor.boxes().answer(QStringLiteral("OK"));
         road::click(*making, QStringLiteral("Koosta"));
         ASSERT_EQ(sindor.boxes().pending(), 0) << seen(sindor).toStdString();
         ASSERT_EQ(number(sindor, QStringLiteral("SELECT COUNT(*) ") + orders), persons)

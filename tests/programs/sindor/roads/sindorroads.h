@@ -67,15 +67,33 @@ inline road::Boxes::Fill choosePeriodShown(road::Sindor &sindor, const QString &
     };
 }
 
-// A dialog of the month's computation filled by fill, then the warning the
-// run gives of cards confirmed before it answered: queued from the dialog,
-// so that it comes after what fill answers there.
+// A dialog of the month's computation filled by fill, then the boxes the
+// run shows: first `before` others with OK (the persons without a package),
+// then the one it ends with, which tells the cards computed and the persons
+// skipped. Queued from the dialog, so that they come after what fill
+// answers there.
+inline road::Boxes::Fill thenRunsSummary(road::Sindor &sindor, road::Boxes::Fill fill, int before = 0)
+{
+    return [&sindor, fill, before](QWidget &dialog) {
+        if (fill) fill(dialog);
+        for (int i = 0; i <= before; ++i)
+            sindor.boxes().answer(QStringLiteral("OK"));
+    };
+}
+
+// The same where the run's last box warns of cards confirmed before it.
 inline road::Boxes::Fill thenConfirmedWarning(road::Sindor &sindor, road::Boxes::Fill fill)
 {
-    return [&sindor, fill](QWidget &dialog) {
-        if (fill) fill(dialog);
-        sindor.boxes().answer(QStringLiteral("OK"));
-    };
+    return thenRunsSummary(sindor, fill);
+}
+
+// The text of the last box shown (without its title), its line breaks as
+// one "\n" each.
+inline QString lastSeen(road::Sindor &sindor)
+{
+    const QList<road::SeenBox> &boxes = sindor.boxes().seen();
+    return boxes.isEmpty() ? QString()
+                           : QString(boxes.last().text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
 }
 
 } // namespace sindorroad
