@@ -65,6 +65,7 @@ void makeOrders(road::Sindor &sindor, const QList<std::pair<QString, QString>> &
         docDay->setText(QStringLiteral("31.12.2026"));
         payDay->setText(QStringLiteral("31.12.2026"));
     });
+    sindor.boxes().answer(QStringLiteral("OK")); // how many orders it made
     road::click(*making, QStringLiteral("Koosta"));
     EXPECT_EQ(sindor.boxes().pending(), 0) << seen(sindor).toStdString();
     road::closeWindow(*making);
@@ -100,7 +101,7 @@ TEST(SindorRoad, TheMonthsSocialTaxIsDueOnTheMinimumBaseOnceAndNotForTheExempt)
             .arg(kPartialCapacity));
 
     // December's cards computed and confirmed.
-    sindor.boxes().answer(QStringLiteral("OK"), choosePeriod(sindor, kOpenMonth));
+    sindor.boxes().answer(QStringLiteral("OK"), thenRunsSummary(sindor, choosePeriod(sindor, kOpenMonth)));
     sindor.menu({ QStringLiteral("Tööprotsess"), QStringLiteral("Palgaperioodid"),
         QStringLiteral("Arvuta perioodi arvestuskaardid") });
     ASSERT_EQ(sindor.boxes().pending(), 0) << seen(sindor).toStdString();
@@ -112,6 +113,7 @@ TEST(SindorRoad, TheMonthsSocialTaxIsDueOnTheMinimumBaseOnceAndNotForTheExempt)
     road::clickInto(*cardList, QStringLiteral("Periood"));
     road::type(QString::number(period));
     road::click(*cardList, QStringLiteral("Otsi"));
+    sindor.boxes().answer(QStringLiteral("OK"));
     road::click(*cardList, QStringLiteral("Kinnita kõik"));
     road::closeWindow(*cardList);
 
@@ -214,7 +216,7 @@ TEST(SindorRoad, TheMonthsSocialTaxIsDueOnTheMinimumBaseOnceAndNotForTheExempt)
     for (const QVariantList &e : entries)
         road::companySql(QStringLiteral("DELETE FROM KANDE_HEAD WHERE HEAD_ID = %1").arg(e[0].toInt()));
     sindor.boxes().clearSeen();
-    sindor.boxes().answer(QStringLiteral("OK"), choosePeriod(sindor, kOpenMonth));
+    sindor.boxes().answer(QStringLiteral("OK"), thenRunsSummary(sindor, choosePeriod(sindor, kOpenMonth)));
     sindor.menu({ QStringLiteral("Tööprotsess"), QStringLiteral("Palgaperioodid"),
         QStringLiteral("Arvuta perioodi arvestuskaardid") });
     EXPECT_EQ(sindor.boxes().pending(), 0) << seen(sindor).toStdString();

@@ -47,7 +47,7 @@ TEST(SindorRoad, ThePrintedPayOrderShowsHowTheNetCameAbout)
     ASSERT_GT(period, 0);
 
     // The month's cards computed and confirmed.
-    sindor.boxes().answer(QStringLiteral("OK"), choosePeriod(sindor, kOpenMonth));
+    sindor.boxes().answer(QStringLiteral("OK"), thenRunsSummary(sindor, choosePeriod(sindor, kOpenMonth)));
     sindor.menu({ QStringLiteral("Tööprotsess"), QStringLiteral("Palgaperioodid"),
         QStringLiteral("Arvuta perioodi arvestuskaardid") });
     ASSERT_EQ(sindor.boxes().pending(), 0) << seen(sindor).toStdString();
@@ -59,6 +59,7 @@ TEST(SindorRoad, ThePrintedPayOrderShowsHowTheNetCameAbout)
     road::clickInto(*cardList, QStringLiteral("Periood"));
     road::type(QString::number(period));
     road::click(*cardList, QStringLiteral("Otsi"));
+    sindor.boxes().answer(QStringLiteral("OK"));
     road::click(*cardList, QStringLiteral("Kinnita kõik"));
     road::closeWindow(*cardList);
 
@@ -88,6 +89,7 @@ TEST(SindorRoad, ThePrintedPayOrderShowsHowTheNetCameAbout)
         docDay->setText(QStringLiteral("31.12.2026"));
         payDay->setText(QStringLiteral("31.12.2026"));
     });
+    sindor.boxes().answer(QStringLiteral("OK")); // how many orders it made
     road::click(*making, QStringLiteral("Koosta"));
     EXPECT_EQ(sindor.boxes().pending(), 0) << seen(sindor).toStdString();
     road::closeWindow(*making);

@@ -202,7 +202,10 @@ TEST(SindorRoad, ADecemberVacationIsPaidAtTheAverageOfJuneToNovember)
 // | income tax 22 %               | (870,10 - 13,92 - 17,40 - 700,00)   | 30,53    |
 // |                               | × 0,22 = 138,78 × 0,22 = 30,5316    |          |
 // | net                           | 870,10 - 13,92 - 17,40 - 30,53      | 808,25   |
-// | social tax 33 %               | 870,10 × 0,33 = 287,133             | 287,13   |
+// | social tax 33 %               | the month's first order, below the  | 292,38   |
+// |                               | minimum base 886,00 of 2026: on it, |          |
+// |                               | 886,00 × 0,33 = 292,38 (the salary's|          |
+// |                               | order later takes the rest only)    |          |
 // | employer's insurance 0,8 %    | 870,10 × 0,008 = 6,9608             | 6,96     |
 TEST(SindorRoad, TheVacationPaysPayOrderWithholdsTheTaxesOf2026)
 {
@@ -280,6 +283,7 @@ TEST(SindorRoad, TheVacationPaysPayOrderWithholdsTheTaxesOf2026)
         docDay->setText(QStringLiteral("04.12.2026"));
         payDay->setText(QStringLiteral("04.12.2026"));
     });
+    sindor.boxes().answer(QStringLiteral("OK")); // how many orders it made
     road::click(*making, QStringLiteral("Koosta"));
     EXPECT_EQ(sindor.boxes().pending(), 0) << seen(sindor).toStdString();
     road::closeWindow(*making);
@@ -298,7 +302,7 @@ TEST(SindorRoad, TheVacationPaysPayOrderWithholdsTheTaxesOf2026)
         { "0004", 870.10, 17.40 }, // funded pension, withheld
         { "0003", 870.10, 13.92 }, // unemployment insurance, withheld
         // income tax: the base before the tax-free income, 870,10 - 17,40 - 13,92
-        { "0001", 838.78, 30.53 }, { "0005", 870.10, 287.13 }, // social tax
+        { "0001", 838.78, 30.53 }, { "0005", 886.00, 292.38 }, // social tax on the minimum base
         { "0009", 870.10, 6.96 }, // employer's unemployment insurance
     };
     const auto rows = sindor.companyRows(
