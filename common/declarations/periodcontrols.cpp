@@ -15,12 +15,11 @@
 namespace
 {
 
-void MakeMonthYearControls(
-    QWidget *owner, bool emptyMonth, QComboBox *&cbKuu, QSpinBox *&AastaUpDown, QLineEdit *&edAasta)
+void MakeMonthYearControls(QWidget *owner, QComboBox *&cbKuu, QSpinBox *&AastaUpDown, QLineEdit *&edAasta)
 {
     cbKuu = new QComboBox(owner);
     cbKuu->setObjectName(QStringLiteral("cbKuu"));
-    if (emptyMonth) cbKuu->addItem(QString());
+    cbKuu->addItem(QString());
     for (int m = 1; m <= 12; ++m)
         cbKuu->addItem(QString::number(m));
     AastaUpDown = new QSpinBox(owner);
@@ -60,11 +59,10 @@ QDate ProposedMonthEnd()
     return QDate(today.year(), today.month(), 1).addDays(-1);
 }
 
-TfmKuuAruParBaas::TfmKuuAruParBaas(QWidget *owner, bool emptyMonth)
+TfmKuuAruParBaas::TfmKuuAruParBaas(QWidget *owner)
     : QDialog(owner)
-    , m_firstMonth(emptyMonth ? 0 : 1)
 {
-    MakeMonthYearControls(this, emptyMonth, cbKuu, AastaUpDown, edAasta);
+    MakeMonthYearControls(this, cbKuu, AastaUpDown, edAasta);
     panEsitusValuuta = MakePresentationCurrencyPanel(this, lblEsitusVal, cbEsitusValuuta);
 }
 
@@ -72,12 +70,12 @@ TfmKuuAruParBaas::~TfmKuuAruParBaas() = default;
 
 int TfmKuuAruParBaas::GetKuu() const
 {
-    return cbKuu->currentIndex() < 0 ? 0 : cbKuu->currentIndex() + m_firstMonth;
+    return qMax(cbKuu->currentIndex(), 0);
 }
 
 void TfmKuuAruParBaas::SetKuu(int month)
 {
-    cbKuu->setCurrentIndex(qMax(month, 0) - m_firstMonth);
+    cbKuu->setCurrentIndex(month);
 }
 
 int TfmKuuAruParBaas::GetAasta() const

@@ -19,8 +19,7 @@ class TDBLookupComboBox;
 QDate ProposedMonthEnd();
 
 // The base of the declarations' period dialogs: the month ("Kuu" as "" and
-// "1" to "12", so that the index is the month and 0 none; or, without the
-// empty item, "1" to "12" alone, where no choice is the only "none"), the year (an
+// "1" to "12", so that the index is the month and 0 none), the year (an
 // up-down from 0 to 9999 without digit grouping, whose own edit is
 // "edAasta") and the presentation currency (the panel "panEsitusValuuta"
 // with "Esitusval:", key and list VAL_KOOD, drop-down 180 wide; the caller
@@ -30,10 +29,10 @@ class TfmKuuAruParBaas : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TfmKuuAruParBaas(QWidget *owner = nullptr, bool emptyMonth = true);
+    explicit TfmKuuAruParBaas(QWidget *owner = nullptr);
     ~TfmKuuAruParBaas() override;
 
-    QComboBox *cbKuu = nullptr; // "" (unless left out) and "1" to "12"
+    QComboBox *cbKuu = nullptr; // "" and "1" to "12": the index is the month
     QSpinBox *AastaUpDown = nullptr;
     QLineEdit *edAasta = nullptr; // the up-down's own edit
     QWidget *panEsitusValuuta = nullptr;
@@ -47,7 +46,4 @@ public:
     void SetAasta(int year);
     QString GetEsitusValuuta() const;
     void SetEsitusValuuta(const QString &currency);
-
-private:
-    int m_firstMonth; // the month of the list's first item
 };

@@ -83,10 +83,8 @@ bool CheckTsdAruTyyp(TdmMainData &dm, const QDate &date, QString &typeId, bool w
     return false;
 }
 
-// A return is always of a month: an empty first item would only be one
-// more way to be told "Periood väärtustamata".
 TfmTsdAruPar::TfmTsdAruPar(QWidget *owner)
-    : TfmKuuAruParBaas(owner, false)
+    : TfmKuuAruParBaas(owner)
 {
     setObjectName(QStringLiteral("fmTsdAruPar"));
     setWindowTitle(_(QStringLiteral("TSD (elektrooniline)")));

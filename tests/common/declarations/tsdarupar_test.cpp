@@ -120,7 +120,7 @@ TEST_F(TsdAruPar, ChangingThePeriodFollowsTheValidTypeAndKeepsItWhenNoneIs)
     dialog.AastaUpDown->setValue(2018);
     EXPECT_EQ(dialog.GetAruTyyp(), "2");
     EXPECT_EQ(dialog.GetAruTyypNimi(), "TSD 2018");
-    dialog.SetKuu(1);
+    dialog.cbKuu->setCurrentIndex(1);
     EXPECT_EQ(dialog.GetAruTyyp(), "2");
     dialog.AastaUpDown->setValue(2013);
     EXPECT_EQ(dialog.GetAruTyyp(), "3");
@@ -130,25 +130,9 @@ TEST_F(TsdAruPar, ChangingThePeriodFollowsTheValidTypeAndKeepsItWhenNoneIs)
     EXPECT_EQ(
         okTexts(dialog, dialog.btOk), QStringList({ "Valitud aruandetüüp ei ole aruandeperioodil kehtiv" }));
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
-    // No month chooses nothing.
-    dialog.cbKuu->setCurrentIndex(-1);
-    EXPECT_EQ(dialog.GetAruTyyp(), "3");
-}
-
-// The month list is the twelve months, the first item January: a return is
-// never of no month.
-TEST_F(TsdAruPar, TheMonthListHoldsTheTwelveMonthsOnly)
-{
-    TodayOverride today(QDate(2018, 3, 15));
-    TfmTsdAruPar dialog;
-    QStringList items;
-    for (int i = 0; i < dialog.cbKuu->count(); ++i)
-        items << dialog.cbKuu->itemText(i);
-    EXPECT_EQ(items, QStringList({ "1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12" }));
-    EXPECT_EQ(dialog.cbKuu->currentText(), "2");
-    EXPECT_EQ(dialog.GetKuu(), 2);
+    // The empty month chooses nothing.
     dialog.cbKuu->setCurrentIndex(0);
-    EXPECT_EQ(dialog.GetKuu(), 1);
+    EXPECT_EQ(dialog.GetAruTyyp(), "3");
 }
 
 TEST_F(TsdAruPar, OkRefusesWhatIsMissingAndAcceptsAValidChoice)
@@ -160,7 +144,7 @@ TEST_F(TsdAruPar, OkRefusesWhatIsMissingAndAcceptsAValidChoice)
     };
     const Case cases[] = {
         { "no type", [](auto &d) { d.dblAruTyyp->setKeyValue(QVariant()); }, "Aruande tüüp valimata" },
-        { "no month", [](auto &d) { d.cbKuu->setCurrentIndex(-1); }, "Periood väärtustamata" },
+        { "empty month", [](auto &d) { d.cbKuu->setCurrentIndex(0); }, "Periood väärtustamata" },
         { "year 0", [](auto &d) { d.AastaUpDown->setValue(0); }, "Periood väärtustamata" },
         { "unknown type", [](auto &d) { d.dblAruTyyp->setKeyValue(99); },
             "VIGA: ei leia aruande kirjeldust" },

@@ -187,7 +187,7 @@ TEST(RastelRoad, TheTsdDialogRefusesAMissingMonthAndAnExpiredTypeAndKeepsItsChoi
         expectPreviousMonth(dialog);
         type = shownText(dialog, QStringLiteral("Aruande tüüp"));
         months = monthItems(dialog);
-        typeYear(dialog, QStringLiteral("0"));
+        chooseMonth(dialog, 0);
         road::click(dialog, QStringLiteral("Ok"));
         chooseMonth(dialog, 1);
         typeYear(dialog, QStringLiteral("2010"));
@@ -200,8 +200,8 @@ TEST(RastelRoad, TheTsdDialogRefusesAMissingMonthAndAnExpiredTypeAndKeepsItsChoi
     EXPECT_EQ(rastel.boxes().pending(), 0) << rastel.boxes().seenTexts().join('\n').toStdString();
     EXPECT_EQ(title, "TSD (elektrooniline)");
     EXPECT_EQ(type, "TSD");
-    // A return is of a month: the list offers no empty one.
-    EXPECT_EQ(months, QStringList({ "1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12" }));
+    // The first, empty item is no month: OK on it is refused.
+    EXPECT_EQ(months, QStringList({ "", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12" }));
     const QString seen = rastel.boxes().seenTexts().join('\n');
     EXPECT_TRUE(seen.contains(QStringLiteral("Periood väärtustamata"))) << seen.toStdString();
     EXPECT_TRUE(seen.contains(QStringLiteral("Valitud aruandetüüp ei ole aruandeperioodil kehtiv")))
