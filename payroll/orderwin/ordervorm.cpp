@@ -91,15 +91,15 @@ void addSection(report::FormDefinition &form, const char *name, const char *data
 // A tax line: its name, base, tax-free income, taxed sum, rate and tax.
 std::vector<FormItem> taxCaptions()
 {
-    return { label("Maks", 0, 0, 244), label("Alus", 248, 0, 76, Qt::AlignRight),
-        label("Maksuvaba", 308, 0, 90, Qt::AlignRight), label("Maksustatav", 402, 0, 100, Qt::AlignRight),
+    return { label("Maks", 0, 0, 220), label("Alus", 224, 0, 80, Qt::AlignRight),
+        label("Maksuvaba", 312, 0, 86, Qt::AlignRight), label("Maksustatav", 402, 0, 100, Qt::AlignRight),
         label("Määr, %", 506, 0, 66, Qt::AlignRight), label("Summa", 578, 0, 140, Qt::AlignRight) };
 }
 
 std::vector<FormItem> taxCells(const char *dataSet)
 {
-    return { field(dataSet, "ML_NIMI", 0, 2, 244), amount(dataSet, "ALUS_SUM_VAL", 248, 2, 76),
-        amount(dataSet, "SOODUST_SUM_VAL", 308, 2, 90), amount(dataSet, "MAKSUSTATAV_SUM_VAL", 402, 2, 100),
+    return { field(dataSet, "ML_NIMI", 0, 2, 220), amount(dataSet, "ALUS_SUM_VAL", 224, 2, 80),
+        amount(dataSet, "SOODUST_SUM_VAL", 312, 2, 86), amount(dataSet, "MAKSUSTATAV_SUM_VAL", 402, 2, 100),
         amount(dataSet, "MAKSU_MAAR", 506, 2, 66, "0.####"), amount(dataSet, "SUM_VAL", 578, 2, 140) };
 }
 

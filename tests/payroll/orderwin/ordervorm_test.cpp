@@ -8,6 +8,7 @@
 
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
+#include "platform/report/formdef.h"
 #include "platform/rtl/formatsettings.h"
 #include "tests/support/installation/companysuite.h"
 #include "tests/support/reporttexts.h"
@@ -207,6 +208,24 @@ TEST_F(PayOrderForm, AnOrderShowsHowItsNetCameAbout)
                             << texts.join('|').toStdString();
         if (found >= 0) at = found + line.size();
     }
+}
+
+// Captions and amounts of one line stand side by side: an item that runs into
+// its neighbour prints the two texts as one ("AlusMaksuvaba").
+TEST(PayOrderFormLayout, NoTwoItemsOfALineOverlap)
+{
+    const report::FormDefinition form = report::FormDefinition::Load(orderwin::PalgaorderiTrykivorm());
+    for (const report::FormBand &band : form.Bands)
+        for (size_t i = 0; i < band.Items.size(); ++i)
+            for (size_t j = i + 1; j < band.Items.size(); ++j) {
+                const report::FormItem &a = band.Items[i];
+                const report::FormItem &b = band.Items[j];
+                const bool sameLine = a.Top < b.Top + b.Height && b.Top < a.Top + a.Height;
+                const bool overlap = a.Left < b.Left + b.Width && b.Left < a.Left + a.Width;
+                EXPECT_FALSE(sameLine && overlap)
+                    << band.Name.toStdString() << ": items " << i << " and " << j << " at " << a.Left << "+"
+                    << a.Width << " and " << b.Left << "+" << b.Width;
+            }
 }
 
 // The list prints every order it lists, each on a page of its own with its
