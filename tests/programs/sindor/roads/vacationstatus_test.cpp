@@ -168,7 +168,8 @@ TEST(SindorRoad, TheAverageReportListsTheMonthsThenTheAverages)
     // By hand: the vacation base is the five months carried in and the
     // November card, its days theirs and November's 30 (no holiday): on
     // the demo 8 517,39 + 1 800,00 = 10 317,39 over 136 + 30 = 166 days,
-    // 62,15 a day (November ends no quarter, so no bonus). The list's columns add up to the averages it gives.
+    // 62,15 a day (November ends no quarter, so no bonus). The list's columns add up to the averages it
+    // gives.
     const double novemberPay
         = sindor
               .companyRows(
