@@ -57,17 +57,7 @@ void makeOrders(road::Sindor &sindor, const QList<std::pair<QString, QString>> &
                             << road::column(*lines, QStringLiteral("Isik")).join('|').toStdString();
         road::typeCell(*lines, total, QStringLiteral("Maksame"), amount);
     }
-    sindor.boxes().clearSeen();
-    sindor.boxes().answer(QStringLiteral("OK"), [](QWidget &dialog) {
-        auto *payDay = dialog.findChild<QLineEdit *>(QStringLiteral("edMAKSE_KUUP"));
-        auto *docDay = dialog.findChild<QLineEdit *>(QStringLiteral("edDOK_KUUP"));
-        ASSERT_TRUE(payDay && docDay);
-        docDay->setText(QStringLiteral("31.12.2026"));
-        payDay->setText(QStringLiteral("31.12.2026"));
-    });
-    sindor.boxes().answer(QStringLiteral("OK")); // how many orders it made
-    road::click(*making, QStringLiteral("Koosta"));
-    EXPECT_EQ(sindor.boxes().pending(), 0) << seen(sindor).toStdString();
+    makeTypedOrders(sindor, *making, QStringLiteral("31.12.2026"));
     road::closeWindow(*making);
 }
 
@@ -101,21 +91,7 @@ TEST(SindorRoad, TheMonthsSocialTaxIsDueOnTheMinimumBaseOnceAndNotForTheExempt)
             .arg(kPartialCapacity));
 
     // December's cards computed and confirmed.
-    sindor.boxes().answer(QStringLiteral("OK"), thenRunsSummary(sindor, choosePeriod(sindor, kOpenMonth)));
-    sindor.menu({ QStringLiteral("Tööprotsess"), QStringLiteral("Palgaperioodid"),
-        QStringLiteral("Arvuta perioodi arvestuskaardid") });
-    ASSERT_EQ(sindor.boxes().pending(), 0) << seen(sindor).toStdString();
-    sindor.boxes().answer(QStringLiteral("OK"));
-    sindor.menu({ QStringLiteral("Tööprotsess"), QStringLiteral("Palgaperioodid"),
-        QStringLiteral("Kinnita palga arvestuskaardid") });
-    QWidget *cardList = sindor.activeWindow();
-    ASSERT_TRUE(cardList);
-    road::clickInto(*cardList, QStringLiteral("Periood"));
-    road::type(QString::number(period));
-    road::click(*cardList, QStringLiteral("Otsi"));
-    sindor.boxes().answer(QStringLiteral("OK"));
-    road::click(*cardList, QStringLiteral("Kinnita kõik"));
-    road::closeWindow(*cardList);
+    computeAndConfirmCards(sindor, period, choosePeriod(sindor, kOpenMonth));
 
     // The part-timer and the full-timer paid in two orders each, the
     // others in one.

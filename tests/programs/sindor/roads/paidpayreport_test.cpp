@@ -72,22 +72,8 @@ TEST(SindorRoad, ThePaidPaySummaryOfTheMonthShowsEachPersonsOrdersAndTaxes)
 
     // The month's cards computed, confirmed and paid in full by orders paid
     // on its last day.
-    sindor.boxes().answer(QStringLiteral("OK"),
-        thenRunsSummary(sindor, [&](QWidget &dialog) { chooseListedPeriod(sindor, dialog, kOpenMonth); }));
-    sindor.menu({ QStringLiteral("Tööprotsess"), QStringLiteral("Palgaperioodid"),
-        QStringLiteral("Arvuta perioodi arvestuskaardid") });
-    ASSERT_EQ(sindor.boxes().pending(), 0) << seen(sindor).toStdString();
-    sindor.boxes().answer(QStringLiteral("OK"));
-    sindor.menu({ QStringLiteral("Tööprotsess"), QStringLiteral("Palgaperioodid"),
-        QStringLiteral("Kinnita palga arvestuskaardid") });
-    QWidget *cardList = sindor.activeWindow();
-    ASSERT_TRUE(cardList);
-    road::clickInto(*cardList, QStringLiteral("Periood"));
-    road::type(QString::number(period));
-    road::click(*cardList, QStringLiteral("Otsi"));
-    sindor.boxes().answer(QStringLiteral("OK"));
-    road::click(*cardList, QStringLiteral("Kinnita kõik"));
-    road::closeWindow(*cardList);
+    computeAndConfirmCards(
+        sindor, period, [&](QWidget &dialog) { chooseListedPeriod(sindor, dialog, kOpenMonth); });
     sindor.menu({ QStringLiteral("Tööprotsess"), QStringLiteral("Tasude väljamaksmine"),
         QStringLiteral("Koosta palgaorderid") });
     QWidget *making = sindor.activeWindow();

@@ -47,21 +47,7 @@ TEST(SindorRoad, ThePrintedPayOrderShowsHowTheNetCameAbout)
     ASSERT_GT(period, 0);
 
     // The month's cards computed and confirmed.
-    sindor.boxes().answer(QStringLiteral("OK"), thenRunsSummary(sindor, choosePeriod(sindor, kOpenMonth)));
-    sindor.menu({ QStringLiteral("Tööprotsess"), QStringLiteral("Palgaperioodid"),
-        QStringLiteral("Arvuta perioodi arvestuskaardid") });
-    ASSERT_EQ(sindor.boxes().pending(), 0) << seen(sindor).toStdString();
-    sindor.boxes().answer(QStringLiteral("OK"));
-    sindor.menu({ QStringLiteral("Tööprotsess"), QStringLiteral("Palgaperioodid"),
-        QStringLiteral("Kinnita palga arvestuskaardid") });
-    QWidget *cardList = sindor.activeWindow();
-    ASSERT_TRUE(cardList);
-    road::clickInto(*cardList, QStringLiteral("Periood"));
-    road::type(QString::number(period));
-    road::click(*cardList, QStringLiteral("Otsi"));
-    sindor.boxes().answer(QStringLiteral("OK"));
-    road::click(*cardList, QStringLiteral("Kinnita kõik"));
-    road::closeWindow(*cardList);
+    computeAndConfirmCards(sindor, period, choosePeriod(sindor, kOpenMonth));
 
     // Her monthly salary paid on the last day of the year, nothing else of
     // hers or anyone's: whatever else the month brings, the order is a
@@ -81,17 +67,7 @@ TEST(SindorRoad, ThePrintedPayOrderShowsHowTheNetCameAbout)
             salary = i;
     ASSERT_GE(salary, 0) << persons.join('|').toStdString() << " / " << kinds.join('|').toStdString();
     road::typeCell(*lines, salary, QStringLiteral("Maksame"), QStringLiteral("kõik"));
-    sindor.boxes().clearSeen();
-    sindor.boxes().answer(QStringLiteral("OK"), [](QWidget &dialog) {
-        auto *payDay = dialog.findChild<QLineEdit *>(QStringLiteral("edMAKSE_KUUP"));
-        auto *docDay = dialog.findChild<QLineEdit *>(QStringLiteral("edDOK_KUUP"));
-        ASSERT_TRUE(payDay && docDay);
-        docDay->setText(QStringLiteral("31.12.2026"));
-        payDay->setText(QStringLiteral("31.12.2026"));
-    });
-    sindor.boxes().answer(QStringLiteral("OK")); // how many orders it made
-    road::click(*making, QStringLiteral("Koosta"));
-    EXPECT_EQ(sindor.boxes().pending(), 0) << seen(sindor).toStdString();
+    makeTypedOrders(sindor, *making, QStringLiteral("31.12.2026"));
     road::closeWindow(*making);
     const QString orders
         = QStringLiteral("FROM PALGAORDERI_HEAD O WHERE O.P_PER_ID = %1 AND O.STATE = 0").arg(period);

@@ -275,17 +275,7 @@ TEST(SindorRoad, TheVacationPaysPayOrderWithholdsTheTaxesOf2026)
     const int line = int(kinds.indexOf(QStringLiteral("KOKKU:"), last + 1));
     ASSERT_GT(line, last) << kinds.join('|').toStdString();
     road::typeCell(*lines, line, QStringLiteral("Maksame"), QStringLiteral("kõik"));
-    sindor.boxes().clearSeen();
-    sindor.boxes().answer(QStringLiteral("OK"), [](QWidget &dialog) {
-        auto *payDay = dialog.findChild<QLineEdit *>(QStringLiteral("edMAKSE_KUUP"));
-        auto *docDay = dialog.findChild<QLineEdit *>(QStringLiteral("edDOK_KUUP"));
-        ASSERT_TRUE(payDay && docDay);
-        docDay->setText(QStringLiteral("04.12.2026"));
-        payDay->setText(QStringLiteral("04.12.2026"));
-    });
-    sindor.boxes().answer(QStringLiteral("OK")); // how many orders it made
-    road::click(*making, QStringLiteral("Koosta"));
-    EXPECT_EQ(sindor.boxes().pending(), 0) << seen(sindor).toStdString();
+    makeTypedOrders(sindor, *making, QStringLiteral("04.12.2026"));
     road::closeWindow(*making);
 
     const auto head = sindor.companyRows(

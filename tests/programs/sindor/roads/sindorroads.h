@@ -7,6 +7,7 @@
 #include "tests/support/road/road.h"
 
 #include <QAbstractItemView>
+#include <QLineEdit>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -85,6 +86,46 @@ inline road::Boxes::Fill thenRunsSummary(road::Sindor &sindor, road::Boxes::Fill
 inline road::Boxes::Fill thenConfirmedWarning(road::Sindor &sindor, road::Boxes::Fill fill)
 {
     return thenRunsSummary(sindor, fill);
+}
+
+// The month's cards computed for the period `choose` picks and confirmed
+// from the card list filtered to the period's id, as a payroll accountant
+// does it from the menus; each run's closing box answered.
+inline void computeAndConfirmCards(road::Sindor &sindor, int periodId, road::Boxes::Fill choose)
+{
+    sindor.boxes().answer(QStringLiteral("OK"), thenRunsSummary(sindor, choose));
+    sindor.menu({ QStringLiteral("Tööprotsess"), QStringLiteral("Palgaperioodid"),
+        QStringLiteral("Arvuta perioodi arvestuskaardid") });
+    ASSERT_EQ(sindor.boxes().pending(), 0) << seen(sindor).toStdString();
+    sindor.boxes().answer(QStringLiteral("OK")); // the list's hint to filter
+    sindor.menu({ QStringLiteral("Tööprotsess"), QStringLiteral("Palgaperioodid"),
+        QStringLiteral("Kinnita palga arvestuskaardid") });
+    QWidget *cardList = sindor.activeWindow();
+    ASSERT_TRUE(cardList);
+    road::clickInto(*cardList, QStringLiteral("Periood"));
+    road::type(QString::number(periodId));
+    road::click(*cardList, QStringLiteral("Otsi"));
+    sindor.boxes().answer(QStringLiteral("OK")); // how many it confirmed
+    road::click(*cardList, QStringLiteral("Kinnita kõik"));
+    road::closeWindow(*cardList);
+}
+
+// "Koosta" in "Palgaorderite koostamine" for what was typed into its
+// "Maksame" cells, the orders dated and paid on `day`; its closing box
+// answered.
+inline void makeTypedOrders(road::Sindor &sindor, QWidget &making, const QString &day)
+{
+    sindor.boxes().clearSeen();
+    sindor.boxes().answer(QStringLiteral("OK"), [day](QWidget &dialog) {
+        auto *payDay = dialog.findChild<QLineEdit *>(QStringLiteral("edMAKSE_KUUP"));
+        auto *docDay = dialog.findChild<QLineEdit *>(QStringLiteral("edDOK_KUUP"));
+        ASSERT_TRUE(payDay && docDay);
+        docDay->setText(day);
+        payDay->setText(day);
+    });
+    sindor.boxes().answer(QStringLiteral("OK")); // how many orders it made
+    road::click(making, QStringLiteral("Koosta"));
+    EXPECT_EQ(sindor.boxes().pending(), 0) << seen(sindor).toStdString();
 }
 
 // The text of the last box shown (without its title), its line breaks as
