@@ -34,12 +34,6 @@ double PvRaha4(double value)
 namespace
 {
 
-QDate dateOf(db::DataSet &ds, const char *name)
-{
-    const db::Field *f = ds.FindField(QLatin1String(name));
-    return f && !f->IsNull() ? f->AsDate() : QDate();
-}
-
 int indexOf(const db::DataSet &ds, const char *name)
 {
     for (int i = 0; i < ds.FieldCount(); ++i)
@@ -175,17 +169,11 @@ void TfmPvAruBaas::Refresh()
 
 TPvAruRida TfmPvAruBaas::LoeRida(db::DataSet &q)
 {
-    TPvAruRida r;
-    r.pvId = q.FieldByName(QStringLiteral("PV_ID"))->AsInteger();
-    r.kompId = q.FieldByName(QStringLiteral("PV_KOMP_ID"))->AsInteger();
-    r.soetusmKuup = dateOf(q, "SOETUSM_KUUP");
-    r.arvelKuni = dateOf(q, "ARVEL_KUNI");
-    r.arvutatudKuni = dateOf(q, "ARVUTATUD_KUNI");
-    r.amortAlates = dateOf(q, "AMORT_ALATES");
-    r.muudetudAkt = dateOf(q, "VIIMATI_MUUDETUD_MIN");
-    r.muudetudKasutus = dateOf(q, "VIIMATI_MUUDETUD_PVRK_MIN");
-    r.muudetudTemp = dateOf(q, "VIIMATI_MUUDETUD_TEMP");
-    return r;
+    // Read as the run reads its rows, the write-off day included: a write-off
+    // saved after the computation that brought the depreciation up to its day
+    // marks that month changed, and a forecast from there would read the
+    // residual the write-off left (none) over the interval its act holds.
+    return TPvKompAmort::LoeSeis(q);
 }
 
 TPvAruEnnustus &TfmPvAruBaas::Ennustus()

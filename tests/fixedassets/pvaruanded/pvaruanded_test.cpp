@@ -88,6 +88,44 @@ QStringList seed()
         << "INSERT INTO PV_RESURSI_KASUTUS (PV_RK_ID, PV_ID, PV_RK_KUUP, PV_RK_LOPPSEIS) VALUES (2, 7, "
            "'2026-07-31', 250)"
         << "SET GENERATOR GEN_PV_RESURSI_KASUTUS_ID TO 10";
+    // 8 is acquired mid-March, revalued on 10.05 and written off on 15.07,
+    // its depreciation stored up to the write-off; the write-off came after
+    // that computation, so its month stands marked changed.
+    sql << "INSERT INTO POHIVARA (PV_ID, PV_NIMI, PV_GR_KOOD) VALUES (8, 'Vara 8', 'MASIN')"
+        << "INSERT INTO POHIVARA_KOMPONENT (PV_KOMP_ID, PV_ID, PVK_NIMI) VALUES (8, 8, 'Komp 8')"
+        << "INSERT INTO PV_AKT_HEAD (PV_AKT_HEAD_ID, DOK_KUUP, PV_AKTI_LIIK, PV_ID, TEH_LIIK_KOOD) VALUES "
+           "(8, '2026-03-17', 1, 8, 'PVSOET')"
+        << "INSERT INTO PV_AKT_READ (PV_AKT_READ_ID, PV_AKT_HEAD_ID, PV_KOMP_ID, SOETUSMAKSUMUS, "
+           "AMORDI_MAAR) "
+           "VALUES (8, 8, 8, 12000, 20)";
+    const struct {
+        int head;
+        const char *day;
+        int kind;
+        const char *values;
+    } writtenOff[] = {
+        { 21, "2026-03-31", 4, "AMORT) VALUES (21, 21, 8, 98.63" },
+        { 22, "2026-04-30", 4, "AMORT) VALUES (22, 22, 8, 197.26" },
+        { 23, "2026-05-09", 4, "AMORT) VALUES (23, 23, 8, 59.18" },
+        { 24, "2026-05-10", 2, "JAAKVAARTUS) VALUES (24, 24, 8, 4000" },
+        { 25, "2026-05-31", 4, "AMORT) VALUES (25, 25, 8, 45.48" },
+        { 26, "2026-06-30", 4, "AMORT) VALUES (26, 26, 8, 39.45" },
+        { 27, "2026-07-15", 4, "AMORT) VALUES (27, 27, 8, 19.34" },
+        { 28, "2026-07-15", 3, "AMORT) VALUES (28, 28, 8, 0" },
+    };
+    for (const auto &a : writtenOff)
+        sql << QStringLiteral("INSERT INTO PV_AKT_HEAD (PV_AKT_HEAD_ID, DOK_KUUP, PV_AKTI_LIIK, PV_ID, "
+                              "TEH_LIIK_KOOD) VALUES (%1, '%2', %3, 8, '%4')")
+                   .arg(a.head)
+                   .arg(QLatin1String(a.day))
+                   .arg(a.kind)
+                   .arg(a.kind == 4      ? "PVAM"
+                           : a.kind == 3 ? "PVMAHA"
+                                         : "PVSOET")
+            << QStringLiteral("INSERT INTO PV_AKT_READ (PV_AKT_READ_ID, PV_AKT_HEAD_ID, PV_KOMP_ID, %1)")
+                   .arg(QLatin1String(a.values));
+    sql << "UPDATE POHIVARA_KOMPONENT SET ARVUTATUD_KUNI = '2026-07-15', ARVUTAM_AEG = '2100-01-01', "
+           "VIIMATI_MUUDETUD_TEMP = '2026-07-15' WHERE PV_KOMP_ID = 8";
     // Computed after every act was made, except 3, whose computation is
     // older than its acquisition.
     sql << "UPDATE POHIVARA_KOMPONENT SET ARVUTATUD_KUNI = '2026-04-30', ARVUTAM_AEG = '2100-01-01' WHERE "
@@ -171,7 +209,7 @@ TEST_F(PvAruanded, TheListAtADayShowsStoredDepreciationAndForecastsWhatIsNotStor
     report.RunReport();
     const QMap<int, Row> r = rows(report, false);
     // Written off on the day: listed; the day before, or acquired after: not.
-    EXPECT_EQ(r.keys(), (QList<int> { 1, 2, 3, 4 }));
+    EXPECT_EQ(r.keys(), (QList<int> { 1, 2, 3, 4, 8 }));
 
     // Stored beyond the day: the acts up to the day, nothing computed.
     EXPECT_NEAR(r[1].depreciation, 203.84, 1e-9);
@@ -215,7 +253,7 @@ TEST_F(PvAruanded, ThePeriodStartsWhereTheStoredDepreciationStandsAndEndsWithWha
     report.RunReport();
     const QMap<int, Row> r = rows(report, true);
     // Written off inside the period: still listed for its days on the register.
-    EXPECT_EQ(r.keys(), (QList<int> { 1, 2, 3, 4, 5, 6 }));
+    EXPECT_EQ(r.keys(), (QList<int> { 1, 2, 3, 4, 5, 6, 8 }));
     for (auto it = r.cbegin(); it != r.cend(); ++it) {
         SCOPED_TRACE(it.key());
         EXPECT_DOUBLE_EQ(it->start + it->period, it->end);
@@ -239,6 +277,50 @@ TEST_F(PvAruanded, ThePeriodStartsWhereTheStoredDepreciationStandsAndEndsWithWha
     for (const Row &row : r)
         sum += row.period;
     EXPECT_NEAR(totals.FieldByName(QStringLiteral("ARV_AMORT_RAHA_P"))->AsFloat(), sum, 1e-6);
+}
+
+TEST_F(PvAruanded, AComponentWrittenOffShowsWhatItsActsHoldUpToTheWriteOff)
+{
+    // Its depreciation acts, 19.34 of them for 1-15 July.
+    const double toJune = 98.63 + 197.26 + 59.18 + 45.48 + 39.45;
+    const double toWriteOff = toJune + 19.34;
+    const struct {
+        QDate from, to;
+        double start, end;
+    } periods[] = {
+        { { 2026, 7, 1 }, { 2026, 7, 31 }, toJune, toWriteOff },
+        { { 2026, 1, 1 }, { 2026, 12, 31 }, 0, toWriteOff },
+        { { 2026, 5, 1 }, { 2026, 7, 15 }, 98.63 + 197.26, toWriteOff },
+        { { 2026, 7, 14 }, { 2026, 7, 15 }, toJune, toWriteOff },
+    };
+    for (const auto &p : periods) {
+        SCOPED_TRACE(
+            p.from.toString(Qt::ISODate).toStdString() + " " + p.to.toString(Qt::ISODate).toStdString());
+        TfmPvAmortPerAru report;
+        report.AlatesKuup = p.from;
+        report.KuniKuup = p.to;
+        report.RunReport();
+        const Row r = rows(report, true).value(8);
+        EXPECT_NEAR(r.start, p.start, 1e-9);
+        EXPECT_NEAR(r.end, p.end, 1e-9);
+        EXPECT_NEAR(r.period, p.end - p.start, 1e-9);
+        EXPECT_TRUE(r.interval.isEmpty()) << r.interval.toStdString();
+    }
+
+    // On the day of the write-off the list shows it with nothing left.
+    TfmPvKompListAru list;
+    list.KuniKuup = QDate(2026, 7, 15);
+    list.RunReport();
+    const QMap<int, Row> listed = rows(list, false);
+    ASSERT_TRUE(listed.contains(8));
+    EXPECT_NEAR(listed[8].depreciation, toWriteOff, 1e-9);
+    EXPECT_NEAR(listed[8].residual, 0, 1e-9);
+    EXPECT_EQ(listed[8].residualDay, QDate(2026, 7, 15));
+    EXPECT_TRUE(listed[8].interval.isEmpty()) << listed[8].interval.toStdString();
+    // The day before it the revalued residual less what followed.
+    list.KuniKuup = QDate(2026, 7, 14);
+    list.RunReport();
+    EXPECT_NEAR(rows(list, false).value(8).residual, 4000 - 45.48 - 39.45, 1e-9);
 }
 
 TEST_F(PvAruanded, TheDialogsProposeLastMonthAndThenRememberWhatWasAccepted)
