@@ -349,19 +349,15 @@ std::optional<double> TdmPvAmordiCalc::ArvutaAmort(int kompId, bool ressursiPohi
         value = EvalValem(valem);
         if (!value) return std::nullopt;
 
-        const double raw = *value + FYlejaak;
-        double amount = RoundMoney(raw);
-        FYlejaak = raw - amount;
+        // Rounded once, on its own: what an earlier interval's rounding left
+        // would make an interval's cents depend on where the computation that
+        // reached it started, and a month computed in one run would differ
+        // from the same month computed month by month.
+        double amount = RoundMoney(*value);
         const double jaak = veerg(QStringLiteral("JAAKVAARTUS"));
         const double eeldatav = veerg(QStringLiteral("EELDATAV_JAAK_VAARTUS"));
-        if (jaak - amount < eeldatav) {
-            amount = RoundMoney(jaak - eeldatav);
-            FYlejaak = 0;
-        }
-        if (amount < 0) {
-            amount = 0;
-            FYlejaak = 0;
-        }
+        if (jaak - amount < eeldatav) amount = RoundMoney(jaak - eeldatav);
+        if (amount < 0) amount = 0;
         FJaakPeale = jaak - amount;
         if (amount > 0) FViimaneAmortKuup = lopp;
         return amount;

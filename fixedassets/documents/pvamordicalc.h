@@ -33,10 +33,12 @@ struct TPvAmordiPaevad {
 // principle's stored formula. The formula is the rule; this supplies its
 // variables and keeps each amount between zero and the expected residual.
 //
-// Every amount is in cents: what the rounding of an interval leaves over is
-// carried into the next one, so a computation's amounts add up to what the
-// formula gives for the whole of it, and the floor makes the last one take
-// exactly the residual down to the expected one. A formula that cannot be
+// Every amount is in cents, each interval's rounded once from the formula's
+// value for it: an interval depends only on the component's values at its
+// start and its days, never on where the computation that reached it
+// started, so one run to the year's end and twelve monthly runs store the
+// same months. The floor makes the last interval take exactly the residual
+// down to the expected one. A formula that cannot be
 // computed gives no amount and its text in Viga(): the caller lists it with
 // its asset and goes on.
 //
@@ -151,8 +153,6 @@ private:
     double FEsimeneArvAmort = 0;
     double FJaakPeale = 0;
     QDate FViimaneAmortKuup;
-    // What the rounding to cents of the earlier intervals left over.
-    double FYlejaak = 0;
 
     QString FValem;
     QDate FValemiKuup;
