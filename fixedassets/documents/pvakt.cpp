@@ -555,7 +555,7 @@ bool TdmPvAkt::Save()
     quPohiVara.Close();
     if (!KinnitaIse) return true;
     // The act reads its values and the asset's afresh.
-    Open(false);
+    if (AvaPealeSalvestamist || KonteeriSalvestades) Open(false);
     if (KonteeriSalvestades) AutoKonteeri();
     if (PvAktMuudetud) PvAktMuudetud(AktiID, AktiLiik, false, headInt("PV_ID"));
     return true;
@@ -795,8 +795,9 @@ void TdmPvAkt::LisaAmortRida(
     quPvAktiRead.FieldByName(f("AMORT_RESURSIS_TEG"))->setAsFloat(amortResursisTeg);
     if (projektId != 0) quPvAktiRead.FieldByName(f("PROJEKT_ID"))->setAsInteger(projektId);
     if (lepingId != 0) quPvAktiRead.FieldByName(f("LEPING_ID"))->setAsInteger(lepingId);
+    // The posted row has read its values back; the act's other rows are
+    // as they were.
     quPvAktiRead.Post();
-    openRows();
 }
 
 int TdmPvAkt::KaivitaSQL(const QString &sql)

@@ -141,10 +141,21 @@ void TdmPvAmordiCalc::LopetaPerioodi()
     FPeriodAvatud = false;
 }
 
+bool TdmPvAmordiCalc::samaPohimote(const QDate &a, const QDate &b) const
+{
+    if (!a.isValid() || !b.isValid()) return false;
+    if (a == b) return true;
+    if (!PohimotteMuutused) return false;
+    const QDate alates = qMin(a, b), kuni = qMax(a, b);
+    for (const QDate &d : *PohimotteMuutused)
+        if (d > alates && d <= kuni) return false;
+    return true;
+}
+
 QString TdmPvAmordiCalc::GetAmordiValem(const QDate &day)
 {
     if (!YhineValem.isEmpty()) return YhineValem;
-    if (!FValem.isEmpty() && FValemiKuup == day) return FValem;
+    if (!FValem.isEmpty() && samaPohimote(FValemiKuup, day)) return FValem;
     alustaTransaktsioon();
     sqlArvutaja.setSQL(QStringLiteral("select AMORDI_POHIMOTE.AP_VALEM") + QLatin1String(kPohimotteLopp));
     sqlArvutaja.ParamByName(QStringLiteral("PV_ID")).setAsInteger(FPvId);
@@ -167,7 +178,9 @@ int TdmPvAmordiCalc::GetAmordiValemJaResurss()
         const db::Field *f = FAkt->quPvAktiHead.FindField(QStringLiteral("RES_KULU_SISEST"));
         return f && !f->IsNull() && f->AsInteger() != 0 ? 1 : 0;
     }
-    if (FResKulu != -1 && FResKuluKuup == FLopp && !FValem.isEmpty() && FValemiKuup == FLopp) return FResKulu;
+    if (FResKulu != -1 && samaPohimote(FResKuluKuup, FLopp) && !FValem.isEmpty()
+        && samaPohimote(FValemiKuup, FLopp))
+        return FResKulu;
     alustaTransaktsioon();
     sqlArvutaja.setSQL(QStringLiteral("select PVS.RES_KULU_SISEST, AMORDI_POHIMOTE.AP_VALEM")
         + QLatin1String(kPohimotteLopp));

@@ -64,6 +64,11 @@ public:
     // they count by usage; each spares a lookup per interval.
     QString YhineValem;
     std::optional<int> RessursiPohine;
+    // The days inside the computation on which an act of the asset may set
+    // its principle (its acquisitions and revaluations), when the caller
+    // knows them: the formula and the usage flag read for one day then hold
+    // up to the next of them, not only for that day.
+    std::optional<QList<QDate>> PohimotteMuutused;
     // Storing: the depreciation act of the asset dated at an interval's
     // end, found or new; none ends the computation.
     std::function<TdmPvAkt *(const QDate &lopp)> AktiTegija;
@@ -126,6 +131,8 @@ protected:
 private:
     db::Query *FKompSummad;
     double veerg(const QString &name);
+    // Whether the principle read for day a is the one in force on day b.
+    bool samaPohimote(const QDate &a, const QDate &b) const;
     bool aktiMuutuja(const QString &name, double &value);
     void alustaTransaktsioon();
     void avaKompSummad();

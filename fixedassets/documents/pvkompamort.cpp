@@ -44,6 +44,7 @@ TPvKompAmort::TPvKompAmort(TdmTolvarMainData &mainData, TdmPohiVarad &pohiVarad,
     , pv(pohiVarad)
     , sqlResPer(&pohiVarad.trPvKompArvut)
     , sqlKompMuut(&pohiVarad.trPvKompArvut)
+    , sqlPvMuut(&pohiVarad.trPvKompArvut)
     , sqlAmordiTehL(&pohiVarad.trPvKompArvut)
     , sqlAktRida(&pohiVarad.trPvKompArvut)
     , sqlKustutaAmort(&pohiVarad.trPvKompArvut)
@@ -63,6 +64,10 @@ TPvKompAmort::TPvKompAmort(TdmTolvarMainData &mainData, TdmPohiVarad &pohiVarad,
         "H.PV_AKT_HEAD_ID and R.DELETED is null and R.PV_KOMP_ID = :PV_KOMP_ID where H.PV_ID = :PV_ID and "
         "H.DELETED is null and H.PV_AKTI_LIIK in (1, 2) and (H.AP_KOOD is not null or R.PV_KOMP_ID = "
         ":PV_KOMP_ID) and H.DOK_KUUP between :PER_ALGUS and :PER_LOPP order by H.DOK_KUUP"));
+    // Any acquisition or revaluation of the asset may set its principle.
+    sqlPvMuut.setSQL(QStringLiteral(
+        "select distinct H.DOK_KUUP from PV_AKT_HEAD H where H.PV_ID = :PV_ID and H.DELETED is null and "
+        "H.PV_AKTI_LIIK in (1, 2) and H.DOK_KUUP between :PER_ALGUS and :PER_LOPP order by H.DOK_KUUP"));
     sqlAmordiTehL.setSQL(QStringLiteral(
         "select coalesce(P.AMORT_TEH_LIIK, G.AMORT_TEH_LIIK, A.AMORT_TEH_LIIK) from POHIVARA P "
         "left join POHIVARA_GRUPP G on G.PV_GRUPP_KOOD = P.PV_GR_KOOD "
@@ -289,6 +294,34 @@ QList<QDate> TPvKompAmort::loeMuutused(int pvId, int kompId, const QDate &alates
     return paevad;
 }
 
+QList<QDate> TPvKompAmort::loePohimotteMuutused(int pvId, const QDate &alates, const QDate &kuni)
+{
+    QList<QDate> paevad;
+    pv.trPvKompArvut.ensureStarted();
+    sqlPvMuut.ParamByName(QStringLiteral("PV_ID")).setAsInteger(pvId);
+    sqlPvMuut.ParamByName(QStringLiteral("PER_ALGUS")).setAsDate(alates);
+    sqlPvMuut.ParamByName(QStringLiteral("PER_LOPP")).setAsDate(kuni);
+    for (sqlPvMuut.ExecQuery(); !sqlPvMuut.Eof(); sqlPvMuut.Next())
+        paevad << sqlPvMuut.AsDate(0);
+    sqlPvMuut.Close();
+    return paevad;
+}
+
+QString TPvKompAmort::tehLiik(int pvId, const QDate &kuup)
+{
+    if (FTehLiik && FPohimotteMuutused && FTehLiik->pvId == pvId && FTehLiik->kuup.isValid()
+        && kuup.isValid()) {
+        const QDate alates = qMin(FTehLiik->kuup, kuup), kuni = qMax(FTehLiik->kuup, kuup);
+        bool sama = true;
+        for (const QDate &d : *FPohimotteMuutused)
+            if (d > alates && d <= kuni) sama = false;
+        if (sama) return FTehLiik->liik;
+    }
+    const QString liik = GetAmortTehLiik(pvId, kuup);
+    if (FPohimotteMuutused) FTehLiik = TTehLiik { pvId, kuup, liik };
+    return liik;
+}
+
 QString TPvKompAmort::GetAmortTehLiik(int pvId, const QDate &kuup)
 {
     pv.trPvKompArvut.ensureStarted();
@@ -302,7 +335,7 @@ QString TPvKompAmort::GetAmortTehLiik(int pvId, const QDate &kuup)
 
 TdmPvAkt *TPvKompAmort::LooAmortAktid(int pvId, const QDate &kuup, QString *hoiatused)
 {
-    const QString tehLiik = GetAmortTehLiik(pvId, kuup);
+    const QString tehLiik = this->tehLiik(pvId, kuup);
     if (tehLiik.isEmpty()) {
         lisaHoiatus(hoiatused, QStringLiteral("Ei leia amortisatsiooni tehinguliiki"));
         return nullptr;
@@ -317,6 +350,8 @@ TdmPvAkt *TPvKompAmort::LooAmortAktid(int pvId, const QDate &kuup, QString *hoia
     if (olemas != -1) Aktid.insert(olemas);
     std::unique_ptr<TdmPvAkt> akt = vottaAkt();
     akt->KonteeriSalvestades = !KonteeriHiljem;
+    // The next interval opens the act it writes into anew.
+    akt->AvaPealeSalvestamist = false;
     if (KonteeriHiljem) {
         const QPair<int, QDate> paev(pvId, kuup);
         if (!FKonteerimata.contains(paev)) FKonteerimata << paev;
@@ -471,6 +506,20 @@ bool TPvKompAmort::ArvutaKompAmort(int pvId, int kompId, const QString &valKood,
     TdmPvAmordiCalc calc(
         pv, salvestab ? QDate() : p.algus.addDays(-1), valKood, salvestab, kompId, pvId, &quKompSummad);
     calc.YhineValem = FYhineValem;
+    // The principle in force, and the formula and depreciation kind that
+    // follow from it, change only on the asset's acquisitions and
+    // revaluations: read once, those days spare a lookup per interval.
+    FPohimotteMuutused = loePohimotteMuutused(pvId, p.algus, z);
+    FTehLiik.reset();
+    struct Unusta {
+        TPvKompAmort *m;
+        ~Unusta()
+        {
+            m->FPohimotteMuutused.reset();
+            m->FTehLiik.reset();
+        }
+    } unusta { this };
+    calc.PohimotteMuutused = FPohimotteMuutused;
     if (!FSegamini) calc.RessursiPohine = FKoikRessursiPohised ? 1 : 0;
     if (salvestab) {
         calc.AktiTegija

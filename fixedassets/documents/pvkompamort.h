@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class TdmTolvarMainData;
 class TdmPohiVarad;
@@ -159,9 +160,11 @@ private:
     };
     QList<TKasutus> loeKasutus(int pvId, const QDate &alates, const QDate &kuni);
     QList<QDate> loeMuutused(int pvId, int kompId, const QDate &alates, const QDate &kuni);
+    QList<QDate> loePohimotteMuutused(int pvId, const QDate &alates, const QDate &kuni);
 
     db::SqlStatement sqlResPer;
     db::SqlStatement sqlKompMuut;
+    db::SqlStatement sqlPvMuut;
     db::SqlStatement sqlAmordiTehL;
     db::SqlStatement sqlAktRida;
     db::SqlStatement sqlKustutaAmort;
@@ -171,6 +174,18 @@ private:
     // through this one statement: preparing it anew for each component
     // cost more than reading them.
     db::Query quKompSummad;
+
+    // Within one component's computation the depreciation kind found for a
+    // day holds up to the next day an act may change the asset's principle:
+    // asked for every interval, its query read all the asset's acts.
+    struct TTehLiik {
+        int pvId = 0;
+        QDate kuup;
+        QString liik;
+    };
+    std::optional<TTehLiik> FTehLiik;
+    std::optional<QList<QDate>> FPohimotteMuutused;
+    QString tehLiik(int pvId, const QDate &kuup);
 
     QList<QPair<int, QDate>> FKonteerimata;
     // One act module serves act after act: making one is most of what
