@@ -447,7 +447,11 @@ END^
    else the group's in the _GR columns), its time on the register, and with
    P_KOKKU 1 the totals of its components (the _K columns). The other
    arguments are those of PV_KOMP_SUMMAD. The asset leaves the register when
-   a write-off of the whole asset does, or when every component has. */
+   a write-off of the whole asset does, or when every component has.
+   P_KOKKU 2 reads no component, for a caller that needs only what the
+   asset's own acts set (its principle, valuation, resource unit, ARVEL_ALATES):
+   ARVEL_KUNI is then only a write-off of the whole asset's. Reading every
+   component's acts was most of what an act's head cost to read. */
 CREATE PROCEDURE PV_SUMMAD (P_PV_ID INTEGER, P_KUUP DATE, P_AKT_ID INTEGER, P_KOKKU SMALLINT,
   P_ESITUS_VAL VARCHAR(3))
 RETURNS (
@@ -523,7 +527,8 @@ BEGIN
   JAAKVAARTUS_K = 0;
   EELDATAV_JAAK_VAARTUS_K = 0;
   TURUVAARTUS_K = 0;
-  FOR SELECT K.PV_KOMP_ID FROM POHIVARA_KOMPONENT K WHERE K.PV_ID = :P_PV_ID INTO :V_KOMP_ID
+  FOR SELECT K.PV_KOMP_ID FROM POHIVARA_KOMPONENT K WHERE K.PV_ID = :P_PV_ID AND :P_KOKKU IS DISTINCT FROM 2
+      INTO :V_KOMP_ID
   DO
   BEGIN
     SELECT S.SOETUSM_KUUP, S.ARVEL_KUNI, S.SOETUSMAKSUMUS, S.AMORT_SOETUSEKS, S.ARV_AMORT_RAHA, S.JAAKVAARTUS,

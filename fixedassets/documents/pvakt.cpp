@@ -98,7 +98,7 @@ const char *const HeadSelect
       "  left join POHIVARA P on P.PV_ID = H.PV_ID\n"
       "  left join LEPING L on L.LEPING_ID = P.LEPING_ID\n"
       "  left join TEH_LIIK T on T.TEH_LIIK_KOOD = H.TEH_LIIK_KOOD\n"
-      "  left join PV_SUMMAD(H.PV_ID, NULL, H.PV_AKT_HEAD_ID, 0, H.PVAL_KOOD) PVS on 1=1\n"
+      "  left join PV_SUMMAD(H.PV_ID, NULL, H.PV_AKT_HEAD_ID, 2, H.PVAL_KOOD) PVS on 1=1\n"
       "  left join POHIVARA_GRUPP G on G.PV_GRUPP_KOOD = P.PV_GR_KOOD\n"
       "where H.PV_AKT_HEAD_ID = :PV_AKT_HEAD_ID";
 

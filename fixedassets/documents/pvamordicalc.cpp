@@ -19,7 +19,7 @@ const char *const kVeerud[] = { "JAAKVAARTUS", "JAAKVAARTUS_RESURSIS", "TURUVAAR
     "KOGURESURSS", "EELDATAV_JAAK_VAARTUS", "AMORDI_MAAR", "KASULIK_ELUIGA" };
 
 // The principle in force for the asset on a day: its own, else its group's.
-const char *const kPohimotteLopp = " from PV_SUMMAD(:PV_ID, :KUUP, 0, 0, NULL) PVS, AMORDI_POHIMOTE "
+const char *const kPohimotteLopp = " from PV_SUMMAD(:PV_ID, :KUUP, 0, 2, NULL) PVS, AMORDI_POHIMOTE "
                                    "where AMORDI_POHIMOTE.AP_KOOD = COALESCE(PVS.AP_KOOD, PVS.AP_KOOD_GR)";
 
 double muutuja(const QString &name, bool &found, void *context)

@@ -71,7 +71,7 @@ TPvKompAmort::TPvKompAmort(TdmTolvarMainData &mainData, TdmPohiVarad &pohiVarad,
     sqlAmordiTehL.setSQL(QStringLiteral(
         "select coalesce(P.AMORT_TEH_LIIK, G.AMORT_TEH_LIIK, A.AMORT_TEH_LIIK) from POHIVARA P "
         "left join POHIVARA_GRUPP G on G.PV_GRUPP_KOOD = P.PV_GR_KOOD "
-        "left join PV_SUMMAD(P.PV_ID, :KUUP, NULL, 0, NULL) PVS on 1=1 "
+        "left join PV_SUMMAD(P.PV_ID, :KUUP, NULL, 2, NULL) PVS on 1=1 "
         "left join AMORDI_POHIMOTE A on A.AP_KOOD = coalesce(PVS.AP_KOOD, PVS.AP_KOOD_GR) "
         "where P.PV_ID = :PV_ID"));
     // Sorted as PV_AKT_HEAD_ID + 0: sorted by the bare key, the first act
