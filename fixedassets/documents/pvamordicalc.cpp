@@ -93,8 +93,9 @@ void TdmPvAmordiCalc::SetAkt(TdmPvAkt *akt)
     FKompSummad->setTransaction(tr);
     sqlArvutaja.setTransaction(tr);
     TdmPvAkt *vana = std::exchange(FAkt, akt);
+    const bool lopetatud = std::exchange(FAktLopetatud, false);
     if (vana && AktiTagastaja)
-        AktiTagastaja(vana);
+        AktiTagastaja(vana, lopetatud);
     else
         delete vana;
     if (akt) {
@@ -134,9 +135,9 @@ void TdmPvAmordiCalc::LopetaPerioodi()
             ~Vabasta() { c->SetAkt(nullptr); }
         } vabasta { this };
         if (!summaga)
-            FAkt->Cancel();
+            FAktLopetatud = FAkt->Cancel();
         else
-            FAkt->Save();
+            FAktLopetatud = FAkt->Save();
     }
     FPeriodAvatud = false;
 }

@@ -73,8 +73,9 @@ public:
     // end, found or new; none ends the computation.
     std::function<TdmPvAkt *(const QDate &lopp)> AktiTegija;
     // Takes back an act the calculator is done with; without it the act is
-    // freed.
-    std::function<void(TdmPvAkt *)> AktiTagastaja;
+    // freed. lopetatud: the interval saved or cancelled it, so nothing of it
+    // is left to take back.
+    std::function<void(TdmPvAkt *, bool lopetatud)> AktiTagastaja;
 
     // The act the open interval writes into; the component's values are
     // read in its transaction, so that its unsaved rows count.
@@ -168,4 +169,5 @@ private:
 
     QString FViga;
     TdmPvAkt *FAkt = nullptr;
+    bool FAktLopetatud = false;
 };

@@ -97,15 +97,17 @@ TPvKompAmort::TPvKompAmort(TdmTolvarMainData &mainData, TdmPohiVarad &pohiVarad,
 
 TPvKompAmort::~TPvKompAmort() = default;
 
-void TPvKompAmort::tagastaAkt(TdmPvAkt *akt)
+void TPvKompAmort::tagastaAkt(TdmPvAkt *akt, bool lopetatud)
 {
     std::unique_ptr<TdmPvAkt> omand(akt);
     // What an interval that failed left unsaved must not ride into the next
-    // act; after a save or a cancel there is nothing left to take back.
+    // act; after a save or a cancel there is nothing left to take back, and
+    // the act's transaction goes on into the next act (ending and starting
+    // one for each interval cost more than its statements).
     try {
         if (akt->quPvAktiRead.Editing()) akt->quPvAktiRead.Cancel();
         if (akt->quPvAktiHead.Editing()) akt->quPvAktiHead.Cancel();
-        if (akt->trTrans.InTransaction()) akt->trTrans.Rollback();
+        if (!lopetatud && akt->trTrans.InTransaction()) akt->trTrans.Rollback();
     } catch (...) {
         return;
     }
@@ -524,7 +526,7 @@ bool TPvKompAmort::ArvutaKompAmort(int pvId, int kompId, const QString &valKood,
     if (salvestab) {
         calc.AktiTegija
             = [this, pvId, hoiatused](const QDate &kuup) { return LooAmortAktid(pvId, kuup, hoiatused); };
-        calc.AktiTagastaja = [this](TdmPvAkt *akt) { tagastaAkt(akt); };
+        calc.AktiTagastaja = [this](TdmPvAkt *akt, bool lopetatud) { tagastaAkt(akt, lopetatud); };
         KustutaKompAmort(kompId, p.algus);
     }
 

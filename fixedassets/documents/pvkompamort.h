@@ -192,7 +192,7 @@ private:
     // opening an act costs.
     std::unique_ptr<TdmPvAkt> FAkt;
     std::unique_ptr<TdmPvAkt> vottaAkt();
-    void tagastaAkt(TdmPvAkt *akt);
+    void tagastaAkt(TdmPvAkt *akt, bool lopetatud = false);
     QString FYhineValem;
     bool FSegamini = true;
     bool FKoikRessursiPohised = false;
