@@ -61,7 +61,10 @@
 // months each, 60 acts with amounts, each posted), one run after the other
 // on the same machine:
 //     before:  1.40 s at 200 and at 2,000 assets, 23.3 ms an act;
-//     after:   0.39 s at 200 and 0.42 s at 2,000, 6.5 to 7.0 ms an act.
+//     after:   0.38 s at 200 and 0.40 to 0.43 s at 2,000, 6.3 to 7.2 ms an
+//              act (the plain inserts too cost 8 % more at 2,000).
+// The same changes took the monthly run of every asset from 7.3 to 4.2 ms
+// an asset at 200 and from 9.2 to 4.8 ms at 2,000.
 // Where a run went, statement by statement (executes, rows): each act's
 // head (450 a run) read the asset's values through PV_SUMMAD, which walked
 // the acts of every component of the asset, each value of each act through
