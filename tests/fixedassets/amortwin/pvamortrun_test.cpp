@@ -69,6 +69,7 @@ const Vara kVarad[] = {
     { 16, "MAHA", "KUU", 0 },
     { 17, "MAHA", "KUU", 0 },
     { 18, "MAHA", "KUU", 0 },
+    { 25, "POHIM", "KUU", 0 },
 };
 
 QStringList seed()
@@ -103,13 +104,17 @@ QStringList seed()
         "'PVAM', 1)",
     };
     for (const char *grupp : { "TODE", "VIGA", "KORDUS", "LUKK", "LOIGE", "PAEV", "KASUTUS", "MUU", "MAHA",
-             "KUUD", "AASTANI", "YLE" })
+             "KUUD", "AASTANI", "YLE", "POHIM" })
         sql << QStringLiteral(
             "INSERT INTO POHIVARA_GRUPP (PV_GRUPP_KOOD, PV_GRUPP_NIMI, PV_KONTRAAKTIVAKONTO, "
             "AMORDI_KULUKONTO) VALUES ('%1', '%1', '1219', '6000')")
                    .arg(QLatin1String(grupp));
     for (const Vara &a : kVarad)
         sql << pvtest::acquiredAsset(a.id, QLatin1String(a.grupp), QLatin1String(a.ap), a.jaak);
+    // Asset 25 takes the principle of the year's days by a revaluation on
+    // 1.05.2026 that changes nothing else.
+    sql << "INSERT INTO PV_AKT_HEAD (PV_AKT_HEAD_ID, DOK_KUUP, PV_AKTI_LIIK, PV_ID, TEH_LIIK_KOOD, AP_KOOD) "
+           "VALUES (125, '2026-05-01', 2, 25, 'PVYH', 'AASTA')";
     // Asset 6 is revalued to a residual of 6,000.00 on 1.07.2026; asset 11
     // to 9,000.00 on 20.04.2026; asset 13 has 1,000 units to use.
     sql << "INSERT INTO PV_AKT_HEAD (PV_AKT_HEAD_ID, DOK_KUUP, PV_AKTI_LIIK, PV_ID, TEH_LIIK_KOOD) VALUES "
@@ -689,6 +694,19 @@ TEST_F(PvAmortRun, IntervalsEndAtMonthsChangesFiscalYearEndsAndTheRunDay)
             QStringLiteral("20.03") }));
     for (const auto &[day, amount] : amort(12))
         EXPECT_NEAR(amount, 2400.0 / 365, 0.006) << day.toString(Qt::ISODate).toStdString();
+}
+
+// A principle set by a revaluation counts from its day in the run that
+// goes through it: the months before it by the month formula, from it by
+// the year's days.
+TEST_F(PvAmortRun, APrincipleSetByARevaluationCountsFromItsDay)
+{
+    EXPECT_EQ(run("POHIM", QDate(2026, 6, 30)), QString());
+    const std::map<QDate, double> kuud = amort(25);
+    EXPECT_EQ(kuud,
+        (std::map<QDate, double> { { QDate(2026, 3, 31), cents(200.0 * 15 / 31) },
+            { QDate(2026, 4, 30), 200.00 }, { QDate(2026, 5, 31), cents(12000 * 0.20 * 31 / 365) },
+            { QDate(2026, 6, 30), cents(12000 * 0.20 * 30 / 365) } }));
 }
 
 // By usage: a month of two projects gets one row per project, each from
