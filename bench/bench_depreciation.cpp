@@ -56,6 +56,28 @@
 // other on the same loaded machine:
 //     200 assets: 9.5, 12.6 and 13.0 ms an asset before, 7.3 ms after;
 //   2,000 assets: 11.6 ms an asset before, 9.2 ms after.
+//
+// One asset run to the end of 2031 (BM_OneAssetTo2031: three components, 70
+// months each, 60 acts with amounts, each posted), one run after the other
+// on the same machine:
+//     before:  1.40 s at 200 and at 2,000 assets, 23.3 ms an act;
+//     after:   0.38 s at 200 and 0.40 to 0.43 s at 2,000, 6.3 to 7.2 ms an
+//              act (the plain inserts too cost 8 % more at 2,000).
+// The same changes took the monthly run of every asset from 7.3 to 4.2 ms
+// an asset at 200 and from 9.2 to 4.8 ms at 2,000.
+// Where a run went, statement by statement (executes, rows): each act's
+// head (450 a run) read the asset's values through PV_SUMMAD, which walked
+// the acts of every component of the asset, each value of each act through
+// a currency conversion it did not need; the depreciation kind and the
+// formula were looked up for every interval (210 each) through the same
+// procedure; every saved act was read back (head and rows) though the next
+// interval opened it anew, and every row written re-read all rows of its act.
+// Now the head asks PV_SUMMAD for the asset's own values only (no component
+// is read), values convert only for an act of another currency, the kind and
+// formula are read once per component and hold until a day an acquisition
+// or revaluation of the asset could change its principle, and the run's acts
+// are not read back. What is left is mostly the act rows' values (each row
+// reads its component's acts before the act), the posting and the commits.
 
 #include "bench/benchrun.h"
 #include "common/dbcore/maindata.h"
@@ -85,6 +107,9 @@ const int kSizes[] = { 200, 2000 };
 const QDate kKuu(2026, 3, 31);
 // 1,200.00 at 20 % a year: a whole month of each component.
 const double kKuuAmort = 20.0;
+// The one asset's run: its life of 60 months ends in February 2031.
+const QDate kViimane(2031, 12, 31);
+const int kAkte = 60;
 
 QString CompanyCode(int assets)
 {
@@ -229,6 +254,20 @@ struct Env {
         t.Commit();
         return std::abs(acts - entries) < 0.005 ? acts : -1;
     }
+
+    int acts()
+    {
+        db::Transaction t(&dm->dbFirma);
+        t.StartTransaction();
+        db::SqlStatement s(&t);
+        s.setSQL(
+            QStringLiteral("SELECT COUNT(*) FROM PV_AKT_HEAD WHERE PV_AKTI_LIIK = 4 AND DELETED IS NULL"));
+        s.ExecQuery();
+        const int n = s.AsInteger(0);
+        s.Close();
+        t.Commit();
+        return n;
+    }
 };
 
 Env *g_env = nullptr;
@@ -259,6 +298,36 @@ void BM_DepreciationRun(benchmark::State &state)
         state.SkipWithError(text.toStdString().c_str());
     else if (g_env->stored() != assets * 3 * kKuuAmort)
         state.SkipWithError("the acts or their entries are not a month of every component");
+}
+
+// One asset of the register, its three components from their acquisition
+// on 1.03.2026 to the end of 2031, as "Arvuta amortisatsioon" runs it for
+// one asset: 70 months of each component, 60 acts with amounts (the last
+// ten have nothing left), each posted. The time per act is what stays flat
+// as the register grows.
+void BM_OneAssetTo2031(benchmark::State &state)
+{
+    const int assets = int(state.range(0));
+    g_env->use(assets);
+    QString text;
+    for (auto _ : state) {
+        state.PauseTiming();
+        g_env->clear();
+        state.ResumeTiming();
+        TPvAmortArvutus run(*g_env->dm, *g_env->pv, g_env->otsija.get());
+        text.clear();
+        if (run.ArvutaAmortisatsioon(
+                false, TPvAmortValik::Pohivara, false, text, QStringLiteral("1"), kViimane))
+            run.KustutaAmortAktid(text);
+    }
+    state.counters["assets"] = assets;
+    state.counters["acts"] = kAkte;
+    state.counters["per_act"] = benchmark::Counter(
+        double(kAkte), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    if (!text.isEmpty())
+        state.SkipWithError(text.toStdString().c_str());
+    else if (g_env->stored() != 3 * 1200.0 || g_env->acts() != kAkte)
+        state.SkipWithError("the asset's acts or their entries are not its whole life");
 }
 
 // The same heads, rows and entries by prepared inserts in one transaction,
@@ -339,6 +408,12 @@ BENCHMARK(BM_DepreciationRun)
     ->Arg(kSizes[0])
     ->Arg(kSizes[1])
     ->Iterations(2)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_OneAssetTo2031)
+    ->Arg(kSizes[0])
+    ->Arg(kSizes[1])
+    ->Iterations(3)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK(BM_PlainInserts)

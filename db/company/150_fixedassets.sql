@@ -371,11 +371,17 @@ BEGIN
   BEGIN
     IF (ESITUS_VAL IS NULL) THEN ESITUS_VAL = V_VAL;
     IF (VIIMATI_MUUDETUD IS NULL OR V_MUUDETUD > VIIMATI_MUUDETUD) THEN VIIMATI_MUUDETUD = V_MUUDETUD;
-    EXECUTE PROCEDURE PV_VALUUTAS :V_SOETUS, :V_VAL, :P_ESITUS_VAL RETURNING_VALUES :V_SOETUS;
-    EXECUTE PROCEDURE PV_VALUUTAS :V_JAAK, :V_VAL, :P_ESITUS_VAL RETURNING_VALUES :V_JAAK;
-    EXECUTE PROCEDURE PV_VALUUTAS :V_TURG, :V_VAL, :P_ESITUS_VAL RETURNING_VALUES :V_TURG;
-    EXECUTE PROCEDURE PV_VALUUTAS :V_AMORT, :V_VAL, :P_ESITUS_VAL RETURNING_VALUES :V_AMORT;
-    EXECUTE PROCEDURE PV_VALUUTAS :V_EELD, :V_VAL, :P_ESITUS_VAL RETURNING_VALUES :V_EELD;
+    /* An act in the currency asked, or asked as stored, needs no conversion:
+       calling it for every value of every act was most of what each call
+       of this procedure cost. */
+    IF (P_ESITUS_VAL IS NOT NULL AND V_VAL IS NOT NULL AND V_VAL <> P_ESITUS_VAL) THEN
+    BEGIN
+      EXECUTE PROCEDURE PV_VALUUTAS :V_SOETUS, :V_VAL, :P_ESITUS_VAL RETURNING_VALUES :V_SOETUS;
+      EXECUTE PROCEDURE PV_VALUUTAS :V_JAAK, :V_VAL, :P_ESITUS_VAL RETURNING_VALUES :V_JAAK;
+      EXECUTE PROCEDURE PV_VALUUTAS :V_TURG, :V_VAL, :P_ESITUS_VAL RETURNING_VALUES :V_TURG;
+      EXECUTE PROCEDURE PV_VALUUTAS :V_AMORT, :V_VAL, :P_ESITUS_VAL RETURNING_VALUES :V_AMORT;
+      EXECUTE PROCEDURE PV_VALUUTAS :V_EELD, :V_VAL, :P_ESITUS_VAL RETURNING_VALUES :V_EELD;
+    END
     IF (V_LIIK = 1) THEN
     BEGIN
       IF (SOETUSM_KUUP IS NULL) THEN SOETUSM_KUUP = V_KUUP;
@@ -441,7 +447,11 @@ END^
    else the group's in the _GR columns), its time on the register, and with
    P_KOKKU 1 the totals of its components (the _K columns). The other
    arguments are those of PV_KOMP_SUMMAD. The asset leaves the register when
-   a write-off of the whole asset does, or when every component has. */
+   a write-off of the whole asset does, or when every component has.
+   P_KOKKU 2 reads no component, for a caller that needs only what the
+   asset's own acts set (its principle, valuation, resource unit, ARVEL_ALATES):
+   ARVEL_KUNI is then only a write-off of the whole asset's. Reading every
+   component's acts was most of what an act's head cost to read. */
 CREATE PROCEDURE PV_SUMMAD (P_PV_ID INTEGER, P_KUUP DATE, P_AKT_ID INTEGER, P_KOKKU SMALLINT,
   P_ESITUS_VAL VARCHAR(3))
 RETURNS (
@@ -517,7 +527,8 @@ BEGIN
   JAAKVAARTUS_K = 0;
   EELDATAV_JAAK_VAARTUS_K = 0;
   TURUVAARTUS_K = 0;
-  FOR SELECT K.PV_KOMP_ID FROM POHIVARA_KOMPONENT K WHERE K.PV_ID = :P_PV_ID INTO :V_KOMP_ID
+  FOR SELECT K.PV_KOMP_ID FROM POHIVARA_KOMPONENT K WHERE K.PV_ID = :P_PV_ID AND :P_KOKKU IS DISTINCT FROM 2
+      INTO :V_KOMP_ID
   DO
   BEGIN
     SELECT S.SOETUSM_KUUP, S.ARVEL_KUNI, S.SOETUSMAKSUMUS, S.AMORT_SOETUSEKS, S.ARV_AMORT_RAHA, S.JAAKVAARTUS,

@@ -98,7 +98,7 @@ const char *const HeadSelect
       "  left join POHIVARA P on P.PV_ID = H.PV_ID\n"
       "  left join LEPING L on L.LEPING_ID = P.LEPING_ID\n"
       "  left join TEH_LIIK T on T.TEH_LIIK_KOOD = H.TEH_LIIK_KOOD\n"
-      "  left join PV_SUMMAD(H.PV_ID, NULL, H.PV_AKT_HEAD_ID, 0, H.PVAL_KOOD) PVS on 1=1\n"
+      "  left join PV_SUMMAD(H.PV_ID, NULL, H.PV_AKT_HEAD_ID, 2, H.PVAL_KOOD) PVS on 1=1\n"
       "  left join POHIVARA_GRUPP G on G.PV_GRUPP_KOOD = P.PV_GR_KOOD\n"
       "where H.PV_AKT_HEAD_ID = :PV_AKT_HEAD_ID";
 
@@ -555,7 +555,7 @@ bool TdmPvAkt::Save()
     quPohiVara.Close();
     if (!KinnitaIse) return true;
     // The act reads its values and the asset's afresh.
-    Open(false);
+    if (AvaPealeSalvestamist || KonteeriSalvestades) Open(false);
     if (KonteeriSalvestades) AutoKonteeri();
     if (PvAktMuudetud) PvAktMuudetud(AktiID, AktiLiik, false, headInt("PV_ID"));
     return true;
@@ -795,8 +795,9 @@ void TdmPvAkt::LisaAmortRida(
     quPvAktiRead.FieldByName(f("AMORT_RESURSIS_TEG"))->setAsFloat(amortResursisTeg);
     if (projektId != 0) quPvAktiRead.FieldByName(f("PROJEKT_ID"))->setAsInteger(projektId);
     if (lepingId != 0) quPvAktiRead.FieldByName(f("LEPING_ID"))->setAsInteger(lepingId);
+    // The posted row has read its values back; the act's other rows are
+    // as they were.
     quPvAktiRead.Post();
-    openRows();
 }
 
 int TdmPvAkt::KaivitaSQL(const QString &sql)

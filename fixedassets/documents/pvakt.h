@@ -86,6 +86,10 @@ public:
     // False when the caller holds the unit of work of many acts (an import):
     // Save then leaves the commit, the posting and the notice to it.
     bool KinnitaIse = true;
+    // Off, a saved act is not read afresh: a caller that opens it again
+    // before any further use (the run, act after act) spares reading the
+    // head's and every row's values twice.
+    bool AvaPealeSalvestamist = true;
     bool AinultPais = false;
     // Links a new component's sub-account from its name when the user is
     // asked (the finder's sub-account lookup, set by the act's window); a

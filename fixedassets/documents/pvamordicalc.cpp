@@ -19,7 +19,7 @@ const char *const kVeerud[] = { "JAAKVAARTUS", "JAAKVAARTUS_RESURSIS", "TURUVAAR
     "KOGURESURSS", "EELDATAV_JAAK_VAARTUS", "AMORDI_MAAR", "KASULIK_ELUIGA" };
 
 // The principle in force for the asset on a day: its own, else its group's.
-const char *const kPohimotteLopp = " from PV_SUMMAD(:PV_ID, :KUUP, 0, 0, NULL) PVS, AMORDI_POHIMOTE "
+const char *const kPohimotteLopp = " from PV_SUMMAD(:PV_ID, :KUUP, 0, 2, NULL) PVS, AMORDI_POHIMOTE "
                                    "where AMORDI_POHIMOTE.AP_KOOD = COALESCE(PVS.AP_KOOD, PVS.AP_KOOD_GR)";
 
 double muutuja(const QString &name, bool &found, void *context)
@@ -93,8 +93,9 @@ void TdmPvAmordiCalc::SetAkt(TdmPvAkt *akt)
     FKompSummad->setTransaction(tr);
     sqlArvutaja.setTransaction(tr);
     TdmPvAkt *vana = std::exchange(FAkt, akt);
+    const bool lopetatud = std::exchange(FAktLopetatud, false);
     if (vana && AktiTagastaja)
-        AktiTagastaja(vana);
+        AktiTagastaja(vana, lopetatud);
     else
         delete vana;
     if (akt) {
@@ -134,17 +135,28 @@ void TdmPvAmordiCalc::LopetaPerioodi()
             ~Vabasta() { c->SetAkt(nullptr); }
         } vabasta { this };
         if (!summaga)
-            FAkt->Cancel();
+            FAktLopetatud = FAkt->Cancel();
         else
-            FAkt->Save();
+            FAktLopetatud = FAkt->Save();
     }
     FPeriodAvatud = false;
+}
+
+bool TdmPvAmordiCalc::samaPohimote(const QDate &a, const QDate &b) const
+{
+    if (!a.isValid() || !b.isValid()) return false;
+    if (a == b) return true;
+    if (!PohimotteMuutused) return false;
+    const QDate alates = qMin(a, b), kuni = qMax(a, b);
+    for (const QDate &d : *PohimotteMuutused)
+        if (d > alates && d <= kuni) return false;
+    return true;
 }
 
 QString TdmPvAmordiCalc::GetAmordiValem(const QDate &day)
 {
     if (!YhineValem.isEmpty()) return YhineValem;
-    if (!FValem.isEmpty() && FValemiKuup == day) return FValem;
+    if (!FValem.isEmpty() && samaPohimote(FValemiKuup, day)) return FValem;
     alustaTransaktsioon();
     sqlArvutaja.setSQL(QStringLiteral("select AMORDI_POHIMOTE.AP_VALEM") + QLatin1String(kPohimotteLopp));
     sqlArvutaja.ParamByName(QStringLiteral("PV_ID")).setAsInteger(FPvId);
@@ -167,7 +179,9 @@ int TdmPvAmordiCalc::GetAmordiValemJaResurss()
         const db::Field *f = FAkt->quPvAktiHead.FindField(QStringLiteral("RES_KULU_SISEST"));
         return f && !f->IsNull() && f->AsInteger() != 0 ? 1 : 0;
     }
-    if (FResKulu != -1 && FResKuluKuup == FLopp && !FValem.isEmpty() && FValemiKuup == FLopp) return FResKulu;
+    if (FResKulu != -1 && samaPohimote(FResKuluKuup, FLopp) && !FValem.isEmpty()
+        && samaPohimote(FValemiKuup, FLopp))
+        return FResKulu;
     alustaTransaktsioon();
     sqlArvutaja.setSQL(QStringLiteral("select PVS.RES_KULU_SISEST, AMORDI_POHIMOTE.AP_VALEM")
         + QLatin1String(kPohimotteLopp));
@@ -349,19 +363,15 @@ std::optional<double> TdmPvAmordiCalc::ArvutaAmort(int kompId, bool ressursiPohi
         value = EvalValem(valem);
         if (!value) return std::nullopt;
 
-        const double raw = *value + FYlejaak;
-        double amount = RoundMoney(raw);
-        FYlejaak = raw - amount;
+        // Rounded once, on its own: what an earlier interval's rounding left
+        // would make an interval's cents depend on where the computation that
+        // reached it started, and a month computed in one run would differ
+        // from the same month computed month by month.
+        double amount = RoundMoney(*value);
         const double jaak = veerg(QStringLiteral("JAAKVAARTUS"));
         const double eeldatav = veerg(QStringLiteral("EELDATAV_JAAK_VAARTUS"));
-        if (jaak - amount < eeldatav) {
-            amount = RoundMoney(jaak - eeldatav);
-            FYlejaak = 0;
-        }
-        if (amount < 0) {
-            amount = 0;
-            FYlejaak = 0;
-        }
+        if (jaak - amount < eeldatav) amount = RoundMoney(jaak - eeldatav);
+        if (amount < 0) amount = 0;
         FJaakPeale = jaak - amount;
         if (amount > 0) FViimaneAmortKuup = lopp;
         return amount;

@@ -33,10 +33,12 @@ struct TPvAmordiPaevad {
 // principle's stored formula. The formula is the rule; this supplies its
 // variables and keeps each amount between zero and the expected residual.
 //
-// Every amount is in cents: what the rounding of an interval leaves over is
-// carried into the next one, so a computation's amounts add up to what the
-// formula gives for the whole of it, and the floor makes the last one take
-// exactly the residual down to the expected one. A formula that cannot be
+// Every amount is in cents, each interval's rounded once from the formula's
+// value for it: an interval depends only on the component's values at its
+// start and its days, never on where the computation that reached it
+// started, so one run to the year's end and twelve monthly runs store the
+// same months. The floor makes the last interval take exactly the residual
+// down to the expected one. A formula that cannot be
 // computed gives no amount and its text in Viga(): the caller lists it with
 // its asset and goes on.
 //
@@ -62,12 +64,18 @@ public:
     // they count by usage; each spares a lookup per interval.
     QString YhineValem;
     std::optional<int> RessursiPohine;
+    // The days inside the computation on which an act of the asset may set
+    // its principle (its acquisitions and revaluations), when the caller
+    // knows them: the formula and the usage flag read for one day then hold
+    // up to the next of them, not only for that day.
+    std::optional<QList<QDate>> PohimotteMuutused;
     // Storing: the depreciation act of the asset dated at an interval's
     // end, found or new; none ends the computation.
     std::function<TdmPvAkt *(const QDate &lopp)> AktiTegija;
     // Takes back an act the calculator is done with; without it the act is
-    // freed.
-    std::function<void(TdmPvAkt *)> AktiTagastaja;
+    // freed. lopetatud: the interval saved or cancelled it, so nothing of it
+    // is left to take back.
+    std::function<void(TdmPvAkt *, bool lopetatud)> AktiTagastaja;
 
     // The act the open interval writes into; the component's values are
     // read in its transaction, so that its unsaved rows count.
@@ -124,6 +132,8 @@ protected:
 private:
     db::Query *FKompSummad;
     double veerg(const QString &name);
+    // Whether the principle read for day a is the one in force on day b.
+    bool samaPohimote(const QDate &a, const QDate &b) const;
     bool aktiMuutuja(const QString &name, double &value);
     void alustaTransaktsioon();
     void avaKompSummad();
@@ -151,8 +161,6 @@ private:
     double FEsimeneArvAmort = 0;
     double FJaakPeale = 0;
     QDate FViimaneAmortKuup;
-    // What the rounding to cents of the earlier intervals left over.
-    double FYlejaak = 0;
 
     QString FValem;
     QDate FValemiKuup;
@@ -161,4 +169,5 @@ private:
 
     QString FViga;
     TdmPvAkt *FAkt = nullptr;
+    bool FAktLopetatud = false;
 };

@@ -44,6 +44,7 @@ TPvKompAmort::TPvKompAmort(TdmTolvarMainData &mainData, TdmPohiVarad &pohiVarad,
     , pv(pohiVarad)
     , sqlResPer(&pohiVarad.trPvKompArvut)
     , sqlKompMuut(&pohiVarad.trPvKompArvut)
+    , sqlPvMuut(&pohiVarad.trPvKompArvut)
     , sqlAmordiTehL(&pohiVarad.trPvKompArvut)
     , sqlAktRida(&pohiVarad.trPvKompArvut)
     , sqlKustutaAmort(&pohiVarad.trPvKompArvut)
@@ -63,10 +64,14 @@ TPvKompAmort::TPvKompAmort(TdmTolvarMainData &mainData, TdmPohiVarad &pohiVarad,
         "H.PV_AKT_HEAD_ID and R.DELETED is null and R.PV_KOMP_ID = :PV_KOMP_ID where H.PV_ID = :PV_ID and "
         "H.DELETED is null and H.PV_AKTI_LIIK in (1, 2) and (H.AP_KOOD is not null or R.PV_KOMP_ID = "
         ":PV_KOMP_ID) and H.DOK_KUUP between :PER_ALGUS and :PER_LOPP order by H.DOK_KUUP"));
+    // Any acquisition or revaluation of the asset may set its principle.
+    sqlPvMuut.setSQL(QStringLiteral(
+        "select distinct H.DOK_KUUP from PV_AKT_HEAD H where H.PV_ID = :PV_ID and H.DELETED is null and "
+        "H.PV_AKTI_LIIK in (1, 2) and H.DOK_KUUP between :PER_ALGUS and :PER_LOPP order by H.DOK_KUUP"));
     sqlAmordiTehL.setSQL(QStringLiteral(
         "select coalesce(P.AMORT_TEH_LIIK, G.AMORT_TEH_LIIK, A.AMORT_TEH_LIIK) from POHIVARA P "
         "left join POHIVARA_GRUPP G on G.PV_GRUPP_KOOD = P.PV_GR_KOOD "
-        "left join PV_SUMMAD(P.PV_ID, :KUUP, NULL, 0, NULL) PVS on 1=1 "
+        "left join PV_SUMMAD(P.PV_ID, :KUUP, NULL, 2, NULL) PVS on 1=1 "
         "left join AMORDI_POHIMOTE A on A.AP_KOOD = coalesce(PVS.AP_KOOD, PVS.AP_KOOD_GR) "
         "where P.PV_ID = :PV_ID"));
     // Sorted as PV_AKT_HEAD_ID + 0: sorted by the bare key, the first act
@@ -92,15 +97,17 @@ TPvKompAmort::TPvKompAmort(TdmTolvarMainData &mainData, TdmPohiVarad &pohiVarad,
 
 TPvKompAmort::~TPvKompAmort() = default;
 
-void TPvKompAmort::tagastaAkt(TdmPvAkt *akt)
+void TPvKompAmort::tagastaAkt(TdmPvAkt *akt, bool lopetatud)
 {
     std::unique_ptr<TdmPvAkt> omand(akt);
     // What an interval that failed left unsaved must not ride into the next
-    // act; after a save or a cancel there is nothing left to take back.
+    // act; after a save or a cancel there is nothing left to take back, and
+    // the act's transaction goes on into the next act (ending and starting
+    // one for each interval cost more than its statements).
     try {
         if (akt->quPvAktiRead.Editing()) akt->quPvAktiRead.Cancel();
         if (akt->quPvAktiHead.Editing()) akt->quPvAktiHead.Cancel();
-        if (akt->trTrans.InTransaction()) akt->trTrans.Rollback();
+        if (!lopetatud && akt->trTrans.InTransaction()) akt->trTrans.Rollback();
     } catch (...) {
         return;
     }
@@ -289,6 +296,34 @@ QList<QDate> TPvKompAmort::loeMuutused(int pvId, int kompId, const QDate &alates
     return paevad;
 }
 
+QList<QDate> TPvKompAmort::loePohimotteMuutused(int pvId, const QDate &alates, const QDate &kuni)
+{
+    QList<QDate> paevad;
+    pv.trPvKompArvut.ensureStarted();
+    sqlPvMuut.ParamByName(QStringLiteral("PV_ID")).setAsInteger(pvId);
+    sqlPvMuut.ParamByName(QStringLiteral("PER_ALGUS")).setAsDate(alates);
+    sqlPvMuut.ParamByName(QStringLiteral("PER_LOPP")).setAsDate(kuni);
+    for (sqlPvMuut.ExecQuery(); !sqlPvMuut.Eof(); sqlPvMuut.Next())
+        paevad << sqlPvMuut.AsDate(0);
+    sqlPvMuut.Close();
+    return paevad;
+}
+
+QString TPvKompAmort::tehLiik(int pvId, const QDate &kuup)
+{
+    if (FTehLiik && FPohimotteMuutused && FTehLiik->pvId == pvId && FTehLiik->kuup.isValid()
+        && kuup.isValid()) {
+        const QDate alates = qMin(FTehLiik->kuup, kuup), kuni = qMax(FTehLiik->kuup, kuup);
+        bool sama = true;
+        for (const QDate &d : *FPohimotteMuutused)
+            if (d > alates && d <= kuni) sama = false;
+        if (sama) return FTehLiik->liik;
+    }
+    const QString liik = GetAmortTehLiik(pvId, kuup);
+    if (FPohimotteMuutused) FTehLiik = TTehLiik { pvId, kuup, liik };
+    return liik;
+}
+
 QString TPvKompAmort::GetAmortTehLiik(int pvId, const QDate &kuup)
 {
     pv.trPvKompArvut.ensureStarted();
@@ -302,7 +337,7 @@ QString TPvKompAmort::GetAmortTehLiik(int pvId, const QDate &kuup)
 
 TdmPvAkt *TPvKompAmort::LooAmortAktid(int pvId, const QDate &kuup, QString *hoiatused)
 {
-    const QString tehLiik = GetAmortTehLiik(pvId, kuup);
+    const QString tehLiik = this->tehLiik(pvId, kuup);
     if (tehLiik.isEmpty()) {
         lisaHoiatus(hoiatused, QStringLiteral("Ei leia amortisatsiooni tehinguliiki"));
         return nullptr;
@@ -317,6 +352,8 @@ TdmPvAkt *TPvKompAmort::LooAmortAktid(int pvId, const QDate &kuup, QString *hoia
     if (olemas != -1) Aktid.insert(olemas);
     std::unique_ptr<TdmPvAkt> akt = vottaAkt();
     akt->KonteeriSalvestades = !KonteeriHiljem;
+    // The next interval opens the act it writes into anew.
+    akt->AvaPealeSalvestamist = false;
     if (KonteeriHiljem) {
         const QPair<int, QDate> paev(pvId, kuup);
         if (!FKonteerimata.contains(paev)) FKonteerimata << paev;
@@ -471,11 +508,25 @@ bool TPvKompAmort::ArvutaKompAmort(int pvId, int kompId, const QString &valKood,
     TdmPvAmordiCalc calc(
         pv, salvestab ? QDate() : p.algus.addDays(-1), valKood, salvestab, kompId, pvId, &quKompSummad);
     calc.YhineValem = FYhineValem;
+    // The principle in force, and the formula and depreciation kind that
+    // follow from it, change only on the asset's acquisitions and
+    // revaluations: read once, those days spare a lookup per interval.
+    FPohimotteMuutused = loePohimotteMuutused(pvId, p.algus, z);
+    FTehLiik.reset();
+    struct Unusta {
+        TPvKompAmort *m;
+        ~Unusta()
+        {
+            m->FPohimotteMuutused.reset();
+            m->FTehLiik.reset();
+        }
+    } unusta { this };
+    calc.PohimotteMuutused = FPohimotteMuutused;
     if (!FSegamini) calc.RessursiPohine = FKoikRessursiPohised ? 1 : 0;
     if (salvestab) {
         calc.AktiTegija
             = [this, pvId, hoiatused](const QDate &kuup) { return LooAmortAktid(pvId, kuup, hoiatused); };
-        calc.AktiTagastaja = [this](TdmPvAkt *akt) { tagastaAkt(akt); };
+        calc.AktiTagastaja = [this](TdmPvAkt *akt, bool lopetatud) { tagastaAkt(akt, lopetatud); };
         KustutaKompAmort(kompId, p.algus);
     }
 

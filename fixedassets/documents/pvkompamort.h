@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class TdmTolvarMainData;
 class TdmPohiVarad;
@@ -159,9 +160,11 @@ private:
     };
     QList<TKasutus> loeKasutus(int pvId, const QDate &alates, const QDate &kuni);
     QList<QDate> loeMuutused(int pvId, int kompId, const QDate &alates, const QDate &kuni);
+    QList<QDate> loePohimotteMuutused(int pvId, const QDate &alates, const QDate &kuni);
 
     db::SqlStatement sqlResPer;
     db::SqlStatement sqlKompMuut;
+    db::SqlStatement sqlPvMuut;
     db::SqlStatement sqlAmordiTehL;
     db::SqlStatement sqlAktRida;
     db::SqlStatement sqlKustutaAmort;
@@ -172,12 +175,24 @@ private:
     // cost more than reading them.
     db::Query quKompSummad;
 
+    // Within one component's computation the depreciation kind found for a
+    // day holds up to the next day an act may change the asset's principle:
+    // asked for every interval, its query read all the asset's acts.
+    struct TTehLiik {
+        int pvId = 0;
+        QDate kuup;
+        QString liik;
+    };
+    std::optional<TTehLiik> FTehLiik;
+    std::optional<QList<QDate>> FPohimotteMuutused;
+    QString tehLiik(int pvId, const QDate &kuup);
+
     QList<QPair<int, QDate>> FKonteerimata;
     // One act module serves act after act: making one is most of what
     // opening an act costs.
     std::unique_ptr<TdmPvAkt> FAkt;
     std::unique_ptr<TdmPvAkt> vottaAkt();
-    void tagastaAkt(TdmPvAkt *akt);
+    void tagastaAkt(TdmPvAkt *akt, bool lopetatud = false);
     QString FYhineValem;
     bool FSegamini = true;
     bool FKoikRessursiPohised = false;

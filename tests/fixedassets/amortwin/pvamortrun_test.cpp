@@ -12,6 +12,7 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <utility>
 
 namespace pvamortruntest
 {
@@ -68,6 +69,7 @@ const Vara kVarad[] = {
     { 16, "MAHA", "KUU", 0 },
     { 17, "MAHA", "KUU", 0 },
     { 18, "MAHA", "KUU", 0 },
+    { 25, "POHIM", "KUU", 0 },
 };
 
 QStringList seed()
@@ -101,13 +103,18 @@ QStringList seed()
         "('KASUTUS', 'Kasutus', '(SOETUSMAKSUMUS-EELDATAV_JAAK_VAARTUS)*RESURSI_KOGUS_PER/KOGURESURSS', "
         "'PVAM', 1)",
     };
-    for (const char *grupp : { "TODE", "VIGA", "KORDUS", "LUKK", "LOIGE", "PAEV", "KASUTUS", "MUU", "MAHA" })
+    for (const char *grupp : { "TODE", "VIGA", "KORDUS", "LUKK", "LOIGE", "PAEV", "KASUTUS", "MUU", "MAHA",
+             "KUUD", "AASTANI", "YLE", "POHIM" })
         sql << QStringLiteral(
             "INSERT INTO POHIVARA_GRUPP (PV_GRUPP_KOOD, PV_GRUPP_NIMI, PV_KONTRAAKTIVAKONTO, "
             "AMORDI_KULUKONTO) VALUES ('%1', '%1', '1219', '6000')")
                    .arg(QLatin1String(grupp));
     for (const Vara &a : kVarad)
         sql << pvtest::acquiredAsset(a.id, QLatin1String(a.grupp), QLatin1String(a.ap), a.jaak);
+    // Asset 25 takes the principle of the year's days by a revaluation on
+    // 1.05.2026 that changes nothing else.
+    sql << "INSERT INTO PV_AKT_HEAD (PV_AKT_HEAD_ID, DOK_KUUP, PV_AKTI_LIIK, PV_ID, TEH_LIIK_KOOD, AP_KOOD) "
+           "VALUES (125, '2026-05-01', 2, 25, 'PVYH', 'AASTA')";
     // Asset 6 is revalued to a residual of 6,000.00 on 1.07.2026; asset 11
     // to 9,000.00 on 20.04.2026; asset 13 has 1,000 units to use.
     sql << "INSERT INTO PV_AKT_HEAD (PV_AKT_HEAD_ID, DOK_KUUP, PV_AKTI_LIIK, PV_ID, TEH_LIIK_KOOD) VALUES "
@@ -120,7 +127,35 @@ QStringList seed()
         << "INSERT INTO PV_AKT_READ (PV_AKT_READ_ID, PV_AKT_HEAD_ID, PV_KOMP_ID, JAAKVAARTUS) VALUES (111, "
            "111, "
            "11, 9000)"
-        << "UPDATE PV_AKT_READ SET KOGURESURSS = 1000 WHERE PV_AKT_READ_ID = 13"
+        << "UPDATE PV_AKT_READ SET KOGURESURSS = 1000 WHERE PV_AKT_READ_ID = 13";
+    // Assets 21 to 23 are one press line three times, each in a group of its
+    // own: 8,000.00 and 4,000.00 at 20 % a year by the days of the year from
+    // 17.03.2026, components 211 and 212 and so on.
+    const char *const loiked[] = { "KUUD", "AASTANI", "YLE" };
+    for (int i = 0; i < 3; ++i) {
+        const int id = 21 + i;
+        sql << QStringLiteral("INSERT INTO POHIVARA (PV_ID, PV_NIMI, PV_GR_KOOD) VALUES (%1, 'Pressliin %1', "
+                              "'%2')")
+                   .arg(id)
+                   .arg(QLatin1String(loiked[i]))
+            << QStringLiteral("INSERT INTO PV_AKT_HEAD (PV_AKT_HEAD_ID, DOK_KUUP, PV_AKTI_LIIK, PV_ID, "
+                              "TEH_LIIK_KOOD, AP_KOOD) VALUES (%1, '2026-03-17', 1, %1, 'PVSOET', 'AASTA')")
+                   .arg(id);
+        for (const auto &[k, maksumus] : { std::pair { 1, 8000 }, std::pair { 2, 4000 } })
+            sql << QStringLiteral(
+                "INSERT INTO POHIVARA_KOMPONENT (PV_KOMP_ID, PV_ID, PVK_NIMI) VALUES (%1, %2, "
+                "'Osa %1')")
+                       .arg(id * 10 + k)
+                       .arg(id)
+                << QStringLiteral(
+                       "INSERT INTO PV_AKT_READ (PV_AKT_READ_ID, PV_AKT_HEAD_ID, PV_KOMP_ID, "
+                       "SOETUSMAKSUMUS, AMORDI_MAAR, EELDATAV_JAAK_VAARTUS) VALUES (%1, %2, %1, %3, "
+                       "20, 0)")
+                       .arg(id * 10 + k)
+                       .arg(id)
+                       .arg(maksumus);
+    }
+    sql
         // The acts the programs make come after the ones stored here.
         << "SET GENERATOR GEN_PV_AKT_HEAD_ID TO 1000"
         << "SET GENERATOR GEN_PV_AKT_READ_ID TO 1000";
@@ -200,6 +235,24 @@ protected:
                            QString::number(r[3].toDouble(), 'f', 2));
         return out;
     }
+    // The valid depreciation of each component of an asset by act day:
+    // "day component-order amount", the components in the order of their ids.
+    QStringList kompAmort(int pvId)
+    {
+        QStringList out;
+        for (const QVariantList &r :
+            rows(QStringLiteral(
+                "SELECT H.DOK_KUUP, R.PV_KOMP_ID - %1 * 10, R.AMORT FROM PV_AKT_HEAD H JOIN PV_AKT_READ R ON "
+                "R.PV_AKT_HEAD_ID = H.PV_AKT_HEAD_ID WHERE H.PV_ID = %1 AND H.PV_AKTI_LIIK = 4 AND H.DELETED "
+                "IS "
+                "NULL AND R.DELETED IS NULL ORDER BY H.DOK_KUUP, R.PV_KOMP_ID")
+                     .arg(pvId)))
+            out << QStringLiteral("%1 %2 %3")
+                       .arg(r[0].toDate().toString(Qt::ISODate))
+                       .arg(r[1].toInt())
+                       .arg(r[2].toDouble(), 0, 'f', 4);
+        return out;
+    }
     QStringList paevad(int pvId)
     {
         QStringList out;
@@ -241,8 +294,8 @@ protected:
 };
 
 // Straight-line depreciation through the run, against a computation of its
-// own: the first month by its days, 2,400.00 in every full year, exactly the
-// cost over the life; an expected residual is where it stops and a
+// own: the first month by its days, a full year the cents of its months,
+// exactly the cost over the life; an expected residual is where it stops and a
 // revaluation changes the base from its day. The run continues where the
 // last one stopped, and every act is posted with its amount.
 TEST_F(PvAmortRun, StraightLineThroughTheRunAddsUpToTheCostToTheCent)
@@ -300,9 +353,17 @@ TEST_F(PvAmortRun, StraightLineThroughTheRunAddsUpToTheCostToTheCent)
         }
         EXPECT_EQ(cents(total), c.total);
         EXPECT_EQ(months.rbegin()->first, c.last);
+        // Each month is rounded on its own: a year of the day formula is
+        // its months' cents (2,400.03 in a year of 365 days).
         if (c.pvId != 6)
-            for (int year = 2027; year < c.last.year(); ++year)
-                EXPECT_EQ(cents(years[year]), 2400.00) << year;
+            for (int year = 2027; year < c.last.year(); ++year) {
+                double kuud = 0;
+                for (int m = 1; m <= 12; ++m)
+                    kuud += c.pvId == 1 ? cents(12000 * 0.20 * QDate(year, m, 1).daysInMonth()
+                                / QDate(year, 1, 1).daysInYear())
+                                        : 200.0;
+                EXPECT_EQ(cents(years[year]), cents(kuud)) << year;
+            }
         // Nothing is left to depreciate: no act after the last.
         EXPECT_EQ(
             count(QStringLiteral("SELECT COUNT(*) FROM PV_AKT_HEAD WHERE PV_ID = %1 AND PV_AKTI_LIIK = 4 "
@@ -321,6 +382,55 @@ TEST_F(PvAmortRun, StraightLineThroughTheRunAddsUpToTheCostToTheCent)
         rows(QStringLiteral("SELECT DISTINCT K.ARVUTATUD_KUNI FROM POHIVARA_KOMPONENT K JOIN POHIVARA P ON "
                             "P.PV_ID = K.PV_ID WHERE P.PV_GR_KOOD = 'TODE'")),
         (QList<QVariantList> { { QDate(2033, 12, 31) } }));
+}
+
+// An interval is computed from the component's values at its start and its
+// own days, and rounded once: one press line depreciated month by month, in
+// one run to the year's end, and month by month and then everything again
+// stores the same amount for every component in every act, the months
+// hand-computed by the day formula below; and over the whole life each
+// takes exactly its cost.
+TEST_F(PvAmortRun, AComponentsMonthsAreTheSameHoweverTheRunsAreCut)
+{
+    const QDate loppKuu(2027, 12, 31);
+    for (QDate kuu(2026, 3, 31); kuu <= loppKuu; kuu = kuu.addDays(1).addMonths(1).addDays(-1)) {
+        EXPECT_EQ(run("KUUD", kuu), QString());
+        EXPECT_EQ(run("YLE", kuu), QString());
+    }
+    EXPECT_EQ(run("AASTANI", QDate(2026, 12, 31)), QString());
+    EXPECT_EQ(run("AASTANI", loppKuu), QString());
+    EXPECT_EQ(run("YLE", loppKuu, true), QString());
+
+    const QStringList kuud = kompAmort(21);
+    ASSERT_EQ(kuud.size(), 2 * 22);
+    EXPECT_EQ(kompAmort(22), kuud);
+    EXPECT_EQ(kompAmort(23), kuud);
+    // 8,000.00 * 20 % * days / days of the year, each rounded to the cent;
+    // 4,000.00 the same.
+    for (const char *rida : { "2026-03-31 1 65.7500", "2026-03-31 2 32.8800", "2026-04-30 1 131.5100",
+             "2026-04-30 2 65.7500", "2026-05-31 1 135.8900", "2026-05-31 2 67.9500", "2026-06-30 1 131.5100",
+             "2026-06-30 2 65.7500", "2027-02-28 1 122.7400", "2027-02-28 2 61.3700" })
+        EXPECT_TRUE(kuud.contains(QLatin1String(rida))) << rida;
+    // June of both is 197.26, whichever history made it.
+    for (int pvId : { 21, 22, 23 })
+        EXPECT_DOUBLE_EQ(amort(pvId).at(QDate(2026, 6, 30)), 197.26) << pvId;
+
+    // The rest of the life in one run: the last month takes what is left,
+    // each component ends at its cost to the cent.
+    for (const char *grupp : { "KUUD", "AASTANI", "YLE" })
+        EXPECT_EQ(run(grupp, QDate(2031, 12, 31)), QString());
+    const QStringList elu = kompAmort(21);
+    EXPECT_EQ(kompAmort(22), elu);
+    EXPECT_EQ(kompAmort(23), elu);
+    for (const auto &[k, maksumus] : { std::pair { 1, 8000.0 }, std::pair { 2, 4000.0 } })
+        EXPECT_DOUBLE_EQ(
+            value(QStringLiteral("SELECT SUM(R.AMORT) FROM PV_AKT_READ R JOIN PV_AKT_HEAD H ON "
+                                 "H.PV_AKT_HEAD_ID = R.PV_AKT_HEAD_ID WHERE R.PV_KOMP_ID = %1 AND "
+                                 "H.PV_AKTI_LIIK = 4 AND H.DELETED IS NULL AND R.DELETED IS NULL")
+                      .arg(220 + k))
+                .toDouble(),
+            maksumus)
+            << k;
 }
 
 // A formula that cannot be computed, a division by zero as much as an
@@ -434,7 +544,7 @@ TEST_F(PvAmortRun, NoRunChangesTheDepreciationUpToAWriteOff)
     EXPECT_EQ(written,
         (QStringList { QStringLiteral("2026-03-31 %1 %1 %1").arg(cents(200.0 * 15 / 31), 0, 'f', 2),
             QStringLiteral("2026-04-30 200.00 200.00 200.00"),
-            QStringLiteral("2026-05-15 96.78 96.78 96.78") }));
+            QStringLiteral("2026-05-15 96.77 96.77 96.77") }));
     for (const bool koikYle : { false, true }) {
         SCOPED_TRACE(koikYle);
         EXPECT_EQ(run("MAHA", QDate(2026, 7, 31), koikYle), QString());
@@ -584,6 +694,19 @@ TEST_F(PvAmortRun, IntervalsEndAtMonthsChangesFiscalYearEndsAndTheRunDay)
             QStringLiteral("20.03") }));
     for (const auto &[day, amount] : amort(12))
         EXPECT_NEAR(amount, 2400.0 / 365, 0.006) << day.toString(Qt::ISODate).toStdString();
+}
+
+// A principle set by a revaluation counts from its day in the run that
+// goes through it: the months before it by the month formula, from it by
+// the year's days.
+TEST_F(PvAmortRun, APrincipleSetByARevaluationCountsFromItsDay)
+{
+    EXPECT_EQ(run("POHIM", QDate(2026, 6, 30)), QString());
+    const std::map<QDate, double> kuud = amort(25);
+    EXPECT_EQ(kuud,
+        (std::map<QDate, double> { { QDate(2026, 3, 31), cents(200.0 * 15 / 31) },
+            { QDate(2026, 4, 30), 200.00 }, { QDate(2026, 5, 31), cents(12000 * 0.20 * 31 / 365) },
+            { QDate(2026, 6, 30), cents(12000 * 0.20 * 30 / 365) } }));
 }
 
 // By usage: a month of two projects gets one row per project, each from

@@ -92,12 +92,23 @@ protected:
         return months;
     }
     static double cents(double x) { return std::round(x * 100) / 100; }
+    // A year of 12,000.00 at 20 % by the days of the year: each month's
+    // amount rounded on its own.
+    static double paevadeAasta(int year)
+    {
+        double sum = 0;
+        for (int m = 1; m <= 12; ++m)
+            sum += cents(12000 * 0.20 * QDate(year, m, 1).daysInMonth() / QDate(year, 1, 1).daysInYear());
+        return cents(sum);
+    }
 };
 
 // Straight-line depreciation computed here apart from the principle: the
-// first month by its days, 2,400.00 in every full year, and 12,000.00 to the
-// cent over the asset's life, whether the formula counts days of the year or
-// of the month; an expected residual is where the depreciation stops.
+// first month by its days, every month rounded on its own (a full year of
+// the day formula is its twelve months' cents, 2,400.03 in a year of 365
+// days, of the month formula 2,400.00), and 12,000.00 to the cent over the
+// asset's life, whether the formula counts days of the year or of the
+// month; an expected residual is where the depreciation stops.
 TEST_F(PvAmordiCalc, StraightLineAddsUpToTheCostToTheCentOverTheLife)
 {
     const struct {
@@ -125,8 +136,10 @@ TEST_F(PvAmordiCalc, StraightLineAddsUpToTheCostToTheCentOverTheLife)
         EXPECT_EQ(cents(total), c.total);
         EXPECT_EQ(months.rbegin()->first, c.last);
         for (int year = 2027; year < c.last.year(); ++year)
-            EXPECT_EQ(cents(years[year]), 2400.00) << year;
+            EXPECT_EQ(cents(years[year]), c.pvId == 1 ? paevadeAasta(year) : 2400.00) << year;
     }
+    EXPECT_EQ(paevadeAasta(2027), 2400.03);
+    EXPECT_EQ(paevadeAasta(2028), 2400.00);
     // The month formula takes whole months of 200.00; the last one what is left.
     const std::map<QDate, double> kuu = forecast(2);
     EXPECT_EQ(kuu.at(QDate(2027, 2, 28)), 200.00);
