@@ -304,7 +304,7 @@ void InstallPartnerWindows();
 // The partner forms as the payroll and fixed-assets programs build them: no
 // check of a web account's owner on either card, no web-account panel on
 // the finance-style card, and a partner list that keeps "Erihinnad" and
-// never offers "iD". Set once at the program's start.
+// never offers "iD". Set at the program's start, cleared when its modules go.
 void SetPayrollPartnerForms(bool on);
 bool PayrollPartnerForms();
 } // namespace registers

@@ -269,9 +269,6 @@ void TfmPartneridList::build()
         if (e != db::DataEvent::RowsAppended && e != db::DataEvent::StateChanged) updateDirectDebitButton();
     });
 
-    // The company's switches.
-    const TdmTolvarMainData &main = mainData();
-    btOseKorr->setVisible(main.DirectDebitAllowed);
     btSeotudPartnerid->setVisible(false);
     updateDirectDebitButton();
 
@@ -501,10 +498,18 @@ void TfmPartneridList::UpdateButtons()
 {
     TfmListTransBaas::UpdateButtons();
     if (btAllkonto) btAllkonto->setEnabled(ReadOnlyMode == 0);
+    AdjustControls();
+}
+
+void TfmPartneridList::AdjustControls()
+{
+    if (!btOseKorr || !btEriHinnad || !btID) return;
     const registers::TRegisterLinks &links = registers::Links();
     const bool payroll = registers::PayrollPartnerForms();
-    if (btEriHinnad) btEriHinnad->setVisible(payroll || bool(links.PartneriEriHinnad));
-    if (btID) btID->setVisible(!payroll && links.KaardiTerminalOlemas && links.KaardiTerminalOlemas());
+    btOseKorr->setVisible(mainData().DirectDebitAllowed);
+    // Without "iD" the registry-code field takes its room.
+    btID->setVisible(!payroll && links.KaardiTerminalOlemas && links.KaardiTerminalOlemas());
+    btEriHinnad->setVisible(payroll || bool(links.PartneriEriHinnad));
 }
 
 void TfmPartneridList::btEriHinnadClick()

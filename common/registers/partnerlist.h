@@ -97,6 +97,11 @@ public:
     void PrepareEditForm(QDialog *form) override;
     void BuildQuery(QStringList &sqlLines) override;
     void UpdateButtons() override;
+    // The buttons the company and the program offer: "Otsekorrald." where
+    // direct debits are allowed; in the payroll build of the partner forms
+    // "Erihinnad" always and "iD" never, else each where its window is
+    // installed. Run when the list is built and with its buttons.
+    void AdjustControls();
     void AfterRunQuery() override;
 
     void btTegevuskohadClick();

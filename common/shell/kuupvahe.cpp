@@ -246,6 +246,11 @@ void TfmBaasKuupVahe::SetStartDate(rtl::TDateTime date)
     edAlgusKuupaev->setText(DateToText(date));
 }
 
+void TfmBaasKuupVahe::SetLopuKuupaev(rtl::TDateTime date)
+{
+    edLopuKuupaev->setText(DateToText(date));
+}
+
 void TfmBaasKuupVahe::LoadParams(QStringList *list)
 {
     if (list)

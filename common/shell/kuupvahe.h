@@ -90,6 +90,9 @@ public:
     QString GetStartDateSql();
     QString GetEndDateSql();
     void SetStartDate(rtl::TDateTime date);
+    // The end date as SetStartDate writes the start; the payroll program's
+    // reports propose both ends of the range they remember.
+    void SetLopuKuupaev(rtl::TDateTime date);
     void LoadParams(QStringList *list);
     void SaveParams(QStringList *list);
 

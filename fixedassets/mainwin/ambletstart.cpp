@@ -8,6 +8,7 @@
 #include "common/infolinks/tsdata.h"
 #include "common/masterdata/ladumaindata.h"
 #include "common/registers/choosers.h"
+#include "common/registers/partneredit.h"
 #include "common/registers/programmodules.h"
 #include "common/shell/linkmessenger.h"
 #include "fixedassets/documents/pvakt.h"
@@ -55,6 +56,9 @@ public:
         , m_assets(std::make_unique<TdmPohiVarad>(mainData))
         , m_infoLinks(std::make_unique<TdmTsData>(mainData))
     {
+        // Amblet keeps partners only as the payroll program does: no web
+        // accounts of a shop, and the list's special prices left in place.
+        registers::SetPayrollPartnerForms(true);
         registers::InstallRegisterWindows();
         InstallTxtExportModules();
         // The program's own lists come after the shared ones.
@@ -64,6 +68,7 @@ public:
     }
     ~TAmbletModules() override
     {
+        registers::SetPayrollPartnerForms(false);
         m_infoLinks.reset();
         m_assets.reset();
         m_masterData.reset();

@@ -7,7 +7,9 @@
 #include "common/shell/kuupvahe.h"
 #include "common/shell/language.h"
 #include "common/shell/owncontrols.h"
+#include "common/shell/simpledynreport.h"
 #include "common/shell/txtexport.h"
+#include "fixedassets/pvaruanded/pvarutrykk.h"
 #include "fixedassets/pvdata/pohivarad.h"
 #include "platform/db/datasetmodel.h"
 #include "platform/db/field.h"
@@ -18,6 +20,7 @@
 #include <QDialog>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QListWidget>
 #include <QPushButton>
 #include <QStyledItemDelegate>
 #include <QTableView>
@@ -165,6 +168,30 @@ void TfmPvAruBaas::Refresh()
 {
     TMyHourGlass wait;
     loeAruanne();
+}
+
+std::unique_ptr<TfmBaasQReport> TfmPvAruBaas::CreateReport()
+{
+    std::unique_ptr<TfmBaasQReport> report = TfmLihtAruBaas::CreateReport();
+    if (auto *generated = dynamic_cast<TfmSimpleDynQReport *>(report.get())) {
+        QStringList lines;
+        for (int i = 0; i < lbAruParams->count(); ++i)
+            lines << lbAruParams->item(i)->text();
+        PvAruTrykiPaigutus(*generated, tamAruanne, &tamKoikKokku, lines);
+    }
+    return report;
+}
+
+void TfmPvAruBaas::Print(int copies)
+{
+    // The simple report's own print builds the grid's report without
+    // CreateReport, which would leave the print laid out for a portrait page.
+    TfmMDIBaas::Print(copies);
+}
+
+void TfmPvAruBaas::Preview()
+{
+    TfmMDIBaas::Preview();
 }
 
 TPvAruRida TfmPvAruBaas::LoeRida(db::DataSet &q)

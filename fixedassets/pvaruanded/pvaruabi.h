@@ -90,6 +90,11 @@ public:
 
     void RunReport() override;
     void Refresh() override;
+    // The grid's print laid out for what the rows hold, with the totals
+    // row; printing, the preview and the PDF all print it.
+    std::unique_ptr<TfmBaasQReport> CreateReport() override;
+    void Print(int copies) override;
+    void Preview() override;
     void BuildSql(QStringList &sql) override;
     bool CanSortBy(QTableView *grid, const QString &field) override;
 

@@ -91,8 +91,8 @@ void IsikuTooaegKokku(QWidget *owner)
     if (!dmTooPalkFirma || !dmIsikuKaardid) return;
     {
         TfmBaasKuupVahe dialog(owner);
-        dialog.edAlgusKuupaev->setText(dateText(RememberedStart));
-        dialog.edLopuKuupaev->setText(dateText(RememberedEnd));
+        dialog.SetStartDate(RememberedStart.isValid() ? rtl::toDateTime(RememberedStart) : 0);
+        dialog.SetLopuKuupaev(RememberedEnd.isValid() ? rtl::toDateTime(RememberedEnd) : 0);
         dialog.btCancel->setVisible(true);
         if (ui::execModal(&dialog) != ui::mrOk) return;
         const rtl::TDateTime start = dialog.GetStartDate();

@@ -81,6 +81,11 @@ TEST_F(Period, DatesAreRememberedOnlyWhileTheSaveBoxIsChecked)
         EXPECT_EQ(dlg.edAlgusKuupaev->text(), QStringLiteral("29.02.2024"));
         dlg.SetStartDate(0);
         EXPECT_EQ(dlg.edAlgusKuupaev->text(), QString());
+        dlg.SetLopuKuupaev(day(2024, 2, 29));
+        EXPECT_EQ(dlg.edLopuKuupaev->text(), QStringLiteral("29.02.2024"));
+        EXPECT_EQ(dlg.GetEndDate(), day(2024, 2, 29));
+        dlg.SetLopuKuupaev(0);
+        EXPECT_EQ(dlg.edLopuKuupaev->text(), QString());
     }
     save.setChecked(true);
     TfmBaasKuupVahe dlg(nullptr, QVariant(), 0, &save, QStringLiteral("KUUPVAHE"), QString());
