@@ -77,8 +77,17 @@ TEST(AmbletRoad, TheAssetListShowsTheValuesOfTodayAndReadsTheAssetsAnewWhenOpene
               .toString();
     ASSERT_FALSE(contract.isEmpty());
 
+    // The list keeps the filter an earlier user left: the bookkeeper asks
+    // for the press lines alone.
     QWidget *list = openList(amblet);
     ASSERT_TRUE(list);
+    for (const char *edit : { "edID", "edPV_GR_KOOD", "edJAAKVAARTUS_K" })
+        list->findChild<QLineEdit *>(QLatin1String(edit))->clear();
+    road::clickInto(*list, QStringLiteral("Nimi"));
+    road::press(Qt::Key_A, Qt::ControlModifier);
+    road::type(QStringLiteral("Pressliin"));
+    road::press(Qt::Key_Return);
+    road::settle();
     EXPECT_TRUE(shown(*list, line, QString::fromUtf8("Põhivara nimi")).isEmpty());
 
     // The bookkeeper leaves both components without a sub-account when
