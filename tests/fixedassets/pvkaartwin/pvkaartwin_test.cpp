@@ -233,7 +233,7 @@ TEST_F(PvKaartWin, TheSearchFindsAnAssetTheActiveBoxHidesByItsIdAndANameWithAnAp
 
 // On the screen of a small laptop every search control has its own place:
 // the box stands beside the texts, not over "Kood:".
-TEST_F(PvKaartWin, TheSearchsControlsDoNotOverlapOnASmallScreen)
+TEST_F(PvKaartWin, TheSearchControlsDoNotOverlapOnASmallScreen)
 {
     TfmOtsiPohiVaraMod search(nullptr, &pv->trPohiVarad, false, 1);
     search.show();
