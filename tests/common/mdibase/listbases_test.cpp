@@ -212,6 +212,7 @@ TEST_F(ListBasesTest, ListFilterSortAndPrint)
     ASSERT_EQ(exports.print().DataSetCount(), 1);
     EXPECT_EQ(exports.print().DataSetAt(0), &w->rows);
     EXPECT_EQ(exports.print().ReportTitle, "Puudumised");
+    EXPECT_EQ(exports.print().titles, QStringList { QStringLiteral("Puudumised") });
 }
 
 // Drags NIMI by its title to the right of VANUS, then clicks its title: the
