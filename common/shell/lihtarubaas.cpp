@@ -176,7 +176,9 @@ bool TfmLihtAruBaas::AskCopies()
 
 bool TfmLihtAruBaas::PrepareExport(TBaasTxtExport &exporter)
 {
-    exporter.AddDataSet(m_dataSet, QString());
+    // The print set-up names the table by the report: the dataset's own
+    // name is the program's, no word of the user's.
+    exporter.AddDataSet(m_dataSet, GetReportTitle());
     return true;
 }
 

@@ -249,7 +249,8 @@ std::unique_ptr<TfmBaasQReport> TfmMDIListBaas::CreateReport()
 
 bool TfmMDIListBaas::PrepareExport(TBaasTxtExport &exporter)
 {
-    exporter.AddGrid(DBGrid1, QString());
+    // The print set-up names the table by the list, not by its dataset.
+    exporter.AddGrid(DBGrid1, Caption());
     return true;
 }
 

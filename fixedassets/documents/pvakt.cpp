@@ -669,9 +669,11 @@ void TdmPvAkt::SeoAllkonto(db::Field &allkonto, const QString &nimi)
     if (AllkontoKasutajalt) {
         if (!AllkontoOtsing) return;
         // The user links the component or says on purpose that it stays
-        // without a sub-account.
-        const QString question = _(QStringLiteral("Põhivarakomponent '"))
-            + quPvAktiHead.FieldByName(f("PV_NIMI"))->AsString()
+        // without a sub-account; of an asset of several components the
+        // question names the one it is about.
+        const QString komponent
+            = nimi.trimmed().isEmpty() ? quPvAktiHead.FieldByName(f("PV_NIMI"))->AsString() : nimi.trimmed();
+        const QString question = _(QStringLiteral("Põhivarakomponent '")) + komponent
             + _(QStringLiteral("' on allkontoga sidumata.\r\nKas ikka soovite selliste andmetega jätkata?"));
         for (;;) {
             AllkontoOtsing(allkonto, nimi);

@@ -41,7 +41,7 @@ const char *const OtsiPohiVaraSummad
       "  COALESCE(ESMANE_ARVEL_ALATES, PVS.ARVEL_ALATES) AS ESMANE_ARVEL_ALATES, PVS.ESITUS_VAL";
 const char *const OtsiPohiVaraFrom
     = "\nfrom POHIVARA left join POHIVARA_GRUPP on POHIVARA_GRUPP.PV_GRUPP_KOOD = POHIVARA.PV_GR_KOOD\n"
-      "  left join PV_SUMMAD(PV_ID, NULL, NULL, %1) PVS on 1=1";
+      "  left join PV_SUMMAD(PV_ID, %1) PVS on 1=1";
 
 QString otsiPohiVara(bool summad, const QString &summadArgs)
 {
@@ -69,9 +69,11 @@ TdmPohiVarad::TdmPohiVarad(TdmTolvarMainData &mainData, QObject *owner)
     trPvKompArvut.Params = db::ReadCommittedNoWait();
 
     quOtsiPohiVara.Name = QStringLiteral("quOtsiPohiVara");
-    quOtsiPohiVara.setSQL(
-        otsiPohiVara(true, QStringLiteral("1, :P_ESITUS_VAL")) + QStringLiteral("\norder by PV_ID"));
-    quOtsiPohiVara.Update.RefreshSQL = otsiPohiVara(true, QStringLiteral("1, :ESITUS_VAL"))
+    // The values as of the list's day: a run ahead stores acts dated after
+    // it, which are no depreciation yet.
+    quOtsiPohiVara.setSQL(otsiPohiVara(true, QStringLiteral(":P_KUUP, NULL, 1, :P_ESITUS_VAL"))
+        + QStringLiteral("\norder by PV_ID"));
+    quOtsiPohiVara.Update.RefreshSQL = otsiPohiVara(true, QStringLiteral(":P_KUUP, NULL, 1, :ESITUS_VAL"))
         + QStringLiteral("\nwhere POHIVARA.PV_ID = :PV_ID");
     quOtsiPohiVara.BeforeOpen = [this](db::DataSet &ds) { quOtsiPohiVaraBeforeOpen(ds); };
     quOtsiPohiVara.AfterOpen = [](db::DataSet &ds) {
@@ -84,7 +86,7 @@ TdmPohiVarad::TdmPohiVarad(TdmTolvarMainData &mainData, QObject *owner)
 
     quOtsiPohiVaraMod.Name = QStringLiteral("quOtsiPohiVaraMod");
     quOtsiPohiVaraMod.setSQL(
-        otsiPohiVara(false, QStringLiteral("0, NULL")) + QStringLiteral("\norder by PV_ID"));
+        otsiPohiVara(false, QStringLiteral("NULL, NULL, 0, NULL")) + QStringLiteral("\norder by PV_ID"));
 
     quOtsiPvAkt.Name = QStringLiteral("quOtsiPvAkt");
     // The columns in the order the act list shows them.
@@ -229,7 +231,10 @@ QString TdmPohiVarad::OnPvHindamiseMeetodGetText(const db::Field &field, bool di
 
 void TdmPohiVarad::quOtsiPohiVaraBeforeOpen(db::DataSet &dataSet)
 {
-    if (auto *query = dynamic_cast<db::Query *>(&dataSet))
-        if (db::Param *p = query->params().FindParam(QStringLiteral("P_ESITUS_VAL")))
-            p->setAsString(dm.GetBaseCurrency(Today()));
+    auto *query = dynamic_cast<db::Query *>(&dataSet);
+    if (!query) return;
+    const QDate today = Today();
+    if (db::Param *p = query->params().FindParam(QStringLiteral("P_ESITUS_VAL")))
+        p->setAsString(dm.GetBaseCurrency(today));
+    if (db::Param *p = query->params().FindParam(QStringLiteral("P_KUUP"))) p->setAsDate(today);
 }

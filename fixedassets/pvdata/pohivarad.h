@@ -39,7 +39,8 @@ public:
     db::Transaction trPohiVarad;
     db::Transaction trPvKompArvut;
 
-    // The asset list with the asset's totals in the base currency of today.
+    // The asset list with the asset's totals as of today, in the base
+    // currency of today.
     db::Query quOtsiPohiVara;
     // The asset choice: the first ten columns, without amounts.
     db::Query quOtsiPohiVaraMod;
@@ -73,10 +74,12 @@ public:
     // A valuation method as its text (1 "Soetusmaksumuse", 2 "Õiglase
     // väärtuse").
     static QString OnPvHindamiseMeetodGetText(const db::Field &field, bool display);
-    // Puts the base currency of today into P_ESITUS_VAL.
+    // Puts today into P_KUUP and the base currency of today into
+    // P_ESITUS_VAL.
     void quOtsiPohiVaraBeforeOpen(db::DataSet &dataSet);
 
-    // Today, as the lists ask for their presentation currency.
+    // Today, as the lists ask for their values, their presentation currency
+    // and which assets are still on the register.
     std::function<QDate()> Today = [] { return QDate::currentDate(); };
 
 private:

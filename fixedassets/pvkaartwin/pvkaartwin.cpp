@@ -79,6 +79,8 @@ QWidget *pvkaartwin::LooPvKaart(int pvId, bool readOnly)
 void pvkaartwin::AvaPohiVaradList()
 {
     if (TfmPohiVaradList::Instance) {
+        // Asked for again, the list shows what the acts made meanwhile.
+        TfmPohiVaradList::Instance->RunQuery();
         TfmPohiVaradList::Instance->BringToFront();
         return;
     }

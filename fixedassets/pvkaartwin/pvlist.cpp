@@ -20,7 +20,6 @@
 #include <QPushButton>
 
 TfmPohiVaradList *TfmPohiVaradList::Instance = nullptr;
-std::function<QDate()> TfmPohiVaradList::Today = [] { return QDate::currentDate(); };
 
 namespace
 {
@@ -28,6 +27,12 @@ namespace
 QString sqlDate(const QDate &day)
 {
     return QStringLiteral("'%1'").arg(day.toString(QStringLiteral("yyyy-MM-dd")));
+}
+
+// The day the list's values and "Ainult aktiivsed" are of.
+QDate listDay()
+{
+    return dmPohiVarad ? dmPohiVarad->Today() : QDate::currentDate();
 }
 
 // An asset is active while it is not written off before today.
@@ -133,7 +138,9 @@ TfmPohiVaradList::TfmPohiVaradList(QWidget *owner)
     if (filter->GetCondition(QStringLiteral("JAAKVAARTUS_K"), text, description))
         edJAAKVAARTUS_K->setText(text);
     TmunLanguage::OwnerLevelLoaded(this, staticMetaObject);
-    ApplyFilter();
+    // The dataset outlives the window: opened again, the list reads the
+    // assets anew even when its filter is the one it was left with.
+    RunQuery();
 }
 
 TfmPohiVaradList::~TfmPohiVaradList()
@@ -170,7 +177,7 @@ bool TfmPohiVaradList::ApplyFilter()
     }
     if (cbAinultKehtivad->isChecked())
         filter->SetCondition(
-            QStringLiteral("PV_ON_ARVEL"), QStringLiteral("1"), QString(), activeCondition(Today()));
+            QStringLiteral("PV_ON_ARVEL"), QStringLiteral("1"), QString(), activeCondition(listDay()));
     else
         filter->SetCondition(QStringLiteral("PV_ON_ARVEL"), QStringLiteral("0"), QString(), QString());
     const QString residual = edJAAKVAARTUS_K->text();
@@ -210,7 +217,7 @@ TfmOtsiPohiVaraMod::TfmOtsiPohiVaraMod(
     cbAinultKehtivad = new QCheckBox(_(QStringLiteral("Ainult aktiivsed")), SearchArea());
     cbAinultKehtivad->setObjectName(QStringLiteral("cbAinultKehtivad"));
     cbAinultKehtivad->setChecked(true);
-    if (auto *row = qobject_cast<QBoxLayout *>(SearchArea()->layout())) row->addWidget(cbAinultKehtivad);
+    SearchArea()->layout()->addWidget(cbAinultKehtivad);
     for (QPushButton *b : { btLias, btKustuta, btMuuda })
         if (b) {
             b->setVisible(false);
@@ -270,7 +277,7 @@ void TfmOtsiPohiVaraMod::BuildQuery(QStringList &sqlLines)
                 + registers::ContainingCondition(QStringLiteral("PV_NIMI_2"), ds, QStringLiteral(":PV_NIMI2"))
                 + QLatin1Char(')');
     }
-    if (cbAinultKehtivad->isChecked()) conditions << activeCondition(TfmPohiVaradList::Today());
+    if (cbAinultKehtivad->isChecked()) conditions << activeCondition(listDay());
     registers::AppendConditions(sqlLines, conditions);
     sqlLines << QStringLiteral("order by PV_ID");
 }

@@ -30,8 +30,6 @@ public:
 
     bool ApplyFilter() override;
     bool OpenDocument(bool isNew) override;
-    // Today, as "Ainult aktiivsed" reads it.
-    static std::function<QDate()> Today;
 
 private:
     int m_captions = 0;

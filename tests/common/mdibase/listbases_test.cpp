@@ -212,6 +212,7 @@ TEST_F(ListBasesTest, ListFilterSortAndPrint)
     ASSERT_EQ(exports.print().DataSetCount(), 1);
     EXPECT_EQ(exports.print().DataSetAt(0), &w->rows);
     EXPECT_EQ(exports.print().ReportTitle, "Puudumised");
+    EXPECT_EQ(exports.print().titles, QStringList { QStringLiteral("Puudumised") });
 }
 
 // Drags NIMI by its title to the right of VANUS, then clicks its title: the
@@ -294,6 +295,8 @@ TEST_F(ListBasesTest, ReportPdfHoldsTheGridAndItsParameters)
     EXPECT_GT(bytes.size(), 1000);
     EXPECT_EQ(exports.print().ReportTitle, "Kanded perioodis");
     EXPECT_EQ(exports.print().ReportParams, "Periood: 01.01.2024 - 31.01.2024 & Konto: 1000");
+    // The print set-up names the table by the report, never by its dataset.
+    EXPECT_EQ(exports.print().titles, QStringList { QStringLiteral("Kanded perioodis") });
 
     // Without a report title the window caption stands in; an own title
     // goes to the report that the window makes itself.

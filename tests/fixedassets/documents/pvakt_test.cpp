@@ -754,14 +754,15 @@ TEST_F(PvAkt, PostingVariablesReadTheHeadAndTheCurrentRow)
 }
 
 // The card's history leaves depreciation out until asked and never shows a
-// deleted act; the asset list shows each asset in the base currency of the
-// day it is opened.
+// deleted act; the asset list shows each asset as of the day it is opened,
+// in the base currency of that day.
 TEST_F(PvAkt, TheHistoryShowsDepreciationWhenAskedAndTheListTakesTodaysCurrency)
 {
-    const int soetus = soeta(QStringLiteral("Veok"), QDate(2025, 3, 1), { { "Veok", 15646.60 } });
+    pv->SetMooduliAlgus(QDate(2010, 1, 1));
+    const int soetus = soeta(QStringLiteral("Veok"), QDate(2010, 3, 1), { { "Veok", 15646.60 } });
     const int pvId = pvOf(soetus);
     const int komp = komponendid(pvId).value(0);
-    for (const QDate &day : { QDate(2025, 3, 31), QDate(2025, 4, 30) }) {
+    for (const QDate &day : { QDate(2010, 3, 31), QDate(2010, 4, 30) }) {
         auto am = newAkt(4);
         am->quPvAktiHead.FieldByName(QStringLiteral("DOK_KUUP"))->setAsDate(day);
         am->quPvAktiHead.FieldByName(QStringLiteral("PV_ID"))->setAsInteger(pvId);
@@ -782,8 +783,11 @@ TEST_F(PvAkt, TheHistoryShowsDepreciationWhenAskedAndTheListTakesTodaysCurrency)
         QStringLiteral("Amort"));
 
     db::Query &list = pv->quOtsiPohiVara;
-    for (const auto &[today, currency, residual] : { std::tuple { QDate(2010, 12, 31), "EEK", "243251.43" },
-             std::tuple { QDate(2011, 1, 1), "EUR", "15546.60" } }) {
+    // Bought in kroons; the depreciation of the 31st is none yet on the
+    // 15th; from 2011 the list shows euros.
+    for (const auto &[today, currency, residual] : { std::tuple { QDate(2010, 3, 15), "EEK", "15646.60" },
+             std::tuple { QDate(2010, 12, 31), "EEK", "15546.60" },
+             std::tuple { QDate(2011, 1, 1), "EUR", "993.61" } }) {
         pv->Today = [today] { return today; };
         list.Close();
         list.Open();
@@ -795,8 +799,8 @@ TEST_F(PvAkt, TheHistoryShowsDepreciationWhenAskedAndTheListTakesTodaysCurrency)
     list.Close();
 }
 
-// A component that the lookup leaves without a sub-account is asked about:
-// No looks again, Yes lets it be.
+// A component that the lookup leaves without a sub-account is asked about
+// by its own name, not the asset's: No looks again, Yes lets it be.
 TEST_F(PvAkt, AComponentLeftWithoutSubAccountIsAskedAboutUntilTheUserLetsItBe)
 {
     for (const bool found : { true, false }) {
@@ -804,7 +808,7 @@ TEST_F(PvAkt, AComponentLeftWithoutSubAccountIsAskedAboutUntilTheUserLetsItBe)
         auto akt = newAkt(1);
         int lookups = 0;
         akt->AllkontoOtsing = [&lookups, found](db::Field &field, const QString &nimi) {
-            EXPECT_EQ(nimi, QStringLiteral("Treipink"));
+            EXPECT_EQ(nimi, QStringLiteral("Spindel"));
             if (++lookups == 2 && found) field.setAsInteger(77);
         };
         akt->quPvAktiHead.FieldByName(QStringLiteral("DOK_KUUP"))->setAsDate(QDate(2025, 3, 9));
@@ -812,6 +816,7 @@ TEST_F(PvAkt, AComponentLeftWithoutSubAccountIsAskedAboutUntilTheUserLetsItBe)
         head(*akt, "PV_GR_KOOD", QStringLiteral("MASIN"));
         head(*akt, "TEH_LIIK_KOOD", QStringLiteral("PVYH"));
         akt->quPvAktiRead.Append();
+        akt->quPvAktiRead.FieldByName(QStringLiteral("PVK_NIMI"))->setText(QStringLiteral("Spindel"));
         akt->quPvAktiRead.Post();
         (*boxes)->answer(ui::mrNo);
         if (!found) (*boxes)->answer(ui::mrYes);
@@ -819,7 +824,7 @@ TEST_F(PvAkt, AComponentLeftWithoutSubAccountIsAskedAboutUntilTheUserLetsItBe)
         EXPECT_EQ(lookups, 2);
         EXPECT_EQ(shown().size(), found ? 1 : 2);
         EXPECT_TRUE(shown().value(0).startsWith(
-            QStringLiteral("Põhivarakomponent 'Treipink' on allkontoga sidumata.")));
+            QStringLiteral("Põhivarakomponent 'Spindel' on allkontoga sidumata.")));
         const QVariant stored
             = value(QStringLiteral("SELECT ALLKONTO_NUMBER FROM POHIVARA_KOMPONENT WHERE PV_ID = %1")
                         .arg(pvOf(akt->AktiID)));

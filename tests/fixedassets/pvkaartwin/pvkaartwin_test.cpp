@@ -17,6 +17,7 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -56,7 +57,7 @@ protected:
         otsija = std::make_unique<TdmOtsijaPV>(*dm);
         pv->SetMooduliAlgus(QDate(2025, 1, 1));
         pvkaartwin::InstallPohiVaraChooser();
-        TfmPohiVaradList::Today = [] { return QDate(2025, 9, 30); };
+        pv->Today = [] { return QDate(2025, 9, 30); };
         pvkaartwin::Paigalda({
             .AvaAkt = [this](int headId, int kind, int) { actsOpened << qMakePair(headId, kind); },
             .UusAkt
@@ -228,6 +229,28 @@ TEST_F(PvKaartWin, TheSearchFindsAnAssetTheActiveBoxHidesByItsIdAndANameWithAnAp
     search.edKood->setText(QStringLiteral("1 or 1=1"));
     search.btOtsi->click();
     EXPECT_TRUE(names(*search.GetDataSet()).isEmpty());
+}
+
+// On the screen of a small laptop every search control has its own place:
+// the box stands beside the texts, not over "Kood:".
+TEST_F(PvKaartWin, TheSearchControlsDoNotOverlapOnASmallScreen)
+{
+    TfmOtsiPohiVaraMod search(nullptr, &pv->trPohiVarad, false, 1);
+    search.show();
+    QCoreApplication::processEvents();
+    const QList<QWidget *> controls { search.lbKood, search.edKood, search.lbNimi, search.edNimi,
+        search.cbAinultKehtivad };
+    const auto place = [&search](QWidget *w) { return QRect(w->mapTo(&search, QPoint(0, 0)), w->size()); };
+    for (QWidget *w : controls) {
+        EXPECT_TRUE(w->isVisible()) << w->objectName().toStdString();
+        EXPECT_TRUE(search.rect().contains(place(w))) << w->objectName().toStdString();
+        for (QWidget *other : controls)
+            if (other != w)
+                EXPECT_FALSE(place(w).intersects(place(other)))
+                    << w->objectName().toStdString() << " " << other->objectName().toStdString();
+    }
+    EXPECT_LE(search.frameGeometry().width(), 1366);
+    EXPECT_LE(search.frameGeometry().height(), 768);
 }
 
 TEST_F(PvKaartWin, TheCardShowsTheComponentListOnlyForManyAndStartsActsOnlyWhenSaved)
