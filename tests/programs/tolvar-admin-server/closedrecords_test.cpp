@@ -505,5 +505,52 @@ TEST_F(ClosedRecords, AnEntryNumberNamesOneEntry)
     run(*mari, QStringLiteral("SELECT PREV_HEAD_ID FROM CANCEL_KANNE(%1)").arg(draft));
 }
 
+// Two valid warehouse documents of a type never share a number, however
+// the number is written: straight into a confirmed head, or into a new
+// document that is then confirmed. The versions of one document and the
+// documents of another type do carry it.
+TEST_F(ClosedRecords, ADocumentNumberNamesOneDocumentOfItsType)
+{
+    auto mari = as(s_mari, QStringLiteral("ACCOUNTANT"));
+    const auto confirmed = [&](const QString &sql) {
+        const QString head = one(*mari, sql);
+        run(*mari,
+            QStringLiteral("UPDATE L_DOK_HEAD SET DOK_KUUP = '2026-06-10' WHERE L_DOK_HEAD_ID = %1")
+                .arg(head));
+        run(*mari, QStringLiteral("EXECUTE PROCEDURE POST_L_DOK(%1)").arg(head));
+        return head;
+    };
+    const QString first = confirmed(QStringLiteral("SELECT HEAD_ID FROM UUS_L_DOK(0, 'MYA', 0, 'MYA')"));
+    const QString second = confirmed(QStringLiteral("SELECT HEAD_ID FROM UUS_L_DOK(0, 'MYA', 0, 'MYA')"));
+    const QString number
+        = one(*mari, QStringLiteral("SELECT DOK_NR FROM L_DOK_HEAD WHERE L_DOK_HEAD_ID = %1").arg(first));
+    const QString taken = QStringLiteral("Dokumendi MYA number %1 on juba kasutusel!").arg(number);
+
+    EXPECT_EQ(
+        answer(*mari,
+            QStringLiteral("UPDATE L_DOK_HEAD SET DOK_NR = %1 WHERE L_DOK_HEAD_ID = %2").arg(number, second)),
+        taken);
+    const QString draft = one(*mari, QStringLiteral("SELECT HEAD_ID FROM UUS_L_DOK(0, 'MYA', 0, 'MYA')"));
+    run(*mari,
+        QStringLiteral("UPDATE L_DOK_HEAD SET DOK_NR = %1, DOK_KUUP = '2026-06-10' WHERE L_DOK_HEAD_ID = %2")
+            .arg(number, draft));
+    EXPECT_EQ(answer(*mari, QStringLiteral("EXECUTE PROCEDURE POST_L_DOK(%1)").arg(draft)), taken);
+    run(*mari, QStringLiteral("SELECT PREV_HEAD_ID FROM CANCEL_L_DOK(%1)").arg(draft));
+
+    // A correction is confirmed over the version it replaces, and a
+    // document of another type takes the same number.
+    const QString edit = one(*mari, QStringLiteral("SELECT NEW_HEAD_ID FROM EDIT_L_DOK(%1)").arg(first));
+    run(*mari, QStringLiteral("EXECUTE PROCEDURE POST_L_DOK(%1)").arg(edit));
+    EXPECT_EQ(
+        one(*mari,
+            QStringLiteral("SELECT COUNT(*) FROM L_DOK_HEAD WHERE DOK_TYYP_KOOD = 'MYA' AND DOK_NR = %1 "
+                           "AND STATE IN (0, 4)")
+                .arg(number)),
+        QStringLiteral("1"));
+    const QString other
+        = one(*mari, QStringLiteral("SELECT HEAD_ID FROM UUS_L_DOK(%1, 'OST', 0, 'OST')").arg(number));
+    EXPECT_EQ(answer(*mari, QStringLiteral("EXECUTE PROCEDURE POST_L_DOK(%1)").arg(other)), QString());
+}
+
 } // namespace
 } // namespace closedrecords
