@@ -33,7 +33,9 @@
      currency of today. DOK_NR 0 takes the next number of the type (above
      every number the type's documents and entries carry); a number above
      0 is taken as given unless the type has it already. A family id of 0
-     starts a new family: the document's own id.
+     starts a new family: the document's own id. A new document dropped
+     again (cancelled or deleted) gives back its number when it was the
+     last one given.
    - EDIT_L_DOK: only a valid version (0) that no living document credits
      or consolidates is edited. It goes to 4, and a copy of its head with
      its rows, VAT rows, extra-cost links, printed balances and recorded
@@ -292,10 +294,21 @@ END^
 
 /* Removes a version that was never valid, with all it holds; its log
    moves to PREV_HEAD_ID when there is one. The documents merged into it
-   are free again. */
+   are free again. A new document that is dropped gives its number back
+   when it was the last one the numerator gave and nothing else of the type
+   carries it, so that a document begun and abandoned leaves no hole in the
+   confirmed series. A number from the middle stays given: handing it out
+   again would put a later document between earlier ones. When another
+   user holds the numerator just then, the number stays given rather than
+   the drop failing. */
 CREATE PROCEDURE L_DOK_VERSIOON_MAHA (L_DOK_HEAD_ID INTEGER, PREV_HEAD_ID INTEGER)
 AS
+DECLARE V_NR INTEGER;
+DECLARE V_TYYP CHAR(10);
+DECLARE V_STATE INTEGER;
 BEGIN
+  SELECT H.DOK_NR, H.DOK_TYYP_KOOD, H.STATE FROM L_DOK_HEAD H WHERE H.L_DOK_HEAD_ID = :L_DOK_HEAD_ID
+    INTO :V_NR, :V_TYYP, :V_STATE;
   UPDATE L_DOK_HEAD S SET S.KOONDAV_DOK = NULL WHERE S.KOONDAV_DOK = :L_DOK_HEAD_ID;
   IF (PREV_HEAD_ID IS NULL) THEN
     DELETE FROM L_DOK_LOG G WHERE G.L_DOK_HEAD_ID = :L_DOK_HEAD_ID;
@@ -305,6 +318,15 @@ BEGIN
   /* VAT rows, extra-cost links, balances and recorded debts go with their
      head (their keys cascade). */
   DELETE FROM L_DOK_HEAD H WHERE H.L_DOK_HEAD_ID = :L_DOK_HEAD_ID;
+  IF (V_STATE = 5 AND PREV_HEAD_ID IS NULL AND V_NR > 0
+      AND NOT EXISTS (SELECT 1 FROM L_DOK_HEAD H WHERE H.DOK_TYYP_KOOD = :V_TYYP AND H.DOK_NR = :V_NR)) THEN
+  BEGIN
+    UPDATE DOK_NUMERDAJA N SET N.VIIMANE_NR = :V_NR - 1
+     WHERE N.DOK_TYYP = :V_TYYP AND N.VIIMANE_NR = :V_NR;
+    WHEN GDSCODE lock_conflict, GDSCODE update_conflict, GDSCODE deadlock, GDSCODE lock_timeout DO
+    BEGIN
+    END
+  END
 END^
 
 /* What the warehouse and the cash documents share, their states meaning
@@ -728,6 +750,7 @@ GRANT USAGE ON SEQUENCE L_DOK_READ_ID TO PROCEDURE L_DOK_READ_KOOPIA;
 GRANT ALL ON L_DOK_HEAD TO PROCEDURE L_DOK_VERSIOON_MAHA;
 GRANT ALL ON L_DOK_READ TO PROCEDURE L_DOK_VERSIOON_MAHA;
 GRANT ALL ON L_DOK_LOG TO PROCEDURE L_DOK_VERSIOON_MAHA;
+GRANT ALL ON DOK_NUMERDAJA TO PROCEDURE L_DOK_VERSIOON_MAHA;
 
 GRANT ALL ON L_DOK_HEAD TO PROCEDURE UUS_L_DOK;
 GRANT ALL ON DOK_NUMERDAJA TO PROCEDURE UUS_L_DOK;

@@ -505,51 +505,72 @@ TEST_F(ClosedRecords, AnEntryNumberNamesOneEntry)
     run(*mari, QStringLiteral("SELECT PREV_HEAD_ID FROM CANCEL_KANNE(%1)").arg(draft));
 }
 
-// Two valid warehouse documents of a type never share a number, however
-// the number is written: straight into a confirmed head, or into a new
-// document that is then confirmed. The versions of one document and the
+// Two valid warehouse or cash documents of a type never share a number,
+// however the number is written: straight into a confirmed head, or into a
+// new document that is then confirmed. The versions of one document and the
 // documents of another type do carry it.
 TEST_F(ClosedRecords, ADocumentNumberNamesOneDocumentOfItsType)
 {
     auto mari = as(s_mari, QStringLiteral("ACCOUNTANT"));
-    const auto confirmed = [&](const QString &sql) {
-        const QString head = one(*mari, sql);
-        run(*mari,
-            QStringLiteral("UPDATE L_DOK_HEAD SET DOK_KUUP = '2026-06-10' WHERE L_DOK_HEAD_ID = %1")
-                .arg(head));
-        run(*mari, QStringLiteral("EXECUTE PROCEDURE POST_L_DOK(%1)").arg(head));
-        return head;
+    const struct {
+        char kind;
+        const char *table, *key, *created, *edited, *cancelled, *type, *otherType;
+    } kinds[] = {
+        { 'L', "L_DOK_HEAD", "L_DOK_HEAD_ID", "HEAD_ID", "NEW_HEAD_ID", "PREV_HEAD_ID", "MYA", "OST" },
+        { 'R', "R_DOK", "R_DOK_HEAD_ID", "R_DOK_HEAD_ID", "NEW_ID", "PREV_ID", "KSS", "KVS" },
     };
-    const QString first = confirmed(QStringLiteral("SELECT HEAD_ID FROM UUS_L_DOK(0, 'MYA', 0, 'MYA')"));
-    const QString second = confirmed(QStringLiteral("SELECT HEAD_ID FROM UUS_L_DOK(0, 'MYA', 0, 'MYA')"));
-    const QString number
-        = one(*mari, QStringLiteral("SELECT DOK_NR FROM L_DOK_HEAD WHERE L_DOK_HEAD_ID = %1").arg(first));
-    const QString taken = QStringLiteral("Dokumendi MYA number %1 on juba kasutusel!").arg(number);
+    for (const auto &k : kinds) {
+        SCOPED_TRACE(k.table);
+        const QString table = QLatin1String(k.table), key = QLatin1String(k.key);
+        const QChar kind = QLatin1Char(k.kind);
+        const auto created = [&](const char *type, const QString &number) {
+            return one(*mari,
+                QStringLiteral("SELECT %1 FROM UUS_%2_DOK(%3, '%4', 0, '%4')")
+                    .arg(QLatin1String(k.created), kind, number, QLatin1String(type)));
+        };
+        const auto post = [&](const QString &head) {
+            return answer(*mari, QStringLiteral("EXECUTE PROCEDURE POST_%1_DOK(%2)").arg(kind).arg(head));
+        };
+        const auto confirmed = [&]() {
+            const QString head = created(k.type, QStringLiteral("0"));
+            run(*mari,
+                QStringLiteral("UPDATE %1 SET DOK_KUUP = '2026-06-10' WHERE %2 = %3").arg(table, key, head));
+            run(*mari, QStringLiteral("EXECUTE PROCEDURE POST_%1_DOK(%2)").arg(kind).arg(head));
+            return head;
+        };
+        const QString first = confirmed(), second = confirmed();
+        const QString number
+            = one(*mari, QStringLiteral("SELECT DOK_NR FROM %1 WHERE %2 = %3").arg(table, key, first));
+        const QString taken
+            = QStringLiteral("Dokumendi %1 number %2 on juba kasutusel!").arg(QLatin1String(k.type), number);
 
-    EXPECT_EQ(
-        answer(*mari,
-            QStringLiteral("UPDATE L_DOK_HEAD SET DOK_NR = %1 WHERE L_DOK_HEAD_ID = %2").arg(number, second)),
-        taken);
-    const QString draft = one(*mari, QStringLiteral("SELECT HEAD_ID FROM UUS_L_DOK(0, 'MYA', 0, 'MYA')"));
-    run(*mari,
-        QStringLiteral("UPDATE L_DOK_HEAD SET DOK_NR = %1, DOK_KUUP = '2026-06-10' WHERE L_DOK_HEAD_ID = %2")
-            .arg(number, draft));
-    EXPECT_EQ(answer(*mari, QStringLiteral("EXECUTE PROCEDURE POST_L_DOK(%1)").arg(draft)), taken);
-    run(*mari, QStringLiteral("SELECT PREV_HEAD_ID FROM CANCEL_L_DOK(%1)").arg(draft));
+        EXPECT_EQ(
+            answer(*mari,
+                QStringLiteral("UPDATE %1 SET DOK_NR = %2 WHERE %3 = %4").arg(table, number, key, second)),
+            taken);
+        const QString draft = created(k.type, QStringLiteral("0"));
+        run(*mari,
+            QStringLiteral("UPDATE %1 SET DOK_NR = %2, DOK_KUUP = '2026-06-10' WHERE %3 = %4")
+                .arg(table, number, key, draft));
+        EXPECT_EQ(post(draft), taken);
+        run(*mari,
+            QStringLiteral("SELECT %1 FROM CANCEL_%2_DOK(%3)")
+                .arg(QLatin1String(k.cancelled), kind)
+                .arg(draft));
 
-    // A correction is confirmed over the version it replaces, and a
-    // document of another type takes the same number.
-    const QString edit = one(*mari, QStringLiteral("SELECT NEW_HEAD_ID FROM EDIT_L_DOK(%1)").arg(first));
-    run(*mari, QStringLiteral("EXECUTE PROCEDURE POST_L_DOK(%1)").arg(edit));
-    EXPECT_EQ(
-        one(*mari,
-            QStringLiteral("SELECT COUNT(*) FROM L_DOK_HEAD WHERE DOK_TYYP_KOOD = 'MYA' AND DOK_NR = %1 "
-                           "AND STATE IN (0, 4)")
-                .arg(number)),
-        QStringLiteral("1"));
-    const QString other
-        = one(*mari, QStringLiteral("SELECT HEAD_ID FROM UUS_L_DOK(%1, 'OST', 0, 'OST')").arg(number));
-    EXPECT_EQ(answer(*mari, QStringLiteral("EXECUTE PROCEDURE POST_L_DOK(%1)").arg(other)), QString());
+        // A correction is confirmed over the version it replaces, and a
+        // document of another type takes the same number.
+        const QString edit = one(*mari,
+            QStringLiteral("SELECT %1 FROM EDIT_%2_DOK(%3)").arg(QLatin1String(k.edited), kind).arg(first));
+        EXPECT_EQ(post(edit), QString());
+        run(*mari, QStringLiteral("EXECUTE PROCEDURE POST_%1_DOK(%2)").arg(kind).arg(edit));
+        EXPECT_EQ(one(*mari,
+                      QStringLiteral("SELECT COUNT(*) FROM %1 WHERE DOK_TYYP_KOOD = '%2' AND DOK_NR = %3 "
+                                     "AND STATE IN (0, 4)")
+                          .arg(table, QLatin1String(k.type), number)),
+            QStringLiteral("1"));
+        EXPECT_EQ(post(created(k.otherType, number)), QString());
+    }
 }
 
 } // namespace

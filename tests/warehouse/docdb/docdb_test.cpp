@@ -327,6 +327,34 @@ TEST_F(LDocs, CancellingReturnsToThePreviousVersionOrLeavesNothingOfANewOne)
     EXPECT_EQ(cancel(987654), 0);
 }
 
+// A document begun and dropped again leaves no hole behind the last
+// number: cancelled or deleted, the next new document of the type takes its
+// number. One from the middle is not handed out again, so no later document
+// lands between earlier ones, and another type's series is not touched.
+TEST_F(LDocs, ADroppedNewDocumentGivesBackTheLastNumber)
+{
+    const auto number = [&](int id) { return head(id, "DOK_NR").toInt(); };
+    const int other = newDoc("TAG");
+    for (const bool deleting : { false, true }) {
+        SCOPED_TRACE(deleting ? "deleted" : "cancelled");
+        const int dropped = newDoc("OAR");
+        const int taken = number(dropped);
+        EXPECT_EQ(deleting ? remove(dropped) : cancel(dropped), 0);
+        const int next = newDoc("OAR");
+        EXPECT_EQ(number(next), taken);
+        EXPECT_EQ(cancel(next), 0);
+    }
+    const int middle = newDoc("OAR");
+    const int last = newDoc("OAR");
+    EXPECT_EQ(cancel(middle), 0);
+    const int after = newDoc("OAR");
+    EXPECT_EQ(number(after), number(last) + 1);
+    const int otherNext = newDoc("TAG");
+    EXPECT_EQ(number(otherNext), number(other) + 1);
+    for (const int id : { after, last, otherNext, other })
+        EXPECT_EQ(cancel(id), 0);
+}
+
 TEST_F(LDocs, ADeletionIsWholeOrNothing)
 {
     const int valid = purchase("LAUD", 6, 2);
