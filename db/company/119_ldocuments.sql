@@ -292,15 +292,27 @@ BEGIN
   ORDER BY R.REA_NR, R.L_DOK_READ_ID;
 END^
 
+/* DOK_NR_TAGASI gives the numerator back the number of a new document
+   that was dropped, when it is the last one given; the caller has made
+   sure that nothing of the type carries it any more. A number from the
+   middle stays given: handing it out again would put a later document
+   between earlier ones. When another user holds the numerator just then,
+   the number stays given rather than the drop failing. */
+CREATE PROCEDURE DOK_NR_TAGASI (DOK_TYYP_KOOD CHAR(10), NR INTEGER)
+AS
+BEGIN
+  UPDATE DOK_NUMERDAJA N SET N.VIIMANE_NR = :NR - 1
+   WHERE N.DOK_TYYP = :DOK_TYYP_KOOD AND N.VIIMANE_NR = :NR AND :NR > 0;
+  WHEN GDSCODE lock_conflict, GDSCODE update_conflict, GDSCODE deadlock, GDSCODE lock_timeout DO
+  BEGIN
+  END
+END^
+
 /* Removes a version that was never valid, with all it holds; its log
    moves to PREV_HEAD_ID when there is one. The documents merged into it
    are free again. A new document that is dropped gives its number back
-   when it was the last one the numerator gave and nothing else of the type
-   carries it, so that a document begun and abandoned leaves no hole in the
-   confirmed series. A number from the middle stays given: handing it out
-   again would put a later document between earlier ones. When another
-   user holds the numerator just then, the number stays given rather than
-   the drop failing. */
+   (DOK_NR_TAGASI), so that a document begun and abandoned leaves no hole
+   in the confirmed series. */
 CREATE PROCEDURE L_DOK_VERSIOON_MAHA (L_DOK_HEAD_ID INTEGER, PREV_HEAD_ID INTEGER)
 AS
 DECLARE V_NR INTEGER;
@@ -320,13 +332,7 @@ BEGIN
   DELETE FROM L_DOK_HEAD H WHERE H.L_DOK_HEAD_ID = :L_DOK_HEAD_ID;
   IF (V_STATE = 5 AND PREV_HEAD_ID IS NULL AND V_NR > 0
       AND NOT EXISTS (SELECT 1 FROM L_DOK_HEAD H WHERE H.DOK_TYYP_KOOD = :V_TYYP AND H.DOK_NR = :V_NR)) THEN
-  BEGIN
-    UPDATE DOK_NUMERDAJA N SET N.VIIMANE_NR = :V_NR - 1
-     WHERE N.DOK_TYYP = :V_TYYP AND N.VIIMANE_NR = :V_NR;
-    WHEN GDSCODE lock_conflict, GDSCODE update_conflict, GDSCODE deadlock, GDSCODE lock_timeout DO
-    BEGIN
-    END
-  END
+    EXECUTE PROCEDURE DOK_NR_TAGASI :V_TYYP, :V_NR;
 END^
 
 /* What the warehouse and the cash documents share, their states meaning
@@ -750,7 +756,8 @@ GRANT USAGE ON SEQUENCE L_DOK_READ_ID TO PROCEDURE L_DOK_READ_KOOPIA;
 GRANT ALL ON L_DOK_HEAD TO PROCEDURE L_DOK_VERSIOON_MAHA;
 GRANT ALL ON L_DOK_READ TO PROCEDURE L_DOK_VERSIOON_MAHA;
 GRANT ALL ON L_DOK_LOG TO PROCEDURE L_DOK_VERSIOON_MAHA;
-GRANT ALL ON DOK_NUMERDAJA TO PROCEDURE L_DOK_VERSIOON_MAHA;
+GRANT ALL ON DOK_NUMERDAJA TO PROCEDURE DOK_NR_TAGASI;
+GRANT EXECUTE ON PROCEDURE DOK_NR_TAGASI TO PROCEDURE L_DOK_VERSIOON_MAHA;
 
 GRANT ALL ON L_DOK_HEAD TO PROCEDURE UUS_L_DOK;
 GRANT ALL ON DOK_NUMERDAJA TO PROCEDURE UUS_L_DOK;

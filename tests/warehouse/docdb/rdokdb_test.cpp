@@ -208,6 +208,10 @@ TEST_F(RDocs, CancellingReturnsToTheValidVersionOrLeavesNothingOfANewOne)
     const int number = head(fresh, "DOK_NR").toInt();
     EXPECT_EQ(cancel(fresh), 0);
     EXPECT_EQ(versions(number), 0);
+    // Its number was the last one given: the next new document takes it.
+    const int next = newDoc();
+    EXPECT_EQ(head(next, "DOK_NR").toInt(), number);
+    EXPECT_EQ(cancel(next), 0);
 
     // Nothing to drop: a valid version names itself, an unknown one nothing.
     const int other = valid();
@@ -236,6 +240,9 @@ TEST_F(RDocs, ADeletionIsWholeOrNothing)
     const int number = head(fresh, "DOK_NR").toInt();
     EXPECT_EQ(remove(fresh), 0);
     EXPECT_EQ(versions(number), 0);
+    const int next = newDoc();
+    EXPECT_EQ(head(next, "DOK_NR").toInt(), number);
+    EXPECT_EQ(remove(next), 0);
 
     // Another transaction holds the valid version: the editing version must
     // not be dropped while the valid one stays undeleted.
