@@ -383,6 +383,78 @@ TEST_F(ReaderRights, AReadersConnectionNeverGetsTheServicePasswords)
     SetExeDir(QString());
 }
 
+// Runs the statement and takes it back, so that a case leaves the books as
+// they were for the next one; empty when the server let it through, else
+// "no_priv" or the first line of its answer.
+QString triedAndUndone(db::Database &d, const QString &sql)
+{
+    try {
+        db::Transaction t(&d);
+        db::TransactionScope scope(t);
+        db::SqlStatement s(&t);
+        s.ParamCheck = false;
+        s.setSQL(sql);
+        s.ExecQuery();
+        s.Close();
+        scope.rollback();
+        return QString();
+    } catch (const db::DbError &e) {
+        return e.gdsCode() == db::gds::no_priv ? QStringLiteral("no_priv")
+                                               : e.userText().section(QLatin1Char('\n'), 0, 0);
+    }
+}
+
+// Where the programs send invoices and with which credentials they sign in
+// at the operator and the register: the administrator sets it, a bookkeeper
+// is refused in the server's words whatever way he names the row, and the
+// other settings stay his.
+TEST_F(ReaderRights, OnlyTheAdministratorChangesTheOutsideServiceSettings)
+{
+    const QString refused = QString::fromUtf8("Välisteenuste seadeid muudab ainult firma administraator!");
+    struct Case {
+        const char *what;
+        const char *sql;
+        bool guarded;
+    };
+    const Case cases[] = {
+        { "the operator's address added",
+            "INSERT INTO SETUP_PARAMS (PARAM_NAME, PARAM_STR_VALUE) VALUES ('EAK_ERP_URL', "
+            "'https://muu.example/erp')",
+            true },
+        { "the register's user changed",
+            "UPDATE SETUP_PARAMS SET PARAM_STR_VALUE = 'muu' WHERE PARAM_NAME = 'ARIREG_KASUTAJA'", true },
+        { "the register's password renamed away",
+            "UPDATE SETUP_PARAMS SET PARAM_NAME = 'VANA_PAROOL' WHERE PARAM_NAME = 'ARIREG_PAROOL'", true },
+        { "another setting renamed into the operator's phrase",
+            "UPDATE SETUP_PARAMS SET PARAM_NAME = 'EAK_ERP_AUTH' WHERE PARAM_NAME = 'EAK_ERP_AUTH'", true },
+        { "the operator's phrase deleted",
+            "DELETE FROM SETUP_PARAMS WHERE PARAM_NAME = 'EAK_ERP_OPERATOR_AUTH'", true },
+        { "an ordinary setting",
+            "INSERT INTO SETUP_PARAMS (PARAM_NAME, PARAM_INT_VALUE) VALUES ('ARVE_EPOSTIGA', 1)", false },
+    };
+    for (const QString &user : { s_admin, s_accountant, s_reader }) {
+        std::unique_ptr<db::Database> d;
+        if (user == s_admin) {
+            d = std::make_unique<db::Database>();
+            admin::setupConnection(
+                *d, companyDb(), admin::Login { user, kPassword, QStringLiteral("ADMINN") });
+            d->Connect();
+            ASSERT_EQ(d->currentRole(), QStringLiteral("ADMINN"));
+        } else {
+            d = connectCompany(user);
+        }
+        for (const Case &c : cases) {
+            SCOPED_TRACE(user.toStdString() + ": " + c.what);
+            QString expected;
+            if (user == s_reader)
+                expected = QStringLiteral("no_priv");
+            else if (user == s_accountant && c.guarded)
+                expected = refused;
+            EXPECT_EQ(triedAndUndone(*d, QString::fromLatin1(c.sql)), expected);
+        }
+    }
+}
+
 // Last: it takes the reader's role away to stand for an installation made
 // before it, and install brings it back.
 TEST_F(ReaderRights, InstallAgainGivesAnOlderInstallationTheReadersRole)
