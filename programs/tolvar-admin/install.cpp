@@ -206,7 +206,8 @@ private:
 
     // A common database made before the server kept who changes and reads
     // the company rows still lets every accountant write every row and read
-    // its secrets: the script of those rights runs again on it.
+    // its secrets, and every user's personal code: the script of those
+    // rights runs again on it.
     void companyRights()
     {
         if (m_commonMade) return;
@@ -221,12 +222,18 @@ private:
                 && hasRow(*d,
                     QStringLiteral(
                         "SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'KASUTAJA_FIRMAD_VIEW' "
-                        "AND RDB$VIEW_SOURCE CONTAINING 'READER'"));
+                        "AND RDB$VIEW_SOURCE CONTAINING 'READER'"))
+                && hasRow(*d,
+                    QStringLiteral("SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'KASUTAJAD_VIEW'"))
+                && hasRow(
+                    *d, QStringLiteral("SELECT 1 FROM RDB$TRIGGERS WHERE RDB$TRIGGER_NAME = 'ISIKUD_OIGUS'"));
             if (current) return;
             applySchemaScript(*d, DatabaseKind::Common, m_schemaDir, QStringLiteral("098_companyrights.sql"));
-            made(QStringLiteral("Gave %1 the rights on the company rows: an accountant changes only her own "
-                                "companies' rows and reads no secrets of another company, and a reader "
-                                "opens a company under the role READER")
+            made(QStringLiteral(
+                "Gave %1 the rights on the company rows: an accountant changes only her own "
+                "companies' rows and reads no secrets of another company, and a reader "
+                "opens a company under the role READER; a user reads no other user's personal code or "
+                "e-mail address, and a reader writes no person's data")
                      .arg(m_common));
         });
         d->Disconnect();

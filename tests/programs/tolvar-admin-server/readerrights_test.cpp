@@ -455,6 +455,89 @@ TEST_F(ReaderRights, OnlyTheAdministratorChangesTheOutsideServiceSettings)
     }
 }
 
+// A user's personal code and e-mail address reach the administrator and
+// the user herself; everyone else reads the users without them, and the
+// table itself only through the view.
+TEST_F(ReaderRights, AUsersPersonalCodeAndEMailReachOnlyHerAndTheAdministrator)
+{
+    const QStringList users { s_admin, s_accountant, s_reader };
+    {
+        db::Database d;
+        admin::setupConnection(d, common(), sysdba());
+        d.Connect();
+        for (int i = 0; i < users.size(); ++i)
+            testsupport::executeSql(d,
+                QStringLiteral("UPDATE KASUTAJAD SET ISIKUKOOD = '4900101000%1', E_POST = 'k%1@firma.ee' "
+                               "WHERE UPPER(TRIM(SYSNIMI)) = '%2'")
+                    .arg(i)
+                    .arg(users[i]));
+        d.Disconnect();
+    }
+    const QString rows = QStringLiteral(
+        "SELECT TRIM(SYSNIMI) || '=' || COALESCE(ISIKUKOOD, '-') || ' ' || COALESCE(E_POST, '-') FROM %1 "
+        "WHERE SYSNIMI IN ('%2', '%3', '%4') ORDER BY SYSNIMI");
+    const auto shown = [&](int i, bool visible) {
+        return users[i] + QLatin1Char('=')
+            + (visible ? QStringLiteral("4900101000%1 k%1@firma.ee").arg(i) : QStringLiteral("- -"));
+    };
+    for (int who = 0; who < users.size(); ++who) {
+        const QString &user = users[who];
+        SCOPED_TRACE(user.toStdString());
+        db::Database d;
+        admin::setupConnection(d, common(),
+            admin::Login {
+                user, kPassword, user == s_admin ? QStringLiteral("ADMINN") : QStringLiteral("ACCOUNTANT") });
+        d.Connect();
+        QStringList expected;
+        for (int i = 0; i < users.size(); ++i)
+            expected << shown(i, user == s_admin || i == who);
+        expected.sort();
+        QStringList got
+            = selectColumn(d, rows.arg(QStringLiteral("KASUTAJAD_VIEW"), users[0], users[1], users[2]));
+        got.sort();
+        EXPECT_EQ(got, expected);
+        EXPECT_EQ(refusal(d, rows.arg(QStringLiteral("KASUTAJAD"), users[0], users[1], users[2])),
+            user == s_admin ? QString() : QStringLiteral("no_priv"));
+        d.Disconnect();
+    }
+}
+
+// The register of persons is written by those who keep a company's
+// partners or employees; a reader of the company is refused in the server's
+// words, whichever row he names.
+TEST_F(ReaderRights, OnlyThoseWhoKeepPartnersOrEmployeesWriteTheRegisterOfPersons)
+{
+    {
+        db::Database d;
+        admin::setupConnection(d, common(), sysdba());
+        d.Connect();
+        testsupport::executeSql(d,
+            QStringLiteral("INSERT INTO ISIKUD (ISIK_ID, EESNIMI, PERENIMI, ISIKUKOOD) "
+                           "VALUES (-77, 'Tiit', 'Tamm', '38001010000')"));
+        d.Disconnect();
+    }
+    const QString refused
+        = QString::fromUtf8("Isikute andmeid võivad muuta ainult firma raamatupidajad ja administraator");
+    const char *const statements[] = {
+        "INSERT INTO ISIKUD (ISIK_ID, EESNIMI, PERENIMI, ISIKUKOOD) VALUES (-78, 'Uus', 'Isik', "
+        "'49001010000')",
+        "UPDATE ISIKUD SET ISIKUKOOD = '38001019999' WHERE ISIK_ID = -77",
+        "DELETE FROM ISIKUD WHERE ISIK_ID = -77",
+    };
+    for (const QString &user : { s_admin, s_accountant, s_reader }) {
+        db::Database d;
+        admin::setupConnection(d, common(),
+            admin::Login {
+                user, kPassword, user == s_admin ? QStringLiteral("ADMINN") : QStringLiteral("ACCOUNTANT") });
+        d.Connect();
+        for (const char *sql : statements) {
+            SCOPED_TRACE(user.toStdString() + ": " + sql);
+            EXPECT_EQ(triedAndUndone(d, QString::fromLatin1(sql)), user == s_reader ? refused : QString());
+        }
+        d.Disconnect();
+    }
+}
+
 // Last: it takes the reader's role away to stand for an installation made
 // before it, and install brings it back.
 TEST_F(ReaderRights, InstallAgainGivesAnOlderInstallationTheReadersRole)
