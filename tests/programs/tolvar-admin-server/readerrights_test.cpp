@@ -538,6 +538,44 @@ TEST_F(ReaderRights, OnlyThoseWhoKeepPartnersOrEmployeesWriteTheRegisterOfPerson
     }
 }
 
+// The change counters the programs compare with their caches are read by
+// everyone and stepped by the writers only, also in an installation made
+// before, once install has run again.
+TEST_F(ReaderRights, OnlyTheWritersStepTheChangeCounters)
+{
+    const QString read = QStringLiteral("SELECT VAL, SETUP_PARAMS_VAL FROM MUUTUSTE_LOENDURID");
+    const auto check = [&] {
+        for (const QString &user : { s_accountant, s_reader }) {
+            SCOPED_TRACE(user.toStdString());
+            auto d = connectCompany(user);
+            EXPECT_EQ(refusal(*d, read), QString());
+            for (const char *sequence : { "BASEDATA_GEN", "SETUP_PARAMS_CHANGE_VER" })
+                EXPECT_EQ(triedAndUndone(*d,
+                              QStringLiteral("SELECT GEN_ID(%1, 1) FROM RDB$DATABASE")
+                                  .arg(QLatin1String(sequence))),
+                    user == s_reader ? QStringLiteral("no_priv") : QString());
+        }
+    };
+    check();
+
+    // As an installation made before left it.
+    {
+        db::Database c;
+        admin::setupConnection(c, companyDb(), sysdba());
+        c.Connect();
+        for (const char *sql :
+            { "DROP PROCEDURE MUUTUSTE_LOENDURID", "GRANT USAGE ON SEQUENCE BASEDATA_GEN TO ROLE READER",
+                "GRANT USAGE ON SEQUENCE SETUP_PARAMS_CHANGE_VER TO ROLE READER" })
+            testsupport::executeSql(c, QString::fromLatin1(sql));
+        c.Disconnect();
+    }
+    const CliRun again = runCli(installArgs());
+    ASSERT_EQ(again.code, 0) << again.err.toStdString();
+    EXPECT_TRUE(again.out.contains(QStringLiteral("Made the change counters of %1").arg(companyDb())))
+        << again.out.toStdString();
+    check();
+}
+
 // Last: it takes the reader's role away to stand for an installation made
 // before it, and install brings it back.
 TEST_F(ReaderRights, InstallAgainGivesAnOlderInstallationTheReadersRole)
