@@ -166,7 +166,7 @@ void TCompaniesModule::Build()
     haldur.setSQL(QStringLiteral(
         "select H.HALDURITE_AJALUGU_ID, H.FIR_KOOD, H.HALDUR, K.KOGUNIMI as HALDUR_NIMI, H.ALATES, H.MARKUS\n"
         "from HALDURITE_AJALUGU H\n"
-        "left join KASUTAJAD K on K.KAS_KOOD = H.HALDUR\n"
+        "left join KASUTAJAD_VIEW K on K.KAS_KOOD = H.HALDUR\n"
         "where H.FIR_KOOD = :FIR_KOOD\n"
         "order by H.ALATES"));
     haldur.AfterOpen = [](db::DataSet &ds) {
@@ -187,7 +187,7 @@ void TCompaniesModule::Build()
                                       "K.KOGUNIMI as KONTROLLIJA_NIMI, H.ALATES,\n"
                                       "  H.MARKUS\n"
                                       "from KONTROLLIJA_AJALUGU H\n"
-                                      "left join KASUTAJAD K on K.KAS_KOOD = H.KONTROLLIJA\n"
+                                      "left join KASUTAJAD_VIEW K on K.KAS_KOOD = H.KONTROLLIJA\n"
                                       "where H.FIR_KOOD = :FIR_KOOD\n"
                                       "order by H.ALATES"));
     kontrollija.AfterOpen = [](db::DataSet &ds) {
@@ -209,7 +209,7 @@ void TCompaniesModule::Build()
         "  L.VOLIKIRJA_LIIK_NIMI, V.ALATES_KUUP, V.KUNI_KUUP, K.LAHKUNUD_KUUP as KASUTAJA_LAHKUNUD,\n"
         "  cast(null as varchar(40)) as SEISUND\n"
         "from FIR_HALD_VOLIKIRJAD V\n"
-        "left join KASUTAJAD K on K.KAS_KOOD = V.KAS_KOOD\n"
+        "left join KASUTAJAD_VIEW K on K.KAS_KOOD = V.KAS_KOOD\n"
         "left join VOLIKIRJA_LIIGID L on L.VOLIKIRJA_LIIK_ID = V.VOLIKIRJA_LIIK_ID\n"
         "where V.FIR_KOOD = :FIR_KOOD\n"
         "order by V.ALATES_KUUP, V.F_H_VOLIKIRI_ID"));
@@ -337,7 +337,7 @@ void TCompaniesModule::Build()
     quLeiaKasutaja.setSQL(QStringLiteral(
         "select E_POST, EESNIMI, FAX, FULL_ACC, IS_ADMIN, KAS_KOOD, PERENIMI, SYSNIMI, TEL, TOLVAR_KOOD,\n"
         "  ISIKUKOOD, SYNNIAEG, OMA_TOOTAJA, TS_EKSPERT, TS_KORRASTAJA, LAHKUNUD, SMTP_SERVER, SMTP_AUTH\n"
-        "from KASUTAJAD where KAS_KOOD = :KAS_KOOD"));
+        "from KASUTAJAD_VIEW where KAS_KOOD = :KAS_KOOD"));
     quLeiaKasutaja.ReadOnly = true;
 
     // The company's tax kinds belong to the tax registers; on the card their

@@ -157,7 +157,7 @@ void buildUsersQuery(db::Query &query)
         columns << QLatin1String(c);
 
     query.setSQL(QStringLiteral("select ") + columns.join(QStringLiteral(", "))
-        + QStringLiteral("\nfrom KASUTAJAD\norder by EESNIMI, PERENIMI"));
+        + QStringLiteral("\nfrom KASUTAJAD_VIEW\norder by EESNIMI, PERENIMI"));
 
     QStringList values, assignments;
     for (const QString &c : columns) {
@@ -170,7 +170,7 @@ void buildUsersQuery(db::Query &query)
         + assignments.join(QStringLiteral(",\n")) + QStringLiteral("\nwhere KAS_KOOD = :OLD_KAS_KOOD");
     query.Update.DeleteSQL = QStringLiteral("delete from KASUTAJAD where KAS_KOOD = :OLD_KAS_KOOD");
     query.Update.RefreshSQL = QStringLiteral("select ") + columns.join(QStringLiteral(", "))
-        + QStringLiteral("\nfrom KASUTAJAD where KAS_KOOD = :KAS_KOOD");
+        + QStringLiteral("\nfrom KASUTAJAD_VIEW where KAS_KOOD = :KAS_KOOD");
 }
 
 } // namespace

@@ -189,7 +189,7 @@ void TCashDesksModule::Build()
     quKassaKasutajaLU.setSQL(QStringLiteral("select K.KAS_KOOD, cast(coalesce(K.EESNIMI, '') || '  ' || "
                                             "coalesce(K.PERENIMI, '') as varchar(110)) "
                                             "as NIMI\n"
-                                            "from KASUTAJAD K\n"
+                                            "from KASUTAJAD_VIEW K\n"
                                             "join KAS_FIRMAD F on F.KAS_KOOD = K.KAS_KOOD\n"
                                             "where F.FIR_KOOD = :FIR_KOOD\n"
                                             "order by 2"));

@@ -367,8 +367,6 @@ void TDocDescsModule::Build()
     quYldTehingud.Name = QStringLiteral("quYldTehingud");
 
     quVerSQL.Name = QStringLiteral("quVerSQL");
-    quVerSQL.setSQL(QStringLiteral("select gen_id(basedata_gen, 0) as VAL,\n"
-                                   "  gen_id(SETUP_PARAMS_CHANGE_VER, 0) as SETUP_PARAMS_VAL\n"
-                                   "FROM RDB$DATABASE"));
+    quVerSQL.setSQL(QStringLiteral("select VAL, SETUP_PARAMS_VAL from MUUTUSTE_LOENDURID"));
     quVerSQL.ReadOnly = true;
 }

@@ -391,7 +391,7 @@ void TfmLDokPrinterData::buildQueries()
             "  CAST(TRIM(COALESCE(TRIM(EESNIMI), '') || ' ' || COALESCE(TRIM(PERENIMI), '')) AS "
             "VARCHAR(101)) AS KOGUNIMI,\n"
             "  TEL, FAX, E_POST, ISIKUKOOD\n"
-            "FROM KASUTAJAD WHERE UPPER(TRIM(SYSNIMI)) = UPPER(TRIM(CAST(:MADE_BY AS VARCHAR(31))))"),
+            "FROM KASUTAJAD_VIEW WHERE UPPER(TRIM(SYSNIMI)) = UPPER(TRIM(CAST(:MADE_BY AS VARCHAR(31))))"),
         &KOONDATUD_DOKUMENT, false);
     // The base document: the valid version of the warehouse document with
     // the same type and number as the version the head names.

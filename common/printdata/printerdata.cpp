@@ -149,7 +149,7 @@ TfmBaasPrinterData::TfmBaasPrinterData(QObject *owner)
                                                "COALESCE(TRIM(K.PERENIMI), '')) AS VARCHAR(101))\n"
                                                "    AS KOGUNIMI,\n"
                                                "  K.TEL, K.FAX, K.E_POST, K.ISIKUKOOD\n"
-                                               "FROM KASUTAJAD K\n");
+                                               "FROM KASUTAJAD_VIEW K\n");
     AKTIIVNE_KASUTAJA = MakeQuery(false, QStringLiteral("AKTIIVNE_KASUTAJA"),
         QStringLiteral("SELECT K.KAS_KOOD, ") + userColumns + QStringLiteral("WHERE K.KAS_KOOD = :KAS_KOOD"));
     AKTIIVNE_KASUTAJA->BeforeOpen = [this](db::DataSet &ds) { AKTIIVNE_KASUTAJABeforeOpen(ds); };

@@ -189,3 +189,51 @@ GRANT UPDATE (PREFIKS, NIMI, OMVORM, MARGE, AADR, RIIGI_KOOD, REGNR, KMREGNR, KM
   PV_AMORDI_PER, AKTSIAD_ARV, AKTSIAD_ARV_REGTA, AKTSIAD_VAARTUS, AKTSIAD_VAARTUS_REGTA,
   OSAKUD_ARV, OSAKUD_ARV_REGTA, OSAKUD_NIMIVAARTUSED, OSAKUD_NIMIVAARTUSED_REGTA,
   EUR_KONV_TEHTUD) ON FIRMAD_VIEW TO ROLE ACCOUNTANT;
+
+/* The users as everyone reads them. A user's personal code and e-mail
+   address are the administrator's and her own: another user's are given
+   empty, so that a bookkeeper of one company cannot list the personal data
+   of everyone in the installation. Writes go to the table, which only the
+   administrator may change. */
+CREATE OR ALTER VIEW KASUTAJAD_VIEW AS
+SELECT K.KAS_KOOD, K.SYSNIMI, K.EESNIMI, K.PERENIMI, K.TEL,
+       CAST(IIF(CURRENT_ROLE IN ('ADMINN', 'NONE', 'RDB$ADMIN') OR UPPER(TRIM(K.SYSNIMI)) = CURRENT_USER,
+                K.E_POST, NULL) AS VARCHAR(70)) AS E_POST,
+       K.SMTP_SERVER, K.SMTP_AUTH, K.FAX,
+       CAST(IIF(CURRENT_ROLE IN ('ADMINN', 'NONE', 'RDB$ADMIN') OR UPPER(TRIM(K.SYSNIMI)) = CURRENT_USER,
+                K.ISIKUKOOD, NULL) AS VARCHAR(20)) AS ISIKUKOOD,
+       K.TOLVAR_KOOD, K.SYNNIAEG, K.FULL_ACC, K.OMA_TOOTAJA, K.IS_ADMIN,
+       K.TS_EKSPERT, K.TS_KORRASTAJA, K.LAHKUNUD, K.ROLE_ID_UUS_FIRMA, K.ON_KASSA,
+       K.ON_SISSELOGIJA, K.KASUTA_TEIST_KEELT, K.KAMPAANIATE_HALDUR, K.KOGUNIMI, K.LAHKUNUD_KUUP
+FROM KASUTAJAD K;
+
+/* An installation made before read the table itself. */
+REVOKE SELECT ON KASUTAJAD FROM ROLE ACCOUNTANT;
+GRANT SELECT ON KASUTAJAD_VIEW TO ROLE ADMINN, ROLE ACCOUNTANT;
+
+/* The register of persons holds personal codes of every company's contact
+   persons and employees: it is written by whoever keeps partners or
+   employees in a company, that is a user registered for some company as a
+   worker or a client manager, never by one who only reads. */
+CREATE OR ALTER EXCEPTION E_ISIKUD_OIGUS 'Isikute andmeid võivad muuta ainult firma raamatupidajad ja administraator';
+
+SET TERM ^ ;
+
+CREATE OR ALTER TRIGGER ISIKUD_OIGUS FOR ISIKUD
+ACTIVE BEFORE INSERT OR UPDATE OR DELETE POSITION 0
+AS
+BEGIN
+  IF (CURRENT_ROLE IN ('ADMINN', 'RDB$ADMIN') OR CURRENT_USER = 'SYSDBA') THEN EXIT;
+  IF (EXISTS (SELECT 1 FROM KAS_FIRMAD KF
+              JOIN KASUTAJAD K ON K.KAS_KOOD = KF.KAS_KOOD
+              WHERE UPPER(TRIM(K.SYSNIMI)) = CURRENT_USER
+                AND (KF.LUGEJA = 0 OR KF.KLIENDIHALDUR > 0))) THEN EXIT;
+  EXCEPTION E_ISIKUD_OIGUS;
+END^
+
+SET TERM ; ^
+
+GRANT SELECT ON KAS_FIRMAD TO TRIGGER ISIKUD_OIGUS;
+GRANT SELECT ON KASUTAJAD TO TRIGGER ISIKUD_OIGUS;
+GRANT USAGE ON EXCEPTION E_ISIKUD_OIGUS TO TRIGGER ISIKUD_OIGUS;
+GRANT USAGE ON EXCEPTION E_ISIKUD_OIGUS TO ROLE ADMINN, ROLE ACCOUNTANT;

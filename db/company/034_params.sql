@@ -88,3 +88,28 @@ END^
 SET TERM ; ^
 
 GRANT USAGE ON SEQUENCE SETUP_PARAMS_CHANGE_VER TO TRIGGER SETUP_PARAMS_AIUD;
+
+/* The settings that tell the programs where to send the company's invoices
+   and with which credentials to sign in at the e-invoice operator and the
+   business register: a bookkeeper who changed them could route the books to
+   another host, so only the company's administrator sets them. The
+   database's owner (installation, demo) is no user of a company. */
+CREATE EXCEPTION E_VALISTEENUSE_SEADE_OIGUS 'Välisteenuste seadeid muudab ainult firma administraator!';
+
+SET TERM ^ ;
+
+CREATE TRIGGER SETUP_PARAMS_VALIST_BIUD FOR SETUP_PARAMS
+ACTIVE BEFORE INSERT OR UPDATE OR DELETE POSITION 6
+AS
+BEGIN
+  IF (CURRENT_ROLE IN ('ADMINN', 'NONE', 'RDB$ADMIN')) THEN EXIT;
+  IF ((NOT DELETING AND TRIM(NEW.PARAM_NAME) IN ('EAK_ERP_URL', 'EAK_ERP_AUTH', 'EAK_ERP_OPERATOR_AUTH',
+         'ARIREG_KASUTAJA', 'ARIREG_PAROOL'))
+      OR (NOT INSERTING AND TRIM(OLD.PARAM_NAME) IN ('EAK_ERP_URL', 'EAK_ERP_AUTH', 'EAK_ERP_OPERATOR_AUTH',
+         'ARIREG_KASUTAJA', 'ARIREG_PAROOL'))) THEN
+    EXCEPTION E_VALISTEENUSE_SEADE_OIGUS;
+END^
+
+SET TERM ; ^
+
+GRANT USAGE ON EXCEPTION E_VALISTEENUSE_SEADE_OIGUS TO TRIGGER SETUP_PARAMS_VALIST_BIUD;

@@ -88,11 +88,11 @@ BEGIN
       INTO :V_NAME DO
     EXECUTE STATEMENT 'GRANT USAGE ON EXCEPTION "' || V_NAME || '" TO ROLE READER';
 
-  /* The session numbers of the temporary rows the reports fill, and the
-     change counters the programs read (a step of 0) to learn whether their
-     cached registers and settings still hold. */
+  /* The session numbers of the temporary rows the reports fill. The change
+     counters are read through MUUTUSTE_LOENDURID (130_changecounters.sql):
+     the sequences themselves are stepped by the writers only. */
   FOR SELECT TRIM(RDB$GENERATOR_NAME) FROM RDB$GENERATORS
-      WHERE RDB$GENERATOR_NAME IN ('GEN_D_K_VOLG_REF_SID', 'BASEDATA_GEN', 'SETUP_PARAMS_CHANGE_VER')
+      WHERE RDB$GENERATOR_NAME IN ('GEN_D_K_VOLG_REF_SID')
       INTO :V_NAME DO
     EXECUTE STATEMENT 'GRANT USAGE ON SEQUENCE "' || V_NAME || '" TO ROLE READER';
 END^

@@ -206,7 +206,8 @@ private:
 
     // A common database made before the server kept who changes and reads
     // the company rows still lets every accountant write every row and read
-    // its secrets: the script of those rights runs again on it.
+    // its secrets, and every user's personal code: the script of those
+    // rights runs again on it.
     void companyRights()
     {
         if (m_commonMade) return;
@@ -221,12 +222,18 @@ private:
                 && hasRow(*d,
                     QStringLiteral(
                         "SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'KASUTAJA_FIRMAD_VIEW' "
-                        "AND RDB$VIEW_SOURCE CONTAINING 'READER'"));
+                        "AND RDB$VIEW_SOURCE CONTAINING 'READER'"))
+                && hasRow(*d,
+                    QStringLiteral("SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'KASUTAJAD_VIEW'"))
+                && hasRow(
+                    *d, QStringLiteral("SELECT 1 FROM RDB$TRIGGERS WHERE RDB$TRIGGER_NAME = 'ISIKUD_OIGUS'"));
             if (current) return;
             applySchemaScript(*d, DatabaseKind::Common, m_schemaDir, QStringLiteral("098_companyrights.sql"));
-            made(QStringLiteral("Gave %1 the rights on the company rows: an accountant changes only her own "
-                                "companies' rows and reads no secrets of another company, and a reader "
-                                "opens a company under the role READER")
+            made(QStringLiteral(
+                "Gave %1 the rights on the company rows: an accountant changes only her own "
+                "companies' rows and reads no secrets of another company, and a reader "
+                "opens a company under the role READER; a user reads no other user's personal code or "
+                "e-mail address, and a reader writes no person's data")
                      .arg(m_common));
         });
         d->Disconnect();
@@ -593,6 +600,7 @@ private:
                 // First, so that a database that also lacks the reader's
                 // role gets its grants on the new objects with it below.
                 lockCopy(c, name, locksOf.values(code));
+                changeCounters(c, name);
                 if (!hasRow(c, QStringLiteral("SELECT 1 FROM RDB$ROLES WHERE RDB$ROLE_NAME = 'READER'"))) {
                     db::executeScript(c, schemaText(QStringLiteral("company/990_readerrights.sql")),
                         QStringLiteral("990_readerrights.sql"));
@@ -612,6 +620,46 @@ private:
             });
             c.Disconnect();
         }
+    }
+
+    // A company database made before the programs read the change counters
+    // through their procedure lets a reader step them: he could make every
+    // program reload its registers, or miss a change. The procedure comes,
+    // and the reader's rights are granted by the script's body of
+    // GRANT_READER_RIGHTS, without the sequences.
+    void changeCounters(db::Database &c, const QString &name)
+    {
+        if (hasRow(c,
+                QStringLiteral(
+                    "SELECT 1 FROM RDB$PROCEDURES WHERE RDB$PROCEDURE_NAME = 'MUUTUSTE_LOENDURID'")))
+            return;
+        db::executeScript(c, schemaText(QStringLiteral("company/130_changecounters.sql")),
+            QStringLiteral("130_changecounters.sql"));
+        if (hasRow(c, QStringLiteral("SELECT 1 FROM RDB$ROLES WHERE RDB$ROLE_NAME = 'READER'"))) {
+            for (QString statement :
+                db::splitScript(schemaText(QStringLiteral("company/990_readerrights.sql")))) {
+                if (!statement.contains(QLatin1String("CREATE PROCEDURE GRANT_READER_RIGHTS"))) continue;
+                statement.replace(QRegularExpression(QStringLiteral("\\bCREATE\\s+PROCEDURE\\b")),
+                    QStringLiteral("CREATE OR ALTER PROCEDURE"));
+                db::executeScript(c,
+                    QStringLiteral("SET TERM ^ ;\n") + statement + QStringLiteral("^\nSET TERM ; ^\n"),
+                    QStringLiteral("990_readerrights.sql"));
+            }
+            for (const char *sequence : { "BASEDATA_GEN", "SETUP_PARAMS_CHANGE_VER" }) {
+                if (hasRow(c,
+                        QStringLiteral("SELECT 1 FROM RDB$USER_PRIVILEGES WHERE RDB$USER = 'READER' "
+                                       "AND RDB$RELATION_NAME = :S AND RDB$PRIVILEGE = 'G'"),
+                        { { QStringLiteral("S"), QLatin1String(sequence) } }))
+                    detail::execute(c,
+                        QStringLiteral("REVOKE USAGE ON SEQUENCE %1 FROM ROLE READER")
+                            .arg(QLatin1String(sequence)));
+            }
+            detail::execute(c, QStringLiteral("EXECUTE PROCEDURE GRANT_READER_RIGHTS"));
+        }
+        made(QStringLiteral(
+            "Made the change counters of %1 readable through MUUTUSTE_LOENDURID and stepped by "
+            "the writers only")
+                 .arg(name));
     }
 
     // A company database made before it kept its own copy of the period

@@ -383,6 +383,199 @@ TEST_F(ReaderRights, AReadersConnectionNeverGetsTheServicePasswords)
     SetExeDir(QString());
 }
 
+// Runs the statement and takes it back, so that a case leaves the books as
+// they were for the next one; empty when the server let it through, else
+// "no_priv" or the first line of its answer.
+QString triedAndUndone(db::Database &d, const QString &sql)
+{
+    try {
+        db::Transaction t(&d);
+        db::TransactionScope scope(t);
+        db::SqlStatement s(&t);
+        s.ParamCheck = false;
+        s.setSQL(sql);
+        s.ExecQuery();
+        s.Close();
+        scope.rollback();
+        return QString();
+    } catch (const db::DbError &e) {
+        return e.gdsCode() == db::gds::no_priv ? QStringLiteral("no_priv")
+                                               : e.userText().section(QLatin1Char('\n'), 0, 0);
+    }
+}
+
+// Where the programs send invoices and with which credentials they sign in
+// at the operator and the register: the administrator sets it, a bookkeeper
+// is refused in the server's words whatever way he names the row, and the
+// other settings stay his.
+TEST_F(ReaderRights, OnlyTheAdministratorChangesTheOutsideServiceSettings)
+{
+    const QString refused = QString::fromUtf8("Välisteenuste seadeid muudab ainult firma administraator!");
+    struct Case {
+        const char *what;
+        const char *sql;
+        bool guarded;
+    };
+    const Case cases[] = {
+        { "the operator's address added",
+            "INSERT INTO SETUP_PARAMS (PARAM_NAME, PARAM_STR_VALUE) VALUES ('EAK_ERP_URL', "
+            "'https://muu.example/erp')",
+            true },
+        { "the register's user changed",
+            "UPDATE SETUP_PARAMS SET PARAM_STR_VALUE = 'muu' WHERE PARAM_NAME = 'ARIREG_KASUTAJA'", true },
+        { "the register's password renamed away",
+            "UPDATE SETUP_PARAMS SET PARAM_NAME = 'VANA_PAROOL' WHERE PARAM_NAME = 'ARIREG_PAROOL'", true },
+        { "another setting renamed into the operator's phrase",
+            "UPDATE SETUP_PARAMS SET PARAM_NAME = 'EAK_ERP_AUTH' WHERE PARAM_NAME = 'EAK_ERP_AUTH'", true },
+        { "the operator's phrase deleted",
+            "DELETE FROM SETUP_PARAMS WHERE PARAM_NAME = 'EAK_ERP_OPERATOR_AUTH'", true },
+        { "an ordinary setting",
+            "INSERT INTO SETUP_PARAMS (PARAM_NAME, PARAM_INT_VALUE) VALUES ('ARVE_EPOSTIGA', 1)", false },
+    };
+    for (const QString &user : { s_admin, s_accountant, s_reader }) {
+        std::unique_ptr<db::Database> d;
+        if (user == s_admin) {
+            d = std::make_unique<db::Database>();
+            admin::setupConnection(
+                *d, companyDb(), admin::Login { user, kPassword, QStringLiteral("ADMINN") });
+            d->Connect();
+            ASSERT_EQ(d->currentRole(), QStringLiteral("ADMINN"));
+        } else {
+            d = connectCompany(user);
+        }
+        for (const Case &c : cases) {
+            SCOPED_TRACE(user.toStdString() + ": " + c.what);
+            QString expected;
+            if (user == s_reader)
+                expected = QStringLiteral("no_priv");
+            else if (user == s_accountant && c.guarded)
+                expected = refused;
+            EXPECT_EQ(triedAndUndone(*d, QString::fromLatin1(c.sql)), expected);
+        }
+    }
+}
+
+// A user's personal code and e-mail address reach the administrator and
+// the user herself; everyone else reads the users without them, and the
+// table itself only through the view.
+TEST_F(ReaderRights, AUsersPersonalCodeAndEMailReachOnlyHerAndTheAdministrator)
+{
+    const QStringList users { s_admin, s_accountant, s_reader };
+    {
+        db::Database d;
+        admin::setupConnection(d, common(), sysdba());
+        d.Connect();
+        for (int i = 0; i < users.size(); ++i)
+            testsupport::executeSql(d,
+                QStringLiteral("UPDATE KASUTAJAD SET ISIKUKOOD = '4900101000%1', E_POST = 'k%1@firma.ee' "
+                               "WHERE UPPER(TRIM(SYSNIMI)) = '%2'")
+                    .arg(i)
+                    .arg(users[i]));
+        d.Disconnect();
+    }
+    const QString rows = QStringLiteral(
+        "SELECT TRIM(SYSNIMI) || '=' || COALESCE(ISIKUKOOD, '-') || ' ' || COALESCE(E_POST, '-') FROM %1 "
+        "WHERE SYSNIMI IN ('%2', '%3', '%4') ORDER BY SYSNIMI");
+    const auto shown = [&](int i, bool visible) {
+        return users[i] + QLatin1Char('=')
+            + (visible ? QStringLiteral("4900101000%1 k%1@firma.ee").arg(i) : QStringLiteral("- -"));
+    };
+    for (int who = 0; who < users.size(); ++who) {
+        const QString &user = users[who];
+        SCOPED_TRACE(user.toStdString());
+        db::Database d;
+        admin::setupConnection(d, common(),
+            admin::Login {
+                user, kPassword, user == s_admin ? QStringLiteral("ADMINN") : QStringLiteral("ACCOUNTANT") });
+        d.Connect();
+        QStringList expected;
+        for (int i = 0; i < users.size(); ++i)
+            expected << shown(i, user == s_admin || i == who);
+        expected.sort();
+        QStringList got
+            = selectColumn(d, rows.arg(QStringLiteral("KASUTAJAD_VIEW"), users[0], users[1], users[2]));
+        got.sort();
+        EXPECT_EQ(got, expected);
+        EXPECT_EQ(refusal(d, rows.arg(QStringLiteral("KASUTAJAD"), users[0], users[1], users[2])),
+            user == s_admin ? QString() : QStringLiteral("no_priv"));
+        d.Disconnect();
+    }
+}
+
+// The register of persons is written by those who keep a company's
+// partners or employees; a reader of the company is refused in the server's
+// words, whichever row he names.
+TEST_F(ReaderRights, OnlyThoseWhoKeepPartnersOrEmployeesWriteTheRegisterOfPersons)
+{
+    {
+        db::Database d;
+        admin::setupConnection(d, common(), sysdba());
+        d.Connect();
+        testsupport::executeSql(d,
+            QStringLiteral("INSERT INTO ISIKUD (ISIK_ID, EESNIMI, PERENIMI, ISIKUKOOD) "
+                           "VALUES (-77, 'Tiit', 'Tamm', '38001010000')"));
+        d.Disconnect();
+    }
+    const QString refused
+        = QString::fromUtf8("Isikute andmeid võivad muuta ainult firma raamatupidajad ja administraator");
+    const char *const statements[] = {
+        "INSERT INTO ISIKUD (ISIK_ID, EESNIMI, PERENIMI, ISIKUKOOD) VALUES (-78, 'Uus', 'Isik', "
+        "'49001010000')",
+        "UPDATE ISIKUD SET ISIKUKOOD = '38001019999' WHERE ISIK_ID = -77",
+        "DELETE FROM ISIKUD WHERE ISIK_ID = -77",
+    };
+    for (const QString &user : { s_admin, s_accountant, s_reader }) {
+        db::Database d;
+        admin::setupConnection(d, common(),
+            admin::Login {
+                user, kPassword, user == s_admin ? QStringLiteral("ADMINN") : QStringLiteral("ACCOUNTANT") });
+        d.Connect();
+        for (const char *sql : statements) {
+            SCOPED_TRACE(user.toStdString() + ": " + sql);
+            EXPECT_EQ(triedAndUndone(d, QString::fromLatin1(sql)), user == s_reader ? refused : QString());
+        }
+        d.Disconnect();
+    }
+}
+
+// The change counters the programs compare with their caches are read by
+// everyone and stepped by the writers only, also in an installation made
+// before, once install has run again.
+TEST_F(ReaderRights, OnlyTheWritersStepTheChangeCounters)
+{
+    const QString read = QStringLiteral("SELECT VAL, SETUP_PARAMS_VAL FROM MUUTUSTE_LOENDURID");
+    const auto check = [&] {
+        for (const QString &user : { s_accountant, s_reader }) {
+            SCOPED_TRACE(user.toStdString());
+            auto d = connectCompany(user);
+            EXPECT_EQ(refusal(*d, read), QString());
+            for (const char *sequence : { "BASEDATA_GEN", "SETUP_PARAMS_CHANGE_VER" })
+                EXPECT_EQ(triedAndUndone(*d,
+                              QStringLiteral("SELECT GEN_ID(%1, 1) FROM RDB$DATABASE")
+                                  .arg(QLatin1String(sequence))),
+                    user == s_reader ? QStringLiteral("no_priv") : QString());
+        }
+    };
+    check();
+
+    // As an installation made before left it.
+    {
+        db::Database c;
+        admin::setupConnection(c, companyDb(), sysdba());
+        c.Connect();
+        for (const char *sql :
+            { "DROP PROCEDURE MUUTUSTE_LOENDURID", "GRANT USAGE ON SEQUENCE BASEDATA_GEN TO ROLE READER",
+                "GRANT USAGE ON SEQUENCE SETUP_PARAMS_CHANGE_VER TO ROLE READER" })
+            testsupport::executeSql(c, QString::fromLatin1(sql));
+        c.Disconnect();
+    }
+    const CliRun again = runCli(installArgs());
+    ASSERT_EQ(again.code, 0) << again.err.toStdString();
+    EXPECT_TRUE(again.out.contains(QStringLiteral("Made the change counters of %1").arg(companyDb())))
+        << again.out.toStdString();
+    check();
+}
+
 // Last: it takes the reader's role away to stand for an installation made
 // before it, and install brings it back.
 TEST_F(ReaderRights, InstallAgainGivesAnOlderInstallationTheReadersRole)

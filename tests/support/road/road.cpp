@@ -679,6 +679,16 @@ void companySql(const QString &sql)
     committedSql(dmTolvarMainData->dbFirma, sql);
 }
 
+void ownerCompanySql(const QString &sql)
+{
+    db::Database company;
+    admin::setupConnection(company, Demo::get().dir() + QStringLiteral("/DEMO1.fdb"),
+        admin::Login { QStringLiteral("SYSDBA"), QString(), QString() });
+    company.Connect();
+    committedSql(company, sql);
+    company.Disconnect();
+}
+
 void commonSql(const QString &sql)
 {
     committedSql(dmTolvarMainData->dbMainData, sql);

@@ -177,6 +177,9 @@ void typeSetting(QWidget &settings, const QString &name, const QString &value);
 // A statement on the open company's database committed at once, as another
 // user's work would be: what a road needs beyond the demo's data.
 void companySql(const QString &sql);
+// The demo company's database as its owner writes it: the settings only the
+// administrator may change, set beside a signed-in bookkeeper.
+void ownerCompanySql(const QString &sql);
 // The same on the common database, as its administrator's work would be.
 void commonSql(const QString &sql);
 // An amount as a grid or a label shows it ("45 100,00", the thousands apart

@@ -85,7 +85,7 @@ protected:
                  "DELETE FROM SETUP_PARAMS WHERE PARAM_NAME IN ('EAK_ERP_AUTH', 'EAK_ERP_URL')",
              })
             try {
-                road::companySql(QString::fromLatin1(sql));
+                road::ownerCompanySql(QString::fromLatin1(sql));
             } catch (...) {
             }
         setKinds(QStringLiteral("E_ARVE"), QStringLiteral("OST"));
@@ -94,15 +94,15 @@ protected:
     // The company's two kinds of e-invoices; empty: not set.
     static void setKinds(const QString &entryKind, const QString &documentKind)
     {
-        road::companySql(QStringLiteral("DELETE FROM SETUP_PARAMS WHERE PARAM_NAME IN "
-                                        "('E_ARVE_XML_KONT_TEH_LIIK', 'E_ARVE_XML_LAODOK_TEH_LIIK')"));
+        road::ownerCompanySql(QStringLiteral("DELETE FROM SETUP_PARAMS WHERE PARAM_NAME IN "
+                                             "('E_ARVE_XML_KONT_TEH_LIIK', 'E_ARVE_XML_LAODOK_TEH_LIIK')"));
         for (const auto &[name, value] : { std::pair { "E_ARVE_XML_KONT_TEH_LIIK", entryKind },
                  std::pair { "E_ARVE_XML_LAODOK_TEH_LIIK", documentKind } })
             if (!value.isEmpty())
-                road::companySql(QStringLiteral("INSERT INTO SETUP_PARAMS (PARAM_NAME, "
-                                                "PARAM_STR_VALUE) VALUES ("
-                                                "'%1', '%2')")
-                                     .arg(QLatin1String(name), value));
+                road::ownerCompanySql(QStringLiteral("INSERT INTO SETUP_PARAMS (PARAM_NAME, "
+                                                     "PARAM_STR_VALUE) VALUES ("
+                                                     "'%1', '%2')")
+                                          .arg(QLatin1String(name), value));
     }
 
     IXMLE_Invoice document(const Bill &bill) const
@@ -509,11 +509,11 @@ TEST_F(LDokEArveImp, TheWarehouseListMakesOneRowAtATime)
 TEST_F(LDokEArveImp, OperatorRowReportsTheDocumentNumber)
 {
     operatorstandin::OperatorStandIn server;
-    road::companySql(QStringLiteral("INSERT INTO SETUP_PARAMS (PARAM_NAME, PARAM_STR_VALUE) VALUES "
-                                    "('EAK_ERP_AUTH', 'salajane')"));
-    road::companySql(QStringLiteral("INSERT INTO SETUP_PARAMS (PARAM_NAME, PARAM_STR_VALUE) VALUES "
-                                    "('EAK_ERP_URL', '%1')")
-                         .arg(server.url()));
+    road::ownerCompanySql(QStringLiteral("INSERT INTO SETUP_PARAMS (PARAM_NAME, PARAM_STR_VALUE) VALUES "
+                                         "('EAK_ERP_AUTH', 'salajane')"));
+    road::ownerCompanySql(QStringLiteral("INSERT INTO SETUP_PARAMS (PARAM_NAME, PARAM_STR_VALUE) VALUES "
+                                         "('EAK_ERP_URL', '%1')")
+                              .arg(server.url()));
     server.setAnswer(QStringLiteral("BuyInvoiceRegistered"),
         operatorstandin::Reply(
             "<erp:BuyInvoiceRegisteredResponse><erp:ErrorCode>0</erp:ErrorCode><erp:Message/>"

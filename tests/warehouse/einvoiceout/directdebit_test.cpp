@@ -554,17 +554,17 @@ TEST_F(DirectDebit, SentThroughTheOperatorEveryClaimGoesToTheInternetBankInOneRe
         operatorstandin::Reply("<erp:EInvoiceResponse><erp:ErrorCode>0</erp:ErrorCode>"
                                "<erp:Message>OK</erp:Message></erp:EInvoiceResponse>"));
     auto setting = [&](const char *name, const QString &text) {
-        sql(QStringLiteral(
+        road::ownerCompanySql(QStringLiteral(
             "UPDATE OR INSERT INTO SETUP_PARAMS (PARAM_ID, PARAM_NAME, PARAM_STR_VALUE) VALUES "
             "(NEXT VALUE FOR PARAM_ID_GEN, '%1', '%2') MATCHING (PARAM_NAME)")
-                .arg(QLatin1String(name), text));
+                                  .arg(QLatin1String(name), text));
     };
     setting(eakerp::kAuth, QStringLiteral("otse-fraas-3"));
     setting(eakerp::kUrl, server.url());
     dmTolvarMainData->CompanyOnceFlag = false;
     const auto forget = rtl::onScopeExit([this] {
-        sql(QStringLiteral("DELETE FROM SETUP_PARAMS WHERE PARAM_NAME IN ('%1', '%2')")
-                .arg(QLatin1String(eakerp::kAuth), QLatin1String(eakerp::kUrl)));
+        road::ownerCompanySql(QStringLiteral("DELETE FROM SETUP_PARAMS WHERE PARAM_NAME IN ('%1', '%2')")
+                                  .arg(QLatin1String(eakerp::kAuth), QLatin1String(eakerp::kUrl)));
         if (dmTolvarMainData) dmTolvarMainData->CompanyOnceFlag = false;
     });
     contracts();

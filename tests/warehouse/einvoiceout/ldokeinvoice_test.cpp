@@ -112,7 +112,8 @@ protected:
     {
         for (const char *name : { eakerp::kAuth, eakerp::kOperatorAuth, eakerp::kUrl,
                  "E_ARVE_XML_PART_PANGAKONTO_NOUTAV", "E_ARVE_XML_ON_TEST" })
-            sql(QStringLiteral("DELETE FROM SETUP_PARAMS WHERE PARAM_NAME = '%1'").arg(QLatin1String(name)));
+            road::ownerCompanySql(
+                QStringLiteral("DELETE FROM SETUP_PARAMS WHERE PARAM_NAME = '%1'").arg(QLatin1String(name)));
         dmTolvarMainData->CompanyOnceFlag = false;
     }
     void TearDown() override
@@ -150,7 +151,8 @@ protected:
     }
     void param(const char *name, const QString &text, int number = 0)
     {
-        sql(QStringLiteral("UPDATE OR INSERT INTO SETUP_PARAMS (PARAM_ID, PARAM_NAME, PARAM_STR_VALUE, "
+        road::ownerCompanySql(
+            QStringLiteral("UPDATE OR INSERT INTO SETUP_PARAMS (PARAM_ID, PARAM_NAME, PARAM_STR_VALUE, "
                            "PARAM_INT_VALUE) VALUES (NEXT VALUE FOR PARAM_ID_GEN, '%1', '%2', %3) "
                            "MATCHING (PARAM_NAME)")
                 .arg(QLatin1String(name), text)
@@ -669,7 +671,7 @@ TEST_F(LDokEInvoice, TwoInvoicesGoToTheCentreInOneRequestWithTheirPdfs)
 
     // An operator's phrase marks the request and asks the centre to take
     // the invoices as sent.
-    sql(QStringLiteral("DELETE FROM SETUP_PARAMS WHERE PARAM_NAME = 'EAK_ERP_AUTH'"));
+    road::ownerCompanySql(QStringLiteral("DELETE FROM SETUP_PARAMS WHERE PARAM_NAME = 'EAK_ERP_AUTH'"));
     param(eakerp::kOperatorAuth, QStringLiteral("raamatupidaja-fraas"));
     EXPECT_EQ(run(3, { first }, name), 1);
     const QByteArray again = server.last(QStringLiteral("EInvoice")).body;
@@ -737,10 +739,10 @@ TEST_F(LDokEInvoice, TheSendModeIsKnownOncePerCompanyUntilTheSettingsChange)
     dmTolvarMainData->CompanyOnceFlag = false;
     EXPECT_EQ(warehouse::GetEInvoiceSendMode(caption), 0);
     EXPECT_EQ(caption, QStringLiteral("Saada e-Arvekeskus ERP kaudu"));
-    sql(QStringLiteral(
+    road::ownerCompanySql(QStringLiteral(
         "UPDATE OR INSERT INTO SETUP_PARAMS (PARAM_ID, PARAM_NAME, PARAM_STR_VALUE) VALUES (NEXT "
         "VALUE FOR PARAM_ID_GEN, 'EAK_ERP_AUTH', 'fraas-1234') MATCHING (PARAM_NAME)"));
-    sql(QStringLiteral(
+    road::ownerCompanySql(QStringLiteral(
         "UPDATE OR INSERT INTO SETUP_PARAMS (PARAM_ID, PARAM_NAME, PARAM_STR_VALUE) VALUES (NEXT "
         "VALUE FOR PARAM_ID_GEN, 'EAK_ERP_URL', 'https://127.0.0.1:1/erp') MATCHING (PARAM_NAME)"));
     EXPECT_EQ(warehouse::GetEInvoiceSendMode(caption), 0) << "kept until the settings are checked";

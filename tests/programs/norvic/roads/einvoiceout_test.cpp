@@ -8,7 +8,9 @@
 #include "common/dbcore/maindata.h"
 #include "common/einvoice/einvoice.h"
 #include "common/shell/inifiles.h"
+#include "platform/db/connection.h"
 #include "platform/rtl/scopeguard.h"
+#include "programs/tolvar-admin/admin.h"
 #include "tests/support/operator/operatorstandin.h"
 #include "tests/support/road/road.h"
 #include "tests/support/testsupport.h"
@@ -78,12 +80,23 @@ int eoLogCount(road::Norvic &norvic, int headId, int action)
         .toInt();
 }
 
+// The operator's settings are the administrator's: the road writes them as
+// the database's owner, beside the signed-in bookkeeper.
+void ownerSql(const QString &sql)
+{
+    db::Database company;
+    admin::setupConnection(company, road::Demo::get().dir() + QStringLiteral("/DEMO1.fdb"),
+        admin::Login { QStringLiteral("SYSDBA"), QString(), QString() });
+    company.Connect();
+    testsupport::executeSql(company, sql);
+    company.Disconnect();
+}
+
 void eoSetting(const QString &name, const QString &value)
 {
-    road::companySql(
-        QStringLiteral("UPDATE OR INSERT INTO SETUP_PARAMS (PARAM_ID, PARAM_NAME, PARAM_STR_VALUE) "
-                       "VALUES (NEXT VALUE FOR PARAM_ID_GEN, '%1', '%2') MATCHING (PARAM_NAME)")
-            .arg(name, value));
+    ownerSql(QStringLiteral("UPDATE OR INSERT INTO SETUP_PARAMS (PARAM_ID, PARAM_NAME, PARAM_STR_VALUE) "
+                            "VALUES (NEXT VALUE FOR PARAM_ID_GEN, '%1', '%2') MATCHING (PARAM_NAME)")
+                 .arg(name, value));
 }
 
 } // namespace
@@ -107,7 +120,7 @@ TEST(NorvicRoad, TheDemoSalesInvoiceIsSavedAndSentAsAnEInvoiceFromItsWindowAndTh
     eoSetting(QStringLiteral("EAK_ERP_URL"), server.url());
     // The other roads of the run meet a company without the centre.
     const auto forget = rtl::onScopeExit([] {
-        road::companySql(
+        ownerSql(
             QStringLiteral("DELETE FROM SETUP_PARAMS WHERE PARAM_NAME IN ('EAK_ERP_AUTH', 'EAK_ERP_URL')"));
         if (dmTolvarMainData) {
             dmTolvarMainData->CompanyOnceFlag = false;
