@@ -266,7 +266,9 @@ void TCompaniesModule::Build()
     isikud.Name = QStringLiteral("quYldKontIsikud");
     isikud.setSQL(QStringLiteral("select * from ISIKUD order by PERENIMI, EESNIMI, ISIK_ID"));
     isikud.AfterOpen = [](db::DataSet &ds) {
-        db::SetTableUpdateSql(static_cast<db::Query &>(ds), QStringLiteral("ISIKUD"),
+        // The roles only read the table: its rows are written through the
+        // view whose triggers hold the write rights.
+        db::SetTableUpdateSql(static_cast<db::Query &>(ds), QStringLiteral("ISIKUD_REGISTER"),
             { QStringLiteral("ISIK_ID") }, { QStringLiteral("KOGUNIMI") });
     };
     isikud.OnNewRecord = [this](db::DataSet &ds) { quYldKontIsikudNewRecord(ds); };
@@ -361,7 +363,7 @@ void TCompaniesModule::Build()
     BindInsertOfSetColumns(kontIsik, QStringLiteral("PART_KONT"),
         { QStringLiteral("KOGUNIMI"), QStringLiteral("TEL_ISIK"), QStringLiteral("TEL2_ISIK"),
             QStringLiteral("E_POST_ISIK"), QStringLiteral("ESINDUSE_ALUS_NIMI") });
-    BindInsertOfSetColumns(isikud, QStringLiteral("ISIKUD"), { QStringLiteral("KOGUNIMI") });
+    BindInsertOfSetColumns(isikud, QStringLiteral("ISIKUD_REGISTER"), { QStringLiteral("KOGUNIMI") });
     BindInsertOfSetColumns(aastad, QStringLiteral("MAJ_AASTAD"), {});
     BindInsertOfSetColumns(alampiir, QStringLiteral("PV_ARVELE_ALAMPIIR"), {});
     BindInsertOfSetColumns(serverid, QStringLiteral("SERVERS"), {});

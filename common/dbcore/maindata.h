@@ -291,7 +291,9 @@ public:
     db::Query quKasutajaFirma; // the company chooser's list
     db::Transaction trBaasAndmed; // dbFirma: shared by the register lists of all windows
 
+    // The role the common database was signed in under, when not ADMINN.
     bool SignedInAsAccountant = false;
+    bool SignedInAsReader = false;
     int AllowedCompanyCount = 0;
 
     // The company link library of the open company; none until one is opened.

@@ -50,6 +50,7 @@ void disconnectQuietly(db::Database &database)
 int TdmTolvarMainData::DoLogin(const QString &userName, const QString &password, const QString &adminPassword)
 {
     SignedInAsAccountant = false;
+    SignedInAsReader = false;
     // Blanks around the name stay: the server decides what it makes of them.
     UserName = userName.toUpper();
     UserPassword = password;
@@ -66,7 +67,7 @@ int TdmTolvarMainData::DoLogin(const QString &userName, const QString &password,
     if (MainDatabase.isEmpty()) return LoginNoDatabase;
 
     dbMainData.Params.clear();
-    const QStringList roles = { RoleAdminn, RoleAccountant };
+    const QStringList roles = { RoleAdminn, RoleAccountant, RoleReader };
     for (int i = 0; i < roles.size(); ++i) {
         const QString &role = roles[i];
         const bool lastRole = i == roles.size() - 1;
@@ -105,7 +106,8 @@ int TdmTolvarMainData::DoLogin(const QString &userName, const QString &password,
             }
             continue;
         }
-        if (role == RoleAccountant) SignedInAsAccountant = true;
+        SignedInAsAccountant = role == RoleAccountant;
+        SignedInAsReader = role == RoleReader;
         break;
     }
 

@@ -11,6 +11,9 @@ class TdmMainData;
 // row of KASUTAJA_LOGIN_VIEW can be read wins.
 inline const QString RoleAdminn = QStringLiteral("ADMINN");
 inline const QString RoleAccountant = QStringLiteral("ACCOUNTANT");
+// A user who only reads her companies has no write in the common database
+// either.
+inline const QString RoleReader = QStringLiteral("READER");
 
 // Results of DoLogin.
 enum LoginResult : int {

@@ -117,7 +117,7 @@ QString TfmKontoplaanList::GetSettingsSection()
 
 TfmListTransBaas::EditFormClass TfmKontoplaanList::GetEditFormClass()
 {
-    if (registers::MainDataModule().SignedInAsAccountant)
+    if (registers::MainDataModule().SignedInAsAccountant || registers::MainDataModule().SignedInAsReader)
         return [this]() -> QDialog * { return new TfmFirmaKonto(this); };
     return [this]() -> QDialog * { return new TfmFirmaKontoMuut(this); };
 }

@@ -576,15 +576,18 @@ void addUser(db::Database &commonDatabase, const User &user)
     onAttachment(commonDatabase, [&](db::Database &database) { addUserRow(database, user, code, sysName); });
 }
 
-void registerCompany(const QString &commonDatabase, const Login &login, const Company &company,
+QString registerCompany(const QString &commonDatabase, const Login &login, const Company &company,
     const QString &userName, const QString &roleName, bool reader)
 {
     checkedCompanyCode(company, userName, roleName);
-    onAttachment(commonDatabase, login,
-        [&](db::Database &database) { registerCompany(database, company, userName, roleName, reader); });
+    QString moved;
+    onAttachment(commonDatabase, login, [&](db::Database &database) {
+        moved = registerCompany(database, company, userName, roleName, reader);
+    });
+    return moved;
 }
 
-void registerCompany(db::Database &commonDatabase, const Company &company, const QString &userName,
+QString registerCompany(db::Database &commonDatabase, const Company &company, const QString &userName,
     const QString &roleName, bool reader)
 {
     const QString code = checkedCompanyCode(company, userName, roleName);
@@ -592,6 +595,42 @@ void registerCompany(db::Database &commonDatabase, const Company &company, const
     const QString role = checkedName(roleName, QStringLiteral("Role"));
     onAttachment(commonDatabase,
         [&](db::Database &database) { registerCompanyRows(database, company, code, sysName, role, reader); });
+    return settleSignInRole(commonDatabase, sysName);
+}
+
+QString settleSignInRole(db::Database &commonDatabase, const QString &userName)
+{
+    const QString user = checkedName(userName, QStringLiteral("User name"));
+    QString moved;
+    onAttachment(commonDatabase, [&](db::Database &d) {
+        if (!detail::hasRow(d, QStringLiteral("SELECT 1 FROM RDB$ROLES WHERE RDB$ROLE_NAME = 'READER'")))
+            return;
+        const QList<QPair<QString, QString>> name { { QStringLiteral("U"), user } };
+        const QString registrations
+            = QStringLiteral("SELECT 1 FROM KAS_FIRMAD KF JOIN KASUTAJAD K ON K.KAS_KOOD = KF.KAS_KOOD "
+                             "WHERE UPPER(TRIM(K.SYSNIMI)) = :U");
+        // No registration says nothing of her work yet.
+        if (!detail::hasRow(d, registrations, name)) return;
+        const bool readerOnly = !detail::hasRow(
+            d, registrations + QStringLiteral(" AND (KF.LUGEJA = 0 OR KF.KLIENDIHALDUR > 0)"), name);
+        const auto holds = [&](const QString &role) {
+            return detail::hasRow(d,
+                QStringLiteral("SELECT 1 FROM RDB$USER_PRIVILEGES WHERE RDB$USER = :U AND RDB$USER_TYPE = 8 "
+                               "AND RDB$RELATION_NAME = :R AND RDB$PRIVILEGE = 'M'"),
+                { { QStringLiteral("U"), user }, { QStringLiteral("R"), role } });
+        };
+        const QString from = readerOnly ? QStringLiteral("ACCOUNTANT") : QStringLiteral("READER");
+        const QString to = readerOnly ? QStringLiteral("READER") : QStringLiteral("ACCOUNTANT");
+        if (!holds(from)) return;
+        // The new role first: she is never left without one.
+        if (!holds(to)) execute(d, QStringLiteral("GRANT %1 TO USER %2").arg(to, identifier(user)));
+        execute(d, QStringLiteral("REVOKE %1 FROM USER %2").arg(from, identifier(user)));
+        moved = QStringLiteral("%1 signs in to %2 under %3 instead of %4 (%5)")
+                    .arg(user, d.DatabaseName, to, from,
+                        readerOnly ? QStringLiteral("a reader in every company registered")
+                                   : QStringLiteral("a writer in a company registered"));
+    });
+    return moved;
 }
 
 QString companyDatabaseRole(const QString &roleName, bool reader)

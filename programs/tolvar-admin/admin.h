@@ -166,10 +166,20 @@ struct Company {
 // of SERVERS (SERVER_ID), so that a password change reaches it; when the
 // server has no base database for the password change yet, the company
 // becomes it (ON_ALUSBAAS).
-void registerCompany(const QString &commonDatabase, const Login &login, const Company &company,
+// The user's sign-in role then follows the registration (settleSignInRole);
+// the line it says, empty when it stayed.
+QString registerCompany(const QString &commonDatabase, const Login &login, const Company &company,
     const QString &userName, const QString &roleName, bool reader);
-void registerCompany(db::Database &commonDatabase, const Company &company, const QString &userName,
+QString registerCompany(db::Database &commonDatabase, const Company &company, const QString &userName,
     const QString &roleName, bool reader);
+// A user who only reads (every company she is registered for, as a reader
+// and no client manager) signs in to the common database under READER,
+// which writes nothing there; one who writes in some company under
+// ACCOUNTANT. Moves a user who holds the other of the two; ADMINN and a
+// user without either role are left as they are, as is a common database
+// made before it had the role READER. Gives the line of the move, empty
+// when nothing moved.
+QString settleSignInRole(db::Database &commonDatabase, const QString &userName);
 // The role a user registered under `roleName` opens the company database
 // with: READER for a reader, whose rights there are reading only.
 QString companyDatabaseRole(const QString &roleName, bool reader);

@@ -38,8 +38,8 @@ const char kUsage[]
       "                                   from the schema scripts, in file order\n"
       "  create-user DATABASE USER --roles R1[,R2]\n"
       "                                   make a database user on the server of DATABASE and\n"
-      "                                   grant it roles in DATABASE (ADMINN, ACCOUNTANT: a user\n"
-      "                                   without a role could not sign in)\n"
+      "                                   grant it roles in DATABASE (ADMINN, ACCOUNTANT, READER:\n"
+      "                                   a user without a role could not sign in)\n"
       "  grant DATABASE USER R1[,R2]      grant roles to a user name in DATABASE\n"
       "  add-user DATABASE USER --code C [--first-name N] [--last-name N] [--email E]\n"
       "           [--admin] [--full-access] [--own-employee]\n"
@@ -49,7 +49,9 @@ const char kUsage[]
       "                                   register a company for a user in the common DATABASE\n"
       "                                   (and grant the role in the company database DB, or\n"
       "                                   READER for a reader, who may only read there); a\n"
-      "                                   new company is linked to its server's row\n"
+      "                                   new company is linked to its server's row. A user who\n"
+      "                                   only reads her companies signs in under READER, one who\n"
+      "                                   writes in any under ACCOUNTANT: the role moves with it\n"
       "  demo --dir DIR --ini INIFILE     make the demo installation in DIR and write INIFILE\n"
       "\n"
       "Options of every command:\n"
@@ -373,10 +375,11 @@ int runCommandLine(const QStringList &args, const std::function<void(const QStri
             const QString role = p.value(QStringLiteral("role"));
             const bool reader = p.isSet(QStringLiteral("reader"));
             const Login login = sysdba(pos[0]);
-            registerCompany(pos[0], login, c, pos[2], role, reader);
+            const QString moved = registerCompany(pos[0], login, c, pos[2], role, reader);
             out(QStringLiteral("Company %1 is registered for %2 under role %3%4")
                     .arg(c.code, pos[2].toUpper(), role.toUpper(),
                         reader ? QStringLiteral(" as a reader") : QString()));
+            if (!moved.isEmpty()) out(moved);
             if (p.isSet(QStringLiteral("company-database"))) {
                 const QString companyRole = companyDatabaseRole(role, reader);
                 grantRoles(p.value(QStringLiteral("company-database")), login, pos[2], { companyRole });

@@ -2047,7 +2047,7 @@ QList<QPair<QString, QString>> demoSignInRoles()
     return {
         { QStringLiteral("ADMIN"), QStringLiteral("ADMINN") },
         { QStringLiteral("RAAMATUPIDAJA"), QStringLiteral("ACCOUNTANT") },
-        { QStringLiteral("LUGEJA"), QStringLiteral("ACCOUNTANT") },
+        { QStringLiteral("LUGEJA"), QStringLiteral("READER") },
     };
 }
 

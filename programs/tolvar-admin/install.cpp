@@ -87,6 +87,7 @@ public:
         common();
         companyRights();
         lockRights();
+        commonReaders();
         chart();
         updates();
         server();
@@ -226,14 +227,28 @@ private:
                 && hasRow(*d,
                     QStringLiteral("SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'KASUTAJAD_VIEW'"))
                 && hasRow(
-                    *d, QStringLiteral("SELECT 1 FROM RDB$TRIGGERS WHERE RDB$TRIGGER_NAME = 'ISIKUD_OIGUS'"));
+                    *d, QStringLiteral("SELECT 1 FROM RDB$TRIGGERS WHERE RDB$TRIGGER_NAME = 'ISIKUD_OIGUS'"))
+                && hasRow(*d,
+                    QStringLiteral(
+                        "SELECT 1 FROM RDB$TRIGGERS WHERE RDB$TRIGGER_NAME = 'ISIKUD_REGISTER_BI'"))
+                && hasRow(*d,
+                    QStringLiteral("SELECT 1 FROM RDB$TRIGGERS WHERE RDB$TRIGGER_NAME = 'FIR_KAS_ACT_OIGUS'"))
+                && !hasRow(*d,
+                    QStringLiteral(
+                        "SELECT 1 FROM RDB$USER_PRIVILEGES WHERE RDB$USER_TYPE = 13 "
+                        "AND ((RDB$RELATION_NAME = 'ISIKUD' AND RDB$USER IN ('ADMINN', 'ACCOUNTANT') "
+                        "AND RDB$PRIVILEGE IN ('I', 'U', 'D')) OR (RDB$RELATION_NAME IN "
+                        "('FIR_KAS_ACT', 'F_K_STAT3', 'KOGUTUD') AND RDB$USER = 'ACCOUNTANT' "
+                        "AND RDB$PRIVILEGE = 'D'))"));
             if (current) return;
             applySchemaScript(*d, DatabaseKind::Common, m_schemaDir, QStringLiteral("098_companyrights.sql"));
+            m_companyRightsRan = true;
             made(QStringLiteral(
                 "Gave %1 the rights on the company rows: an accountant changes only her own "
                 "companies' rows and reads no secrets of another company, and a reader "
                 "opens a company under the role READER; a user reads no other user's personal code or "
-                "e-mail address, and a reader writes no person's data")
+                "e-mail address, and a reader writes no person's data; the register of persons is "
+                "written through ISIKUD_REGISTER only, and the usage statistics are the administrator's")
                      .arg(m_common));
         });
         d->Disconnect();
@@ -283,6 +298,50 @@ private:
             made(QStringLiteral("Made the period locks in %1 the administrator's: an accountant only reads "
                                 "FIR_LUKK, and FIR_LUKK_INS_UPD refuses every role but ADMINN")
                      .arg(m_common));
+        });
+        d->Disconnect();
+    }
+
+    // A common database made before readers signed in under a role of
+    // their own gives every reader ACCOUNTANT there, with its writes: the
+    // role is made, and each user who only reads is moved to it.
+    void commonReaders()
+    {
+        if (m_commonMade) return;
+        auto d = connect(m_common);
+        inOwnWords(m_common, m_sysdba.user, [&] {
+            if (!hasRow(*d, QStringLiteral("SELECT 1 FROM RDB$ROLES WHERE RDB$ROLE_NAME = 'READER'"))) {
+                db::executeScript(*d, schemaText(QStringLiteral("common/990_readerrights.sql")),
+                    QStringLiteral("990_readerrights.sql"));
+                made(QStringLiteral("Made the role READER with a reader's rights in %1: a user who only "
+                                    "reads her companies signs in under it")
+                         .arg(m_common));
+            } else if (m_companyRightsRan) {
+                detail::execute(*d, QStringLiteral("EXECUTE PROCEDURE GRANT_READER_RIGHTS"));
+            }
+            QStringList users;
+            {
+                db::Transaction t(d.get());
+                db::TransactionScope scope(t);
+                db::SqlStatement s(&t);
+                s.setSQL(QStringLiteral("SELECT DISTINCT UPPER(TRIM(K.SYSNIMI)) FROM KASUTAJAD K "
+                                        "JOIN KAS_FIRMAD KF ON KF.KAS_KOOD = K.KAS_KOOD "
+                                        "WHERE COALESCE(TRIM(K.SYSNIMI), '') <> ''"));
+                for (s.ExecQuery(); !s.Eof(); s.Next())
+                    users << s.AsString(0);
+                s.Close();
+                scope.commit();
+            }
+            for (const QString &user : users) {
+                QString moved;
+                try {
+                    moved = settleSignInRole(*d, user);
+                } catch (const AdminError &) {
+                    // A name no database user can have signs in under no role.
+                    continue;
+                }
+                if (!moved.isEmpty()) made(moved);
+            }
         });
         d->Disconnect();
     }
@@ -741,6 +800,7 @@ private:
     QString m_common, m_updates, m_base, m_host, m_port;
     QString m_serverId, m_updatePassword;
     bool m_commonMade = false;
+    bool m_companyRightsRan = false;
 };
 
 } // namespace

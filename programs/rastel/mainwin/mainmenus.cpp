@@ -314,7 +314,7 @@ int TfmMain::ListReadOnly(const QString &handler) const
     if (const TdmTolvarMainData *dm = dmTolvarMainData) {
         rights.CompanyRole = dm->CompanyRole;
         rights.OwnEmployee = dm->UserIsOwnEmployee;
-        rights.SqlAdmin = !dm->UserName.isEmpty() && !dm->SignedInAsAccountant;
+        rights.SqlAdmin = !dm->UserName.isEmpty() && !dm->SignedInAsAccountant && !dm->SignedInAsReader;
     }
     const TMainMenuItem *row = FindMenuHandler(handler);
     return ListReadOnlyFor(row ? row->ReadOnly : TListReadOnly::None, rights);

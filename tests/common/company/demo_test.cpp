@@ -20,7 +20,7 @@ TEST(DemoInstallation, DemoCompaniesOpen)
 
     const struct {
         const char *user;
-        const char *role; // in the company database; sign-in takes ACCOUNTANT for READER
+        const char *role; // in the company database and at sign-in alike
         const char *company;
         bool warehouse;
         bool payroll;
@@ -41,10 +41,10 @@ TEST(DemoInstallation, DemoCompaniesOpen)
         dm.DataDir = ini.ReadString(QStringLiteral("Main"), QStringLiteral("DataDir"), QString());
         dm.dbMainData.DatabaseName = dm.MainDatabase;
         dm.dbMainData.Params = QStringList { QStringLiteral("user_name=") + QLatin1String(c.user),
-            QStringLiteral("sql_role_name=")
-                + (qstrcmp(c.role, "READER") == 0 ? QStringLiteral("ACCOUNTANT") : QLatin1String(c.role)),
+            QStringLiteral("sql_role_name=") + QLatin1String(c.role),
             QStringLiteral("lc_ctype=") + dm.MainCS };
         dm.dbMainData.Connect();
+        EXPECT_EQ(dm.dbMainData.currentRole(), QString::fromLatin1(c.role));
         dm.UserName = QString::fromLatin1(c.user);
 
         dm.OpenCompany(

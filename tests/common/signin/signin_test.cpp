@@ -28,7 +28,8 @@ TEST(LoginErrorText, OneTextPerResult)
 
 // One embedded common database with users of every kind: MARI holds only
 // ACCOUNTANT, JAAN both roles, PEETER a role but no user row, ANTS a row but
-// no role. The embedded engine checks no password; the roles still apply.
+// no role, LIIS only reads her company (her ACCOUNTANT moves to READER). The embedded engine checks no
+// password; the roles still apply.
 class EmbeddedSignIn : public ::testing::Test
 {
 protected:
@@ -63,6 +64,16 @@ protected:
             { QStringLiteral("ADMINN"), QStringLiteral("ACCOUNTANT") });
 
         admin::grantRoles(common, owner, QStringLiteral("PEETER"), { QStringLiteral("ACCOUNTANT") });
+        admin::User liis;
+        liis.code = QStringLiteral("LIIS");
+        liis.sysName = QStringLiteral("LIIS");
+        liis.firstName = QStringLiteral("Liis");
+        admin::addUser(common, owner, liis);
+        admin::grantRoles(common, owner, QStringLiteral("LIIS"), { QStringLiteral("ACCOUNTANT") });
+        admin::registerCompany(common, owner,
+            admin::Company { QStringLiteral("AS1"), QString(), QString(), QString(), QString() },
+            QStringLiteral("LIIS"), QStringLiteral("ACCOUNTANT"), true);
+
         admin::User ants;
         ants.code = QStringLiteral("ANTS");
         ants.sysName = QStringLiteral("ANTS");
@@ -145,6 +156,21 @@ TEST_F(EmbeddedSignIn, AccountantOnlyUserReadsTheViewUnderAccountant)
         dm.tamEsitusValuutaLU->FieldByName(QStringLiteral("VAL_KOOD"))->AsString(), QStringLiteral("EUR"));
 }
 
+// A reader of her companies reads her row under READER, the role that
+// writes nothing in the common database.
+TEST_F(EmbeddedSignIn, ReaderOnlyUserSignsInUnderReader)
+{
+    TdmTolvarMainData dm;
+    ASSERT_EQ(dm.DoLogin(QStringLiteral("liis"), QStringLiteral("x"), QString()), 0);
+    EXPECT_EQ(dm.dbMainData.currentRole(), QStringLiteral("READER"));
+    EXPECT_TRUE(dm.SignedInAsReader);
+    EXPECT_FALSE(dm.SignedInAsAccountant);
+    EXPECT_EQ(dm.UserFirstName, QStringLiteral("Liis"));
+    EXPECT_EQ(dm.AllowedCompanyCount, 1);
+    ASSERT_EQ(dm.DoLogin(QStringLiteral("mari"), QStringLiteral("x"), QString()), 0);
+    EXPECT_FALSE(dm.SignedInAsReader);
+}
+
 TEST_F(EmbeddedSignIn, UserWithAdminnSignsInUnderAdminn)
 {
     TdmTolvarMainData dm;
@@ -171,12 +197,12 @@ TEST_F(EmbeddedSignIn, NoRowForTheUserGives2AndClosesTheConnection)
 
 // A user with a row but no role that may read the login view: the system's
 // "tundmatu kasutaja", never the server's "no permission for SELECT access".
-TEST_F(EmbeddedSignIn, ViewClosedUnderBothRolesGives2)
+TEST_F(EmbeddedSignIn, ViewClosedUnderEveryRoleGives2)
 {
     TdmTolvarMainData dm;
     EXPECT_EQ(dm.DoLogin(QStringLiteral("ants"), QStringLiteral("x"), QString()), 2);
     EXPECT_FALSE(dm.dbMainData.Connected());
-    EXPECT_EQ(dm.dbMainData.param(QStringLiteral("sql_role_name")), QStringLiteral("ACCOUNTANT"));
+    EXPECT_EQ(dm.dbMainData.param(QStringLiteral("sql_role_name")), QStringLiteral("READER"));
     EXPECT_EQ(GetLoginErrorMessage(dm, 2), QStringLiteral("tundmatu kasutaja"));
 }
 
@@ -215,17 +241,17 @@ TEST_F(EmbeddedSignIn, MissingMainDatabaseGives3AndTouchesNothing)
     EXPECT_TRUE(dm.dbMainData.Connected());
 }
 
-TEST_F(EmbeddedSignIn, DatabaseThatCannotBeOpenedGives1AfterBothRoles)
+TEST_F(EmbeddedSignIn, DatabaseThatCannotBeOpenedGives1AfterEveryRole)
 {
     writeMain(dir.filePath(QStringLiteral("puudub/tolvar.fdb")));
     TdmTolvarMainData dm;
     EXPECT_EQ(dm.DoLogin(QStringLiteral("mari"), QStringLiteral("x"), QString()), 1);
     EXPECT_FALSE(dm.dbMainData.Connected());
-    EXPECT_EQ(dm.dbMainData.param(QStringLiteral("sql_role_name")), QStringLiteral("ACCOUNTANT"));
+    EXPECT_EQ(dm.dbMainData.param(QStringLiteral("sql_role_name")), QStringLiteral("READER"));
 }
 
 // A database that opens but is no common database of the suite: the read of
-// the user's row fails under both roles, and the error says whose sign-in it
+// the user's row fails under every role, and the error says whose sign-in it
 // was, with the server's code kept.
 TEST_F(EmbeddedSignIn, UnreadableUserViewSaysWhoseSignInFailed)
 {

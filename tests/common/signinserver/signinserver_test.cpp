@@ -170,7 +170,7 @@ TEST_F(ServerSignIn, NoServerGives1)
     TdmTolvarMainData dm;
     EXPECT_EQ(dm.DoLogin(*s_admin, password(), QString()), 1);
     EXPECT_FALSE(dm.dbMainData.Connected());
-    EXPECT_EQ(dm.dbMainData.param(QStringLiteral("sql_role_name")), QStringLiteral("ACCOUNTANT"));
+    EXPECT_EQ(dm.dbMainData.param(QStringLiteral("sql_role_name")), QStringLiteral("READER"));
     // What the user is shown names the address that was tried.
     const QString text = GetLoginErrorMessage(dm, 1);
     EXPECT_TRUE(text.startsWith(QStringLiteral("tehniline viga, server ei tööta, puudub ühendus")))

@@ -176,7 +176,7 @@ TEST_F(Install, MakesTheInstallationAndSaysEachStep)
     d.Connect();
     EXPECT_EQ(selectColumn(d,
                   QStringLiteral("SELECT RDB$ROLE_NAME FROM RDB$ROLES WHERE RDB$SYSTEM_FLAG = 0 ORDER BY 1")),
-        (QStringList { QStringLiteral("ACCOUNTANT"), QStringLiteral("ADMINN") }));
+        (QStringList { QStringLiteral("ACCOUNTANT"), QStringLiteral("ADMINN"), QStringLiteral("READER") }));
     EXPECT_EQ(selectColumn(d, QStringLiteral("SELECT KPLAAN_NIMI FROM KPLAAN_TYYP WHERE KPLAAN_ID = 'EE'")),
         QStringList { QStringLiteral("Eesti üldine kontoplaan") });
     // The bank-statement import the programs ship, ready for the firm's

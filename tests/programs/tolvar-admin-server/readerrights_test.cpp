@@ -6,6 +6,7 @@
 // before readers had their role, or before the databases kept the period
 // locks, gets them by running install again.
 
+#include "common/dbcore/companies.h"
 #include "common/dbcore/maindata.h"
 #include "common/dbcore/params.h"
 #include "common/journal/kanne.h"
@@ -167,12 +168,20 @@ protected:
     static QString companyFile() { return s_company + QStringLiteral(".fdb"); }
     static QString companyDb() { return onServer(companyFile()); }
 
+    // The role each user signs in to the common database under: the
+    // reader's writes nothing there.
+    static QString signInRole(const QString &user)
+    {
+        if (user == s_admin) return QStringLiteral("ADMINN");
+        return user == s_reader ? QStringLiteral("READER") : QStringLiteral("ACCOUNTANT");
+    }
+
     // The role the common database names for the user's work in the
     // company, read as sign-in reads it.
     static QString companyRole(const QString &user)
     {
         db::Database d;
-        admin::setupConnection(d, common(), admin::Login { user, kPassword, QStringLiteral("ACCOUNTANT") });
+        admin::setupConnection(d, common(), admin::Login { user, kPassword, signInRole(user) });
         d.Connect();
         const QStringList roles
             = selectColumn(d, QStringLiteral("SELECT ROLE_NAME FROM KASUTAJA_FIRMAD_VIEW"));
@@ -280,6 +289,8 @@ TEST_F(ReaderRights, TheEntryEngineCannotStartOrPostAReadersEntry)
     SetExeDir(QFileInfo(s_ini).absolutePath());
     const auto open = [](TdmTolvarMainData &dm, const QString &user) {
         ASSERT_EQ(dm.DoLogin(user, kPassword, QString()), 0);
+        EXPECT_EQ(dm.dbMainData.currentRole(), signInRole(user));
+        EXPECT_EQ(dm.SignedInAsReader, user == s_reader);
         dm.OpenCompany(s_company, dm.UserName, dm.UserPassword, companyRole(user), 0);
         EXPECT_EQ(dm.dbFirma.currentRole(), companyRole(user));
     };
@@ -484,9 +495,7 @@ TEST_F(ReaderRights, AUsersPersonalCodeAndEMailReachOnlyHerAndTheAdministrator)
         const QString &user = users[who];
         SCOPED_TRACE(user.toStdString());
         db::Database d;
-        admin::setupConnection(d, common(),
-            admin::Login {
-                user, kPassword, user == s_admin ? QStringLiteral("ADMINN") : QStringLiteral("ACCOUNTANT") });
+        admin::setupConnection(d, common(), admin::Login { user, kPassword, signInRole(user) });
         d.Connect();
         QStringList expected;
         for (int i = 0; i < users.size(); ++i)
@@ -502,40 +511,208 @@ TEST_F(ReaderRights, AUsersPersonalCodeAndEMailReachOnlyHerAndTheAdministrator)
     }
 }
 
-// The register of persons is written by those who keep a company's
-// partners or employees; a reader of the company is refused in the server's
-// words, whichever row he names.
-TEST_F(ReaderRights, OnlyThoseWhoKeepPartnersOrEmployeesWriteTheRegisterOfPersons)
+// What the common database lets each user write: the register of persons
+// only through ISIKUD_REGISTER, whose triggers hold the rights on the table
+// (a reader may not use it); the usage statistics the administrator's, but
+// for the activity rows of a bookkeeper's own work and the open work on the
+// counted rows she made; the users the administrator's. Each case is tried
+// and taken back.
+TEST_F(ReaderRights, TheCommonDatabaseTakesEachWriteOnlyFromWhoMayMakeIt)
 {
+    const QString code = s_accountant.left(10);
     {
         db::Database d;
         admin::setupConnection(d, common(), sysdba());
         d.Connect();
-        testsupport::executeSql(d,
-            QStringLiteral("INSERT INTO ISIKUD (ISIK_ID, EESNIMI, PERENIMI, ISIKUKOOD) "
-                           "VALUES (-77, 'Tiit', 'Tamm', '38001010000')"));
+        for (const QString &sql :
+            { QStringLiteral("INSERT INTO ISIKUD (ISIK_ID, EESNIMI, PERENIMI, ISIKUKOOD) "
+                             "VALUES (-77, 'Tiit', 'Tamm', '38001010000')"),
+                QStringLiteral("INSERT INTO FIR_KAS_ACT (AASTA, KUU, FIR_KOOD, KAS_KOOD, MOLEMAD_SEES) "
+                               "VALUES (2026, 1, '%1', '%2', 5)")
+                    .arg(s_company, code),
+                QStringLiteral("INSERT INTO FIR_KAS_ACT (AASTA, KUU, FIR_KOOD, KAS_KOOD, MOLEMAD_SEES) "
+                               "VALUES (2026, 1, '%1', '%2', 7)")
+                    .arg(s_company, s_reader.left(10)),
+                QStringLiteral("INSERT INTO F_K_STAT3 (F_K_STAT3_ID, FIR_KOOD, KOOSTATUD, MADE_BY, TEGEMATA) "
+                               "VALUES (-1, '%1', DATE '2026-02-01', '%2', 3)")
+                    .arg(s_company, s_accountant),
+                QStringLiteral("INSERT INTO F_K_STAT3 (F_K_STAT3_ID, FIR_KOOD, KOOSTATUD, MADE_BY, TEGEMATA) "
+                               "VALUES (-2, '%1', DATE '2026-02-01', '%2', 4)")
+                    .arg(s_company, s_admin) })
+            testsupport::executeSql(d, sql);
         d.Disconnect();
     }
-    const QString refused
-        = QString::fromUtf8("Isikute andmeid võivad muuta ainult firma raamatupidajad ja administraator");
-    const char *const statements[] = {
-        "INSERT INTO ISIKUD (ISIK_ID, EESNIMI, PERENIMI, ISIKUKOOD) VALUES (-78, 'Uus', 'Isik', "
-        "'49001010000')",
-        "UPDATE ISIKUD SET ISIKUKOOD = '38001019999' WHERE ISIK_ID = -77",
-        "DELETE FROM ISIKUD WHERE ISIK_ID = -77",
+    const QString usage
+        = QString::fromUtf8("Kasutamise statistikas võib kasutaja lisada ja muuta ainult oma töö ridu");
+    const QString ok, no = QStringLiteral("no_priv");
+    const struct {
+        const char *what;
+        QString sql;
+        QString admin, accountant, reader;
+    } cases[] = {
+        { "a person added directly",
+            QStringLiteral("INSERT INTO ISIKUD (ISIK_ID, EESNIMI, PERENIMI) VALUES (-78, 'Uus', 'Isik')"), no,
+            no, no },
+        { "a personal code changed directly",
+            QStringLiteral("UPDATE ISIKUD SET ISIKUKOOD = '38001019999' WHERE ISIK_ID = -77"), no, no, no },
+        { "a person deleted directly", QStringLiteral("DELETE FROM ISIKUD WHERE ISIK_ID = -77"), no, no, no },
+        { "a person added through the register",
+            QStringLiteral("INSERT INTO ISIKUD_REGISTER (ISIK_ID, EESNIMI, PERENIMI, ISIKUKOOD) "
+                           "VALUES (-78, 'Uus', 'Isik', '49001010000')"),
+            ok, ok, no },
+        { "a personal code changed through the register",
+            QStringLiteral("UPDATE ISIKUD_REGISTER SET ISIKUKOOD = '38001019999' WHERE ISIK_ID = -77"), ok,
+            ok, no },
+        { "a person deleted through the register",
+            QStringLiteral("DELETE FROM ISIKUD_REGISTER WHERE ISIK_ID = -77"), ok, ok, no },
+        { "a user's personal code",
+            QStringLiteral("UPDATE KASUTAJAD SET ISIKUKOOD = '1' WHERE KAS_KOOD = '%1'").arg(code), ok, no,
+            no },
+        { "her own activity stepped",
+            QStringLiteral("UPDATE FIR_KAS_ACT SET MOLEMAD_SEES = MOLEMAD_SEES + 1 WHERE KAS_KOOD = '%1'")
+                .arg(code),
+            ok, ok, no },
+        { "her own activity of a new month",
+            QStringLiteral("INSERT INTO FIR_KAS_ACT (AASTA, KUU, FIR_KOOD, KAS_KOOD, MOLEMAD_SEES) "
+                           "VALUES (2026, 2, '%1', '%2', 1)")
+                .arg(s_company, code),
+            ok, ok, no },
+        { "another user's activity stepped",
+            QStringLiteral("UPDATE FIR_KAS_ACT SET MOLEMAD_SEES = 0 WHERE KAS_KOOD = '%1'")
+                .arg(s_reader.left(10)),
+            ok, usage, no },
+        { "her own activity moved to another user",
+            QStringLiteral("UPDATE FIR_KAS_ACT SET KAS_KOOD = '%1' WHERE KAS_KOOD = '%2'")
+                .arg(s_admin.left(10), code),
+            ok, usage, no },
+        { "activity added for another user",
+            QStringLiteral(
+                "INSERT INTO FIR_KAS_ACT (AASTA, KUU, FIR_KOOD, KAS_KOOD) VALUES (2026, 3, '%1', '%2')")
+                .arg(s_company, s_admin.left(10)),
+            ok, usage, no },
+        { "activity deleted", QStringLiteral("DELETE FROM FIR_KAS_ACT WHERE KAS_KOOD = '%1'").arg(code), ok,
+            no, no },
+        { "open work on her own counted rows",
+            QStringLiteral("UPDATE F_K_STAT3 SET TEGEMATA = 0 WHERE F_K_STAT3_ID = -1"), ok, ok, no },
+        { "open work on another user's counted rows",
+            QStringLiteral("UPDATE F_K_STAT3 SET TEGEMATA = 0 WHERE F_K_STAT3_ID = -2"), ok, usage, no },
+        { "a count of her own rows changed",
+            QStringLiteral("UPDATE F_K_STAT3 SET POHI = 99 WHERE F_K_STAT3_ID = -1"), ok, no, no },
+        { "counted rows deleted", QStringLiteral("DELETE FROM F_K_STAT3"), ok, no, no },
+        { "a statistics month added", QStringLiteral("INSERT INTO KOGUTUD (AASTA, KUU) VALUES (2026, 1)"), ok,
+            no, no },
     };
     for (const QString &user : { s_admin, s_accountant, s_reader }) {
         db::Database d;
-        admin::setupConnection(d, common(),
-            admin::Login {
-                user, kPassword, user == s_admin ? QStringLiteral("ADMINN") : QStringLiteral("ACCOUNTANT") });
+        admin::setupConnection(d, common(), admin::Login { user, kPassword, signInRole(user) });
         d.Connect();
-        for (const char *sql : statements) {
-            SCOPED_TRACE(user.toStdString() + ": " + sql);
-            EXPECT_EQ(triedAndUndone(d, QString::fromLatin1(sql)), user == s_reader ? refused : QString());
+        ASSERT_EQ(d.currentRole(), signInRole(user));
+        for (const auto &c : cases) {
+            SCOPED_TRACE(user.toStdString() + ": " + c.what);
+            EXPECT_EQ(triedAndUndone(d, c.sql),
+                user == s_admin            ? c.admin
+                    : user == s_accountant ? c.accountant
+                                           : c.reader);
         }
         d.Disconnect();
     }
+
+    // The company card's register of persons writes through the view.
+    SetExeDir(QFileInfo(s_ini).absolutePath());
+    {
+        TdmTolvarMainData dm;
+        ASSERT_EQ(dm.DoLogin(s_accountant, kPassword, QString()), 0);
+        db::Query &isikud = dm.Companies->quYldKontIsikud;
+        if (!dm.trFirmad.InTransaction()) dm.trFirmad.StartTransaction();
+        isikud.Open();
+        isikud.Append();
+        isikud.FieldByName(QStringLiteral("EESNIMI"))->setAsString(QStringLiteral("Kaja"));
+        isikud.FieldByName(QStringLiteral("PERENIMI"))->setAsString(QStringLiteral("Kask"));
+        isikud.Post();
+        dm.trFirmad.Commit();
+    }
+    SetExeDir(QString());
+    {
+        db::Database d;
+        admin::setupConnection(d, common(), sysdba());
+        d.Connect();
+        EXPECT_EQ(selectColumn(d, QStringLiteral("SELECT KOGUNIMI FROM ISIKUD WHERE PERENIMI = 'Kask'")),
+            QStringList { QStringLiteral("Kaja Kask") });
+        d.Disconnect();
+    }
+}
+
+// Whatever the common database holds, a reader writes none of it: no row
+// of any table or view, no sequence stepped, no routine run that writes with
+// rights of its own. The list comes from the system tables, so a table
+// added later is tried too.
+TEST_F(ReaderRights, AReaderWritesNothingInTheCommonDatabase)
+{
+    db::Database owner;
+    admin::setupConnection(owner, common(), sysdba());
+    owner.Connect();
+    QStringList statements;
+    const QStringList relations = selectColumn(owner,
+        QStringLiteral(
+            "SELECT TRIM(R.RDB$RELATION_NAME) || ' ' || TRIM((SELECT FIRST 1 F.RDB$FIELD_NAME "
+            "FROM RDB$RELATION_FIELDS F JOIN RDB$FIELDS D ON D.RDB$FIELD_NAME = F.RDB$FIELD_SOURCE "
+            "WHERE F.RDB$RELATION_NAME = R.RDB$RELATION_NAME AND D.RDB$COMPUTED_BLR IS NULL "
+            "ORDER BY F.RDB$FIELD_POSITION)) FROM RDB$RELATIONS R "
+            "WHERE COALESCE(R.RDB$SYSTEM_FLAG, 0) = 0 AND COALESCE(R.RDB$RELATION_TYPE, 0) NOT IN (4, 5) "
+            "ORDER BY 1"));
+    for (const QString &row : relations) {
+        const QString table = row.section(QLatin1Char(' '), 0, 0);
+        const QString column = row.section(QLatin1Char(' '), 1, 1);
+        statements << QStringLiteral("INSERT INTO \"%1\" DEFAULT VALUES").arg(table)
+                   << QStringLiteral("UPDATE \"%1\" SET \"%2\" = \"%2\"").arg(table, column)
+                   << QStringLiteral("DELETE FROM \"%1\"").arg(table);
+    }
+    for (const QString &sequence : selectColumn(owner,
+             QStringLiteral("SELECT TRIM(RDB$GENERATOR_NAME) FROM RDB$GENERATORS "
+                            "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0")))
+        statements << QStringLiteral("SELECT GEN_ID(\"%1\", 1) FROM RDB$DATABASE").arg(sequence);
+    owner.Disconnect();
+    ASSERT_GT(relations.size(), 50);
+    statements << QStringLiteral("EXECUTE PROCEDURE FIR_LUKK_INS_UPD('%1', 0, NULL, 'lahti')").arg(s_company);
+
+    db::Database d;
+    admin::setupConnection(d, common(), admin::Login { s_reader, kPassword, QStringLiteral("READER") });
+    d.Connect();
+    ASSERT_EQ(d.currentRole(), QStringLiteral("READER"));
+    // A view that joins tables takes no write from anyone.
+    const auto refused = [&d](const QString &sql) {
+        try {
+            db::Transaction t(&d);
+            db::TransactionScope scope(t);
+            db::SqlStatement st(&t);
+            st.setSQL(sql);
+            st.ExecQuery();
+            st.Close();
+            scope.rollback();
+            return QStringLiteral("went through");
+        } catch (const db::DbError &e) {
+            return e.gdsCode() == db::gds::no_priv || e.message().contains(QLatin1String("read-only view"))
+                ? QString()
+                : e.message();
+        }
+    };
+    for (const QString &sql : statements)
+        EXPECT_EQ(refused(sql), QString()) << sql.toStdString();
+    // She still reads what sign-in and the company chooser read.
+    for (const char *view :
+        { "KASUTAJA_LOGIN_VIEW", "KASUTAJA_FIRMAD_VIEW", "KASUTAJAD_VIEW", "FIRMAD_VIEW" })
+        EXPECT_EQ(
+            triedAndUndone(d, QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(view))), QString())
+            << view;
+    // The server's refusal reaches her in the system's words.
+    try {
+        testsupport::executeSql(d, QStringLiteral("DELETE FROM PYHAD"));
+        ADD_FAILURE() << "the reader deleted the holidays";
+    } catch (const db::DbError &e) {
+        EXPECT_TRUE(e.userText().startsWith(QString::fromUtf8("Teil ei ole selleks õigust.")))
+            << e.userText().toStdString();
+    }
+    d.Disconnect();
 }
 
 // The change counters the programs compare with their caches are read by
