@@ -781,16 +781,40 @@ TEST_F(ReaderRights, InstallAgainGivesAnOlderInstallationTheReadersRole)
         admin::setupConnection(d, common(), sysdba());
         d.Connect();
         testsupport::executeSql(d, old);
+        // The common database as it was: the reader signed in as an
+        // accountant, who wrote the persons and the statistics directly.
+        for (const QString &sql : { QStringLiteral("GRANT ACCOUNTANT TO USER \"%1\"").arg(s_reader),
+                 QStringLiteral("DROP PROCEDURE GRANT_READER_RIGHTS"), QStringLiteral("DROP ROLE READER"),
+                 QStringLiteral("GRANT ALL ON ISIKUD TO ROLE ACCOUNTANT"),
+                 QStringLiteral("GRANT ALL ON F_K_STAT3 TO ROLE ACCOUNTANT") })
+            testsupport::executeSql(d, sql);
         d.Disconnect();
     }
-    ASSERT_EQ(companyRole(s_reader), QStringLiteral("ACCOUNTANT"));
+    const auto signIn = [](const QString &user, const QString &role) {
+        db::Database d;
+        admin::setupConnection(d, common(), admin::Login { user, kPassword, role });
+        d.Connect();
+        const QString current = d.currentRole();
+        const QStringList roles
+            = selectColumn(d, QStringLiteral("SELECT ROLE_NAME FROM KASUTAJA_FIRMAD_VIEW"));
+        const QString person = refusal(d, QStringLiteral("DELETE FROM ISIKUD WHERE ISIK_ID = -1"));
+        d.Disconnect();
+        return current + QLatin1Char(' ') + roles.value(0) + QLatin1Char(' ') + person;
+    };
+    ASSERT_EQ(signIn(s_reader, QStringLiteral("ACCOUNTANT")), QStringLiteral("ACCOUNTANT ACCOUNTANT "));
 
     const CliRun again = runCli(installArgs());
     ASSERT_EQ(again.code, 0) << again.err.toStdString();
     for (const QString &line : { QStringLiteral("a reader opens a company under the role READER"),
              QStringLiteral("Made the role READER with a reader's rights in %1").arg(companyDb()),
-             QStringLiteral("Granted READER to %1 in %2").arg(s_reader, companyDb()) })
+             QStringLiteral("Granted READER to %1 in %2").arg(s_reader, companyDb()),
+             QStringLiteral("Made the role READER with a reader's rights in %1").arg(common()),
+             QStringLiteral("%1 signs in to %2 under READER instead of ACCOUNTANT").arg(s_reader, common()),
+             QStringLiteral("the register of persons is written through ISIKUD_REGISTER only") })
         EXPECT_TRUE(again.out.contains(line)) << line.toStdString() << "\n" << again.out.toStdString();
+    EXPECT_EQ(signIn(s_reader, QStringLiteral("READER")), QStringLiteral("READER READER no_priv"));
+    EXPECT_EQ(
+        signIn(s_accountant, QStringLiteral("ACCOUNTANT")), QStringLiteral("ACCOUNTANT ACCOUNTANT no_priv"));
     EXPECT_EQ(companyRole(s_reader), QStringLiteral("READER"));
     auto reader = connectCompany(s_reader);
     EXPECT_EQ(refusal(*reader, kDirectPost), QStringLiteral("no_priv"));
