@@ -67,12 +67,12 @@ protected:
 
 std::unique_ptr<testsupport::FreshDatabases> CommonDb::dbs;
 
-TEST_F(CommonDb, HasBothRoles)
+TEST_F(CommonDb, HasItsThreeRoles)
 {
     auto conn = dbs->connect(DatabaseKind::Common);
     EXPECT_EQ(selectColumn(*conn,
                   QStringLiteral("SELECT RDB$ROLE_NAME FROM RDB$ROLES WHERE RDB$SYSTEM_FLAG = 0 ORDER BY 1")),
-        QStringList({ QStringLiteral("ACCOUNTANT"), QStringLiteral("ADMINN") }));
+        QStringList({ QStringLiteral("ACCOUNTANT"), QStringLiteral("ADMINN"), QStringLiteral("READER") }));
 }
 
 TEST_F(CommonDb, LoginViewGivesOnlyTheConnectedUsersRow)

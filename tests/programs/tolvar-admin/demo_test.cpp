@@ -127,7 +127,7 @@ TEST_F(Demo, MakesTheDatabasesAndTheIni)
 }
 
 // Each demo user signs in the way the programs do (ADMINN first, then
-// ACCOUNTANT) and sees the companies the demo gave them.
+// ACCOUNTANT, then READER) and sees the companies the demo gave them.
 TEST_F(Demo, UsersSignInAndSeeTheirCompanies)
 {
     struct Case {
@@ -139,13 +139,13 @@ TEST_F(Demo, UsersSignInAndSeeTheirCompanies)
     const Case cases[] = {
         { "ADMIN", "ADMINN", { QStringLiteral("DEMO1"), QStringLiteral("DEMO2") }, 0 },
         { "RAAMATUPIDAJA", "ACCOUNTANT", { QStringLiteral("DEMO1"), QStringLiteral("DEMO2") }, 0 },
-        { "LUGEJA", "ACCOUNTANT", { QStringLiteral("DEMO1") }, 1 },
+        { "LUGEJA", "READER", { QStringLiteral("DEMO1") }, 1 },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.user);
         QString signedInRole;
         std::unique_ptr<db::Database> conn;
-        for (const char *role : { "ADMINN", "ACCOUNTANT" }) {
+        for (const char *role : { "ADMINN", "ACCOUNTANT", "READER" }) {
             conn = connect(file("tolvar.fdb"), QString::fromLatin1(c.user), QString::fromLatin1(role));
             try {
                 selectRows(*conn, QStringLiteral("SELECT * FROM KASUTAJA_LOGIN_VIEW"));
@@ -2218,8 +2218,14 @@ TEST(Cli, CreatesGrantsAndRegisters)
         QStringLiteral("--name"), QStringLiteral("Uus Firma"), QStringLiteral("--file"),
         QStringLiteral("f.fdb"), QStringLiteral("--reader"), QStringLiteral("--company-database"), company });
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    // A reader of every company of hers writes nothing in the common
+    // database either.
+    EXPECT_TRUE(
+        r.out.contains(QStringLiteral("TIIT signs in to %1 under READER instead of ACCOUNTANT").arg(common)))
+        << r.out.toStdString();
 
-    auto tiit = connect(common, QStringLiteral("TIIT"), QStringLiteral("ACCOUNTANT"));
+    auto tiit = connect(common, QStringLiteral("TIIT"), QStringLiteral("READER"));
+    ASSERT_EQ(tiit->currentRole(), QStringLiteral("READER"));
     auto rows
         = selectRows(*tiit, QStringLiteral("SELECT FIR_KOOD, ROLE_NAME, LUGEJA FROM KASUTAJA_FIRMAD_VIEW"));
     ASSERT_EQ(rows.size(), 1);
@@ -2231,6 +2237,29 @@ TEST(Cli, CreatesGrantsAndRegisters)
     EXPECT_EQ(inCompany->currentRole(), QStringLiteral("READER"));
     auto asAccountant = connect(company, QStringLiteral("TIIT"), QStringLiteral("ACCOUNTANT"));
     EXPECT_EQ(asAccountant->currentRole(), QStringLiteral("NONE"));
+
+    // A company to write in takes him back to ACCOUNTANT; a second reader's
+    // registration leaves him there.
+    const QStringList second { QStringLiteral("register-company"), common, QStringLiteral("TEINE"),
+        QStringLiteral("tiit"), QStringLiteral("--name"), QStringLiteral("Teine") };
+    r = runCli(second);
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_TRUE(
+        r.out.contains(QStringLiteral("TIIT signs in to %1 under ACCOUNTANT instead of READER").arg(common)))
+        << r.out.toStdString();
+    r = runCli({ QStringLiteral("register-company"), common, QStringLiteral("KOLM"), QStringLiteral("tiit"),
+        QStringLiteral("--name"), QStringLiteral("Kolm"), QStringLiteral("--reader") });
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_FALSE(r.out.contains(QStringLiteral("signs in"))) << r.out.toStdString();
+    EXPECT_EQ(connect(common, QStringLiteral("TIIT"), QStringLiteral("ACCOUNTANT"))->currentRole(),
+        QStringLiteral("ACCOUNTANT"));
+    EXPECT_EQ(connect(common, QStringLiteral("TIIT"), QStringLiteral("READER"))->currentRole(),
+        QStringLiteral("NONE"));
+    // Taking his one writer's right away (registered again as a reader)
+    // moves him once more.
+    r = runCli(second + QStringList { QStringLiteral("--reader") });
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("under READER instead of ACCOUNTANT"))) << r.out.toStdString();
 
     // Making it again is refused and leaves the database alone.
     r = runCli({ QStringLiteral("create"), QStringLiteral("common"), common, schema });
