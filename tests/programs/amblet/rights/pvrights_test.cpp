@@ -155,7 +155,10 @@ protected:
         QString role;
         {
             db::Database d;
-            const QString signIn = user == s_admin ? QStringLiteral("ADMINN") : QStringLiteral("ACCOUNTANT");
+            // A reader of every company of hers signs in under READER.
+            const QString signIn = user == s_admin ? QStringLiteral("ADMINN")
+                : user == s_reader                 ? QStringLiteral("READER")
+                                                   : QStringLiteral("ACCOUNTANT");
             admin::setupConnection(d, common(), admin::Login { user, kPassword, signIn });
             d.Connect();
             role = selectColumn(d, QStringLiteral("SELECT ROLE_NAME FROM KASUTAJA_FIRMAD_VIEW")).value(0);
