@@ -802,6 +802,17 @@ TEST_F(ReaderRights, InstallAgainGivesAnOlderInstallationTheReadersRole)
         return current + QLatin1Char(' ') + roles.value(0) + QLatin1Char(' ') + person;
     };
     ASSERT_EQ(signIn(s_reader, QStringLiteral("ACCOUNTANT")), QStringLiteral("ACCOUNTANT ACCOUNTANT "));
+    // Even so, the persons' register asks who writes through it.
+    {
+        db::Database d;
+        admin::setupConnection(
+            d, common(), admin::Login { s_reader, kPassword, QStringLiteral("ACCOUNTANT") });
+        d.Connect();
+        EXPECT_EQ(triedAndUndone(d,
+                      QStringLiteral("INSERT INTO ISIKUD_REGISTER (ISIK_ID, EESNIMI) VALUES (-79, 'Uus')")),
+            QString::fromUtf8("Isikute andmeid võivad muuta ainult firma raamatupidajad ja administraator"));
+        d.Disconnect();
+    }
 
     const CliRun again = runCli(installArgs());
     ASSERT_EQ(again.code, 0) << again.err.toStdString();
