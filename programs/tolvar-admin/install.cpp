@@ -601,6 +601,7 @@ private:
                 // role gets its grants on the new objects with it below.
                 lockCopy(c, name, locksOf.values(code));
                 changeCounters(c, name);
+                serviceSecrets(c, name);
                 if (!hasRow(c, QStringLiteral("SELECT 1 FROM RDB$ROLES WHERE RDB$ROLE_NAME = 'READER'"))) {
                     db::executeScript(c, schemaText(QStringLiteral("company/990_readerrights.sql")),
                         QStringLiteral("990_readerrights.sql"));
@@ -622,6 +623,69 @@ private:
         }
     }
 
+    // GRANT_READER_RIGHTS as the schema has it now, over the one an older
+    // database holds, so that running it grants nothing the reader lost.
+    void readerRightsBody(db::Database &c)
+    {
+        for (QString statement :
+            db::splitScript(schemaText(QStringLiteral("company/990_readerrights.sql")))) {
+            if (!statement.contains(QLatin1String("CREATE PROCEDURE GRANT_READER_RIGHTS"))) continue;
+            statement.replace(QRegularExpression(QStringLiteral("\\bCREATE\\s+PROCEDURE\\b")),
+                QStringLiteral("CREATE OR ALTER PROCEDURE"));
+            db::executeScript(c,
+                QStringLiteral("SET TERM ^ ;\n") + statement + QStringLiteral("^\nSET TERM ; ^\n"),
+                QStringLiteral("990_readerrights.sql"));
+        }
+    }
+
+    // A company database made before the services' secrets were kept apart
+    // lets every bookkeeper list the operator's phrase and the register's
+    // password. Their table, trigger and procedure come from the schema,
+    // the values stored move there (the trigger moves what the owner
+    // writes), and the settings' view reads them from it.
+    void serviceSecrets(db::Database &c, const QString &name)
+    {
+        if (hasRow(c,
+                QStringLiteral(
+                    "SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'VALISTEENUSE_SALADUSED'")))
+            return;
+        QString part;
+        for (const QString &statement : db::splitScript(schemaText(QStringLiteral("company/034_params.sql"))))
+            if (statement.contains(QLatin1String("VALISTEENUSE_SALADUS"))) {
+                const bool routine = statement.contains(QLatin1String("CREATE TRIGGER"))
+                    || statement.contains(QLatin1String("CREATE PROCEDURE"));
+                part += routine
+                    ? QStringLiteral("SET TERM ^ ;\n") + statement + QStringLiteral("^\nSET TERM ; ^\n")
+                    : statement + QStringLiteral(";\n");
+            }
+        db::executeScript(c, part, QStringLiteral("034_params.sql"));
+        detail::execute(c,
+            QStringLiteral(
+                "UPDATE SETUP_PARAMS SET PARAM_STR_VALUE = PARAM_STR_VALUE "
+                "WHERE TRIM(PARAM_NAME) IN ('EAK_ERP_AUTH', 'EAK_ERP_OPERATOR_AUTH', 'ARIREG_PAROOL')"));
+        if (hasRow(c,
+                QStringLiteral(
+                    "SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'SETUP_PARAMS_VIEW'"))) {
+            for (QString statement :
+                db::splitScript(schemaText(QStringLiteral("company/990_readerrights.sql")))) {
+                if (!statement.contains(QLatin1String("CREATE VIEW SETUP_PARAMS_VIEW"))
+                    && !statement.contains(QLatin1String("TO VIEW SETUP_PARAMS_VIEW")))
+                    continue;
+                statement.replace(QRegularExpression(QStringLiteral("\\bCREATE\\s+VIEW\\b")),
+                    QStringLiteral("CREATE OR ALTER VIEW"));
+                db::executeScript(
+                    c, statement + QStringLiteral(";\n"), QStringLiteral("990_readerrights.sql"));
+            }
+        }
+        if (hasRow(c, QStringLiteral("SELECT 1 FROM RDB$ROLES WHERE RDB$ROLE_NAME = 'READER'"))) {
+            readerRightsBody(c);
+            detail::execute(c, QStringLiteral("EXECUTE PROCEDURE GRANT_READER_RIGHTS"));
+        }
+        made(QStringLiteral("Moved the outside services' passwords of %1 out of the settings bookkeepers "
+                            "read; the programs get them through VALISTEENUSE_SALADUS")
+                 .arg(name));
+    }
+
     // A company database made before the programs read the change counters
     // through their procedure lets a reader step them: he could make every
     // program reload its registers, or miss a change. The procedure comes,
@@ -636,15 +700,7 @@ private:
         db::executeScript(c, schemaText(QStringLiteral("company/130_changecounters.sql")),
             QStringLiteral("130_changecounters.sql"));
         if (hasRow(c, QStringLiteral("SELECT 1 FROM RDB$ROLES WHERE RDB$ROLE_NAME = 'READER'"))) {
-            for (QString statement :
-                db::splitScript(schemaText(QStringLiteral("company/990_readerrights.sql")))) {
-                if (!statement.contains(QLatin1String("CREATE PROCEDURE GRANT_READER_RIGHTS"))) continue;
-                statement.replace(QRegularExpression(QStringLiteral("\\bCREATE\\s+PROCEDURE\\b")),
-                    QStringLiteral("CREATE OR ALTER PROCEDURE"));
-                db::executeScript(c,
-                    QStringLiteral("SET TERM ^ ;\n") + statement + QStringLiteral("^\nSET TERM ; ^\n"),
-                    QStringLiteral("990_readerrights.sql"));
-            }
+            readerRightsBody(c);
             for (const char *sequence : { "BASEDATA_GEN", "SETUP_PARAMS_CHANGE_VER" }) {
                 if (hasRow(c,
                         QStringLiteral("SELECT 1 FROM RDB$USER_PRIVILEGES WHERE RDB$USER = 'READER' "
