@@ -96,7 +96,11 @@ public:
         for (const QString &line : registerImportLibraries(m_common, { m_base }, m_sysdba))
             made(line);
         ini();
-        if (!m_result.changed)
+        if (!m_result.problems.isEmpty())
+            say(QStringLiteral("The installation in %1 on %2 is not complete: %3 step(s) were left undone.")
+                    .arg(m_dir, m_o.server)
+                    .arg(m_result.problems.size()));
+        else if (!m_result.changed)
             say(QStringLiteral("The installation in %1 on %2 is complete; nothing was changed.")
                     .arg(m_dir, m_o.server));
         say(QStringLiteral(
@@ -121,6 +125,7 @@ private:
         m_result.changed = true;
         say(line);
     }
+    void problem(const QString &line) { m_result.problems << line; }
 
     void check()
     {
@@ -602,6 +607,7 @@ private:
                 lockCopy(c, name, locksOf.values(code));
                 changeCounters(c, name);
                 serviceSecrets(c, name);
+                documentNumbers(c, name);
                 if (!hasRow(c, QStringLiteral("SELECT 1 FROM RDB$ROLES WHERE RDB$ROLE_NAME = 'READER'"))) {
                     db::executeScript(c, schemaText(QStringLiteral("company/990_readerrights.sql")),
                         QStringLiteral("990_readerrights.sql"));
@@ -684,6 +690,95 @@ private:
         made(QStringLiteral("Moved the outside services' passwords of %1 out of the settings bookkeepers "
                             "read; the programs get them through VALISTEENUSE_SALADUS")
                  .arg(name));
+    }
+
+    // A company database made before the valid warehouse and cash documents
+    // of a type kept numbers of their own may hold two of them with one
+    // number. The rule comes for each table that holds no such pair; where
+    // there are some, they are told (type, number, each document's id and
+    // date) and the rule stays off, for a person must say which document
+    // keeps the number.
+    void documentNumbers(db::Database &c, const QString &name)
+    {
+        struct Table {
+            const char *table, *id, *index;
+            bool cash;
+        };
+        static const Table tables[] = {
+            { "L_DOK_HEAD", "L_DOK_HEAD_ID", "L_DOK_HEAD_KEHTIV_NR", false },
+            { "R_DOK", "R_DOK_HEAD_ID", "R_DOK_KEHTIV_NR", true },
+        };
+        const QRegularExpression cashStatement(QStringLiteral("\\bR_DOK"));
+        QStringList added;
+        for (const Table &t : tables) {
+            if (hasRow(c, QStringLiteral("SELECT 1 FROM RDB$INDICES WHERE RDB$INDEX_NAME = :I"),
+                    { { QStringLiteral("I"), QLatin1String(t.index) } }))
+                continue;
+            QStringList clashes;
+            {
+                db::Transaction tr(&c);
+                db::TransactionScope scope(tr);
+                db::SqlStatement s(&tr);
+                s.setSQL(QStringLiteral(
+                    "SELECT TRIM(H.DOK_TYYP_KOOD), H.DOK_NR, H.%2, H.DOK_KUUP FROM %1 H\n"
+                    "JOIN (SELECT TRIM(DOK_TYYP_KOOD) AS TYYP, DOK_NR FROM %1\n"
+                    "      WHERE STATE IN (0, 4) AND DOK_NR IS NOT NULL AND DOK_TYYP_KOOD IS NOT NULL\n"
+                    "      GROUP BY 1, 2 HAVING COUNT(*) > 1) D\n"
+                    "  ON D.TYYP = TRIM(H.DOK_TYYP_KOOD) AND D.DOK_NR = H.DOK_NR\n"
+                    "WHERE H.STATE IN (0, 4)\n"
+                    "ORDER BY 1, 2, 3")
+                             .arg(QLatin1String(t.table), QLatin1String(t.id)));
+                QString key;
+                for (s.ExecQuery(); !s.Eof(); s.Next()) {
+                    const QString type = s.AsString(0).trimmed();
+                    const QString number = s.AsString(1).trimmed();
+                    const QString document
+                        = QStringLiteral("%1 of %2")
+                              .arg(s.AsString(2),
+                                  s.IsNull(3) ? QStringLiteral("no date")
+                                              : s.AsDate(3).toString(QStringLiteral("dd.MM.yyyy")));
+                    if (type + QLatin1Char('/') + number != key) {
+                        key = type + QLatin1Char('/') + number;
+                        clashes
+                            << QStringLiteral("type %1 number %2: documents %3").arg(type, number, document);
+                    } else {
+                        clashes.last() += QStringLiteral(", ") + document;
+                    }
+                }
+                s.Close();
+                scope.commit();
+            }
+            if (!clashes.isEmpty()) {
+                problem(
+                    QStringLiteral("Left off in %1 the rule that no two valid %2 of a type share a number "
+                                   "(%3); numbers shared: %4. Give each document its own number and "
+                                   "run install again.\n  %5")
+                        .arg(name,
+                            t.cash ? QStringLiteral("cash documents") : QStringLiteral("warehouse documents"),
+                            QLatin1String(t.table))
+                        .arg(clashes.size())
+                        .arg(clashes.join(QStringLiteral("\n  "))));
+                continue;
+            }
+            QString part;
+            for (QString statement :
+                db::splitScript(schemaText(QStringLiteral("company/121_docnumbers.sql")))) {
+                if (statement.contains(cashStatement) != t.cash) continue;
+                if (statement.contains(QLatin1String("CREATE TRIGGER"))) {
+                    statement.replace(QRegularExpression(QStringLiteral("\\bCREATE\\s+TRIGGER\\b")),
+                        QStringLiteral("CREATE OR ALTER TRIGGER"));
+                    part
+                        += QStringLiteral("SET TERM ^ ;\n") + statement + QStringLiteral("^\nSET TERM ; ^\n");
+                } else {
+                    part += statement + QStringLiteral(";\n");
+                }
+            }
+            db::executeScript(c, part, QStringLiteral("121_docnumbers.sql"));
+            added << QLatin1String(t.table);
+        }
+        if (!added.isEmpty())
+            made(QStringLiteral("Made the valid documents of a type in %1 keep numbers of their own (%2)")
+                     .arg(name, added.join(QStringLiteral(", "))));
     }
 
     // A company database made before the programs read the change counters

@@ -700,6 +700,78 @@ TEST_F(ReaderRights, InstallAgainMovesAnOlderInstallationsSecretsApart)
         QStringLiteral("no_priv"));
 }
 
+// An installation made before the valid documents of a type kept numbers
+// of their own: install tells the documents that share one and leaves the
+// rule off for their table, without calling itself done, and adds it once
+// they are given numbers of their own.
+TEST_F(ReaderRights, InstallAgainTellsSharedDocumentNumbersBeforeItKeepsThemApart)
+{
+    const auto owner = [](const QStringList &statements) {
+        db::Database c;
+        admin::setupConnection(c, companyDb(), sysdba());
+        c.Connect();
+        for (const QString &sql : statements)
+            testsupport::executeSql(c, sql);
+        c.Disconnect();
+    };
+    owner(
+        { QStringLiteral("DROP TRIGGER L_DOK_HEAD_NUMBER"), QStringLiteral("DROP INDEX L_DOK_HEAD_KEHTIV_NR"),
+            QStringLiteral("DROP TRIGGER R_DOK_NUMBER"), QStringLiteral("DROP INDEX R_DOK_KEHTIV_NR") });
+    // Two valid documents with one number, an old version of one, and a
+    // document of another type with the same number.
+    QStringList rows;
+    for (const char *row : { "9001, 1, 'MYA', 77, 0, '2026-03-05'", "9002, 1, 'MYA', 77, 4, '2026-03-06'",
+             "9003, 2, 'MYA', 77, 1, '2026-03-01'", "9004, 1, 'OST', 77, 0, '2026-03-07'" })
+        rows << QStringLiteral(
+            "INSERT INTO L_DOK_HEAD (L_DOK_HEAD_ID, VERSIOON, DOK_TYYP_KOOD, DOK_NR, STATE, "
+            "DOK_KUUP) VALUES (%1)")
+                    .arg(QLatin1String(row));
+    owner(rows);
+    const QString index = QStringLiteral(
+        "SELECT TRIM(RDB$INDEX_NAME) FROM RDB$INDICES WHERE RDB$INDEX_NAME IN ('L_DOK_HEAD_KEHTIV_NR', "
+        "'R_DOK_KEHTIV_NR') ORDER BY 1");
+    const auto indexes = [&] {
+        db::Database c;
+        admin::setupConnection(c, companyDb(), sysdba());
+        c.Connect();
+        const QStringList v = selectColumn(c, index);
+        c.Disconnect();
+        return v;
+    };
+
+    const CliRun shared = runCli(installArgs());
+    EXPECT_EQ(shared.code, 1) << shared.out.toStdString();
+    EXPECT_TRUE(
+        shared.err.contains(QStringLiteral("type MYA number 77: documents 9001 of 05.03.2026, 9002 of "
+                                           "06.03.2026")))
+        << shared.err.toStdString();
+    EXPECT_TRUE(shared.err.contains(QStringLiteral("(L_DOK_HEAD); numbers shared: 1.")))
+        << shared.err.toStdString();
+    EXPECT_FALSE(shared.err.contains(QStringLiteral("9003"))) << shared.err.toStdString();
+    EXPECT_TRUE(shared.out.contains(
+        QStringLiteral("Made the valid documents of a type in %1 keep numbers of their own (R_DOK)")
+            .arg(companyDb())))
+        << shared.out.toStdString();
+    EXPECT_TRUE(shared.out.contains(QStringLiteral("is not complete"))) << shared.out.toStdString();
+    EXPECT_EQ(indexes(), QStringList { QStringLiteral("R_DOK_KEHTIV_NR") });
+
+    owner({ QStringLiteral("UPDATE L_DOK_HEAD SET DOK_NR = 78 WHERE L_DOK_HEAD_ID = 9002") });
+    const CliRun apart = runCli(installArgs());
+    EXPECT_EQ(apart.code, 0) << apart.err.toStdString();
+    EXPECT_TRUE(apart.out.contains(
+        QStringLiteral("Made the valid documents of a type in %1 keep numbers of their own (L_DOK_HEAD)")
+            .arg(companyDb())))
+        << apart.out.toStdString();
+    EXPECT_EQ(indexes(),
+        QStringList({ QStringLiteral("L_DOK_HEAD_KEHTIV_NR"), QStringLiteral("R_DOK_KEHTIV_NR") }));
+    auto accountant = connectCompany(s_accountant);
+    EXPECT_EQ(triedAndUndone(*accountant,
+                  QStringLiteral("UPDATE L_DOK_HEAD SET DOK_NR = 77 WHERE L_DOK_HEAD_ID = 9002")),
+        QStringLiteral("Dokumendi MYA number 77 on juba kasutusel!"));
+    accountant.reset();
+    owner({ QStringLiteral("DELETE FROM L_DOK_HEAD WHERE L_DOK_HEAD_ID BETWEEN 9001 AND 9004") });
+}
+
 // Last: it takes the reader's role away to stand for an installation made
 // before it, and install brings it back.
 TEST_F(ReaderRights, InstallAgainGivesAnOlderInstallationTheReadersRole)
