@@ -655,15 +655,23 @@ private:
                 QStringLiteral(
                     "SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'VALISTEENUSE_SALADUSED'")))
             return;
+        // One older still lets a bookkeeper write the settings themselves:
+        // the administrator's guard comes first.
+        const bool guarded = hasRow(c,
+            QStringLiteral("SELECT 1 FROM RDB$TRIGGERS WHERE RDB$TRIGGER_NAME = 'SETUP_PARAMS_VALIST_BIUD'"));
         QString part;
-        for (const QString &statement : db::splitScript(schemaText(QStringLiteral("company/034_params.sql"))))
-            if (statement.contains(QLatin1String("VALISTEENUSE_SALADUS"))) {
-                const bool routine = statement.contains(QLatin1String("CREATE TRIGGER"))
-                    || statement.contains(QLatin1String("CREATE PROCEDURE"));
-                part += routine
-                    ? QStringLiteral("SET TERM ^ ;\n") + statement + QStringLiteral("^\nSET TERM ; ^\n")
-                    : statement + QStringLiteral(";\n");
-            }
+        for (QString statement : db::splitScript(schemaText(QStringLiteral("company/034_params.sql")))) {
+            if (!statement.contains(QLatin1String("VALISTEENUSE_SALADUS"))
+                && (guarded || !statement.contains(QLatin1String("VALISTEENUSE_SEADE"))))
+                continue;
+            statement.replace(QRegularExpression(QStringLiteral("\\bCREATE\\s+(EXCEPTION|TRIGGER)\\b")),
+                QStringLiteral("CREATE OR ALTER \\1"));
+            const bool routine = statement.contains(QLatin1String("ALTER TRIGGER"))
+                || statement.contains(QLatin1String("CREATE PROCEDURE"));
+            part += routine
+                ? QStringLiteral("SET TERM ^ ;\n") + statement + QStringLiteral("^\nSET TERM ; ^\n")
+                : statement + QStringLiteral(";\n");
+        }
         db::executeScript(c, part, QStringLiteral("034_params.sql"));
         detail::execute(c,
             QStringLiteral(

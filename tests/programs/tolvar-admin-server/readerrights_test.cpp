@@ -664,6 +664,7 @@ TEST_F(ReaderRights, InstallAgainMovesAnOlderInstallationsSecretsApart)
               "'EAK_ERP_OPERATOR_AUTH'), NULL, PARAM_STR_VALUE), PARAM_DATE_VALUE, KAS_KOOD, PARAM_COMMENT "
               "FROM SETUP_PARAMS",
                 "DROP PROCEDURE VALISTEENUSE_SALADUS", "DROP TRIGGER SETUP_PARAMS_SALADUS_BIUD",
+                "DROP TRIGGER SETUP_PARAMS_VALIST_BIUD",
                 "UPDATE SETUP_PARAMS P SET PARAM_STR_VALUE = (SELECT S.SALADUS FROM VALISTEENUSE_SALADUSED S "
                 "WHERE S.PARAM_NAME = TRIM(P.PARAM_NAME)) WHERE PARAM_STR_VALUE = '********'",
                 "DROP TABLE VALISTEENUSE_SALADUSED" })
@@ -698,6 +699,10 @@ TEST_F(ReaderRights, InstallAgainMovesAnOlderInstallationsSecretsApart)
         QStringLiteral("no_priv"));
     EXPECT_EQ(refusal(*reader, QStringLiteral("SELECT COUNT(*) FROM VALISTEENUSE_SALADUSED")),
         QStringLiteral("no_priv"));
+    EXPECT_EQ(triedAndUndone(*accountant,
+                  QStringLiteral(
+                      "UPDATE SETUP_PARAMS SET PARAM_STR_VALUE = 'x' WHERE PARAM_NAME = 'EAK_ERP_AUTH'")),
+        QString::fromUtf8("Välisteenuste seadeid muudab ainult firma administraator!"));
 }
 
 // An installation made before the valid documents of a type kept numbers
