@@ -414,27 +414,35 @@ TEST_F(ReaderRights, TheAdministratorsWritesKeepOrChangeTheSecret)
     admin.Connect();
     const QString stored
         = QStringLiteral("SELECT COALESCE(SALADUS, '-') FROM VALISTEENUSE_SALADUS('EAK_ERP_OPERATOR_AUTH')");
+    // What the settings table itself holds in the row: a mark at most.
+    const QString row
+        = QStringLiteral("SELECT COALESCE(PARAM_STR_VALUE, '-') FROM SETUP_PARAMS WHERE PARAM_ID = %1")
+              .arg(selectColumn(admin,
+                  QStringLiteral(
+                      "SELECT PARAM_ID FROM SETUP_PARAMS WHERE PARAM_NAME = 'EAK_ERP_OPERATOR_AUTH'"))
+                       .value(0));
     struct Case {
         const char *what;
         const char *sql;
-        const char *secret;
+        const char *secret, *row;
     };
     const Case cases[] = {
         { "written back as read",
             "UPDATE SETUP_PARAMS SET PARAM_STR_VALUE = 'op-salajane' WHERE PARAM_NAME = "
             "'EAK_ERP_OPERATOR_AUTH'",
-            "op-salajane" },
+            "op-salajane", "********" },
         { "the comment only",
             "UPDATE SETUP_PARAMS SET PARAM_COMMENT = 'operaator' WHERE PARAM_NAME = 'EAK_ERP_OPERATOR_AUTH'",
-            "op-salajane" },
+            "op-salajane", "********" },
         { "a new one",
             "UPDATE SETUP_PARAMS SET PARAM_STR_VALUE = 'uus' WHERE PARAM_NAME = 'EAK_ERP_OPERATOR_AUTH'",
-            "uus" },
+            "uus", "********" },
         { "cleared",
-            "UPDATE SETUP_PARAMS SET PARAM_STR_VALUE = '' WHERE PARAM_NAME = 'EAK_ERP_OPERATOR_AUTH'", "-" },
+            "UPDATE SETUP_PARAMS SET PARAM_STR_VALUE = '' WHERE PARAM_NAME = 'EAK_ERP_OPERATOR_AUTH'", "-",
+            "-" },
         { "renamed away",
             "UPDATE SETUP_PARAMS SET PARAM_NAME = 'VANA_FRAAS' WHERE PARAM_NAME = 'EAK_ERP_OPERATOR_AUTH'",
-            "-" },
+            "-", "-" },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -448,6 +456,10 @@ TEST_F(ReaderRights, TheAdministratorsWritesKeepOrChangeTheSecret)
         read.setSQL(stored);
         read.ExecQuery();
         EXPECT_EQ(read.AsString(0), QString::fromLatin1(c.secret));
+        read.Close();
+        read.setSQL(row);
+        read.ExecQuery();
+        EXPECT_EQ(read.AsString(0), QString::fromLatin1(c.row));
         read.Close();
         scope.rollback();
     }
