@@ -5,6 +5,7 @@
 #include "common/dbcore/tradelookups.h"
 #include "common/dbcore/usagestats.h"
 #include "platform/db/dataset.h"
+#include "platform/db/dberror.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "platform/db/tablesql.h"
@@ -105,6 +106,26 @@ bool TParamsModule::SetSetupParamInt(const QString &name, int value)
         throw;
     }
     return true;
+}
+
+QString TParamsModule::GetServiceSecret(const QString &name)
+{
+    db::TransactionScope scope(trSetupParams, db::TransactionScope::Join);
+    QString value;
+    try {
+        db::SqlStatement s(&trSetupParams);
+        s.setSQL(QStringLiteral("SELECT SALADUS FROM VALISTEENUSE_SALADUS(:PARAM_NAME)"));
+        s.ParamByName(QStringLiteral("PARAM_NAME")).setAsString(name.left(40));
+        s.ExecQuery();
+        if (!s.Eof()) value = s.AsString(0).trimmed();
+        s.Close();
+    } catch (const db::DbError &e) {
+        // A reader's role may not run it: for him the service is not set up.
+        if (e.gdsCode() != db::gds::no_priv) throw;
+        return QString();
+    }
+    scope.commit();
+    return value;
 }
 
 QString TParamsModule::GetYldParam(const QString &name, const QString &chartId)

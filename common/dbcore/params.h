@@ -71,6 +71,11 @@ public:
     // stored writes nothing. Always true; a database error cancels the
     // row's change and passes on.
     bool SetSetupParamInt(const QString &name, int value);
+    // The phrase or password an outside service is called with (the
+    // e-invoice operator's, the business register's), for the call only:
+    // the settings' readers never see it. Empty when none is set or the
+    // user's role gets none (a reader).
+    QString GetServiceSecret(const QString &name);
     // PARAM_STR_VALUE of the chart's row (the row of no chart when chartId is
     // blank); empty when there is none.
     QString GetYldParam(const QString &name, const QString &chartId);

@@ -153,7 +153,7 @@ int GetEArveSeaded(TdmTolvarMainData &mainData, TEArveSeaded &seaded)
 {
     seaded.ImportCaption = QStringLiteral("Impordi e-Arvekeskus ERP kaudu");
     QString auth, url;
-    mainData.Params->GetParamStr(QLatin1String(eakerp::kAuth), auth, QString());
+    auth = mainData.Params->GetServiceSecret(QLatin1String(eakerp::kAuth));
     int result = 0;
     if (!auth.trimmed().isEmpty()) {
         mainData.Params->GetParamStr(QLatin1String(eakerp::kUrl), url, QString());
@@ -322,7 +322,7 @@ TdmEAK_ERP *TdmEArveImp::GetEakErp()
 {
     if (dmEAK_ERP) return dmEAK_ERP;
     QString auth, url, states;
-    dm.Params->GetParamStr(QLatin1String(eakerp::kAuth), auth, QString());
+    auth = dm.Params->GetServiceSecret(QLatin1String(eakerp::kAuth));
     dm.Params->GetParamStr(QLatin1String(eakerp::kUrl), url, QString());
     if (url.trimmed().isEmpty()) url = dm.Params->GetYldParam(QLatin1String(eakerp::kUrl), dm.ChartId);
     dm.Params->GetParamStr(QLatin1String(eakerp::kBuyInvoiceStateTypes), states, QString());

@@ -385,14 +385,15 @@ void TfmLDokPrinterData::buildQueries()
     setUp(KOONDATUD_DOK_LEPING, "KOONDATUD_DOK_LEPING", ldokContractSql("LEPING_ID", false),
         &KOONDATUD_DOKUMENT);
     setUp(KOONDATUD_DOK_AGENT, "KOONDATUD_DOK_AGENT", ldokAgentSql(), &KOONDATUD_DOKUMENT);
-    setUp(KOONDATUD_DOK_KOOSTAJA, "KOONDATUD_DOK_KOOSTAJA",
-        QStringLiteral(
-            "SELECT EESNIMI, PERENIMI,\n"
-            "  CAST(TRIM(COALESCE(TRIM(EESNIMI), '') || ' ' || COALESCE(TRIM(PERENIMI), '')) AS "
-            "VARCHAR(101)) AS KOGUNIMI,\n"
-            "  TEL, FAX, E_POST, ISIKUKOOD\n"
-            "FROM KASUTAJAD_VIEW WHERE UPPER(TRIM(SYSNIMI)) = UPPER(TRIM(CAST(:MADE_BY AS VARCHAR(31))))"),
-        &KOONDATUD_DOKUMENT, false);
+    const QString joinedAuthor = QStringLiteral(
+        "SELECT EESNIMI, PERENIMI,\n"
+        "  CAST(TRIM(COALESCE(TRIM(EESNIMI), '') || ' ' || COALESCE(TRIM(PERENIMI), '')) AS "
+        "VARCHAR(101)) AS KOGUNIMI,\n"
+        "  TEL, FAX, E_POST, %1\n"
+        "FROM KASUTAJAD_VIEW WHERE UPPER(TRIM(SYSNIMI)) = UPPER(TRIM(CAST(:MADE_BY AS VARCHAR(31))))");
+    setUp(KOONDATUD_DOK_KOOSTAJA, "KOONDATUD_DOK_KOOSTAJA", QString(), &KOONDATUD_DOKUMENT, false);
+    AddPersonCodeQuery(&KOONDATUD_DOK_KOOSTAJA, joinedAuthor.arg(QStringLiteral("ISIKUKOOD")),
+        joinedAuthor.arg(QStringLiteral("CAST(NULL AS VARCHAR(20)) AS ISIKUKOOD")));
     // The base document: the valid version of the warehouse document with
     // the same type and number as the version the head names.
     setUp(ALUSDOKUMENT_LADU, "ALUSDOKUMENT_LADU",

@@ -118,6 +118,9 @@ void RegisterSummaSonadegaFun()
     report::Functions().Register(std::move(f));
 }
 
+// The personal-code column of a dataset whose form does not print it.
+const char kNoPersonCode[] = "CAST(NULL AS VARCHAR(20)) AS ISIKUKOOD";
+
 // --- the base -------------------------------------------------------------------------
 
 TfmBaasPrinterData::TfmBaasPrinterData(QObject *owner)
@@ -144,18 +147,25 @@ TfmBaasPrinterData::TfmBaasPrinterData(QObject *owner)
                        "WHERE F.FIR_KOOD = :FIR_KOOD"));
     OMA_FIRMA->BeforeOpen = [this](db::DataSet &ds) { OMA_FIRMABeforeOpen(ds); };
 
-    const QString userColumns = QStringLiteral("K.EESNIMI, K.PERENIMI,\n"
-                                               "  CAST(TRIM(COALESCE(TRIM(K.EESNIMI), '') || ' ' || "
-                                               "COALESCE(TRIM(K.PERENIMI), '')) AS VARCHAR(101))\n"
-                                               "    AS KOGUNIMI,\n"
-                                               "  K.TEL, K.FAX, K.E_POST, K.ISIKUKOOD\n"
-                                               "FROM KASUTAJAD_VIEW K\n");
-    AKTIIVNE_KASUTAJA = MakeQuery(false, QStringLiteral("AKTIIVNE_KASUTAJA"),
-        QStringLiteral("SELECT K.KAS_KOOD, ") + userColumns + QStringLiteral("WHERE K.KAS_KOOD = :KAS_KOOD"));
+    const auto userColumns = [](bool code) {
+        return QStringLiteral("K.EESNIMI, K.PERENIMI,\n"
+                              "  CAST(TRIM(COALESCE(TRIM(K.EESNIMI), '') || ' ' || "
+                              "COALESCE(TRIM(K.PERENIMI), '')) AS VARCHAR(101))\n"
+                              "    AS KOGUNIMI,\n"
+                              "  K.TEL, K.FAX, K.E_POST, %1\n"
+                              "FROM KASUTAJAD_VIEW K\n")
+            .arg(code ? QStringLiteral("K.ISIKUKOOD") : QString::fromLatin1(kNoPersonCode));
+    };
+    const QString activeUser = QStringLiteral("SELECT K.KAS_KOOD, %1WHERE K.KAS_KOOD = :KAS_KOOD");
+    AKTIIVNE_KASUTAJA = MakeQuery(false, QStringLiteral("AKTIIVNE_KASUTAJA"), QString());
+    AddPersonCodeQuery(
+        AKTIIVNE_KASUTAJA.get(), activeUser.arg(userColumns(true)), activeUser.arg(userColumns(false)));
     AKTIIVNE_KASUTAJA->BeforeOpen = [this](db::DataSet &ds) { AKTIIVNE_KASUTAJABeforeOpen(ds); };
-    DOKUMENDI_KOOSTAJA = MakeQuery(false, QStringLiteral("DOKUMENDI_KOOSTAJA"),
-        QStringLiteral("SELECT FIRST 1 ") + userColumns
-            + QStringLiteral("WHERE UPPER(TRIM(K.SYSNIMI)) = UPPER(TRIM(CAST(:MADE_BY AS VARCHAR(31))))"));
+    const QString author = QStringLiteral(
+        "SELECT FIRST 1 %1WHERE UPPER(TRIM(K.SYSNIMI)) = UPPER(TRIM(CAST(:MADE_BY AS VARCHAR(31))))");
+    DOKUMENDI_KOOSTAJA = MakeQuery(false, QStringLiteral("DOKUMENDI_KOOSTAJA"), QString());
+    AddPersonCodeQuery(
+        DOKUMENDI_KOOSTAJA.get(), author.arg(userColumns(true)), author.arg(userColumns(false)));
 
     AddDataSet(QStringLiteral("OMA_FIRMA"), OMA_FIRMA.get());
     AddDataSet(QStringLiteral("AKTIIVNE_KASUTAJA"), AKTIIVNE_KASUTAJA.get());
@@ -269,8 +279,31 @@ bool TfmBaasPrinterData::OpenData(qint64)
     return true;
 }
 
-void TfmBaasPrinterData::ReportLoaded(TReportPrinterDialog &, report::Report *loaded)
+void TfmBaasPrinterData::AddPersonCodeQuery(
+    db::Query *query, const QString &withCode, const QString &withoutCode)
 {
+    m_personCodeQueries.push_back({ query, withCode, withoutCode });
+    query->setSQL(withoutCode);
+}
+
+// A user's personal code is in the print data only while the form being
+// printed shows it: every other form, and whatever a form's designer or
+// an export reads of the datasets, gets the column empty.
+void TfmBaasPrinterData::givePersonCodes(const report::FormDefinition *form)
+{
+    for (const PersonCodeQuery &p : m_personCodeQueries) {
+        const bool prints = form && form->FieldNames(p.query->Name).contains(QStringLiteral("ISIKUKOOD"));
+        const QString &sql = prints ? p.withCode : p.withoutCode;
+        if (p.query->sqlText() == sql) continue;
+        const bool open = p.query->Active();
+        p.query->setSQL(sql);
+        if (open) p.query->Open();
+    }
+}
+
+void TfmBaasPrinterData::ReportLoaded(TReportPrinterDialog &sender, report::Report *loaded)
+{
+    givePersonCodes(sender.Form());
     if (!loaded) return;
     loaded->PreviewSettings.Maximized = true;
     loaded->PreviewSettings.Zoom = 100;

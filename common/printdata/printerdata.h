@@ -145,12 +145,23 @@ protected:
     // A query of the module on the common or the company database.
     std::unique_ptr<db::Query> MakeQuery(bool company, const QString &name, const QString &sql);
     TdmMainData *Main() const { return m_main; }
+    // A dataset that can carry a user's personal code as ISIKUKOOD:
+    // withCode selects it, withoutCode gives the column empty. The query
+    // runs without it until a form that prints its ISIKUKOOD is loaded, and
+    // goes back when one that does not follows (an open query is read again).
+    void AddPersonCodeQuery(db::Query *query, const QString &withCode, const QString &withoutCode);
 
 private:
     void OMA_FIRMABeforeOpen(db::DataSet &ds);
     void AKTIIVNE_KASUTAJABeforeOpen(db::DataSet &ds);
+    void givePersonCodes(const report::FormDefinition *form);
     TdmMainData *m_main;
     std::vector<std::pair<QString, db::DataSet *>> m_dataSets;
+    struct PersonCodeQuery {
+        db::Query *query;
+        QString withCode, withoutCode;
+    };
+    std::vector<PersonCodeQuery> m_personCodeQueries;
 };
 
 // A print operation's data never outlives it: its transactions end with it.

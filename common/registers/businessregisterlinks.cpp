@@ -31,12 +31,18 @@ QString companyParam(const char *name)
     return value.trimmed();
 }
 
+QString companySecret(const char *name)
+{
+    if (!dmTolvarMainData || !dmTolvarMainData->dbFirma.Connected()) return QString();
+    return dmTolvarMainData->Params->GetServiceSecret(QLatin1String(name));
+}
+
 } // namespace
 
 void InstallBusinessRegister()
 {
     SetAriregAccountSource([] {
-        return TAriregAccount { companyParam(kAriregUserParam), companyParam(kAriregPasswordParam) };
+        return TAriregAccount { companyParam(kAriregUserParam), companySecret(kAriregPasswordParam) };
     });
     if (!dmTolvarMainData) return;
     TCompaniesModule &companies = *dmTolvarMainData->Companies;

@@ -113,3 +113,75 @@ END^
 SET TERM ; ^
 
 GRANT USAGE ON EXCEPTION E_VALISTEENUSE_SEADE_OIGUS TO TRIGGER SETUP_PARAMS_VALIST_BIUD;
+
+/* The phrases and passwords themselves live apart from the settings: every
+   writer of the company reads SETUP_PARAMS (the programs' searched updates
+   need it), and a secret there would be read by anyone who can list it.
+   Only the administrator reads this table; the row of SETUP_PARAMS keeps a
+   mark that the secret is set, and the trigger below moves whatever the
+   administrator (or the database's owner) writes into the row here. */
+CREATE TABLE VALISTEENUSE_SALADUSED (
+  PARAM_NAME VARCHAR(40) NOT NULL,
+  SALADUS    VARCHAR(1000),
+  CONSTRAINT PK_VALISTEENUSE_SALADUSED PRIMARY KEY (PARAM_NAME)
+);
+
+GRANT SELECT ON VALISTEENUSE_SALADUSED TO ROLE ADMINN;
+
+SET TERM ^ ;
+
+/* The mark is written back unchanged by every writer that keeps the row's
+   other columns (a comment edited, the row saved as read): the secret then
+   stays. Any other value is the new secret, an empty one none. */
+CREATE TRIGGER SETUP_PARAMS_SALADUS_BIUD FOR SETUP_PARAMS
+ACTIVE BEFORE INSERT OR UPDATE OR DELETE POSITION 7
+AS
+DECLARE VARIABLE V_MARK VARCHAR(10) = '********';
+BEGIN
+  IF (NOT INSERTING) THEN
+    IF (TRIM(OLD.PARAM_NAME) IN ('EAK_ERP_AUTH', 'EAK_ERP_OPERATOR_AUTH', 'ARIREG_PAROOL')
+        AND (DELETING OR TRIM(NEW.PARAM_NAME) IS DISTINCT FROM TRIM(OLD.PARAM_NAME))) THEN
+    BEGIN
+      DELETE FROM VALISTEENUSE_SALADUSED WHERE PARAM_NAME = TRIM(OLD.PARAM_NAME);
+      /* A row renamed away keeps no mark of a secret it no longer has. */
+      IF (UPDATING) THEN
+        IF (NEW.PARAM_STR_VALUE = V_MARK) THEN NEW.PARAM_STR_VALUE = NULL;
+    END
+  IF (DELETING) THEN EXIT;
+  IF (TRIM(NEW.PARAM_NAME) NOT IN ('EAK_ERP_AUTH', 'EAK_ERP_OPERATOR_AUTH', 'ARIREG_PAROOL')) THEN EXIT;
+  IF (UPDATING) THEN
+    IF (NEW.PARAM_STR_VALUE = V_MARK AND OLD.PARAM_STR_VALUE = V_MARK
+        AND TRIM(NEW.PARAM_NAME) = TRIM(OLD.PARAM_NAME)) THEN EXIT;
+  IF (COALESCE(TRIM(NEW.PARAM_STR_VALUE), '') = '') THEN
+  BEGIN
+    DELETE FROM VALISTEENUSE_SALADUSED WHERE PARAM_NAME = TRIM(NEW.PARAM_NAME);
+    NEW.PARAM_STR_VALUE = NULL;
+  END
+  ELSE
+  BEGIN
+    UPDATE OR INSERT INTO VALISTEENUSE_SALADUSED (PARAM_NAME, SALADUS)
+      VALUES (TRIM(NEW.PARAM_NAME), NEW.PARAM_STR_VALUE) MATCHING (PARAM_NAME);
+    NEW.PARAM_STR_VALUE = V_MARK;
+  END
+END^
+
+/* The one way a program that sends to the operator or asks the register
+   gets the secret for the call: the administrator and a bookkeeper, whose
+   client makes the call, get it; any other role gets nothing, even where an
+   older grant lets it run this. */
+CREATE PROCEDURE VALISTEENUSE_SALADUS (PARAM_NAME VARCHAR(40))
+RETURNS (SALADUS VARCHAR(1000))
+AS
+BEGIN
+  SALADUS = NULL;
+  IF (CURRENT_ROLE IN ('ADMINN', 'ACCOUNTANT', 'NONE', 'RDB$ADMIN')) THEN
+    SELECT S.SALADUS FROM VALISTEENUSE_SALADUSED S WHERE S.PARAM_NAME = TRIM(:PARAM_NAME)
+      INTO :SALADUS;
+  SUSPEND;
+END^
+
+SET TERM ; ^
+
+GRANT SELECT, INSERT, UPDATE, DELETE ON VALISTEENUSE_SALADUSED TO TRIGGER SETUP_PARAMS_SALADUS_BIUD;
+GRANT SELECT ON VALISTEENUSE_SALADUSED TO PROCEDURE VALISTEENUSE_SALADUS;
+GRANT EXECUTE ON PROCEDURE VALISTEENUSE_SALADUS TO ROLE ADMINN, ROLE ACCOUNTANT;

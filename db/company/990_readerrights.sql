@@ -2,8 +2,9 @@
    every table, view, procedure and function the scripts before it made.
 
    A reader connects under READER. The role may read everything but the
-   parameter table (the parameters come through SETUP_PARAMS_VIEW, which
-   keeps the passwords and phrases of the outside services empty for it),
+   parameter table and the services' secrets (the parameters come through
+   SETUP_PARAMS_VIEW, which keeps the passwords and phrases of the outside
+   services empty for it),
    and may run every procedure and function that cannot write the books
    with rights of its own. One that writes only with its caller's rights is
    refused by the server for a reader anyway; one that was granted
@@ -14,17 +15,21 @@
 
 CREATE ROLE READER;
 
-/* What the parameter readers of the programs select from. */
+/* What the parameter readers of the programs select from. The phrases and
+   passwords of the outside services come from their own table, to the
+   administrator and the database's owner only: a bookkeeper's program gets
+   one through VALISTEENUSE_SALADUS when it makes the call, a reader's never. */
 CREATE VIEW SETUP_PARAMS_VIEW (PARAM_ID, PARAM_NAME, PARAM_INT_VALUE, PARAM_NUM_VALUE,
   PARAM_STR_VALUE, PARAM_DATE_VALUE, KAS_KOOD, PARAM_COMMENT) AS
-SELECT PARAM_ID, PARAM_NAME, PARAM_INT_VALUE, PARAM_NUM_VALUE,
-       IIF(CURRENT_ROLE = 'READER'
-           AND PARAM_NAME IN ('ARIREG_PAROOL', 'EAK_ERP_AUTH', 'EAK_ERP_OPERATOR_AUTH'),
-           NULL, PARAM_STR_VALUE),
-       PARAM_DATE_VALUE, KAS_KOOD, PARAM_COMMENT
-FROM SETUP_PARAMS;
+SELECT P.PARAM_ID, P.PARAM_NAME, P.PARAM_INT_VALUE, P.PARAM_NUM_VALUE,
+       IIF(TRIM(P.PARAM_NAME) IN ('ARIREG_PAROOL', 'EAK_ERP_AUTH', 'EAK_ERP_OPERATOR_AUTH'),
+           IIF(CURRENT_ROLE IN ('ADMINN', 'NONE', 'RDB$ADMIN'), S.SALADUS, NULL), P.PARAM_STR_VALUE),
+       P.PARAM_DATE_VALUE, P.KAS_KOOD, P.PARAM_COMMENT
+FROM SETUP_PARAMS P
+LEFT JOIN VALISTEENUSE_SALADUSED S ON S.PARAM_NAME = TRIM(P.PARAM_NAME);
 
 GRANT SELECT ON SETUP_PARAMS TO VIEW SETUP_PARAMS_VIEW;
+GRANT SELECT ON VALISTEENUSE_SALADUSED TO VIEW SETUP_PARAMS_VIEW;
 GRANT SELECT ON SETUP_PARAMS_VIEW TO ROLE ADMINN, ROLE ACCOUNTANT;
 
 SET TERM ^ ;
@@ -40,7 +45,8 @@ DECLARE VARIABLE V_WRITERS VARCHAR(32000) CHARACTER SET NONE = ',';
 DECLARE VARIABLE V_MORE SMALLINT = 1;
 BEGIN
   FOR SELECT TRIM(RDB$RELATION_NAME), COALESCE(RDB$RELATION_TYPE, 0) FROM RDB$RELATIONS
-      WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 AND RDB$RELATION_NAME <> 'SETUP_PARAMS'
+      WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0
+        AND RDB$RELATION_NAME NOT IN ('SETUP_PARAMS', 'VALISTEENUSE_SALADUSED')
       INTO :V_NAME, :V_TYPE DO
   BEGIN
     EXECUTE STATEMENT 'GRANT SELECT ON "' || V_NAME || '" TO ROLE READER';
@@ -68,9 +74,14 @@ BEGIN
     END
   END
 
-  FOR SELECT TRIM(RDB$PROCEDURE_NAME) FROM RDB$PROCEDURES
+  /* Nor one that reads the services' secrets: it would hand him what the
+     view keeps from him. */
+  FOR SELECT TRIM(RDB$PROCEDURE_NAME) FROM RDB$PROCEDURES PR
       WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 AND RDB$PACKAGE_NAME IS NULL
         AND RDB$PROCEDURE_NAME <> 'GRANT_READER_RIGHTS'
+        AND NOT EXISTS (SELECT 1 FROM RDB$USER_PRIVILEGES S
+                        WHERE S.RDB$USER = PR.RDB$PROCEDURE_NAME AND S.RDB$USER_TYPE = 5
+                          AND S.RDB$RELATION_NAME = 'VALISTEENUSE_SALADUSED')
         AND POSITION(',' || TRIM(RDB$PROCEDURE_NAME) || ',' IN :V_WRITERS) = 0
       INTO :V_NAME DO
     EXECUTE STATEMENT 'GRANT EXECUTE ON PROCEDURE "' || V_NAME || '" TO ROLE READER';

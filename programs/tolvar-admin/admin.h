@@ -232,6 +232,9 @@ struct InstallOptions {
 struct InstallResult {
     bool changed = false;
     QStringList lines;
+    // Steps left undone because the data stands in their way, each with
+    // what to mend first; the rest of the installation is done.
+    QStringList problems;
 };
 InstallResult install(const InstallOptions &options, const Login &sysdba, const QString &schemaDir,
     const std::function<void(const QString &)> &progress);

@@ -302,7 +302,12 @@ int runCommandLine(const QStringList &args, const std::function<void(const QStri
             o.updateUser = p.value(QStringLiteral("update-user"));
             const Login login = sysdba(QString());
             o.adminPassword = newPassword();
-            install(o, login, schemaDir(), out);
+            const InstallResult r = install(o, login, schemaDir(), out);
+            if (!r.problems.isEmpty()) {
+                for (const QString &problem : r.problems)
+                    err(QStringLiteral("tolvar-admin: %1").arg(problem));
+                return 1;
+            }
         } else if (command == QLatin1String("create")) {
             needArgs(2, "KIND DATABASE");
             DatabaseKind kind;

@@ -97,7 +97,11 @@ public:
         for (const QString &line : registerImportLibraries(m_common, { m_base }, m_sysdba))
             made(line);
         ini();
-        if (!m_result.changed)
+        if (!m_result.problems.isEmpty())
+            say(QStringLiteral("The installation in %1 on %2 is not complete: %3 step(s) were left undone.")
+                    .arg(m_dir, m_o.server)
+                    .arg(m_result.problems.size()));
+        else if (!m_result.changed)
             say(QStringLiteral("The installation in %1 on %2 is complete; nothing was changed.")
                     .arg(m_dir, m_o.server));
         say(QStringLiteral(
@@ -122,6 +126,7 @@ private:
         m_result.changed = true;
         say(line);
     }
+    void problem(const QString &line) { m_result.problems << line; }
 
     void check()
     {
@@ -660,6 +665,8 @@ private:
                 // role gets its grants on the new objects with it below.
                 lockCopy(c, name, locksOf.values(code));
                 changeCounters(c, name);
+                serviceSecrets(c, name);
+                documentNumbers(c, name);
                 if (!hasRow(c, QStringLiteral("SELECT 1 FROM RDB$ROLES WHERE RDB$ROLE_NAME = 'READER'"))) {
                     db::executeScript(c, schemaText(QStringLiteral("company/990_readerrights.sql")),
                         QStringLiteral("990_readerrights.sql"));
@@ -681,6 +688,166 @@ private:
         }
     }
 
+    // GRANT_READER_RIGHTS as the schema has it now, over the one an older
+    // database holds, so that running it grants nothing the reader lost.
+    void readerRightsBody(db::Database &c)
+    {
+        for (QString statement :
+            db::splitScript(schemaText(QStringLiteral("company/990_readerrights.sql")))) {
+            if (!statement.contains(QLatin1String("CREATE PROCEDURE GRANT_READER_RIGHTS"))) continue;
+            statement.replace(QRegularExpression(QStringLiteral("\\bCREATE\\s+PROCEDURE\\b")),
+                QStringLiteral("CREATE OR ALTER PROCEDURE"));
+            db::executeScript(c,
+                QStringLiteral("SET TERM ^ ;\n") + statement + QStringLiteral("^\nSET TERM ; ^\n"),
+                QStringLiteral("990_readerrights.sql"));
+        }
+    }
+
+    // A company database made before the services' secrets were kept apart
+    // lets every bookkeeper list the operator's phrase and the register's
+    // password. Their table, trigger and procedure come from the schema,
+    // the values stored move there (the trigger moves what the owner
+    // writes), and the settings' view reads them from it.
+    void serviceSecrets(db::Database &c, const QString &name)
+    {
+        if (hasRow(c,
+                QStringLiteral(
+                    "SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'VALISTEENUSE_SALADUSED'")))
+            return;
+        // One older still lets a bookkeeper write the settings themselves:
+        // the administrator's guard comes first.
+        const bool guarded = hasRow(c,
+            QStringLiteral("SELECT 1 FROM RDB$TRIGGERS WHERE RDB$TRIGGER_NAME = 'SETUP_PARAMS_VALIST_BIUD'"));
+        QString part;
+        for (QString statement : db::splitScript(schemaText(QStringLiteral("company/034_params.sql")))) {
+            if (!statement.contains(QLatin1String("VALISTEENUSE_SALADUS"))
+                && (guarded || !statement.contains(QLatin1String("VALISTEENUSE_SEADE"))))
+                continue;
+            statement.replace(QRegularExpression(QStringLiteral("\\bCREATE\\s+(EXCEPTION|TRIGGER)\\b")),
+                QStringLiteral("CREATE OR ALTER \\1"));
+            const bool routine = statement.contains(QLatin1String("ALTER TRIGGER"))
+                || statement.contains(QLatin1String("CREATE PROCEDURE"));
+            part += routine
+                ? QStringLiteral("SET TERM ^ ;\n") + statement + QStringLiteral("^\nSET TERM ; ^\n")
+                : statement + QStringLiteral(";\n");
+        }
+        db::executeScript(c, part, QStringLiteral("034_params.sql"));
+        detail::execute(c,
+            QStringLiteral(
+                "UPDATE SETUP_PARAMS SET PARAM_STR_VALUE = PARAM_STR_VALUE "
+                "WHERE TRIM(PARAM_NAME) IN ('EAK_ERP_AUTH', 'EAK_ERP_OPERATOR_AUTH', 'ARIREG_PAROOL')"));
+        if (hasRow(c,
+                QStringLiteral(
+                    "SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'SETUP_PARAMS_VIEW'"))) {
+            for (QString statement :
+                db::splitScript(schemaText(QStringLiteral("company/990_readerrights.sql")))) {
+                if (!statement.contains(QLatin1String("CREATE VIEW SETUP_PARAMS_VIEW"))
+                    && !statement.contains(QLatin1String("TO VIEW SETUP_PARAMS_VIEW")))
+                    continue;
+                statement.replace(QRegularExpression(QStringLiteral("\\bCREATE\\s+VIEW\\b")),
+                    QStringLiteral("CREATE OR ALTER VIEW"));
+                db::executeScript(
+                    c, statement + QStringLiteral(";\n"), QStringLiteral("990_readerrights.sql"));
+            }
+        }
+        if (hasRow(c, QStringLiteral("SELECT 1 FROM RDB$ROLES WHERE RDB$ROLE_NAME = 'READER'"))) {
+            readerRightsBody(c);
+            detail::execute(c, QStringLiteral("EXECUTE PROCEDURE GRANT_READER_RIGHTS"));
+        }
+        made(QStringLiteral("Moved the outside services' passwords of %1 out of the settings bookkeepers "
+                            "read; the programs get them through VALISTEENUSE_SALADUS")
+                 .arg(name));
+    }
+
+    // A company database made before the valid warehouse and cash documents
+    // of a type kept numbers of their own may hold two of them with one
+    // number. The rule comes for each table that holds no such pair; where
+    // there are some, they are told (type, number, each document's id and
+    // date) and the rule stays off, for a person must say which document
+    // keeps the number.
+    void documentNumbers(db::Database &c, const QString &name)
+    {
+        struct Table {
+            const char *table, *id, *index;
+            bool cash;
+        };
+        static const Table tables[] = {
+            { "L_DOK_HEAD", "L_DOK_HEAD_ID", "L_DOK_HEAD_KEHTIV_NR", false },
+            { "R_DOK", "R_DOK_HEAD_ID", "R_DOK_KEHTIV_NR", true },
+        };
+        const QRegularExpression cashStatement(QStringLiteral("\\bR_DOK"));
+        QStringList added;
+        for (const Table &t : tables) {
+            if (hasRow(c, QStringLiteral("SELECT 1 FROM RDB$INDICES WHERE RDB$INDEX_NAME = :I"),
+                    { { QStringLiteral("I"), QLatin1String(t.index) } }))
+                continue;
+            QStringList clashes;
+            {
+                db::Transaction tr(&c);
+                db::TransactionScope scope(tr);
+                db::SqlStatement s(&tr);
+                s.setSQL(QStringLiteral(
+                    "SELECT TRIM(H.DOK_TYYP_KOOD), H.DOK_NR, H.%2, H.DOK_KUUP FROM %1 H\n"
+                    "JOIN (SELECT TRIM(DOK_TYYP_KOOD) AS TYYP, DOK_NR FROM %1\n"
+                    "      WHERE STATE IN (0, 4) AND DOK_NR IS NOT NULL AND DOK_TYYP_KOOD IS NOT NULL\n"
+                    "      GROUP BY 1, 2 HAVING COUNT(*) > 1) D\n"
+                    "  ON D.TYYP = TRIM(H.DOK_TYYP_KOOD) AND D.DOK_NR = H.DOK_NR\n"
+                    "WHERE H.STATE IN (0, 4)\n"
+                    "ORDER BY 1, 2, 3")
+                             .arg(QLatin1String(t.table), QLatin1String(t.id)));
+                QString key;
+                for (s.ExecQuery(); !s.Eof(); s.Next()) {
+                    const QString type = s.AsString(0).trimmed();
+                    const QString number = s.AsString(1).trimmed();
+                    const QString document
+                        = QStringLiteral("%1 of %2")
+                              .arg(s.AsString(2),
+                                  s.IsNull(3) ? QStringLiteral("no date")
+                                              : s.AsDate(3).toString(QStringLiteral("dd.MM.yyyy")));
+                    if (type + QLatin1Char('/') + number != key) {
+                        key = type + QLatin1Char('/') + number;
+                        clashes
+                            << QStringLiteral("type %1 number %2: documents %3").arg(type, number, document);
+                    } else {
+                        clashes.last() += QStringLiteral(", ") + document;
+                    }
+                }
+                s.Close();
+                scope.commit();
+            }
+            if (!clashes.isEmpty()) {
+                problem(
+                    QStringLiteral("Left off in %1 the rule that no two valid %2 of a type share a number "
+                                   "(%3); numbers shared: %4. Give each document its own number and "
+                                   "run install again.\n  %5")
+                        .arg(name,
+                            t.cash ? QStringLiteral("cash documents") : QStringLiteral("warehouse documents"),
+                            QLatin1String(t.table))
+                        .arg(clashes.size())
+                        .arg(clashes.join(QStringLiteral("\n  "))));
+                continue;
+            }
+            QString part;
+            for (QString statement :
+                db::splitScript(schemaText(QStringLiteral("company/121_docnumbers.sql")))) {
+                if (statement.contains(cashStatement) != t.cash) continue;
+                if (statement.contains(QLatin1String("CREATE TRIGGER"))) {
+                    statement.replace(QRegularExpression(QStringLiteral("\\bCREATE\\s+TRIGGER\\b")),
+                        QStringLiteral("CREATE OR ALTER TRIGGER"));
+                    part
+                        += QStringLiteral("SET TERM ^ ;\n") + statement + QStringLiteral("^\nSET TERM ; ^\n");
+                } else {
+                    part += statement + QStringLiteral(";\n");
+                }
+            }
+            db::executeScript(c, part, QStringLiteral("121_docnumbers.sql"));
+            added << QLatin1String(t.table);
+        }
+        if (!added.isEmpty())
+            made(QStringLiteral("Made the valid documents of a type in %1 keep numbers of their own (%2)")
+                     .arg(name, added.join(QStringLiteral(", "))));
+    }
+
     // A company database made before the programs read the change counters
     // through their procedure lets a reader step them: he could make every
     // program reload its registers, or miss a change. The procedure comes,
@@ -695,15 +862,7 @@ private:
         db::executeScript(c, schemaText(QStringLiteral("company/130_changecounters.sql")),
             QStringLiteral("130_changecounters.sql"));
         if (hasRow(c, QStringLiteral("SELECT 1 FROM RDB$ROLES WHERE RDB$ROLE_NAME = 'READER'"))) {
-            for (QString statement :
-                db::splitScript(schemaText(QStringLiteral("company/990_readerrights.sql")))) {
-                if (!statement.contains(QLatin1String("CREATE PROCEDURE GRANT_READER_RIGHTS"))) continue;
-                statement.replace(QRegularExpression(QStringLiteral("\\bCREATE\\s+PROCEDURE\\b")),
-                    QStringLiteral("CREATE OR ALTER PROCEDURE"));
-                db::executeScript(c,
-                    QStringLiteral("SET TERM ^ ;\n") + statement + QStringLiteral("^\nSET TERM ; ^\n"),
-                    QStringLiteral("990_readerrights.sql"));
-            }
+            readerRightsBody(c);
             for (const char *sequence : { "BASEDATA_GEN", "SETUP_PARAMS_CHANGE_VER" }) {
                 if (hasRow(c,
                         QStringLiteral("SELECT 1 FROM RDB$USER_PRIVILEGES WHERE RDB$USER = 'READER' "

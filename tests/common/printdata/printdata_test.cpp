@@ -211,6 +211,62 @@ TEST_F(PrintData, CashDocumentPrintsThroughItsStoredForm)
     EXPECT_TRUE(ink);
 }
 
+// A user's personal code goes into the print data only while a form that
+// prints it is loaded: the author's and the signed-in user's datasets give
+// it to such a form, by field or by expression, and empty to every other,
+// also to one loaded after it over the same open data.
+TEST_F(PrintData, AUsersPersonalCodeReachesOnlyAFormThatPrintsIt)
+{
+    commonSql(QStringLiteral(
+        "UPDATE KASUTAJAD SET ISIKUKOOD = '38001010000' WHERE UPPER(TRIM(SYSNIMI)) = 'ADMIN'"));
+    const auto formOf = [](std::vector<report::FormItem> items) {
+        report::FormDefinition form;
+        report::FormBand detail;
+        detail.Type = report::BandType::Detail;
+        detail.Height = 100;
+        detail.Items = std::move(items);
+        form.Bands.push_back(detail);
+        return form.Save();
+    };
+    const QByteArray authorsCode
+        = formOf({ printField(QStringLiteral("DOKUMENDI_KOOSTAJA"), QStringLiteral("ISIKUKOOD"), 0) });
+    const QByteArray usersCode
+        = formOf({ printExpression(QStringLiteral("'Kood ' + AKTIIVNE_KASUTAJA.ISIKUKOOD"), 0) });
+    const QByteArray names
+        = formOf({ printField(QStringLiteral("DOKUMENDI_KOOSTAJA"), QStringLiteral("KOGUNIMI"), 0),
+            printExpression(QStringLiteral("'Kood ' + PARTNER.ISIKUKOOD"), 20) });
+    const QString code = QStringLiteral("38001010000");
+    struct Case {
+        const char *what;
+        QByteArray form;
+        QString author, user;
+    };
+    const Case cases[] = {
+        { "a form without it", names, QString(), QString() },
+        { "the author's code", authorsCode, code, QString() },
+        { "the user's code", usersCode, QString(), code },
+        { "a form without it after them", cashForm(), QString(), QString() },
+    };
+    TfmRDokPrinterData data;
+    ASSERT_TRUE(data.OpenData(10));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QStringList printed;
+        report::PrintSink previous
+            = report::setPrintSink([&](report::Report &r) { printed = reportTexts(r); });
+        data.PrintForm(c.form);
+        report::setPrintSink(previous);
+        ASSERT_TRUE(data.DOKUMENDI_KOOSTAJA->Active());
+        ASSERT_TRUE(data.AKTIIVNE_KASUTAJA->Active());
+        EXPECT_EQ(data.DOKUMENDI_KOOSTAJA->FieldByName(QStringLiteral("ISIKUKOOD"))->AsString(), c.author);
+        EXPECT_EQ(data.AKTIIVNE_KASUTAJA->FieldByName(QStringLiteral("ISIKUKOOD"))->AsString(), c.user);
+        EXPECT_EQ(printed.join(QLatin1Char('|')).contains(code), !c.author.isEmpty() || !c.user.isEmpty())
+            << printed.join(QLatin1Char('|')).toStdString();
+    }
+    data.CloseAll();
+    commonSql(QStringLiteral("UPDATE KASUTAJAD SET ISIKUKOOD = NULL WHERE UPPER(TRIM(SYSNIMI)) = 'ADMIN'"));
+}
+
 TEST_F(PrintData, FormsThatCannotBeUsedPrintNothing)
 {
     QByteArray unknownDataSet = cashForm();

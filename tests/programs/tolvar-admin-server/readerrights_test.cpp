@@ -360,23 +360,43 @@ TEST_F(ReaderRights, TheEntryEngineCannotStartOrPostAReadersEntry)
     SetExeDir(QString());
 }
 
-TEST_F(ReaderRights, AReadersConnectionNeverGetsTheServicePasswords)
+// The phrases and passwords of the outside services: the administrator
+// reads them in the settings, a bookkeeper's program gets one only through
+// the procedure made for the call, and a reader's connection never.
+TEST_F(ReaderRights, TheServiceSecretsReachTheAdministratorAndTheSendingCallOnly)
 {
     const QString values = QStringLiteral(
         "SELECT TRIM(PARAM_NAME) || '=' || COALESCE(PARAM_STR_VALUE, '') FROM %1 WHERE PARAM_NAME IN "
         "('ARIREG_PAROOL', 'EAK_ERP_AUTH', 'EAK_ERP_OPERATOR_AUTH', 'ARIREG_KASUTAJA') ORDER BY 1");
+    const QString secret
+        = QStringLiteral("SELECT COALESCE(SALADUS, '') FROM VALISTEENUSE_SALADUS('EAK_ERP_AUTH')");
     const QStringList all { QStringLiteral("ARIREG_KASUTAJA=kasutaja"),
         QStringLiteral("ARIREG_PAROOL=reg-salajane"), QStringLiteral("EAK_ERP_AUTH=eak-salajane"),
         QStringLiteral("EAK_ERP_OPERATOR_AUTH=op-salajane") };
     const QStringList hidden { QStringLiteral("ARIREG_KASUTAJA=kasutaja"), QStringLiteral("ARIREG_PAROOL="),
         QStringLiteral("EAK_ERP_AUTH="), QStringLiteral("EAK_ERP_OPERATOR_AUTH=") };
+    const QStringList marked { QStringLiteral("ARIREG_KASUTAJA=kasutaja"),
+        QStringLiteral("ARIREG_PAROOL=********"), QStringLiteral("EAK_ERP_AUTH=********"),
+        QStringLiteral("EAK_ERP_OPERATOR_AUTH=********") };
+    const QString table = QStringLiteral("SELECT COUNT(*) FROM VALISTEENUSE_SALADUSED");
 
     auto reader = connectCompany(s_reader);
     EXPECT_EQ(refusal(*reader, values.arg(QStringLiteral("SETUP_PARAMS"))), QStringLiteral("no_priv"));
     EXPECT_EQ(selectColumn(*reader, values.arg(QStringLiteral("SETUP_PARAMS_VIEW"))), hidden);
+    EXPECT_EQ(refusal(*reader, table), QStringLiteral("no_priv"));
+    EXPECT_EQ(refusal(*reader, secret), QStringLiteral("no_priv"));
+
     auto accountant = connectCompany(s_accountant);
-    EXPECT_EQ(selectColumn(*accountant, values.arg(QStringLiteral("SETUP_PARAMS"))), all);
-    EXPECT_EQ(selectColumn(*accountant, values.arg(QStringLiteral("SETUP_PARAMS_VIEW"))), all);
+    EXPECT_EQ(selectColumn(*accountant, values.arg(QStringLiteral("SETUP_PARAMS"))), marked);
+    EXPECT_EQ(selectColumn(*accountant, values.arg(QStringLiteral("SETUP_PARAMS_VIEW"))), hidden);
+    EXPECT_EQ(refusal(*accountant, table), QStringLiteral("no_priv"));
+    EXPECT_EQ(selectColumn(*accountant, secret), QStringList { QStringLiteral("eak-salajane") });
+
+    db::Database admin;
+    admin::setupConnection(admin, companyDb(), admin::Login { s_admin, kPassword, QStringLiteral("ADMINN") });
+    admin.Connect();
+    EXPECT_EQ(selectColumn(admin, values.arg(QStringLiteral("SETUP_PARAMS_VIEW"))), all);
+    admin.Disconnect();
 
     // What the programs read through their parameter module.
     SetExeDir(QFileInfo(s_ini).absolutePath());
@@ -387,11 +407,74 @@ TEST_F(ReaderRights, AReadersConnectionNeverGetsTheServicePasswords)
         dm.OpenCompany(s_company, dm.UserName, dm.UserPassword, companyRole(user), 0);
         QString value;
         EXPECT_TRUE(dm.Params->GetParamStr(QStringLiteral("EAK_ERP_AUTH"), value, QString()));
-        EXPECT_EQ(value, user == s_reader ? QString() : QStringLiteral("eak-salajane"));
+        EXPECT_EQ(value, QString());
+        EXPECT_EQ(dm.Params->GetServiceSecret(QStringLiteral("ARIREG_PAROOL")),
+            user == s_reader ? QString() : QStringLiteral("reg-salajane"));
         EXPECT_TRUE(dm.Params->GetParamStr(QStringLiteral("ARIREG_KASUTAJA"), value, QString()));
         EXPECT_EQ(value, QStringLiteral("kasutaja"));
     }
     SetExeDir(QString());
+}
+
+// The administrator's settings window writes a secret row back as it read
+// it, or only its comment, or clears it: the secret stays, stays, and goes.
+TEST_F(ReaderRights, TheAdministratorsWritesKeepOrChangeTheSecret)
+{
+    db::Database admin;
+    admin::setupConnection(admin, companyDb(), admin::Login { s_admin, kPassword, QStringLiteral("ADMINN") });
+    admin.Connect();
+    const QString stored
+        = QStringLiteral("SELECT COALESCE(SALADUS, '-') FROM VALISTEENUSE_SALADUS('EAK_ERP_OPERATOR_AUTH')");
+    // What the settings table itself holds in the row: a mark at most.
+    const QString row
+        = QStringLiteral("SELECT COALESCE(PARAM_STR_VALUE, '-') FROM SETUP_PARAMS WHERE PARAM_ID = %1")
+              .arg(selectColumn(admin,
+                  QStringLiteral(
+                      "SELECT PARAM_ID FROM SETUP_PARAMS WHERE PARAM_NAME = 'EAK_ERP_OPERATOR_AUTH'"))
+                       .value(0));
+    struct Case {
+        const char *what;
+        const char *sql;
+        const char *secret, *row;
+    };
+    const Case cases[] = {
+        { "written back as read",
+            "UPDATE SETUP_PARAMS SET PARAM_STR_VALUE = 'op-salajane' WHERE PARAM_NAME = "
+            "'EAK_ERP_OPERATOR_AUTH'",
+            "op-salajane", "********" },
+        { "the comment only",
+            "UPDATE SETUP_PARAMS SET PARAM_COMMENT = 'operaator' WHERE PARAM_NAME = 'EAK_ERP_OPERATOR_AUTH'",
+            "op-salajane", "********" },
+        { "a new one",
+            "UPDATE SETUP_PARAMS SET PARAM_STR_VALUE = 'uus' WHERE PARAM_NAME = 'EAK_ERP_OPERATOR_AUTH'",
+            "uus", "********" },
+        { "cleared",
+            "UPDATE SETUP_PARAMS SET PARAM_STR_VALUE = '' WHERE PARAM_NAME = 'EAK_ERP_OPERATOR_AUTH'", "-",
+            "-" },
+        { "renamed away",
+            "UPDATE SETUP_PARAMS SET PARAM_NAME = 'VANA_FRAAS' WHERE PARAM_NAME = 'EAK_ERP_OPERATOR_AUTH'",
+            "-", "-" },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        db::Transaction t(&admin);
+        db::TransactionScope scope(t);
+        db::SqlStatement s(&t);
+        s.setSQL(QString::fromLatin1(c.sql));
+        s.ExecQuery();
+        s.Close();
+        db::SqlStatement read(&t);
+        read.setSQL(stored);
+        read.ExecQuery();
+        EXPECT_EQ(read.AsString(0), QString::fromLatin1(c.secret));
+        read.Close();
+        read.setSQL(row);
+        read.ExecQuery();
+        EXPECT_EQ(read.AsString(0), QString::fromLatin1(c.row));
+        read.Close();
+        scope.rollback();
+    }
+    admin.Disconnect();
 }
 
 // Runs the statement and takes it back, so that a case leaves the books as
@@ -751,6 +834,136 @@ TEST_F(ReaderRights, OnlyTheWritersStepTheChangeCounters)
     EXPECT_TRUE(again.out.contains(QStringLiteral("Made the change counters of %1").arg(companyDb())))
         << again.out.toStdString();
     check();
+}
+
+// An installation made before the secrets were kept apart holds them in
+// the settings every bookkeeper lists; install moves them, and the sending
+// call, the view and the reader's refusal work as in a new one.
+TEST_F(ReaderRights, InstallAgainMovesAnOlderInstallationsSecretsApart)
+{
+    {
+        db::Database c;
+        admin::setupConnection(c, companyDb(), sysdba());
+        c.Connect();
+        for (const char *sql :
+            { "CREATE OR ALTER VIEW SETUP_PARAMS_VIEW (PARAM_ID, PARAM_NAME, PARAM_INT_VALUE, "
+              "PARAM_NUM_VALUE, PARAM_STR_VALUE, PARAM_DATE_VALUE, KAS_KOOD, PARAM_COMMENT) AS "
+              "SELECT PARAM_ID, PARAM_NAME, PARAM_INT_VALUE, PARAM_NUM_VALUE, "
+              "IIF(CURRENT_ROLE = 'READER' AND PARAM_NAME IN ('ARIREG_PAROOL', 'EAK_ERP_AUTH', "
+              "'EAK_ERP_OPERATOR_AUTH'), NULL, PARAM_STR_VALUE), PARAM_DATE_VALUE, KAS_KOOD, PARAM_COMMENT "
+              "FROM SETUP_PARAMS",
+                "DROP PROCEDURE VALISTEENUSE_SALADUS", "DROP TRIGGER SETUP_PARAMS_SALADUS_BIUD",
+                "DROP TRIGGER SETUP_PARAMS_VALIST_BIUD",
+                "UPDATE SETUP_PARAMS P SET PARAM_STR_VALUE = (SELECT S.SALADUS FROM VALISTEENUSE_SALADUSED S "
+                "WHERE S.PARAM_NAME = TRIM(P.PARAM_NAME)) WHERE PARAM_STR_VALUE = '********'",
+                "DROP TABLE VALISTEENUSE_SALADUSED" })
+            testsupport::executeSql(c, QString::fromLatin1(sql));
+        c.Disconnect();
+    }
+    const QString listed
+        = QStringLiteral("SELECT TRIM(PARAM_NAME) || '=' || COALESCE(PARAM_STR_VALUE, '') FROM SETUP_PARAMS "
+                         "WHERE PARAM_NAME IN ('ARIREG_PAROOL', 'EAK_ERP_AUTH') ORDER BY 1");
+    ASSERT_EQ(selectColumn(*connectCompany(s_accountant), listed),
+        QStringList(
+            { QStringLiteral("ARIREG_PAROOL=reg-salajane"), QStringLiteral("EAK_ERP_AUTH=eak-salajane") }));
+
+    const CliRun again = runCli(installArgs());
+    ASSERT_EQ(again.code, 0) << again.err.toStdString();
+    EXPECT_TRUE(
+        again.out.contains(QStringLiteral("Moved the outside services' passwords of %1").arg(companyDb())))
+        << again.out.toStdString();
+
+    auto accountant = connectCompany(s_accountant);
+    EXPECT_EQ(selectColumn(*accountant, listed),
+        QStringList({ QStringLiteral("ARIREG_PAROOL=********"), QStringLiteral("EAK_ERP_AUTH=********") }));
+    EXPECT_EQ(selectColumn(*accountant,
+                  QStringLiteral("SELECT COALESCE(PARAM_STR_VALUE, '') FROM SETUP_PARAMS_VIEW "
+                                 "WHERE PARAM_NAME = 'EAK_ERP_AUTH'")),
+        QStringList { QString() });
+    EXPECT_EQ(
+        selectColumn(*accountant, QStringLiteral("SELECT SALADUS FROM VALISTEENUSE_SALADUS('EAK_ERP_AUTH')")),
+        QStringList { QStringLiteral("eak-salajane") });
+    auto reader = connectCompany(s_reader);
+    EXPECT_EQ(refusal(*reader, QStringLiteral("SELECT SALADUS FROM VALISTEENUSE_SALADUS('EAK_ERP_AUTH')")),
+        QStringLiteral("no_priv"));
+    EXPECT_EQ(refusal(*reader, QStringLiteral("SELECT COUNT(*) FROM VALISTEENUSE_SALADUSED")),
+        QStringLiteral("no_priv"));
+    EXPECT_EQ(triedAndUndone(*accountant,
+                  QStringLiteral(
+                      "UPDATE SETUP_PARAMS SET PARAM_STR_VALUE = 'x' WHERE PARAM_NAME = 'EAK_ERP_AUTH'")),
+        QString::fromUtf8("Välisteenuste seadeid muudab ainult firma administraator!"));
+}
+
+// An installation made before the valid documents of a type kept numbers
+// of their own: install tells the documents that share one and leaves the
+// rule off for their table, without calling itself done, and adds it once
+// they are given numbers of their own.
+TEST_F(ReaderRights, InstallAgainTellsSharedDocumentNumbersBeforeItKeepsThemApart)
+{
+    const auto owner = [](const QStringList &statements) {
+        db::Database c;
+        admin::setupConnection(c, companyDb(), sysdba());
+        c.Connect();
+        for (const QString &sql : statements)
+            testsupport::executeSql(c, sql);
+        c.Disconnect();
+    };
+    owner(
+        { QStringLiteral("DROP TRIGGER L_DOK_HEAD_NUMBER"), QStringLiteral("DROP INDEX L_DOK_HEAD_KEHTIV_NR"),
+            QStringLiteral("DROP TRIGGER R_DOK_NUMBER"), QStringLiteral("DROP INDEX R_DOK_KEHTIV_NR") });
+    // Two valid documents with one number, an old version of one, and a
+    // document of another type with the same number.
+    QStringList rows;
+    for (const char *row : { "9001, 1, 'MYA', 77, 0, '2026-03-05'", "9002, 1, 'MYA', 77, 4, '2026-03-06'",
+             "9003, 2, 'MYA', 77, 1, '2026-03-01'", "9004, 1, 'OST', 77, 0, '2026-03-07'" })
+        rows << QStringLiteral(
+            "INSERT INTO L_DOK_HEAD (L_DOK_HEAD_ID, VERSIOON, DOK_TYYP_KOOD, DOK_NR, STATE, "
+            "DOK_KUUP) VALUES (%1)")
+                    .arg(QLatin1String(row));
+    owner(rows);
+    const QString index = QStringLiteral(
+        "SELECT TRIM(RDB$INDEX_NAME) FROM RDB$INDICES WHERE RDB$INDEX_NAME IN ('L_DOK_HEAD_KEHTIV_NR', "
+        "'R_DOK_KEHTIV_NR') ORDER BY 1");
+    const auto indexes = [&] {
+        db::Database c;
+        admin::setupConnection(c, companyDb(), sysdba());
+        c.Connect();
+        const QStringList v = selectColumn(c, index);
+        c.Disconnect();
+        return v;
+    };
+
+    const CliRun shared = runCli(installArgs());
+    EXPECT_EQ(shared.code, 1) << shared.out.toStdString();
+    EXPECT_TRUE(
+        shared.err.contains(QStringLiteral("type MYA number 77: documents 9001 of 05.03.2026, 9002 of "
+                                           "06.03.2026")))
+        << shared.err.toStdString();
+    EXPECT_TRUE(shared.err.contains(QStringLiteral("(L_DOK_HEAD); numbers shared: 1.")))
+        << shared.err.toStdString();
+    EXPECT_FALSE(shared.err.contains(QStringLiteral("9003"))) << shared.err.toStdString();
+    EXPECT_TRUE(shared.out.contains(
+        QStringLiteral("Made the valid documents of a type in %1 keep numbers of their own (R_DOK)")
+            .arg(companyDb())))
+        << shared.out.toStdString();
+    EXPECT_TRUE(shared.out.contains(QStringLiteral("is not complete"))) << shared.out.toStdString();
+    EXPECT_EQ(indexes(), QStringList { QStringLiteral("R_DOK_KEHTIV_NR") });
+
+    owner({ QStringLiteral("UPDATE L_DOK_HEAD SET DOK_NR = 78 WHERE L_DOK_HEAD_ID = 9002") });
+    const CliRun apart = runCli(installArgs());
+    EXPECT_EQ(apart.code, 0) << apart.err.toStdString();
+    EXPECT_TRUE(apart.out.contains(
+        QStringLiteral("Made the valid documents of a type in %1 keep numbers of their own (L_DOK_HEAD)")
+            .arg(companyDb())))
+        << apart.out.toStdString();
+    EXPECT_EQ(indexes(),
+        QStringList({ QStringLiteral("L_DOK_HEAD_KEHTIV_NR"), QStringLiteral("R_DOK_KEHTIV_NR") }));
+    auto accountant = connectCompany(s_accountant);
+    EXPECT_EQ(triedAndUndone(*accountant,
+                  QStringLiteral("UPDATE L_DOK_HEAD SET DOK_NR = 77 WHERE L_DOK_HEAD_ID = 9002")),
+        QStringLiteral("Dokumendi MYA number 77 on juba kasutusel!"));
+    accountant.reset();
+    owner({ QStringLiteral("DELETE FROM L_DOK_HEAD WHERE L_DOK_HEAD_ID BETWEEN 9001 AND 9004") });
 }
 
 // Last: it takes the reader's role away to stand for an installation made

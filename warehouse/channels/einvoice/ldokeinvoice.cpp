@@ -117,9 +117,15 @@ QString eioCompanyParam(const char *name)
 
 // The company's own value, else the one the common parameters keep for the
 // company's chart of accounts.
-QString eioCompanyOrCommonParam(const char *name)
+QString eioCompanyOrCommonParam(const char *name, bool secret = false)
 {
-    QString value = eioCompanyParam(name);
+    QString value;
+    if (secret) {
+        if (dmTolvarMainData && dmTolvarMainData->Params)
+            value = dmTolvarMainData->Params->GetServiceSecret(QLatin1String(name));
+    } else {
+        value = eioCompanyParam(name);
+    }
     if (value.isEmpty() && dmTolvarMainData && dmTolvarMainData->Params)
         value
             = dmTolvarMainData->Params->GetYldParam(QLatin1String(name), dmTolvarMainData->ChartId).trimmed();
@@ -365,9 +371,11 @@ bool eioHasFolder(const QString &fileName)
 QString GetEakErpAuth(bool &operatorFlag)
 {
     operatorFlag = false;
-    QString phrase = eioCompanyParam(eakerp::kAuth);
+    QString phrase;
+    if (dmTolvarMainData && dmTolvarMainData->Params)
+        phrase = dmTolvarMainData->Params->GetServiceSecret(QLatin1String(eakerp::kAuth));
     if (phrase.isEmpty()) {
-        phrase = eioCompanyOrCommonParam(eakerp::kOperatorAuth);
+        phrase = eioCompanyOrCommonParam(eakerp::kOperatorAuth, true);
         operatorFlag = !phrase.isEmpty();
     }
     return phrase;
