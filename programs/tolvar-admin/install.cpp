@@ -601,6 +601,7 @@ private:
                 // role gets its grants on the new objects with it below.
                 lockCopy(c, name, locksOf.values(code));
                 changeCounters(c, name);
+                payInputLocks(c, name);
                 if (!hasRow(c, QStringLiteral("SELECT 1 FROM RDB$ROLES WHERE RDB$ROLE_NAME = 'READER'"))) {
                     db::executeScript(c, schemaText(QStringLiteral("company/990_readerrights.sql")),
                         QStringLiteral("990_readerrights.sql"));
@@ -620,6 +621,25 @@ private:
             });
             c.Disconnect();
         }
+    }
+
+    // A company database made before a confirmed pay period kept the hours
+    // and the work its pay was computed of lets them be rewritten under
+    // the confirmed cards: the triggers come. One whose payroll predates
+    // the period's own check has nothing to hang them on and is left.
+    void payInputLocks(db::Database &c, const QString &name)
+    {
+        if (hasRow(
+                c, QStringLiteral("SELECT 1 FROM RDB$TRIGGERS WHERE RDB$TRIGGER_NAME = 'TOOAEG_KOKKU_LUKK'"))
+            || !hasRow(c,
+                QStringLiteral(
+                    "SELECT 1 FROM RDB$PROCEDURES WHERE RDB$PROCEDURE_NAME = 'PALGAPERIOOD_LAHTI'")))
+            return;
+        db::executeScript(c, schemaText(QStringLiteral("company/154_payinputlocks.sql")),
+            QStringLiteral("154_payinputlocks.sql"));
+        made(QStringLiteral("Made the working time and the work done of a confirmed pay period in %1 "
+                            "refuse every write")
+                 .arg(name));
     }
 
     // A company database made before the programs read the change counters
