@@ -623,22 +623,23 @@ private:
         }
     }
 
-    // A company database made before a confirmed pay period kept the hours
-    // and the work its pay was computed of lets them be rewritten under
-    // the confirmed cards: the triggers come. One whose payroll predates
+    // A company database made before a confirmed pay period kept the hours,
+    // the work and the certificates of incapacity its pay was computed of
+    // lets them be rewritten under the confirmed cards: the triggers come
+    // (the script makes or alters each, so one that has some gets the rest). One whose payroll predates
     // the period's own check has nothing to hang them on and is left.
     void payInputLocks(db::Database &c, const QString &name)
     {
-        if (hasRow(
-                c, QStringLiteral("SELECT 1 FROM RDB$TRIGGERS WHERE RDB$TRIGGER_NAME = 'TOOAEG_KOKKU_LUKK'"))
+        if (hasRow(c,
+                QStringLiteral("SELECT 1 FROM RDB$TRIGGERS WHERE RDB$TRIGGER_NAME = 'HAIGUSLEHE_READ_LUKK'"))
             || !hasRow(c,
                 QStringLiteral(
                     "SELECT 1 FROM RDB$PROCEDURES WHERE RDB$PROCEDURE_NAME = 'PALGAPERIOOD_LAHTI'")))
             return;
         db::executeScript(c, schemaText(QStringLiteral("company/154_payinputlocks.sql")),
             QStringLiteral("154_payinputlocks.sql"));
-        made(QStringLiteral("Made the working time and the work done of a confirmed pay period in %1 "
-                            "refuse every write")
+        made(QStringLiteral("Made the working time, the work done and the certificates of incapacity of a "
+                            "confirmed pay period in %1 refuse every write")
                  .arg(name));
     }
 

@@ -331,6 +331,13 @@ private:
                 "TL_P_LOPP) VALUES (1, 1, 'PP', '2026-01-19', '2026-01-20')"),
             QStringLiteral("INSERT INTO VTP_KORR (VTP_KORR_ID, VTP_KORR_KUUP, I_K_ID, VTP_KORR_PAEVI) "
                            "VALUES (1, '2026-01-15', 1, 2)"),
+            // A certificate of incapacity released in January.
+            QStringLiteral("INSERT INTO HAIGUSLEHED (HAIGUSLEHED_ID, I_K_ID, HL_NR, HL_MAKSTA_HAIGUSHYV) "
+                           "VALUES (1, 1, 'A1', 1)"),
+            QStringLiteral("INSERT INTO HAIGUSLEHED (HAIGUSLEHED_ID, I_K_ID, HL_NR) VALUES (2, 1, 'A2')"),
+            QStringLiteral(
+                "INSERT INTO HAIGUSLEHE_READ (HL_RIDA_ID, HAIGUSLEHED_ID, HL_RIDA_ALGUS, HL_RIDA_LOPP) "
+                "VALUES (1, 1, '2026-01-26', '2026-01-28')"),
             // What January's pay was computed of: the hours and the work done.
             QStringLiteral("INSERT INTO TOOAEG_KOKKU (TOOAEG_KOKKU_ID, I_K_ID, P_PER_ID, TA_KOKKU_TUNDE) "
                            "VALUES (1, 1, 1, 160)"),
@@ -536,6 +543,17 @@ const std::vector<Table> &tables()
         { C, "TL_PEATUMISED", Kind::Closed, "TL_PEATUMISE_ID", first, { PeriodConfirmed }, {}, {},
             { QStringLiteral("I_K_ID"), QStringLiteral("TL_PEAT_LIIK_KOOD"), QStringLiteral("TL_P_ALGUS"),
                 QStringLiteral("TL_P_LOPP") } },
+        // A certificate released in a confirmed month keeps whose it is and
+        // what benefit it gave; its number, dates of issue and submission,
+        // texts and links stay open, its days follow its release periods.
+        { C, "HAIGUSLEHED", Kind::Closed, "HAIGUSLEHED_ID", first, { PeriodConfirmed }, {}, {},
+            { QStringLiteral("I_K_ID"), QStringLiteral("HL_LIIK"), QStringLiteral("ESMANE_JARG"),
+                QStringLiteral("HL_MAKSTA_HAIGUSHYV") },
+            false },
+        { C, "HAIGUSLEHE_READ", Kind::Closed, "HL_RIDA_ID", first, { PeriodConfirmed }, {},
+            { { QStringLiteral("HAIGUSLEHED_ID"), QStringLiteral("2") } },
+            { QStringLiteral("HL_RIDA_ID"), QStringLiteral("HAIGUSLEHED_ID"), QStringLiteral("HL_RIDA_ALGUS"),
+                QStringLiteral("HL_RIDA_LOPP") } },
         // The hours and the work a confirmed month's pay was computed of.
         { C, "TOOAEG_KOKKU", Kind::Closed, "TOOAEG_KOKKU_ID", first, { PeriodConfirmed } },
         { C, "TEHTUD_TOOTEID", Kind::Closed, "TT_ID", first, { PeriodConfirmed } },
@@ -610,8 +628,6 @@ const std::vector<Table> &tables()
         { C, "E_ARVE_IMP", Reg },
         { C, "E_ARVE_IMP_VASTED", Reg },
         { C, "E_KIRJA_VORMID", Reg },
-        { C, "HAIGUSLEHED", Reg },
-        { C, "HAIGUSLEHE_READ", Reg },
         { C, "HK_KIR", Reg },
         { C, "HK_PAIS", Reg },
         { C, "HK_RIDA", Reg },

@@ -238,9 +238,10 @@ TEST_F(Install, InstallAgainGivesAnOlderCompanyThePayInputLocks)
         d->Connect();
         return d;
     };
-    const QString triggers
-        = QStringLiteral("SELECT TRIM(RDB$TRIGGER_NAME) FROM RDB$TRIGGERS WHERE RDB$TRIGGER_NAME IN "
-                         "('TOOAEG_KOKKU_LUKK', 'TEHTUD_TOOTEID_LUKK', 'TEHTUD_TOOYHIKUID_LUKK') ORDER BY 1");
+    const QString triggers = QStringLiteral(
+        "SELECT TRIM(RDB$TRIGGER_NAME) FROM RDB$TRIGGERS WHERE RDB$TRIGGER_NAME IN "
+        "('TOOAEG_KOKKU_LUKK', 'TEHTUD_TOOTEID_LUKK', 'TEHTUD_TOOYHIKUID_LUKK', 'HAIGUSLEHED_LUKK', "
+        "'HAIGUSLEHE_READ_LUKK') ORDER BY 1");
     {
         auto d = connect();
         for (const QString &trigger : selectColumn(*d, triggers))
@@ -251,13 +252,15 @@ TEST_F(Install, InstallAgainGivesAnOlderCompanyThePayInputLocks)
     const CliRun again = runInstall();
     ASSERT_EQ(again.code, 0) << again.err.toStdString();
     EXPECT_TRUE(again.out.contains(QStringLiteral(
-        "Made the working time and the work done of a confirmed pay period in %1 refuse every write")
+        "Made the working time, the work done and the certificates of incapacity of a confirmed pay "
+        "period in %1 refuse every write")
                                        .arg(base)))
         << again.out.toStdString();
 
     auto d = connect();
     EXPECT_EQ(selectColumn(*d, triggers),
-        (QStringList { QStringLiteral("TEHTUD_TOOTEID_LUKK"), QStringLiteral("TEHTUD_TOOYHIKUID_LUKK"),
+        (QStringList { QStringLiteral("HAIGUSLEHED_LUKK"), QStringLiteral("HAIGUSLEHE_READ_LUKK"),
+            QStringLiteral("TEHTUD_TOOTEID_LUKK"), QStringLiteral("TEHTUD_TOOYHIKUID_LUKK"),
             QStringLiteral("TOOAEG_KOKKU_LUKK") }));
     db::Transaction t(d.get());
     db::TransactionScope scope(t);
