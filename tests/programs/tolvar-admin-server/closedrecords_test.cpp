@@ -39,6 +39,7 @@ const QString WarehouseLocked = QStringLiteral("Periood kuni 31.05.2026 on lukus
 const QString AssetsLocked = QStringLiteral("Periood kuni 31.01.2026 on lukustatud!");
 const QString CardConfirmed = QStringLiteral("Palga arvestuskaart on kinnitatud: seda ei saa muuta!");
 const QString PeriodConfirmed = QStringLiteral("seotud palgaperiood(id) on kinnitatud!");
+const QString ServiceSetting = QStringLiteral("Välisteenuste seadeid muudab ainult firma administraator!");
 const QString NoPrivilege = QStringLiteral("no_priv");
 
 // The role a company's reader has in the common database today: the
@@ -205,6 +206,7 @@ public:
     static QString openEntryId() { return s_openEntry; }
     static QString warehouseDocId() { return s_warehouseDoc; }
     static QString cashDocId() { return s_cashDoc; }
+    static QString serviceParamId() { return s_serviceParam; }
 
 protected:
     static inline QString s_tag, s_dir, s_mari, s_liis, s_failure;
@@ -213,7 +215,7 @@ protected:
     // The closed records: a posted entry and an entry of the open period,
     // confirmed warehouse and cash documents, a confirmed pay card and pay
     // order of the confirmed period, an asset with its component and act.
-    static inline QString s_entry, s_openEntry, s_openAccount, s_warehouseDoc, s_cashDoc;
+    static inline QString s_entry, s_openEntry, s_warehouseDoc, s_cashDoc, s_serviceParam;
 
 private:
     static QString postedEntry(db::Database &d, const QString &date)
@@ -381,6 +383,11 @@ private:
         run(*d,
             QStringLiteral("UPDATE PALGAORDERI_HEAD SET KINNITATUD = CURRENT_TIMESTAMP, KANDE_HEAD_ID = %1")
                 .arg(s_entry));
+        run(*d,
+            QStringLiteral("UPDATE OR INSERT INTO SETUP_PARAMS (PARAM_NAME, PARAM_STR_VALUE) "
+                           "VALUES ('EAK_ERP_URL', 'https://operaator.example/erp/') MATCHING (PARAM_NAME)"));
+        s_serviceParam
+            = one(*d, QStringLiteral("SELECT PARAM_ID FROM SETUP_PARAMS WHERE PARAM_NAME = 'EAK_ERP_URL'"));
         run(*d, QStringLiteral("UPDATE PALGA_PERIOODID SET P_PER_LOPETATUD = 1"));
         run(*d,
             QStringLiteral("INSERT INTO PERIOODI_LUKK (MOODULI_ID, LUKUS_KUNI) VALUES (0, '2026-03-31')"));
@@ -396,7 +403,8 @@ enum class Base { Company, Common };
 // Who may write a table.
 enum class Kind {
     // Books, pay or assets: a posted, confirmed or locked record of it is
-    // closed to every direct write, the reader writes nothing.
+    // closed to every direct write, the reader writes nothing. Also a
+    // table the bookkeeper writes but for some rows: one of them.
     Closed,
     // A register or setting the bookkeeper writes and the reader does not.
     Register,
@@ -444,6 +452,10 @@ QString first()
 QString anEntry()
 {
     return ClosedRecords::openEntryId();
+}
+QString serviceParam()
+{
+    return ClosedRecords::serviceParamId();
 }
 
 constexpr Base C = Base::Company;
@@ -593,9 +605,10 @@ const std::vector<Table> &tables()
         { C, "PUHASTA_DOK_VERSIOONID", Kind::Scratch },
         { C, "TEMP_D_K_VOLG_REF_K", Kind::Scratch },
         { C, "TEMP_INV_READ", Kind::Scratch },
-        // Set anew when the service settings are the administrator's: today
-        // the bookkeeper writes every parameter.
-        { C, "SETUP_PARAMS", Reg },
+        // The bookkeeper writes the parameters, but not the settings that
+        // send the company's data elsewhere: the e-invoice operator's
+        // address stands for them.
+        { C, "SETUP_PARAMS", Kind::Closed, "PARAM_ID", serviceParam, { ServiceSetting } },
         // The registers and settings of the company.
         { C, "AKGRUPP", Reg },
         { C, "ALLKONTOD", Reg },
