@@ -602,6 +602,7 @@ private:
                 lockCopy(c, name, locksOf.values(code));
                 changeCounters(c, name);
                 payInputLocks(c, name);
+                subledgerLocks(c, name);
                 if (!hasRow(c, QStringLiteral("SELECT 1 FROM RDB$ROLES WHERE RDB$ROLE_NAME = 'READER'"))) {
                     db::executeScript(c, schemaText(QStringLiteral("company/990_readerrights.sql")),
                         QStringLiteral("990_readerrights.sql"));
@@ -640,6 +641,23 @@ private:
             QStringLiteral("154_payinputlocks.sql"));
         made(QStringLiteral("Made the working time, the work done and the certificates of incapacity of a "
                             "confirmed pay period in %1 refuse every write")
+                 .arg(name));
+    }
+
+    // A company database made before the warehouse lock kept the warehouse
+    // program's own debts and receipts of a locked document lets them be
+    // rewritten under it: the triggers come, where the lock copy is there.
+    void subledgerLocks(db::Database &c, const QString &name)
+    {
+        if (hasRow(c, QStringLiteral("SELECT 1 FROM RDB$TRIGGERS WHERE RDB$TRIGGER_NAME = 'RES_LAEK_LUKK'"))
+            || !hasRow(c, QStringLiteral("SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'RES_LAEK'"))
+            || !hasRow(
+                c, QStringLiteral("SELECT 1 FROM RDB$PROCEDURES WHERE RDB$PROCEDURE_NAME = 'PERIOOD_LAHTI'")))
+            return;
+        db::executeScript(c, schemaText(QStringLiteral("company/155_subledgerlocks.sql")),
+            QStringLiteral("155_subledgerlocks.sql"));
+        made(QStringLiteral("Made the warehouse subledger's debts and receipts of a locked document in %1 "
+                            "refuse every change of what the document gave")
                  .arg(name));
     }
 

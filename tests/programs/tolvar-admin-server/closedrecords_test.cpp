@@ -383,6 +383,20 @@ private:
         run(*d,
             QStringLiteral("UPDATE PALGAORDERI_HEAD SET KINNITATUD = CURRENT_TIMESTAMP, KANDE_HEAD_ID = %1")
                 .arg(s_entry));
+        // The sale's debt and the cash receipt as the warehouse program's
+        // own subledger keeps them.
+        run(*d,
+            QStringLiteral(
+                "INSERT INTO RES_VOLAD (RES_V_ID, DOK_KUUP, RES_KUUP, DOK_SUMMA, VAL_KOOD, RES_OPT, "
+                "PART_ID, ALUSDOK_LIIK, ALUSDOK_ID) VALUES (1, '2026-05-10', '2026-05-24', 12, 'EUR', 2, "
+                "1, 2, %1)")
+                .arg(s_warehouseDoc));
+        run(*d,
+            QStringLiteral(
+                "INSERT INTO RES_LAEK (RES_LAEK_ID, DOK_KUUP, RES_KUUP, DOK_SUMMA, VAL_KOOD, RES_OPT, "
+                "PART_ID, ALUSDOK_LIIK, ALUSDOK_ID) VALUES (1, '2026-05-10', '2026-05-10', 12, 'EUR', 4, "
+                "1, 1, %1)")
+                .arg(s_cashDoc));
         run(*d,
             QStringLiteral("UPDATE OR INSERT INTO SETUP_PARAMS (PARAM_NAME, PARAM_STR_VALUE) "
                            "VALUES ('EAK_ERP_URL', 'https://operaator.example/erp/') MATCHING (PARAM_NAME)"));
@@ -502,6 +516,20 @@ const std::vector<Table> &tables()
                 { QStringLiteral("RES_OPT"), QStringLiteral("1") },
                 { QStringLiteral("RES_V_ID"), QStringLiteral("1") },
                 { QStringLiteral("RES_LAEK_ID"), QStringLiteral("1") } } },
+        // A confirmed document's debt or receipt in the warehouse program's
+        // subledger keeps what the document gave; what is settled of it,
+        // its texts, contract and penalty settings stay open.
+        { C, "RES_VOLAD", Kind::Closed, "RES_V_ID", first, { WarehouseLocked }, {}, {},
+            { QStringLiteral("RES_V_ID"), QStringLiteral("DOK_KUUP"), QStringLiteral("RES_KUUP"),
+                QStringLiteral("DOK_KOKKU_SUMMA"), QStringLiteral("DOK_SUMMA"),
+                QStringLiteral("ALUSDOK_LIIK"), QStringLiteral("ALUSDOK_ID"), QStringLiteral("VAL_KOOD"),
+                QStringLiteral("RES_OPT"), QStringLiteral("PART_ID") } },
+        { C, "RES_LAEK", Kind::Closed, "RES_LAEK_ID", first, { WarehouseLocked }, {}, {},
+            { QStringLiteral("RES_LAEK_ID"), QStringLiteral("DOK_KUUP"), QStringLiteral("RES_KUUP"),
+                QStringLiteral("DOK_KOKKU_SUMMA"), QStringLiteral("DOK_SUMMA"),
+                QStringLiteral("ALUSDOK_LIIK"), QStringLiteral("ALUSDOK_ID"),
+                QStringLiteral("ALUSDOK_REA_ID"), QStringLiteral("VAL_KOOD"), QStringLiteral("RES_OPT"),
+                QStringLiteral("PART_ID") } },
         // A document's history and the balances its print shows are written
         // after it was confirmed.
         { C, "L_DOK_LOG", Reg },
@@ -756,13 +784,11 @@ const std::vector<Table> &tables()
         { C, "PV_RESURSI_YHIKUD", Reg },
         { C, "RES_JAGUNEMINE", Reg },
         { C, "RES_KORRAS_KUNI", Reg },
-        { C, "RES_LAEK", Reg },
         { C, "RES_LDOK_VOLG_ETTE", Reg },
         { C, "RES_MK_HEAD", Reg },
         { C, "RES_MK_LIIGID", Reg },
         { C, "RES_MK_LOG", Reg },
         { C, "RES_MK_READ", Reg },
-        { C, "RES_VOLAD", Reg },
         { C, "RMS_SA_KONTO_MAP", Reg },
         { C, "RMS_SA_PARAMS", Reg },
         { C, "RV_KLASS", Reg },

@@ -225,10 +225,12 @@ TEST_F(Install, SecondRunChangesNothing)
     EXPECT_EQ(readAll(s_ini), before);
 }
 
-// A company database made before a confirmed pay period kept the hours and
-// the work its pay was computed of gets the triggers from the next install,
-// and a write into a confirmed period is refused there after it.
-TEST_F(Install, InstallAgainGivesAnOlderCompanyThePayInputLocks)
+// A company database made before a confirmed pay period kept the hours, the
+// work and the certificates its pay was computed of, and before the
+// warehouse lock kept the subledger's debts of a locked document, gets the
+// triggers from the next install, and a write under them is refused there
+// after it.
+TEST_F(Install, InstallAgainGivesAnOlderCompanyItsPayAndSubledgerLocks)
 {
     const QString base = onServer(admin::baseFileName());
     const auto connect = [&] {
@@ -241,7 +243,7 @@ TEST_F(Install, InstallAgainGivesAnOlderCompanyThePayInputLocks)
     const QString triggers = QStringLiteral(
         "SELECT TRIM(RDB$TRIGGER_NAME) FROM RDB$TRIGGERS WHERE RDB$TRIGGER_NAME IN "
         "('TOOAEG_KOKKU_LUKK', 'TEHTUD_TOOTEID_LUKK', 'TEHTUD_TOOYHIKUID_LUKK', 'HAIGUSLEHED_LUKK', "
-        "'HAIGUSLEHE_READ_LUKK') ORDER BY 1");
+        "'HAIGUSLEHE_READ_LUKK', 'RES_VOLAD_LUKK', 'RES_LAEK_LUKK') ORDER BY 1");
     {
         auto d = connect();
         for (const QString &trigger : selectColumn(*d, triggers))
@@ -256,10 +258,16 @@ TEST_F(Install, InstallAgainGivesAnOlderCompanyThePayInputLocks)
         "period in %1 refuse every write")
                                        .arg(base)))
         << again.out.toStdString();
+    EXPECT_TRUE(
+        again.out.contains(QStringLiteral("Made the warehouse subledger's debts and receipts of a locked "
+                                          "document in %1 refuse every change of what the document gave")
+                               .arg(base)))
+        << again.out.toStdString();
 
     auto d = connect();
     EXPECT_EQ(selectColumn(*d, triggers),
         (QStringList { QStringLiteral("HAIGUSLEHED_LUKK"), QStringLiteral("HAIGUSLEHE_READ_LUKK"),
+            QStringLiteral("RES_LAEK_LUKK"), QStringLiteral("RES_VOLAD_LUKK"),
             QStringLiteral("TEHTUD_TOOTEID_LUKK"), QStringLiteral("TEHTUD_TOOYHIKUID_LUKK"),
             QStringLiteral("TOOAEG_KOKKU_LUKK") }));
     db::Transaction t(d.get());
