@@ -667,6 +667,8 @@ private:
                 changeCounters(c, name);
                 serviceSecrets(c, name);
                 documentNumbers(c, name);
+                payInputLocks(c, name);
+                subledgerLocks(c, name);
                 if (!hasRow(c, QStringLiteral("SELECT 1 FROM RDB$ROLES WHERE RDB$ROLE_NAME = 'READER'"))) {
                     db::executeScript(c, schemaText(QStringLiteral("company/990_readerrights.sql")),
                         QStringLiteral("990_readerrights.sql"));
@@ -846,6 +848,43 @@ private:
         if (!added.isEmpty())
             made(QStringLiteral("Made the valid documents of a type in %1 keep numbers of their own (%2)")
                      .arg(name, added.join(QStringLiteral(", "))));
+    }
+
+    // A company database made before a confirmed pay period kept the hours,
+    // the work and the certificates of incapacity its pay was computed of
+    // lets them be rewritten under the confirmed cards: the triggers come
+    // (the script makes or alters each, so one that has some gets the rest). One whose payroll predates
+    // the period's own check has nothing to hang them on and is left.
+    void payInputLocks(db::Database &c, const QString &name)
+    {
+        if (hasRow(c,
+                QStringLiteral("SELECT 1 FROM RDB$TRIGGERS WHERE RDB$TRIGGER_NAME = 'HAIGUSLEHE_READ_LUKK'"))
+            || !hasRow(c,
+                QStringLiteral(
+                    "SELECT 1 FROM RDB$PROCEDURES WHERE RDB$PROCEDURE_NAME = 'PALGAPERIOOD_LAHTI'")))
+            return;
+        db::executeScript(c, schemaText(QStringLiteral("company/154_payinputlocks.sql")),
+            QStringLiteral("154_payinputlocks.sql"));
+        made(QStringLiteral("Made the working time, the work done and the certificates of incapacity of a "
+                            "confirmed pay period in %1 refuse every write")
+                 .arg(name));
+    }
+
+    // A company database made before the warehouse lock kept the warehouse
+    // program's own debts and receipts of a locked document lets them be
+    // rewritten under it: the triggers come, where the lock copy is there.
+    void subledgerLocks(db::Database &c, const QString &name)
+    {
+        if (hasRow(c, QStringLiteral("SELECT 1 FROM RDB$TRIGGERS WHERE RDB$TRIGGER_NAME = 'RES_LAEK_LUKK'"))
+            || !hasRow(c, QStringLiteral("SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'RES_LAEK'"))
+            || !hasRow(
+                c, QStringLiteral("SELECT 1 FROM RDB$PROCEDURES WHERE RDB$PROCEDURE_NAME = 'PERIOOD_LAHTI'")))
+            return;
+        db::executeScript(c, schemaText(QStringLiteral("company/155_subledgerlocks.sql")),
+            QStringLiteral("155_subledgerlocks.sql"));
+        made(QStringLiteral("Made the warehouse subledger's debts and receipts of a locked document in %1 "
+                            "refuse every change of what the document gave")
+                 .arg(name));
     }
 
     // A company database made before the programs read the change counters

@@ -11,6 +11,8 @@
 #include "common/dbcore/updatecheck.h"
 #include "platform/db/connection.h"
 #include "platform/db/dberror.h"
+#include "platform/db/query.h"
+#include "platform/db/transaction.h"
 #include "platform/ui/scripteduiservice.h"
 #include "programs/tolvar-admin/admin.h"
 #include "tests/support/testsupport.h"
@@ -25,6 +27,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <memory>
 
 using testsupport::CliRun;
 using testsupport::readAll;
@@ -220,6 +223,72 @@ TEST_F(Install, SecondRunChangesNothing)
     EXPECT_TRUE(again.out.contains(QStringLiteral("nothing was changed"))) << again.out.toStdString();
     EXPECT_FALSE(again.out.contains(QStringLiteral("Made "))) << again.out.toStdString();
     EXPECT_EQ(readAll(s_ini), before);
+}
+
+// A company database made before a confirmed pay period kept the hours, the
+// work and the certificates its pay was computed of, and before the
+// warehouse lock kept the subledger's debts of a locked document, gets the
+// triggers from the next install, and a write under them is refused there
+// after it.
+TEST_F(Install, InstallAgainGivesAnOlderCompanyItsPayAndSubledgerLocks)
+{
+    const QString base = onServer(admin::baseFileName());
+    const auto connect = [&] {
+        auto d = std::make_unique<db::Database>();
+        admin::setupConnection(
+            *d, base, admin::Login { QStringLiteral("SYSDBA"), TestServer::sysdbaPassword(), {} });
+        d->Connect();
+        return d;
+    };
+    const QString triggers = QStringLiteral(
+        "SELECT TRIM(RDB$TRIGGER_NAME) FROM RDB$TRIGGERS WHERE RDB$TRIGGER_NAME IN "
+        "('TOOAEG_KOKKU_LUKK', 'TEHTUD_TOOTEID_LUKK', 'TEHTUD_TOOYHIKUID_LUKK', 'HAIGUSLEHED_LUKK', "
+        "'HAIGUSLEHE_READ_LUKK', 'RES_VOLAD_LUKK', 'RES_LAEK_LUKK') ORDER BY 1");
+    {
+        auto d = connect();
+        for (const QString &trigger : selectColumn(*d, triggers))
+            testsupport::executeSql(*d, QStringLiteral("DROP TRIGGER ") + trigger);
+        ASSERT_TRUE(selectColumn(*d, triggers).isEmpty());
+    }
+    qunsetenv("TOLVAR_ADMIN_PASSWORD");
+    const CliRun again = runInstall();
+    ASSERT_EQ(again.code, 0) << again.err.toStdString();
+    EXPECT_TRUE(again.out.contains(QStringLiteral(
+        "Made the working time, the work done and the certificates of incapacity of a confirmed pay "
+        "period in %1 refuse every write")
+                                       .arg(base)))
+        << again.out.toStdString();
+    EXPECT_TRUE(
+        again.out.contains(QStringLiteral("Made the warehouse subledger's debts and receipts of a locked "
+                                          "document in %1 refuse every change of what the document gave")
+                               .arg(base)))
+        << again.out.toStdString();
+
+    auto d = connect();
+    EXPECT_EQ(selectColumn(*d, triggers),
+        (QStringList { QStringLiteral("HAIGUSLEHED_LUKK"), QStringLiteral("HAIGUSLEHE_READ_LUKK"),
+            QStringLiteral("RES_LAEK_LUKK"), QStringLiteral("RES_VOLAD_LUKK"),
+            QStringLiteral("TEHTUD_TOOTEID_LUKK"), QStringLiteral("TEHTUD_TOOYHIKUID_LUKK"),
+            QStringLiteral("TOOAEG_KOKKU_LUKK") }));
+    db::Transaction t(d.get());
+    db::TransactionScope scope(t);
+    QString refusal;
+    try {
+        for (const char *sql : { "INSERT INTO PALGA_PERIOODID (P_PER_ID, P_PER_ALGUS, P_PER_LOPP) "
+                                 "VALUES (9001, '2019-01-01', '2019-01-31')",
+                 "UPDATE PALGA_PERIOODID SET P_PER_LOPETATUD = 1 WHERE P_PER_ID = 9001",
+                 "INSERT INTO ISIKUTE_POHI (I_K_ID, I_K_VERSIOON, ISIK_KOGUNIMI) VALUES (9001, 1, 'Mari')",
+                 "INSERT INTO TOOAEG_KOKKU (I_K_ID, P_PER_ID, TA_KOKKU_TUNDE) VALUES (9001, 9001, 160)" }) {
+            db::SqlStatement s(&t);
+            s.setSQL(QString::fromLatin1(sql));
+            s.ExecQuery();
+            s.Close();
+        }
+    } catch (const db::DbError &e) {
+        refusal = e.userText();
+    }
+    scope.rollback();
+    EXPECT_EQ(refusal, QStringLiteral("seotud palgaperiood(id) on kinnitatud!"));
 }
 
 // The update check of every program reads the update database with the
