@@ -3,7 +3,8 @@
 
    A reader connects under READER. The role may read everything but the
    parameter table (the parameters come through SETUP_PARAMS_VIEW, which
-   keeps the passwords and phrases of the outside services empty for it),
+   keeps the passwords and phrases of the outside services empty for it)
+   and the counter of entry numbers, which only the posting touches,
    and may run every procedure and function that cannot write the books
    with rights of its own. One that writes only with its caller's rights is
    refused by the server for a reader anyway; one that was granted
@@ -40,7 +41,8 @@ DECLARE VARIABLE V_WRITERS VARCHAR(32000) CHARACTER SET NONE = ',';
 DECLARE VARIABLE V_MORE SMALLINT = 1;
 BEGIN
   FOR SELECT TRIM(RDB$RELATION_NAME), COALESCE(RDB$RELATION_TYPE, 0) FROM RDB$RELATIONS
-      WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 AND RDB$RELATION_NAME <> 'SETUP_PARAMS'
+      WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0
+        AND RDB$RELATION_NAME NOT IN ('SETUP_PARAMS', 'KANDE_NUMERDAJA')
       INTO :V_NAME, :V_TYPE DO
   BEGIN
     EXECUTE STATEMENT 'GRANT SELECT ON "' || V_NAME || '" TO ROLE READER';

@@ -366,6 +366,8 @@ TEST_F(ClosedRecords, EveryColumnOfAClosedRecordIsRefusedButTheOnesTheProgramsWr
                 { QStringLiteral("LAST_MOD"), QStringLiteral("CURRENT_TIMESTAMP") },
                 { QStringLiteral("LAST_MOD_BY"), QStringLiteral("'X'") } } },
         { "PV_AKT_READ", "PV_AKT_HEAD_ID", first, { AssetsLocked }, {} },
+        // The counter of entry numbers is written by the posting alone.
+        { "KANDE_NUMERDAJA", "ID", first, { NoPrivilege }, {} },
     };
     auto mari = as(s_mari, QStringLiteral("ACCOUNTANT"));
     auto liis = as(s_liis, QStringLiteral("READER"));
