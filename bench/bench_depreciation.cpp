@@ -361,18 +361,18 @@ void BM_PlainInserts(benchmark::State &state)
                                    "'EUR', 'EUR', :D, :K, :D, :K, 0, :KANDE_NR, 1, :KUUP)"));
         ids.setSQL(QStringLiteral(
             "SELECT NEXT VALUE FOR KAN_HEAD_ID_GEN, NEXT VALUE FOR GEN_PV_AKT_HEAD_ID FROM RDB$DATABASE"));
-        // The entry's number claimed in the act's transaction, as the
-        // posting claims it.
-        number.setSQL(QStringLiteral(
-            "UPDATE KANDE_NUMERDAJA SET VIIMANE_NR = VIIMANE_NR + 1 WHERE ID = 1 RETURNING VIIMANE_NR"));
+        // The numbers go on from the highest one, counted here: only the
+        // posting writes the counter of entry numbers.
+        number.setSQL(QStringLiteral("SELECT COALESCE(MAX(KANDE_NR), 0) FROM KANDE_HEAD"));
         t.StartTransaction();
+        number.ExecQuery();
+        int lastNr = number.AsInteger(0);
+        number.Close();
         for (int pvId = 1; pvId <= assets; ++pvId) {
             ids.ExecQuery();
             const int kanne = ids.AsInteger(0), akt = ids.AsInteger(1);
             ids.Close();
-            number.ExecQuery();
-            const int kandeNr = number.AsInteger(0);
-            number.Close();
+            const int kandeNr = ++lastNr;
             khead.ParamByName(QStringLiteral("HEAD_ID")).setValue(kanne);
             khead.ParamByName(QStringLiteral("KANDE_NR")).setValue(kandeNr);
             khead.ParamByName(QStringLiteral("KUUP")).setValue(kKuu);

@@ -127,21 +127,22 @@ void BM_RawInsert(benchmark::State &state)
                        ":HEAD_ID, :KONTO_NR, 'EUR', 'EUR', :D, :K, :D, :K, 0, :KANDE_NR, 1, :KUUP)"));
     ids.setSQL(
         QStringLiteral("SELECT NEXT VALUE FOR KAN_HEAD_ID_GEN, GEN_ID(REA_ID_GEN, 2) FROM RDB$DATABASE"));
-    // The number claimed in the entry's transaction, as the posting claims it.
-    number.setSQL(QStringLiteral(
-        "UPDATE KANDE_NUMERDAJA SET VIIMANE_NR = VIIMANE_NR + 1 WHERE ID = 1 RETURNING VIIMANE_NR"));
+    // The numbers go on from the highest one, counted here: only the
+    // posting writes the counter of entry numbers.
+    number.setSQL(QStringLiteral("SELECT COALESCE(MAX(KANDE_NR), 0) FROM KANDE_HEAD"));
     const QDate kuup(2024, 3, 1);
     const int entriesPerRun = Entries();
     qint64 entries = 0;
     for (auto _ : state) {
         t.StartTransaction();
+        number.ExecQuery();
+        int lastNr = number.AsInteger(0);
+        number.Close();
         for (int i = 0; i < entriesPerRun; ++i) {
             ids.ExecQuery();
             const int headId = ids.AsInteger(0), reaId = ids.AsInteger(1);
             ids.Close();
-            number.ExecQuery();
-            const int kandeNr = number.AsInteger(0);
-            number.Close();
+            const int kandeNr = ++lastNr;
             head.ParamByName(QStringLiteral("HEAD_ID")).setValue(headId);
             head.ParamByName(QStringLiteral("KANDE_NR")).setValue(kandeNr);
             head.ParamByName(QStringLiteral("KUUP")).setValue(kuup);

@@ -626,10 +626,9 @@ void BM_RawInsert(benchmark::State &state)
     db::SqlStatement ids(&t), number(&t), head(&t), row(&t), entry(&t), entryRow(&t);
     ids.setSQL(QStringLiteral("SELECT NEXT VALUE FOR GEN_L_DOK_HEAD_ID, GEN_ID(L_DOK_READ_ID, 5), NEXT VALUE "
                               "FOR KAN_HEAD_ID_GEN, GEN_ID(REA_ID_GEN, 3) FROM RDB$DATABASE"));
-    // The entry's number claimed in the invoice's transaction, as the
-    // posting claims it.
-    number.setSQL(QStringLiteral(
-        "UPDATE KANDE_NUMERDAJA SET VIIMANE_NR = VIIMANE_NR + 1 WHERE ID = 1 RETURNING VIIMANE_NR"));
+    // The numbers go on from the highest one, counted here: only the
+    // posting writes the counter of entry numbers.
+    number.setSQL(QStringLiteral("SELECT COALESCE(MAX(KANDE_NR), 0) FROM KANDE_HEAD"));
     // What the module's formulas leave on the head: the kind's name, the
     // document's number as its own, the other dates of today, no price list
     // (so no currency), and the totals of the rows.
@@ -669,15 +668,16 @@ void BM_RawInsert(benchmark::State &state)
     clock.start();
     for (auto _ : state) {
         t.StartTransaction();
+        number.ExecQuery();
+        int lastNr = number.AsInteger(0);
+        number.Close();
         for (int i = 0; i < invoices; ++i) {
             one.start();
             ids.ExecQuery();
             const int headId = ids.AsInteger(0), lastRowId = ids.AsInteger(1), kandeHeadId = ids.AsInteger(2),
                       lastReaId = ids.AsInteger(3);
             ids.Close();
-            number.ExecQuery();
-            const int kandeNr = number.AsInteger(0);
-            number.Close();
+            const int kandeNr = ++lastNr;
             const int dokNr = kNumberBase + headId;
 
             std::array<double, kRows> maksust {};
