@@ -1,17 +1,14 @@
-/* Company database: the counter of entry numbers. KANDE_NUMERDAJA holds one
-   row, the last number a posting gave. POST_KANNE (071_entrylife.sql)
-   claims the row in the posting's own transaction: a posting that is rolled
-   back (refused, its client or the server killed, the disk full) gives its
-   number back with everything else it wrote, and the journal keeps no hole.
-   The claim holds until the posting transaction ends, so the postings of a
-   company are numbered one after the other.
+/* Company database: the floor of entry numbers. KANDE_NUMERDAJA holds one
+   row: the highest number given before the entries were numbered from the
+   journal itself. POST_KANNE (071_entrylife.sql) numbers a new entry one
+   above both this and the highest number in the journal, so that a
+   database that drew its numbers from a sequence gives none of them again,
+   also where the entry that had it is gone. A new database starts from its
+   entries; tolvar-admin install moves an older one past its sequence.
 
-   Only the posting writes the row (its grant is in 071_entrylife.sql); the
-   writers' roles read it, to see where the numbering stands, and the
-   reader has no right on it (990_readerrights.sql leaves it out). A
-   database that had entries before the counter starts past them;
-   tolvar-admin install also moves it past the sequence the numbers came
-   from before. */
+   The posting only reads the row; no role writes it (the writers' roles
+   read it, to see where the numbering stands), and the reader has no
+   right on it (990_readerrights.sql leaves it out). */
 
 CREATE TABLE KANDE_NUMERDAJA (
   ID          SMALLINT DEFAULT 1 NOT NULL,

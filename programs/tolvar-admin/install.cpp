@@ -679,11 +679,11 @@ private:
     // A company database made before entries were numbered in the posting
     // transaction draws the number from a sequence, outside it: a posting
     // that is rolled back (a killed client or server, a full disk) loses
-    // its number and leaves a hole in the journal. The counter comes,
-    // starting past both the highest number and the sequence, the posting
-    // is replaced by the one that claims it, and the sequence, which
-    // nothing uses any more, goes with the roles' rights on it. The reader
-    // gets no right on the counter.
+    // its number and leaves a hole in the journal. The floor of the
+    // numbers comes, past both the highest number and the sequence, the
+    // posting is replaced by the one that numbers in its own transaction,
+    // and the sequence, which nothing uses any more, goes with the roles'
+    // rights on it. The reader gets no right on the floor.
     void entryCounter(db::Database &c, const QString &name)
     {
         if (hasRow(
@@ -698,7 +698,7 @@ private:
                 QStringLiteral("UPDATE KANDE_NUMERDAJA SET VIIMANE_NR = "
                                "MAXVALUE(VIIMANE_NR, GEN_ID(KANDE_NR_GEN, 0)) WHERE ID = 1"));
         replaceProcedures(c, QStringLiteral("company/071_entrylife.sql"), { "POST_KANNE" });
-        detail::execute(c, QStringLiteral("GRANT ALL ON KANDE_NUMERDAJA TO PROCEDURE POST_KANNE"));
+        detail::execute(c, QStringLiteral("GRANT SELECT ON KANDE_NUMERDAJA TO PROCEDURE POST_KANNE"));
         const QString seed = detail::firstValue(c, QStringLiteral("SELECT VIIMANE_NR FROM KANDE_NUMERDAJA"));
         if (sequence) {
             QStringList grantees;
@@ -739,7 +739,7 @@ private:
                 detail::execute(c, QStringLiteral("REVOKE ALL ON KANDE_NUMERDAJA FROM ROLE READER"));
         }
         made(QStringLiteral("Made %1 number its entries in the posting transaction: a posting that is rolled "
-                            "back gives its number back (the counter starts after number %2)")
+                            "back gives its number back (new numbers start after %2)")
                  .arg(name, seed));
     }
 

@@ -1,8 +1,8 @@
 // An entry takes its number in the posting transaction, on a real server and
 // as the bookkeeper (ACCOUNTANT): a posting that does not end in a commit
 // gives its number back, writers posting at once get every number once and
-// none is lost, and numbers written by other means are not handed out again.
-// Only the posting writes the counter.
+// none is lost, and numbers written by other means (or given before, below
+// the floor) are not handed out again. No role writes the floor.
 
 #include "platform/db/connection.h"
 #include "platform/db/dberror.h"
@@ -140,6 +140,11 @@ protected:
         return selectColumn(*d, sql).value(0).toInt();
     }
     static int lastNumber() { return committed(QStringLiteral("SELECT MAX(KANDE_NR) FROM KANDE_HEAD")); }
+    static void asOwner(const QString &sql)
+    {
+        auto d = connect(sysdba());
+        testsupport::executeSql(*d, sql);
+    }
 
     // A posting of its own, committed; its number.
     static int posted(db::Database &d)
@@ -272,41 +277,48 @@ TEST_F(EntryNumbers, WritersPostingAtOnceGetEveryNumberOnce)
     for (int i = 0; i < writers * each; ++i)
         expected[i] = base + 1 + i;
     EXPECT_EQ(all, expected);
-    EXPECT_EQ(committed(QStringLiteral("SELECT VIIMANE_NR FROM KANDE_NUMERDAJA")), base + writers * each);
 }
 
 // A number written into a head by other means (an import into the books, a
-// number typed into a new entry) is not handed out again.
+// number typed into a new entry), or given before the journal numbered its
+// entries (the floor install sets), is not handed out again.
 TEST_F(EntryNumbers, NumbersWrittenByOtherMeansAreSkipped)
 {
     const struct {
         const char *what;
         const char *sql; // %1: the number written
+        bool byOwner;
     } cases[] = {
         { "an imported entry in the books",
             "INSERT INTO KANDE_HEAD (HEAD_ID, KANDE_NR, VERSIOON, STATE, KANDE_KUUP) "
-            "VALUES (NEXT VALUE FOR KAN_HEAD_ID_GEN, %1, 1, 0, '2026-03-02')" },
-        { "a new entry given its number", "SELECT HEAD_ID FROM UUS_KANNE(%1)" },
+            "VALUES (NEXT VALUE FOR KAN_HEAD_ID_GEN, %1, 1, 0, '2026-03-02')",
+            false },
+        { "a new entry given its number", "SELECT HEAD_ID FROM UUS_KANNE(%1)", false },
+        { "numbers given before, whose entries are gone", "UPDATE KANDE_NUMERDAJA SET VIIMANE_NR = %1",
+            true },
     };
     auto d = mari();
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         const int written = posted(*d) + 5;
-        {
+        const QString sql = QString::fromLatin1(c.sql).arg(written);
+        if (c.byOwner) {
+            asOwner(sql);
+        } else {
             db::Transaction t(d.get());
             t.Params = PostingOptions();
-            IntIn(t, QString::fromLatin1(c.sql).arg(written));
+            IntIn(t, sql);
             t.Commit();
         }
         EXPECT_EQ(posted(*d), written + 1);
     }
 }
 
-// A posting that cannot claim the counter is refused in words, and started
+// A posting that cannot take its number is refused in words, and started
 // again it posts: a snapshot transaction once another posting has committed
 // since it began, and any posting that waited its lock timeout for one
 // still running.
-TEST_F(EntryNumbers, APostingThatCannotClaimTheCounterIsRefusedPlainly)
+TEST_F(EntryNumbers, APostingThatCannotTakeItsNumberIsRefusedPlainly)
 {
     auto firstDb = mari();
     auto otherDb = mari();
@@ -337,9 +349,9 @@ TEST_F(EntryNumbers, APostingThatCannotClaimTheCounterIsRefusedPlainly)
     again.Commit();
 }
 
-// Only the posting writes the counter; the bookkeeper reads it, the reader
-// has no right on it at all.
-TEST_F(EntryNumbers, OnlyThePostingWritesTheCounter)
+// No role writes the floor of the numbers; the bookkeeper reads it, the
+// reader has no right on it at all.
+TEST_F(EntryNumbers, NoRoleWritesTheFloorOfTheNumbers)
 {
     auto liis = connect(admin::Login { s_liis, s_password, QStringLiteral("READER") });
     auto m = mari();
