@@ -4,7 +4,7 @@
    A reader connects under READER. The role may read everything but the
    parameter table (the parameters come through SETUP_PARAMS_VIEW, which
    keeps the passwords and phrases of the outside services empty for it)
-   and the counter of entry numbers, which only the posting touches,
+   and the floor of entry numbers, which only the posting reads,
    and may run every procedure and function that cannot write the books
    with rights of its own. One that writes only with its caller's rights is
    refused by the server for a reader anyway; one that was granted

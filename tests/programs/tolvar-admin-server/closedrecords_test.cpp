@@ -366,7 +366,7 @@ TEST_F(ClosedRecords, EveryColumnOfAClosedRecordIsRefusedButTheOnesTheProgramsWr
                 { QStringLiteral("LAST_MOD"), QStringLiteral("CURRENT_TIMESTAMP") },
                 { QStringLiteral("LAST_MOD_BY"), QStringLiteral("'X'") } } },
         { "PV_AKT_READ", "PV_AKT_HEAD_ID", first, { AssetsLocked }, {} },
-        // The counter of entry numbers is written by the posting alone.
+        // The floor of entry numbers is written by no role.
         { "KANDE_NUMERDAJA", "ID", first, { NoPrivilege }, {} },
     };
     auto mari = as(s_mari, QStringLiteral("ACCOUNTANT"));

@@ -578,8 +578,8 @@ TEST_F(ReaderRights, OnlyTheWritersStepTheChangeCounters)
 
 // A company database made before entries were numbered in the posting
 // transaction drew the number from a sequence: once install has run again
-// the counter takes over where the sequence stood, the sequence is gone,
-// and the reader has no right on the counter.
+// the floor of the numbers is where the sequence stood, the sequence is gone,
+// and the reader has no right on the floor.
 TEST_F(ReaderRights, InstallAgainNumbersAnOlderCompanysEntriesInThePostingTransaction)
 {
     int past = 0; // where the sequence stands, past the highest number
