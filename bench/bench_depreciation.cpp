@@ -342,7 +342,7 @@ void BM_PlainInserts(benchmark::State &state)
         state.ResumeTiming();
         db::Transaction t(&g_env->dm->dbFirma);
         t.Params = db::ReadCommittedWait();
-        db::SqlStatement head(&t), row(&t), khead(&t), krow(&t), ids(&t);
+        db::SqlStatement head(&t), row(&t), khead(&t), krow(&t), ids(&t), number(&t);
         head.setSQL(QStringLiteral("INSERT INTO PV_AKT_HEAD (PV_AKT_HEAD_ID, DOK_KUUP, PV_AKTI_LIIK, PV_ID, "
                                    "TEH_LIIK_KOOD, SELGITUS, "
                                    "PVAL_KOOD, KANDE_HEAD_ID) VALUES (:ID, :KUUP, 4, :PV_ID, 'PVAM', "
@@ -359,14 +359,20 @@ void BM_PlainInserts(benchmark::State &state)
                                    "K_SUM, STATE, KANDE_NR, VERSIOON, KANDE_KUUP) VALUES (NEXT VALUE FOR "
                                    "REA_ID_GEN, :HEAD_ID, :KONTO, "
                                    "'EUR', 'EUR', :D, :K, :D, :K, 0, :KANDE_NR, 1, :KUUP)"));
-        ids.setSQL(
-            QStringLiteral("SELECT NEXT VALUE FOR KAN_HEAD_ID_GEN, NEXT VALUE FOR KANDE_NR_GEN, NEXT VALUE "
-                           "FOR GEN_PV_AKT_HEAD_ID FROM RDB$DATABASE"));
+        ids.setSQL(QStringLiteral(
+            "SELECT NEXT VALUE FOR KAN_HEAD_ID_GEN, NEXT VALUE FOR GEN_PV_AKT_HEAD_ID FROM RDB$DATABASE"));
+        // The numbers go on from the highest one, counted here: only the
+        // posting writes the counter of entry numbers.
+        number.setSQL(QStringLiteral("SELECT COALESCE(MAX(KANDE_NR), 0) FROM KANDE_HEAD"));
         t.StartTransaction();
+        number.ExecQuery();
+        int lastNr = number.AsInteger(0);
+        number.Close();
         for (int pvId = 1; pvId <= assets; ++pvId) {
             ids.ExecQuery();
-            const int kanne = ids.AsInteger(0), kandeNr = ids.AsInteger(1), akt = ids.AsInteger(2);
+            const int kanne = ids.AsInteger(0), akt = ids.AsInteger(1);
             ids.Close();
+            const int kandeNr = ++lastNr;
             khead.ParamByName(QStringLiteral("HEAD_ID")).setValue(kanne);
             khead.ParamByName(QStringLiteral("KANDE_NR")).setValue(kandeNr);
             khead.ParamByName(QStringLiteral("KUUP")).setValue(kKuu);

@@ -116,7 +116,7 @@ void BM_RawInsert(benchmark::State &state)
 {
     db::Transaction t(&g_env->dm->dbFirma);
     t.Params = db::ReadCommittedWait();
-    db::SqlStatement head(&t), row(&t), ids(&t);
+    db::SqlStatement head(&t), row(&t), ids(&t), number(&t);
     head.setSQL(
         QStringLiteral("INSERT INTO KANDE_HEAD (HEAD_ID, KANDE_NR, VERSIOON, STATE, KANDE_KUUP, "
                        "KANDE_SELGITUS, PVAL_KOOD) VALUES (:HEAD_ID, :KANDE_NR, 1, 0, :KUUP, :SELGITUS, "
@@ -125,17 +125,24 @@ void BM_RawInsert(benchmark::State &state)
         QStringLiteral("INSERT INTO KANDE_READ (REA_ID, HEAD_ID, KONTO_NR, VAL_KOOD, PVAL_KOOD, D_SUM_VAL, "
                        "K_SUM_VAL, D_SUM, K_SUM, STATE, KANDE_NR, VERSIOON, KANDE_KUUP) VALUES (:REA_ID, "
                        ":HEAD_ID, :KONTO_NR, 'EUR', 'EUR', :D, :K, :D, :K, 0, :KANDE_NR, 1, :KUUP)"));
-    ids.setSQL(QStringLiteral("SELECT NEXT VALUE FOR KAN_HEAD_ID_GEN, NEXT VALUE FOR KANDE_NR_GEN, "
-                              "GEN_ID(REA_ID_GEN, 2) FROM RDB$DATABASE"));
+    ids.setSQL(
+        QStringLiteral("SELECT NEXT VALUE FOR KAN_HEAD_ID_GEN, GEN_ID(REA_ID_GEN, 2) FROM RDB$DATABASE"));
+    // The numbers go on from the highest one, counted here: only the
+    // posting writes the counter of entry numbers.
+    number.setSQL(QStringLiteral("SELECT COALESCE(MAX(KANDE_NR), 0) FROM KANDE_HEAD"));
     const QDate kuup(2024, 3, 1);
     const int entriesPerRun = Entries();
     qint64 entries = 0;
     for (auto _ : state) {
         t.StartTransaction();
+        number.ExecQuery();
+        int lastNr = number.AsInteger(0);
+        number.Close();
         for (int i = 0; i < entriesPerRun; ++i) {
             ids.ExecQuery();
-            const int headId = ids.AsInteger(0), kandeNr = ids.AsInteger(1), reaId = ids.AsInteger(2);
+            const int headId = ids.AsInteger(0), reaId = ids.AsInteger(1);
             ids.Close();
+            const int kandeNr = ++lastNr;
             head.ParamByName(QStringLiteral("HEAD_ID")).setValue(headId);
             head.ParamByName(QStringLiteral("KANDE_NR")).setValue(kandeNr);
             head.ParamByName(QStringLiteral("KUUP")).setValue(kuup);

@@ -623,10 +623,12 @@ void BM_RawInsert(benchmark::State &state)
 {
     db::Transaction t(&g_env->dm->dbFirma);
     t.Params = db::ReadCommittedWait();
-    db::SqlStatement ids(&t), head(&t), row(&t), entry(&t), entryRow(&t);
+    db::SqlStatement ids(&t), number(&t), head(&t), row(&t), entry(&t), entryRow(&t);
     ids.setSQL(QStringLiteral("SELECT NEXT VALUE FOR GEN_L_DOK_HEAD_ID, GEN_ID(L_DOK_READ_ID, 5), NEXT VALUE "
-                              "FOR KAN_HEAD_ID_GEN, NEXT VALUE FOR KANDE_NR_GEN, GEN_ID(REA_ID_GEN, 3) FROM "
-                              "RDB$DATABASE"));
+                              "FOR KAN_HEAD_ID_GEN, GEN_ID(REA_ID_GEN, 3) FROM RDB$DATABASE"));
+    // The numbers go on from the highest one, counted here: only the
+    // posting writes the counter of entry numbers.
+    number.setSQL(QStringLiteral("SELECT COALESCE(MAX(KANDE_NR), 0) FROM KANDE_HEAD"));
     // What the module's formulas leave on the head: the kind's name, the
     // document's number as its own, the other dates of today, no price list
     // (so no currency), and the totals of the rows.
@@ -666,12 +668,16 @@ void BM_RawInsert(benchmark::State &state)
     clock.start();
     for (auto _ : state) {
         t.StartTransaction();
+        number.ExecQuery();
+        int lastNr = number.AsInteger(0);
+        number.Close();
         for (int i = 0; i < invoices; ++i) {
             one.start();
             ids.ExecQuery();
             const int headId = ids.AsInteger(0), lastRowId = ids.AsInteger(1), kandeHeadId = ids.AsInteger(2),
-                      kandeNr = ids.AsInteger(3), lastReaId = ids.AsInteger(4);
+                      lastReaId = ids.AsInteger(3);
             ids.Close();
+            const int kandeNr = ++lastNr;
             const int dokNr = kNumberBase + headId;
 
             std::array<double, kRows> maksust {};

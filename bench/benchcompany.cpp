@@ -157,7 +157,8 @@ void generate(companytest::Installation &site)
     setIndexes(site, true);
     site.companySql(kFile, QStringLiteral("ALTER SEQUENCE REA_ID_GEN RESTART WITH %1").arg(kRows));
     site.companySql(kFile, QStringLiteral("ALTER SEQUENCE KAN_HEAD_ID_GEN RESTART WITH %1").arg(kRows / 4));
-    site.companySql(kFile, QStringLiteral("ALTER SEQUENCE KANDE_NR_GEN RESTART WITH %1").arg(kRows / 4));
+    site.companySql(
+        kFile, QStringLiteral("UPDATE KANDE_NUMERDAJA SET VIIMANE_NR = %1 WHERE ID = 1").arg(kRows / 4));
     // Fresh statistics, as a company that has lived with its rows has them.
     site.companySql(kFile,
         QStringLiteral("EXECUTE BLOCK AS DECLARE N VARCHAR(63); BEGIN\n"

@@ -48,7 +48,8 @@
      exception), and only when each row's sub-account on an account of a
      sub-account group exists under that account (otherwise an exception
      naming both). A new entry without a number takes the next one from
-     KANDE_NR_GEN. The version becomes 0, the version in 4 becomes 1 (its
+     the journal in the caller's transaction; see the end of the
+     header. The version becomes 0, the version in 4 becomes 1 (its
      rows too), and the head's values are copied into its rows in one
      statement. A posted reversal marks every live version of its original
      with PARANDATUD_KANDEGA; an original already reversed by another
@@ -75,20 +76,30 @@
    - KOPEERI_KANNE: appends the rows of one version to a version in 3 or 5
      (otherwise an exception), with the target head's copies.
 
-   New entry numbers come from KANDE_NR_GEN, never from MAX(KANDE_NR) + 1:
-   a number drawn is checked through the index, and a sequence found
-   behind numbers written by other means (imports, older procedures, a
-   database that had entries before the sequence) is moved past all of
-   them at once. */
+   A new entry's number is one above both the highest number any version
+   carries and the floor in KANDE_NUMERDAJA (where the numbering of a
+   database stood before its entries were numbered here), so that numbers
+   written by other means (imports, older procedures, typed numbers) are
+   not handed out again. The number is taken in the caller's transaction
+   by writing it into the head, state 0, at once: the unique index of
+   valid numbers (071_entrynumbers.sql) holds it against every other
+   transaction until the caller ends, so a posting rolled back gives its
+   number back and the next posting takes it. No row is written for every
+   number: one row stepped by every posting would gather a record version
+   a posting, which the server cannot collect while a transaction that
+   commits retaining is open, and each posting would take longer than the
+   one before. The programs post in read committed transactions; a number
+   that another posting took meanwhile (it committed, or this one waited
+   for it and it committed) is followed by the next one. A posting that
+   waited its lock timeout for another one still running, or one in a
+   snapshot transaction that cannot see a number committed after it
+   began, is refused with E_KANNE and starts again. */
 
 /* A row names an account of the chart and a cash-flow class that exist:
    the entry module answers a refusal by copying a missing one from the
    common database's chart and classes. */
 ALTER TABLE KANDE_READ ADD CONSTRAINT KONTO_NR_CON FOREIGN KEY (KONTO_NR) REFERENCES KONTOPLAAN (KONTO_NR);
 ALTER TABLE KANDE_READ ADD CONSTRAINT RV_KLASS_ID_CON FOREIGN KEY (RVK_ID) REFERENCES RV_KLASS (RVK_ID);
-
-CREATE SEQUENCE KANDE_NR_GEN;
-GRANT USAGE ON SEQUENCE KANDE_NR_GEN TO ROLE ADMINN, ROLE ACCOUNTANT;
 
 CREATE EXCEPTION E_KANNE 'Kande viga';
 GRANT USAGE ON EXCEPTION E_KANNE TO ROLE ADMINN, ROLE ACCOUNTANT;
@@ -243,6 +254,10 @@ DECLARE V_MAX INTEGER;
 DECLARE V_PREV INTEGER;
 DECLARE V_KONTO VARCHAR(10);
 DECLARE V_AK INTEGER;
+DECLARE V_ALATES INTEGER;
+DECLARE V_PROOV INTEGER;
+DECLARE V_KATSE INTEGER = 0;
+DECLARE V_LOETUD_KINNITATUD SMALLINT;
 BEGIN
   SELECT H.STATE, H.KANDE_NR, H.VERSIOON, H.KANDE_KUUP, H.DOK_KUUP, H.MAKSE_KUUP, H.DOK_TYYP,
     H.TEH_LIIK, H.DOK_NR, H.PARANDUS_KANDELE
@@ -270,15 +285,37 @@ BEGIN
 
   IF (COALESCE(V_NR, 0) <= 0) THEN
   BEGIN
-    V_NR = NEXT VALUE FOR KANDE_NR_GEN;
-    IF (EXISTS (SELECT 1 FROM KANDE_HEAD H WHERE H.KANDE_NR = :V_NR)) THEN
+    V_LOETUD_KINNITATUD
+      = IIF(RDB$GET_CONTEXT('SYSTEM', 'ISOLATION_LEVEL') = 'READ COMMITTED', 1, 0);
+    SELECT N.VIIMANE_NR FROM KANDE_NUMERDAJA N WHERE N.ID = 1 INTO :V_ALATES;
+    V_NR = NULL;
+    WHILE (V_NR IS NULL) DO
     BEGIN
-      /* Numbers written past the sequence by other means: move it past
-         all of them at once (the descending index gives the maximum). */
-      SELECT MAX(H.KANDE_NR) FROM KANDE_HEAD H INTO :V_MAX;
-      V_NR = GEN_ID(KANDE_NR_GEN, V_MAX - V_NR + 1);
-      WHILE (EXISTS (SELECT 1 FROM KANDE_HEAD H WHERE H.KANDE_NR = :V_NR)) DO
-        V_NR = NEXT VALUE FOR KANDE_NR_GEN;
+      V_KATSE = V_KATSE + 1;
+      V_MAX = NULL;
+      SELECT FIRST 1 H.KANDE_NR FROM KANDE_HEAD H WHERE H.KANDE_NR IS NOT NULL
+        ORDER BY H.KANDE_NR DESC INTO :V_MAX;
+      V_PROOV = MAXVALUE(COALESCE(V_ALATES, 0), COALESCE(V_MAX, 0)) + 1;
+      BEGIN
+        /* The entry goes into the books with the number at once: the
+           unique index of valid numbers holds it against every other
+           transaction until this one ends. */
+        UPDATE KANDE_HEAD H SET H.STATE = 0, H.KANDE_NR = :V_PROOV WHERE H.HEAD_ID = :HEAD_ID;
+        V_NR = V_PROOV;
+        /* Another posting has the number: committed since the highest
+           number was read (the number trigger's E_KANNE, or the index's
+           refusal after waiting for it), or still running (the wait timed
+           out: the server gives it the code of a conflict). */
+        WHEN GDSCODE unique_key_violation, GDSCODE no_dup, GDSCODE update_conflict, GDSCODE deadlock,
+          GDSCODE lock_conflict, GDSCODE lock_timeout, EXCEPTION E_KANNE DO
+        BEGIN
+          IF (V_LOETUD_KINNITATUD = 0 OR V_KATSE >= 100) THEN
+            EXCEPTION E_KANNE 'Kande numbrit võttis samal ajal teine kasutaja, proovi uuesti';
+          IF (NOT EXISTS (SELECT 1 FROM KANDE_HEAD H WHERE H.KANDE_NR = :V_PROOV
+                          AND H.HEAD_ID <> :HEAD_ID)) THEN
+            EXCEPTION E_KANNE 'Kande numbrit hoiab kinni teine kasutaja, proovi uuesti';
+        END
+      END
     END
   END
 
@@ -458,7 +495,7 @@ GRANT USAGE ON SEQUENCE KAN_HEAD_ID_GEN TO PROCEDURE UUS_KANNE;
 GRANT USAGE ON SEQUENCE KAN_HEAD_ID_GEN TO PROCEDURE KANNE_EDIT_VERSIOON;
 GRANT USAGE ON SEQUENCE KAN_HEAD_ID_GEN TO PROCEDURE KANNE_KOOPIA;
 GRANT USAGE ON SEQUENCE REA_ID_GEN TO PROCEDURE KANNE_READ_KOOPIA;
-GRANT USAGE ON SEQUENCE KANDE_NR_GEN TO PROCEDURE POST_KANNE;
+GRANT SELECT ON KANDE_NUMERDAJA TO PROCEDURE POST_KANNE;
 GRANT USAGE ON EXCEPTION E_KANNE TO PROCEDURE POST_KANNE;
 GRANT USAGE ON EXCEPTION E_KANNE TO PROCEDURE KOPEERI_KANNE;
 

@@ -4,7 +4,8 @@
    A reader connects under READER. The role may read everything but the
    parameter table and the services' secrets (the parameters come through
    SETUP_PARAMS_VIEW, which keeps the passwords and phrases of the outside
-   services empty for it),
+   services empty for it) and the floor of entry numbers, which only the
+   posting reads,
    and may run every procedure and function that cannot write the books
    with rights of its own. One that writes only with its caller's rights is
    refused by the server for a reader anyway; one that was granted
@@ -46,7 +47,7 @@ DECLARE VARIABLE V_MORE SMALLINT = 1;
 BEGIN
   FOR SELECT TRIM(RDB$RELATION_NAME), COALESCE(RDB$RELATION_TYPE, 0) FROM RDB$RELATIONS
       WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0
-        AND RDB$RELATION_NAME NOT IN ('SETUP_PARAMS', 'VALISTEENUSE_SALADUSED')
+        AND RDB$RELATION_NAME NOT IN ('SETUP_PARAMS', 'VALISTEENUSE_SALADUSED', 'KANDE_NUMERDAJA')
       INTO :V_NAME, :V_TYPE DO
   BEGIN
     EXECUTE STATEMENT 'GRANT SELECT ON "' || V_NAME || '" TO ROLE READER';

@@ -18,6 +18,9 @@
 #include <QRegularExpression>
 #include <QSettings>
 
+#include <algorithm>
+#include <initializer_list>
+
 namespace admin
 {
 
@@ -669,6 +672,7 @@ private:
                 documentNumbers(c, name);
                 payInputLocks(c, name);
                 subledgerLocks(c, name);
+                entryCounter(c, name);
                 if (!hasRow(c, QStringLiteral("SELECT 1 FROM RDB$ROLES WHERE RDB$ROLE_NAME = 'READER'"))) {
                     db::executeScript(c, schemaText(QStringLiteral("company/990_readerrights.sql")),
                         QStringLiteral("990_readerrights.sql"));
@@ -694,15 +698,7 @@ private:
     // database holds, so that running it grants nothing the reader lost.
     void readerRightsBody(db::Database &c)
     {
-        for (QString statement :
-            db::splitScript(schemaText(QStringLiteral("company/990_readerrights.sql")))) {
-            if (!statement.contains(QLatin1String("CREATE PROCEDURE GRANT_READER_RIGHTS"))) continue;
-            statement.replace(QRegularExpression(QStringLiteral("\\bCREATE\\s+PROCEDURE\\b")),
-                QStringLiteral("CREATE OR ALTER PROCEDURE"));
-            db::executeScript(c,
-                QStringLiteral("SET TERM ^ ;\n") + statement + QStringLiteral("^\nSET TERM ; ^\n"),
-                QStringLiteral("990_readerrights.sql"));
-        }
+        replaceProcedures(c, QStringLiteral("company/990_readerrights.sql"), { "GRANT_READER_RIGHTS" });
     }
 
     // A company database made before the services' secrets were kept apart
@@ -917,6 +913,91 @@ private:
             "Made the change counters of %1 readable through MUUTUSTE_LOENDURID and stepped by "
             "the writers only")
                  .arg(name));
+    }
+
+    // The script's bodies of the named procedures, made or replaced in
+    // their order in the script; the rest of the script is left alone.
+    void replaceProcedures(db::Database &c, const QString &script, std::initializer_list<const char *> names)
+    {
+        for (QString statement : db::splitScript(schemaText(script))) {
+            const bool wanted = std::any_of(names.begin(), names.end(), [&](const char *procedure) {
+                return statement.contains(QRegularExpression(
+                    QStringLiteral("\\bCREATE\\s+PROCEDURE\\s+%1\\b").arg(QLatin1String(procedure))));
+            });
+            if (!wanted) continue;
+            statement.replace(QRegularExpression(QStringLiteral("\\bCREATE\\s+PROCEDURE\\b")),
+                QStringLiteral("CREATE OR ALTER PROCEDURE"));
+            db::executeScript(c,
+                QStringLiteral("SET TERM ^ ;\n") + statement + QStringLiteral("^\nSET TERM ; ^\n"),
+                QFileInfo(script).fileName());
+        }
+    }
+
+    // A company database made before entries were numbered in the posting
+    // transaction draws the number from a sequence, outside it: a posting
+    // that is rolled back (a killed client or server, a full disk) loses
+    // its number and leaves a hole in the journal. The floor of the
+    // numbers comes, past both the highest number and the sequence, the
+    // posting is replaced by the one that numbers in its own transaction,
+    // and the sequence, which nothing uses any more, goes with the roles'
+    // rights on it. The reader gets no right on the floor.
+    void entryCounter(db::Database &c, const QString &name)
+    {
+        if (hasRow(
+                c, QStringLiteral("SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'KANDE_NUMERDAJA'")))
+            return;
+        db::executeScript(c, schemaText(QStringLiteral("company/071_entrycounter.sql")),
+            QStringLiteral("071_entrycounter.sql"));
+        const bool sequence = hasRow(
+            c, QStringLiteral("SELECT 1 FROM RDB$GENERATORS WHERE RDB$GENERATOR_NAME = 'KANDE_NR_GEN'"));
+        if (sequence)
+            detail::execute(c,
+                QStringLiteral("UPDATE KANDE_NUMERDAJA SET VIIMANE_NR = "
+                               "MAXVALUE(VIIMANE_NR, GEN_ID(KANDE_NR_GEN, 0)) WHERE ID = 1"));
+        replaceProcedures(c, QStringLiteral("company/071_entrylife.sql"), { "POST_KANNE" });
+        detail::execute(c, QStringLiteral("GRANT SELECT ON KANDE_NUMERDAJA TO PROCEDURE POST_KANNE"));
+        const QString seed = detail::firstValue(c, QStringLiteral("SELECT VIIMANE_NR FROM KANDE_NUMERDAJA"));
+        if (sequence) {
+            QStringList grantees;
+            {
+                db::Transaction t(&c);
+                db::TransactionScope scope(t);
+                db::SqlStatement s(&t);
+                s.setSQL(
+                    QStringLiteral("SELECT DISTINCT TRIM(RDB$USER), RDB$USER_TYPE FROM RDB$USER_PRIVILEGES "
+                                   "WHERE RDB$RELATION_NAME = 'KANDE_NR_GEN' AND RDB$OBJECT_TYPE = 14"));
+                for (s.ExecQuery(); !s.Eof(); s.Next()) {
+                    const int type = s.AsInteger(1);
+                    const QString kind = type == 13 ? QStringLiteral("ROLE ")
+                        : type == 5                 ? QStringLiteral("PROCEDURE ")
+                        : type == 15                ? QStringLiteral("FUNCTION ")
+                        : type == 2                 ? QStringLiteral("TRIGGER ")
+                        : type == 8                 ? QStringLiteral("USER ")
+                                                    : QString();
+                    if (!kind.isEmpty()) grantees << kind + detail::identifier(s.AsString(0));
+                }
+                s.Close();
+                scope.commit();
+            }
+            for (const QString &grantee : grantees)
+                detail::execute(
+                    c, QStringLiteral("REVOKE USAGE ON SEQUENCE KANDE_NR_GEN FROM %1").arg(grantee));
+            // Something of the database's own still drawing from it keeps it.
+            if (!hasRow(c,
+                    QStringLiteral(
+                        "SELECT 1 FROM RDB$DEPENDENCIES WHERE RDB$DEPENDED_ON_NAME = 'KANDE_NR_GEN'")))
+                detail::execute(c, QStringLiteral("DROP SEQUENCE KANDE_NR_GEN"));
+        }
+        if (hasRow(c, QStringLiteral("SELECT 1 FROM RDB$ROLES WHERE RDB$ROLE_NAME = 'READER'"))) {
+            readerRightsBody(c);
+            if (hasRow(c,
+                    QStringLiteral("SELECT 1 FROM RDB$USER_PRIVILEGES WHERE RDB$USER = 'READER' "
+                                   "AND RDB$RELATION_NAME = 'KANDE_NUMERDAJA'")))
+                detail::execute(c, QStringLiteral("REVOKE ALL ON KANDE_NUMERDAJA FROM ROLE READER"));
+        }
+        made(QStringLiteral("Made %1 number its entries in the posting transaction: a posting that is rolled "
+                            "back gives its number back (new numbers start after %2)")
+                 .arg(name, seed));
     }
 
     // A company database made before it kept its own copy of the period

@@ -506,7 +506,7 @@ TEST_F(KanneLife, NextAndPreviousValidEntry)
 
 TEST_F(KanneLife, NewEntriesAreNumberedPastNumbersWrittenElsewhere)
 {
-    const int next = committedInt(QStringLiteral("SELECT GEN_ID(KANDE_NR_GEN, 0) FROM RDB$DATABASE")) + 1;
+    const int next = committedInt(QStringLiteral("SELECT MAX(KANDE_NR) FROM KANDE_HEAD")) + 1;
     companySql(
         QStringLiteral("INSERT INTO KANDE_HEAD (HEAD_ID, KANDE_NR, STATE) VALUES (4001, %1, 0)").arg(next));
     companySql(QStringLiteral("INSERT INTO KANDE_HEAD (HEAD_ID, KANDE_NR, STATE) VALUES (4002, %1, 0)")

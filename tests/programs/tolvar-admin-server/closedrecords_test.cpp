@@ -645,6 +645,8 @@ const std::vector<Table> &tables()
         // The outside services' secrets: the administrator's, handed to the
         // sending call by its procedure.
         { C, "VALISTEENUSE_SALADUSED", Proc },
+        // The floor of entry numbers: written by no role, read by the posting.
+        { C, "KANDE_NUMERDAJA", Proc },
         { C, "PUHASTA_DOK_VERSIOONID", Kind::Scratch },
         { C, "TEMP_D_K_VOLG_REF_K", Kind::Scratch },
         { C, "TEMP_INV_READ", Kind::Scratch },

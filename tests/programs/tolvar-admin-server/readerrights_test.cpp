@@ -966,6 +966,60 @@ TEST_F(ReaderRights, InstallAgainTellsSharedDocumentNumbersBeforeItKeepsThemApar
     owner({ QStringLiteral("DELETE FROM L_DOK_HEAD WHERE L_DOK_HEAD_ID BETWEEN 9001 AND 9004") });
 }
 
+// A company database made before entries were numbered in the posting
+// transaction drew the number from a sequence: once install has run again
+// the floor of the numbers is where the sequence stood, the sequence is gone,
+// and the reader has no right on the floor.
+TEST_F(ReaderRights, InstallAgainNumbersAnOlderCompanysEntriesInThePostingTransaction)
+{
+    int past = 0; // where the sequence stands, past the highest number
+    {
+        db::Database c;
+        admin::setupConnection(c, companyDb(), sysdba());
+        c.Connect();
+        past = selectColumn(c, QStringLiteral("SELECT COALESCE(MAX(KANDE_NR), 0) FROM KANDE_HEAD"))
+                   .value(0)
+                   .toInt()
+            + 40;
+        for (const QString &sql : { QStringLiteral("CREATE SEQUENCE KANDE_NR_GEN"),
+                 QStringLiteral("ALTER SEQUENCE KANDE_NR_GEN RESTART WITH %1").arg(past),
+                 QStringLiteral("GRANT USAGE ON SEQUENCE KANDE_NR_GEN TO ROLE ADMINN, ROLE ACCOUNTANT"),
+                 QStringLiteral(
+                     "CREATE OR ALTER PROCEDURE POST_KANNE (HEAD_ID INTEGER) AS DECLARE V_NR INTEGER; BEGIN\n"
+                     "  V_NR = NEXT VALUE FOR KANDE_NR_GEN;\n"
+                     "  UPDATE KANDE_HEAD H SET H.STATE = 0, H.KANDE_NR = :V_NR WHERE H.HEAD_ID = :HEAD_ID;\n"
+                     "  UPDATE KANDE_READ R SET R.STATE = 0, R.KANDE_NR = :V_NR WHERE R.HEAD_ID = :HEAD_ID;\n"
+                     "END"),
+                 QStringLiteral("GRANT USAGE ON SEQUENCE KANDE_NR_GEN TO PROCEDURE POST_KANNE"),
+                 QStringLiteral("DROP TABLE KANDE_NUMERDAJA") })
+            ASSERT_EQ(refusal(c, sql), QString()) << sql.toStdString();
+        c.Disconnect();
+    }
+    const CliRun again = runCli(installArgs());
+    ASSERT_EQ(again.code, 0) << again.err.toStdString();
+    EXPECT_TRUE(again.out.contains(
+        QStringLiteral("Made %1 number its entries in the posting transaction").arg(companyDb())))
+        << again.out.toStdString();
+
+    db::Database c;
+    admin::setupConnection(c, companyDb(), sysdba());
+    c.Connect();
+    EXPECT_EQ(selectColumn(c, QStringLiteral("SELECT VIIMANE_NR FROM KANDE_NUMERDAJA")),
+        QStringList { QString::number(past) });
+    EXPECT_EQ(
+        selectColumn(c,
+            QStringLiteral("SELECT COUNT(*) FROM RDB$GENERATORS WHERE RDB$GENERATOR_NAME = 'KANDE_NR_GEN'")),
+        QStringList { QStringLiteral("0") });
+    auto mari = connectCompany(s_accountant);
+    EXPECT_EQ(refusal(*mari, kDirectPost), QString());
+    EXPECT_EQ(selectColumn(c, QStringLiteral("SELECT MAX(KANDE_NR) FROM KANDE_HEAD")),
+        QStringList { QString::number(past + 1) });
+    c.Disconnect();
+    auto reader = connectCompany(s_reader);
+    EXPECT_EQ(refusal(*reader, QStringLiteral("SELECT VIIMANE_NR FROM KANDE_NUMERDAJA")),
+        QStringLiteral("no_priv"));
+}
+
 // Last: it takes the reader's role away to stand for an installation made
 // before it, and install brings it back.
 TEST_F(ReaderRights, InstallAgainGivesAnOlderInstallationTheReadersRole)
