@@ -472,64 +472,85 @@ TEST_F(ReaderRights, TheServiceSecretsReachTheAdministratorAndTheSendingCallOnly
 }
 
 // The administrator's settings window writes a secret row back as it read
-// it, or only its comment, or clears it: the secret stays, stays, and goes.
+// it, or only another column, or clears it: the secret stays, stays, and
+// goes; so in the company's settings and in the chart's parameters of the
+// common database, where a row moved to another chart leaves it behind too.
 TEST_F(ReaderRights, TheAdministratorsWritesKeepOrChangeTheSecret)
 {
-    db::Database admin;
-    admin::setupConnection(admin, companyDb(), admin::Login { s_admin, kPassword, QStringLiteral("ADMINN") });
-    admin.Connect();
-    const QString stored
-        = QStringLiteral("SELECT COALESCE(SALADUS, '-') FROM VALISTEENUSE_SALADUS('EAK_ERP_OPERATOR_AUTH')");
-    // What the settings table itself holds in the row: a mark at most.
-    const QString row
-        = QStringLiteral("SELECT COALESCE(PARAM_STR_VALUE, '-') FROM SETUP_PARAMS WHERE PARAM_ID = %1")
-              .arg(selectColumn(admin,
-                  QStringLiteral(
-                      "SELECT PARAM_ID FROM SETUP_PARAMS WHERE PARAM_NAME = 'EAK_ERP_OPERATOR_AUTH'"))
-                       .value(0));
+    const struct {
+        const char *where;
+        QString database, table, row, other, stored;
+    } places[] = {
+        { "company", companyDb(), QStringLiteral("SETUP_PARAMS"),
+            QStringLiteral("PARAM_NAME = 'EAK_ERP_OPERATOR_AUTH'"),
+            QStringLiteral("PARAM_COMMENT = 'operaator'"),
+            QStringLiteral(
+                "SELECT COALESCE(SALADUS, '-') FROM VALISTEENUSE_SALADUS('EAK_ERP_OPERATOR_AUTH')") },
+        { "chart", common(), QStringLiteral("YLD_PARAMS"),
+            QStringLiteral("PARAM_NAME = 'EAK_ERP_OPERATOR_AUTH' AND KPLAAN_ID = 'EE'"),
+            QStringLiteral("PARAM_DATE_VALUE = DATE '2026-01-01'"),
+            QStringLiteral("SELECT COALESCE(SALADUS, '-') FROM "
+                           "YLD_VALISTEENUSE_SALADUS('EAK_ERP_OPERATOR_AUTH', 'EE')") },
+    };
     struct Case {
         const char *what;
-        const char *sql;
+        QString set; // %1 the table, %2 the row, %3 the secret as read, %4 another column
         const char *secret, *row;
+        bool chartOnly;
     };
     const Case cases[] = {
-        { "written back as read",
-            "UPDATE SETUP_PARAMS SET PARAM_STR_VALUE = 'op-salajane' WHERE PARAM_NAME = "
-            "'EAK_ERP_OPERATOR_AUTH'",
-            "op-salajane", "********" },
-        { "the comment only",
-            "UPDATE SETUP_PARAMS SET PARAM_COMMENT = 'operaator' WHERE PARAM_NAME = 'EAK_ERP_OPERATOR_AUTH'",
-            "op-salajane", "********" },
-        { "a new one",
-            "UPDATE SETUP_PARAMS SET PARAM_STR_VALUE = 'uus' WHERE PARAM_NAME = 'EAK_ERP_OPERATOR_AUTH'",
-            "uus", "********" },
-        { "cleared",
-            "UPDATE SETUP_PARAMS SET PARAM_STR_VALUE = '' WHERE PARAM_NAME = 'EAK_ERP_OPERATOR_AUTH'", "-",
-            "-" },
-        { "renamed away",
-            "UPDATE SETUP_PARAMS SET PARAM_NAME = 'VANA_FRAAS' WHERE PARAM_NAME = 'EAK_ERP_OPERATOR_AUTH'",
-            "-", "-" },
+        { "written back as read", QStringLiteral("UPDATE %1 SET PARAM_STR_VALUE = '%3' WHERE %2"), "",
+            "********", false },
+        { "another column only", QStringLiteral("UPDATE %1 SET %4 WHERE %2"), "", "********", false },
+        { "a new one", QStringLiteral("UPDATE %1 SET PARAM_STR_VALUE = 'uus' WHERE %2"), "uus", "********",
+            false },
+        { "cleared", QStringLiteral("UPDATE %1 SET PARAM_STR_VALUE = '' WHERE %2"), "-", "-", false },
+        { "renamed away", QStringLiteral("UPDATE %1 SET PARAM_NAME = 'VANA_FRAAS' WHERE %2"), "-", "-",
+            false },
+        { "moved to another chart", QStringLiteral("UPDATE %1 SET KPLAAN_ID = 'VANA' WHERE %2"), "-", "-",
+            true },
     };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.what);
-        db::Transaction t(&admin);
-        db::TransactionScope scope(t);
-        db::SqlStatement s(&t);
-        s.setSQL(QString::fromLatin1(c.sql));
-        s.ExecQuery();
-        s.Close();
-        db::SqlStatement read(&t);
-        read.setSQL(stored);
-        read.ExecQuery();
-        EXPECT_EQ(read.AsString(0), QString::fromLatin1(c.secret));
-        read.Close();
-        read.setSQL(row);
-        read.ExecQuery();
-        EXPECT_EQ(read.AsString(0), QString::fromLatin1(c.row));
-        read.Close();
-        scope.rollback();
+    for (const auto &p : places) {
+        db::Database admin;
+        admin::setupConnection(
+            admin, p.database, admin::Login { s_admin, kPassword, QStringLiteral("ADMINN") });
+        admin.Connect();
+        const QString before = selectColumn(admin, p.stored).value(0);
+        ASSERT_NE(before, QStringLiteral("-")) << p.where;
+        // What the table itself holds in the row (a mark at most), found
+        // where a rename or a move leaves it.
+        const QString row
+            = QStringLiteral("SELECT COALESCE(MAX(PARAM_STR_VALUE), '-') FROM %1 WHERE PARAM_NAME IN "
+                             "('EAK_ERP_OPERATOR_AUTH', 'VANA_FRAAS') AND %2")
+                  .arg(p.table,
+                      p.table == QLatin1String("YLD_PARAMS") ? QStringLiteral("KPLAAN_ID IN ('EE', 'VANA')")
+                                                             : QStringLiteral("1 = 1"));
+        for (const Case &c : cases) {
+            if (c.chartOnly && p.table != QLatin1String("YLD_PARAMS")) continue;
+            SCOPED_TRACE(std::string(p.where) + ": " + c.what);
+            db::Transaction t(&admin);
+            db::TransactionScope scope(t);
+            db::SqlStatement s(&t);
+            s.setSQL(QString(c.set)
+                         .replace(QLatin1String("%1"), p.table)
+                         .replace(QLatin1String("%2"), p.row)
+                         .replace(QLatin1String("%3"), before)
+                         .replace(QLatin1String("%4"), p.other));
+            s.ExecQuery();
+            s.Close();
+            db::SqlStatement read(&t);
+            read.setSQL(p.stored);
+            read.ExecQuery();
+            EXPECT_EQ(read.AsString(0), *c.secret ? QString::fromLatin1(c.secret) : before);
+            read.Close();
+            read.setSQL(row);
+            read.ExecQuery();
+            EXPECT_EQ(read.AsString(0), QString::fromLatin1(c.row));
+            read.Close();
+            scope.rollback();
+        }
+        admin.Disconnect();
     }
-    admin.Disconnect();
 }
 
 // Runs the statement and takes it back, so that a case leaves the books as
