@@ -108,14 +108,19 @@ bool TParamsModule::SetSetupParamInt(const QString &name, int value)
     return true;
 }
 
-QString TParamsModule::GetServiceSecret(const QString &name)
+namespace
 {
-    db::TransactionScope scope(trSetupParams, db::TransactionScope::Join);
+// The secret the procedure hands the caller's role, read in the given
+// transaction; name and chart (when the procedure takes one) are bound.
+QString serviceSecret(db::Transaction &tr, const QString &sql, const QString &name, const QString *chart)
+{
+    db::TransactionScope scope(tr, db::TransactionScope::Join);
     QString value;
     try {
-        db::SqlStatement s(&trSetupParams);
-        s.setSQL(QStringLiteral("SELECT SALADUS FROM VALISTEENUSE_SALADUS(:PARAM_NAME)"));
+        db::SqlStatement s(&tr);
+        s.setSQL(sql);
         s.ParamByName(QStringLiteral("PARAM_NAME")).setAsString(name.left(40));
+        if (chart) s.ParamByName(QStringLiteral("KPLAAN_ID")).setAsString(chart->trimmed());
         s.ExecQuery();
         if (!s.Eof()) value = s.AsString(0).trimmed();
         s.Close();
@@ -126,6 +131,20 @@ QString TParamsModule::GetServiceSecret(const QString &name)
     }
     scope.commit();
     return value;
+}
+} // namespace
+
+QString TParamsModule::GetServiceSecret(const QString &name)
+{
+    return serviceSecret(trSetupParams,
+        QStringLiteral("SELECT SALADUS FROM VALISTEENUSE_SALADUS(:PARAM_NAME)"), name, nullptr);
+}
+
+QString TParamsModule::GetYldServiceSecret(const QString &name, const QString &chartId)
+{
+    return serviceSecret(dm->trYldParams,
+        QStringLiteral("SELECT SALADUS FROM YLD_VALISTEENUSE_SALADUS(:PARAM_NAME, :KPLAAN_ID)"), name,
+        &chartId);
 }
 
 QString TParamsModule::GetYldParam(const QString &name, const QString &chartId)

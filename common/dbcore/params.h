@@ -76,6 +76,11 @@ public:
     // the settings' readers never see it. Empty when none is set or the
     // user's role gets none (a reader).
     QString GetServiceSecret(const QString &name);
+    // The same secret as the chart's parameters keep it for every company
+    // on the chart (blank chartId: the one of no chart), for the call only:
+    // YLD_PARAMS holds a mark in its place. Empty when none is set or the
+    // user works in no company on the chart but as a reader.
+    QString GetYldServiceSecret(const QString &name, const QString &chartId);
     // PARAM_STR_VALUE of the chart's row (the row of no chart when chartId is
     // blank); empty when there is none.
     QString GetYldParam(const QString &name, const QString &chartId);

@@ -236,7 +236,13 @@ CREATE TABLE SEOTUSELIIGID (
   CONSTRAINT PK_SEOTUSELIIGID PRIMARY KEY (SEOTUSELIIK_ID)
 );
 
-GRANT ALL ON YLD_PARAMS TO ROLE ADMINN, ROLE ACCOUNTANT;
+/* The chart's parameters hold what every company on the chart falls back
+   to, the e-invoice operator's address and credentials among them: one
+   bookkeeper who changed them would send every such company's invoices
+   elsewhere. The administrator writes them (the installation and the demo
+   as the database's owner); everyone reads them. */
+GRANT ALL ON YLD_PARAMS TO ROLE ADMINN;
+GRANT SELECT ON YLD_PARAMS TO ROLE ACCOUNTANT;
 /* The usage statistics are the administrator's; what an accountant may
    write of them (her own rows) is granted by 098_companyrights.sql. */
 GRANT ALL ON KOGUTUD TO ROLE ADMINN;
@@ -258,3 +264,95 @@ GRANT ALL ON INCOTERMS TO ROLE ADMINN, ROLE ACCOUNTANT;
 GRANT ALL ON TRANSPORDI_LIIK TO ROLE ADMINN, ROLE ACCOUNTANT;
 GRANT ALL ON ART_KN_YHIKUD TO ROLE ADMINN, ROLE ACCOUNTANT;
 GRANT ALL ON SEOTUSELIIGID TO ROLE ADMINN, ROLE ACCOUNTANT;
+
+/* The phrases and passwords of the outside services that a chart keeps
+   for its companies live apart from the parameters, as a company's own do
+   in its database: the row of YLD_PARAMS keeps a mark that one is set, the
+   trigger below moves whatever the administrator (or the database's owner)
+   writes into the row here, and only the administrator reads this table.
+   KPLAAN_ID is blank for a parameter of no chart. */
+CREATE TABLE YLD_VALISTEENUSE_SALADUSED (
+  PARAM_NAME VARCHAR(40) NOT NULL,
+  KPLAAN_ID  CHAR(10) DEFAULT '' NOT NULL,
+  SALADUS    VARCHAR(1000),
+  CONSTRAINT PK_YLD_VALISTEENUSE_SALADUSED PRIMARY KEY (PARAM_NAME, KPLAAN_ID)
+);
+
+GRANT SELECT ON YLD_VALISTEENUSE_SALADUSED TO ROLE ADMINN;
+
+SET TERM ^ ;
+
+/* The mark is written back unchanged by every writer that keeps the row's
+   other columns: the secret then stays. Any other value is the new secret,
+   an empty one none; a row renamed or moved to another chart leaves its
+   secret behind and keeps no mark of it. */
+CREATE TRIGGER YLD_PARAMS_SALADUS_BIUD FOR YLD_PARAMS
+ACTIVE BEFORE INSERT OR UPDATE OR DELETE POSITION 7
+AS
+DECLARE VARIABLE V_MARK VARCHAR(10) = '********';
+DECLARE VARIABLE V_SAME SMALLINT = 0;
+BEGIN
+  IF (UPDATING) THEN
+    IF (TRIM(NEW.PARAM_NAME) = TRIM(OLD.PARAM_NAME)
+        AND COALESCE(NEW.KPLAAN_ID, '') = COALESCE(OLD.KPLAAN_ID, '')) THEN V_SAME = 1;
+  IF (NOT INSERTING AND V_SAME = 0) THEN
+    IF (TRIM(OLD.PARAM_NAME) IN ('EAK_ERP_AUTH', 'EAK_ERP_OPERATOR_AUTH', 'ARIREG_PAROOL')) THEN
+    BEGIN
+      DELETE FROM YLD_VALISTEENUSE_SALADUSED
+        WHERE PARAM_NAME = TRIM(OLD.PARAM_NAME) AND KPLAAN_ID = COALESCE(OLD.KPLAAN_ID, '');
+      IF (UPDATING) THEN
+        IF (NEW.PARAM_STR_VALUE = V_MARK) THEN NEW.PARAM_STR_VALUE = NULL;
+    END
+  IF (DELETING) THEN EXIT;
+  IF (TRIM(NEW.PARAM_NAME) NOT IN ('EAK_ERP_AUTH', 'EAK_ERP_OPERATOR_AUTH', 'ARIREG_PAROOL')) THEN EXIT;
+  IF (V_SAME = 1 AND NEW.PARAM_STR_VALUE = V_MARK AND OLD.PARAM_STR_VALUE = V_MARK) THEN EXIT;
+  IF (COALESCE(TRIM(NEW.PARAM_STR_VALUE), '') = '') THEN
+  BEGIN
+    DELETE FROM YLD_VALISTEENUSE_SALADUSED
+      WHERE PARAM_NAME = TRIM(NEW.PARAM_NAME) AND KPLAAN_ID = COALESCE(NEW.KPLAAN_ID, '');
+    NEW.PARAM_STR_VALUE = NULL;
+  END
+  ELSE
+  BEGIN
+    UPDATE OR INSERT INTO YLD_VALISTEENUSE_SALADUSED (PARAM_NAME, KPLAAN_ID, SALADUS)
+      VALUES (TRIM(NEW.PARAM_NAME), COALESCE(NEW.KPLAAN_ID, ''), NEW.PARAM_STR_VALUE)
+      MATCHING (PARAM_NAME, KPLAAN_ID);
+    NEW.PARAM_STR_VALUE = V_MARK;
+  END
+END^
+
+/* The one way a program that sends to the operator or asks the register
+   gets the chart's secret for the call. The administrator gets it; a
+   bookkeeper only where she works (neither reader nor client manager) in a
+   company on that chart, for a company's call falls back to its own chart
+   only; any other role gets nothing, even where a grant lets it run this.
+   KPLAAN_ID blank or null: the parameter of no chart. */
+CREATE PROCEDURE YLD_VALISTEENUSE_SALADUS (PARAM_NAME VARCHAR(40), KPLAAN_ID CHAR(10))
+RETURNS (SALADUS VARCHAR(1000))
+AS
+DECLARE VARIABLE V_CHART CHAR(10);
+BEGIN
+  SALADUS = NULL;
+  V_CHART = COALESCE(TRIM(:KPLAAN_ID), '');
+  IF (CURRENT_ROLE IN ('ADMINN', 'NONE', 'RDB$ADMIN')
+      OR (CURRENT_ROLE = 'ACCOUNTANT'
+          AND EXISTS (SELECT 1 FROM KAS_FIRMAD KF
+                      JOIN KASUTAJAD K ON K.KAS_KOOD = KF.KAS_KOOD
+                      JOIN FIRMAD F ON F.FIR_KOOD = KF.FIR_KOOD
+                      WHERE UPPER(TRIM(K.SYSNIMI)) = CURRENT_USER
+                        AND KF.LUGEJA = 0 AND KF.KLIENDIHALDUR = 0
+                        AND (:V_CHART = '' OR F.KPLAAN_ID = :V_CHART)))) THEN
+    SELECT S.SALADUS FROM YLD_VALISTEENUSE_SALADUSED S
+      WHERE S.PARAM_NAME = TRIM(:PARAM_NAME) AND S.KPLAAN_ID = :V_CHART
+      INTO :SALADUS;
+  SUSPEND;
+END^
+
+SET TERM ; ^
+
+GRANT SELECT, INSERT, UPDATE, DELETE ON YLD_VALISTEENUSE_SALADUSED TO TRIGGER YLD_PARAMS_SALADUS_BIUD;
+GRANT SELECT ON YLD_VALISTEENUSE_SALADUSED TO PROCEDURE YLD_VALISTEENUSE_SALADUS;
+GRANT SELECT ON KAS_FIRMAD TO PROCEDURE YLD_VALISTEENUSE_SALADUS;
+GRANT SELECT ON KASUTAJAD TO PROCEDURE YLD_VALISTEENUSE_SALADUS;
+GRANT SELECT ON FIRMAD TO PROCEDURE YLD_VALISTEENUSE_SALADUS;
+GRANT EXECUTE ON PROCEDURE YLD_VALISTEENUSE_SALADUS TO ROLE ADMINN, ROLE ACCOUNTANT;

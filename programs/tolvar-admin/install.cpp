@@ -90,6 +90,7 @@ public:
         common();
         companyRights();
         lockRights();
+        chartSecrets();
         commonReaders();
         chart();
         updates();
@@ -305,6 +306,72 @@ private:
                 QStringLiteral("080_companyform.sql"));
             made(QStringLiteral("Made the period locks in %1 the administrator's: an accountant only reads "
                                 "FIR_LUKK, and FIR_LUKK_INS_UPD refuses every role but ADMINN")
+                     .arg(m_common));
+        });
+        d->Disconnect();
+    }
+
+    // A common database made before the charts' parameters were the
+    // administrator's lets every bookkeeper change the e-invoice operator's
+    // address and credentials for every company on a chart, and list the
+    // operator's phrase and the register's password. Her writes go; the
+    // secrets' table, trigger and procedure come from the schema and the
+    // values stored move there (the trigger moves what the owner writes).
+    // Before the reader's rights are granted again (below), their procedure
+    // learns to leave the secrets' procedure out.
+    void chartSecrets()
+    {
+        if (m_commonMade) return;
+        auto d = connect(m_common);
+        inOwnWords(m_common, m_sysdba.user, [&] {
+            QStringList writers;
+            for (const QString &role : { QStringLiteral("ACCOUNTANT"), QStringLiteral("READER") })
+                if (hasRow(*d,
+                        QStringLiteral(
+                            "SELECT 1 FROM RDB$USER_PRIVILEGES WHERE RDB$RELATION_NAME = 'YLD_PARAMS' "
+                            "AND RDB$USER_TYPE = 13 AND RDB$USER = :R AND RDB$PRIVILEGE <> 'S'"),
+                        { { QStringLiteral("R"), role } }))
+                    writers << role;
+            const bool apart = hasRow(*d,
+                QStringLiteral(
+                    "SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'YLD_VALISTEENUSE_SALADUSED'"));
+            if (writers.isEmpty() && apart) return;
+            for (const QString &role : writers)
+                detail::execute(*d,
+                    QStringLiteral("REVOKE INSERT, UPDATE, DELETE, REFERENCES ON YLD_PARAMS FROM ROLE %1")
+                        .arg(role));
+            if (!apart) {
+                QString part;
+                for (QString statement :
+                    db::splitScript(schemaText(QStringLiteral("common/034_params.sql")))) {
+                    if (!statement.contains(QLatin1String("YLD_VALISTEENUSE_SALADUS"))) continue;
+                    const bool routine = statement.contains(QLatin1String("CREATE TRIGGER"))
+                        || statement.contains(QLatin1String("CREATE PROCEDURE"));
+                    part += routine
+                        ? QStringLiteral("SET TERM ^ ;\n") + statement + QStringLiteral("^\nSET TERM ; ^\n")
+                        : statement + QStringLiteral(";\n");
+                }
+                db::executeScript(*d, part, QStringLiteral("034_params.sql"));
+                detail::execute(*d,
+                    QStringLiteral(
+                        "UPDATE YLD_PARAMS SET PARAM_STR_VALUE = PARAM_STR_VALUE WHERE TRIM(PARAM_NAME) "
+                        "IN ('EAK_ERP_AUTH', 'EAK_ERP_OPERATOR_AUTH', 'ARIREG_PAROOL')"));
+                if (hasRow(*d, QStringLiteral("SELECT 1 FROM RDB$ROLES WHERE RDB$ROLE_NAME = 'READER'")))
+                    for (QString statement :
+                        db::splitScript(schemaText(QStringLiteral("common/990_readerrights.sql")))) {
+                        if (!statement.contains(QLatin1String("CREATE PROCEDURE GRANT_READER_RIGHTS")))
+                            continue;
+                        statement.replace(QRegularExpression(QStringLiteral("\\bCREATE\\s+PROCEDURE\\b")),
+                            QStringLiteral("CREATE OR ALTER PROCEDURE"));
+                        db::executeScript(*d,
+                            QStringLiteral("SET TERM ^ ;\n") + statement
+                                + QStringLiteral("^\nSET TERM ; ^\n"),
+                            QStringLiteral("990_readerrights.sql"));
+                    }
+            }
+            made(QStringLiteral("Made the charts' parameters of %1 the administrator's: an accountant only "
+                                "reads YLD_PARAMS, and the outside services' passwords kept there reach the "
+                                "programs through YLD_VALISTEENUSE_SALADUS")
                      .arg(m_common));
         });
         d->Disconnect();

@@ -107,6 +107,20 @@ protected:
                      "'kasutaja')" })
                 testsupport::executeSql(d, QString::fromLatin1(sql));
             d.Disconnect();
+            // What the chart's parameters keep for every company on it,
+            // and for another chart none of the users works on.
+            db::Database c;
+            admin::setupConnection(c, common(), sysdba());
+            c.Connect();
+            for (const char *sql :
+                { "INSERT INTO YLD_PARAMS (PARAM_NAME, KPLAAN_ID, PARAM_STR_VALUE) VALUES ('EAK_ERP_URL', "
+                  "'EE', 'https://operaator.example/erp')",
+                    "INSERT INTO YLD_PARAMS (PARAM_NAME, KPLAAN_ID, PARAM_STR_VALUE) "
+                    "VALUES ('EAK_ERP_OPERATOR_AUTH', 'EE', 'yld-salajane')",
+                    "INSERT INTO YLD_PARAMS (PARAM_NAME, KPLAAN_ID, PARAM_STR_VALUE) "
+                    "VALUES ('EAK_ERP_OPERATOR_AUTH', 'MUU', 'muu-salajane')" })
+                testsupport::executeSql(c, QString::fromLatin1(sql));
+            c.Disconnect();
         } catch (const db::DbError &e) {
             *s_setup << e.what();
         }
@@ -398,6 +412,43 @@ TEST_F(ReaderRights, TheServiceSecretsReachTheAdministratorAndTheSendingCallOnly
     EXPECT_EQ(selectColumn(admin, values.arg(QStringLiteral("SETUP_PARAMS_VIEW"))), all);
     admin.Disconnect();
 
+    // The same for the chart's parameters in the common database, which
+    // the programs fall back to: a bookkeeper gets the secret of the chart
+    // of a company she works in, and no other chart's.
+    const QString chartRows = QStringLiteral(
+        "SELECT TRIM(PARAM_NAME) || '/' || TRIM(KPLAAN_ID) || '=' || COALESCE(PARAM_STR_VALUE, '') "
+        "FROM YLD_PARAMS WHERE PARAM_NAME LIKE 'EAK_ERP%' ORDER BY 1");
+    const QStringList chartMarked { QStringLiteral("EAK_ERP_OPERATOR_AUTH/EE=********"),
+        QStringLiteral("EAK_ERP_OPERATOR_AUTH/MUU=********"),
+        QStringLiteral("EAK_ERP_URL/EE=https://operaator.example/erp") };
+    const QString chartSecret = QStringLiteral(
+        "SELECT COALESCE(SALADUS, '') FROM YLD_VALISTEENUSE_SALADUS('EAK_ERP_OPERATOR_AUTH', '%1')");
+    const struct {
+        QString user;
+        QString ownChart, otherChart, table;
+    } chartCases[] = {
+        { s_admin, QStringLiteral("yld-salajane"), QStringLiteral("muu-salajane"), QStringLiteral("2") },
+        { s_accountant, QStringLiteral("yld-salajane"), QString(), QStringLiteral("no_priv") },
+        { s_reader, QStringLiteral("no_priv"), QStringLiteral("no_priv"), QStringLiteral("no_priv") },
+    };
+    for (const auto &c : chartCases) {
+        SCOPED_TRACE(c.user.toStdString());
+        db::Database d;
+        admin::setupConnection(d, common(), admin::Login { c.user, kPassword, signInRole(c.user) });
+        d.Connect();
+        EXPECT_EQ(selectColumn(d, chartRows), chartMarked);
+        for (const auto &[chart, expected] : { std::pair { QStringLiteral("EE"), c.ownChart },
+                 std::pair { QStringLiteral("MUU"), c.otherChart } }) {
+            const QString got = refusal(d, chartSecret.arg(chart));
+            EXPECT_EQ(got.isEmpty() ? selectColumn(d, chartSecret.arg(chart)).value(0) : got, expected)
+                << chart.toStdString();
+        }
+        const QString table = QStringLiteral("SELECT COUNT(*) FROM YLD_VALISTEENUSE_SALADUSED");
+        const QString got = refusal(d, table);
+        EXPECT_EQ(got.isEmpty() ? selectColumn(d, table).value(0) : got, c.table);
+        d.Disconnect();
+    }
+
     // What the programs read through their parameter module.
     SetExeDir(QFileInfo(s_ini).absolutePath());
     for (const QString &user : { s_reader, s_accountant }) {
@@ -410,6 +461,10 @@ TEST_F(ReaderRights, TheServiceSecretsReachTheAdministratorAndTheSendingCallOnly
         EXPECT_EQ(value, QString());
         EXPECT_EQ(dm.Params->GetServiceSecret(QStringLiteral("ARIREG_PAROOL")),
             user == s_reader ? QString() : QStringLiteral("reg-salajane"));
+        EXPECT_EQ(dm.Params->GetYldServiceSecret(QStringLiteral("EAK_ERP_OPERATOR_AUTH"), dm.ChartId),
+            user == s_reader ? QString() : QStringLiteral("yld-salajane"));
+        EXPECT_EQ(dm.Params->GetYldParam(QStringLiteral("EAK_ERP_OPERATOR_AUTH"), dm.ChartId),
+            QStringLiteral("********"));
         EXPECT_TRUE(dm.Params->GetParamStr(QStringLiteral("ARIREG_KASUTAJA"), value, QString()));
         EXPECT_EQ(value, QStringLiteral("kasutaja"));
     }
@@ -417,64 +472,85 @@ TEST_F(ReaderRights, TheServiceSecretsReachTheAdministratorAndTheSendingCallOnly
 }
 
 // The administrator's settings window writes a secret row back as it read
-// it, or only its comment, or clears it: the secret stays, stays, and goes.
+// it, or only another column, or clears it: the secret stays, stays, and
+// goes; so in the company's settings and in the chart's parameters of the
+// common database, where a row moved to another chart leaves it behind too.
 TEST_F(ReaderRights, TheAdministratorsWritesKeepOrChangeTheSecret)
 {
-    db::Database admin;
-    admin::setupConnection(admin, companyDb(), admin::Login { s_admin, kPassword, QStringLiteral("ADMINN") });
-    admin.Connect();
-    const QString stored
-        = QStringLiteral("SELECT COALESCE(SALADUS, '-') FROM VALISTEENUSE_SALADUS('EAK_ERP_OPERATOR_AUTH')");
-    // What the settings table itself holds in the row: a mark at most.
-    const QString row
-        = QStringLiteral("SELECT COALESCE(PARAM_STR_VALUE, '-') FROM SETUP_PARAMS WHERE PARAM_ID = %1")
-              .arg(selectColumn(admin,
-                  QStringLiteral(
-                      "SELECT PARAM_ID FROM SETUP_PARAMS WHERE PARAM_NAME = 'EAK_ERP_OPERATOR_AUTH'"))
-                       .value(0));
+    const struct {
+        const char *where;
+        QString database, table, row, other, stored;
+    } places[] = {
+        { "company", companyDb(), QStringLiteral("SETUP_PARAMS"),
+            QStringLiteral("PARAM_NAME = 'EAK_ERP_OPERATOR_AUTH'"),
+            QStringLiteral("PARAM_COMMENT = 'operaator'"),
+            QStringLiteral(
+                "SELECT COALESCE(SALADUS, '-') FROM VALISTEENUSE_SALADUS('EAK_ERP_OPERATOR_AUTH')") },
+        { "chart", common(), QStringLiteral("YLD_PARAMS"),
+            QStringLiteral("PARAM_NAME = 'EAK_ERP_OPERATOR_AUTH' AND KPLAAN_ID = 'EE'"),
+            QStringLiteral("PARAM_DATE_VALUE = DATE '2026-01-01'"),
+            QStringLiteral("SELECT COALESCE(SALADUS, '-') FROM "
+                           "YLD_VALISTEENUSE_SALADUS('EAK_ERP_OPERATOR_AUTH', 'EE')") },
+    };
     struct Case {
         const char *what;
-        const char *sql;
+        QString set; // %1 the table, %2 the row, %3 the secret as read, %4 another column
         const char *secret, *row;
+        bool chartOnly;
     };
     const Case cases[] = {
-        { "written back as read",
-            "UPDATE SETUP_PARAMS SET PARAM_STR_VALUE = 'op-salajane' WHERE PARAM_NAME = "
-            "'EAK_ERP_OPERATOR_AUTH'",
-            "op-salajane", "********" },
-        { "the comment only",
-            "UPDATE SETUP_PARAMS SET PARAM_COMMENT = 'operaator' WHERE PARAM_NAME = 'EAK_ERP_OPERATOR_AUTH'",
-            "op-salajane", "********" },
-        { "a new one",
-            "UPDATE SETUP_PARAMS SET PARAM_STR_VALUE = 'uus' WHERE PARAM_NAME = 'EAK_ERP_OPERATOR_AUTH'",
-            "uus", "********" },
-        { "cleared",
-            "UPDATE SETUP_PARAMS SET PARAM_STR_VALUE = '' WHERE PARAM_NAME = 'EAK_ERP_OPERATOR_AUTH'", "-",
-            "-" },
-        { "renamed away",
-            "UPDATE SETUP_PARAMS SET PARAM_NAME = 'VANA_FRAAS' WHERE PARAM_NAME = 'EAK_ERP_OPERATOR_AUTH'",
-            "-", "-" },
+        { "written back as read", QStringLiteral("UPDATE %1 SET PARAM_STR_VALUE = '%3' WHERE %2"), "",
+            "********", false },
+        { "another column only", QStringLiteral("UPDATE %1 SET %4 WHERE %2"), "", "********", false },
+        { "a new one", QStringLiteral("UPDATE %1 SET PARAM_STR_VALUE = 'uus' WHERE %2"), "uus", "********",
+            false },
+        { "cleared", QStringLiteral("UPDATE %1 SET PARAM_STR_VALUE = '' WHERE %2"), "-", "-", false },
+        { "renamed away", QStringLiteral("UPDATE %1 SET PARAM_NAME = 'VANA_FRAAS' WHERE %2"), "-", "-",
+            false },
+        { "moved to another chart", QStringLiteral("UPDATE %1 SET KPLAAN_ID = 'VANA' WHERE %2"), "-", "-",
+            true },
     };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.what);
-        db::Transaction t(&admin);
-        db::TransactionScope scope(t);
-        db::SqlStatement s(&t);
-        s.setSQL(QString::fromLatin1(c.sql));
-        s.ExecQuery();
-        s.Close();
-        db::SqlStatement read(&t);
-        read.setSQL(stored);
-        read.ExecQuery();
-        EXPECT_EQ(read.AsString(0), QString::fromLatin1(c.secret));
-        read.Close();
-        read.setSQL(row);
-        read.ExecQuery();
-        EXPECT_EQ(read.AsString(0), QString::fromLatin1(c.row));
-        read.Close();
-        scope.rollback();
+    for (const auto &p : places) {
+        db::Database admin;
+        admin::setupConnection(
+            admin, p.database, admin::Login { s_admin, kPassword, QStringLiteral("ADMINN") });
+        admin.Connect();
+        const QString before = selectColumn(admin, p.stored).value(0);
+        ASSERT_NE(before, QStringLiteral("-")) << p.where;
+        // What the table itself holds in the row (a mark at most), found
+        // where a rename or a move leaves it.
+        const QString row
+            = QStringLiteral("SELECT COALESCE(MAX(PARAM_STR_VALUE), '-') FROM %1 WHERE PARAM_NAME IN "
+                             "('EAK_ERP_OPERATOR_AUTH', 'VANA_FRAAS') AND %2")
+                  .arg(p.table,
+                      p.table == QLatin1String("YLD_PARAMS") ? QStringLiteral("KPLAAN_ID IN ('EE', 'VANA')")
+                                                             : QStringLiteral("1 = 1"));
+        for (const Case &c : cases) {
+            if (c.chartOnly && p.table != QLatin1String("YLD_PARAMS")) continue;
+            SCOPED_TRACE(std::string(p.where) + ": " + c.what);
+            db::Transaction t(&admin);
+            db::TransactionScope scope(t);
+            db::SqlStatement s(&t);
+            s.setSQL(QString(c.set)
+                         .replace(QLatin1String("%1"), p.table)
+                         .replace(QLatin1String("%2"), p.row)
+                         .replace(QLatin1String("%3"), before)
+                         .replace(QLatin1String("%4"), p.other));
+            s.ExecQuery();
+            s.Close();
+            db::SqlStatement read(&t);
+            read.setSQL(p.stored);
+            read.ExecQuery();
+            EXPECT_EQ(read.AsString(0), *c.secret ? QString::fromLatin1(c.secret) : before);
+            read.Close();
+            read.setSQL(row);
+            read.ExecQuery();
+            EXPECT_EQ(read.AsString(0), QString::fromLatin1(c.row));
+            read.Close();
+            scope.rollback();
+        }
+        admin.Disconnect();
     }
-    admin.Disconnect();
 }
 
 // Runs the statement and takes it back, so that a case leaves the books as
@@ -684,6 +760,22 @@ TEST_F(ReaderRights, TheCommonDatabaseTakesEachWriteOnlyFromWhoMayMakeIt)
         { "counted rows deleted", QStringLiteral("DELETE FROM F_K_STAT3"), ok, no, no },
         { "a statistics month added", QStringLiteral("INSERT INTO KOGUTUD (AASTA, KUU) VALUES (2026, 1)"), ok,
             no, no },
+        { "the chart's operator address changed",
+            QStringLiteral("UPDATE YLD_PARAMS SET PARAM_STR_VALUE = 'https://muu.example/erp' "
+                           "WHERE PARAM_NAME = 'EAK_ERP_URL'"),
+            ok, no, no },
+        { "the chart's operator phrase replaced",
+            QStringLiteral("UPDATE YLD_PARAMS SET PARAM_STR_VALUE = 'uus' "
+                           "WHERE PARAM_NAME = 'EAK_ERP_OPERATOR_AUTH' AND KPLAAN_ID = 'EE'"),
+            ok, no, no },
+        { "a chart parameter added",
+            QStringLiteral("INSERT INTO YLD_PARAMS (PARAM_NAME, KPLAAN_ID, PARAM_STR_VALUE) "
+                           "VALUES ('KASUM', 'EE', '2990')"),
+            ok, no, no },
+        { "a chart parameter deleted",
+            QStringLiteral("DELETE FROM YLD_PARAMS WHERE PARAM_NAME = 'EAK_ERP_URL'"), ok, no, no },
+        { "a chart's secret written directly",
+            QStringLiteral("UPDATE YLD_VALISTEENUSE_SALADUSED SET SALADUS = 'uus'"), no, no, no },
     };
     for (const QString &user : { s_admin, s_accountant, s_reader }) {
         db::Database d;
@@ -859,7 +951,54 @@ TEST_F(ReaderRights, InstallAgainMovesAnOlderInstallationsSecretsApart)
                 "DROP TABLE VALISTEENUSE_SALADUSED" })
             testsupport::executeSql(c, QString::fromLatin1(sql));
         c.Disconnect();
+
+        // The common database of the time: the chart's parameters were
+        // every bookkeeper's, secrets and all, and the reader's rights took
+        // every procedure that writes nothing.
+        db::Database y;
+        admin::setupConnection(y, common(), sysdba());
+        y.Connect();
+        QString oldBody;
+        for (const QString &statement : db::splitScript(QString::fromUtf8(testsupport::readAll(
+                 testsupport::schemaDir() + QStringLiteral("/common/990_readerrights.sql")))))
+            if (statement.contains(QLatin1String("CREATE PROCEDURE GRANT_READER_RIGHTS")))
+                oldBody = statement;
+        oldBody = oldBody.mid(oldBody.indexOf(QLatin1String("CREATE PROCEDURE")))
+                      .replace(QLatin1String("CREATE PROCEDURE"), QLatin1String("CREATE OR ALTER PROCEDURE"));
+        const qsizetype withExclusion = oldBody.size();
+        oldBody.remove(QRegularExpression(QStringLiteral(
+            "\\s+AND NOT EXISTS \\(SELECT 1 FROM RDB\\$USER_PRIVILEGES S\\s+WHERE S\\.RDB\\$USER = "
+            "P\\.RDB\\$RELATION_NAME[^']*'YLD_VALISTEENUSE_SALADUSED'\\)")));
+        ASSERT_LT(oldBody.size(), withExclusion);
+        db::executeScript(
+            y, QStringLiteral("SET TERM ^ ;\n") + oldBody + QStringLiteral("^\nSET TERM ; ^\n"));
+        for (const QString &sql : { QStringLiteral("GRANT ALL ON YLD_PARAMS TO ROLE ACCOUNTANT"),
+                 QStringLiteral("DROP PROCEDURE YLD_VALISTEENUSE_SALADUS"),
+                 QStringLiteral("DROP TRIGGER YLD_PARAMS_SALADUS_BIUD"),
+                 QStringLiteral(
+                     "UPDATE YLD_PARAMS P SET PARAM_STR_VALUE = (SELECT S.SALADUS FROM "
+                     "YLD_VALISTEENUSE_SALADUSED S WHERE S.PARAM_NAME = TRIM(P.PARAM_NAME) "
+                     "AND S.KPLAAN_ID = COALESCE(P.KPLAAN_ID, '')) WHERE PARAM_STR_VALUE = '********'"),
+                 QStringLiteral("DROP TABLE YLD_VALISTEENUSE_SALADUSED") })
+            testsupport::executeSql(y, sql);
+        y.Disconnect();
     }
+    const auto signInCommon = [](const QString &user) {
+        auto d = std::make_unique<db::Database>();
+        admin::setupConnection(*d, common(), admin::Login { user, kPassword, signInRole(user) });
+        d->Connect();
+        return d;
+    };
+    const QString chartListed = QStringLiteral(
+        "SELECT COALESCE(PARAM_STR_VALUE, '') FROM YLD_PARAMS WHERE PARAM_NAME = 'EAK_ERP_OPERATOR_AUTH' "
+        "AND KPLAAN_ID = 'EE'");
+    const QString chartSecret
+        = QStringLiteral("SELECT SALADUS FROM YLD_VALISTEENUSE_SALADUS('EAK_ERP_OPERATOR_AUTH', 'EE')");
+    const QString chartWrite
+        = QStringLiteral("UPDATE YLD_PARAMS SET PARAM_STR_VALUE = 'x' WHERE PARAM_NAME = 'EAK_ERP_URL'");
+    ASSERT_EQ(selectColumn(*signInCommon(s_accountant), chartListed),
+        QStringList { QStringLiteral("yld-salajane") });
+    ASSERT_EQ(triedAndUndone(*signInCommon(s_accountant), chartWrite), QString());
     const QString listed
         = QStringLiteral("SELECT TRIM(PARAM_NAME) || '=' || COALESCE(PARAM_STR_VALUE, '') FROM SETUP_PARAMS "
                          "WHERE PARAM_NAME IN ('ARIREG_PAROOL', 'EAK_ERP_AUTH') ORDER BY 1");
@@ -892,6 +1031,24 @@ TEST_F(ReaderRights, InstallAgainMovesAnOlderInstallationsSecretsApart)
                   QStringLiteral(
                       "UPDATE SETUP_PARAMS SET PARAM_STR_VALUE = 'x' WHERE PARAM_NAME = 'EAK_ERP_AUTH'")),
         QString::fromUtf8("Välisteenuste seadeid muudab ainult firma administraator!"));
+
+    EXPECT_TRUE(again.out.contains(QStringLiteral("Made the charts' parameters of %1").arg(common())))
+        << again.out.toStdString();
+    {
+        // Whoever grants the reader's rights again grants her no secret.
+        db::Database y;
+        admin::setupConnection(y, common(), sysdba());
+        y.Connect();
+        testsupport::executeSql(y, QStringLiteral("EXECUTE PROCEDURE GRANT_READER_RIGHTS"));
+        y.Disconnect();
+    }
+    auto chartAccountant = signInCommon(s_accountant);
+    EXPECT_EQ(selectColumn(*chartAccountant, chartListed), QStringList { QStringLiteral("********") });
+    EXPECT_EQ(selectColumn(*chartAccountant, chartSecret), QStringList { QStringLiteral("yld-salajane") });
+    EXPECT_EQ(triedAndUndone(*chartAccountant, chartWrite), QStringLiteral("no_priv"));
+    auto chartReader = signInCommon(s_reader);
+    EXPECT_EQ(selectColumn(*chartReader, chartListed), QStringList { QStringLiteral("********") });
+    EXPECT_EQ(refusal(*chartReader, chartSecret), QStringLiteral("no_priv"));
 }
 
 // An installation made before the valid documents of a type kept numbers

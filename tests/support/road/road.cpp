@@ -694,6 +694,16 @@ void commonSql(const QString &sql)
     committedSql(dmTolvarMainData->dbMainData, sql);
 }
 
+void ownerCommonSql(const QString &sql)
+{
+    db::Database common;
+    admin::setupConnection(common, Demo::get().dir() + QLatin1Char('/') + admin::commonFileName(),
+        admin::Login { QStringLiteral("SYSDBA"), QString(), QString() });
+    common.Connect();
+    committedSql(common, sql);
+    common.Disconnect();
+}
+
 double shownAmount(QString text)
 {
     text.remove(QRegularExpression(QStringLiteral("[\\s\\x{a0}]")));

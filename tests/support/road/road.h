@@ -182,6 +182,9 @@ void companySql(const QString &sql);
 void ownerCompanySql(const QString &sql);
 // The same on the common database, as its administrator's work would be.
 void commonSql(const QString &sql);
+// The demo's common database as its owner writes it: the chart parameters
+// only the administrator may change.
+void ownerCommonSql(const QString &sql);
 // An amount as a grid or a label shows it ("45 100,00", the thousands apart
 // and a decimal comma) read back as a number.
 double shownAmount(QString text);

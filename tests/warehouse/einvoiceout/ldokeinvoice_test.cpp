@@ -7,6 +7,7 @@
 
 #include "common/dbcore/inifiles.h"
 #include "common/dbcore/maindata.h"
+#include "common/dbcore/params.h"
 #include "common/einvoice/einvoice.h"
 #include "common/einvoiceop/eakerp.h"
 #include "common/masterdata/ladumaindata.h"
@@ -683,6 +684,29 @@ TEST_F(LDokEInvoice, TwoInvoicesGoToTheCentreInOneRequestWithTheirPdfs)
                   "//*[local-name()='Extension'][@extensionId='eakStatusAfterImport']/"
                   "*[local-name()='InformationContent']"),
         QStringLiteral("SENT"));
+
+    // Without one of its own the company takes the operator's phrase its
+    // chart keeps in the common database, which a list of the chart's
+    // parameters shows only as a mark.
+    road::ownerCompanySql(
+        QStringLiteral("DELETE FROM SETUP_PARAMS WHERE PARAM_NAME = 'EAK_ERP_OPERATOR_AUTH'"));
+    const QString chart = dmTolvarMainData->ChartId.trimmed();
+    const auto chartPhrase = [&](const QString &sql) { road::ownerCommonSql(sql.arg(chart)); };
+    chartPhrase(QStringLiteral("UPDATE OR INSERT INTO YLD_PARAMS (PARAM_NAME, KPLAAN_ID, PARAM_STR_VALUE) "
+                               "VALUES ('EAK_ERP_OPERATOR_AUTH', '%1', 'kaardi-fraas') "
+                               "MATCHING (PARAM_NAME, KPLAAN_ID)"));
+    const auto cleanup = rtl::onScopeExit([&] {
+        chartPhrase(QStringLiteral(
+            "DELETE FROM YLD_PARAMS WHERE PARAM_NAME = 'EAK_ERP_OPERATOR_AUTH' AND KPLAAN_ID = '%1'"));
+    });
+    dmTolvarMainData->CompanyOnceFlag = false;
+    EXPECT_EQ(dmTolvarMainData->Params->GetYldParam(QLatin1String(eakerp::kOperatorAuth), chart),
+        QStringLiteral("********"));
+    EXPECT_EQ(run(3, { first }, name), 1);
+    const QByteArray fromChart = server.last(QStringLiteral("EInvoice")).body;
+    ASSERT_TRUE(sent.load_buffer(fromChart.constData(), size_t(fromChart.size())));
+    EXPECT_EQ(text(sent.document_element(), "//*[local-name()='EInvoiceRequest']/@authPhrase"),
+        QStringLiteral("kaardi-fraas"));
 }
 
 TEST_F(LDokEInvoice, ARefusalOrAFaultOfTheCentreLogsNothingAndHidesThePhrase)

@@ -127,8 +127,9 @@ QString eioCompanyOrCommonParam(const char *name, bool secret = false)
         value = eioCompanyParam(name);
     }
     if (value.isEmpty() && dmTolvarMainData && dmTolvarMainData->Params)
-        value
-            = dmTolvarMainData->Params->GetYldParam(QLatin1String(name), dmTolvarMainData->ChartId).trimmed();
+        value = secret
+            ? dmTolvarMainData->Params->GetYldServiceSecret(QLatin1String(name), dmTolvarMainData->ChartId)
+            : dmTolvarMainData->Params->GetYldParam(QLatin1String(name), dmTolvarMainData->ChartId).trimmed();
     return value;
 }
 
