@@ -867,6 +867,10 @@ const std::vector<Table> &tables()
         { G, "ISIKUD", Proc },
         { G, "KASUTAJAD", Proc },
         { G, "KOGUTUD", Proc },
+        // The chart's parameters are the administrator's, their outside
+        // services' secrets apart from them.
+        { G, "YLD_PARAMS", Proc },
+        { G, "YLD_VALISTEENUSE_SALADUSED", Proc },
         ownRows("F_K_STAT3", { QStringLiteral("TEGEMATA") }),
         ownRows("FIR_KAS_ACT", { QStringLiteral("*"), QStringLiteral("INSERT") }),
         // The shared registers and settings.
@@ -946,7 +950,6 @@ const std::vector<Table> &tables()
         { G, "TTL_TSD_ML", Reg },
         { G, "VAL_KURSS", Reg },
         { G, "VOLIKIRJA_LIIGID", Reg },
-        { G, "YLD_PARAMS", Reg },
     };
     return all;
 }
