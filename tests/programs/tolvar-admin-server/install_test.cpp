@@ -226,10 +226,10 @@ TEST_F(Install, SecondRunChangesNothing)
 }
 
 // A company database made before a confirmed pay period kept the hours, the
-// work and the certificates its pay was computed of, and before the
-// warehouse lock kept the subledger's debts of a locked document, gets the
-// triggers from the next install, and a write under them is refused there
-// after it.
+// shifts and working times, the work and the certificates its pay was
+// computed of, and before the locks kept the subledger's debts, receipts and
+// allocations of a locked period, gets the triggers from the next install,
+// and a write under them is refused there after it.
 TEST_F(Install, InstallAgainGivesAnOlderCompanyItsPayAndSubledgerLocks)
 {
     const QString base = onServer(admin::baseFileName());
