@@ -6,7 +6,8 @@
    with part of a receipt; the triggers keep KAETUD and KASUTATUD the sums
    of a row's allocations, so the remainders KATMATA and VABA are always
    what is left. Deleting a debt or receipt takes its allocations with it
-   and gives the counterparts their amounts back. */
+   and gives the counterparts their amounts back. What a locked period
+   closes of them is kept by 155_subledgerlocks.sql. */
 
 CREATE SEQUENCE RES_V_ID_GEN;
 CREATE SEQUENCE RES_LAEK_ID_GEN;

@@ -18,7 +18,9 @@
    Keys come from the generators named after the tables; the programs take
    them before the insert, and a writer that does not gets one here. The
    parts of a description, and the pauses of a shift, go with their owner.
-   A description some person is given stays until the assignment goes. */
+   A description some person is given stays until the assignment goes.
+   The shifts, pauses and working times on the days of a confirmed pay
+   period, and its totals, are kept by 154_payinputlocks.sql. */
 
 CREATE SEQUENCE GEN_TOOGRAAFIKU_KIRJELDUS_ID;
 CREATE SEQUENCE GEN_TG_KIRJELDUSE_READ_ID;

@@ -9,16 +9,31 @@
    period again after it was opened brings nothing back: the rows follow
    the period's state as it is at the write.
 
+   The raw working times (TOOAEG), the schedule's shifts (TOOGRAAFIK) and
+   their pauses (TOOGRAAFIKU_PAUSID) are what those totals were summed of,
+   read by the day a row starts or ends on: a row starting or ending on a
+   day of a confirmed period is neither added, changed in any column nor
+   deleted, and none is moved onto such a day. The programs' runs choose
+   only periods that are open and do their work under a savepoint, so a
+   run that meets a confirmed day leaves nothing half-written.
+
    A certificate of incapacity with a release period in a confirmed month
    keeps whose it is, its kind, whether it is the first or a follow-up and
    whether the employer pays the benefit (HAIGUSLEHED: I_K_ID, HL_LIIK,
    ESMANE_JARG, HL_MAKSTA_HAIGUSHYV): the month's benefit was computed of
-   them. Its number, dates of issue and submission, texts and the card and
-   cover document it went into stay open, and its first and last day and
-   days follow its release periods, which keep their own days
-   (149_sickleaves.sql). A release period of a confirmed month is not moved
-   to another certificate nor given another id (its suspension is found by
-   it): it leaves the old one as a deletion would and comes as an insert.
+   them. Its first and last day and days (HL_ALGUS, HL_LOPP,
+   HL_PAEVADE_ARV) follow its release periods, which keep their own days
+   (149_sickleaves.sql): a value other than the one its release periods
+   give is refused there. Its number, dates of issue and submission, texts
+   and the card and cover document it went into stay open. A release
+   period of a confirmed month is not moved to another certificate nor
+   given another id (its suspension is found by it): it leaves the old one
+   as a deletion would and comes as an insert.
+
+   A schedule day's link to a suspension (TOOGRAAFIK.TL_PEATUMISE_ID) is
+   closed with its shift: the totals left the suspended day out. Deleting a
+   suspension frees its days (TL_PEATUMISED_AD), and one that covers a
+   confirmed day is refused before that (143_suspensions.sql).
 
    Made again by install over an older company database that lacks the
    triggers (programs/tolvar-admin/install.cpp). */
@@ -49,8 +64,25 @@ END^
 CREATE OR ALTER TRIGGER HAIGUSLEHED_LUKK FOR HAIGUSLEHED ACTIVE BEFORE UPDATE POSITION 10 AS
 DECLARE V_ALGUS DATE;
 DECLARE V_LOPP DATE;
+DECLARE V_LAHTI INTEGER;
+DECLARE V_PAEVI INTEGER;
+DECLARE V_PAEVAD SMALLINT = 0;
 BEGIN
-  IF (NEW.I_K_ID IS NOT DISTINCT FROM OLD.I_K_ID AND NEW.HL_LIIK IS NOT DISTINCT FROM OLD.HL_LIIK
+  /* The release periods' own sums pass: HAIGUSLEHT_KOKKU writes them after
+     a release period changed, and that change met its own check. */
+  IF (NEW.HL_ALGUS IS DISTINCT FROM OLD.HL_ALGUS OR NEW.HL_LOPP IS DISTINCT FROM OLD.HL_LOPP
+      OR NEW.HL_PAEVADE_ARV IS DISTINCT FROM OLD.HL_PAEVADE_ARV) THEN
+  BEGIN
+    SELECT MIN(R.HL_RIDA_ALGUS), MAX(R.HL_RIDA_LOPP), SUM(IIF(R.HL_RIDA_LOPP IS NULL, 1, 0)),
+           SUM(IIF(R.HL_RIDA_LOPP IS NULL, 0, DATEDIFF(DAY FROM R.HL_RIDA_ALGUS TO R.HL_RIDA_LOPP) + 1))
+      FROM HAIGUSLEHE_READ R WHERE R.HAIGUSLEHED_ID = OLD.HAIGUSLEHED_ID
+      INTO :V_ALGUS, :V_LOPP, :V_LAHTI, :V_PAEVI;
+    IF (V_LAHTI > 0) THEN V_LOPP = NULL;
+    IF (NEW.HL_ALGUS IS DISTINCT FROM V_ALGUS OR NEW.HL_LOPP IS DISTINCT FROM V_LOPP
+        OR NEW.HL_PAEVADE_ARV IS DISTINCT FROM V_PAEVI) THEN
+      V_PAEVAD = 1;
+  END
+  IF (V_PAEVAD = 0 AND NEW.I_K_ID IS NOT DISTINCT FROM OLD.I_K_ID AND NEW.HL_LIIK IS NOT DISTINCT FROM OLD.HL_LIIK
       AND NEW.ESMANE_JARG IS NOT DISTINCT FROM OLD.ESMANE_JARG
       AND NEW.HL_MAKSTA_HAIGUSHYV IS NOT DISTINCT FROM OLD.HL_MAKSTA_HAIGUSHYV) THEN EXIT;
   FOR SELECT R.HL_RIDA_ALGUS, R.HL_RIDA_LOPP FROM HAIGUSLEHE_READ R WHERE R.HAIGUSLEHED_ID = OLD.HAIGUSLEHED_ID
@@ -65,9 +97,57 @@ BEGIN
   EXECUTE PROCEDURE PUUDUMINE_LAHTI NULL, NULL, NEW.HL_RIDA_ALGUS, NEW.HL_RIDA_LOPP;
 END^
 
+/* A row reaches a confirmed period when the day it starts or ends on lies
+   in it, as the totals read it; an open end reaches no further day. */
+CREATE OR ALTER TRIGGER TOOAEG_LUKK FOR TOOAEG ACTIVE BEFORE INSERT OR UPDATE OR DELETE POSITION 10 AS
+BEGIN
+  IF (NOT INSERTING) THEN
+  BEGIN
+    EXECUTE PROCEDURE PUUDUMINE_LAHTI CAST(OLD.TA_ALGUS AS DATE), CAST(OLD.TA_ALGUS AS DATE), NULL, NULL;
+    EXECUTE PROCEDURE PUUDUMINE_LAHTI CAST(OLD.TA_LOPP AS DATE), CAST(OLD.TA_LOPP AS DATE), NULL, NULL;
+  END
+  IF (NOT DELETING) THEN
+  BEGIN
+    EXECUTE PROCEDURE PUUDUMINE_LAHTI NULL, NULL, CAST(NEW.TA_ALGUS AS DATE), CAST(NEW.TA_ALGUS AS DATE);
+    EXECUTE PROCEDURE PUUDUMINE_LAHTI NULL, NULL, CAST(NEW.TA_LOPP AS DATE), CAST(NEW.TA_LOPP AS DATE);
+  END
+END^
+
+CREATE OR ALTER TRIGGER TOOGRAAFIK_LUKK FOR TOOGRAAFIK ACTIVE BEFORE INSERT OR UPDATE OR DELETE POSITION 10 AS
+BEGIN
+  IF (NOT INSERTING) THEN
+  BEGIN
+    EXECUTE PROCEDURE PUUDUMINE_LAHTI CAST(OLD.TG_ALGUS AS DATE), CAST(OLD.TG_ALGUS AS DATE), NULL, NULL;
+    EXECUTE PROCEDURE PUUDUMINE_LAHTI CAST(OLD.TG_LOPP AS DATE), CAST(OLD.TG_LOPP AS DATE), NULL, NULL;
+  END
+  IF (NOT DELETING) THEN
+  BEGIN
+    EXECUTE PROCEDURE PUUDUMINE_LAHTI NULL, NULL, CAST(NEW.TG_ALGUS AS DATE), CAST(NEW.TG_ALGUS AS DATE);
+    EXECUTE PROCEDURE PUUDUMINE_LAHTI NULL, NULL, CAST(NEW.TG_LOPP AS DATE), CAST(NEW.TG_LOPP AS DATE);
+  END
+END^
+
+/* A pause is read by its own days; a shift being deleted meets its own
+   trigger before its pauses go with it. */
+CREATE OR ALTER TRIGGER TOOGRAAFIKU_PAUSID_LUKK FOR TOOGRAAFIKU_PAUSID ACTIVE BEFORE INSERT OR UPDATE OR DELETE
+POSITION 10 AS
+BEGIN
+  IF (NOT INSERTING) THEN
+  BEGIN
+    EXECUTE PROCEDURE PUUDUMINE_LAHTI CAST(OLD.TG_P_ALGUS AS DATE), CAST(OLD.TG_P_ALGUS AS DATE), NULL, NULL;
+    EXECUTE PROCEDURE PUUDUMINE_LAHTI CAST(OLD.TG_P_LOPP AS DATE), CAST(OLD.TG_P_LOPP AS DATE), NULL, NULL;
+  END
+  IF (NOT DELETING) THEN
+  BEGIN
+    EXECUTE PROCEDURE PUUDUMINE_LAHTI NULL, NULL, CAST(NEW.TG_P_ALGUS AS DATE), CAST(NEW.TG_P_ALGUS AS DATE);
+    EXECUTE PROCEDURE PUUDUMINE_LAHTI NULL, NULL, CAST(NEW.TG_P_LOPP AS DATE), CAST(NEW.TG_P_LOPP AS DATE);
+  END
+END^
+
 SET TERM ; ^
 
 GRANT EXECUTE ON PROCEDURE PALGAPERIOOD_LAHTI TO TRIGGER TOOAEG_KOKKU_LUKK, TRIGGER TEHTUD_TOOTEID_LUKK,
   TRIGGER TEHTUD_TOOYHIKUID_LUKK;
 GRANT SELECT ON HAIGUSLEHE_READ TO TRIGGER HAIGUSLEHED_LUKK;
-GRANT EXECUTE ON PROCEDURE PUUDUMINE_LAHTI TO TRIGGER HAIGUSLEHED_LUKK, TRIGGER HAIGUSLEHE_READ_LUKK;
+GRANT EXECUTE ON PROCEDURE PUUDUMINE_LAHTI TO TRIGGER HAIGUSLEHED_LUKK, TRIGGER HAIGUSLEHE_READ_LUKK,
+  TRIGGER TOOAEG_LUKK, TRIGGER TOOGRAAFIK_LUKK, TRIGGER TOOGRAAFIKU_PAUSID_LUKK;

@@ -1,18 +1,26 @@
-/* Company database: what the warehouse lock (module 1) keeps of the
-   warehouse program's own receivables and payables (128_warehousesubledger.sql).
+/* Company database: what the period locks keep of the warehouse program's
+   own receivables and payables (128_warehousesubledger.sql).
 
-   A debt (RES_VOLAD) or a receipt or payment (RES_LAEK) that the
-   confirmation of a cash document (ALUSDOK_LIIK 1) or a warehouse document
-   (2) wrote, dated on or before the lock, is closed as its document is: it
-   is neither added nor deleted, and its date, due date, amounts, currency,
-   side, partner and document stay what the document gave, whoever writes,
+   A debt (RES_VOLAD) or a receipt or payment (RES_LAEK) is closed by the
+   lock of what wrote it: the confirmation of a cash document (ALUSDOK_LIIK
+   1) or a warehouse document (2) by the warehouse lock (module 1), a row
+   typed in (0) or made of a bank statement (7) by the finance lock (module
+   0), as the statement's entry is. A closed row, dated on or before its
+   lock, is neither added nor deleted, and its date, due date, amounts,
+   currency, side, partner and source stay what they were, whoever writes,
    with the lock text. What is settled of it later (KAETUD, KASUTATUD, kept
    by the allocations), its texts, its contract and the penalty settings
-   for the days to come stay open. The rows typed in (0) or made of a bank
-   statement (7) are not a warehouse document's and stay as they were.
+   for the days to come stay open.
 
-   The lock is asked of PERIOOD_LAHTI as a statement of its own, as the
-   asset locks do, so that the period locks' objects can be made again over
+   An allocation (RES_JAGUNEMINE) between a closed debt and a closed
+   receipt is closed too: it is neither added nor deleted, and its keys,
+   amounts, days overdue and penalty stay; its text stays open. An
+   allocation with an open side is a write of the open period: a new
+   payment covering an old debt, and taking such an allocation back, work
+   as before, and the closed side's KAETUD or KASUTATUD follows.
+
+   The lock is asked of PERIOOD_LAHTI, and its date of PERIOODI_LUKK, as a
+   statement of its own, as the asset locks do, so that the period locks' objects can be made again over
    an installation without depending on these triggers. Made again by
    install over an older company database that lacks them
    (programs/tolvar-admin/install.cpp). */
@@ -20,7 +28,7 @@
 SET TERM ^ ;
 
 CREATE OR ALTER TRIGGER RES_VOLAD_LUKK FOR RES_VOLAD ACTIVE BEFORE INSERT OR UPDATE OR DELETE POSITION 10 AS
-DECLARE V_LUKK VARCHAR(60) = 'EXECUTE PROCEDURE PERIOOD_LAHTI(1, ?)';
+DECLARE V_LUKK VARCHAR(60) = 'EXECUTE PROCEDURE PERIOOD_LAHTI(?, ?)';
 BEGIN
   IF (UPDATING) THEN
     IF (NEW.RES_V_ID IS NOT DISTINCT FROM OLD.RES_V_ID AND NEW.DOK_KUUP IS NOT DISTINCT FROM OLD.DOK_KUUP
@@ -32,13 +40,15 @@ BEGIN
         AND NEW.RES_OPT IS NOT DISTINCT FROM OLD.RES_OPT AND NEW.PART_ID IS NOT DISTINCT FROM OLD.PART_ID) THEN
       EXIT;
   IF (NOT INSERTING) THEN
-    IF (OLD.ALUSDOK_LIIK IN (1, 2)) THEN EXECUTE STATEMENT (:V_LUKK) (OLD.DOK_KUUP);
+    IF (OLD.ALUSDOK_LIIK IN (0, 1, 2, 7)) THEN
+      EXECUTE STATEMENT (:V_LUKK) (IIF(OLD.ALUSDOK_LIIK IN (1, 2), 1, 0), OLD.DOK_KUUP);
   IF (NOT DELETING) THEN
-    IF (NEW.ALUSDOK_LIIK IN (1, 2)) THEN EXECUTE STATEMENT (:V_LUKK) (NEW.DOK_KUUP);
+    IF (NEW.ALUSDOK_LIIK IN (0, 1, 2, 7)) THEN
+      EXECUTE STATEMENT (:V_LUKK) (IIF(NEW.ALUSDOK_LIIK IN (1, 2), 1, 0), NEW.DOK_KUUP);
 END^
 
 CREATE OR ALTER TRIGGER RES_LAEK_LUKK FOR RES_LAEK ACTIVE BEFORE INSERT OR UPDATE OR DELETE POSITION 10 AS
-DECLARE V_LUKK VARCHAR(60) = 'EXECUTE PROCEDURE PERIOOD_LAHTI(1, ?)';
+DECLARE V_LUKK VARCHAR(60) = 'EXECUTE PROCEDURE PERIOOD_LAHTI(?, ?)';
 BEGIN
   IF (UPDATING) THEN
     IF (NEW.RES_LAEK_ID IS NOT DISTINCT FROM OLD.RES_LAEK_ID AND NEW.DOK_KUUP IS NOT DISTINCT FROM OLD.DOK_KUUP
@@ -52,11 +62,62 @@ BEGIN
         AND NEW.PART_ID IS NOT DISTINCT FROM OLD.PART_ID) THEN
       EXIT;
   IF (NOT INSERTING) THEN
-    IF (OLD.ALUSDOK_LIIK IN (1, 2)) THEN EXECUTE STATEMENT (:V_LUKK) (OLD.DOK_KUUP);
+    IF (OLD.ALUSDOK_LIIK IN (0, 1, 2, 7)) THEN
+      EXECUTE STATEMENT (:V_LUKK) (IIF(OLD.ALUSDOK_LIIK IN (1, 2), 1, 0), OLD.DOK_KUUP);
   IF (NOT DELETING) THEN
-    IF (NEW.ALUSDOK_LIIK IN (1, 2)) THEN EXECUTE STATEMENT (:V_LUKK) (NEW.DOK_KUUP);
+    IF (NEW.ALUSDOK_LIIK IN (0, 1, 2, 7)) THEN
+      EXECUTE STATEMENT (:V_LUKK) (IIF(NEW.ALUSDOK_LIIK IN (1, 2), 1, 0), NEW.DOK_KUUP);
+END^
+
+/* A side missing (a debt or receipt being deleted takes its allocations
+   along, after its own trigger let it go) is open. */
+CREATE OR ALTER TRIGGER RES_JAGUNEMINE_LUKK FOR RES_JAGUNEMINE ACTIVE BEFORE INSERT OR UPDATE OR DELETE
+POSITION 10 AS
+DECLARE V_LUKK VARCHAR(60) = 'EXECUTE PROCEDURE PERIOOD_LAHTI(?, ?)';
+DECLARE V_MOODUL SMALLINT;
+DECLARE V_KUUP DATE;
+/* The lock of the debt when both sides are closed, else none. */
+DECLARE PROCEDURE KAHEPOOLT_KINNI (VOLG INTEGER, LAEK INTEGER) RETURNS (MOODUL SMALLINT, KUUP DATE)
+AS
+DECLARE KUNI_SQL VARCHAR(80) = 'SELECT LUKUS_KUNI FROM PERIOODI_LUKK WHERE MOODULI_ID = ?';
+DECLARE L_MOODUL SMALLINT;
+DECLARE L_KUUP DATE;
+DECLARE V_KUNI DATE;
+DECLARE L_KUNI DATE;
+BEGIN
+  MOODUL = NULL;
+  KUUP = NULL;
+  SELECT IIF(V.ALUSDOK_LIIK IN (1, 2), 1, IIF(V.ALUSDOK_LIIK IN (0, 7), 0, NULL)), V.DOK_KUUP
+    FROM RES_VOLAD V WHERE V.RES_V_ID = :VOLG INTO :MOODUL, :KUUP;
+  SELECT IIF(L.ALUSDOK_LIIK IN (1, 2), 1, IIF(L.ALUSDOK_LIIK IN (0, 7), 0, NULL)), L.DOK_KUUP
+    FROM RES_LAEK L WHERE L.RES_LAEK_ID = :LAEK INTO :L_MOODUL, :L_KUUP;
+  IF (MOODUL IS NOT NULL) THEN EXECUTE STATEMENT (KUNI_SQL) (MOODUL) INTO :V_KUNI;
+  IF (L_MOODUL IS NOT NULL) THEN EXECUTE STATEMENT (KUNI_SQL) (L_MOODUL) INTO :L_KUNI;
+  IF (V_KUNI IS NULL OR KUUP > V_KUNI OR L_KUNI IS NULL OR L_KUUP > L_KUNI) THEN MOODUL = NULL;
+END
+BEGIN
+  IF (UPDATING) THEN
+    IF (NEW.RES_V_ID IS NOT DISTINCT FROM OLD.RES_V_ID AND NEW.RES_LAEK_ID IS NOT DISTINCT FROM OLD.RES_LAEK_ID
+        AND NEW.KATTEKS_SUMMA IS NOT DISTINCT FROM OLD.KATTEKS_SUMMA
+        AND NEW.KASUTATUD_SUMMA IS NOT DISTINCT FROM OLD.KASUTATUD_SUMMA
+        AND NEW.YLE_PAEVI IS NOT DISTINCT FROM OLD.YLE_PAEVI
+        AND NEW.VIIVISE_SUMMA IS NOT DISTINCT FROM OLD.VIIVISE_SUMMA) THEN
+      EXIT;
+  IF (NOT INSERTING) THEN
+  BEGIN
+    EXECUTE PROCEDURE KAHEPOOLT_KINNI OLD.RES_V_ID, OLD.RES_LAEK_ID RETURNING_VALUES :V_MOODUL, :V_KUUP;
+    IF (V_MOODUL IS NOT NULL) THEN EXECUTE STATEMENT (:V_LUKK) (V_MOODUL, V_KUUP);
+  END
+  IF (NOT DELETING) THEN
+  BEGIN
+    EXECUTE PROCEDURE KAHEPOOLT_KINNI NEW.RES_V_ID, NEW.RES_LAEK_ID RETURNING_VALUES :V_MOODUL, :V_KUUP;
+    IF (V_MOODUL IS NOT NULL) THEN EXECUTE STATEMENT (:V_LUKK) (V_MOODUL, V_KUUP);
+  END
 END^
 
 SET TERM ; ^
 
-GRANT EXECUTE ON PROCEDURE PERIOOD_LAHTI TO TRIGGER RES_VOLAD_LUKK, TRIGGER RES_LAEK_LUKK;
+GRANT EXECUTE ON PROCEDURE PERIOOD_LAHTI TO TRIGGER RES_VOLAD_LUKK, TRIGGER RES_LAEK_LUKK,
+  TRIGGER RES_JAGUNEMINE_LUKK;
+GRANT SELECT ON RES_VOLAD TO TRIGGER RES_JAGUNEMINE_LUKK;
+GRANT SELECT ON RES_LAEK TO TRIGGER RES_JAGUNEMINE_LUKK;

@@ -914,39 +914,44 @@ private:
     }
 
     // A company database made before a confirmed pay period kept the hours,
-    // the work and the certificates of incapacity its pay was computed of
-    // lets them be rewritten under the confirmed cards: the triggers come
-    // (the script makes or alters each, so one that has some gets the rest). One whose payroll predates
-    // the period's own check has nothing to hang them on and is left.
+    // the shifts and working times they were summed of, the work and the
+    // certificates of incapacity its pay was computed of lets them be
+    // rewritten under the confirmed cards: the triggers come (the script
+    // makes or alters each, so one that has some gets the rest; the last
+    // made is the sign of all). One whose payroll predates the period's own
+    // check has nothing to hang them on and is left.
     void payInputLocks(db::Database &c, const QString &name)
     {
         if (hasRow(c,
-                QStringLiteral("SELECT 1 FROM RDB$TRIGGERS WHERE RDB$TRIGGER_NAME = 'HAIGUSLEHE_READ_LUKK'"))
+                QStringLiteral(
+                    "SELECT 1 FROM RDB$TRIGGERS WHERE RDB$TRIGGER_NAME = 'TOOGRAAFIKU_PAUSID_LUKK'"))
             || !hasRow(c,
                 QStringLiteral(
                     "SELECT 1 FROM RDB$PROCEDURES WHERE RDB$PROCEDURE_NAME = 'PALGAPERIOOD_LAHTI'")))
             return;
         db::executeScript(c, schemaText(QStringLiteral("company/154_payinputlocks.sql")),
             QStringLiteral("154_payinputlocks.sql"));
-        made(QStringLiteral("Made the working time, the work done and the certificates of incapacity of a "
-                            "confirmed pay period in %1 refuse every write")
+        made(QStringLiteral("Made the working time, the schedules, the work done and the certificates of "
+                            "incapacity of a confirmed pay period in %1 refuse every write")
                  .arg(name));
     }
 
-    // A company database made before the warehouse lock kept the warehouse
-    // program's own debts and receipts of a locked document lets them be
-    // rewritten under it: the triggers come, where the lock copy is there.
+    // A company database made before the locks kept the warehouse program's
+    // own debts, receipts and allocations of a locked period lets them be
+    // rewritten under it: the triggers come (made or altered, the
+    // allocations' the sign of all), where the lock copy is there.
     void subledgerLocks(db::Database &c, const QString &name)
     {
-        if (hasRow(c, QStringLiteral("SELECT 1 FROM RDB$TRIGGERS WHERE RDB$TRIGGER_NAME = 'RES_LAEK_LUKK'"))
+        if (hasRow(c,
+                QStringLiteral("SELECT 1 FROM RDB$TRIGGERS WHERE RDB$TRIGGER_NAME = 'RES_JAGUNEMINE_LUKK'"))
             || !hasRow(c, QStringLiteral("SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'RES_LAEK'"))
             || !hasRow(
                 c, QStringLiteral("SELECT 1 FROM RDB$PROCEDURES WHERE RDB$PROCEDURE_NAME = 'PERIOOD_LAHTI'")))
             return;
         db::executeScript(c, schemaText(QStringLiteral("company/155_subledgerlocks.sql")),
             QStringLiteral("155_subledgerlocks.sql"));
-        made(QStringLiteral("Made the warehouse subledger's debts and receipts of a locked document in %1 "
-                            "refuse every change of what the document gave")
+        made(QStringLiteral("Made the warehouse subledger's debts, receipts and allocations of a locked "
+                            "period in %1 refuse every change of what their source gave")
                  .arg(name));
     }
 

@@ -4,9 +4,11 @@
 
 #include "common/dbcore/maindata.h"
 #include "payroll/paydata/toograafikud.h"
+#include "platform/db/dberror.h"
 #include "platform/ui/scripteduiservice.h"
 #include "tests/support/installation/companysuite.h"
 
+#include <functional>
 #include <memory>
 
 namespace generationtest
@@ -39,6 +41,9 @@ protected:
     {
         // Suspensions hold persons; the register is not in every build of
         // the company database.
+        // A period a test confirmed keeps its days' rows until it is opened.
+        companySql(
+            QStringLiteral("UPDATE PALGA_PERIOODID SET P_PER_LOPETATUD = 0 WHERE P_PER_LOPETATUD > 0"));
         companySql(QStringLiteral("EXECUTE BLOCK AS BEGIN IF (EXISTS (SELECT 1 FROM RDB$RELATIONS WHERE "
                                   "RDB$RELATION_NAME = 'TL_PEATUMISED')) THEN EXECUTE STATEMENT "
                                   "'DELETE FROM TL_PEATUMISED'; END"));
@@ -333,6 +338,9 @@ TEST_F(Generation, SuspensionLinksKeepLockedPeriods)
         companySql(QStringLiteral(
             "insert into TOOGRAAFIK (I_K_ID, TG_ALGUS, TG_LOPP) values (1, '%1 08:00', '%1 16:00')")
                        .arg(QString::fromLatin1(day)));
+    // A day another suspension holds, before January is confirmed.
+    companySql(
+        QStringLiteral("update TOOGRAAFIK set TL_PEATUMISE_ID = 78 where TG_ALGUS = '2027-01-29 08:00'"));
     // January 2027 is a confirmed period.
     const int january = period(QDate(2027, 1, 1), QDate(2027, 1, 31));
     companySql(
@@ -357,12 +365,44 @@ TEST_F(Generation, SuspensionLinksKeepLockedPeriods)
     EXPECT_EQ(linked(77)[0][0].toDate(), QDate(2027, 2, 2));
     EXPECT_EQ(linked(77)[1][0].toDate(), QDate(2027, 2, 10));
     // A day another suspension holds stays with it.
-    companySql(
-        QStringLiteral("update TOOGRAAFIK set TL_PEATUMISE_ID = 78 where TG_ALGUS = '2027-01-29 08:00'"));
     tg->SeoGraafikPeatumisega(77, 1, palk->trTooPalkFirma, QDate(2027, 1, 1), QDate(2027, 1, 31));
     palk->trTooPalkFirma.CommitRetaining();
     EXPECT_EQ(linked(77).size(), 0);
     EXPECT_EQ(linked(78).size(), 1);
+}
+
+// A period confirmed after it was chosen: the run meets the server's
+// refusal and leaves the period's shifts and working times as they were.
+TEST_F(Generation, ARunOverAPeriodConfirmedMeanwhileIsRefusedWhole)
+{
+    const int week = description(TgNadalapaevad, QStringLiteral("1;2;3;4;5"), QStringLiteral("08:00"),
+        QStringLiteral("16:00"), QStringLiteral("12:00"), QStringLiteral("12:30"));
+    person(1, QStringLiteral("Aas"), QDate(2020, 1, 1));
+    assign(1, week, QStringLiteral("2025-01-01"));
+    const TPalgaPerArvutParams march = params(March1, March31);
+    ASSERT_TRUE(tg->GenereeriTooGraafikud(march).tehtud);
+    ASSERT_TRUE(tg->KopeeriTooajadGraafikust(march).tehtud);
+    const QString pieces = QStringLiteral("select count(*) from TOOAEG where I_K_ID = 1");
+    ASSERT_EQ(shifts(1), 22);
+    ASSERT_EQ(count(pieces), 22 * 2);
+    companySql(QStringLiteral("update PALGA_PERIOODID set P_PER_LOPETATUD = 1 where P_PER_ID = %1")
+                   .arg(march.periodId));
+
+    const auto refusal = [](const std::function<void()> &run) {
+        try {
+            run();
+        } catch (const db::DbError &e) {
+            return e.userText();
+        }
+        return QString();
+    };
+    const QString confirmed = QStringLiteral("seotud palgaperiood(id) on kinnitatud!");
+    EXPECT_EQ(refusal([&] { tg->GenereeriTooGraafikud(march); }), confirmed);
+    EXPECT_EQ(refusal([&] { tg->KopeeriTooajadGraafikust(march); }), confirmed);
+    palk->trTooPalkFirma.CommitRetaining();
+    EXPECT_EQ(shifts(1), 22);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from TOOGRAAFIKU_PAUSID")), 22);
+    EXPECT_EQ(count(pieces), 22 * 2);
 }
 
 TEST_F(Generation, CopiesShiftsSplitAtPausesForPersonsNotEnteringByHand)

@@ -21,6 +21,7 @@
 #include <QDir>
 #include <QFile>
 #include <QMap>
+#include <QSet>
 #include <QUuid>
 #include <gtest/gtest.h>
 
@@ -351,6 +352,13 @@ private:
             QStringLiteral(
                 "INSERT INTO TEHTUD_TOOYHIKUID (TTY_ID, TOO_YHIK_KOOD, I_K_ID, TTY_KOGUS, P_PER_ID, TT_ID) "
                 "VALUES (1, 'DETAIL', 1, 10, 1, 1)"),
+            // A shift of the schedule with its pause, and the time worked.
+            QStringLiteral("INSERT INTO TOOGRAAFIK (TOOGRAFFIK_ID, I_K_ID, TG_ALGUS, TG_LOPP) "
+                           "VALUES (1, 1, '2026-01-12 08:00', '2026-01-12 16:00')"),
+            QStringLiteral("INSERT INTO TOOGRAAFIKU_PAUSID (TOOGRAAFIKU_PAUS_ID, TOOGRAFFIK_ID, TG_P_ALGUS, "
+                           "TG_P_LOPP) VALUES (1, 1, '2026-01-12 12:00', '2026-01-12 12:30')"),
+            QStringLiteral("INSERT INTO TOOAEG (TOOAEG_ID, I_K_ID, TA_ALGUS, TA_LOPP) "
+                           "VALUES (1, 1, '2026-01-12 08:00', '2026-01-12 16:00')"),
         };
         for (const QString &sql : books)
             run(*d, sql);
@@ -395,6 +403,22 @@ private:
                 "PART_ID, ALUSDOK_LIIK, ALUSDOK_ID) VALUES (1, '2026-05-10', '2026-05-10', 12, 'EUR', 4, "
                 "1, 1, %1)")
                 .arg(s_cashDoc));
+        // Of the finance period: a debt typed in, under the key the copy of
+        // the allocation below takes, so that the copy meets two closed
+        // rows; a receipt of a bank statement that covers part of the sale;
+        // and a receipt typed in after the locks.
+        for (const char *sql :
+            { "INSERT INTO RES_VOLAD (RES_V_ID, DOK_KUUP, RES_KUUP, DOK_SUMMA, VAL_KOOD, RES_OPT, PART_ID, "
+              "ALUSDOK_LIIK) VALUES (1000001, '2026-03-10', '2026-03-24', 20, 'EUR', 2, 1, 0)",
+                "INSERT INTO RES_LAEK (RES_LAEK_ID, DOK_KUUP, RES_KUUP, DOK_SUMMA, VAL_KOOD, RES_OPT, "
+                "PART_ID, "
+                "ALUSDOK_LIIK, ALUSDOK_ID) VALUES (2, '2026-03-10', '2026-03-10', 20, 'EUR', 4, 1, 7, 1)",
+                "INSERT INTO RES_LAEK (RES_LAEK_ID, DOK_KUUP, RES_KUUP, DOK_SUMMA, VAL_KOOD, RES_OPT, "
+                "PART_ID, "
+                "ALUSDOK_LIIK) VALUES (3, '2026-06-10', '2026-06-10', 7, 'EUR', 4, 1, 0)",
+                "INSERT INTO RES_JAGUNEMINE (RES_V_ID, RES_LAEK_ID, KATTEKS_SUMMA, KASUTATUD_SUMMA) "
+                "VALUES (1, 2, 5, 5)" })
+            run(*d, QString::fromLatin1(sql));
         run(*d,
             QStringLiteral("UPDATE OR INSERT INTO SETUP_PARAMS (PARAM_NAME, PARAM_STR_VALUE) "
                            "VALUES ('EAK_ERP_URL', 'https://operaator.example/erp/') MATCHING (PARAM_NAME)"));
@@ -468,6 +492,14 @@ QString first()
 {
     return QStringLiteral("1");
 }
+QString second()
+{
+    return QStringLiteral("2");
+}
+QString typedDebt()
+{
+    return QStringLiteral("1000001");
+}
 QString anEntry()
 {
     return ClosedRecords::openEntryId();
@@ -481,6 +513,16 @@ constexpr Base C = Base::Company;
 constexpr Base G = Base::Common;
 constexpr Kind Reg = Kind::Register;
 constexpr Kind Proc = Kind::Procedures;
+
+// What a closed debt or receipt keeps: what its source gave it.
+const QStringList DebtKept = { QStringLiteral("RES_V_ID"), QStringLiteral("DOK_KUUP"),
+    QStringLiteral("RES_KUUP"), QStringLiteral("DOK_KOKKU_SUMMA"), QStringLiteral("DOK_SUMMA"),
+    QStringLiteral("ALUSDOK_LIIK"), QStringLiteral("ALUSDOK_ID"), QStringLiteral("VAL_KOOD"),
+    QStringLiteral("RES_OPT"), QStringLiteral("PART_ID") };
+const QStringList ReceiptKept = { QStringLiteral("RES_LAEK_ID"), QStringLiteral("DOK_KUUP"),
+    QStringLiteral("RES_KUUP"), QStringLiteral("DOK_KOKKU_SUMMA"), QStringLiteral("DOK_SUMMA"),
+    QStringLiteral("ALUSDOK_LIIK"), QStringLiteral("ALUSDOK_ID"), QStringLiteral("ALUSDOK_REA_ID"),
+    QStringLiteral("VAL_KOOD"), QStringLiteral("RES_OPT"), QStringLiteral("PART_ID") };
 
 Table ownRows(const char *name, QStringList own)
 {
@@ -529,19 +571,19 @@ const std::vector<Table> &tables()
                 { QStringLiteral("RES_V_ID"), QStringLiteral("1") },
                 { QStringLiteral("RES_LAEK_ID"), QStringLiteral("1") } } },
         // A confirmed document's debt or receipt in the warehouse program's
-        // subledger keeps what the document gave; what is settled of it,
-        // its texts, contract and penalty settings stay open.
-        { C, "RES_VOLAD", Kind::Closed, "RES_V_ID", first, { WarehouseLocked }, {}, {},
-            { QStringLiteral("RES_V_ID"), QStringLiteral("DOK_KUUP"), QStringLiteral("RES_KUUP"),
-                QStringLiteral("DOK_KOKKU_SUMMA"), QStringLiteral("DOK_SUMMA"),
-                QStringLiteral("ALUSDOK_LIIK"), QStringLiteral("ALUSDOK_ID"), QStringLiteral("VAL_KOOD"),
-                QStringLiteral("RES_OPT"), QStringLiteral("PART_ID") } },
-        { C, "RES_LAEK", Kind::Closed, "RES_LAEK_ID", first, { WarehouseLocked }, {}, {},
-            { QStringLiteral("RES_LAEK_ID"), QStringLiteral("DOK_KUUP"), QStringLiteral("RES_KUUP"),
-                QStringLiteral("DOK_KOKKU_SUMMA"), QStringLiteral("DOK_SUMMA"),
-                QStringLiteral("ALUSDOK_LIIK"), QStringLiteral("ALUSDOK_ID"),
-                QStringLiteral("ALUSDOK_REA_ID"), QStringLiteral("VAL_KOOD"), QStringLiteral("RES_OPT"),
-                QStringLiteral("PART_ID") } },
+        // subledger keeps what the document gave, and one typed in or made
+        // of a bank statement what the finance period closed; what is
+        // settled of it, its texts, contract and penalty settings stay open.
+        { C, "RES_VOLAD", Kind::Closed, "RES_V_ID", first, { WarehouseLocked }, {}, {}, DebtKept },
+        { C, "RES_VOLAD", Kind::Closed, "RES_V_ID", typedDebt, { FinanceLocked }, {}, {}, DebtKept },
+        { C, "RES_LAEK", Kind::Closed, "RES_LAEK_ID", first, { WarehouseLocked }, {}, {}, ReceiptKept },
+        { C, "RES_LAEK", Kind::Closed, "RES_LAEK_ID", second, { FinanceLocked }, {}, {}, ReceiptKept },
+        // The sale covered in part by the bank's receipt: both sides closed,
+        // the allocation keeps its amounts; its text stays open.
+        { C, "RES_JAGUNEMINE", Kind::Closed, "RES_V_ID", first, { WarehouseLocked, FinanceLocked }, {}, {},
+            { QStringLiteral("RES_V_ID"), QStringLiteral("RES_LAEK_ID"), QStringLiteral("KATTEKS_SUMMA"),
+                QStringLiteral("KASUTATUD_SUMMA"), QStringLiteral("YLE_PAEVI"),
+                QStringLiteral("VIIVISE_SUMMA") } },
         // A document's history and the balances its print shows are written
         // after it was confirmed.
         { C, "L_DOK_LOG", Reg },
@@ -596,11 +638,13 @@ const std::vector<Table> &tables()
             { QStringLiteral("I_K_ID"), QStringLiteral("TL_PEAT_LIIK_KOOD"), QStringLiteral("TL_P_ALGUS"),
                 QStringLiteral("TL_P_LOPP") } },
         // A certificate released in a confirmed month keeps whose it is and
-        // what benefit it gave; its number, dates of issue and submission,
-        // texts and links stay open, its days follow its release periods.
+        // what benefit it gave, and its days are those of its release
+        // periods; its number, dates of issue and submission, texts and
+        // links stay open.
         { C, "HAIGUSLEHED", Kind::Closed, "HAIGUSLEHED_ID", first, { PeriodConfirmed }, {}, {},
             { QStringLiteral("I_K_ID"), QStringLiteral("HL_LIIK"), QStringLiteral("ESMANE_JARG"),
-                QStringLiteral("HL_MAKSTA_HAIGUSHYV") },
+                QStringLiteral("HL_MAKSTA_HAIGUSHYV"), QStringLiteral("HL_ALGUS"), QStringLiteral("HL_LOPP"),
+                QStringLiteral("HL_PAEVADE_ARV") },
             false },
         { C, "HAIGUSLEHE_READ", Kind::Closed, "HL_RIDA_ID", first, { PeriodConfirmed }, {},
             { { QStringLiteral("HAIGUSLEHED_ID"), QStringLiteral("2") } },
@@ -610,6 +654,11 @@ const std::vector<Table> &tables()
         { C, "TOOAEG_KOKKU", Kind::Closed, "TOOAEG_KOKKU_ID", first, { PeriodConfirmed } },
         { C, "TEHTUD_TOOTEID", Kind::Closed, "TT_ID", first, { PeriodConfirmed } },
         { C, "TEHTUD_TOOYHIKUID", Kind::Closed, "TTY_ID", first, { PeriodConfirmed } },
+        // What the hours were summed of: the shifts, their pauses and the
+        // time worked on the days of a confirmed month.
+        { C, "TOOGRAAFIK", Kind::Closed, "TOOGRAFFIK_ID", first, { PeriodConfirmed } },
+        { C, "TOOGRAAFIKU_PAUSID", Kind::Closed, "TOOGRAAFIKU_PAUS_ID", first, { PeriodConfirmed } },
+        { C, "TOOAEG", Kind::Closed, "TOOAEG_ID", first, { PeriodConfirmed } },
         { C, "VTP_KORR", Kind::Closed, "VTP_KORR_ID", first, { PeriodConfirmed }, {}, {},
             { QStringLiteral("VTP_KORR_KUUP"), QStringLiteral("I_K_ID"), QStringLiteral("VTP_KORR_PAEVI") } },
         // Fixed assets: an act of the locked January and what it was made of.
@@ -799,7 +848,6 @@ const std::vector<Table> &tables()
         { C, "PVV_READ", Reg },
         { C, "PV_KLASS", Reg },
         { C, "PV_RESURSI_YHIKUD", Reg },
-        { C, "RES_JAGUNEMINE", Reg },
         { C, "RES_KORRAS_KUNI", Reg },
         { C, "RES_LDOK_VOLG_ETTE", Reg },
         { C, "RES_MK_HEAD", Reg },
@@ -821,10 +869,7 @@ const std::vector<Table> &tables()
         { C, "TEH_LIIK_TRYKIVORMID", Reg },
         { C, "TG_KIRJELDUSE_PAUSID", Reg },
         { C, "TG_KIRJELDUSE_READ", Reg },
-        { C, "TOOAEG", Reg },
-        { C, "TOOGRAAFIK", Reg },
         { C, "TOOGRAAFIKU_KIRJELDUS", Reg },
-        { C, "TOOGRAAFIKU_PAUSID", Reg },
         { C, "TOOTE_YHIKUD", Reg },
         { C, "TOO_YHIKUD", Reg },
         { C, "TRYKIVORMID", Reg },
@@ -961,6 +1006,8 @@ QStringList named(Base base)
     QStringList out;
     for (const Table &t : tables())
         if (t.base == base) out << QLatin1String(t.name);
+    // A table may have more closed records than one.
+    out.removeDuplicates();
     out.sort();
     return out;
 }
@@ -982,9 +1029,12 @@ TEST_F(ClosedRecords, EveryTableIsClassifiedAndWrittenOnlyByWhomItsClassLets)
         const QStringList scratch
             = selectColumn(*own, listed.arg(QStringLiteral("AND RDB$RELATION_TYPE IN (4, 5)")));
 
+        QSet<QString> seen;
         for (const Table &t : tables()) {
             if (t.base != base) continue;
             const QString table = QLatin1String(t.name);
+            if (seen.contains(table)) continue;
+            seen.insert(table);
             SCOPED_TRACE(t.name);
             EXPECT_EQ(t.kind == Kind::Scratch, scratch.contains(table));
             if (t.kind == Kind::Scratch) continue;
@@ -1088,7 +1138,9 @@ TEST_F(ClosedRecords, EveryColumnOfAClosedRecordIsRefusedButTheOnesTheProgramsWr
 }
 
 // After the lock date what a user may change of a posted entry or a
-// confirmed document stays as it was.
+// confirmed document stays as it was; a payment of the open period covers
+// a debt of the closed one, the hours of an open month are written, and a
+// certificate of a confirmed month gets a release period in an open one.
 TEST_F(ClosedRecords, TheOpenPeriodIsAsBefore)
 {
     auto mari = as(s_mari, QStringLiteral("ACCOUNTANT"));
@@ -1097,7 +1149,17 @@ TEST_F(ClosedRecords, TheOpenPeriodIsAsBefore)
                 .arg(s_openEntry),
             QStringLiteral(
                 "UPDATE KANDE_READ SET REA_SELGITUS = 'Parandatud', ALLKONTO_NR = 2 WHERE HEAD_ID = %1")
-                .arg(s_openEntry) }) {
+                .arg(s_openEntry),
+            QStringLiteral(
+                "INSERT INTO RES_JAGUNEMINE (RES_V_ID, RES_LAEK_ID, KATTEKS_SUMMA, KASUTATUD_SUMMA) "
+                "VALUES (1, 3, 7, 7)"),
+            QStringLiteral("INSERT INTO TOOGRAAFIK (TOOGRAFFIK_ID, I_K_ID, TG_ALGUS, TG_LOPP) "
+                           "VALUES (2, 1, '2026-02-02 08:00', '2026-02-02 16:00')"),
+            QStringLiteral(
+                "INSERT INTO TOOAEG (TOOAEG_ID, I_K_ID, TA_ALGUS) VALUES (2, 1, '2026-02-02 08:00')"),
+            QStringLiteral(
+                "INSERT INTO HAIGUSLEHE_READ (HL_RIDA_ID, HAIGUSLEHED_ID, HL_RIDA_ALGUS, HL_RIDA_LOPP) "
+                "VALUES (2, 1, '2026-02-02', '2026-02-04')") }) {
         SCOPED_TRACE(sql.toStdString());
         EXPECT_EQ(answer(*mari, sql), QString());
     }

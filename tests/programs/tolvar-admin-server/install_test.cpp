@@ -226,10 +226,10 @@ TEST_F(Install, SecondRunChangesNothing)
 }
 
 // A company database made before a confirmed pay period kept the hours, the
-// work and the certificates its pay was computed of, and before the
-// warehouse lock kept the subledger's debts of a locked document, gets the
-// triggers from the next install, and a write under them is refused there
-// after it.
+// shifts and working times, the work and the certificates its pay was
+// computed of, and before the locks kept the subledger's debts, receipts and
+// allocations of a locked period, gets the triggers from the next install,
+// and a write under them is refused there after it.
 TEST_F(Install, InstallAgainGivesAnOlderCompanyItsPayAndSubledgerLocks)
 {
     const QString base = onServer(admin::baseFileName());
@@ -243,7 +243,8 @@ TEST_F(Install, InstallAgainGivesAnOlderCompanyItsPayAndSubledgerLocks)
     const QString triggers = QStringLiteral(
         "SELECT TRIM(RDB$TRIGGER_NAME) FROM RDB$TRIGGERS WHERE RDB$TRIGGER_NAME IN "
         "('TOOAEG_KOKKU_LUKK', 'TEHTUD_TOOTEID_LUKK', 'TEHTUD_TOOYHIKUID_LUKK', 'HAIGUSLEHED_LUKK', "
-        "'HAIGUSLEHE_READ_LUKK', 'RES_VOLAD_LUKK', 'RES_LAEK_LUKK') ORDER BY 1");
+        "'HAIGUSLEHE_READ_LUKK', 'TOOAEG_LUKK', 'TOOGRAAFIK_LUKK', 'TOOGRAAFIKU_PAUSID_LUKK', "
+        "'RES_VOLAD_LUKK', 'RES_LAEK_LUKK', 'RES_JAGUNEMINE_LUKK') ORDER BY 1");
     {
         auto d = connect();
         for (const QString &trigger : selectColumn(*d, triggers))
@@ -254,22 +255,25 @@ TEST_F(Install, InstallAgainGivesAnOlderCompanyItsPayAndSubledgerLocks)
     const CliRun again = runInstall();
     ASSERT_EQ(again.code, 0) << again.err.toStdString();
     EXPECT_TRUE(again.out.contains(QStringLiteral(
-        "Made the working time, the work done and the certificates of incapacity of a confirmed pay "
-        "period in %1 refuse every write")
+        "Made the working time, the schedules, the work done and the certificates of incapacity of a "
+        "confirmed pay period in %1 refuse every write")
                                        .arg(base)))
         << again.out.toStdString();
     EXPECT_TRUE(
-        again.out.contains(QStringLiteral("Made the warehouse subledger's debts and receipts of a locked "
-                                          "document in %1 refuse every change of what the document gave")
+        again.out.contains(QStringLiteral("Made the warehouse subledger's debts, receipts and allocations of "
+                                          "a locked period in %1 refuse every change of what their source "
+                                          "gave")
                                .arg(base)))
         << again.out.toStdString();
 
     auto d = connect();
     EXPECT_EQ(selectColumn(*d, triggers),
         (QStringList { QStringLiteral("HAIGUSLEHED_LUKK"), QStringLiteral("HAIGUSLEHE_READ_LUKK"),
-            QStringLiteral("RES_LAEK_LUKK"), QStringLiteral("RES_VOLAD_LUKK"),
-            QStringLiteral("TEHTUD_TOOTEID_LUKK"), QStringLiteral("TEHTUD_TOOYHIKUID_LUKK"),
-            QStringLiteral("TOOAEG_KOKKU_LUKK") }));
+            QStringLiteral("RES_JAGUNEMINE_LUKK"), QStringLiteral("RES_LAEK_LUKK"),
+            QStringLiteral("RES_VOLAD_LUKK"), QStringLiteral("TEHTUD_TOOTEID_LUKK"),
+            QStringLiteral("TEHTUD_TOOYHIKUID_LUKK"), QStringLiteral("TOOAEG_KOKKU_LUKK"),
+            QStringLiteral("TOOAEG_LUKK"), QStringLiteral("TOOGRAAFIKU_PAUSID_LUKK"),
+            QStringLiteral("TOOGRAAFIK_LUKK") }));
     db::Transaction t(d.get());
     db::TransactionScope scope(t);
     QString refusal;
