@@ -140,7 +140,15 @@ public:
         // A company without payroll, and one whose pay periods the
         // accountants may not read.
         site->addCompany(QStringLiteral("NOP"), QStringLiteral("nop.fdb"),
-            { QStringLiteral("DROP PROCEDURE PUHK_TASU_ERALD_INS_UPD"),
+            { // The locks of the pay input go first: they call the pay period checks.
+                QStringLiteral("DROP TRIGGER TOOAEG_KOKKU_LUKK"),
+                QStringLiteral("DROP TRIGGER TEHTUD_TOOTEID_LUKK"),
+                QStringLiteral("DROP TRIGGER TEHTUD_TOOYHIKUID_LUKK"),
+                QStringLiteral("DROP TRIGGER HAIGUSLEHED_LUKK"),
+                QStringLiteral("DROP TRIGGER HAIGUSLEHE_READ_LUKK"),
+                QStringLiteral("DROP TRIGGER TOOAEG_LUKK"), QStringLiteral("DROP TRIGGER TOOGRAAFIK_LUKK"),
+                QStringLiteral("DROP TRIGGER TOOGRAAFIKU_PAUSID_LUKK"),
+                QStringLiteral("DROP PROCEDURE PUHK_TASU_ERALD_INS_UPD"),
                 QStringLiteral("DROP TABLE PUHK_TASU_ERALD_R"), QStringLiteral("DROP TABLE PUHK_TASU_ERALD"),
                 QStringLiteral("DROP PROCEDURE ARVUTA_P_PER_TOO_YHIKUD"),
                 QStringLiteral("DROP PROCEDURE KUSTUTA_PALGAORDER"),
@@ -164,11 +172,6 @@ public:
                 QStringLiteral("DROP TRIGGER PALGA_PERIOODID_REEGLID"),
                 QStringLiteral("DROP TRIGGER PALGA_AK_HEAD_LUKK"),
                 QStringLiteral("DROP TRIGGER PALGA_AK_KOOND_LUKK"),
-                QStringLiteral("DROP TRIGGER TOOAEG_KOKKU_LUKK"),
-                QStringLiteral("DROP TRIGGER TEHTUD_TOOTEID_LUKK"),
-                QStringLiteral("DROP TRIGGER TEHTUD_TOOYHIKUID_LUKK"),
-                QStringLiteral("DROP TRIGGER HAIGUSLEHED_LUKK"),
-                QStringLiteral("DROP TRIGGER HAIGUSLEHE_READ_LUKK"),
                 QStringLiteral("DROP PROCEDURE PALGAPERIOOD_LAHTI"),
                 QStringLiteral("DROP PROCEDURE UUS_PALGA_PER"),
                 QStringLiteral("DROP TRIGGER HAIGUSLEHE_READ_AIUD"),
