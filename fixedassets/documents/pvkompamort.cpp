@@ -100,6 +100,8 @@ TPvKompAmort::~TPvKompAmort() = default;
 void TPvKompAmort::tagastaAkt(TdmPvAkt *akt, bool lopetatud)
 {
     std::unique_ptr<TdmPvAkt> omand(akt);
+    const bool oma = std::exchange(FOmaAktPooleli, false);
+    FOmaAkt = -1;
     // What an interval that failed left unsaved must not ride into the next
     // act; after a save or a cancel there is nothing left to take back, and
     // the act's transaction goes on into the next act (ending and starting
@@ -111,6 +113,7 @@ void TPvKompAmort::tagastaAkt(TdmPvAkt *akt, bool lopetatud)
     } catch (...) {
         return;
     }
+    if (lopetatud && oma && akt->AktiID > 0 && akt->quPvAktiHead.Active()) FOmaAkt = akt->AktiID;
     FAkt = std::move(omand);
 }
 
@@ -350,17 +353,23 @@ TdmPvAkt *TPvKompAmort::LooAmortAktid(int pvId, const QDate &kuup, QString *hoia
     sqlAktRida.Close();
 
     if (olemas != -1) Aktid.insert(olemas);
+    const bool avatud = olemas != -1 && olemas == FOmaAkt && FAkt && FAkt->AktiID == olemas;
+    FOmaAkt = -1;
     std::unique_ptr<TdmPvAkt> akt = vottaAkt();
     akt->KonteeriSalvestades = !KonteeriHiljem;
-    // The next interval opens the act it writes into anew.
+    // The next interval opens the act it writes into anew, unless it is
+    // the act the module still holds as its save left it.
     akt->AvaPealeSalvestamist = false;
     if (KonteeriHiljem) {
         const QPair<int, QDate> paev(pvId, kuup);
         if (!FKonteerimata.contains(paev)) FKonteerimata << paev;
     }
-    akt->AktiLiik = 4;
-    akt->AktiID = olemas;
-    akt->Open(olemas == -1);
+    FOmaAktPooleli = olemas == -1 || avatud;
+    if (!avatud) {
+        akt->AktiLiik = 4;
+        akt->AktiID = olemas;
+        akt->Open(olemas == -1);
+    }
     db::DataSet &h = akt->quPvAktiHead;
     const QString pvkKood = pv.GetTehLiikPvkKood(tehLiik);
     if (olemas != -1) {
@@ -404,9 +413,13 @@ void TPvKompAmort::KonteeriAktid(QString *hoiatused)
         sqlAktRida.Close();
         // A new act the interval left empty was never saved.
         if (id == -1) continue;
+        const bool avatud = id == FOmaAkt && FAkt && FAkt->AktiID == id;
+        FOmaAkt = -1;
         std::unique_ptr<TdmPvAkt> akt = vottaAkt();
-        akt->AktiID = id;
-        akt->Open(false);
+        if (!avatud) {
+            akt->AktiID = id;
+            akt->Open(false);
+        }
         QString viga;
         if (!akt->AutoKonteeri(&viga) && !viga.isEmpty()) lisaHoiatus(hoiatused, viga);
         FAkt = std::move(akt);
@@ -418,8 +431,10 @@ void TPvKompAmort::KustutaKompAmort(int kompId, const QDate &alates)
     pv.trPvKompArvut.ensureStarted();
     sqlKustutatavad.ParamByName(QStringLiteral("PV_KOMP_ID")).setAsInteger(kompId);
     sqlKustutatavad.ParamByName(QStringLiteral("ALATES_KUUP")).setAsDate(alates);
-    for (sqlKustutatavad.ExecQuery(); !sqlKustutatavad.Eof(); sqlKustutatavad.Next())
+    for (sqlKustutatavad.ExecQuery(); !sqlKustutatavad.Eof(); sqlKustutatavad.Next()) {
         Aktid.insert(sqlKustutatavad.AsInteger(0));
+        if (sqlKustutatavad.AsInteger(0) == FOmaAkt) FOmaAkt = -1;
+    }
     sqlKustutatavad.Close();
     sqlKustutaAmort.ParamByName(QStringLiteral("PV_KOMP_ID")).setAsInteger(kompId);
     sqlKustutaAmort.ParamByName(QStringLiteral("ALATES_KUUP")).setAsDate(alates);
@@ -446,6 +461,7 @@ void TPvKompAmort::KustutaPealeMahakandmist(const TPvKompSeis &seis)
     q.ParamByName(QStringLiteral("ALATES_KUUP")).setAsDate(alates);
     for (q.ExecQuery(); !q.Eof(); q.Next()) {
         Aktid.insert(q.AsInteger(0));
+        if (q.AsInteger(0) == FOmaAkt) FOmaAkt = -1;
         const QPair<int, QDate> paev(seis.pvId, q.AsDate(1));
         if (!FKonteerimata.contains(paev)) FKonteerimata << paev;
     }

@@ -191,6 +191,14 @@ private:
     // One act module serves act after act: making one is most of what
     // opening an act costs.
     std::unique_ptr<TdmPvAkt> FAkt;
+    // The act FAkt holds as this engine last saved it, rows read back: one
+    // it made in this run, which no other hand has written since. The
+    // components of an asset write into it one after another, and the
+    // posting takes it as it is; each reopening read the head's and every
+    // row's values again. -1 when none.
+    int FOmaAkt = -1;
+    // The act being filled is one of those (new, or FOmaAkt taken as is).
+    bool FOmaAktPooleli = false;
     std::unique_ptr<TdmPvAkt> vottaAkt();
     void tagastaAkt(TdmPvAkt *akt, bool lopetatud = false);
     QString FYhineValem;
