@@ -509,7 +509,7 @@ bool TdmPvAkt::Save()
         ui::ShowMessage(_(QStringLiteral("VIGA: Põhivaragrupp on kohustuslik täita!")));
         return false;
     }
-    pv.SetMooduliAlgus(QDate());
+    if (LoeMooduliAlgus) pv.SetMooduliAlgus(QDate());
     const QDate kuup = h.FieldByName(f("DOK_KUUP"))->AsDate();
     if (pv.MooduliAlgus().isValid() && kuup.isValid() && kuup < pv.MooduliAlgus()) {
         ui::ShowMessage(_(QStringLiteral(
@@ -868,7 +868,7 @@ void TdmPvAkt::headBeforePost()
     // A head with an asset reads its joined values back; one without keeps
     // what the user typed for the asset that saving will create.
     quPvAktiHead.Update.RefreshSQL
-        = h.FieldByName(f("PV_ID"))->IsNull() ? QString() : QLatin1String(HeadSelect);
+        = h.FieldByName(f("PV_ID"))->IsNull() || FPaisLugemata ? QString() : QLatin1String(HeadSelect);
 }
 
 void TdmPvAkt::headCalcFields()

@@ -90,6 +90,10 @@ public:
     // before any further use (the run, act after act) spares reading the
     // head's and every row's values twice.
     bool AvaPealeSalvestamist = true;
+    // Off, a save checks the act's day against the module's start as last
+    // read (TdmPohiVarad::SetMooduliAlgus) instead of reading it again: the
+    // run reads it once for all its acts.
+    bool LoeMooduliAlgus = true;
     bool AinultPais = false;
     // Links a new component's sub-account from its name when the user is
     // asked (the finder's sub-account lookup, set by the act's window); a
@@ -172,6 +176,7 @@ private:
 
     class TSisemine; // SisemineMuutus for one scope
     QString FRowRefresh; // the rows' re-read of one row
+    bool FPaisLugemata = false; // the head's next post is not read back
 };
 
 // The revaluation act: each of its seven values is stored only when it

@@ -241,7 +241,17 @@ void TdmPvAkt::SalvestaKandeID()
     TSisemine s(*this);
     quPvAktiHead.Edit();
     quPvAktiHead.FieldByName(QStringLiteral("KANDE_HEAD_ID"))->setAsInteger(KonteeritudKandeID);
-    quPvAktiHead.Post();
+    // The entry's id changes none of the head's joined values; a caller
+    // that opens the act again before any further use (the run, act after
+    // act) spares reading them back.
+    FPaisLugemata = !AvaPealeSalvestamist;
+    try {
+        quPvAktiHead.Post();
+    } catch (...) {
+        FPaisLugemata = false;
+        throw;
+    }
+    FPaisLugemata = false;
     trTrans.CommitRetaining();
 }
 

@@ -210,6 +210,9 @@ bool TPvKompAmort::GetAmortAlgus(
 
 void TPvKompAmort::AlustaArvutust()
 {
+    FTehLiikPaev.reset();
+    // The acts of a run check their day against this, read once.
+    pv.SetMooduliAlgus(QDate());
     FYhineValem.clear();
     FSegamini = false;
     FKoikRessursiPohised = false;
@@ -314,6 +317,7 @@ QList<QDate> TPvKompAmort::loePohimotteMuutused(int pvId, const QDate &alates, c
 
 QString TPvKompAmort::tehLiik(int pvId, const QDate &kuup)
 {
+    if (FTehLiikPaev && FTehLiikPaev->pvId == pvId && FTehLiikPaev->kuup == kuup) return FTehLiikPaev->liik;
     if (FTehLiik && FPohimotteMuutused && FTehLiik->pvId == pvId && FTehLiik->kuup.isValid()
         && kuup.isValid()) {
         const QDate alates = qMin(FTehLiik->kuup, kuup), kuni = qMax(FTehLiik->kuup, kuup);
@@ -324,6 +328,7 @@ QString TPvKompAmort::tehLiik(int pvId, const QDate &kuup)
     }
     const QString liik = GetAmortTehLiik(pvId, kuup);
     if (FPohimotteMuutused) FTehLiik = TTehLiik { pvId, kuup, liik };
+    if (KonteeriHiljem) FTehLiikPaev = TTehLiik { pvId, kuup, liik };
     return liik;
 }
 
@@ -357,6 +362,7 @@ TdmPvAkt *TPvKompAmort::LooAmortAktid(int pvId, const QDate &kuup, QString *hoia
     FOmaAkt = -1;
     std::unique_ptr<TdmPvAkt> akt = vottaAkt();
     akt->KonteeriSalvestades = !KonteeriHiljem;
+    akt->LoeMooduliAlgus = !KonteeriHiljem;
     // The next interval opens the act it writes into anew, unless it is
     // the act the module still holds as its save left it.
     akt->AvaPealeSalvestamist = false;
@@ -371,7 +377,8 @@ TdmPvAkt *TPvKompAmort::LooAmortAktid(int pvId, const QDate &kuup, QString *hoia
         akt->Open(olemas == -1);
     }
     db::DataSet &h = akt->quPvAktiHead;
-    const QString pvkKood = pv.GetTehLiikPvkKood(tehLiik);
+    // Only an act of another kind or a new one takes the kind's code.
+    const auto pvkKood = [&] { return pv.GetTehLiikPvkKood(tehLiik); };
     if (olemas != -1) {
         const bool teineLiik
             = h.FieldByName(QStringLiteral("TEH_LIIK_KOOD"))->AsString().trimmed() != tehLiik;
@@ -381,7 +388,7 @@ TdmPvAkt *TPvKompAmort::LooAmortAktid(int pvId, const QDate &kuup, QString *hoia
             h.Edit();
             if (teineLiik) {
                 h.FieldByName(QStringLiteral("TEH_LIIK_KOOD"))->setAsString(tehLiik);
-                h.FieldByName(QStringLiteral("PVK_KOOD_GR"))->setAsString(pvkKood);
+                h.FieldByName(QStringLiteral("PVK_KOOD_GR"))->setAsString(pvkKood());
             }
             if (selgituseta)
                 h.FieldByName(QStringLiteral("SELGITUS"))->setAsString(QStringLiteral("Arvutatud amort"));
@@ -394,7 +401,7 @@ TdmPvAkt *TPvKompAmort::LooAmortAktid(int pvId, const QDate &kuup, QString *hoia
         h.FieldByName(QStringLiteral("DOK_KUUP"))->setAsDate(kuup);
         h.FieldByName(QStringLiteral("PV_ID"))->setAsInteger(pvId);
         h.FieldByName(QStringLiteral("TEH_LIIK_KOOD"))->setAsString(tehLiik);
-        h.FieldByName(QStringLiteral("PVK_KOOD_GR"))->setAsString(pvkKood);
+        h.FieldByName(QStringLiteral("PVK_KOOD_GR"))->setAsString(pvkKood());
         h.FieldByName(QStringLiteral("SELGITUS"))->setAsString(QStringLiteral("Arvutatud amort"));
         h.Post();
     }
@@ -403,6 +410,7 @@ TdmPvAkt *TPvKompAmort::LooAmortAktid(int pvId, const QDate &kuup, QString *hoia
 
 void TPvKompAmort::KonteeriAktid(QString *hoiatused)
 {
+    FTehLiikPaev.reset();
     const QList<QPair<int, QDate>> aktid = std::exchange(FKonteerimata, {});
     for (const auto &[pvId, kuup] : aktid) {
         pv.trPvKompArvut.ensureStarted();
@@ -431,11 +439,17 @@ void TPvKompAmort::KustutaKompAmort(int kompId, const QDate &alates)
     pv.trPvKompArvut.ensureStarted();
     sqlKustutatavad.ParamByName(QStringLiteral("PV_KOMP_ID")).setAsInteger(kompId);
     sqlKustutatavad.ParamByName(QStringLiteral("ALATES_KUUP")).setAsDate(alates);
+    bool leitud = false;
     for (sqlKustutatavad.ExecQuery(); !sqlKustutatavad.Eof(); sqlKustutatavad.Next()) {
         Aktid.insert(sqlKustutatavad.AsInteger(0));
         if (sqlKustutatavad.AsInteger(0) == FOmaAkt) FOmaAkt = -1;
+        leitud = true;
     }
     sqlKustutatavad.Close();
+    // The update takes exactly the rows of the acts found: a component
+    // computed first (a new month of the run) has none, and the update and
+    // its commit would change nothing.
+    if (!leitud) return;
     sqlKustutaAmort.ParamByName(QStringLiteral("PV_KOMP_ID")).setAsInteger(kompId);
     sqlKustutaAmort.ParamByName(QStringLiteral("ALATES_KUUP")).setAsDate(alates);
     sqlKustutaAmort.ExecQuery();

@@ -185,6 +185,10 @@ private:
     };
     std::optional<TTehLiik> FTehLiik;
     std::optional<QList<QDate>> FPohimotteMuutused;
+    // In a run, the kind found for an asset's day serves its other
+    // components' acts of that day, up to the asset's posting: no act a
+    // run writes changes the asset's principle.
+    std::optional<TTehLiik> FTehLiikPaev;
     QString tehLiik(int pvId, const QDate &kuup);
 
     QList<QPair<int, QDate>> FKonteerimata;
