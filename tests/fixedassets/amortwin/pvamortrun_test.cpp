@@ -414,6 +414,14 @@ TEST_F(PvAmortRun, AComponentsMonthsAreTheSameHoweverTheRunsAreCut)
     // June of both is 197.26, whichever history made it.
     for (int pvId : { 21, 22, 23 })
         EXPECT_DOUBLE_EQ(amort(pvId).at(QDate(2026, 6, 30)), 197.26) << pvId;
+    // The two components go into one act a month, one after the other, and
+    // its entry books both of them.
+    for (int pvId : { 21, 22, 23 })
+        for (const QString &kanne : kanded(pvId)) {
+            const QStringList s = kanne.split(QLatin1Char(' '));
+            EXPECT_TRUE(s[1] == s[2] && s[1] == s[3] && s[1].toDouble() > 0)
+                << pvId << ": " << kanne.toStdString();
+        }
 
     // The rest of the life in one run: the last month takes what is left,
     // each component ends at its cost to the cent.
