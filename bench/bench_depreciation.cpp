@@ -78,6 +78,28 @@
 // or revaluation of the asset could change its principle, and the run's acts
 // are not read back. What is left is mostly the act rows' values (each row
 // reads its component's acts before the act), the posting and the commits.
+//
+// Then, one run after the other on the same machine (load 2 to 4), the
+// monthly run of every asset against its plain inserts (0.59 to 0.64 ms):
+//     200 assets:  3.9 ms an asset before (6.6 times), 2.9 to 3.1 after
+//                  (4.8 to 5.1 times);
+//   2,000 assets:  4.8 ms an asset before (7.6 times), 3.3 to 3.4 after
+//                  (5.1 to 5.3 times).
+// The components of an asset write into the act the run has just saved
+// without opening it again, and its posting takes it as it is: each of the
+// four openings an asset read the head's values (PV_SUMMAD) and every row's
+// (PV_KOMP_SUMMAD) anew. An act's save no longer reads the module's start
+// (a parameter and two transactions, three an asset); it is read once a
+// run. The depreciation kind of an asset's day is looked up once for all its
+// components, a component with nothing stored from its start day has no
+// rows taken off (an update and a commit each), and the head is not read
+// back after the entry's id is stored in it. Of what is left, about half an
+// asset's time is the posting through the entry engine: POST_KANNE alone is
+// 0.75 ms (it writes the entry's head twice and each of its rows once more
+// after their insert), and the entry rows' inserts cost what the plain ones
+// do. The rest is the act's rows read back after their insert (their
+// component's values, which the posting books), each component's values
+// before the act, and the commits of each act and component.
 
 #include "bench/benchrun.h"
 #include "common/dbcore/maindata.h"
