@@ -80,11 +80,11 @@
 // reads its component's acts before the act), the posting and the commits.
 //
 // Then, one run after the other on the same machine (load 2 to 4), the
-// monthly run of every asset against its plain inserts (0.59 to 0.64 ms):
+// monthly run of every asset against its plain inserts (0.59 to 0.65 ms):
 //     200 assets:  3.9 ms an asset before (6.6 times), 2.9 to 3.1 after
 //                  (4.8 to 5.1 times);
 //   2,000 assets:  4.8 ms an asset before (7.6 times), 3.3 to 3.4 after
-//                  (5.1 to 5.3 times).
+//                  (5.0 to 5.3 times).
 // The components of an asset write into the act the run has just saved
 // without opening it again, and its posting takes it as it is: each of the
 // four openings an asset read the head's values (PV_SUMMAD) and every row's
