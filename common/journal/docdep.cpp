@@ -1296,10 +1296,11 @@ void DepGrid::CalculateRows()
     });
     SortByDependency(*Marked);
     const std::vector<DepBase *> columns(Marked->begin(), Marked->end());
-    // A stored row changed in hand whose formulas read only itself is
-    // worked out in the edit and stored once; a new row is stored first,
-    // for the key and what its insert sets, and a walk of the rows leaves it.
-    const bool inHand = rows.State() == db::DataSetState::Edit && rows.RecNo() >= 0 && OnlyItsRow(columns);
+    // A row changed in hand whose formulas read only itself is worked out
+    // in the edit and stored once, a new one inserted with its formulas'
+    // values; a walk of the rows stores it before it leaves it.
+    const bool inHand = rows.Editing() && (rows.State() == db::DataSetState::Insert || rows.RecNo() >= 0)
+        && OnlyItsRow(columns);
     if (rows.Editing() && !inHand) rows.Post();
     const int current = rows.RecNo();
     rows.DisableControls();

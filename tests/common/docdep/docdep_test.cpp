@@ -9,6 +9,7 @@
 #include "tests/support/installation/companysuite.h"
 
 #include <QMap>
+#include <algorithm>
 #include <map>
 
 namespace
@@ -593,10 +594,10 @@ TEST_F(DocDepGridTest, ARowsChangeRecalculatesItsRowUnlessAColumnReadsItBackThro
     // formulas made of it; a walk of the rows stores it before it starts.
     const struct {
         const char *headFormula, *teine;
-        int rowsRecalculated, posts;
+        int rowsRecalculated, posts, newRowPosts;
     } cases[] = {
-        { "", "KOGUS + 1", 1, 1 },
-        { "SUMMA + 0", "B + KOGUS", 3, 4 },
+        { "", "KOGUS + 1", 1, 1, 1 },
+        { "SUMMA + 0", "B + KOGUS", 3, 4, 5 },
     };
     for (const auto &c : cases) {
         TDocFormDescGrids desc;
@@ -617,6 +618,18 @@ TEST_F(DocDepGridTest, ARowsChangeRecalculatesItsRowUnlessAColumnReadsItBackThro
         EXPECT_EQ(posts, c.posts) << c.teine;
         EXPECT_EQ(rows.RecNo(), 1);
         EXPECT_EQ(column("SUMMA")[1], 20);
+        // A new row likewise, inserted once.
+        posts = 0;
+        rows.Append();
+        rows.BeforePost = [&](db::DataSet &) { ++posts; };
+        rows.FieldByName(QStringLiteral("KOGUS"))->setAsFloat(5);
+        rows.BeforePost = nullptr;
+        EXPECT_EQ(posts, c.newRowPosts) << c.teine;
+        const std::vector<double> kogus = column("KOGUS");
+        const auto added = std::find(kogus.begin(), kogus.end(), 5.0) - kogus.begin();
+        ASSERT_LT(added, std::ptrdiff_t(kogus.size()));
+        rows.setRecNo(int(added));
+        rows.Delete();
         k->SetDocDep(nullptr);
     }
 }
@@ -631,14 +644,19 @@ TEST_F(DocDepGridTest, AFailingFormulaKeepsWhatWasTypedIntoTheRow)
     addColumn(grid, QStringLiteral("SUMMA"), QStringLiteral("KOGUS * 2"));
     addColumn(grid, QStringLiteral("TEINE"), QStringLiteral("SUMMA + PUUDUB(KOGUS)"));
     k->SetDocDepWithGrids(&desc);
+    // A stored row, then a new one.
     rows.setRecNo(1);
     rows.Edit();
-    const QString error = DepError([&] { rows.FieldByName(QStringLiteral("KOGUS"))->setAsFloat(10); });
+    QString error = DepError([&] { rows.FieldByName(QStringLiteral("KOGUS"))->setAsFloat(10); });
     EXPECT_TRUE(error.contains(QStringLiteral("variable TEINE"))) << error.toStdString();
     EXPECT_EQ(rows.State(), db::DataSetState::Browse);
     EXPECT_EQ(rows.RecNo(), 1);
-    EXPECT_EQ(column("KOGUS"), std::vector<double>({ 1, 10, 3 }));
-    EXPECT_EQ(column("SUMMA"), std::vector<double>({ 0, 0, 0 }));
+    rows.Append();
+    error = DepError([&] { rows.FieldByName(QStringLiteral("KOGUS"))->setAsFloat(20); });
+    EXPECT_TRUE(error.contains(QStringLiteral("variable TEINE"))) << error.toStdString();
+    EXPECT_EQ(rows.State(), db::DataSetState::Browse);
+    EXPECT_EQ(column("KOGUS"), std::vector<double>({ 1, 10, 3, 20 }));
+    EXPECT_EQ(column("SUMMA"), std::vector<double>({ 0, 0, 0, 0 }));
     k->SetDocDep(nullptr);
 }
 
