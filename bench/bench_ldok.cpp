@@ -5,6 +5,36 @@
 // same heads, rows and entries written with raw prepared inserts, in one
 // company database made for the run.
 //
+// Latest round: a row whose formulas read only the row itself is worked out
+// in its edit and written once, where the grid's calculation wrote it first
+// and then again with its formulas' values: a new row is inserted once when
+// its article is set (insert and update before), and the quantity's change
+// is one update (two before). The invoice's row writes went from 20 (5
+// inserts, 15 updates) to 10 (5 inserts, 5 updates). Measured not written
+// through, 1,000 invoices, the two builds in turn twice (one step each):
+//   stored rows:  invoice 8.23 / 8.03 -> 7.84 / 7.99 ms, rows 4.71 / 4.64
+//                 -> 4.34 / 4.40 ms;
+//   new rows:     invoice 7.71 / 7.74 -> 7.30 / 7.40 ms, rows 4.32 / 4.33
+//                 -> 3.98 / 3.98 ms.
+// About 10 % of the invoice in all (8.1 to 7.35 ms at a quiet moment). One
+// run afterwards on a machine busy with other builds, 1,000 and then
+// 10,000 invoices: not written through, module 8.75 / 7.95 ms (last 8.85 /
+// 7.78), raw 0.689 / 0.684 ms: 12.7 / 11.6 times; written through (1,000
+// and 3,000), module 13.2 / 11.9 ms, raw 3.63 / 3.98 ms: 3.6 / 3.0 times
+// (last 3.3 / 2.8).
+// What is left, timed per statement (300 invoices, not written through),
+// an invoice's engine time about 3.9 ms of 7.4: the head's 8 updates 0.78
+// ms (one after each row, for its totals, the rest from the new document
+// and its posting), the rows' 5 inserts 0.62 and 5 updates 0.43, POST_L_DOK
+// 0.37, the entry's 3 rows 0.31, POST_KANNE 0.28, the VAT rows' sums (14
+// selects) 0.25, the prices (10, the price asked again once the quantity is
+// known) 0.12, six commits 0.34; the rest is the module's own work, spread
+// thin (no function above 2 % by perf). The new document's number
+// (UUS_L_DOK, which steps the type's row of DOK_NUMERDAJA through
+// MAKE_DOK_ID and commits) took 22 to 26 us a document in every step of
+// 500 across 3,300 documents in one run: the counter row's versions do not
+// pile up, as the new document's transaction is committed outright.
+//
 // The run's database is written through at each commit, as a company's is
 // (the tests' templates are not, and `make bench` made it from them, so
 // that runs through it measured the processor's work alone until the

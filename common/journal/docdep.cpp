@@ -1296,7 +1296,12 @@ void DepGrid::CalculateRows()
     });
     SortByDependency(*Marked);
     const std::vector<DepBase *> columns(Marked->begin(), Marked->end());
-    if (rows.Editing()) rows.Post();
+    // A row changed in hand whose formulas read only itself is worked out
+    // in the edit and stored once, a new one inserted with its formulas'
+    // values; a walk of the rows stores it before it leaves it.
+    const bool inHand = rows.Editing() && (rows.State() == db::DataSetState::Insert || rows.RecNo() >= 0)
+        && OnlyItsRow(columns);
+    if (rows.Editing() && !inHand) rows.Post();
     const int current = rows.RecNo();
     rows.DisableControls();
     disabled = true;
@@ -1308,7 +1313,9 @@ void DepGrid::CalculateRows()
             RowPosted = true;
         }
     };
-    if (current >= 0 && !rows.IsEmpty() && OnlyItsRow(columns)) {
+    if (inHand) {
+        CalcRowKeepingTyped(columns, calcRow);
+    } else if (current >= 0 && !rows.IsEmpty() && OnlyItsRow(columns)) {
         calcRow();
     } else {
         rows.First();
@@ -1320,6 +1327,38 @@ void DepGrid::CalculateRows()
     }
     FHasValue = true;
     walk.finish();
+}
+
+// What was typed into the row is kept when a formula then fails: the
+// columns go back to what they held and the row is stored so, as a post
+// before the formulas would have stored it; the formula's error goes on.
+void DepGrid::CalcRowKeepingTyped(const std::vector<DepBase *> &columns, const std::function<void()> &calcRow)
+{
+    db::DataSet &rows = *DataSet;
+    std::vector<std::pair<db::Field *, QVariant>> before;
+    for (DepBase *column : columns)
+        if (auto *node = dynamic_cast<DepField *>(column))
+            if (db::Field *f = node->BoundField(); f && f->dataSet() == &rows)
+                before.emplace_back(f, f->Value());
+    try {
+        calcRow();
+    } catch (...) {
+        if (rows.Editing()) {
+            DepContainer *root = DepRoot(FOwner);
+            const bool wasSuspended = root->IsSuspended();
+            root->SetSuspended(true);
+            const auto resumed = rtl::onScopeExit([root, wasSuspended] { root->SetSuspended(wasSuspended); });
+            try {
+                for (const auto &[field, value] : before)
+                    if (field->Value() != value) field->setValue(value);
+                rows.Post();
+                RowPosted = true;
+            } catch (...) {
+                // The formula's error is the one that goes on.
+            }
+        }
+        throw;
+    }
 }
 
 // A column of one row changed, and the columns to recalculate read nothing

@@ -328,6 +328,7 @@ public:
 
 private:
     void CalculateRows();
+    void CalcRowKeepingTyped(const std::vector<DepBase *> &columns, const std::function<void()> &calcRow);
     bool OnlyItsRow(const std::vector<DepBase *> &columns);
     // Whether the column reads, through a node outside this grid, what
     // depends on the changed node.

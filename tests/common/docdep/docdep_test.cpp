@@ -9,6 +9,7 @@
 #include "tests/support/installation/companysuite.h"
 
 #include <QMap>
+#include <algorithm>
 #include <map>
 
 namespace
@@ -589,12 +590,14 @@ TEST_F(DocDepGridTest, HeadChangeRecalculatesEveryRowAndKeepsTheCurrentRow)
 // through the head, what the change reaches: then every row follows.
 TEST_F(DocDepGridTest, ARowsChangeRecalculatesItsRowUnlessAColumnReadsItBackThroughTheHead)
 {
+    // The row in hand is stored once, with what was typed and what its
+    // formulas made of it; a walk of the rows stores it before it starts.
     const struct {
         const char *headFormula, *teine;
-        int rowsRecalculated;
+        int rowsRecalculated, posts, newRowPosts;
     } cases[] = {
-        { "", "KOGUS + 1", 1 },
-        { "SUMMA + 0", "B + KOGUS", 3 },
+        { "", "KOGUS + 1", 1, 1, 1 },
+        { "SUMMA + 0", "B + KOGUS", 3, 4, 5 },
     };
     for (const auto &c : cases) {
         TDocFormDescGrids desc;
@@ -607,12 +610,54 @@ TEST_F(DocDepGridTest, ARowsChangeRecalculatesItsRowUnlessAColumnReadsItBackThro
         k->evaluated.clear();
         rows.setRecNo(1);
         rows.Edit();
+        int posts = 0;
+        rows.BeforePost = [&](db::DataSet &) { ++posts; };
         rows.FieldByName(QStringLiteral("KOGUS"))->setAsFloat(10);
+        rows.BeforePost = nullptr;
         EXPECT_EQ(k->evaluated.count(QLatin1String(c.teine)), c.rowsRecalculated) << c.teine;
+        EXPECT_EQ(posts, c.posts) << c.teine;
         EXPECT_EQ(rows.RecNo(), 1);
         EXPECT_EQ(column("SUMMA")[1], 20);
+        // A new row likewise, inserted once.
+        posts = 0;
+        rows.Append();
+        rows.BeforePost = [&](db::DataSet &) { ++posts; };
+        rows.FieldByName(QStringLiteral("KOGUS"))->setAsFloat(5);
+        rows.BeforePost = nullptr;
+        EXPECT_EQ(posts, c.newRowPosts) << c.teine;
+        const std::vector<double> kogus = column("KOGUS");
+        const auto added = std::find(kogus.begin(), kogus.end(), 5.0) - kogus.begin();
+        ASSERT_LT(added, std::ptrdiff_t(kogus.size()));
+        rows.setRecNo(int(added));
+        rows.Delete();
         k->SetDocDep(nullptr);
     }
+}
+
+// A formula that fails on a row's change leaves the row stored as typed,
+// its calculated columns as they were, and its error with the one typing.
+TEST_F(DocDepGridTest, AFailingFormulaKeepsWhatWasTypedIntoTheRow)
+{
+    TDocFormDescGrids desc;
+    TGridDesc *grid = addGrid(desc);
+    addColumn(grid, QStringLiteral("KOGUS"), QString());
+    addColumn(grid, QStringLiteral("SUMMA"), QStringLiteral("KOGUS * 2"));
+    addColumn(grid, QStringLiteral("TEINE"), QStringLiteral("SUMMA + PUUDUB(KOGUS)"));
+    k->SetDocDepWithGrids(&desc);
+    // A stored row, then a new one.
+    rows.setRecNo(1);
+    rows.Edit();
+    QString error = DepError([&] { rows.FieldByName(QStringLiteral("KOGUS"))->setAsFloat(10); });
+    EXPECT_TRUE(error.contains(QStringLiteral("variable TEINE"))) << error.toStdString();
+    EXPECT_EQ(rows.State(), db::DataSetState::Browse);
+    EXPECT_EQ(rows.RecNo(), 1);
+    rows.Append();
+    error = DepError([&] { rows.FieldByName(QStringLiteral("KOGUS"))->setAsFloat(20); });
+    EXPECT_TRUE(error.contains(QStringLiteral("variable TEINE"))) << error.toStdString();
+    EXPECT_EQ(rows.State(), db::DataSetState::Browse);
+    EXPECT_EQ(column("KOGUS"), std::vector<double>({ 1, 10, 3, 20 }));
+    EXPECT_EQ(column("SUMMA"), std::vector<double>({ 0, 0, 0, 0 }));
+    k->SetDocDep(nullptr);
 }
 
 TEST_F(DocDepGridTest, FormulasReadNodesByTheRulesOfTheirKind)
