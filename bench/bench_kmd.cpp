@@ -4,8 +4,8 @@
 // two sizes of the month, against the bare GROUP BY of the month's coded
 // rows per entry and code. Every invoice is three rows: a sale on 4000 at
 // 24 % with its VAT and its receivable on a partner's sub-account, or a
-// purchase with its input VAT on 1560 and its payable; a tenth of them name
-// their partner only by name. The month before holds as many rows, which
+// purchase with its input VAT on 1560 and its payable; a fifth of them
+// name their partner only by name. The month before holds as many rows, which
 // the return must leave alone. The time per journal row of the month is
 // what stays flat as the month grows.
 //
@@ -89,7 +89,7 @@ QStringList Seed(int rows)
         "M = 0; WHILE (M <= 1) DO BEGIN I = 1; WHILE (I <= %1) DO BEGIN "
         "H = H + 1; P = MOD(I, %2) + 1; D = DATEADD(MOD(I, 28) DAY TO DATEADD(-:M MONTH TO DATE "
         "'2026-11-01')); "
-        "AK = IIF(MOD(I, 10) = 0, NULL, P); "
+        "AK = IIF(MOD(I, 5) = 0, NULL, P); "
         "INSERT INTO KANDE_HEAD (HEAD_ID, KANDE_NR, STATE, KANDE_KUUP, DOK_KUUP, DOK_TYYP, DOK_TEG_NR, "
         "PART_NIMI, KANDE_SELGITUS) VALUES (:H, :H, 0, :D, :D, 'ARVE', 'A-' || :H, 'Partner ' || :P, "
         "'Arve ' || :H); "
@@ -208,7 +208,6 @@ struct Env {
 };
 
 Env *g_env = nullptr;
-int g_pohi = 0;
 
 double Sum(db::DataSet &ds, const char *field)
 {
@@ -223,13 +222,17 @@ void BM_KmdWindow(benchmark::State &state)
     const int rows = int(state.range(0));
     g_env->use(rows);
     double sales = 0, lines = 0, invoices = 0;
+    int mainLines = 0;
     for (auto _ : state) {
         TfmKMD_INF w;
         w.SetReportParams(2026, 11, true, QStringLiteral("EUR"), kFormId);
         w.RunReport();
+        // The walk below is the bench's: the user stands on one partner at
+        // a time, and each step would filter the lists again.
+        w.quAruanne->AfterScroll = nullptr;
         sales = Sum(*w.quAruanne, "MARVED_SUM");
         lines = Sum(*w.tamPohiOsa, "SUMMA");
-        g_pohi = w.tamPohiOsa->RecordCount();
+        mainLines = w.tamPohiOsa->RecordCount();
         w.tamMyygid->setFiltered(false);
         w.tamOstud->setFiltered(false);
         invoices = w.tamMyygid->RecordCount() + w.tamOstud->RecordCount();
@@ -247,7 +250,7 @@ void BM_KmdWindow(benchmark::State &state)
                              "invoices %4; %5")
                   .arg(sales, 0, 'f', 2)
                   .arg(lines, 0, 'f', 2)
-                  .arg(g_pohi)
+                  .arg(mainLines)
                   .arg(invoices)
                   .arg(boxes)
                   .toStdString();
