@@ -740,6 +740,7 @@ private:
                 payInputLocks(c, name);
                 subledgerLocks(c, name);
                 entryCounter(c, name);
+                partnerNameIndexes(c, name);
                 if (!hasRow(c, QStringLiteral("SELECT 1 FROM RDB$ROLES WHERE RDB$ROLE_NAME = 'READER'"))) {
                     db::executeScript(c, schemaText(QStringLiteral("company/990_readerrights.sql")),
                         QStringLiteral("990_readerrights.sql"));
@@ -910,6 +911,30 @@ private:
         }
         if (!added.isEmpty())
             made(QStringLiteral("Made the valid documents of a type in %1 keep numbers of their own (%2)")
+                     .arg(name, added.join(QStringLiteral(", "))));
+    }
+
+    // A company database made before the partner register had its indexes
+    // on the names in capitals reads the whole register for each entry that
+    // names its partner only by name (the VAT return's annex): they come.
+    void partnerNameIndexes(db::Database &c, const QString &name)
+    {
+        if (!hasRow(c, QStringLiteral("SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'PARTNER'")))
+            return;
+        QStringList added;
+        for (const auto &[index, column] : { std::pair { "PARTNER_NIMI_UPPER", "NIMI" },
+                 std::pair { "PARTNER_FULL_NAME_UPPER", "FULL_NAME" } }) {
+            if (hasRow(c,
+                    QStringLiteral("SELECT 1 FROM RDB$INDICES WHERE RDB$INDEX_NAME = '%1'")
+                        .arg(QLatin1String(index))))
+                continue;
+            detail::execute(c,
+                QStringLiteral("CREATE INDEX %1 ON PARTNER COMPUTED BY (UPPER(%2))")
+                    .arg(QLatin1String(index), QLatin1String(column)));
+            added << QLatin1String(index);
+        }
+        if (!added.isEmpty())
+            made(QStringLiteral("Made the partner register of %1 find a partner by name in capitals (%2)")
                      .arg(name, added.join(QStringLiteral(", "))));
     }
 

@@ -250,6 +250,8 @@ TEST_F(Install, InstallAgainGivesAnOlderCompanyItsPayAndSubledgerLocks)
         for (const QString &trigger : selectColumn(*d, triggers))
             testsupport::executeSql(*d, QStringLiteral("DROP TRIGGER ") + trigger);
         ASSERT_TRUE(selectColumn(*d, triggers).isEmpty());
+        for (const char *index : { "PARTNER_NIMI_UPPER", "PARTNER_FULL_NAME_UPPER" })
+            testsupport::executeSql(*d, QStringLiteral("DROP INDEX ") + QLatin1String(index));
     }
     qunsetenv("TOLVAR_ADMIN_PASSWORD");
     const CliRun again = runInstall();
@@ -266,7 +268,16 @@ TEST_F(Install, InstallAgainGivesAnOlderCompanyItsPayAndSubledgerLocks)
                                .arg(base)))
         << again.out.toStdString();
 
+    EXPECT_TRUE(again.out.contains(QStringLiteral("Made the partner register of %1 find a partner by name "
+                                                  "in capitals (PARTNER_NIMI_UPPER, PARTNER_FULL_NAME_UPPER)")
+                                       .arg(base)))
+        << again.out.toStdString();
+
     auto d = connect();
+    EXPECT_EQ(selectColumn(*d,
+                  QStringLiteral("SELECT TRIM(RDB$INDEX_NAME) FROM RDB$INDICES WHERE RDB$INDEX_NAME IN "
+                                 "('PARTNER_NIMI_UPPER', 'PARTNER_FULL_NAME_UPPER') ORDER BY 1")),
+        (QStringList { QStringLiteral("PARTNER_FULL_NAME_UPPER"), QStringLiteral("PARTNER_NIMI_UPPER") }));
     EXPECT_EQ(selectColumn(*d, triggers),
         (QStringList { QStringLiteral("HAIGUSLEHED_LUKK"), QStringLiteral("HAIGUSLEHE_READ_LUKK"),
             QStringLiteral("RES_JAGUNEMINE_LUKK"), QStringLiteral("RES_LAEK_LUKK"),
