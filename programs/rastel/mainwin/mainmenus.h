@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/shell/menutable.h"
+
 #include <QDate>
 #include <QString>
 #include <QUrl>
@@ -35,13 +37,6 @@ struct TListRights {
 // The read-only argument for the rule; a rule of None answers the reader
 // level, never anything more permissive.
 int ListReadOnlyFor(TListReadOnly rule, const TListRights &rights);
-
-enum TMenuItemFlag : unsigned {
-    mfSubmenu = 1u << 0,
-    mfHidden = 1u << 1, // hidden at design time; SelectCompany may show it
-    mfDisabled = 1u << 2, // disabled at design time
-    mfSeparator = 1u << 3,
-};
 
 struct TMainMenuItem {
     int Level = 0; // 0 a top-level menu, 1 an item of it, 2 an item of its submenu ...

@@ -29,8 +29,7 @@ class QMdiSubWindow;
 class QWidget;
 struct TFinanceProgram;
 struct TNorvicProgram;
-struct TSindorProgram;
-struct TAmbletProgram;
+struct TStartedProgram;
 class TfmMainLadu;
 class TfmMainPalk;
 class TfmMainPV;
@@ -279,7 +278,7 @@ public:
 
 private:
     Boxes m_boxes;
-    std::unique_ptr<TSindorProgram> m_program;
+    std::unique_ptr<TStartedProgram> m_program;
 };
 
 // Amblet, started as its main starts it.
@@ -316,7 +315,7 @@ public:
 
 private:
     Boxes m_boxes;
-    std::unique_ptr<TAmbletProgram> m_program;
+    std::unique_ptr<TStartedProgram> m_program;
 };
 
 } // namespace road
