@@ -37,15 +37,15 @@ int RunOwnWindowProgram(int argc, char *argv[], const QString &name, const TOwnW
 // the main data module, the sign-in round of ten tries, the preferences and
 // then the program's own modules. What the program brings:
 struct TProgramStartParts {
-    QString Title;
+    QString Title = {};
     // The commands of windows above the frame, registered before the frame
     // builds its menus from them.
-    std::function<void()> RegisterCommands;
-    std::function<std::unique_ptr<TProgramFrame>()> MakeFrame;
+    std::function<void()> RegisterCommands = {};
+    std::function<std::unique_ptr<TProgramFrame>()> MakeFrame = {};
     // The program's modules above the main data module, made after the
     // sign-in; what they install outside themselves they take back when
     // they go.
-    std::function<std::unique_ptr<QObject>(TdmTolvarMainData &, TProgramFrame &)> MakeModules;
+    std::function<std::unique_ptr<QObject>(TdmTolvarMainData &, TProgramFrame &)> MakeModules = {};
 };
 
 // A started program: owned for the whole run and destroyed in the reverse

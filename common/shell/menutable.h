@@ -6,7 +6,6 @@
 #include <QStringList>
 #include <functional>
 #include <span>
-#include <type_traits>
 
 class QAction;
 class QMenuBar;
@@ -53,11 +52,10 @@ public:
     // A command of a window type: it gets the window as that type.
     template <class TFrame, class TFunction> void RegisterFor(const QString &id, TFunction command)
     {
-        if constexpr (std::is_constructible_v<bool, const TFunction &>)
-            if (!static_cast<bool>(command)) {
-                Register(id, {});
-                return;
-            }
+        if (IsEmpty(command)) {
+            Register(id, {});
+            return;
+        }
         Register(
             id, [command = std::move(command)](QWidget &frame) { command(static_cast<TFrame &>(frame)); });
     }
@@ -67,6 +65,12 @@ public:
     }
 
 private:
+    // Only a function object that can be empty is looked at: a lambda is
+    // never empty.
+    template <class TFunction> static bool IsEmpty(const TFunction &) { return false; }
+    template <class R, class... A> static bool IsEmpty(const std::function<R(A...)> &f) { return !f; }
+    template <class R, class... A> static bool IsEmpty(R (*f)(A...)) { return f == nullptr; }
+
     QHash<QString, TCommand> m_commands;
 };
 
@@ -82,7 +86,7 @@ struct TMenuStyle {
     // The hint also goes to the status bar while the pointer is on the item.
     bool HintInStatusBar = false;
     // The program's translation of captions and hints; none keeps them.
-    std::function<QString(const QString &)> Translate;
+    std::function<QString(const QString &)> Translate = {};
 };
 
 // The menus of one main window, built from its tables, and its items by name.

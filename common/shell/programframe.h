@@ -58,13 +58,13 @@ class TProgramFrame : public QMainWindow
     Q_OBJECT
 public:
     struct TLook {
-        QString ObjectName;
+        QString ObjectName = {};
         // The caption when the application has no title yet.
-        QString FallbackTitle;
+        QString FallbackTitle = {};
         // [0] the signed-in user, [1] the open company, then empty ones;
         // the last one takes the room left.
         int StatusPanels = 2;
-        TMenuStyle Menus;
+        TMenuStyle Menus = {};
     };
     // Needs no database connection: it is made before the sign-in.
     TProgramFrame(TCommandRegistry &commands, const TLook &look, QWidget *owner = nullptr);
