@@ -105,7 +105,8 @@ std::unique_ptr<TStartedProgram> StartProgram(const TProgramStartParts &parts)
     TdmTolvarMainData &dm = *program->MainData;
     TProgramFrame *frame = program->Frame.get();
     frame->SetStatusText(0, dm.UserFirstName + QLatin1Char(' ') + dm.UserLastName);
-    program->Preferences = std::make_unique<TfmEelistused>(frame);
+    program->Preferences
+        = parts.MakePreferences ? parts.MakePreferences(frame) : std::make_unique<TfmEelistused>(frame);
     program->Preferences->hide();
     if (parts.MakeModules) program->Modules = parts.MakeModules(dm, *frame);
     QTimer::singleShot(0, frame, [frame] { frame->OnAppIdle(); });

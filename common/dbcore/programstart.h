@@ -42,6 +42,8 @@ struct TProgramStartParts {
     // builds its menus from them.
     std::function<void()> RegisterCommands = {};
     std::function<std::unique_ptr<TProgramFrame>()> MakeFrame = {};
+    // The preferences window of the program; none: the shared one.
+    std::function<std::unique_ptr<TfmEelistused>(QWidget *owner)> MakePreferences = {};
     // The program's modules above the main data module, made after the
     // sign-in; what they install outside themselves they take back when
     // they go.

@@ -46,7 +46,7 @@ void TMenuSet::Build(TFrameMenu &menu, const QString &name, std::span<const TMen
         if (row.Flags & mfSubmenu) {
             submenu = new QMenu(text(row.Caption), &m_frame);
             submenu->setObjectName(itemName);
-            submenu->setToolTipsVisible(true);
+            submenu->setToolTipsVisible(m_style.HintsInMenus);
             item = submenu->menuAction();
         } else {
             item = new QAction(text(row.Caption), &m_frame);

@@ -85,6 +85,8 @@ struct TFrameMenu {
 struct TMenuStyle {
     // The hint also goes to the status bar while the pointer is on the item.
     bool HintInStatusBar = false;
+    // A submenu shows the hints of its items as tooltips.
+    bool HintsInMenus = true;
     // The program's translation of captions and hints; none keeps them.
     std::function<QString(const QString &)> Translate = {};
 };

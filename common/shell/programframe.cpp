@@ -60,6 +60,7 @@ const TCommandRegistry &WithFrameCommands(TCommandRegistry &commands)
 TProgramFrame::TProgramFrame(TCommandRegistry &commands, const TLook &look, QWidget *owner)
     : QMainWindow(owner)
     , Menus(*this, WithFrameCommands(commands), look.Menus)
+    , m_quitQuestion(look.QuitQuestion)
 {
     setObjectName(look.ObjectName);
 
@@ -273,7 +274,7 @@ void TProgramFrame::ShowMdiChild(QWidget *form)
 
 void TProgramFrame::closeEvent(QCloseEvent *event)
 {
-    if (!ui::AskYesNo(QStringLiteral("Kas soovid töö lõpetada?"))) {
+    if (!ui::AskYesNo(m_quitQuestion)) {
         event->ignore();
         return;
     }

@@ -64,6 +64,8 @@ public:
         // [0] the signed-in user, [1] the open company, then empty ones;
         // the last one takes the room left.
         int StatusPanels = 2;
+        // Asked before the window closes; no closes nothing.
+        QString QuitQuestion = QStringLiteral("Kas soovid töö lõpetada?");
         TMenuStyle Menus = {};
     };
     // Needs no database connection: it is made before the sign-in.
@@ -131,6 +133,7 @@ protected:
 private:
     void OnActiveFormChange();
 
+    QString m_quitQuestion;
     TCompanyParts m_company;
     const TFrameMenu *m_startMenu = nullptr;
     const TFrameMenu *m_companyMenu = nullptr;

@@ -1000,22 +1000,22 @@ void Norvic::start(const QString &user, const QString &company)
     m_program = StartNorvic();
     ASSERT_TRUE(m_program) << "Norvic ended at its start: "
                            << m_boxes.seenTexts().join(QLatin1Char('\n')).toStdString();
-    ShowProgramWindow(*m_program->Main);
-    QApplication::setActiveWindow(m_program->Main.get());
+    ShowProgramWindow(*m_program->Frame);
+    QApplication::setActiveWindow(m_program->Frame.get());
     if (company.isEmpty()) {
         settle();
         return;
     }
     settle();
     chooseCompany(m_boxes, company, [this](const QStringList &path) { menu(path); });
-    ASSERT_TRUE(waitFor([this] { return m_program->Main->ActiveMainMenu() != &m_program->Main->AlgMenu; }))
+    ASSERT_TRUE(waitFor([this] { return main().ActiveMainMenu() != &main().AlgMenu; }))
         << "no company opened: " << m_boxes.seenTexts().join(QLatin1Char('\n')).toStdString();
     settle();
 }
 
 TfmMainLadu &Norvic::main() const
 {
-    return *m_program->Main;
+    return NorvicFrame(*m_program);
 }
 
 QAction *Norvic::menuAction(const QStringList &path) const

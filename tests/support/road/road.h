@@ -28,7 +28,6 @@ class QMainWindow;
 class QMdiSubWindow;
 class QWidget;
 struct TFinanceProgram;
-struct TNorvicProgram;
 struct TStartedProgram;
 class TfmMainLadu;
 class TfmMainPalk;
@@ -251,7 +250,7 @@ public:
 
 private:
     Boxes m_boxes;
-    std::unique_ptr<TNorvicProgram> m_program;
+    std::unique_ptr<TStartedProgram> m_program;
 };
 
 // Sindor, started as its main starts it.
