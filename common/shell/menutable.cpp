@@ -8,6 +8,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSet>
 #include <QToolBar>
 
 void TCommandRegistry::Register(const QString &id, TCommand command)
@@ -31,16 +32,26 @@ void TMenuSet::Build(TFrameMenu &menu, const QString &name, std::span<const TMen
         const QString plain = QString::fromUtf8(source);
         return m_style.Translate && !plain.isEmpty() ? m_style.Translate(plain) : plain;
     };
+    // A table is refused before any of it is built, so no half of it stays.
+    {
+        QSet<QString> names;
+        int depth = 0; // the levels open below the row
+        for (const TMenuItem &row : rows) {
+            const QString itemName = QString::fromUtf8(row.Name);
+            if (!itemName.isEmpty() && (m_items.contains(itemName) || names.contains(itemName)))
+                throw EAppError(QStringLiteral("Menüüpunkt %1 on kahes kohas").arg(itemName));
+            if (row.Level < 0 || row.Level > depth)
+                throw EAppError(QStringLiteral("Menüüpunkt %1 on vales kohas").arg(itemName));
+            names.insert(itemName);
+            depth = row.Level + ((row.Flags & mfSubmenu) ? 1 : 0);
+        }
+    }
     menu.Name = name;
     QList<QAction *> built;
     // The open submenu of each level while the rows are read.
     QList<QMenu *> parents;
     for (const TMenuItem &row : rows) {
         const QString itemName = QString::fromUtf8(row.Name);
-        if (m_items.contains(itemName))
-            throw EAppError(QStringLiteral("Menüüpunkt %1 on kahes kohas").arg(itemName));
-        if (row.Level > parents.size())
-            throw EAppError(QStringLiteral("Menüüpunktil %1 pole ülemat menüüd").arg(itemName));
         QAction *item = nullptr;
         QMenu *submenu = nullptr;
         if (row.Flags & mfSubmenu) {
@@ -76,7 +87,7 @@ void TMenuSet::Build(TFrameMenu &menu, const QString &name, std::span<const TMen
         item->setData(works);
         item->setEnabled(works);
         item->setVisible(!(row.Flags & mfHidden));
-        m_items.insert(itemName, item);
+        if (!itemName.isEmpty()) m_items.insert(itemName, item);
         built << item;
 
         parents.resize(row.Level);
@@ -86,7 +97,7 @@ void TMenuSet::Build(TFrameMenu &menu, const QString &name, std::span<const TMen
             parents[row.Level - 1]->addAction(item);
         if (submenu) parents << submenu;
     }
-    // A submenu that no row fills offers nothing to choose.
+    if (!m_style.EmptySubmenusDisabled) return;
     for (QAction *item : std::as_const(built))
         if (item->menu() && item->menu()->isEmpty()) {
             item->setData(false);

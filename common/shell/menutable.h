@@ -33,6 +33,9 @@ struct TMenuItem {
     int Group = 0; // the merge group of a top-level menu with the children's menus
     const char *Hint = "";
     const char *Shortcut = ""; // in QKeySequence's portable form
+    // The program's own value for the command, which the builder leaves
+    // alone (Rastel: the read-only rule of the register list it opens).
+    int Rule = 0;
 };
 
 // The commands of one program by id. A command gets the main window it runs
@@ -87,6 +90,9 @@ struct TMenuStyle {
     bool HintInStatusBar = false;
     // A submenu shows the hints of its items as tooltips.
     bool HintsInMenus = true;
+    // A submenu no row fills is disabled: it offers nothing to choose. Off,
+    // it waits enabled for the items a module adds later.
+    bool EmptySubmenusDisabled = false;
     // The program's translation of captions and hints; none keeps them.
     std::function<QString(const QString &)> Translate = {};
 };
@@ -95,7 +101,8 @@ struct TMenuStyle {
 // A row whose command is not registered when its menu is built stays in its
 // place, disabled, so the menu shows what is to come; an item keeps in its
 // data whether it can run at all, which SetEnabled never passes. A command's
-// error is shown and ends nothing.
+// error is shown and ends nothing. A row without a name (a separator) is
+// not found by name.
 class TMenuSet
 {
 public:
@@ -109,6 +116,7 @@ public:
     // The item of that name in any menu; EAppError when there is none.
     QAction *Item(const QString &name) const;
     QAction *FindItem(const QString &name) const { return m_items.value(name); }
+    const QHash<QString, QAction *> &Items() const { return m_items; }
     // Enables an item as far as it can run.
     void SetEnabled(const QString &name, bool enabled) const;
 

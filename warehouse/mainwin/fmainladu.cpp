@@ -105,7 +105,9 @@ TfmMainLadu::TfmMainLadu(QWidget *owner)
             .FallbackTitle = QStringLiteral("Tolvar2 Ladu"),
             .StatusPanels = 3,
             .QuitQuestion = QStringLiteral("Kas soovid töö lõpetada? "),
-            .Menus = { .HintsInMenus = false } },
+            // An empty "Uus" before the company's kinds are read offers
+            // nothing to choose.
+            .Menus = { .HintsInMenus = false, .EmptySubmenusDisabled = true } },
         owner)
 {
     fmMainLadu = this;

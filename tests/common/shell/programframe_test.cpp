@@ -48,12 +48,12 @@ const TMenuItem kCompany[] = {
 class TTestFrame : public TProgramFrame
 {
 public:
-    explicit TTestFrame(TCommandRegistry &commands, bool hintInStatusBar = false)
+    explicit TTestFrame(TCommandRegistry &commands, TMenuStyle style = { .EmptySubmenusDisabled = true })
         : TProgramFrame(commands,
             { .ObjectName = QStringLiteral("fmTest"),
                 .FallbackTitle = QStringLiteral("Test"),
                 .StatusPanels = 3,
-                .Menus = { .HintInStatusBar = hintInStatusBar } })
+                .Menus = style })
     {
         Menus.Build(Start, QStringLiteral("mnAlgMenu"), kStart);
         Menus.Build(Company, QStringLiteral("mnFirManu"), kCompany);
@@ -184,20 +184,42 @@ TEST_F(ProgramFrame, TheRowsBecomeTheMenuWithTheirPlaceAndState)
     EXPECT_THROW(frame->Item(QStringLiteral("Missing1")), EAppError);
 }
 
-TEST_F(ProgramFrame, AStatusBarHintIsTheProgramsChoice)
+TEST_F(ProgramFrame, TheProgramsStyleMarksTheItems)
 {
-    TTestFrame second(commands, true);
+    TTestFrame second(commands, { .HintInStatusBar = true, .HintsInMenus = false });
     EXPECT_EQ(second.Item(QStringLiteral("Own1"))->statusTip(), QStringLiteral("Oma käsk"));
     EXPECT_EQ(second.Item(QStringLiteral("Registrid1"))->statusTip(), QStringLiteral("Registrid"));
+    EXPECT_FALSE(second.Item(QStringLiteral("Registrid1"))->menu()->toolTipsVisible());
+    EXPECT_TRUE(frame->Item(QStringLiteral("Registrid1"))->menu()->toolTipsVisible());
+    // An empty submenu waits, enabled, for the items a module adds later.
+    EXPECT_TRUE(second.Item(QStringLiteral("Empty1"))->isEnabled());
+
+    TTestFrame translated(commands, { .Translate = [](const QString &text) { return text.toUpper(); } });
+    EXPECT_EQ(translated.Item(QStringLiteral("Own1"))->text(), QStringLiteral("OMA"));
+    EXPECT_EQ(translated.Item(QStringLiteral("Own1"))->toolTip(), QStringLiteral("OMA KÄSK"));
 }
 
-TEST_F(ProgramFrame, ABrokenTableIsRefused)
+TEST_F(ProgramFrame, ABrokenTableIsRefusedWhole)
 {
     TFrameMenu menu;
-    const TMenuItem twice[] = { { 0, "Own1", "Uuesti", "OwnClick" } };
+    const TMenuItem twice[] = { { 0, "New1", "Uus", "OwnClick" }, { 0, "Own1", "Uuesti", "OwnClick" } };
     EXPECT_THROW(frame->Menus.Build(menu, QStringLiteral("x"), twice), EAppError);
-    const TMenuItem orphan[] = { { 0, "Top9", "Üla", "", mfSubmenu }, { 2, "Orphan9", "Orb", "OwnClick" } };
+    const TMenuItem twiceHere[] = { { 0, "New1", "Uus", "OwnClick" }, { 0, "New1", "Uuesti", "OwnClick" } };
+    EXPECT_THROW(frame->Menus.Build(menu, QStringLiteral("x"), twiceHere), EAppError);
+    // Below an item that is no submenu nothing can sit.
+    const TMenuItem orphan[] = { { 0, "Top9", "Üla", "", mfSubmenu }, { 1, "Leaf9", "Leht", "OwnClick" },
+        { 2, "Orphan9", "Orb", "OwnClick" } };
     EXPECT_THROW(frame->Menus.Build(menu, QStringLiteral("y"), orphan), EAppError);
+    EXPECT_TRUE(menu.TopItems.isEmpty());
+    for (const char *name : { "New1", "Top9", "Leaf9" })
+        EXPECT_EQ(frame->Menus.FindItem(QLatin1String(name)), nullptr) << name;
+    // Separators without a name are many, and none is found by name.
+    const TMenuItem unnamed[] = { { 0, "Top8", "Üla", "", mfSubmenu }, { 1, "", "", "", mfSeparator },
+        { 1, "", "", "", mfSeparator } };
+    const qsizetype named = frame->Menus.Items().size();
+    frame->Menus.Build(menu, QStringLiteral("z"), unnamed);
+    EXPECT_EQ(menu.TopItems[0]->menu()->actions().size(), 2);
+    EXPECT_EQ(frame->Menus.Items().size(), named + 1);
 }
 
 TEST_F(ProgramFrame, AnItemRunsItsCommandForTheFrameAndAFailureIsShown)
