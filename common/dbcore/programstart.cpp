@@ -1,11 +1,14 @@
 #include "common/dbcore/programstart.h"
 
+#include "common/dbcore/eelistused.h"
 #include "common/dbcore/maindata.h"
 #include "common/dbcore/passworddialog.h"
 #include "common/dbcore/updatecheck.h"
 #include "common/dbcore/versionhistory.h"
 #include "common/shell/errortexts.h"
+#include "common/shell/linkmessenger.h"
 #include "common/shell/mailer.h"
+#include "common/shell/programframe.h"
 #include "common/shell/smallwindows.h"
 #include "platform/ui/accelerators.h"
 #include "platform/ui/estoniantexts.h"
@@ -19,6 +22,7 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QStatusBar>
+#include <QTimer>
 
 bool BeginProgramStart(const QString &title)
 {
@@ -71,4 +75,50 @@ int RunOwnWindowProgram(int argc, char *argv[], const QString &name, const TOwnW
         ui::showCurrentException();
     }
     return 0;
+}
+
+TStartedProgram::TStartedProgram() = default;
+
+TStartedProgram::~TStartedProgram()
+{
+    // The modules use the main data module and the window.
+    Modules.reset();
+    Preferences.reset();
+    MainData.reset();
+    Frame.reset();
+    Messenger.reset();
+}
+
+std::unique_ptr<TStartedProgram> StartProgram(const TProgramStartParts &parts)
+{
+    if (!BeginProgramStart(parts.Title)) return nullptr;
+
+    auto program = std::make_unique<TStartedProgram>();
+    if (parts.RegisterCommands) parts.RegisterCommands();
+    // The frame answers links from its first moment on.
+    program->Messenger = std::make_unique<TMessageSenderKelTs>();
+    program->Frame = parts.MakeFrame();
+    program->MainData = std::make_unique<TdmTolvarMainData>();
+    dmTolvarMainData = program->MainData.get();
+    if (!ExecuteSignIn(*program->MainData, program->Frame.get()) || ui::QuitRequested()) return nullptr;
+
+    TdmTolvarMainData &dm = *program->MainData;
+    TProgramFrame *frame = program->Frame.get();
+    frame->SetStatusText(0, dm.UserFirstName + QLatin1Char(' ') + dm.UserLastName);
+    program->Preferences
+        = parts.MakePreferences ? parts.MakePreferences(frame) : std::make_unique<TfmEelistused>(frame);
+    program->Preferences->hide();
+    if (parts.MakeModules) program->Modules = parts.MakeModules(dm, *frame);
+    QTimer::singleShot(0, frame, [frame] { frame->OnAppIdle(); });
+    return program;
+}
+
+int RunProgram(
+    int argc, char *argv[], const QString &name, std::function<std::unique_ptr<TStartedProgram>()> start)
+{
+    return RunOwnWindowProgram(argc, argv, name, [&start](QWidget *&window) -> std::shared_ptr<void> {
+        std::shared_ptr<TStartedProgram> program = start();
+        if (program) window = program->Frame.get();
+        return program;
+    });
 }

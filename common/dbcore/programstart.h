@@ -6,6 +6,9 @@
 #include <memory>
 
 class TdmTolvarMainData;
+class TfmEelistused;
+class TMessageSenderKelTs;
+class TProgramFrame;
 
 // The first steps of every program's start, before its windows: the error
 // texts and Qt's own texts in the program's language, the application title,
@@ -28,3 +31,46 @@ void ShowProgramWindow(QWidget &window);
 // when the program must end. Errors of the start are shown. Always 0.
 using TOwnWindowStart = std::function<std::shared_ptr<void>(QWidget *&window)>;
 int RunOwnWindowProgram(int argc, char *argv[], const QString &name, const TOwnWindowStart &start);
+
+// The start every program with a frame of its own runs, up to its message
+// loop: the title, the update check, the link messenger, the main window,
+// the main data module, the sign-in round of ten tries, the preferences and
+// then the program's own modules. What the program brings:
+struct TProgramStartParts {
+    QString Title = {};
+    // The commands of windows above the frame, registered before the frame
+    // builds its menus from them.
+    std::function<void()> RegisterCommands = {};
+    std::function<std::unique_ptr<TProgramFrame>()> MakeFrame = {};
+    // The preferences window of the program; none: the shared one.
+    std::function<std::unique_ptr<TfmEelistused>(QWidget *owner)> MakePreferences = {};
+    // The program's modules above the main data module, made after the
+    // sign-in; what they install outside themselves they take back when
+    // they go.
+    std::function<std::unique_ptr<QObject>(TdmTolvarMainData &, TProgramFrame &)> MakeModules = {};
+};
+
+// A started program: owned for the whole run and destroyed in the reverse
+// order of its making, except that the main data module goes before the
+// window, as after a failed sign-in.
+struct TStartedProgram {
+    std::unique_ptr<TMessageSenderKelTs> Messenger;
+    std::unique_ptr<TProgramFrame> Frame;
+    std::unique_ptr<TdmTolvarMainData> MainData;
+    std::unique_ptr<TfmEelistused> Preferences;
+    std::unique_ptr<QObject> Modules;
+
+    TStartedProgram();
+    ~TStartedProgram();
+    TStartedProgram(const TStartedProgram &) = delete;
+    TStartedProgram &operator=(const TStartedProgram &) = delete;
+};
+
+// None when the program must end (the updater took over, the sign-in failed
+// or was cancelled); errors reach the caller. A user of one company gets it
+// on the first idle moment.
+std::unique_ptr<TStartedProgram> StartProgram(const TProgramStartParts &parts);
+
+// The program started as RunOwnWindowProgram runs it; always 0.
+int RunProgram(
+    int argc, char *argv[], const QString &name, std::function<std::unique_ptr<TStartedProgram>()> start);

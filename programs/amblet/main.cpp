@@ -1,4 +1,4 @@
-#include "fixedassets/mainwin/ambletstart.h"
+#include "programs/amblet/mainwin/ambletstart.h"
 
 int main(int argc, char *argv[])
 {

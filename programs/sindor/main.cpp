@@ -1,4 +1,4 @@
-#include "programs/sindor/sindorstart.h"
+#include "programs/sindor/mainwin/sindorstart.h"
 
 int main(int argc, char *argv[])
 {

@@ -1,9 +1,8 @@
 #include "warehouse/mainwin/fmainladu.h"
 
-#include "common/dbcore/eelistused.h"
+#include "common/dbcore/framecompany.h"
 #include "common/dbcore/maindata.h"
 #include "common/dbcore/usagestats.h"
-#include "common/dbcore/valifirma.h"
 #include "common/einvoiceop/eakerp.h"
 #include "common/masterdata/ladumaindata.h"
 #include "common/printdata/descprovider.h"
@@ -61,48 +60,35 @@ const QString kAdminRole = QStringLiteral("ADMINN");
 
 using TMethod = void (TfmMainLadu::*)();
 
-const QHash<QString, TMethod> &Commands()
+void RegisterOwnCommands(TCommandRegistry &commands)
 {
-    static const QHash<QString, TMethod> commands = {
-        { QStringLiteral("Valifirma1Click"), &TfmMainLadu::Valifirma1Click },
-        { QStringLiteral("Vlju1Click"), &TfmMainLadu::Vlju1Click },
-        { QStringLiteral("Vlj1Click"), &TfmMainLadu::Vlj1Click },
-        { QStringLiteral("Eelistused1Click"), &TfmMainLadu::Eelistused1Click },
-        { QStringLiteral("mnuAboutInfo1Click"), &TfmMainLadu::mnuAboutInfo1Click },
-        { QStringLiteral("Loendadokmendiread1Click"), &TfmMainLadu::Loendadokmendiread1Click },
-        { QStringLiteral("Krvuti1Click"), &TfmMainLadu::Krvuti1Click },
-        { QStringLiteral("mnuAknadKohakutiClick"), &TfmMainLadu::mnuAknadKohakutiClick },
-        { QStringLiteral("Hunnikusse1Click"), &TfmMainLadu::Hunnikusse1Click },
-        { QStringLiteral("Sulgekik1Click"), &TfmMainLadu::Sulgekik1Click },
-        { QStringLiteral("Partnerid1Click"), &TfmMainLadu::Partnerid1Click },
-        { QStringLiteral("Pangad1Click"), &TfmMainLadu::Pangad1Click },
-        { QStringLiteral("Pangakontod1Click"), &TfmMainLadu::Pangakontod1Click },
-        { QStringLiteral("Firmaandmed1Click"), &TfmMainLadu::Firmaandmed1Click },
-        { QStringLiteral("Omafirmagaseotudpartnerid1Click"), &TfmMainLadu::Omafirmagaseotudpartnerid1Click },
-        { QStringLiteral("Kibemaksumrad1Click"), &TfmMainLadu::Kibemaksumrad1Click },
-        { QStringLiteral("Tegevusalaklassifikaatorid1Click"),
-            &TfmMainLadu::Tegevusalaklassifikaatorid1Click },
-        { QStringLiteral("EMTAKklassifikaatorid1Click"), &TfmMainLadu::EMTAKklassifikaatorid1Click },
-        { QStringLiteral("Objektiklassifikaatorid1Click"), &TfmMainLadu::Objektiklassifikaatorid1Click },
-        { QStringLiteral("LaduProjektidClick"), &TfmMainLadu::LaduProjektidClick },
-        { QStringLiteral("LaduLepingudClick"), &TfmMainLadu::LaduLepingudClick },
-        { QStringLiteral("Partneritegrupid1Click"), &TfmMainLadu::Partneritegrupid1Click },
-        { QStringLiteral("miKontaktIsikudClick"), &TfmMainLadu::miKontaktIsikudClick },
-        { QStringLiteral("mnuVolaSeisundidClick"), &TfmMainLadu::mnuVolaSeisundidClick },
-        { QStringLiteral("Seaded1Click"), &TfmMainLadu::Seaded1Click },
-        { QStringLiteral("mnuTodoListClick"), &TfmMainLadu::mnuTodoListClick },
-        { QStringLiteral("Agendid1Click"), &TfmMainLadu::Agendid1Click },
-        { QStringLiteral("Kaugmgipiirkonnadkmkr1Click"), &TfmMainLadu::Kaugmgipiirkonnadkmkr1Click },
-        { QStringLiteral("mnuPerioodideLukustamineClick"), &TfmMainLadu::mnuPerioodideLukustamineClick },
-        { QStringLiteral("mnuPuhastaDokClick"), &TfmMainLadu::mnuPuhastaDokClick },
+    static const std::pair<const char *, TMethod> own[] = {
+        { "Loendadokmendiread1Click", &TfmMainLadu::Loendadokmendiread1Click },
+        { "mnuAknadKohakutiClick", &TfmMainLadu::mnuAknadKohakutiClick },
+        { "Partnerid1Click", &TfmMainLadu::Partnerid1Click },
+        { "Pangad1Click", &TfmMainLadu::Pangad1Click },
+        { "Pangakontod1Click", &TfmMainLadu::Pangakontod1Click },
+        { "Firmaandmed1Click", &TfmMainLadu::Firmaandmed1Click },
+        { "Omafirmagaseotudpartnerid1Click", &TfmMainLadu::Omafirmagaseotudpartnerid1Click },
+        { "Kibemaksumrad1Click", &TfmMainLadu::Kibemaksumrad1Click },
+        { "Tegevusalaklassifikaatorid1Click", &TfmMainLadu::Tegevusalaklassifikaatorid1Click },
+        { "EMTAKklassifikaatorid1Click", &TfmMainLadu::EMTAKklassifikaatorid1Click },
+        { "Objektiklassifikaatorid1Click", &TfmMainLadu::Objektiklassifikaatorid1Click },
+        { "LaduProjektidClick", &TfmMainLadu::LaduProjektidClick },
+        { "LaduLepingudClick", &TfmMainLadu::LaduLepingudClick },
+        { "Partneritegrupid1Click", &TfmMainLadu::Partneritegrupid1Click },
+        { "miKontaktIsikudClick", &TfmMainLadu::miKontaktIsikudClick },
+        { "mnuVolaSeisundidClick", &TfmMainLadu::mnuVolaSeisundidClick },
+        { "Seaded1Click", &TfmMainLadu::Seaded1Click },
+        { "mnuTodoListClick", &TfmMainLadu::mnuTodoListClick },
+        { "Agendid1Click", &TfmMainLadu::Agendid1Click },
+        { "Kaugmgipiirkonnadkmkr1Click", &TfmMainLadu::Kaugmgipiirkonnadkmkr1Click },
+        { "mnuPerioodideLukustamineClick", &TfmMainLadu::mnuPerioodideLukustamineClick },
+        { "mnuPuhastaDokClick", &TfmMainLadu::mnuPuhastaDokClick },
     };
-    return commands;
-}
-
-QHash<QString, TfmMainLadu::TCommand> &InstalledCommands()
-{
-    static QHash<QString, TfmMainLadu::TCommand> commands;
-    return commands;
+    for (const auto &[id, method] : own)
+        commands.RegisterMethod<TfmMainLadu>(QString::fromLatin1(id), method);
+    RegisterMainDataCommands(commands);
 }
 
 QHash<QString, TfmMainLadu::TLinkHandler> &InstalledLinkHandlers()
@@ -114,106 +100,42 @@ QHash<QString, TfmMainLadu::TLinkHandler> &InstalledLinkHandlers()
 } // namespace
 
 TfmMainLadu::TfmMainLadu(QWidget *owner)
-    : QMainWindow(owner)
+    : TProgramFrame(Commands(),
+        { .ObjectName = QStringLiteral("fmMainLadu"),
+            .FallbackTitle = QStringLiteral("Tolvar2 Ladu"),
+            .StatusPanels = 3,
+            .QuitQuestion = QStringLiteral("Kas soovid töö lõpetada? "),
+            // An empty "Uus" before the company's kinds are read offers
+            // nothing to choose.
+            .Menus = { .HintsInMenus = false, .EmptySubmenusDisabled = true } },
+        owner)
 {
-    setObjectName(QStringLiteral("fmMainLadu"));
-    setWindowTitle(QStringLiteral("Tolvar2 Ladu"));
     fmMainLadu = this;
-
-    MdiArea = new TBackgroundMdiArea(this);
-    MdiArea->setObjectName(QStringLiteral("MdiArea"));
-    setCentralWidget(MdiArea);
-
-    auto *bar = new QStatusBar(this);
-    bar->setObjectName(QStringLiteral("StatusBar1"));
-    setStatusBar(bar);
-    for (int i = 0; i < 3; ++i) {
-        StatusPanel[i] = new QLabel(bar);
-        StatusPanel[i]->setObjectName(QStringLiteral("StatusPanel%1").arg(i + 1));
-        bar->addWidget(StatusPanel[i], i == 2 ? 1 : 0);
-    }
-    StatusPanel[0]->setMinimumWidth(200);
-
-    SetDesktopFontSetting(true);
-    SetDesktopFont(this);
-    MdiArea->Position = 2;
-    LoadBackground();
-
-    // Built on the application's title; a window made before any title was
-    // set keeps its own caption.
-    FBaseTitle = ui::applicationTitle();
-    if (FBaseTitle.isEmpty()) FBaseTitle = windowTitle();
-    setWindowTitle(FBaseTitle);
-
-    m_hooks = new TMainWindowHooks(this);
-    qApp->installEventFilter(m_hooks);
-    connect(qApp, &QGuiApplication::focusWindowChanged, this, [this] { OnActiveFormChange(); });
-    connect(MdiArea, &QMdiArea::subWindowActivated, this, &TfmMainLadu::OnActiveFormChange);
-    // The preferences compare a typed colour with the one the window shows.
-    TfmEelistused::MainWindowColor = [this] { return MdiArea->background().color(); };
-
-    m_messenger = TMessageSenderKelTs::Instance();
-    if (m_messenger) {
-        QPointer<TfmMainLadu> self(this);
-        m_messenger->SetReceiveHandler(
-            [self](const QString &program, const QString &company, const QString &text) {
-                if (self) self->OnLinkReceived(program, company, text);
-            });
-    }
+    AttachMainData(*this);
+    RegisterOwnCommands(Commands());
 
     m_router = std::make_unique<warehouse::TLaduDocRouter>(MdiArea, [this] { return FReadOnly; });
 
-    CreateMenus();
-    ShowMenu(AlgMenu);
-
-    LoadMainWindowPlacement(this);
+    Menus.Build(AlgMenu, QStringLiteral("AlgMenu"), LaduStartMenuTable());
+    Menus.Build(MainMenu1, QStringLiteral("MainMenu1"), LaduCompanyMenuTable());
+    Menus.Build(MainMenuDovavIvizarize, QStringLiteral("MainMenuDovavIvizarize"), LaduPictureMenuTable());
+    FinishFrame(AlgMenu, MainMenu1, QStringLiteral("Aknad1"));
 }
 
 TfmMainLadu::~TfmMainLadu()
 {
-    if (m_messenger) m_messenger->SetReceiveHandler({});
-    qApp->removeEventFilter(m_hooks);
-    TfmEelistused::MainWindowColor = nullptr;
     if (fmMainLadu == this) fmMainLadu = nullptr;
 }
-
-void TfmMainLadu::OnActiveFormChange()
-{
-    QWidget *active = QApplication::activeModalWidget();
-    if (!active) active = QApplication::activeWindow();
-    if (active && !IsPrintPreview(active)) SetDesktopFont(active);
-}
-
-void TfmMainLadu::SetStatusText(int panel, const QString &text)
-{
-    StatusPanel[panel]->setText(text);
-}
-
-QString TfmMainLadu::StatusText(int panel) const
-{
-    return StatusPanel[panel]->text();
-}
-
-QAction *TfmMainLadu::Item(const QString &name) const
-{
-    QAction *item = m_items.value(name);
-    if (!item) throw EAppError(QStringLiteral("Menüüs pole käsku '%1'").arg(name));
-    return item;
-}
-
-bool TfmMainLadu::RunsHandler(const QString &handler)
-{
-    return Commands().contains(handler) || InstalledCommands().contains(handler);
-}
-
 void TfmMainLadu::InstallCommand(const QString &handler, TCommand command)
 {
-    if (command)
-        InstalledCommands().insert(handler, std::move(command));
-    else
-        InstalledCommands().remove(handler);
+    Commands().RegisterFor<TfmMainLadu>(handler, std::move(command));
 }
 
+TCommandRegistry &TfmMainLadu::Commands()
+{
+    static TCommandRegistry commands;
+    return commands;
+}
 void TfmMainLadu::InstallLinkHandler(const QString &command, TLinkHandler handler)
 {
     if (handler)
@@ -248,92 +170,6 @@ warehouse::TLaduDocWindow *TfmMainLadu::ChooseAndOpenLDok()
     return installedLDokChooser() ? installedLDokChooser()(*this) : nullptr;
 }
 
-void TfmMainLadu::CreateMenus()
-{
-    const auto start = LaduStartMenuTable();
-    const auto company = LaduCompanyMenuTable();
-    const auto picture = LaduPictureMenuTable();
-    BuildMenu(AlgMenu, QStringLiteral("AlgMenu"), start.data(), start.size());
-    BuildMenu(MainMenu1, QStringLiteral("MainMenu1"), company.data(), company.size());
-    BuildMenu(
-        MainMenuDovavIvizarize, QStringLiteral("MainMenuDovavIvizarize"), picture.data(), picture.size());
-    if (QMenu *windows = Item(QStringLiteral("Aknad1"))->menu())
-        connect(windows, &QMenu::aboutToShow, this, &TfmMainLadu::FillWindowList);
-}
-
-void TfmMainLadu::BuildMenu(TLaduMainMenu &menu, const QString &name, const TLaduMenuItem *rows, size_t count)
-{
-    menu.Name = name;
-    // The open submenu of each level while the rows are read.
-    QList<QMenu *> parents;
-    for (size_t i = 0; i < count; ++i) {
-        const TLaduMenuItem &row = rows[i];
-        const QString itemName = QString::fromUtf8(row.Name);
-        const QString handler = QString::fromUtf8(row.Handler);
-        QAction *item = nullptr;
-        QMenu *submenu = nullptr;
-        if (row.Flags & lmSubmenu) {
-            submenu = new QMenu(QString::fromUtf8(row.Caption), this);
-            submenu->setObjectName(itemName);
-            item = submenu->menuAction();
-        } else {
-            item = new QAction(QString::fromUtf8(row.Caption), this);
-            if (row.Flags & lmSeparator) item->setSeparator(true);
-        }
-        item->setObjectName(itemName);
-        item->setProperty("menuGroup", row.Group);
-        if (*row.Shortcut) item->setShortcut(QKeySequence(QString::fromUtf8(row.Shortcut)));
-        // A command works when the window runs its handler; the others stay
-        // in their place, disabled, so that the menu shows what is to come.
-        bool works = !(row.Flags & lmDisabled);
-        if (!(row.Flags & (lmSubmenu | lmSeparator))) {
-            TCommand run;
-            if (const auto own = Commands().constFind(handler); own != Commands().constEnd())
-                run = [method = *own](TfmMainLadu &window) { (window.*method)(); };
-            else
-                run = InstalledCommands().value(handler);
-            works = works && bool(run);
-            if (works)
-                connect(item, &QAction::triggered, this, [this, run] {
-                    try {
-                        run(*this);
-                    } catch (...) {
-                        ui::showCurrentException();
-                    }
-                });
-        }
-        item->setData(works);
-        item->setEnabled(works);
-        item->setVisible(!(row.Flags & lmHidden));
-        m_items.insert(itemName, item);
-
-        parents.resize(row.Level);
-        if (row.Level == 0)
-            menu.TopItems << item;
-        else
-            parents[row.Level - 1]->addAction(item);
-        if (submenu) parents << submenu;
-    }
-    // An empty submenu ("Uus" before the company's kinds are read) offers
-    // nothing to choose.
-    for (QAction *item : std::as_const(m_items))
-        if (item->menu() && item->menu()->isEmpty()) {
-            item->setData(false);
-            item->setEnabled(false);
-        }
-}
-
-void TfmMainLadu::ShowMenu(TLaduMainMenu &menu)
-{
-    QMenuBar *bar = menuBar();
-    if (m_activeMenu)
-        for (QAction *top : m_activeMenu->TopItems)
-            bar->removeAction(top);
-    for (QAction *top : menu.TopItems)
-        bar->addAction(top);
-    m_activeMenu = &menu;
-}
-
 void TfmMainLadu::SetVisible(const char *name, bool visible)
 {
     Item(QLatin1String(name))->setVisible(visible);
@@ -350,55 +186,17 @@ void TfmMainLadu::LoadBackground()
     MdiArea->LoadBackground();
 }
 
-bool TfmMainLadu::CloseAllChildren()
+void TfmMainLadu::CompanyOpened()
 {
-    const QList<QMdiSubWindow *> children = MdiArea->subWindowList(QMdiArea::CreationOrder);
-    for (int i = int(children.size()) - 1; i >= 0; --i)
-        children[i]->close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCoreApplication::processEvents();
-    return MdiArea->subWindowList().isEmpty();
-}
-
-bool TfmMainLadu::SelectCompany(const QString &code, bool autoChoose)
-{
-    TdmTolvarMainData *dm = dmTolvarMainData;
-    if (!dm) return false;
-    bool connectedHere = false;
-    if (!dm->dbMainData.Connected()) {
-        dm->dbMainData.Connect();
-        connectedHere = true;
-    }
-    QString roleName;
-    {
-        TfmValiFirma chooser(this);
-        if (chooser.SelectCompany(code, autoChoose)) {
-            TMyHourGlassSQL wait;
-            FReadOnly = chooser.ResultLugeja != 0;
-            roleName = chooser.ResultRoleName.trimmed();
-            dm->OpenCompany(chooser.ResultFirKood, dm->UserName, dm->UserPassword, chooser.ResultRoleName, 0);
-        }
-    }
-    if (connectedHere) dm->dbMainData.Disconnect();
-    if (!dm->dbFirma.Connected()) return false;
-
-    SetStatusText(1, dm->Company.FIR_KOGUNIMI);
-    const QString title = dm->CompanyCode.trimmed() + QLatin1Char('-') + dm->Company.FIR_KOGUNIMI
-        + QStringLiteral(" :: ") + FBaseTitle;
-    ui::setApplicationTitle(title);
-    setWindowTitle(title);
-
-    FCompanyRole = roleName;
+    FReadOnly = Lugeja != 0;
     FArticlesReadOnly = FReadOnly;
-    FPictureRole = roleName == kPictureRole;
+    FPictureRole = CompanyRole == kPictureRole;
     if (FPictureRole) {
         FReadOnly = true;
         FArticlesReadOnly = false;
     }
     SetMainMenu();
-    if (fmEelistused) fmEelistused->LoadSettings();
     ApplyCompanySwitches();
-    if (m_messenger) m_messenger->SetCompany(dm->CompanyCode.trimmed());
     // The master data follow the company; in the picture-maintenance role a
     // failure there keeps the articles usable.
     if (dmLaduMainData) {
@@ -413,9 +211,7 @@ bool TfmMainLadu::SelectCompany(const QString &code, bool autoChoose)
             if (!FPictureRole) throw;
         }
     }
-    return true;
 }
-
 void TfmMainLadu::RebuildDocumentMenus(bool reload)
 {
     if (!dmLaduMainData) return;
@@ -455,17 +251,17 @@ void TfmMainLadu::NewLDokMenuClick(int position)
 void TfmMainLadu::SetMainMenu()
 {
     if (FPictureRole) {
-        ShowMenu(MainMenuDovavIvizarize);
+        ShowMainMenu(MainMenuDovavIvizarize);
         return;
     }
-    ShowMenu(MainMenu1);
+    ShowMainMenu(MainMenu1);
     SetEnabled("Dokument1", !FReadOnly);
 }
 
 void TfmMainLadu::ApplyCompanySwitches()
 {
     TdmTolvarMainData *dm = dmTolvarMainData;
-    const bool admin = FCompanyRole == kAdminRole;
+    const bool admin = CompanyRole == kAdminRole;
     for (const char *name : { "miReskontrad", "mnuReskontraAruanded", "mnuPvvImpVaheTabel", "mnuSepReskAfter",
              "mnuLResMkLiigid", "mnuTrykiVormLResVolaMeenutusKirjale" })
         SetVisible(name, dm->UsesSubledger);
@@ -491,69 +287,12 @@ void TfmMainLadu::ApplyCompanySwitches()
     SetVisible("miKontaktIsikud", !dm->ContactsArePartners);
 }
 
-void TfmMainLadu::CloseCompanyState()
+void TfmMainLadu::CompanyClosing()
 {
     // The task list's transaction is on the company's database.
     warehouse::FreeTodoListModule();
-    dmTolvarMainData->CloseCompany();
-    if (m_messenger) m_messenger->SetCompany(QString());
     FReadOnly = FArticlesReadOnly = FPictureRole = false;
-    FCompanyRole.clear();
-    ShowMenu(AlgMenu);
-    SetStatusText(1, QStringLiteral("firma pole aktiivne"));
-    setWindowTitle(FBaseTitle);
-    ui::setApplicationTitle(FBaseTitle);
 }
-
-void TfmMainLadu::Valifirma1Click()
-{
-    if (!CloseAllChildren()) return;
-    CloseCompanyState();
-    SelectCompany(QString(), false);
-}
-
-void TfmMainLadu::OnLinkReceived(
-    const QString &senderProgram, const QString &senderCompany, const QString &link)
-{
-    FLinkSenderProgram = senderProgram;
-    FLinkSenderCompany = senderCompany;
-    FPendingLink = link;
-    // The link is acted on once the message that brought it is done.
-    QTimer::singleShot(0, this, [this] { RunIdlePass(); });
-}
-
-void TfmMainLadu::RunIdlePass()
-{
-    TdmTolvarMainData *dm = dmTolvarMainData;
-    if (!dm) return;
-    try {
-        if (!FPendingLink.isEmpty()) {
-            m_companyChoiceTried = true;
-            // Waits for the common database, as after the sign-in.
-            if (!dm->dbMainData.Connected()) return;
-            const QString link = FPendingLink;
-            FPendingLink.clear();
-            QString program, company, command, params;
-            bool hadScheme = false;
-            if (!ParseLinkText(link, program, company, command, params, hadScheme)) return;
-            if (m_messenger && m_messenger->Company().isEmpty()) SelectCompany(company, true);
-            if (!m_messenger || m_messenger->Company().compare(company.trimmed(), Qt::CaseInsensitive) != 0)
-                return;
-            QStringList list;
-            LinkTextToParams(params, list);
-            ExecuteLink(command, list);
-            return;
-        }
-        if (!m_companyChoiceTried && dm->AllowedCompanyCount == 1 && dm->dbMainData.Connected()
-            && !dm->dbFirma.Connected()) {
-            m_companyChoiceTried = true;
-            SelectCompany(QString(), true);
-        }
-    } catch (...) {
-        ui::showCurrentException();
-    }
-}
-
 namespace
 {
 
@@ -609,21 +348,6 @@ void TfmMainLadu::OpenLinkedLDok(const QStringList &params)
     m_router->OpenLDok(head);
 }
 
-void TfmMainLadu::BringAppToFront()
-{
-    BringToFront(*this);
-}
-
-void TfmMainLadu::Vlju1Click()
-{
-    close();
-}
-
-void TfmMainLadu::Vlj1Click()
-{
-    close();
-}
-
 namespace
 {
 
@@ -669,38 +393,7 @@ bool TfmMainLadu::event(QEvent *event)
         }
         return true;
     }
-    return QMainWindow::event(event);
-}
-
-void TfmMainLadu::closeEvent(QCloseEvent *event)
-{
-    if (!ui::AskYesNo(QStringLiteral("Kas soovid töö lõpetada? "))) {
-        event->ignore();
-        return;
-    }
-    SaveMainWindowPlacement(this);
-    event->accept();
-}
-
-void TfmMainLadu::Eelistused1Click()
-{
-    if (!fmEelistused) return;
-    if (!fmEelistused->Execute()) return;
-    if (fmEelistused->BackgroundChanged) {
-        fmEelistused->BackgroundChanged = false;
-        LoadBackground();
-    }
-    if (fmEelistused->cbUseDesktopFont
-        && fmEelistused->cbUseDesktopFont->isChecked() != DesktopFontSetting()) {
-        SetDesktopFontSetting(true);
-        SetDesktopFont(this);
-    }
-}
-
-void TfmMainLadu::mnuAboutInfo1Click()
-{
-    TAboutBox box(nullptr);
-    ui::execModal(&box);
+    return TProgramFrame::event(event);
 }
 
 void TfmMainLadu::Loendadokmendiread1Click()
@@ -712,11 +405,6 @@ void TfmMainLadu::Loendadokmendiread1Click()
         dmMainData->UsageStats->RefreshDocumentCounts(thisMonth, lastMonth, earlier);
     }
     ui::ShowMessage(LaduDocumentCountText(thisMonth, lastMonth, earlier));
-}
-
-void TfmMainLadu::Krvuti1Click()
-{
-    MdiArea->tileSubWindows();
 }
 
 void TfmMainLadu::mnuAknadKohakutiClick()
@@ -732,21 +420,6 @@ void TfmMainLadu::mnuAknadKohakutiClick()
         children[i]->showNormal();
         children[i]->setGeometry(area.left(), area.top() + i * h, area.width(), h);
     }
-}
-
-void TfmMainLadu::Hunnikusse1Click()
-{
-    MdiArea->cascadeSubWindows();
-}
-
-void TfmMainLadu::Sulgekik1Click()
-{
-    CloseAllChildren();
-}
-
-void TfmMainLadu::FillWindowList()
-{
-    FillWindowListMenu(*Item(QStringLiteral("Aknad1"))->menu(), *MdiArea);
 }
 
 // --- registers of the shared code ---------------------------------------------
@@ -767,7 +440,7 @@ void ShowRegister(int readOnly, const std::function<TfmListTransBaas *()> &make)
 
 int TfmMainLadu::AdminOrOwnReadOnly() const
 {
-    if (FCompanyRole != kAdminRole && !(dmTolvarMainData && dmTolvarMainData->UserIsOwnEmployee)) return 1;
+    if (CompanyRole != kAdminRole && !(dmTolvarMainData && dmTolvarMainData->UserIsOwnEmployee)) return 1;
     return FReadOnly ? 1 : 0;
 }
 
@@ -810,7 +483,7 @@ void TfmMainLadu::Partnerid1Click()
 
 void TfmMainLadu::Pangad1Click()
 {
-    ShowRegister(FCompanyRole == kAdminRole ? 0 : 1, [] { return new TfmPangad(nullptr); });
+    ShowRegister(CompanyRole == kAdminRole ? 0 : 1, [] { return new TfmPangad(nullptr); });
 }
 
 void TfmMainLadu::Pangakontod1Click()
@@ -882,7 +555,7 @@ void TfmMainLadu::Seaded1Click()
 {
     TdmTolvarMainData *dm = dmTolvarMainData;
     if (!dm || !dm->dbFirma.Connected()) return;
-    const bool admin = FCompanyRole == kAdminRole;
+    const bool admin = CompanyRole == kAdminRole;
     TfmSetupParams form(this, &dm->dbFirma, !admin);
     // The access phrases of the outside services are the company's keys:
     // only its administrators change them, and nobody sees them.

@@ -1,40 +1,25 @@
 #pragma once
 
-#include "common/shell/mdibackground.h"
+#include "common/shell/programframe.h"
 
-#include <QHash>
-#include <QList>
-#include <QMainWindow>
 #include <QPixmap>
-#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <functional>
 #include <memory>
 
-class QAction;
-class QLabel;
-class TMessageSenderKelTs;
 namespace warehouse
 {
 class TLaduDocRouter;
 class TLaduDocWindow;
 } // namespace warehouse
 
-// One of the warehouse main window's three main menus: its top-level entries
-// in menu order. The entries belong to the window, so switching menus never
-// deletes one.
-struct TLaduMainMenu {
-    QString Name; // "AlgMenu", "MainMenu1", "MainMenuDovavIvizarize"
-    QList<QAction *> TopItems;
-};
-
 // The main window of the warehouse program: an MDI frame with the menu
 // before a company is open, the full warehouse menu and the menu of the
 // picture-maintenance role; it chooses and closes the company, switches the
 // menus by the company's settings and the user's role, paints its
 // background and takes links from the suite's other programs.
-class TfmMainLadu : public QMainWindow
+class TfmMainLadu : public TProgramFrame
 {
     Q_OBJECT
 public:
@@ -42,70 +27,41 @@ public:
     explicit TfmMainLadu(QWidget *owner = nullptr);
     ~TfmMainLadu() override;
 
-    TBackgroundMdiArea *MdiArea = nullptr;
-    // [0] the signed-in user, [1] the open company, [2] stays empty.
-    QLabel *StatusPanel[3] = {};
-    void SetStatusText(int panel, const QString &text);
-    QString StatusText(int panel) const;
-
-    TLaduMainMenu AlgMenu, MainMenu1, MainMenuDovavIvizarize;
-    const TLaduMainMenu *ActiveMainMenu() const { return m_activeMenu; }
-    // The item of that name in any of the three menus; raises EAppError when
-    // there is none.
-    QAction *Item(const QString &name) const;
-    // Whether the window runs the handler's command; an item whose command
-    // does not run stays disabled whatever the company allows.
-    static bool RunsHandler(const QString &handler);
-    // A command whose window lives in a library above this one (articles,
-    // documents, reports): the program's start installs it before the
-    // window is made, under the handler name of its menu item. A handler of
-    // the window itself comes first.
+    // Norvic's commands by the ids of its menu rows: the window's own, the
+    // frame's and those of the libraries above it (articles, documents,
+    // reports), which the program's start registers before the window is
+    // made (InstallCommand). An item whose command is not registered then
+    // stays disabled whatever the company allows.
+    static TCommandRegistry &Commands();
     using TCommand = std::function<void(TfmMainLadu &)>;
     static void InstallCommand(const QString &handler, TCommand command);
+    static bool RunsHandler(const QString &handler) { return Commands().Contains(handler); }
     // A link command whose work lives above this window (the designed
     // reports' "LAOARUANNE" and "KASSAARUANNE"): ExecuteLink brings the
     // window to the front and hands it the link's name=value lines.
     using TLinkHandler = std::function<void(TfmMainLadu &, const QStringList &)>;
     static void InstallLinkHandler(const QString &command, TLinkHandler handler);
 
-    // The application title at construction; captions are built on it.
-    QString FBaseTitle;
+    // The start menu, the full menu and the picture-maintenance role's.
+    TFrameMenu AlgMenu, MainMenu1, MainMenuDovavIvizarize;
+
     bool FReadOnly = false;
     bool FArticlesReadOnly = false;
     bool FPictureRole = false;
-    QString FCompanyRole;
-    QString FPendingLink, FLinkSenderProgram, FLinkSenderCompany;
 
     void LoadBackground();
-    bool CloseAllChildren();
-    bool SelectCompany(const QString &code, bool autoChoose);
     void SetMainMenu();
     // Shows and enables the items of the full menu by the open company's
     // settings, the role and the read-only flag.
     void ApplyCompanySwitches();
-    // The idle work: a pending link, else the one company a user may open.
-    void RunIdlePass();
-    void OnLinkReceived(const QString &senderProgram, const QString &senderCompany, const QString &link);
     // A command of another program with its name=value lines: "LDOK" opens
     // the newest version of the document DOK_NR of the type DOK_TYYP; any
     // other command is shown as an unknown one.
-    void ExecuteLink(const QString &command, const QStringList &params);
-    // Restores the window when it is minimised, else raises it.
-    void BringAppToFront();
-    // The desktop-font setting follows the window that becomes active.
-    void OnActiveFormChange();
+    void ExecuteLink(const QString &command, const QStringList &params) override;
 
     // --- commands
-    void Valifirma1Click();
-    void Vlju1Click();
-    void Vlj1Click();
-    void Eelistused1Click();
-    void mnuAboutInfo1Click();
     void Loendadokmendiread1Click();
-    void Krvuti1Click();
     void mnuAknadKohakutiClick();
-    void Hunnikusse1Click();
-    void Sulgekik1Click();
     void Partnerid1Click();
     void Pangad1Click();
     void Pangakontod1Click();
@@ -164,25 +120,16 @@ public:
     std::function<void(int message, int headId)> GeneratorRun;
 
 protected:
-    void closeEvent(QCloseEvent *event) override;
+    void CompanyOpened() override;
+    void CompanyClosing() override;
     bool event(QEvent *event) override;
 
 private:
-    void CreateMenus();
-    void BuildMenu(TLaduMainMenu &menu, const QString &name, const struct TLaduMenuItem *rows, size_t count);
-    void ShowMenu(TLaduMainMenu &menu);
     void SetVisible(const char *name, bool visible);
     void SetEnabled(const char *name, bool enabled);
-    void FillWindowList();
-    void CloseCompanyState();
     void OpenLinkedLDok(const QStringList &params);
 
-    QHash<QString, QAction *> m_items;
-    const TLaduMainMenu *m_activeMenu = nullptr;
-    QPointer<TMessageSenderKelTs> m_messenger;
-    QObject *m_hooks = nullptr;
     std::unique_ptr<warehouse::TLaduDocRouter> m_router;
-    bool m_companyChoiceTried = false;
 };
 
 extern TfmMainLadu *fmMainLadu;

@@ -3,31 +3,31 @@
 namespace
 {
 
-constexpr unsigned Sub = lmSubmenu;
-constexpr unsigned Hidden = lmHidden;
-constexpr unsigned Disabled = lmDisabled;
-constexpr unsigned Sep = lmSeparator;
+constexpr unsigned Sub = mfSubmenu;
+constexpr unsigned Hidden = mfHidden;
+constexpr unsigned Disabled = mfDisabled;
+constexpr unsigned Sep = mfSeparator;
 
-// Columns: level, name, caption, handler, flags, merge group, shortcut.
-const TLaduMenuItem kStartMenu[] = {
+// Columns: level, name, caption, command, flags, merge group, hint, shortcut.
+const TMenuItem kStartMenu[] = {
     { 0, "AlgSysteem", "Süsteem", "", Sub },
     { 1, "AlgValifirma", "Vali firma", "Valifirma1Click" },
     { 1, "AlgSep1", "", "", Sep },
-    { 1, "AlgInfo", "Info", "mnuAboutInfo1Click" },
-    { 0, "AlgVlju", "Välju", "Vlj1Click" },
+    { 1, "AlgInfo", "Info", "mnuInfoAbout1Click" },
+    { 0, "AlgVlju", "Välju", "Vlju1Click" },
 };
 
-const TLaduMenuItem kPictureMenu[] = {
+const TMenuItem kPictureMenu[] = {
     { 0, "DovSysteem", "Süsteem", "", Sub },
     { 1, "DovValifirma", "Vali firma", "Valifirma1Click" },
     { 1, "DovSep1", "", "", Sep },
-    { 1, "DovInfo", "Info", "mnuAboutInfo1Click" },
+    { 1, "DovInfo", "Info", "mnuInfoAbout1Click" },
     { 0, "DovBaasandmed", "Baasandmed", "", Sub },
     { 1, "DovArtiklid", "Artiklid", "Artiklid1Click" },
-    { 0, "DovVlju", "Välju", "Vlj1Click" },
+    { 0, "DovVlju", "Välju", "Vlju1Click" },
 };
 
-const TLaduMenuItem kCompanyMenu[] = {
+const TMenuItem kCompanyMenu[] = {
     { 0, "mnuSysteem", "Süsteem", "", Sub },
     { 1, "Valifirma1", "Vali firma", "Valifirma1Click" },
     { 1, "Seaded1", "Seaded", "Seaded1Click" },
@@ -91,7 +91,7 @@ const TLaduMenuItem kCompanyMenu[] = {
     { 1, "mnuHooldus", "Hooldustoimingud", "", Sub },
     { 2, "mnuPuhastaDok", "Puhasta", "mnuPuhastaDokClick" },
     { 1, "Loendadokmendiread1", "Loenda dokumendiread", "Loendadokmendiread1Click" },
-    { 1, "mnuAboutInfo1", "Info", "mnuAboutInfo1Click" },
+    { 1, "mnuAboutInfo1", "Info", "mnuInfoAbout1Click" },
 
     { 0, "mnuDokument", "&Dokument", "", Sub | Disabled, 1 },
 
@@ -100,7 +100,7 @@ const TLaduMenuItem kCompanyMenu[] = {
     { 2, "Ava1", "Ava", "Ava1Click" },
     { 2, "UusKassadokument", "Uus", "", Sub },
     { 1, "Laodokument1", "Laodokument", "", Sub },
-    { 2, "Ava3", "Ava", "Ava3Click", 0, 0, "Ctrl+O" },
+    { 2, "Ava3", "Ava", "Ava3Click", 0, 0, "", "Ctrl+O" },
     { 2, "UusLaodokument", "Uus", "", Sub },
     { 1, "mnuKoondArveteKoostamine", "Koondarvete koostamine", "mnuKoondArveteKoostamineClick" },
     { 1, "miReskontrad", "Reskontrad", "", Sub },
@@ -196,17 +196,17 @@ const TLaduMenuItem kCompanyMenu[] = {
 
 } // namespace
 
-std::span<const TLaduMenuItem> LaduStartMenuTable()
+std::span<const TMenuItem> LaduStartMenuTable()
 {
     return kStartMenu;
 }
 
-std::span<const TLaduMenuItem> LaduCompanyMenuTable()
+std::span<const TMenuItem> LaduCompanyMenuTable()
 {
     return kCompanyMenu;
 }
 
-std::span<const TLaduMenuItem> LaduPictureMenuTable()
+std::span<const TMenuItem> LaduPictureMenuTable()
 {
     return kPictureMenu;
 }

@@ -56,23 +56,6 @@
 #include "warehouse/subledger/reminders/remindergen.h"
 #include "warehouse/subledger/reskontrawin.h"
 
-#include <QApplication>
-#include <QTimer>
-
-TNorvicProgram::TNorvicProgram() = default;
-
-TNorvicProgram::~TNorvicProgram()
-{
-    // The later modules use the main data module and the window; the main
-    // data module goes before the window, as after a failed sign-in.
-    registers::SetCompanyReadOnlySource({});
-    Modules.reset();
-    Preferences.reset();
-    MainData.reset();
-    Main.reset();
-    Messenger.reset();
-}
-
 namespace
 {
 
@@ -95,6 +78,7 @@ public:
     }
     ~TNorvicModules() override
     {
+        registers::SetCompanyReadOnlySource({});
         m_infoLinks.reset();
         m_finder.reset();
         m_masterData.reset();
@@ -162,39 +146,34 @@ void InstallNorvicCommands()
 
 } // namespace
 
-std::unique_ptr<TNorvicProgram> StartNorvic()
+std::unique_ptr<TStartedProgram> StartNorvic()
 {
     // Every journal module made from here on is the warehouse program's.
     kanne::SetProgramKind(kanne::TProgramKind::Warehouse);
-    if (!BeginProgramStart(QStringLiteral("Tolvar Ladu"))) return nullptr;
+    return StartProgram({
+        .Title = QStringLiteral("Tolvar Ladu"),
+        .RegisterCommands = &InstallNorvicCommands,
+        .MakeFrame = [] { return std::make_unique<TfmMainLadu>(); },
+        .MakePreferences = [](QWidget *owner) -> std::unique_ptr<TfmEelistused> {
+            return std::make_unique<TfmEelistusedLadu>(owner);
+        },
+        .MakeModules = [](TdmTolvarMainData &dm, TProgramFrame &frame) -> std::unique_ptr<QObject> {
+            auto modules = std::make_unique<TNorvicModules>(dm);
+            InstallLaduRegisterLinks();
+            InstallLaduChoosers();
+            auto &main = static_cast<TfmMainLadu &>(frame);
+            registers::SetCompanyReadOnlySource([&main] { return main.FReadOnly ? 1 : 0; });
+            return modules;
+        },
+    });
+}
 
-    InstallNorvicCommands();
-    auto program = std::make_unique<TNorvicProgram>();
-    // The window answers links from its first moment on.
-    program->Messenger = std::make_unique<TMessageSenderKelTs>();
-    program->Main = std::make_unique<TfmMainLadu>();
-    program->MainData = std::make_unique<TdmTolvarMainData>();
-    dmTolvarMainData = program->MainData.get();
-    if (!ExecuteSignIn(*program->MainData, program->Main.get()) || ui::QuitRequested()) return nullptr;
-
-    TdmTolvarMainData &dm = *program->MainData;
-    program->Main->SetStatusText(0, dm.UserFirstName + QLatin1Char(' ') + dm.UserLastName);
-    program->Preferences = std::make_unique<TfmEelistusedLadu>(program->Main.get());
-    program->Preferences->hide();
-    program->Modules = std::make_unique<TNorvicModules>(dm);
-    InstallLaduRegisterLinks();
-    InstallLaduChoosers();
-    registers::SetCompanyReadOnlySource([main = program->Main.get()] { return main->FReadOnly ? 1 : 0; });
-    // A user of one company gets it on the first idle moment.
-    QTimer::singleShot(0, program->Main.get(), [main = program->Main.get()] { main->RunIdlePass(); });
-    return program;
+TfmMainLadu &NorvicFrame(TStartedProgram &program)
+{
+    return static_cast<TfmMainLadu &>(*program.Frame);
 }
 
 int NorvicMain(int argc, char *argv[])
 {
-    return RunOwnWindowProgram(argc, argv, QStringLiteral("Tolvar Ladu"), [](QWidget *&window) {
-        std::shared_ptr<TNorvicProgram> program = StartNorvic();
-        if (program) window = program->Main.get();
-        return program;
-    });
+    return RunProgram(argc, argv, QStringLiteral("Tolvar Ladu"), &StartNorvic);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/shell/mdibackground.h"
+#include "common/shell/menutable.h"
 
 #include <QHash>
 #include <QList>
@@ -10,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 #include <vector>
 
 class QAction;
@@ -21,14 +23,9 @@ class QMdiSubWindow;
 class QStatusBar;
 class QWidget;
 
-// One of the three main menus of the finance main window: its top-level
-// entries in menu order, the menus' own actions and plain commands ("Välju").
-// The window shows exactly one of them at a time; the entries are owned by
-// the window, not by the menu bar, so that switching menus never deletes one.
-struct TMainMenu {
-    QString Name; // "mnAlgMenu", "mnFirManu", "mnLugejaMenyy"
-    QList<QAction *> TopItems;
-};
+// One of the three main menus of the finance main window; the window shows
+// exactly one of them at a time, and owns the entries.
+using TMainMenu = TFrameMenu;
 
 // The main window of the finance program: an MDI frame with three main
 // menus (before a company is open, the full company menu, the read-only
@@ -111,7 +108,11 @@ public:
     // The menu item of that name in any of the three menus; raises
     // EAppError when there is none.
     QAction *Item(const QString &name) const;
-    QHash<QString, QAction *> MenuItems;
+    // The built menus and their items by name.
+    TMenuSet &Menus() const;
+    // Rastel's commands by the ids of its menu rows; the window registers
+    // its own when it builds its menus.
+    static TCommandRegistry &Commands();
     // The read-only argument of the register list that the handler opens,
     // from the reader level and the signed-in user's rights.
     int ListReadOnly(const QString &handler) const;
@@ -533,6 +534,7 @@ protected:
 
 private:
     TMainMenu *m_activeMenu = nullptr;
+    std::unique_ptr<TMenuSet> m_menus;
 };
 
 // The program's main window while it exists.

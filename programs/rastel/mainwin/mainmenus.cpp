@@ -35,153 +35,142 @@ std::function<void(const QDate &, const QDate &)> ShowTehtudKandeidRidu;
 namespace
 {
 
-// A command the window can run now. An item whose handler is not here, or
-// whose command is not available, waits for its window.
-struct TCommand {
-    std::function<void(TfmMain &)> Method;
-    std::function<bool()> Available {};
-};
-
-// The dimension reports are one window opened for a kind each.
-TCommand DimensionReport(const QString &kind)
+// The frame's commands by id. An item whose command is not registered when
+// the menus are built waits for its window.
+void RegisterOwnCommands(TCommandRegistry &commands)
 {
-    return { [kind](TfmMain &window) { window.RunDimensionReport(kind, nullptr); } };
-}
-
-const QHash<QString, TCommand> &Commands()
-{
-    static const QHash<QString, TCommand> commands = {
-        { QStringLiteral("Valifirma1Click"), { &TfmMain::Valifirma1Click } },
-        { QStringLiteral("Vlju1Click"), { &TfmMain::Vlju1Click } },
-        { QStringLiteral("Eelistused1Click"), { &TfmMain::Eelistused1Click } },
-        { QStringLiteral("Krvuti1Click"), { &TfmMain::Krvuti1Click } },
-        { QStringLiteral("mnuAknadKohakutiClick"), { &TfmMain::mnuAknadKohakutiClick } },
-        { QStringLiteral("Hunnikusse1Click"), { &TfmMain::Hunnikusse1Click } },
-        { QStringLiteral("Sulgekik1Click"), { &TfmMain::Sulgekik1Click } },
-        { QStringLiteral("mnuInfoAbout1Click"), { &TfmMain::mnuInfoAbout1Click } },
-        { QStringLiteral("Uusldineksimus1Click"), { &TfmMain::Uusldineksimus1Click } },
-        { QStringLiteral("Uusinstruktsioon1Click"), { &TfmMain::Uusinstruktsioon1Click } },
-        { QStringLiteral("mnuKasutajaJuhendidAlgClick"), { &TfmMain::mnuKasutajaJuhendidAlgClick } },
-        { QStringLiteral("mnuLoendaDokumendiRead3Click"), { &TfmMain::mnuLoendaDokumendiRead3Click } },
-        { QStringLiteral("Seaded1Click"), { &TfmMain::Seaded1Click } },
-        { QStringLiteral("Lepingud1Click"), { &TfmMain::Lepingud1Click } },
-        { QStringLiteral("Projektid1Click"), { &TfmMain::Projektid1Click } },
-        { QStringLiteral("Kontoplaan1Click"), { &TfmMain::Kontoplaan1Click } },
-        { QStringLiteral("mnuAllkontodKontotaClick"), { &TfmMain::mnuAllkontodKontotaClick } },
-        { QStringLiteral("Firmaandmed1Click"), { &TfmMain::Firmaandmed1Click } },
-        { QStringLiteral("Pangakontod1Click"), { &TfmMain::Pangakontod1Click } },
-        { QStringLiteral("mnuPerioodideLukustamineClick"), { &TfmMain::mnuPerioodideLukustamineClick } },
-        { QStringLiteral("mnuKMMaaradClick"), { &TfmMain::mnuKMMaaradClick } },
-        { QStringLiteral("Riigid1Click"), { &TfmMain::Riigid1Click } },
-        { QStringLiteral("Avakeskbaasist1Click"), { &TfmMain::Avakeskbaasist1Click } },
-        { QStringLiteral("Avafirmabaasist1Click"), { &TfmMain::Avafirmabaasist1Click } },
-        { QStringLiteral("Avafailist1Click"), { &TfmMain::Avafailist1Click } },
-        { QStringLiteral("mnuUusAruandeKirjeldusClick"), { &TfmMain::mnuUusAruandeKirjeldusClick } },
-        { QStringLiteral("Arved1Click"), { &TfmMain::Arved1Click } },
-        { QStringLiteral("Ava1Click"), { &TfmMain::Ava1Click } },
-        { QStringLiteral("Uus1Click"), { &TfmMain::Uus1Click } },
-        { QStringLiteral("mnuProbleemiMemodClick"), { &TfmMain::mnuProbleemiMemodClick } },
-        { QStringLiteral("Probleemsedvlglased1Click"), { &TfmMain::Probleemsedvlglased1Click } },
-        { QStringLiteral("Ostureskontromitmevlakontoga1Click"),
-            { &TfmMain::Ostureskontromitmevlakontoga1Click } },
-        { QStringLiteral("Mgireskontromitmevlakontoga1Click"),
-            { &TfmMain::Mgireskontromitmevlakontoga1Click } },
-        { QStringLiteral("Ettemaksud1Click"), { &TfmMain::Ettemaksud1Click } },
-        { QStringLiteral("Saldoteatised1Click"), { &TfmMain::Saldoteatised1Click } },
-        { QStringLiteral("Reskontro1Click"), { &TfmMain::Reskontro1Click } },
-        { QStringLiteral("Maksuteatised1Click"), { &TfmMain::Maksuteatised1Click } },
-        { QStringLiteral("TSDelektrooniline1Click"), { &TfmMain::TSDelektrooniline1Click } },
-        { QStringLiteral("mnuKMD_INFClick"), { &TfmMain::mnuKMD_INFClick } },
-        { QStringLiteral("mnuVDAruClick"), { &TfmMain::mnuVDAruClick } },
-        { QStringLiteral("Ttar1ttar2sidus1Click"), { &TfmMain::Ttar1ttar2sidus1Click } },
-        { QStringLiteral("Sidusettevtjateaktsiadjaosad1Click"),
-            { &TfmMain::Sidusettevtjateaktsiadjaosad1Click } },
-        { QStringLiteral("Seotudosapooled1Click"), { &TfmMain::Seotudosapooled1Click } },
-        { QStringLiteral("mnuMyygiTuluAruClick"), { &TfmMain::mnuMyygiTuluAruClick } },
-        { QStringLiteral("mnuMyygiMaksudAruClick"), { &TfmMain::mnuMyygiMaksudAruClick } },
-        { QStringLiteral("mnuRMSAruSaksaRunClick"), { &TfmMain::mnuRMSAruSaksaRunClick } },
-        { QStringLiteral("mnuRMSAruSaksaSetupClick"), { &TfmMain::mnuRMSAruSaksaSetupClick } },
-        { QStringLiteral("Riikidearuanneallkontoti1Click"), { &TfmMain::Riikidearuanneallkontoti1Click } },
-        { QStringLiteral("mnuVolgadeProbleemseksKandmineClick"),
-            { &TfmMain::mnuVolgadeProbleemseksKandmineClick } },
-        { QStringLiteral("mnuViivisteArvutusClick"), { &TfmMain::mnuViivisteArvutusClick } },
-        { QStringLiteral("Ostureskontro1Click"), { &TfmMain::Ostureskontro1Click } },
-        { QStringLiteral("Mgireskontro1Click"), { &TfmMain::Mgireskontro1Click } },
-        { QStringLiteral("Klientidevladjaettemaksud1Click"), { &TfmMain::Klientidevladjaettemaksud1Click } },
-        { QStringLiteral("Vladjaettemaksudpartneritele1Click"),
-            { &TfmMain::Vladjaettemaksudpartneritele1Click } },
-        { QStringLiteral("mnuKontodeVolaGrupidClick"), { &TfmMain::mnuKontodeVolaGrupidClick } },
-        { QStringLiteral("mnuKoostaIntrVahePunktiKandedClick"),
-            { &TfmMain::mnuKoostaIntrVahePunktiKandedClick } },
-        { QStringLiteral("mnuPvvImpVaheTabelClick"), { &TfmMain::mnuPvvImpVaheTabelClick } },
-        { QStringLiteral("mnuEArveteImportClick"), { &TfmMain::mnuEArveteImportClick } },
-        { QStringLiteral("Pangavljavttepartnerid1Click"), { &TfmMain::Pangavljavttepartnerid1Click } },
-        { QStringLiteral("Statistika1Click"), { &TfmMain::Statistika1Click } },
-        { QStringLiteral("mnuTolvar1StiilisImportClick"), { &TfmMain::mnuTolvar1StiilisImportClick } },
-        { QStringLiteral("Impordisessioonid1Click"), { &TfmMain::Impordisessioonid1Click } },
-        { QStringLiteral("Otsihaiged1Click"), { &TfmMain::Otsihaiged1Click } },
-        { QStringLiteral("Otsitasakaalustvljas1Click"), { &TfmMain::Otsitasakaalustvljas1Click } },
-        { QStringLiteral("Otsisamadokkanded1Click"), { &TfmMain::Otsisamadokkanded1Click } },
-        { QStringLiteral("mnuOtsiSamaDokKandedLaostClick"), { &TfmMain::mnuOtsiSamaDokKandedLaostClick } },
-        { QStringLiteral("Rahavoodjaallikadtasakaalustvljas1Click"),
-            { &TfmMain::Rahavoodjaallikadtasakaalustvljas1Click } },
-        { QStringLiteral("Rahavooklassifikaatorvaleskohas1Click"),
-            { &TfmMain::Rahavooklassifikaatorvaleskohas1Click } },
-        { QStringLiteral("Konteerimiseprobleemid1Click"), { &TfmMain::Konteerimiseprobleemid1Click } },
-        { QStringLiteral("Pevaraamat1Click"), { &TfmMain::Pevaraamat1Click } },
-        { QStringLiteral("mnuRiigiRmtpKontoKaibmikClick"), { &TfmMain::mnuRiigiRmtpKontoKaibmikClick } },
-        { QStringLiteral("Pearaamat1Click"), { &TfmMain::Pearaamat1Click } },
-        { QStringLiteral("Kibeandmik1Click"), { &TfmMain::Kibeandmik1Click } },
-        { QStringLiteral("mnuKMAruanneClick"), DimensionReport(kmaru::KmAruanne) },
-        { QStringLiteral("Lepingutearuanne1Click"), DimensionReport(kmaru::LepinguAruanne) },
-        { QStringLiteral("Projektidearuanne1Click"), DimensionReport(kmaru::ProjektiAruanne) },
-        { QStringLiteral("mnuPV_KLASS_ARUANNEClick"), DimensionReport(kmaru::PvKlassAruanne) },
-        { QStringLiteral("Riikidearuanne1Click"), DimensionReport(kmaru::RiikideAruanne) },
-        { QStringLiteral("Omakapitaliaruanne1Click"), DimensionReport(kmaru::OmakapitKlAruanne) },
-        { QStringLiteral("Objektidearuanne1Click"), DimensionReport(kmaru::ObjKlAruanne) },
-        { QStringLiteral("Tegevusaladearuanne1Click"), DimensionReport(kmaru::TegAlaKlAruanne) },
-        { QStringLiteral("EMTAKaruanne1Click"), DimensionReport(kmaru::EmtakKlAruanne) },
-        { QStringLiteral("Mmklaruanne1Click"), DimensionReport(kmaru::MmklAruanne) },
-        { QStringLiteral("Rahavoogudeglobaalnelevaade1Click"),
-            { &TfmMain::Rahavoogudeglobaalnelevaade1Click } },
-        { QStringLiteral("Uusvaluutakorrektsioonkanne1Click"),
-            { &TfmMain::Uusvaluutakorrektsioonkanne1Click } },
-        { QStringLiteral("mnuTeeEekEurYleminekuKandedClick"),
-            { &TfmMain::mnuTeeEekEurYleminekuKandedClick } },
-        { QStringLiteral("mnuTulevikuKandedEekToEurClick"), { &TfmMain::mnuTulevikuKandedEekToEurClick } },
-        { QStringLiteral("mnuTeeEekEurKoikClick"), { &TfmMain::mnuTeeEekEurKoikClick } },
-        { QStringLiteral("Tehinguliigidjakonteeringud1Click"),
-            { &TfmMain::Tehinguliigidjakonteeringud1Click } },
-        { QStringLiteral("mnuFI_AruFirEditClick"), { &TfmMain::mnuFI_AruFirEditClick } },
-        { QStringLiteral("mnuFI_Aru_LiisClick"), { &TfmMain::mnuFI_Aru_LiisClick } },
-        { QStringLiteral("Eriaruanded1Click"), { &TfmMain::Eriaruanded1Click } },
-        { QStringLiteral("Rahavoogudeklassifikaatorid1Click"),
-            { &TfmMain::Rahavoogudeklassifikaatorid1Click } },
-        { QStringLiteral("mnuPohivaraKlassifListClick"), { &TfmMain::mnuPohivaraKlassifListClick } },
-        { QStringLiteral("Omakapitaliklassifikaatorid1Click"),
-            { &TfmMain::Omakapitaliklassifikaatorid1Click } },
-        { QStringLiteral("Objekti1Click"), { &TfmMain::Objekti1Click } },
-        { QStringLiteral("Tegevusalaklassifikaatorid1Click"),
-            { &TfmMain::Tegevusalaklassifikaatorid1Click } },
-        { QStringLiteral("EMTAKklassifikaatorid1Click"), { &TfmMain::EMTAKklassifikaatorid1Click } },
-        { QStringLiteral("Allikad1Click"), { &TfmMain::Allikad1Click } },
-        { QStringLiteral("Tegevusalad1Click"), { &TfmMain::Tegevusalad1Click } },
-        { QStringLiteral("Rahavookoodid1Click"), { &TfmMain::Rahavookoodid1Click } },
-        { QStringLiteral("Tehingupartnerid1Click"), { &TfmMain::Tehingupartnerid1Click } },
-        { QStringLiteral("mnuOmaFirmagaSeotudPartneridClick"),
-            { &TfmMain::mnuOmaFirmagaSeotudPartneridClick } },
-        { QStringLiteral("Dokumenditbid1Click"), { &TfmMain::Dokumenditbid1Click } },
-        { QStringLiteral("Pangad1Click"), { &TfmMain::Pangad1Click } },
-        { QStringLiteral("mnuSoiduAutodClick"), { &TfmMain::mnuSoiduAutodClick } },
-        { QStringLiteral("PartneridClick"), { &TfmMain::PartneridClick } },
-        { QStringLiteral("Haigedallkontod1Click"), { &TfmMain::Haigedallkontod1Click } },
-        { QStringLiteral("mnuPartneriteSeostamine1Click"), { &TfmMain::mnuPartneriteSeostamine1Click } },
-        { QStringLiteral("mnuAvaOtsiIsikuKaartClick"), { &TfmMain::mnuAvaOtsiIsikuKaartClick } },
-        { QStringLiteral("mnuUusIsikuKaartClick"), { &TfmMain::mnuUusIsikuKaartClick } },
-        { QStringLiteral("mnuLoendaPerioodiKandedReadClick"),
-            { &TfmMain::mnuLoendaPerioodiKandedReadClick, [] { return bool(ShowTehtudKandeidRidu); } } },
+    using TMethod = void (TfmMain::*)();
+    static const std::pair<const char *, TMethod> own[] = {
+        { "Valifirma1Click", &TfmMain::Valifirma1Click },
+        { "Vlju1Click", &TfmMain::Vlju1Click },
+        { "Eelistused1Click", &TfmMain::Eelistused1Click },
+        { "Krvuti1Click", &TfmMain::Krvuti1Click },
+        { "mnuAknadKohakutiClick", &TfmMain::mnuAknadKohakutiClick },
+        { "Hunnikusse1Click", &TfmMain::Hunnikusse1Click },
+        { "Sulgekik1Click", &TfmMain::Sulgekik1Click },
+        { "mnuInfoAbout1Click", &TfmMain::mnuInfoAbout1Click },
+        { "Uusldineksimus1Click", &TfmMain::Uusldineksimus1Click },
+        { "Uusinstruktsioon1Click", &TfmMain::Uusinstruktsioon1Click },
+        { "mnuKasutajaJuhendidAlgClick", &TfmMain::mnuKasutajaJuhendidAlgClick },
+        { "mnuLoendaDokumendiRead3Click", &TfmMain::mnuLoendaDokumendiRead3Click },
+        { "Seaded1Click", &TfmMain::Seaded1Click },
+        { "Lepingud1Click", &TfmMain::Lepingud1Click },
+        { "Projektid1Click", &TfmMain::Projektid1Click },
+        { "Kontoplaan1Click", &TfmMain::Kontoplaan1Click },
+        { "mnuAllkontodKontotaClick", &TfmMain::mnuAllkontodKontotaClick },
+        { "Firmaandmed1Click", &TfmMain::Firmaandmed1Click },
+        { "Pangakontod1Click", &TfmMain::Pangakontod1Click },
+        { "mnuPerioodideLukustamineClick", &TfmMain::mnuPerioodideLukustamineClick },
+        { "mnuKMMaaradClick", &TfmMain::mnuKMMaaradClick },
+        { "Riigid1Click", &TfmMain::Riigid1Click },
+        { "Avakeskbaasist1Click", &TfmMain::Avakeskbaasist1Click },
+        { "Avafirmabaasist1Click", &TfmMain::Avafirmabaasist1Click },
+        { "Avafailist1Click", &TfmMain::Avafailist1Click },
+        { "mnuUusAruandeKirjeldusClick", &TfmMain::mnuUusAruandeKirjeldusClick },
+        { "Arved1Click", &TfmMain::Arved1Click },
+        { "Ava1Click", &TfmMain::Ava1Click },
+        { "Uus1Click", &TfmMain::Uus1Click },
+        { "mnuProbleemiMemodClick", &TfmMain::mnuProbleemiMemodClick },
+        { "Probleemsedvlglased1Click", &TfmMain::Probleemsedvlglased1Click },
+        { "Ostureskontromitmevlakontoga1Click", &TfmMain::Ostureskontromitmevlakontoga1Click },
+        { "Mgireskontromitmevlakontoga1Click", &TfmMain::Mgireskontromitmevlakontoga1Click },
+        { "Ettemaksud1Click", &TfmMain::Ettemaksud1Click },
+        { "Saldoteatised1Click", &TfmMain::Saldoteatised1Click },
+        { "Reskontro1Click", &TfmMain::Reskontro1Click },
+        { "Maksuteatised1Click", &TfmMain::Maksuteatised1Click },
+        { "TSDelektrooniline1Click", &TfmMain::TSDelektrooniline1Click },
+        { "mnuKMD_INFClick", &TfmMain::mnuKMD_INFClick },
+        { "mnuVDAruClick", &TfmMain::mnuVDAruClick },
+        { "Ttar1ttar2sidus1Click", &TfmMain::Ttar1ttar2sidus1Click },
+        { "Sidusettevtjateaktsiadjaosad1Click", &TfmMain::Sidusettevtjateaktsiadjaosad1Click },
+        { "Seotudosapooled1Click", &TfmMain::Seotudosapooled1Click },
+        { "mnuMyygiTuluAruClick", &TfmMain::mnuMyygiTuluAruClick },
+        { "mnuMyygiMaksudAruClick", &TfmMain::mnuMyygiMaksudAruClick },
+        { "mnuRMSAruSaksaRunClick", &TfmMain::mnuRMSAruSaksaRunClick },
+        { "mnuRMSAruSaksaSetupClick", &TfmMain::mnuRMSAruSaksaSetupClick },
+        { "Riikidearuanneallkontoti1Click", &TfmMain::Riikidearuanneallkontoti1Click },
+        { "mnuVolgadeProbleemseksKandmineClick", &TfmMain::mnuVolgadeProbleemseksKandmineClick },
+        { "mnuViivisteArvutusClick", &TfmMain::mnuViivisteArvutusClick },
+        { "Ostureskontro1Click", &TfmMain::Ostureskontro1Click },
+        { "Mgireskontro1Click", &TfmMain::Mgireskontro1Click },
+        { "Klientidevladjaettemaksud1Click", &TfmMain::Klientidevladjaettemaksud1Click },
+        { "Vladjaettemaksudpartneritele1Click", &TfmMain::Vladjaettemaksudpartneritele1Click },
+        { "mnuKontodeVolaGrupidClick", &TfmMain::mnuKontodeVolaGrupidClick },
+        { "mnuKoostaIntrVahePunktiKandedClick", &TfmMain::mnuKoostaIntrVahePunktiKandedClick },
+        { "mnuPvvImpVaheTabelClick", &TfmMain::mnuPvvImpVaheTabelClick },
+        { "mnuEArveteImportClick", &TfmMain::mnuEArveteImportClick },
+        { "Pangavljavttepartnerid1Click", &TfmMain::Pangavljavttepartnerid1Click },
+        { "Statistika1Click", &TfmMain::Statistika1Click },
+        { "mnuTolvar1StiilisImportClick", &TfmMain::mnuTolvar1StiilisImportClick },
+        { "Impordisessioonid1Click", &TfmMain::Impordisessioonid1Click },
+        { "Otsihaiged1Click", &TfmMain::Otsihaiged1Click },
+        { "Otsitasakaalustvljas1Click", &TfmMain::Otsitasakaalustvljas1Click },
+        { "Otsisamadokkanded1Click", &TfmMain::Otsisamadokkanded1Click },
+        { "mnuOtsiSamaDokKandedLaostClick", &TfmMain::mnuOtsiSamaDokKandedLaostClick },
+        { "Rahavoodjaallikadtasakaalustvljas1Click", &TfmMain::Rahavoodjaallikadtasakaalustvljas1Click },
+        { "Rahavooklassifikaatorvaleskohas1Click", &TfmMain::Rahavooklassifikaatorvaleskohas1Click },
+        { "Konteerimiseprobleemid1Click", &TfmMain::Konteerimiseprobleemid1Click },
+        { "Pevaraamat1Click", &TfmMain::Pevaraamat1Click },
+        { "mnuRiigiRmtpKontoKaibmikClick", &TfmMain::mnuRiigiRmtpKontoKaibmikClick },
+        { "Pearaamat1Click", &TfmMain::Pearaamat1Click },
+        { "Kibeandmik1Click", &TfmMain::Kibeandmik1Click },
+        { "Rahavoogudeglobaalnelevaade1Click", &TfmMain::Rahavoogudeglobaalnelevaade1Click },
+        { "Uusvaluutakorrektsioonkanne1Click", &TfmMain::Uusvaluutakorrektsioonkanne1Click },
+        { "mnuTeeEekEurYleminekuKandedClick", &TfmMain::mnuTeeEekEurYleminekuKandedClick },
+        { "mnuTulevikuKandedEekToEurClick", &TfmMain::mnuTulevikuKandedEekToEurClick },
+        { "mnuTeeEekEurKoikClick", &TfmMain::mnuTeeEekEurKoikClick },
+        { "Tehinguliigidjakonteeringud1Click", &TfmMain::Tehinguliigidjakonteeringud1Click },
+        { "mnuFI_AruFirEditClick", &TfmMain::mnuFI_AruFirEditClick },
+        { "mnuFI_Aru_LiisClick", &TfmMain::mnuFI_Aru_LiisClick },
+        { "Eriaruanded1Click", &TfmMain::Eriaruanded1Click },
+        { "Rahavoogudeklassifikaatorid1Click", &TfmMain::Rahavoogudeklassifikaatorid1Click },
+        { "mnuPohivaraKlassifListClick", &TfmMain::mnuPohivaraKlassifListClick },
+        { "Omakapitaliklassifikaatorid1Click", &TfmMain::Omakapitaliklassifikaatorid1Click },
+        { "Objekti1Click", &TfmMain::Objekti1Click },
+        { "Tegevusalaklassifikaatorid1Click", &TfmMain::Tegevusalaklassifikaatorid1Click },
+        { "EMTAKklassifikaatorid1Click", &TfmMain::EMTAKklassifikaatorid1Click },
+        { "Allikad1Click", &TfmMain::Allikad1Click },
+        { "Tegevusalad1Click", &TfmMain::Tegevusalad1Click },
+        { "Rahavookoodid1Click", &TfmMain::Rahavookoodid1Click },
+        { "Tehingupartnerid1Click", &TfmMain::Tehingupartnerid1Click },
+        { "mnuOmaFirmagaSeotudPartneridClick", &TfmMain::mnuOmaFirmagaSeotudPartneridClick },
+        { "Dokumenditbid1Click", &TfmMain::Dokumenditbid1Click },
+        { "Pangad1Click", &TfmMain::Pangad1Click },
+        { "mnuSoiduAutodClick", &TfmMain::mnuSoiduAutodClick },
+        { "PartneridClick", &TfmMain::PartneridClick },
+        { "Haigedallkontod1Click", &TfmMain::Haigedallkontod1Click },
+        { "mnuPartneriteSeostamine1Click", &TfmMain::mnuPartneriteSeostamine1Click },
+        { "mnuAvaOtsiIsikuKaartClick", &TfmMain::mnuAvaOtsiIsikuKaartClick },
+        { "mnuUusIsikuKaartClick", &TfmMain::mnuUusIsikuKaartClick },
     };
-    return commands;
+    for (const auto &[id, method] : own)
+        commands.RegisterMethod<TfmMain>(QString::fromLatin1(id), method);
+    // The dimension reports are one window opened for a kind each.
+    const std::pair<const char *, QString> dimensionReports[] = {
+        { "mnuKMAruanneClick", kmaru::KmAruanne },
+        { "Lepingutearuanne1Click", kmaru::LepinguAruanne },
+        { "Projektidearuanne1Click", kmaru::ProjektiAruanne },
+        { "mnuPV_KLASS_ARUANNEClick", kmaru::PvKlassAruanne },
+        { "Riikidearuanne1Click", kmaru::RiikideAruanne },
+        { "Omakapitaliaruanne1Click", kmaru::OmakapitKlAruanne },
+        { "Objektidearuanne1Click", kmaru::ObjKlAruanne },
+        { "Tegevusaladearuanne1Click", kmaru::TegAlaKlAruanne },
+        { "EMTAKaruanne1Click", kmaru::EmtakKlAruanne },
+        { "Mmklaruanne1Click", kmaru::MmklAruanne },
+    };
+    for (const auto &[id, kind] : dimensionReports)
+        commands.RegisterFor<TfmMain>(
+            QString::fromLatin1(id), [kind](TfmMain &window) { window.RunDimensionReport(kind, nullptr); });
+    // The count of a period's entries is the journal desktop's report: until
+    // it is installed the item waits.
+    if (ShowTehtudKandeidRidu)
+        commands.RegisterMethod<TfmMain>(
+            QStringLiteral("mnuLoendaPerioodiKandedReadClick"), &TfmMain::mnuLoendaPerioodiKandedReadClick);
+    else
+        commands.Register(QStringLiteral("mnuLoendaPerioodiKandedReadClick"), {});
+    // "Kasutaja parooli muutmine" is shown and does nothing, as the users
+    // know it.
+    commands.RegisterFor<TfmMain>(QStringLiteral("Kasutajaparoolimuutmine1Click"), [](TfmMain &) {});
 }
 
 void FillWindowList(TfmMain &window, QMenu *menu)
@@ -189,120 +178,46 @@ void FillWindowList(TfmMain &window, QMenu *menu)
     if (window.MdiArea) FillWindowListMenu(*menu, *window.MdiArea);
 }
 
-// Errors of a command end at the window: shown in the error box.
-void Run(TfmMain *window, const std::function<void(TfmMain &)> &method)
-{
-    try {
-        method(*window);
-    } catch (...) {
-        ui::showCurrentException();
-    }
-}
-
-class TMenuBuilder
-{
-public:
-    explicit TMenuBuilder(TfmMain &window)
-        : m_window(window)
-    {
-    }
-
-    void Build(TMainMenu &menu, const QString &name, std::span<const TMainMenuItem> rows)
-    {
-        menu.Name = name;
-        menu.TopItems.clear();
-        std::vector<QMenu *> path; // path[i]: the menu that holds the items of level i + 1
-        for (const TMainMenuItem &row : rows) {
-            const QString itemName = QString::fromUtf8(row.Name);
-            if (row.Level < 0 || size_t(row.Level) > path.size())
-                throw EAppError(QStringLiteral("Menüüpunkt %1 on vales kohas").arg(itemName));
-            path.resize(size_t(row.Level));
-            QAction *action = nullptr;
-            if (row.Level == 0 && !(row.Flags & mfSubmenu)) {
-                // A command on the menu bar itself ("Välju"): no menu opens.
-                action = new QAction(_(QString::fromUtf8(row.Caption)), &m_window);
-                action->setProperty("GroupIndex", MenuGroupIndex(itemName));
-                menu.TopItems << action;
-                path.push_back(nullptr);
-            } else if (row.Level == 0) {
-                auto *top = new QMenu(_(QString::fromUtf8(row.Caption)), &m_window);
-                top->setObjectName(itemName);
-                path.push_back(top);
-                action = top->menuAction();
-                menu.TopItems << action;
-                action->setProperty("GroupIndex", MenuGroupIndex(itemName));
-                if (itemName == QLatin1String("miAknad") || itemName == QLatin1String("MenuItem33"))
-                    QObject::connect(top, &QMenu::aboutToShow, &m_window,
-                        [w = &m_window, top] { FillWindowList(*w, top); });
-            } else if (row.Flags & mfSeparator) {
-                action = path.back()->addSeparator();
-            } else if (row.Flags & mfSubmenu) {
-                QMenu *sub = path.back()->addMenu(_(QString::fromUtf8(row.Caption)));
-                sub->setObjectName(itemName);
-                path.push_back(sub);
-                action = sub->menuAction();
-            } else {
-                action = path.back()->addAction(_(QString::fromUtf8(row.Caption)));
-            }
-            Configure(action, row, itemName);
-        }
-    }
-
-private:
-    void Configure(QAction *action, const TMainMenuItem &row, const QString &itemName)
-    {
-        action->setObjectName(itemName);
-        if (*row.Hint) {
-            action->setStatusTip(_(QString::fromUtf8(row.Hint)));
-            action->setToolTip(action->statusTip());
-        }
-        if (*row.Shortcut)
-            action->setShortcut(QKeySequence(QString::fromLatin1(row.Shortcut), QKeySequence::PortableText));
-        if (row.Flags & mfHidden) action->setVisible(false);
-        if (row.Flags & mfDisabled) action->setEnabled(false);
-        action->setData(false);
-
-        const QString handler = QString::fromLatin1(row.Handler);
-        if (!handler.isEmpty()) {
-            const auto found = Commands().constFind(handler);
-            if (found != Commands().constEnd() && (!found->Available || found->Available())) {
-                auto method = found->Method;
-                QObject::connect(
-                    action, &QAction::triggered, &m_window, [w = &m_window, method] { Run(w, method); });
-                action->setData(true);
-            } else {
-                action->setEnabled(false);
-            }
-        } else if ((row.Flags & mfSubmenu) && *row.Opens) {
-            // A menu whose items a later module fills.
-            action->setEnabled(false);
-        }
-
-        if (itemName.isEmpty()) return;
-        if (m_window.MenuItems.contains(itemName))
-            throw EAppError(QStringLiteral("Menüüpunkt %1 on kahes kohas").arg(itemName));
-        m_window.MenuItems.insert(itemName, action);
-    }
-
-    TfmMain &m_window;
-};
-
 } // namespace
 
 // --- the menus ---------------------------------------------------------------------
 
+TCommandRegistry &TfmMain::Commands()
+{
+    static TCommandRegistry commands;
+    return commands;
+}
+
 void TfmMain::CreateMenus()
 {
-    if (!MenuItems.isEmpty()) return;
-    TMenuBuilder builder(*this);
-    builder.Build(mnAlgMenu, QStringLiteral("mnAlgMenu"), StartMenuTable());
-    builder.Build(mnFirManu, QStringLiteral("mnFirManu"), CompanyMenuTable());
-    builder.Build(mnLugejaMenyy, QStringLiteral("mnLugejaMenyy"), ReaderMenuTable());
+    if (m_menus) return;
+    RegisterOwnCommands(Commands());
+    m_menus = std::make_unique<TMenuSet>(*this, Commands(),
+        TMenuStyle { .HintInStatusBar = true, .HintsInMenus = false, .Translate = [](const QString &text) {
+                        return _(text);
+                    } });
+    m_menus->Build(mnAlgMenu, QStringLiteral("mnAlgMenu"), StartMenuTable());
+    m_menus->Build(mnFirManu, QStringLiteral("mnFirManu"), CompanyMenuTable());
+    m_menus->Build(mnLugejaMenyy, QStringLiteral("mnLugejaMenyy"), ReaderMenuTable());
+    for (const TFrameMenu *menu : { &mnAlgMenu, &mnFirManu, &mnLugejaMenyy })
+        for (QAction *top : menu->TopItems) {
+            top->setProperty("GroupIndex", MenuGroupIndex(top->objectName()));
+            if (top->objectName() == QLatin1String("miAknad")
+                || top->objectName() == QLatin1String("MenuItem33"))
+                if (QMenu *windows = top->menu())
+                    connect(windows, &QMenu::aboutToShow, this,
+                        [this, windows] { FillWindowList(*this, windows); });
+        }
+}
+
+TMenuSet &TfmMain::Menus() const
+{
+    return *m_menus;
 }
 
 QAction *TfmMain::Item(const QString &name) const
 {
-    if (QAction *action = MenuItems.value(name)) return action;
+    if (QAction *action = m_menus ? m_menus->FindItem(name) : nullptr) return action;
     throw EAppError(QStringLiteral("Menüüpunkti %1 ei ole").arg(name));
 }
 
@@ -316,17 +231,16 @@ int TfmMain::ListReadOnly(const QString &handler) const
         rights.OwnEmployee = dm->UserIsOwnEmployee;
         rights.SqlAdmin = !dm->UserName.isEmpty() && !dm->SignedInAsAccountant && !dm->SignedInAsReader;
     }
-    const TMainMenuItem *row = FindMenuHandler(handler);
-    return ListReadOnlyFor(row ? row->ReadOnly : TListReadOnly::None, rights);
+    const TMenuItem *row = FindMenuHandler(handler);
+    return ListReadOnlyFor(row ? TListReadOnly(row->Rule) : TListReadOnly::None, rights);
 }
 
 QStringList TfmMain::PendingMenuItems() const
 {
     QStringList names;
     for (auto table : { StartMenuTable(), CompanyMenuTable(), ReaderMenuTable() }) {
-        for (const TMainMenuItem &row : table) {
-            const bool waits = *row.Handler ? !Item(QString::fromUtf8(row.Name))->data().toBool()
-                                            : (row.Flags & mfSubmenu) && *row.Opens;
+        for (const TMenuItem &row : table) {
+            const bool waits = *row.Command && !Item(QString::fromUtf8(row.Name))->data().toBool();
             if (waits) names << QString::fromUtf8(row.Name);
         }
     }

@@ -1,15 +1,19 @@
 #pragma once
 
+#include "common/shell/menutable.h"
+
 #include <QDate>
 #include <QString>
 #include <QUrl>
 #include <functional>
 #include <span>
 
-// The three main menus of the finance main window as data: every item with
-// its place, caption, handler and design-time state. TfmMain::CreateMenus
-// builds the menus from these tables; the handler names say which command an
-// item runs, also for commands whose window a later module brings.
+// The three main menus of the finance main window as rows of the shell's
+// TMenuItem: every item with its place, caption, command id and design-time
+// state, and in Rule the read-only rule (TListReadOnly) of the register list
+// its command opens. TfmMain::CreateMenus builds the menus from these tables
+// with the commands of TfmMain::Commands(); the ids say which command an item
+// runs, also for commands whose window a later module brings.
 
 // The read-only argument a register list gets when a menu opens it.
 enum class TListReadOnly {
@@ -36,33 +40,14 @@ struct TListRights {
 // level, never anything more permissive.
 int ListReadOnlyFor(TListReadOnly rule, const TListRights &rights);
 
-enum TMenuItemFlag : unsigned {
-    mfSubmenu = 1u << 0,
-    mfHidden = 1u << 1, // hidden at design time; SelectCompany may show it
-    mfDisabled = 1u << 2, // disabled at design time
-    mfSeparator = 1u << 3,
-};
-
-struct TMainMenuItem {
-    int Level = 0; // 0 a top-level menu, 1 an item of it, 2 an item of its submenu ...
-    const char *Name = ""; // the item's name (the QAction's objectName)
-    const char *Caption = ""; // "&" marks the accelerator
-    const char *Handler = ""; // the published handler its click runs; empty: none
-    const char *Opens = ""; // the window or action of the handler
-    unsigned Flags = 0;
-    TListReadOnly ReadOnly = TListReadOnly::None;
-    const char *Hint = "";
-    const char *Shortcut = ""; // in QKeySequence's portable form
-};
-
 // The item tables in menu order; names are unique over all three.
-std::span<const TMainMenuItem> StartMenuTable(); // mnAlgMenu
-std::span<const TMainMenuItem> CompanyMenuTable(); // mnFirManu
-std::span<const TMainMenuItem> ReaderMenuTable(); // mnLugejaMenyy
+std::span<const TMenuItem> StartMenuTable(); // mnAlgMenu
+std::span<const TMenuItem> CompanyMenuTable(); // mnFirManu
+std::span<const TMenuItem> ReaderMenuTable(); // mnLugejaMenyy
 // The row of an item or of the first item bound to a handler; none when
 // there is no such row.
-const TMainMenuItem *FindMenuItem(const QString &name);
-const TMainMenuItem *FindMenuHandler(const QString &handler);
+const TMenuItem *FindMenuItem(const QString &name);
+const TMenuItem *FindMenuHandler(const QString &handler);
 
 // The merge group of a top-level menu with the menus of MDI children: 1
 // "&Dokument", 2 "Baasa&ndmed", 3 "Kanded", 4 the report, supplement,

@@ -5,9 +5,9 @@
 // sides of every identity by the same amount, so that whatever the demo
 // carried in, nothing the programs posted leaves the books disagreeing.
 
-#include "fixedassets/mainwin/fmainpv.h"
 #include "payroll/maksmine/tuletamaksmised.h"
 #include "platform/db/connection.h"
+#include "programs/amblet/mainwin/fmainpv.h"
 #include "programs/tolvar-admin/admin.h"
 #include "tests/programs/norvic/roads/costroad.h"
 #include "tests/programs/norvic/roads/ldokroad.h"

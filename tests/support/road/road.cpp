@@ -6,16 +6,16 @@
 #include "common/dbcore/programstart.h"
 #include "common/registers/programmodules.h"
 #include "common/shell/inifiles.h"
-#include "fixedassets/mainwin/ambletstart.h"
-#include "fixedassets/mainwin/fmainpv.h"
-#include "payroll/mainwin/fmainpalk.h"
 #include "platform/db/connection.h"
 #include "platform/ui/uiservice.h"
+#include "programs/amblet/mainwin/ambletstart.h"
+#include "programs/amblet/mainwin/fmainpv.h"
 #include "programs/norvic/start/norvicstart.h"
 #include "programs/rastel/mainwin/finstart.h"
 #include "programs/rastel/mainwin/fmain.h"
 #include "programs/rastel/mainwin/rastelstart.h"
-#include "programs/sindor/sindorstart.h"
+#include "programs/sindor/mainwin/fmainpalk.h"
+#include "programs/sindor/mainwin/sindorstart.h"
 #include "programs/tolvar-admin/admin.h"
 #include "tests/support/installation/companysuite.h"
 #include "tests/support/testsupport.h"
@@ -1000,22 +1000,22 @@ void Norvic::start(const QString &user, const QString &company)
     m_program = StartNorvic();
     ASSERT_TRUE(m_program) << "Norvic ended at its start: "
                            << m_boxes.seenTexts().join(QLatin1Char('\n')).toStdString();
-    ShowProgramWindow(*m_program->Main);
-    QApplication::setActiveWindow(m_program->Main.get());
+    ShowProgramWindow(*m_program->Frame);
+    QApplication::setActiveWindow(m_program->Frame.get());
     if (company.isEmpty()) {
         settle();
         return;
     }
     settle();
     chooseCompany(m_boxes, company, [this](const QStringList &path) { menu(path); });
-    ASSERT_TRUE(waitFor([this] { return m_program->Main->ActiveMainMenu() != &m_program->Main->AlgMenu; }))
+    ASSERT_TRUE(waitFor([this] { return main().ActiveMainMenu() != &main().AlgMenu; }))
         << "no company opened: " << m_boxes.seenTexts().join(QLatin1Char('\n')).toStdString();
     settle();
 }
 
 TfmMainLadu &Norvic::main() const
 {
-    return *m_program->Main;
+    return NorvicFrame(*m_program);
 }
 
 QAction *Norvic::menuAction(const QStringList &path) const
@@ -1062,19 +1062,19 @@ void Sindor::start(const QString &user, const QString &company)
     m_program = StartSindor();
     ASSERT_TRUE(m_program) << "Sindor ended at its start: "
                            << m_boxes.seenTexts().join(QLatin1Char('\n')).toStdString();
-    ShowProgramWindow(*m_program->Main);
-    QApplication::setActiveWindow(m_program->Main.get());
+    ShowProgramWindow(*m_program->Frame);
+    QApplication::setActiveWindow(m_program->Frame.get());
     settle();
     if (company.isEmpty()) return;
     chooseCompany(m_boxes, company, [this](const QStringList &path) { menu(path); });
-    ASSERT_TRUE(waitFor([this] { return m_program->Main->ActiveMainMenu() != &m_program->Main->mnAlgMenu; }))
+    ASSERT_TRUE(waitFor([this] { return main().ActiveMainMenu() != &main().mnAlgMenu; }))
         << "no company opened: " << m_boxes.seenTexts().join(QLatin1Char('\n')).toStdString();
     settle();
 }
 
 TfmMainPalk &Sindor::main() const
 {
-    return *m_program->Main;
+    return SindorFrame(*m_program);
 }
 
 QAction *Sindor::menuAction(const QStringList &path) const
@@ -1121,12 +1121,12 @@ void Amblet::start(const QString &user, const QString &company)
     m_program = StartAmblet();
     ASSERT_TRUE(m_program) << "Amblet ended at its start: "
                            << m_boxes.seenTexts().join(QLatin1Char('\n')).toStdString();
-    ShowProgramWindow(*m_program->Main);
-    QApplication::setActiveWindow(m_program->Main.get());
+    ShowProgramWindow(*m_program->Frame);
+    QApplication::setActiveWindow(m_program->Frame.get());
     settle();
     if (company.isEmpty()) return;
-    if (m_program->Main->ActiveMenu() == &m_program->Main->mnAlgMenu) choose(company);
-    ASSERT_TRUE(waitFor([this] { return m_program->Main->ActiveMenu() != &m_program->Main->mnAlgMenu; }))
+    if (main().ActiveMainMenu() == &main().mnAlgMenu) choose(company);
+    ASSERT_TRUE(waitFor([this] { return main().ActiveMainMenu() != &main().mnAlgMenu; }))
         << "no company opened: " << m_boxes.seenTexts().join(QLatin1Char('\n')).toStdString();
     settle();
 }
@@ -1134,14 +1134,14 @@ void Amblet::start(const QString &user, const QString &company)
 void Amblet::choose(const QString &company)
 {
     chooseCompany(m_boxes, company, [this](const QStringList &path) { menu(path); });
-    ASSERT_TRUE(waitFor([this] { return m_program->Main->ActiveMenu() != &m_program->Main->mnAlgMenu; }))
+    ASSERT_TRUE(waitFor([this] { return main().ActiveMainMenu() != &main().mnAlgMenu; }))
         << "no company opened: " << m_boxes.seenTexts().join(QLatin1Char('\n')).toStdString();
     settle();
 }
 
 TfmMainPV &Amblet::main() const
 {
-    return *m_program->Main;
+    return AmbletFrame(*m_program);
 }
 
 QAction *Amblet::menuAction(const QStringList &path) const

@@ -28,9 +28,7 @@ class QMainWindow;
 class QMdiSubWindow;
 class QWidget;
 struct TFinanceProgram;
-struct TNorvicProgram;
-struct TSindorProgram;
-struct TAmbletProgram;
+struct TStartedProgram;
 class TfmMainLadu;
 class TfmMainPalk;
 class TfmMainPV;
@@ -252,7 +250,7 @@ public:
 
 private:
     Boxes m_boxes;
-    std::unique_ptr<TNorvicProgram> m_program;
+    std::unique_ptr<TStartedProgram> m_program;
 };
 
 // Sindor, started as its main starts it.
@@ -279,7 +277,7 @@ public:
 
 private:
     Boxes m_boxes;
-    std::unique_ptr<TSindorProgram> m_program;
+    std::unique_ptr<TStartedProgram> m_program;
 };
 
 // Amblet, started as its main starts it.
@@ -316,7 +314,7 @@ public:
 
 private:
     Boxes m_boxes;
-    std::unique_ptr<TAmbletProgram> m_program;
+    std::unique_ptr<TStartedProgram> m_program;
 };
 
 } // namespace road

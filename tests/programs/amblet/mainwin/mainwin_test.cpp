@@ -4,8 +4,8 @@
 // asset, the change notifications reach the lists only when they should,
 // and a link is only shown.
 
-#include "fixedassets/mainwin/fmainpv.h"
 #include "platform/ui/scripteduiservice.h"
+#include "programs/amblet/mainwin/fmainpv.h"
 
 #include <QAction>
 #include <QMdiArea>
@@ -134,8 +134,8 @@ TEST_F(MainWindowServices, TheMenusSeparatorsAreLinesWithoutText)
             if (item->menu()) walk(item->menu()->actions());
         }
     };
-    walk(main->mnAlgMenu);
-    walk(main->mnFirManu);
+    walk(main->mnAlgMenu.TopItems);
+    walk(main->mnFirManu.TopItems);
     EXPECT_GT(separators, 5);
 }
 

@@ -4,7 +4,7 @@
 // to that day. The asset list and the depreciation of a period show, at every
 // day asked, what its acts hold, and nothing forecast.
 
-#include "fixedassets/mainwin/fmainpv.h"
+#include "programs/amblet/mainwin/fmainpv.h"
 #include "tests/support/road/road.h"
 
 #include <QAbstractItemView>

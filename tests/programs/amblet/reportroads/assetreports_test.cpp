@@ -4,7 +4,7 @@
 // PDF. The figures are checked against the acts the company holds and
 // against the machine's depreciation worked out here from its readings.
 
-#include "fixedassets/mainwin/fmainpv.h"
+#include "programs/amblet/mainwin/fmainpv.h"
 #include "tests/support/road/road.h"
 #include "tests/support/testsupport.h"
 

@@ -4,7 +4,7 @@
 // their own, on a landscape page where that holds all the columns. The
 // PDF's text is read against what the window shows.
 
-#include "fixedassets/mainwin/fmainpv.h"
+#include "programs/amblet/mainwin/fmainpv.h"
 #include "tests/support/road/road.h"
 #include "tests/support/testsupport.h"
 

@@ -4,7 +4,7 @@
 // a new asset; the acts found by day, asset and kind and posted all at once.
 
 #include "common/shell/mdibaas.h"
-#include "fixedassets/mainwin/fmainpv.h"
+#include "programs/amblet/mainwin/fmainpv.h"
 #include "tests/support/road/road.h"
 
 #include <QAbstractItemView>

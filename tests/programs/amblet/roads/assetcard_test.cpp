@@ -3,7 +3,7 @@
 // history, and a register of twenty assets imported from a spreadsheet's
 // file lands in the list worth what the file says.
 
-#include "fixedassets/mainwin/fmainpv.h"
+#include "programs/amblet/mainwin/fmainpv.h"
 #include "tests/support/road/road.h"
 
 #include <QAbstractItemView>

@@ -4,7 +4,7 @@
 // day is refused in the dialog; a run whose warnings the bookkeeper does not
 // accept leaves neither the act nor any of its depreciation.
 
-#include "fixedassets/mainwin/fmainpv.h"
+#include "programs/amblet/mainwin/fmainpv.h"
 #include "tests/support/road/road.h"
 
 #include <QAbstractItemView>

@@ -4,7 +4,7 @@
 
 #include "common/dbcore/maindata.h"
 #include "common/finders/otsija.h"
-#include "fixedassets/mainwin/fmainpv.h"
+#include "programs/amblet/mainwin/fmainpv.h"
 #include "tests/support/road/road.h"
 
 #include <QPushButton>

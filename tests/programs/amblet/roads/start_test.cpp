@@ -3,7 +3,7 @@
 // those whose windows are still to come are there, disabled.
 
 #include "common/dbcore/maindata.h"
-#include "fixedassets/mainwin/fmainpv.h"
+#include "programs/amblet/mainwin/fmainpv.h"
 #include "tests/support/road/road.h"
 
 #include <QAction>

@@ -7,7 +7,7 @@
 // the roads that read the demo's depreciation as it was.
 
 #include "common/shell/owncontrols.h"
-#include "fixedassets/mainwin/fmainpv.h"
+#include "programs/amblet/mainwin/fmainpv.h"
 #include "tests/support/road/road.h"
 
 #include <QAbstractItemView>

@@ -37,7 +37,7 @@ void DumpCaptions(const QList<QAction *> &actions, int depth, QStringList &lines
     }
 }
 
-std::string Captions(const TLaduMainMenu &menu)
+std::string Captions(const TFrameMenu &menu)
 {
     QStringList lines;
     DumpCaptions(menu.TopItems, 0, lines);
@@ -362,7 +362,7 @@ TEST_F(NorvicMenus, CompanySettingsAndRoleShowTheirItems)
         QStringLiteral("mnuVeebiPoeMakseViisid"), QStringLiteral("miKontaktIsikud") };
     const auto reset = [&] {
         static_cast<TOpenCompany &>(dm) = TOpenCompany();
-        main->FCompanyRole.clear();
+        main->CompanyRole.clear();
     };
     const Case cases[] = {
         { "nothing set", [] {}, { QStringLiteral("miKontaktIsikud") } },
@@ -379,7 +379,7 @@ TEST_F(NorvicMenus, CompanySettingsAndRoleShowTheirItems)
             { QStringLiteral("mnuOtseKorraldused"), QStringLiteral("mnuKauplusteKassad") } },
         { "administrator",
             [&] {
-                main->FCompanyRole = QStringLiteral("ADMINN");
+                main->CompanyRole = QStringLiteral("ADMINN");
                 dm.UsesInvoiceBalances = true;
             },
             { QStringLiteral("mnuTehinguliigidJaKonteeringud"), QStringLiteral("mnuAruandeKirjeldused"),
@@ -390,7 +390,7 @@ TEST_F(NorvicMenus, CompanySettingsAndRoleShowTheirItems)
         { "cleaning for the administrator",
             [&] {
                 dm.DocumentCleanupAllowed = true;
-                main->FCompanyRole = QStringLiteral("ADMINN");
+                main->CompanyRole = QStringLiteral("ADMINN");
             },
             { QStringLiteral("mnuTehinguliigidJaKonteeringud"), QStringLiteral("mnuAruandeKirjeldused"),
                 QStringLiteral("mnuMuudLaoTrykivormid"), QStringLiteral("msepDisainiAsjadAfter"),
@@ -440,7 +440,7 @@ TEST_F(NorvicMenus, AdminOrOwnEmployeeRule)
         { "ACCOUNTANT", false, true, 1 },
     };
     for (const Case &c : cases) {
-        main->FCompanyRole = QLatin1String(c.role);
+        main->CompanyRole = QLatin1String(c.role);
         dm.UserIsOwnEmployee = c.ownEmployee;
         main->FReadOnly = c.readOnly;
         EXPECT_EQ(main->AdminOrOwnReadOnly(), c.expected)

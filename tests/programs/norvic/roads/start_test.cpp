@@ -192,7 +192,7 @@ TEST(NorvicRoad, LinksForTheOpenCompanyRunTheirCommand)
     road::settle(200);
     EXPECT_EQ(norvic.boxes().seen().size(), 1)
         << norvic.boxes().seenTexts().join(QLatin1Char('\n')).toStdString();
-    EXPECT_TRUE(main.FPendingLink.isEmpty());
+    EXPECT_TRUE(main.PendingLink.isEmpty());
     EXPECT_EQ(main.ActiveMainMenu(), &main.MainMenu1);
 }
 

@@ -180,8 +180,8 @@ TEST(ListReadOnlyRules, EachListGetsItsOwnRule)
         rights.CompanyRole = c.role;
         rights.OwnEmployee = c.ownEmployee;
         rights.SqlAdmin = c.sqlAdmin;
-        const TMainMenuItem *row = FindMenuHandler(QLatin1String(c.handler));
-        EXPECT_EQ(ListReadOnlyFor(row ? row->ReadOnly : TListReadOnly::None, rights), c.expected)
+        const TMenuItem *row = FindMenuHandler(QLatin1String(c.handler));
+        EXPECT_EQ(ListReadOnlyFor(row ? TListReadOnly(row->Rule) : TListReadOnly::None, rights), c.expected)
             << c.handler << " readOnly=" << c.readOnly << " clientManager=" << c.clientManager
             << " role=" << c.role.toStdString() << " own=" << c.ownEmployee << " sqlAdmin=" << c.sqlAdmin;
     }

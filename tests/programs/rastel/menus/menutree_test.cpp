@@ -283,7 +283,7 @@ TEST_F(MenuTree, EveryNamedItemIsFoundByItsNameAndNoOtherIs)
             EXPECT_EQ(main->Item(action->objectName()), action) << action->objectName().toStdString();
         }
     }
-    EXPECT_EQ(main->MenuItems.size(), named);
+    EXPECT_EQ(main->Menus().Items().size(), named);
     EXPECT_THROW(main->Item(QStringLiteral("Isikud1")), EAppError);
     EXPECT_THROW(main->Item(QString()), EAppError);
 }
@@ -310,10 +310,10 @@ TEST_F(MenuTree, HintsAndMergeGroups)
 TEST_F(MenuTree, ReaderMenuOffersOnlyReadingCommandsOfTheFullMenu)
 {
     QSet<QString> full, reader;
-    for (const TMainMenuItem &row : CompanyMenuTable())
-        if (*row.Handler) full << QString::fromLatin1(row.Handler);
-    for (const TMainMenuItem &row : ReaderMenuTable())
-        if (*row.Handler) reader << QString::fromLatin1(row.Handler);
+    for (const TMenuItem &row : CompanyMenuTable())
+        if (*row.Command) full << QString::fromLatin1(row.Command);
+    for (const TMenuItem &row : ReaderMenuTable())
+        if (*row.Command) reader << QString::fromLatin1(row.Command);
     // The reader menu runs the handlers of the full menu ...
     EXPECT_TRUE(full.contains(reader))
         << QStringList(reader.subtract(full).values()).join(QLatin1Char(' ')).toStdString();

@@ -2,7 +2,7 @@
 // describes what an employee's pay orders withhold, with its formula and
 // its recipient, and the books hold it as entered.
 
-#include "payroll/mainwin/fmainpalk.h"
+#include "programs/sindor/mainwin/fmainpalk.h"
 
 #include "tests/support/road/road.h"
 

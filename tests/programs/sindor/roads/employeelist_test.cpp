@@ -6,7 +6,7 @@
 // pension registry (the stand-in on 127.0.0.1, where the demo's
 // tolvarini.ini points it while the road runs).
 
-#include "payroll/mainwin/fmainpalk.h"
+#include "programs/sindor/mainwin/fmainpalk.h"
 
 #include "tests/programs/sindor/roads/sindorroads.h"
 #include "tests/support/lookups/lookupstandin.h"

@@ -1,7 +1,7 @@
 // The net-to-gross calculator from Sindor's menu on the demo company, giving
 // back the Tax and Customs Board's gross of each year's net.
 
-#include "payroll/mainwin/fmainpalk.h"
+#include "programs/sindor/mainwin/fmainpalk.h"
 
 #include "tests/programs/sindor/roads/sindorroads.h"
 #include "tests/support/road/road.h"

@@ -4,7 +4,7 @@
 // capacity on the pay alone, and a month paid in two orders is topped up
 // once, by the first.
 
-#include "payroll/mainwin/fmainpalk.h"
+#include "programs/sindor/mainwin/fmainpalk.h"
 
 #include "tests/programs/sindor/roads/sindorroads.h"
 #include "tests/support/road/road.h"

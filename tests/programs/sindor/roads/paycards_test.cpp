@@ -4,7 +4,7 @@
 // again from its window, and one written to a PDF file by the list; and a
 // new blank card opened for the person and period chosen.
 
-#include "payroll/mainwin/fmainpalk.h"
+#include "programs/sindor/mainwin/fmainpalk.h"
 
 #include "common/shell/owncontrols.h"
 #include "tests/programs/sindor/roads/sindorroads.h"

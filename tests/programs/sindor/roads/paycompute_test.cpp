@@ -5,7 +5,7 @@
 // confirmed card leaves it and names its person.
 
 #include "common/shell/owncontrols.h"
-#include "payroll/mainwin/fmainpalk.h"
+#include "programs/sindor/mainwin/fmainpalk.h"
 
 #include "tests/programs/sindor/roads/sindorroads.h"
 #include "tests/support/road/road.h"

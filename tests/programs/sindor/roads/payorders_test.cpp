@@ -4,7 +4,7 @@
 // version, recalculated, confirmed with its journal entry, and written to a
 // PDF file by the list.
 
-#include "payroll/mainwin/fmainpalk.h"
+#include "programs/sindor/mainwin/fmainpalk.h"
 
 #include "common/shell/owncontrols.h"
 #include "tests/programs/sindor/roads/sindorroads.h"

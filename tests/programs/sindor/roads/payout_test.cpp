@@ -8,8 +8,8 @@
 
 #include "common/payments/sepaschema.h"
 #include "common/shell/owncontrols.h"
-#include "payroll/mainwin/fmainpalk.h"
 #include "payroll/maksmine/tuletamaksmised.h"
+#include "programs/sindor/mainwin/fmainpalk.h"
 
 #include "tests/common/payments/paymentxml.h"
 #include "tests/programs/sindor/roads/sindorroads.h"

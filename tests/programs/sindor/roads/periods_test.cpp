@@ -3,7 +3,7 @@
 // un-confirmed through the period list.
 
 #include "common/dbcore/maindata.h"
-#include "payroll/mainwin/fmainpalk.h"
+#include "programs/sindor/mainwin/fmainpalk.h"
 
 #include "tests/support/road/road.h"
 

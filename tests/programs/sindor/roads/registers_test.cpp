@@ -3,7 +3,7 @@
 // dialog shows the company's values, and a reader's lists are read-only.
 
 #include "common/shell/listtransbaas.h"
-#include "payroll/mainwin/fmainpalk.h"
+#include "programs/sindor/mainwin/fmainpalk.h"
 
 #include "tests/support/road/road.h"
 

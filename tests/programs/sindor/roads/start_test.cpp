@@ -3,9 +3,9 @@
 // company, the payroll-module warning and a reader's menus.
 
 #include "common/dbcore/maindata.h"
-#include "payroll/mainwin/fmainpalk.h"
 #include "platform/report/preview.h"
 #include "platform/report/report.h"
+#include "programs/sindor/mainwin/fmainpalk.h"
 
 #include "tests/support/road/road.h"
 

@@ -6,7 +6,7 @@
 
 #include "common/shell/mdilistbaas.h"
 #include "common/shell/owncontrols.h"
-#include "payroll/mainwin/fmainpalk.h"
+#include "programs/sindor/mainwin/fmainpalk.h"
 
 #include "tests/programs/sindor/roads/sindorroads.h"
 #include "tests/support/road/road.h"

@@ -3,7 +3,7 @@
 // employee's vacation in "Tegelikud puhkused" and the books hold it with its
 // suspension, which the suspension list shows as the vacation's own.
 
-#include "payroll/mainwin/fmainpalk.h"
+#include "programs/sindor/mainwin/fmainpalk.h"
 
 #include "tests/support/road/road.h"
 
