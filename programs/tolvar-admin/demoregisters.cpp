@@ -446,4 +446,67 @@ void fillReportSets(db::Transaction &t)
     s.ExecQuery();
     s.Close();
 }
+// --- account numbers -------------------------------------------------------------
+
+// The check digit of an Estonian registry code: weights 1..7, and when that
+// leaves 10, weights 3..9; 10 again gives 0.
+QString estonianRegistryCode(const QString &sevenDigits)
+{
+    for (int first : { 1, 3 }) {
+        int sum = 0;
+        for (int i = 0; i < 7; ++i)
+            sum += sevenDigits.at(i).digitValue() * (first + i);
+        if (sum % 11 != 10) return sevenDigits + QString::number(sum % 11);
+    }
+    return sevenDigits + QLatin1Char('0');
+}
+
+// An Estonian VAT number: EE and nine digits, the last a check digit with
+// weights 3, 7, 1.
+QString estonianVatNumber(const QString &eightDigits)
+{
+    static const int weights[] = { 3, 7, 1 };
+    int sum = 0;
+    for (int i = 0; i < 8; ++i)
+        sum += eightDigits.at(i).digitValue() * weights[i % 3];
+    return QStringLiteral("EE") + eightDigits + QString::number((10 - sum % 10) % 10);
+}
+
+// A Finnish business id: seven digits, a dash and a check digit.
+QString finnishBusinessId(const QString &sevenDigits)
+{
+    static const int weights[] = { 7, 9, 10, 5, 8, 4, 2 };
+    int sum = 0;
+    for (int i = 0; i < 7; ++i)
+        sum += sevenDigits.at(i).digitValue() * weights[i];
+    const int r = sum % 11;
+    return sevenDigits + QLatin1Char('-') + QString::number(r == 0 ? 0 : 11 - r);
+}
+
+// The IBAN of a national account (BBAN): the check digits make the whole
+// number 1 modulo 97.
+QString ibanOf(const QString &country, const QString &bban)
+{
+    const QString moved = bban + country + QStringLiteral("00");
+    int rest = 0;
+    for (const QChar c : moved) {
+        const int v = c.isDigit() ? c.digitValue() : c.toUpper().unicode() - 'A' + 10;
+        rest = v >= 10 ? (rest * 100 + v) % 97 : (rest * 10 + v) % 97;
+    }
+    return country + QStringLiteral("%1").arg(98 - rest, 2, 10, QLatin1Char('0')) + bban;
+}
+
+// An Estonian account: the bank's code, the number and its 7-3-1 check
+// digit; in the IBAN the bank code comes first once more and the number is
+// padded to 14 digits.
+QString estonianAccount(const QString &bankCode, const QString &number)
+{
+    return with731(bankCode + number);
+}
+
+QString estonianIban(const QString &bankCode, const QString &account)
+{
+    return ibanOf(QStringLiteral("EE"), bankCode + account.rightJustified(14, QLatin1Char('0')));
+}
+
 } // namespace admin

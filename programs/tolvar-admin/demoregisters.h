@@ -2,7 +2,8 @@
 
 // The registers every demo database shares: the general chart and the
 // trading company's accounts, the countries, the currencies with their
-// rates of 2026, the VAT rates and the banks, and the report parameter sets.
+// rates of 2026, the VAT rates and the banks with the check digits of their
+// account numbers, and the report parameter sets.
 
 #include <QList>
 #include <QPair>
@@ -51,6 +52,17 @@ struct DemoBank {
 QList<DemoBank> demoBanks();
 // The register's id of the bank of an Estonian bank code; 0 for none.
 int bankIdByCode(const QString &code);
+
+// Account and registry numbers with their check digits: an Estonian
+// registry code of seven digits, a VAT number of eight, a Finnish business
+// id of seven; the IBAN of a national account (BBAN); an Estonian account
+// of a bank's code and number, and its IBAN.
+QString estonianRegistryCode(const QString &sevenDigits);
+QString estonianVatNumber(const QString &eightDigits);
+QString finnishBusinessId(const QString &sevenDigits);
+QString ibanOf(const QString &country, const QString &bban);
+QString estonianAccount(const QString &bankCode, const QString &number);
+QString estonianIban(const QString &bankCode, const QString &account);
 
 void fillGeneralChart(db::Transaction &t);
 // The currencies, banks, account kinds and VAT rates: the common database
