@@ -192,6 +192,8 @@ public:
     QPushButton *btAjalugu = nullptr;
 
 protected:
+    // While the entry is new or being edited.
+    static bool entryEditing(int state);
     bool eventFilter(QObject *watched, QEvent *event) override;
     // The document names of doktype.txt replace the built-in ones.
     void FormCreate() override;
@@ -204,7 +206,16 @@ protected:
     void dropEntryOnClose();
 
 private:
+    // The window's panels from top to bottom: each builder makes its
+    // controls and adds them to the client layout.
     void buildControls();
+    void buildHead();
+    void buildRowsGrid();
+    void buildTotals();
+    // Who made the version and when, its state and origin, and the link to
+    // the information program.
+    void buildInfoLine();
+    void buildButtons();
     void pickDate(TDBEdit *edit);
     // The "Uus infokild" menu under the "TS" button.
     void showTsMenu();

@@ -1,6 +1,7 @@
 #include "programs/tolvar-admin/demoemployees.h"
 
 #include "programs/tolvar-admin/demodeclarations.h"
+#include "programs/tolvar-admin/demoregisters.h"
 #include "programs/tolvar-admin/demorows.h"
 
 #include "platform/db/query.h"
@@ -71,31 +72,6 @@ QString withPersonalCheckDigit(const QString &tenDigits)
         if (sum % 11 < 10) return tenDigits + QString::number(sum % 11);
     }
     return tenDigits + QLatin1Char('0');
-}
-
-// The bank's code, the number and the 7-3-1 check digit.
-QString estonianAccount(const QString &bankCode, const QString &number)
-{
-    static const int weights[] = { 7, 3, 1 };
-    const QString digits = bankCode + number;
-    int sum = 0;
-    for (int i = 0; i < digits.size(); ++i)
-        sum += digits.at(digits.size() - 1 - i).digitValue() * weights[i % 3];
-    return digits + QString::number((10 - sum % 10) % 10);
-}
-
-// EE, the check digits that make the number 1 modulo 97, the bank's code
-// and the account padded to 14 digits.
-QString estonianIban(const QString &bankCode, const QString &account)
-{
-    const QString bban = bankCode + account.rightJustified(14, QLatin1Char('0'));
-    const QString moved = bban + QStringLiteral("EE00");
-    int rest = 0;
-    for (const QChar c : moved) {
-        const int v = c.isDigit() ? c.digitValue() : c.unicode() - 'A' + 10;
-        rest = v >= 10 ? (rest * 100 + v) % 97 : (rest * 10 + v) % 97;
-    }
-    return QStringLiteral("EE%1").arg(98 - rest, 2, 10, QLatin1Char('0')) + bban;
 }
 
 void addPayAccount(db::Transaction &t, int &accountId, int person, int bank, const char *bankCode,

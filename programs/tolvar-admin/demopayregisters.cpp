@@ -217,9 +217,12 @@ void fillDemoPayRegistersCommon(db::Transaction &t)
         });
 }
 
-void fillDemoPayRegisters(db::Transaction &t)
+namespace
 {
-    using namespace payregisterrows;
+
+// The units of work and of goods, and the kinds of vacation.
+void fillPayUnits(db::Transaction &t)
+{
     insertDemoRows(t, QStringLiteral("TOO_YHIKUD"),
         { QStringLiteral("TOO_YHIK_KOOD"), QStringLiteral("TOO_YHIK_NIMI"), QStringLiteral("TOO_YHIK_LYHEND"),
             QStringLiteral("TOO_YHIK_AKTIIVNE") },
@@ -250,7 +253,11 @@ void fillDemoPayRegisters(db::Transaction &t)
             { QStringLiteral("LAPSEHOOLD"), QStringLiteral("Lapsehoolduspuhkus"), 0, 0,
                 QStringLiteral("LAPSEHOOLD") },
         });
+}
 
+// The pay constants: the published rates and the company's own.
+void fillPayConstants(db::Transaction &t)
+{
     // The published rates, each from the first day of its year: income tax
     // 20 % in 2024 and 22 % from 2025; the monthly tax-free income of 654
     // euros decreasing between 1,200 and 2,100 euros of monthly pay in 2024
@@ -301,7 +308,13 @@ void fillDemoPayRegisters(db::Transaction &t)
             QStringLiteral("VAARTUS"), QStringLiteral("VAL_KOOD"), QStringLiteral("KIRJELDUS") },
         rows);
     passDemoSequence(t, "PALGA_KONST_ID_GEN", id);
+}
 
+// The pay packages and their formulas.
+void fillPayPackages(db::Transaction &t)
+{
+    using namespace payregisterrows;
+    const QDate y2025(2025, 1, 1);
     insertDemoRows(t, QStringLiteral("PALGA_PAKETID"),
         { QStringLiteral("PALGA_PAKETID_ID"), QStringLiteral("PALGA_PAKETID_NIMI") },
         { { 1, QStringLiteral("Kuupalgaline") }, { 2, QStringLiteral("Tunnipalgaline laotöötaja") } });
@@ -331,7 +344,12 @@ void fillDemoPayRegisters(db::Transaction &t)
                 QStringLiteral("Komplekteeritud tellimused"), none(), none(), 1 },
         });
     passDemoSequence(t, "PALGA_VALEMID_ID_GEN", 4);
+}
 
+// The payroll documents' kinds and the payroll settings.
+void fillPayKindsAndSettings(db::Transaction &t)
+{
+    using namespace payregisterrows;
     // The payroll documents' transaction kinds; their postings and print
     // forms come with the documents.
     execDemo(t,
@@ -372,6 +390,16 @@ void fillDemoPayRegisters(db::Transaction &t)
                 "UPDATE OR INSERT INTO SETUP_PARAMS (PARAM_NAME, PARAM_STR_VALUE, PARAM_INT_VALUE) "
                 "VALUES (:P0, :P1, :P2) MATCHING (PARAM_NAME)"),
             { QLatin1String(s.name), s.text, s.number });
+}
+
+} // namespace
+
+void fillDemoPayRegisters(db::Transaction &t)
+{
+    fillPayUnits(t);
+    fillPayConstants(t);
+    fillPayPackages(t);
+    fillPayKindsAndSettings(t);
 }
 
 } // namespace admin

@@ -298,7 +298,9 @@ TEST_F(HubClient, SocketsThatOthersMayReachAreRefused)
         EXPECT_EQ(module.Registered(), c.accepted);
         QString checked;
         EXPECT_EQ(hub::THubConnection::SocketRefusal(hub.socketPath(), checked).isEmpty(), c.accepted);
-        if (!c.accepted) EXPECT_EQ(hub.connectionCount(), 0);
+        if (!c.accepted) {
+            EXPECT_EQ(hub.connectionCount(), 0);
+        }
         ::chmod(QFile::encodeName(folder).constData(), 0700);
         hub::THubConnection::Instance().Close();
     }

@@ -71,7 +71,9 @@ TEST(FlowLayout, FieldsGoOnInANextRowWhereTheRoomEnds)
             EXPECT_LT(std::abs(caption->geometry().center().y() - field->geometry().center().y()), 2);
             EXPECT_TRUE(row.area.rect().contains(field->geometry()) || c.width < field->width());
             for (QLineEdit *other : row.fields)
-                if (other != field) EXPECT_FALSE(other->geometry().intersects(field->geometry()));
+                if (other != field) {
+                    EXPECT_FALSE(other->geometry().intersects(field->geometry()));
+                }
         }
     }
     // However narrow, one caption and its field are the least it takes.

@@ -547,7 +547,9 @@ TEST(EInvoiceFieldText, AnyTextMadeFitIsAPaymentTextAndAnAccountTheSchemaTakes)
             bool plain = true;
             for (QChar c : given)
                 plain = plain && ((c >= u' ' && c <= u'~') || (c >= u'\u00A0' && c <= u'\u00FF'));
-            if (plain) EXPECT_EQ(texts.paymentDescription, given);
+            if (plain) {
+                EXPECT_EQ(texts.paymentDescription, given);
+            }
         }
         if (HasFailure()) break;
     }

@@ -113,7 +113,9 @@ TEST_F(EArvePosting, TeeFollowsTheKindsAndWhatTheRowHas)
         EXPECT_FALSE(module->MakeDocumentOrEntry(list, false, nullptr));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_EQ(script().texts(), c.box ? QStringList { QString::fromUtf8(c.box) } : QStringList());
-        if (c.box) EXPECT_EQ(script().titles(), QStringList { QStringLiteral("E-arvete konteerimine") });
+        if (c.box) {
+            EXPECT_EQ(script().titles(), QStringList { QStringLiteral("E-arvete konteerimine") });
+        }
     }
     EXPECT_EQ(entryCount(), entries);
 

@@ -25,6 +25,7 @@
 #include <QEvent>
 #include <gtest/gtest.h>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace earvepostsite
@@ -70,14 +71,27 @@ inline QByteArray PurchaseDesc()
 
 // An item row: its text, sum and VAT (rate and code; no rate, no VAT).
 struct Item {
+    // Most rows name their description and sum only.
+    Item(QString description, QString sum, QString vatRate = QStringLiteral("20"), QString vatId = QString())
+        : description(std::move(description))
+        , sum(std::move(sum))
+        , vatRate(std::move(vatRate))
+        , vatId(std::move(vatId))
+    {
+    }
     QString description;
     QString sum;
-    QString vatRate = QStringLiteral("20");
+    QString vatRate;
     QString vatId;
 };
 
 // A VAT record of a sum group.
 struct SumVat {
+    SumVat(QString rate, QString vatId = QString())
+        : rate(std::move(rate))
+        , vatId(std::move(vatId))
+    {
+    }
     QString rate;
     QString vatId;
 };

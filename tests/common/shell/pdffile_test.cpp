@@ -36,7 +36,9 @@ TEST(PdfFile, CountsAsWrittenOnlyWhenTheWriterSaysSoAndTheFileIsThere)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         QFile::remove(file);
-        if (c.oldFile) ASSERT_TRUE(put(file));
+        if (c.oldFile) {
+            ASSERT_TRUE(put(file));
+        }
         QString error;
         EXPECT_EQ(WritePdfFile(file, c.writer, &error), c.written);
         EXPECT_EQ(QFile::exists(file), c.fileAfter);

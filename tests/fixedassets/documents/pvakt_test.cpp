@@ -746,7 +746,9 @@ TEST_F(PvAkt, PostingVariablesReadTheHeadAndTheCurrentRow)
     for (const auto &c : cases) {
         ContInpVar v { QLatin1String(c.name) };
         EXPECT_EQ(a->FindFieldText(v), c.text != nullptr) << c.name;
-        if (c.text) EXPECT_EQ(v.AsString(), QString::fromUtf8(c.text)) << c.name;
+        if (c.text) {
+            EXPECT_EQ(v.AsString(), QString::fromUtf8(c.text)) << c.name;
+        }
     }
     a->AinultPais = true;
     ContInpVar row { QStringLiteral("AKTI_READ_SOETUSMAKSUMUS") };
@@ -769,7 +771,9 @@ TEST_F(PvAkt, TheHistoryShowsDepreciationWhenAskedAndTheListTakesTodaysCurrency)
         head(*am, "TEH_LIIK_KOOD", QStringLiteral("PVAM"));
         am->LisaAmortRida(komp, 0, 0, 100, 0, 0);
         ASSERT_TRUE(am->Save());
-        if (day.month() == 4) ASSERT_TRUE(am->Delete(false));
+        if (day.month() == 4) {
+            ASSERT_TRUE(am->Delete(false));
+        }
     }
     TdmPohiVaraKaart kaart(*dm, *pv);
     kaart.PvID = pvId;
@@ -829,7 +833,9 @@ TEST_F(PvAkt, AComponentLeftWithoutSubAccountIsAskedAboutUntilTheUserLetsItBe)
             = value(QStringLiteral("SELECT ALLKONTO_NUMBER FROM POHIVARA_KOMPONENT WHERE PV_ID = %1")
                         .arg(pvOf(akt->AktiID)));
         EXPECT_EQ(stored.isNull(), !found);
-        if (found) EXPECT_EQ(stored.toInt(), 77);
+        if (found) {
+            EXPECT_EQ(stored.toInt(), 77);
+        }
     }
 }
 

@@ -352,7 +352,9 @@ TEST_F(PvKonteering, TransitionRevaluationAndWriteOffLeaveTheAccountsAtTheRegist
     for (const QVariantList &r : books) {
         EXPECT_NEAR(r[2].toDouble(), r[3].toDouble(), 0.005)
             << r[0].toString().toStdString() << "/" << r[1].toString().toStdString();
-        if (r[1].toString() == cutterSub) EXPECT_NEAR(r[2].toDouble(), 0, 0.005);
+        if (r[1].toString() == cutterSub) {
+            EXPECT_NEAR(r[2].toDouble(), 0, 0.005);
+        }
     }
     // What the register holds: 20,000.00 and 1,000.00 of cost, 8,000.00 less
     // the 1,000.00 written back plus the 249.75 written down.

@@ -35,7 +35,9 @@ TEST_P(PvUusAkt, AcceptsADayAndATickedComponentOnly)
     EXPECT_EQ(boxes->texts(), c.messages);
     EXPECT_EQ(dialog.result() == QDialog::Accepted, c.accepted);
     EXPECT_EQ(dialog.edKuup->text(), QString::fromUtf8(c.shownDay));
-    if (c.accepted) EXPECT_EQ(dialog.AktiKuup, QDate(2026, 5, 15));
+    if (c.accepted) {
+        EXPECT_EQ(dialog.AktiKuup, QDate(2026, 5, 15));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Inputs, PvUusAkt,

@@ -58,11 +58,11 @@ protected:
         pv->SetMooduliAlgus(QDate(2025, 1, 1));
         pvkaartwin::InstallPohiVaraChooser();
         pv->Today = [] { return QDate(2025, 9, 30); };
-        pvkaartwin::Paigalda({
-            .AvaAkt = [this](int headId, int kind, int) { actsOpened << qMakePair(headId, kind); },
-            .UusAkt
-            = [this](int kind, TdmPohiVaraKaart *card) { started << qMakePair(kind, card ? card->PvID : 0); },
-        });
+        pvkaartwin::TTeenused services;
+        services.AvaAkt = [this](int headId, int kind, int) { actsOpened << qMakePair(headId, kind); };
+        services.UusAkt
+            = [this](int kind, TdmPohiVaraKaart *card) { started << qMakePair(kind, card ? card->PvID : 0); };
+        pvkaartwin::Paigalda(services);
         if (value(QStringLiteral("SELECT COUNT(*) FROM POHIVARA")).toInt() == 0) makeAssets();
     }
     void closing() override
@@ -245,9 +245,10 @@ TEST_F(PvKaartWin, TheSearchControlsDoNotOverlapOnASmallScreen)
         EXPECT_TRUE(w->isVisible()) << w->objectName().toStdString();
         EXPECT_TRUE(search.rect().contains(place(w))) << w->objectName().toStdString();
         for (QWidget *other : controls)
-            if (other != w)
+            if (other != w) {
                 EXPECT_FALSE(place(w).intersects(place(other)))
                     << w->objectName().toStdString() << " " << other->objectName().toStdString();
+            }
     }
     EXPECT_LE(search.frameGeometry().width(), 1366);
     EXPECT_LE(search.frameGeometry().height(), 768);

@@ -42,7 +42,9 @@ TEST(JaotaSumma, PartsAddUpToTheTotalWithTheRemainderOnTheLargest)
         ASSERT_EQ(parts.size(), c.parts.size()) << c.name;
         for (int i = 0; i < parts.size(); ++i)
             EXPECT_NEAR(parts[i], c.parts[i], 1e-9) << c.name << " part " << i;
-        if (!parts.isEmpty()) EXPECT_NEAR(sum(parts), c.total, 1e-9) << c.name;
+        if (!parts.isEmpty()) {
+            EXPECT_NEAR(sum(parts), c.total, 1e-9) << c.name;
+        }
     }
     // Many small shares, each rounding the same way: still the total.
     QList<double> shares;
@@ -224,8 +226,9 @@ TEST_F(UnpaidSums, TypedAmountsSpreadOverTheLinesToTheCent)
     EXPECT_DOUBLE_EQ(toPay(k, orderwin::Summa, QStringLiteral("EUR"), 1), 200.01);
     EXPECT_DOUBLE_EQ(k.Read[eur].maksameVaart(), 600.01);
     for (const orderwin::TVaheRida &r : k.Read)
-        if (r.tyyp == orderwin::Summa && r.ikId == 1 && r.valKood == QLatin1String("EUR"))
+        if (r.tyyp == orderwin::Summa && r.ikId == 1 && r.valKood == QLatin1String("EUR")) {
             EXPECT_NEAR(r.maksameVaart(), 66.67, 0.005);
+        }
 
     // An uneven part of the currency total: the orders add up to it.
     EXPECT_TRUE(k.SeaMaksame(eur, QStringLiteral("333,33")));

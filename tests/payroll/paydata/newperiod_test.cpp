@@ -47,7 +47,9 @@ TEST(NewPayPeriodDialog, RefusesWhatIsNoPeriod)
         EXPECT_EQ(dialog.result(), QDialog::Rejected) << "still open";
         ASSERT_EQ(boxes->messages().size(), 1U);
         EXPECT_EQ(boxes->last().text, QString::fromUtf8(c.message));
-        if (*c.title) EXPECT_EQ(boxes->last().title, QString::fromUtf8(c.title));
+        if (*c.title) {
+            EXPECT_EQ(boxes->last().title, QString::fromUtf8(c.title));
+        }
     }
 }
 

@@ -98,7 +98,9 @@ TEST(SickLeaveTexts, FirstOrContinuationIsTypedAsAWordOrADigit)
         SCOPED_TRACE(c.typed);
         QVariant value = 42;
         EXPECT_EQ(TdmHaigusLehed::EsmaneJargVaartus(QString::fromUtf8(c.typed), value), c.taken);
-        if (c.taken) EXPECT_EQ(value, c.value);
+        if (c.taken) {
+            EXPECT_EQ(value, c.value);
+        }
     }
 }
 

@@ -384,7 +384,9 @@ TEST_F(MakstudTasud, EveryGroupingSumsTheSameOrdersAndTheDetailsFollowTheLine)
             EXPECT_FALSE(w->quMaksud.FieldByName(QStringLiteral("ML_NIMI"))->AsString().isEmpty());
         }
         EXPECT_EQ(count, c.lines);
-        if (*c.shown) EXPECT_TRUE(lines.FindField(QLatin1String(c.shown))) << c.shown;
+        if (*c.shown) {
+            EXPECT_TRUE(lines.FindField(QLatin1String(c.shown))) << c.shown;
+        }
         if (c.grouping == mgMakseKuu) {
             // The demo paid the whole month in November.
             std::set<int> months;
@@ -430,9 +432,12 @@ TEST_F(MakstudTasud, CrossTabColumnsPerTaxKindAndDeductionText)
         TPalgaPerArvutParams p = fixtureParams(mgMakseKuupaev, mode);
         auto w = report(p);
         const QString incomeTax = w->CrossTabTitles.value(QStringLiteral("CSUM0"));
-        if (mode == 1) EXPECT_EQ(incomeTax, QStringLiteral("0001"));
-        if (mode == 2)
+        if (mode == 1) {
+            EXPECT_EQ(incomeTax, QStringLiteral("0001"));
+        }
+        if (mode == 2) {
             EXPECT_TRUE(incomeTax != QStringLiteral("0001") && !incomeTax.isEmpty()) << "titled by the name";
+        }
         EXPECT_EQ(titles(*w, QStringLiteral("CSUM")).value(2), QStringLiteral("O'K")) << "no name: the code";
         EXPECT_EQ(titles(*w, QStringLiteral("CSUM")).size(), 3);
         EXPECT_EQ(titles(*w, QStringLiteral("CSUM_KP")).join(QLatin1Char('|')).toLower(),

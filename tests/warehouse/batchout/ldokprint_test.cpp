@@ -95,7 +95,9 @@ protected:
         cell("ART_ID").setText(QStringLiteral("PRUSS50"));
         cell("KOGUS").setAsFloat(2);
         if (module->quLDokRead.Editing()) module->quLDokRead.Post();
-        if (confirm) EXPECT_EQ(module->PostLDok(), 0);
+        if (confirm) {
+            EXPECT_EQ(module->PostLDok(), 0);
+        }
         return id;
     }
 

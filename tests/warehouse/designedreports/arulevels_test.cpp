@@ -421,8 +421,9 @@ TEST_F(AruLevels, ThePrintoutHasABandPerLevelAndTheSumsOfTheWidestLevel)
     for (int j = 0; j < 3; ++j)
         for (report::PrintItem *item : plain.GetGroupBand(j)->Items())
             if (auto *text = dynamic_cast<report::DBText *>(item);
-                text && text->DataField == QStringLiteral("NIMI"))
+                text && text->DataField == QStringLiteral("NIMI")) {
                 EXPECT_EQ(text->Width, name) << j;
+            }
 }
 
 TEST_F(AruLevels, CodesAndNamesShowAsTheirBasisWants)

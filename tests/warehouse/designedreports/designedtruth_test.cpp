@@ -80,11 +80,6 @@ QString sqlDate(const QDate &d)
     return QStringLiteral("DATE '%1'").arg(d.toString(Qt::ISODate));
 }
 
-QString sqlText(const QString &s)
-{
-    return s.isEmpty() ? QStringLiteral("NULL") : QLatin1Char('\'') + s + QLatin1Char('\'');
-}
-
 QString sqlId(int id)
 {
     return id ? QString::number(id) : QStringLiteral("NULL");

@@ -684,7 +684,11 @@ TEST_F(LaruEditDb, ADescriptionThatDoesNotReadOpensNoEditorAndSaysWhy)
         const char *message;
     } cases[] = {
         { newer, "Aruandekirjelduse formaat on uuem kui kasutatav programm" },
-        { QByteArray("\x05\x00\x00\xaaab", 6), "Aruandekirjelduses on vigase pikkusega tekst" },
+        // A marker whose length is negative, and two bytes after it.
+        { QByteArray("\x05\x00\x00\xaa"
+                     "ab",
+              6),
+            "Aruandekirjelduses on vigase pikkusega tekst" },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.message);

@@ -276,9 +276,10 @@ TEST_F(PvvResk, TheBankNameLeadsToThePartnerThroughItsLearntMapping)
         pvv->trPvvImport.Commit();
         EXPECT_EQ(int(script().messages().size()), c.questions);
         EXPECT_EQ(searched.size(), c.searches);
-        if (c.questions > 0)
+        if (c.questions > 0) {
             EXPECT_EQ(script().messages()[0].text,
                 QStringLiteral("Nimele 'Metsayhtio Oy' vastab allkonto 502: 'Metsäyhtiö'?"));
+        }
         const auto mappings = rows(QStringLiteral(
             "SELECT ALLKONTO_NR, KASUTATUD FROM PVV_PART_VAST WHERE PVV_PARTNER = '%1' ORDER BY "
             "PVV_PART_V_ID")

@@ -270,9 +270,10 @@ TEST_F(ReminderGen, TheUsersChoiceOverridesTheDebtStateBothWays)
             c.excluded)
             << c.name;
         // The choice is per currency.
-        if (c.choice == 0)
+        if (c.choice == 0) {
             EXPECT_FALSE(md->IsReminderRowExcluded(partId, QStringLiteral("USD"), QString(), QVariant()))
                 << c.name;
+        }
     }
 }
 

@@ -254,7 +254,9 @@ TEST(ReminderPrintForms, TheDebtorsLanguageFallsBackToTheMainForm)
         bool own = !c.own;
         EXPECT_EQ(TfmLResMkPrinterData::ChooseLetterForm(c.language, c.ids, c.places, own), c.expected)
             << c.language << " " << c.ids[0] << c.ids[1] << c.ids[2];
-        if (c.expected) EXPECT_EQ(own, c.own) << c.expected;
+        if (c.expected) {
+            EXPECT_EQ(own, c.own) << c.expected;
+        }
     }
 }
 

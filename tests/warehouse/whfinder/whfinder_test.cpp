@@ -271,7 +271,9 @@ TEST_F(WarehouseFinder, RegisterListsStandOnTheKeyTheTextNames)
             EXPECT_EQ(shown[0].caption, QString::fromUtf8(c.caption));
         }
         EXPECT_EQ(shown[0].initial, QString::fromUtf8(c.initial));
-        if (!c.keys.isEmpty()) EXPECT_EQ(shown[0].keys, c.keys);
+        if (!c.keys.isEmpty()) {
+            EXPECT_EQ(shown[0].keys, c.keys);
+        }
     }
     // An installed list is used instead, and told how to search.
     finders::InstallChooser(8, [](finders::TChooserCall &call) {

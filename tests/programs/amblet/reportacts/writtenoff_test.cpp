@@ -331,8 +331,9 @@ TEST(AmbletRoad, TheReportsOfAnAssetWrittenOffMidMonthShowWhatItsActsHold)
             EXPECT_NEAR(amount(r[QString::fromUtf8("AmortLõpuks")]), end, 0.005);
             EXPECT_TRUE(r[QStringLiteral("ArvutuslikAmort")].trimmed().isEmpty())
                 << r[QStringLiteral("ArvutuslikAmort")].toStdString();
-            if (p.from.month() == 7)
+            if (p.from.month() == 7) {
                 EXPECT_NEAR(amount(r[QStringLiteral("AmortPerioodil")]), july[komp], 0.005);
+            }
         }
         road::closeWindow(*period);
         road::settle(20);

@@ -59,7 +59,9 @@ TfmLAruMDI *openStockReport(road::Norvic &norvic, const QString &name)
     EXPECT_EQ(norvic.boxes().pending(), 0)
         << norvic.boxes().seenTexts().join(QLatin1Char('\n')).toStdString();
     auto *window = qobject_cast<TfmLAruMDI *>(norvic.activeWindow());
-    if (window) EXPECT_EQ(window->windowTitle(), name + QStringLiteral(" kuni 31.12.2026"));
+    if (window) {
+        EXPECT_EQ(window->windowTitle(), name + QStringLiteral(" kuni 31.12.2026"));
+    }
     return window;
 }
 
@@ -81,8 +83,9 @@ TEST(NorvicRoad, DesignedStockReportsOpenWithTheirLevelsAndCashReportsHaveNone)
         EXPECT_EQ(stock->LevelTitles[1], QStringLiteral("Ladu"));
         EXPECT_EQ(stock->LevelTitles[2], QStringLiteral("Artikkel"));
         EXPECT_FALSE(road::column(*stock->LevelGrid(0), QStringLiteral("Kood")).isEmpty());
-        if (stock->LevelCount() == 3)
+        if (stock->LevelCount() == 3) {
             EXPECT_FALSE(road::column(*stock->LevelGrid(2), QStringLiteral("Kood")).isEmpty());
+        }
 
         // As PDF: the file first, then the print setup, then one band per
         // level under the report's title.

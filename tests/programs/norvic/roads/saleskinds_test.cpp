@@ -238,7 +238,9 @@ TEST(NorvicRoad, EverySalesKindOfTheNewMenuTotalsMovesStockOwesAndPostsAsItShoul
         EXPECT_EQ(shownTotal(*window, "KAUBAD_KOKKU"), QStringLiteral("93,00"));
         EXPECT_EQ(shownTotal(*window, "KAIBEMAKS"), QStringLiteral("22,32"));
         EXPECT_EQ(shownTotal(*window, "KOIK_KOKKU"), QStringLiteral("115,32"));
-        if (k.pays) EXPECT_EQ(shownTotal(*window, "DOK_TASUMISELE_KUULUB"), QStringLiteral("115,32"));
+        if (k.pays) {
+            EXPECT_EQ(shownTotal(*window, "DOK_TASUMISELE_KUULUB"), QStringLiteral("115,32"));
+        }
         QTableView &vat = *window->grKaibemaksud;
         EXPECT_EQ(road::column(vat, QStringLiteral("Maksustatav")), QStringList { QStringLiteral("93,00") });
         EXPECT_EQ(road::column(vat, QStringLiteral("Maksusumma")), QStringList { QStringLiteral("22,32") });
@@ -246,7 +248,9 @@ TEST(NorvicRoad, EverySalesKindOfTheNewMenuTotalsMovesStockOwesAndPostsAsItShoul
         const int warehouse = k.stock == Stock::None
             ? 1
             : ldokroad::headInt(*window, k.stock == Stock::In ? "SIHT_LADU" : "LAHTE_LADU");
-        if (k.stock != Stock::None) EXPECT_EQ(warehouse, 1);
+        if (k.stock != Stock::None) {
+            EXPECT_EQ(warehouse, 1);
+        }
         const double timber = stock(norvic, "PRUSS50", warehouse), nails = stock(norvic, "NAEL70", warehouse);
         norvic.boxes().clearSeen();
         road::click(*window, QStringLiteral("Sobib"));
@@ -282,7 +286,9 @@ TEST(NorvicRoad, EverySalesKindOfTheNewMenuTotalsMovesStockOwesAndPostsAsItShoul
             EXPECT_NEAR(posted.count(kOutputVat) ? posted.at(kOutputVat) : 0, -side * tax, 0.005);
         } else {
             EXPECT_TRUE(posted.empty());
-            if (k.stock != Stock::Out) EXPECT_EQ(ldokroad::headInt(*window, "KANDE_HEAD_ID"), 0);
+            if (k.stock != Stock::Out) {
+                EXPECT_EQ(ldokroad::headInt(*window, "KANDE_HEAD_ID"), 0);
+            }
         }
         // The kind that takes the goods out of stock posts their cost, once:
         // a delivery note as a sale does, and an invoice that moves no
