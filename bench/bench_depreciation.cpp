@@ -246,6 +246,14 @@ struct Env {
     // no component computed.
     void clear()
     {
+        // A month's run begins long after the last one ended: no transaction
+        // of the modules is still open, and what the clear deletes below is
+        // collected before the run, as the server does between two months.
+        // Left behind, the deleted entries' numbers lay above every number
+        // the run gave, and each posting walked them to find the highest.
+        const int assets = open;
+        close();
+        use(assets);
         db::Transaction t(&dm->dbFirma);
         t.StartTransaction();
         db::SqlStatement s(&t);
@@ -256,6 +264,15 @@ struct Env {
                  "UPDATE POHIVARA_KOMPONENT SET ARVUTATUD_KUNI = NULL, ARVUTAM_AEG = NULL" }) {
             s.setSQL(QString::fromLatin1(sql));
             s.ExecQuery();
+        }
+        t.Commit();
+        t.StartTransaction();
+        for (const char *sql : { "SELECT COUNT(*) FROM KANDE_HEAD", "SELECT COUNT(*) FROM KANDE_READ",
+                 "SELECT COUNT(*) FROM PV_AKT_HEAD", "SELECT COUNT(*) FROM PV_AKT_READ",
+                 "SELECT COUNT(*) FROM POHIVARA_KOMPONENT" }) {
+            s.setSQL(QString::fromLatin1(sql));
+            s.ExecQuery();
+            s.Close();
         }
         t.Commit();
     }
