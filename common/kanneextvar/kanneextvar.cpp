@@ -86,6 +86,12 @@ int TdmKanneExtVar::BuildHeadId()
 
 // --- building and posting
 
+void TdmKanneExtVar::NewDocument()
+{
+    FViiteMalu = {};
+    LepValList.clear();
+}
+
 bool TdmKanneExtVar::NewKanneHead()
 {
     KandeNr = 0;
