@@ -118,7 +118,9 @@
 #include <QDate>
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
+#include <map>
 #include <memory>
 #include <stdexcept>
 
@@ -311,6 +313,15 @@ struct Env {
 
 Env *g_env = nullptr;
 
+// Each pair's second bench says both times and their ratio: the run's time
+// an asset at each size, kept for the plain inserts of that size.
+std::map<int, double> g_runMsPerAsset;
+
+double Ms(std::chrono::steady_clock::duration d)
+{
+    return std::chrono::duration<double, std::milli>(d).count();
+}
+
 void counters(benchmark::State &state, int assets)
 {
     state.counters["assets"] = assets;
@@ -323,15 +334,19 @@ void BM_DepreciationRun(benchmark::State &state)
     const int assets = int(state.range(0));
     g_env->use(assets);
     QString text;
+    std::chrono::steady_clock::duration spent {};
     for (auto _ : state) {
         state.PauseTiming();
         g_env->clear();
         state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
         TPvAmortArvutus run(*g_env->dm, *g_env->pv, g_env->otsija.get());
         text.clear();
         if (run.ArvutaAmortisatsioon(false, TPvAmortValik::Koik, false, text, QString(), kKuu))
             run.KustutaAmortAktid(text);
+        spent += std::chrono::steady_clock::now() - start;
     }
+    g_runMsPerAsset[assets] = Ms(spent) / double(state.iterations()) / assets;
     counters(state, assets);
     if (!text.isEmpty())
         state.SkipWithError(text.toStdString().c_str());
@@ -375,10 +390,12 @@ void BM_PlainInserts(benchmark::State &state)
 {
     const int assets = int(state.range(0));
     g_env->use(assets);
+    std::chrono::steady_clock::duration spent {};
     for (auto _ : state) {
         state.PauseTiming();
         g_env->clear();
         state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
         db::Transaction t(&g_env->dm->dbFirma);
         t.Params = db::ReadCommittedWait();
         db::SqlStatement head(&t), row(&t), khead(&t), krow(&t), ids(&t), number(&t);
@@ -442,29 +459,29 @@ void BM_PlainInserts(benchmark::State &state)
             t.CommitRetaining();
         }
         t.Commit();
+        spent += std::chrono::steady_clock::now() - start;
     }
     counters(state, assets);
+    const double plain = Ms(spent) / double(state.iterations()) / assets;
+    state.counters["plain_ms_per_asset"] = plain;
+    if (const auto run = g_runMsPerAsset.find(assets); run != g_runMsPerAsset.end() && plain > 0) {
+        state.counters["run_ms_per_asset"] = run->second;
+        state.counters["ratio"] = run->second / plain;
+    }
     if (g_env->stored() != assets * 3 * kKuuAmort) state.SkipWithError("the inserts are not the run's rows");
 }
 
 } // namespace
 
-BENCHMARK(BM_DepreciationRun)
-    ->Arg(kSizes[0])
-    ->Arg(kSizes[1])
-    ->Iterations(2)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+// The run and its plain inserts side by side at each size.
+BENCHMARK(BM_DepreciationRun)->Arg(kSizes[0])->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PlainInserts)->Arg(kSizes[0])->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DepreciationRun)->Arg(kSizes[1])->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PlainInserts)->Arg(kSizes[1])->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_OneAssetTo2031)
     ->Arg(kSizes[0])
     ->Arg(kSizes[1])
     ->Iterations(3)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
-BENCHMARK(BM_PlainInserts)
-    ->Arg(kSizes[0])
-    ->Arg(kSizes[1])
-    ->Iterations(2)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
