@@ -429,7 +429,10 @@ void TPvKompAmort::KonteeriAktid(QString *hoiatused)
             akt->AktiID = id;
             akt->Open(false);
         }
-        if (!FKandeMoodul) FKandeMoodul = std::make_unique<TdmKanneExtVar>(dm);
+        if (!FKandeMoodul) {
+            FKandeMoodul = std::make_unique<TdmKanneExtVar>(dm);
+            FKandeMoodul->KeepsTehLiik = true;
+        }
         akt->KandeMoodul = FKandeMoodul.get();
         QString viga;
         if (!akt->AutoKonteeri(&viga) && !viga.isEmpty()) lisaHoiatus(hoiatused, viga);
