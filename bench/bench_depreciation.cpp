@@ -100,6 +100,33 @@
 // do. The rest is the act's rows read back after their insert (their
 // component's values, which the posting books), each component's values
 // before the act, and the commits of each act and component.
+//
+// Then, with the plain inserts beside the run at each size (their counters
+// say both times an asset and the ratio), medians of three runs, the code
+// before on a load of 9 to 10 and after on 11 to 14:
+//     200 assets:  2.85 ms an asset before against 0.55 (5.1 times), 2.23
+//                  after against 0.50 (4.4 times);
+//   2,000 assets:  3.01 ms before against 0.65 (4.6 times), 2.29 after
+//                  against 0.59 (3.9 times).
+// The clear between iterations now ends the modules' transactions and
+// collects what it deleted, as a month's run finds the server: left open,
+// the deleted entries' numbers lay above the run's and each posting walked
+// them to find the highest (0.5 ms an asset more at 2,000).
+// What changed: a new entry's rows are inserted with their head's copies,
+// so the posting moves them only in the indexes of their state and number;
+// POST_KANNE writes a numbered head once; a row's lock check reads no head
+// while the journal has no lock date (it serves the plain inserts too); and
+// the run posts every act through one entry module, which reads the kind
+// and its description once. POST_KANNE went from 0.59 to 0.25 ms an entry
+// and the module's making and reading from 0.4 ms an act to none.
+// What is left, an asset at 200: the six entry rows' inserts 0.38 ms (what
+// the plain ones cost), POST_KANNE 0.25 ms (numbering, the head and the
+// six rows' state written), eight commits 0.22 ms (each component's act
+// save and its computed-to day, the entry, the entry's id on the act), the
+// act's rows read back after each insert 0.13 ms and the head's values
+// twice 0.1 ms, each component's values before the act 0.09 ms, the
+// entry's head made and filled in two statements 0.08 ms, and 0.5 ms in the
+// program (the formulas, the description's expansion, binding and reading).
 
 #include "bench/benchrun.h"
 #include "common/dbcore/maindata.h"
