@@ -100,6 +100,33 @@
 // do. The rest is the act's rows read back after their insert (their
 // component's values, which the posting books), each component's values
 // before the act, and the commits of each act and component.
+//
+// Then, with the plain inserts beside the run at each size (their counters
+// say both times an asset and the ratio), medians of three runs, the code
+// before on a load of 9 to 10 and after on 11 to 14:
+//     200 assets:  2.85 ms an asset before against 0.55 (5.1 times), 2.23
+//                  after against 0.50 (4.4 times);
+//   2,000 assets:  3.01 ms before against 0.65 (4.6 times), 2.29 after
+//                  against 0.59 (3.9 times).
+// The clear between iterations now ends the modules' transactions and
+// collects what it deleted, as a month's run finds the server: left open,
+// the deleted entries' numbers lay above the run's and each posting walked
+// them to find the highest (0.5 ms an asset more at 2,000).
+// What changed: a new entry's rows are inserted with their head's copies,
+// so the posting moves them only in the indexes of their state and number;
+// POST_KANNE writes a numbered head once; a row's lock check reads no head
+// while the journal has no lock date (it serves the plain inserts too); and
+// the run posts every act through one entry module, which reads the kind
+// and its description once. POST_KANNE went from 0.59 to 0.25 ms an entry
+// and the module's making and reading from 0.4 ms an act to none.
+// What is left, an asset at 200: the six entry rows' inserts 0.38 ms (what
+// the plain ones cost), POST_KANNE 0.25 ms (numbering, the head and the
+// six rows' state written), eight commits 0.22 ms (each component's act
+// save and its computed-to day, the entry, the entry's id on the act), the
+// act's rows read back after each insert 0.13 ms and the head's values
+// twice 0.1 ms, each component's values before the act 0.09 ms, the
+// entry's head made and filled in two statements 0.08 ms, and 0.5 ms in the
+// program (the formulas, the description's expansion, binding and reading).
 
 #include "bench/benchrun.h"
 #include "common/dbcore/maindata.h"
@@ -118,7 +145,9 @@
 #include <QDate>
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
+#include <map>
 #include <memory>
 #include <stdexcept>
 
@@ -246,6 +275,14 @@ struct Env {
     // no component computed.
     void clear()
     {
+        // A month's run begins long after the last one ended: no transaction
+        // of the modules is still open, and what the clear deletes below is
+        // collected before the run, as the server does between two months.
+        // Left behind, the deleted entries' numbers lay above every number
+        // the run gave, and each posting walked them to find the highest.
+        const int assets = open;
+        close();
+        use(assets);
         db::Transaction t(&dm->dbFirma);
         t.StartTransaction();
         db::SqlStatement s(&t);
@@ -256,6 +293,15 @@ struct Env {
                  "UPDATE POHIVARA_KOMPONENT SET ARVUTATUD_KUNI = NULL, ARVUTAM_AEG = NULL" }) {
             s.setSQL(QString::fromLatin1(sql));
             s.ExecQuery();
+        }
+        t.Commit();
+        t.StartTransaction();
+        for (const char *sql : { "SELECT COUNT(*) FROM KANDE_HEAD", "SELECT COUNT(*) FROM KANDE_READ",
+                 "SELECT COUNT(*) FROM PV_AKT_HEAD", "SELECT COUNT(*) FROM PV_AKT_READ",
+                 "SELECT COUNT(*) FROM POHIVARA_KOMPONENT" }) {
+            s.setSQL(QString::fromLatin1(sql));
+            s.ExecQuery();
+            s.Close();
         }
         t.Commit();
     }
@@ -294,6 +340,15 @@ struct Env {
 
 Env *g_env = nullptr;
 
+// Each pair's second bench says both times and their ratio: the run's time
+// an asset at each size, kept for the plain inserts of that size.
+std::map<int, double> g_runMsPerAsset;
+
+double Ms(std::chrono::steady_clock::duration d)
+{
+    return std::chrono::duration<double, std::milli>(d).count();
+}
+
 void counters(benchmark::State &state, int assets)
 {
     state.counters["assets"] = assets;
@@ -306,15 +361,19 @@ void BM_DepreciationRun(benchmark::State &state)
     const int assets = int(state.range(0));
     g_env->use(assets);
     QString text;
+    std::chrono::steady_clock::duration spent {};
     for (auto _ : state) {
         state.PauseTiming();
         g_env->clear();
         state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
         TPvAmortArvutus run(*g_env->dm, *g_env->pv, g_env->otsija.get());
         text.clear();
         if (run.ArvutaAmortisatsioon(false, TPvAmortValik::Koik, false, text, QString(), kKuu))
             run.KustutaAmortAktid(text);
+        spent += std::chrono::steady_clock::now() - start;
     }
+    g_runMsPerAsset[assets] = Ms(spent) / double(state.iterations()) / assets;
     counters(state, assets);
     if (!text.isEmpty())
         state.SkipWithError(text.toStdString().c_str());
@@ -358,10 +417,12 @@ void BM_PlainInserts(benchmark::State &state)
 {
     const int assets = int(state.range(0));
     g_env->use(assets);
+    std::chrono::steady_clock::duration spent {};
     for (auto _ : state) {
         state.PauseTiming();
         g_env->clear();
         state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
         db::Transaction t(&g_env->dm->dbFirma);
         t.Params = db::ReadCommittedWait();
         db::SqlStatement head(&t), row(&t), khead(&t), krow(&t), ids(&t), number(&t);
@@ -425,29 +486,29 @@ void BM_PlainInserts(benchmark::State &state)
             t.CommitRetaining();
         }
         t.Commit();
+        spent += std::chrono::steady_clock::now() - start;
     }
     counters(state, assets);
+    const double plain = Ms(spent) / double(state.iterations()) / assets;
+    state.counters["plain_ms_per_asset"] = plain;
+    if (const auto run = g_runMsPerAsset.find(assets); run != g_runMsPerAsset.end() && plain > 0) {
+        state.counters["run_ms_per_asset"] = run->second;
+        state.counters["ratio"] = run->second / plain;
+    }
     if (g_env->stored() != assets * 3 * kKuuAmort) state.SkipWithError("the inserts are not the run's rows");
 }
 
 } // namespace
 
-BENCHMARK(BM_DepreciationRun)
-    ->Arg(kSizes[0])
-    ->Arg(kSizes[1])
-    ->Iterations(2)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+// The run and its plain inserts side by side at each size.
+BENCHMARK(BM_DepreciationRun)->Arg(kSizes[0])->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PlainInserts)->Arg(kSizes[0])->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DepreciationRun)->Arg(kSizes[1])->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PlainInserts)->Arg(kSizes[1])->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_OneAssetTo2031)
     ->Arg(kSizes[0])
     ->Arg(kSizes[1])
     ->Iterations(3)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
-BENCHMARK(BM_PlainInserts)
-    ->Arg(kSizes[0])
-    ->Arg(kSizes[1])
-    ->Iterations(2)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

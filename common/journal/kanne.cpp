@@ -35,6 +35,15 @@ const QStringList &KandeReadOwnFields()
     return fields;
 }
 
+// The head's values each row carries, which the posting keeps.
+const QStringList &KandeReadHeadCopies()
+{
+    static const QStringList fields = { QStringLiteral("KANDE_KUUP"), QStringLiteral("KANDE_NR"),
+        QStringLiteral("VERSIOON"), QStringLiteral("DOK_KUUP"), QStringLiteral("MAKSE_KUUP"),
+        QStringLiteral("DOK_TYYP"), QStringLiteral("TEH_LIIK"), QStringLiteral("DOK_NR") };
+    return fields;
+}
+
 QString KandeAssignments(const QStringList &fields)
 {
     QStringList parts;
@@ -184,13 +193,11 @@ const db::UpdateSql &TdmKanne::upKandeRead()
         u.ModifySQL = QStringLiteral("UPDATE KANDE_READ SET %1 WHERE REA_ID = :OLD_REA_ID")
                           .arg(KandeAssignments(modify))
             + stored;
-        // A new row takes its head's date as it is added; left empty, the
-        // posting's copy of the date would move the row in every index
-        // that holds the date and leave the first entries behind for the
+        // A new row takes its head's copies as it is added; left empty,
+        // the posting would write every row again, moving it in every index
+        // that holds the date and leaving the first entries behind for the
         // garbage collector.
-        u.InsertSQL
-            = KandeInsert(QStringLiteral("KANDE_READ"), all + QStringList { QStringLiteral("KANDE_KUUP") })
-            + stored;
+        u.InsertSQL = KandeInsert(QStringLiteral("KANDE_READ"), all + KandeReadHeadCopies()) + stored;
         u.DeleteSQL = QStringLiteral("DELETE FROM KANDE_READ WHERE REA_ID = :OLD_REA_ID");
         return u;
     }();

@@ -227,6 +227,9 @@ public:
     virtual void ShowWarning(const QString &text);
     virtual void MakeKanneByTehLiik(const QString &tehLiikKood, bool *vabastaMoodul);
     virtual bool ReadTehLiik(const QString &tehLiikKood);
+    // On, a kind read once holds for the module's life: a run that posts
+    // document after document of one kind reads it once.
+    bool KeepsTehLiik = false;
     virtual bool ReadKonteering(int kontId, int kontOma);
     virtual bool UsesGroupSums(TContVarGroup *group);
     // Whether a formula of those tokens reads the rows' column through the

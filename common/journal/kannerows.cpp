@@ -121,7 +121,8 @@ void TdmKanne::quKandeReadNewRecord(db::DataSet &ds)
         if (!emtak.isEmpty()) ds.FieldByName(QStringLiteral("EMTAK_KOOD"))->setAsString(emtak);
     }
     if (!quKandeHead.Active() || quKandeHead.IsEmpty()) return;
-    for (const char *name : { "PVAL_KOOD", "HEAD_ID", "STATE", "KANDE_KUUP" })
+    for (const char *name : { "PVAL_KOOD", "HEAD_ID", "STATE", "KANDE_KUUP", "KANDE_NR", "VERSIOON",
+             "DOK_KUUP", "MAKSE_KUUP", "DOK_TYYP", "TEH_LIIK", "DOK_NR" })
         ds.FieldByName(QLatin1String(name))->setValue(quKandeHead.FieldByName(QLatin1String(name))->Value());
 }
 

@@ -66,6 +66,9 @@ void TdmKanne::SetContInputDefaults(QWidget *dialog, TContInpVars *vars)
 
 bool TdmKanne::ReadTehLiik(const QString &tehLiikKood)
 {
+    if (KeepsTehLiik && Konteering && !Konteering->TehLiikKood.isEmpty()
+        && Konteering->TehLiikKood == tehLiikKood.trimmed())
+        return true;
     if (quTehLiikLugeja.SQL.isEmpty())
         quTehLiikLugeja.setSQL(
             QStringLiteral("select KONT_ID, KONT_OMA, DOK_TYYP_KOOD, RES_OPT from TEH_LIIK "

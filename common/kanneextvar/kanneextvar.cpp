@@ -56,16 +56,23 @@ TdmKanneExtVar::TdmKanneExtVar(TdmTolvarMainData &mainData, TdmLaduMainData *lad
         "PROJEKT_ID = :PROJEKT_ID, TEH_LIIK = :TEH_LIIK, VAL_KOOD = :VAL_KOOD, DOK_TEG_NR = :DOK_TEG_NR, "
         "DOK_TEG_NIMI = :DOK_TEG_NIMI, PART_NIMI = :PART_NIMI, IMP_SESS_ID = :IMP_SESS_ID, "
         "PARITOLU = :PARITOLU, PVAL_KOOD = :PVAL_KOOD WHERE HEAD_ID = :HEAD_ID"));
-    // ISIK_ID stays null: no document of this module names a person.
+    // ISIK_ID stays null: no document of this module names a person. The
+    // row takes its head's copies (state, number, version, dates, type,
+    // kind, document number) as it is made: the posting then changes only
+    // the state and the number of a new entry, instead of writing every row
+    // again with a key of each date index moved.
     sqlInsertKandeRida.setSQL(QStringLiteral(
         "INSERT INTO KANDE_READ (REA_ID, ALLKONTO_NR, ARVE_ID, D_SUM, D_SUM_VAL, HEAD_ID, ISIK_ID, K_SUM, "
         "K_SUM_VAL, KONTO_NR, LEPING_ID, PROJEKT_ID, RVK_ID, VAL_KOOD, REA_SELGITUS, KM_KOOD, RIIGI_KOOD, "
         "PVK_KOOD, R_ALLIKAS_KOOD, R_RAHAVOO_KOOD, R_TEGEVUSALA_KOOD, R_TEH_PART_KOOD, OMAKAPIT_KOOD, "
-        "OBJKL_KOOD, TEGEVUSALA_KOOD, EMTAK_KOOD, MM_KOOD) VALUES (NEXT VALUE FOR REA_ID_GEN, :ALLKONTO_NR, "
-        ":ARVE_ID, :D_SUM, :D_SUM_VAL, :HEAD_ID, :ISIK_ID, :K_SUM, :K_SUM_VAL, :KONTO_NR, :LEPING_ID, "
+        "OBJKL_KOOD, TEGEVUSALA_KOOD, EMTAK_KOOD, MM_KOOD, STATE, KANDE_NR, VERSIOON, KANDE_KUUP, DOK_KUUP, "
+        "MAKSE_KUUP, DOK_TYYP, TEH_LIIK, DOK_NR) SELECT NEXT VALUE FOR REA_ID_GEN, :ALLKONTO_NR, "
+        ":ARVE_ID, :D_SUM, :D_SUM_VAL, H.HEAD_ID, :ISIK_ID, :K_SUM, :K_SUM_VAL, :KONTO_NR, :LEPING_ID, "
         ":PROJEKT_ID, :RVK_ID, :VAL_KOOD, :REA_SELGITUS, :KM_KOOD, :RIIGI_KOOD, :PVK_KOOD, :R_ALLIKAS_KOOD, "
         ":R_RAHAVOO_KOOD, :R_TEGEVUSALA_KOOD, :R_TEH_PART_KOOD, :OMAKAPIT_KOOD, :OBJKL_KOOD, "
-        ":TEGEVUSALA_KOOD, :EMTAK_KOOD, :MM_KOOD)"));
+        ":TEGEVUSALA_KOOD, :EMTAK_KOOD, :MM_KOOD, H.STATE, H.KANDE_NR, H.VERSIOON, H.KANDE_KUUP, "
+        "H.DOK_KUUP, H.MAKSE_KUUP, H.DOK_TYYP, H.TEH_LIIK, H.DOK_NR FROM KANDE_HEAD H "
+        "WHERE H.HEAD_ID = :HEAD_ID"));
     sqlYtleKandeNr.setSQL(QStringLiteral("SELECT KANDE_NR FROM KANDE_HEAD WHERE HEAD_ID = :HEAD_ID"));
 }
 
@@ -78,6 +85,12 @@ int TdmKanneExtVar::BuildHeadId()
 }
 
 // --- building and posting
+
+void TdmKanneExtVar::NewDocument()
+{
+    FViiteMalu = {};
+    LepValList.clear();
+}
 
 bool TdmKanneExtVar::NewKanneHead()
 {

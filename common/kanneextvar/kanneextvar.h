@@ -49,6 +49,10 @@ public:
     db::SqlStatement sqlYtleKandeNr; // KANDE_NR of a head
 
     // --- building and posting
+    // Forgets what the last document's build looked up (its contracts'
+    // currencies, its last reference), so that one module posts document
+    // after document as a module made for each would.
+    void NewDocument();
     // A new entry from UUS_KANNE, built and posted; true when posted.
     bool NewKanneHead();
     // A new version of the entry of headId, built and posted; false without

@@ -14,7 +14,9 @@
    An entry has at most one version in 0 or 4, and at most one in 3 or 5.
    The rows carry copies of their head's STATE, KANDE_KUUP, KANDE_NR,
    VERSIOON, DOK_KUUP, MAKSE_KUUP, DOK_TYYP, TEH_LIIK and DOK_NR; the
-   procedures keep them, the module only reads them. The rows of a version
+   procedures keep them, and the entry modules only give a new row its
+   head's values as they add it, so that the posting then moves a row in
+   the indexes of its state and number alone. The rows of a version
    in state 4 keep 0: until the correction is posted they are still the
    rows the books count.
 
@@ -258,6 +260,7 @@ DECLARE V_ALATES INTEGER;
 DECLARE V_PROOV INTEGER;
 DECLARE V_KATSE INTEGER = 0;
 DECLARE V_LOETUD_KINNITATUD SMALLINT;
+DECLARE V_NUMMERDATUD SMALLINT = 0;
 BEGIN
   SELECT H.STATE, H.KANDE_NR, H.VERSIOON, H.KANDE_KUUP, H.DOK_KUUP, H.MAKSE_KUUP, H.DOK_TYYP,
     H.TEH_LIIK, H.DOK_NR, H.PARANDUS_KANDELE
@@ -302,6 +305,7 @@ BEGIN
            transaction until this one ends. */
         UPDATE KANDE_HEAD H SET H.STATE = 0, H.KANDE_NR = :V_PROOV WHERE H.HEAD_ID = :HEAD_ID;
         V_NR = V_PROOV;
+        V_NUMMERDATUD = 1;
         /* Another posting has the number: committed since the highest
            number was read (the number trigger's E_KANNE, or the index's
            refusal after waiting for it), or still running (the wait timed
@@ -339,7 +343,10 @@ BEGIN
     END
   END
 
-  UPDATE KANDE_HEAD H SET H.STATE = 0, H.KANDE_NR = :V_NR WHERE H.HEAD_ID = :HEAD_ID;
+  /* A head numbered above is in the books already: written again, it would
+     only leave another record version behind. */
+  IF (V_NUMMERDATUD = 0) THEN
+    UPDATE KANDE_HEAD H SET H.STATE = 0, H.KANDE_NR = :V_NR WHERE H.HEAD_ID = :HEAD_ID;
   UPDATE KANDE_READ R SET R.STATE = 0, R.KANDE_NR = :V_NR, R.VERSIOON = :V_VER, R.KANDE_KUUP = :V_KUUP,
     R.DOK_KUUP = :V_DOK_KUUP, R.MAKSE_KUUP = :V_MAKSE_KUUP, R.DOK_TYYP = :V_DOK_TYYP,
     R.TEH_LIIK = :V_TEH_LIIK, R.DOK_NR = :V_DOK_NR

@@ -12,6 +12,7 @@ class TdmTolvarMainData;
 class TdmPohiVarad;
 class TdmOtsija;
 class ContInpVar;
+class TdmKanneExtVar;
 class ContVarGroup;
 class ContDesc;
 
@@ -54,6 +55,10 @@ public:
     TdmPohiVarad &pv;
     // The entry lookups; dmOtsija when none is given.
     TdmOtsija *otsija = nullptr;
+    // The entry module a run lends for posting act after act; none: each
+    // posting makes its own. Making one and reading its kind's description
+    // was a tenth of a monthly run.
+    TdmKanneExtVar *KandeMoodul = nullptr;
 
     db::Transaction trTrans;
     db::Query quPvAktiHead;

@@ -16,6 +16,8 @@
 
 #include <QSet>
 
+#include <memory>
+
 namespace
 {
 
@@ -104,7 +106,12 @@ bool TdmPvAkt::Konteeri(QString *error)
             : 0;
         if (versionHead > 0) dm.AssertPeriodsOpen(version.docDate, version.entryDate);
 
-        TdmKanneExtVar k(dm);
+        std::unique_ptr<TdmKanneExtVar> oma;
+        if (KandeMoodul)
+            KandeMoodul->NewDocument();
+        else
+            oma = std::make_unique<TdmKanneExtVar>(dm);
+        TdmKanneExtVar &k = KandeMoodul ? *KandeMoodul : *oma;
         k.OnFirstInGroup = [this](ContVarGroup *g) { return OnFirstInGroup(g); };
         k.OnNextInGroup = [this](ContVarGroup *g) { return OnNextInGroup(g); };
         k.OnGetContVar = [this](ContInpVar *v) { OnGetContVar(v); };

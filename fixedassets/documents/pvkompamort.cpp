@@ -1,6 +1,7 @@
 #include "fixedassets/documents/pvkompamort.h"
 
 #include "common/dbcore/maindata.h"
+#include "common/kanneextvar/kanneextvar.h"
 #include "fixedassets/documents/pvakt.h"
 #include "fixedassets/documents/pvamordicalc.h"
 #include "fixedassets/pvdata/pohivarad.h"
@@ -428,8 +429,14 @@ void TPvKompAmort::KonteeriAktid(QString *hoiatused)
             akt->AktiID = id;
             akt->Open(false);
         }
+        if (!FKandeMoodul) {
+            FKandeMoodul = std::make_unique<TdmKanneExtVar>(dm);
+            FKandeMoodul->KeepsTehLiik = true;
+        }
+        akt->KandeMoodul = FKandeMoodul.get();
         QString viga;
         if (!akt->AutoKonteeri(&viga) && !viga.isEmpty()) lisaHoiatus(hoiatused, viga);
+        akt->KandeMoodul = nullptr;
         FAkt = std::move(akt);
     }
 }

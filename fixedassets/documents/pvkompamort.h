@@ -14,6 +14,7 @@
 class TdmTolvarMainData;
 class TdmPohiVarad;
 class TdmPvAkt;
+class TdmKanneExtVar;
 class TdmOtsija;
 
 namespace db
@@ -204,6 +205,8 @@ private:
     // The act being filled is one of those (new, or FOmaAkt taken as is).
     bool FOmaAktPooleli = false;
     std::unique_ptr<TdmPvAkt> vottaAkt();
+    // The entry module that posts the acts of a run one after another.
+    std::unique_ptr<TdmKanneExtVar> FKandeMoodul;
     void tagastaAkt(TdmPvAkt *akt, bool lopetatud = false);
     QString FYhineValem;
     bool FSegamini = true;

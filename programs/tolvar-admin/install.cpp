@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <tuple>
 
 namespace admin
 {
@@ -740,6 +741,7 @@ private:
                 payInputLocks(c, name);
                 subledgerLocks(c, name);
                 entryCounter(c, name);
+                entryPosting(c, name);
                 partnerNameIndexes(c, name);
                 if (!hasRow(c, QStringLiteral("SELECT 1 FROM RDB$ROLES WHERE RDB$ROLE_NAME = 'READER'"))) {
                     db::executeScript(c, schemaText(QStringLiteral("company/990_readerrights.sql")),
@@ -1095,6 +1097,33 @@ private:
         made(QStringLiteral("Made %1 number its entries in the posting transaction: a posting that is rolled "
                             "back gives its number back (new numbers start after %2)")
                  .arg(name, seed));
+    }
+
+    // A company database made before the posting wrote a new entry's head
+    // once, and before the rows' lock check looked for a lock date before it
+    // read the row's head, posts each entry at a third more of the server's
+    // work: the script's bodies replace the two (the lock copy and the
+    // entry counter above have brought the rest of both scripts).
+    void entryPosting(db::Database &c, const QString &name)
+    {
+        QStringList replaced;
+        for (const auto &[script, procedure, sign] :
+            { std::tuple { "company/071_entrylife.sql", "POST_KANNE", "V_NUMMERDATUD" },
+                std::tuple { "company/136_periodlocks.sql", "KANDE_REA_LUKK", "LUKUS_KUNI IS NOT NULL" } }) {
+            if (!hasRow(c,
+                    QStringLiteral("SELECT 1 FROM RDB$PROCEDURES WHERE RDB$PROCEDURE_NAME = :P "
+                                   "AND RDB$PROCEDURE_SOURCE NOT CONTAINING :S"),
+                    { { QStringLiteral("P"), QLatin1String(procedure) },
+                        { QStringLiteral("S"), QLatin1String(sign) } }))
+                continue;
+            replaceProcedures(c, QLatin1String(script), { procedure });
+            replaced << QLatin1String(procedure);
+        }
+        if (replaced.isEmpty()) return;
+        detail::execute(c, QStringLiteral("GRANT SELECT ON PERIOODI_LUKK TO PROCEDURE KANDE_REA_LUKK"));
+        made(QStringLiteral("Made the posting of %1 write each new entry's head once and read a row's head "
+                            "only under a lock date (%2)")
+                 .arg(name, replaced.join(QStringLiteral(", "))));
     }
 
     // A company database made before it kept its own copy of the period

@@ -528,6 +528,25 @@ TEST_F(KanneLife, NewEntriesAreNumberedPastNumbersWrittenElsewhere)
     EXPECT_FALSE(k->trKanne.Active());
 }
 
+// A new entry given its number takes no number in the posting: the posting
+// still puts it and its rows into the books under that number.
+TEST_F(KanneLife, ANewEntryGivenItsNumberIsPostedUnderIt)
+{
+    const int given = committedInt(QStringLiteral("SELECT MAX(KANDE_NR) FROM KANDE_HEAD")) + 40;
+    const int headId = k->NewKanne(given);
+    ASSERT_GT(headId, 0);
+    addRows(headId, 7);
+    post();
+    EXPECT_EQ(headInt("STATE"), 0);
+    EXPECT_EQ(headInt("KANDE_NR"), given);
+    EXPECT_EQ(inK(QStringLiteral("SELECT COUNT(*) FROM KANDE_READ WHERE HEAD_ID = %1 AND STATE = 0 AND "
+                                 "KANDE_NR = %2")
+                      .arg(headId)
+                      .arg(given))
+                  .toInt(),
+        2);
+}
+
 TEST_F(KanneLife, RowsOfAnotherEntryAndRemovedRows)
 {
     const int headId = k->NewKanne(0);

@@ -252,6 +252,13 @@ TEST_F(Install, InstallAgainGivesAnOlderCompanyItsPayAndSubledgerLocks)
         ASSERT_TRUE(selectColumn(*d, triggers).isEmpty());
         for (const char *index : { "PARTNER_NIMI_UPPER", "PARTNER_FULL_NAME_UPPER" })
             testsupport::executeSql(*d, QStringLiteral("DROP INDEX ") + QLatin1String(index));
+        // The bodies of an older posting and row lock: whatever they held,
+        // not the ones of the scripts.
+        testsupport::executeSql(
+            *d, QStringLiteral("CREATE OR ALTER PROCEDURE POST_KANNE (HEAD_ID INTEGER) AS BEGIN END"));
+        testsupport::executeSql(*d,
+            QStringLiteral("CREATE OR ALTER PROCEDURE KANDE_REA_LUKK (HEAD_ID INTEGER, STATE INTEGER, "
+                           "KANDE_KUUP DATE, DOK_KUUP DATE) AS BEGIN END"));
     }
     qunsetenv("TOLVAR_ADMIN_PASSWORD");
     const CliRun again = runInstall();
@@ -273,7 +280,20 @@ TEST_F(Install, InstallAgainGivesAnOlderCompanyItsPayAndSubledgerLocks)
                                        .arg(base)))
         << again.out.toStdString();
 
+    EXPECT_TRUE(again.out.contains(
+        QStringLiteral("Made the posting of %1 write each new entry's head once and read a row's head only "
+                       "under a lock date (POST_KANNE, KANDE_REA_LUKK)")
+            .arg(base)))
+        << again.out.toStdString();
+
     auto d = connect();
+    for (const char *procedure : { "POST_KANNE", "KANDE_REA_LUKK" })
+        EXPECT_EQ(selectColumn(*d,
+                      QStringLiteral("SELECT 1 FROM RDB$PROCEDURES WHERE RDB$PROCEDURE_NAME = '%1' AND "
+                                     "RDB$PROCEDURE_SOURCE CONTAINING 'BEGIN END'")
+                          .arg(QLatin1String(procedure))),
+            QStringList())
+            << procedure;
     EXPECT_EQ(selectColumn(*d,
                   QStringLiteral("SELECT TRIM(RDB$INDEX_NAME) FROM RDB$INDICES WHERE RDB$INDEX_NAME IN "
                                  "('PARTNER_NIMI_UPPER', 'PARTNER_FULL_NAME_UPPER') ORDER BY 1")),
