@@ -124,6 +124,7 @@
 #include <QElapsedTimer>
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <map>
 #include <memory>
 
@@ -170,32 +171,116 @@ void FetchAll(benchmark::State &state, db::DataSet &ds, qint64 &rows)
     (void)state;
 }
 
-// The turnover sheet of the year as Rastel opens it: the filter's default
-// presentation currency is the euro, the currency of the books.
+// The turnover sheet's two sizes: the first quarter, whose accounts sum the
+// rows up to its end (a quarter of the books), and the whole year (all of
+// them). Both start with the year, so that a sheet's debit and credit are
+// the bare aggregate's and its closing balance their difference.
+QDate TurnoverEnd(const benchmark::State &state)
+{
+    return state.range(0) == 0 ? QDate(benchcompany::kYear, 3, 31) : benchcompany::YearEnd();
+}
+
+// A module's time of each size over all its runs, which the bare bench run
+// after it sets its own beside.
+struct Spent {
+    double seconds = 0;
+    qint64 runs = 0;
+};
+
+// Per account the debit and credit turnover and the closing balance.
+struct Sums {
+    double debit = 0, credit = 0, closing = 0;
+};
+using AccountSums = std::map<QString, Sums>;
+
+struct TurnoverRun {
+    Spent spent;
+    AccountSums sums;
+};
+std::map<int64_t, TurnoverRun> g_turnover;
+
+// The turnover sheet as Rastel opens it: the filter's default presentation
+// currency is the euro, the currency of the books, and the rows of the
+// current account follow the accounts.
 void BM_TurnoverSheet(benchmark::State &state)
 {
     TdmKaibmik m(nullptr);
     m.SetParam(QStringLiteral("P_KUUP_ALG"), benchcompany::YearStart());
-    m.SetParam(QStringLiteral("P_KUUP_LOPP"), benchcompany::YearEnd());
+    m.SetParam(QStringLiteral("P_KUUP_LOPP"), TurnoverEnd(state));
     m.SetParam(QStringLiteral("P_ESITUS_VAL"), QStringLiteral("EUR"));
     m.SetParam(QStringLiteral("P_LEP_NULL"), 0);
     m.SetParam(QStringLiteral("P_PROJ_NULL"), 0);
     m.SetParam(QStringLiteral("P_PEIDA_NULLID"), 1);
     m.trAruTrans->StartTransaction();
     qint64 rows = 0;
+    QElapsedTimer clock;
+    clock.start();
     for (auto _ : state)
         FetchAll(state, *m.quKaibmikPais, rows);
+    TurnoverRun &run = g_turnover[state.range(0)];
+    run.spent.seconds += double(clock.nsecsElapsed()) / 1e9;
+    run.spent.runs += state.iterations();
+    // The sheet's figures once more, outside the time, for the bare
+    // aggregate to be compared with.
+    run.sums.clear();
+    db::Query &q = *m.quKaibmikPais;
+    for (q.Open(); !q.Eof(); q.Next())
+        run.sums[q.FieldByName(QStringLiteral("KONTO_NR"))->AsString().trimmed()]
+            = { q.FieldByName(QStringLiteral("D_SUM"))->AsFloat(),
+                  q.FieldByName(QStringLiteral("K_SUM"))->AsFloat(),
+                  q.FieldByName(QStringLiteral("LOPPSALDO"))->AsFloat() };
+    q.Close();
     state.counters["rows"] = benchmark::Counter(double(rows), benchmark::Counter::kAvgIterations);
 }
 
+// The one GROUP BY over the same rows, after the sheet of the same size:
+// both times and their ratio, and the sheet's figures compared with its own
+// (an account the sheet leaves out must be all zero).
 void BM_TurnoverBareSql(benchmark::State &state)
 {
-    RunBare(state,
-        QStringLiteral("SELECT R.KONTO_NR, SUM(R.D_SUM), SUM(R.K_SUM) FROM KANDE_READ R\n"
-                       "WHERE R.STATE = 0 AND R.KANDE_KUUP <= :P0\n"
-                       "GROUP BY R.KONTO_NR\n"
-                       "PLAN SORT (R NATURAL)"),
-        { benchcompany::YearEnd() });
+    const QString sql = QStringLiteral("SELECT R.KONTO_NR, SUM(R.D_SUM), SUM(R.K_SUM) FROM KANDE_READ R\n"
+                                       "WHERE R.STATE = 0 AND R.KANDE_KUUP <= :P0\n"
+                                       "GROUP BY R.KONTO_NR\n"
+                                       "PLAN SORT (R NATURAL)");
+    const double bareMs = RunBare(state, sql, { TurnoverEnd(state) });
+    const auto module = g_turnover.find(state.range(0));
+    if (module == g_turnover.end() || module->second.spent.runs == 0 || bareMs <= 0) return;
+    const double moduleMs = module->second.spent.seconds * 1e3 / double(module->second.spent.runs);
+    state.counters["module_ms"] = moduleMs;
+    state.counters["bare_ms"] = bareMs;
+    state.counters["ratio"] = moduleMs / bareMs;
+
+    db::Transaction t(&g_company->dm().dbFirma);
+    t.Params = db::ReadCommittedNoWait();
+    t.StartTransaction();
+    db::SqlStatement s(&t);
+    s.setSQL(sql);
+    s.params()[0].setValue(TurnoverEnd(state));
+    AccountSums bare;
+    for (s.ExecQuery(); !s.Eof(); s.Next())
+        bare[s.AsString(0).trimmed()] = { s.AsFloat(1), s.AsFloat(2), s.AsFloat(1) - s.AsFloat(2) };
+    s.Close();
+    t.Commit();
+    const AccountSums &sheet = module->second.sums;
+    const auto near = [](double a, double b) { return std::abs(a - b) < 0.005; };
+    static std::string why;
+    why.clear();
+    for (const auto &[account, sums] : sheet)
+        if (!bare.count(account))
+            why = "the sheet has account " + account.toStdString() + ", the aggregate not";
+    for (const auto &[account, b] : bare) {
+        const auto found = sheet.find(account);
+        const Sums seen = found == sheet.end() ? Sums {} : found->second;
+        const bool zero = near(b.debit, 0) && near(b.credit, 0);
+        if (found == sheet.end() ? !zero
+                                 : !near(seen.debit, b.debit) || !near(seen.credit, b.credit)
+                    || !near(seen.closing, b.closing))
+            why = "account " + account.toStdString() + ": the sheet " + std::to_string(seen.debit) + " / "
+                + std::to_string(seen.credit) + " / " + std::to_string(seen.closing) + ", the aggregate "
+                + std::to_string(b.debit) + " / " + std::to_string(b.credit) + " / "
+                + std::to_string(b.closing);
+    }
+    if (!why.empty()) state.SkipWithError(why.c_str());
 }
 
 // The general ledger's two sizes: the busy account over the second quarter,
@@ -220,12 +305,6 @@ QList<QPair<QString, QVariant>> LedgerParams(const benchmark::State &state)
         { QStringLiteral("P_PROJ_NULL"), 0 } };
 }
 
-// The module's time of each size over all its runs, which the bare lines'
-// bench, run after it, sets its own beside.
-struct Spent {
-    double seconds = 0;
-    qint64 runs = 0;
-};
 std::map<int64_t, Spent> g_ledgerSpent;
 
 void BM_GeneralLedger(benchmark::State &state)
@@ -355,8 +434,8 @@ void BM_DayBookBareSql(benchmark::State &state)
         { kMonthStart, kMonthEnd });
 }
 
-BENCHMARK(BM_TurnoverSheet)->Unit(benchmark::kMillisecond)->MinTime(3)->UseRealTime();
-BENCHMARK(BM_TurnoverBareSql)->Unit(benchmark::kMillisecond)->MinTime(3)->UseRealTime();
+BENCHMARK(BM_TurnoverSheet)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(3)->UseRealTime();
+BENCHMARK(BM_TurnoverBareSql)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(3)->UseRealTime();
 BENCHMARK(BM_GeneralLedger)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();
 BENCHMARK(BM_GeneralLedgerProcedure)
     ->Arg(0)
