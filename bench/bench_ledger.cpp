@@ -3,6 +3,34 @@
 // in its best plan. The report is opened through its data module with the
 // parameters Rastel's filter gives it, and every row is fetched.
 //
+// The turnover sheet at two sizes, the first quarter (its accounts sum the
+// 250,000 rows up to its end) and the year (the million), each against one
+// GROUP BY of the same rows per account (BM_TurnoverBareSql, which says
+// both times and their ratio and fails when an account's debit, credit or
+// closing balance is not the aggregate's). Medians of five repetitions,
+// RelWithDebInfo, on the machine shared with seven other developers:
+//   before (three repetitions, load 15 to 18), the million rows sorted by
+//   the account, the base currency, the side of the period start and, for
+//   a row the presentation currency would convert, its day: the year
+//   2,198 ms against 1,551 ms (1.42), the quarter 1,084 against 925 ms
+//   (1.17);
+//   books of which no row is converted (asked once through
+//   KANDE_READ_PVAL_IDX, under 5 ms) sorted by the account and the side
+//   alone (load 15): the year 1,686 against 1,535 ms (1.10), the quarter
+//   949 against 922 ms (1.03); again (load 7 to 14): 1,682 against
+//   1,513 ms (1.11) and 950 against 916 ms (1.05), the general ledger in
+//   the same run 316 against 225 ms (1.41) and 1,101 against 897 ms (1.23).
+// Of the year's remaining tenth nearly all is the side's key in the sort:
+// in isql the statement by itself takes 1.69 s against the bare 1.53 s, the
+// procedures around it and the account names about 15 ms more, and the
+// module's dataset with the current account's first rows no more than the
+// runs vary. The side as a boolean key, or three sums per account each over
+// one side instead of the key, cost the same; the four keys of the books
+// that convert cost 2.11 s. Grouped by account and day (73,000 groups) the
+// statement alone takes 1.61 s, but the procedure would then have to walk
+// its groups one by one (not tried: a loop costs about a microsecond a
+// group, as much as it saves, and the groups grow with the years kept).
+//
 // The general ledger of the busy account at two sizes, against the same
 // lines read by one bare statement (BM_GeneralLedgerBareLines: the rows with
 // their heads joined, in the ledger's order, nothing taken out of the fetch
