@@ -3,6 +3,34 @@
 // in its best plan. The report is opened through its data module with the
 // parameters Rastel's filter gives it, and every row is fetched.
 //
+// The turnover sheet at two sizes, the first quarter (its accounts sum the
+// 250,000 rows up to its end) and the year (the million), each against one
+// GROUP BY of the same rows per account (BM_TurnoverBareSql, which says
+// both times and their ratio and fails when an account's debit, credit or
+// closing balance is not the aggregate's). Medians of five repetitions,
+// RelWithDebInfo, on the machine shared with seven other developers:
+//   before (three repetitions, load 15 to 18), the million rows sorted by
+//   the account, the base currency, the side of the period start and, for
+//   a row the presentation currency would convert, its day: the year
+//   2,198 ms against 1,551 ms (1.42), the quarter 1,084 against 925 ms
+//   (1.17);
+//   books of which no row is converted (asked once through
+//   KANDE_READ_PVAL_IDX, under 5 ms) sorted by the account and the side
+//   alone (load 15): the year 1,686 against 1,535 ms (1.10), the quarter
+//   949 against 922 ms (1.03); again (load 7 to 14): 1,682 against
+//   1,513 ms (1.11) and 950 against 916 ms (1.05), the general ledger in
+//   the same run 316 against 225 ms (1.41) and 1,101 against 897 ms (1.23).
+// Of the year's remaining tenth nearly all is the side's key in the sort:
+// in isql the statement by itself takes 1.69 s against the bare 1.53 s, the
+// procedures around it and the account names about 15 ms more, and the
+// module's dataset with the current account's first rows no more than the
+// runs vary. The side as a boolean key, or three sums per account each over
+// one side instead of the key, cost the same; the four keys of the books
+// that convert cost 2.11 s. Grouped by account and day (73,000 groups) the
+// statement alone takes 1.61 s, but the procedure would then have to walk
+// its groups one by one (not tried: a loop costs about a microsecond a
+// group, as much as it saves, and the groups grow with the years kept).
+//
 // The general ledger of the busy account at two sizes, against the same
 // lines read by one bare statement (BM_GeneralLedgerBareLines: the rows with
 // their heads joined, in the ledger's order, nothing taken out of the fetch
@@ -124,6 +152,7 @@
 #include <QElapsedTimer>
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <map>
 #include <memory>
 
@@ -170,32 +199,116 @@ void FetchAll(benchmark::State &state, db::DataSet &ds, qint64 &rows)
     (void)state;
 }
 
-// The turnover sheet of the year as Rastel opens it: the filter's default
-// presentation currency is the euro, the currency of the books.
+// The turnover sheet's two sizes: the first quarter, whose accounts sum the
+// rows up to its end (a quarter of the books), and the whole year (all of
+// them). Both start with the year, so that a sheet's debit and credit are
+// the bare aggregate's and its closing balance their difference.
+QDate TurnoverEnd(const benchmark::State &state)
+{
+    return state.range(0) == 0 ? QDate(benchcompany::kYear, 3, 31) : benchcompany::YearEnd();
+}
+
+// A module's time of each size over all its runs, which the bare bench run
+// after it sets its own beside.
+struct Spent {
+    double seconds = 0;
+    qint64 runs = 0;
+};
+
+// Per account the debit and credit turnover and the closing balance.
+struct Sums {
+    double debit = 0, credit = 0, closing = 0;
+};
+using AccountSums = std::map<QString, Sums>;
+
+struct TurnoverRun {
+    Spent spent;
+    AccountSums sums;
+};
+std::map<int64_t, TurnoverRun> g_turnover;
+
+// The turnover sheet as Rastel opens it: the filter's default presentation
+// currency is the euro, the currency of the books, and the rows of the
+// current account follow the accounts.
 void BM_TurnoverSheet(benchmark::State &state)
 {
     TdmKaibmik m(nullptr);
     m.SetParam(QStringLiteral("P_KUUP_ALG"), benchcompany::YearStart());
-    m.SetParam(QStringLiteral("P_KUUP_LOPP"), benchcompany::YearEnd());
+    m.SetParam(QStringLiteral("P_KUUP_LOPP"), TurnoverEnd(state));
     m.SetParam(QStringLiteral("P_ESITUS_VAL"), QStringLiteral("EUR"));
     m.SetParam(QStringLiteral("P_LEP_NULL"), 0);
     m.SetParam(QStringLiteral("P_PROJ_NULL"), 0);
     m.SetParam(QStringLiteral("P_PEIDA_NULLID"), 1);
     m.trAruTrans->StartTransaction();
     qint64 rows = 0;
+    QElapsedTimer clock;
+    clock.start();
     for (auto _ : state)
         FetchAll(state, *m.quKaibmikPais, rows);
+    TurnoverRun &run = g_turnover[state.range(0)];
+    run.spent.seconds += double(clock.nsecsElapsed()) / 1e9;
+    run.spent.runs += state.iterations();
+    // The sheet's figures once more, outside the time, for the bare
+    // aggregate to be compared with.
+    run.sums.clear();
+    db::Query &q = *m.quKaibmikPais;
+    for (q.Open(); !q.Eof(); q.Next())
+        run.sums[q.FieldByName(QStringLiteral("KONTO_NR"))->AsString().trimmed()]
+            = { q.FieldByName(QStringLiteral("D_SUM"))->AsFloat(),
+                  q.FieldByName(QStringLiteral("K_SUM"))->AsFloat(),
+                  q.FieldByName(QStringLiteral("LOPPSALDO"))->AsFloat() };
+    q.Close();
     state.counters["rows"] = benchmark::Counter(double(rows), benchmark::Counter::kAvgIterations);
 }
 
+// The one GROUP BY over the same rows, after the sheet of the same size:
+// both times and their ratio, and the sheet's figures compared with its own
+// (an account the sheet leaves out must be all zero).
 void BM_TurnoverBareSql(benchmark::State &state)
 {
-    RunBare(state,
-        QStringLiteral("SELECT R.KONTO_NR, SUM(R.D_SUM), SUM(R.K_SUM) FROM KANDE_READ R\n"
-                       "WHERE R.STATE = 0 AND R.KANDE_KUUP <= :P0\n"
-                       "GROUP BY R.KONTO_NR\n"
-                       "PLAN SORT (R NATURAL)"),
-        { benchcompany::YearEnd() });
+    const QString sql = QStringLiteral("SELECT R.KONTO_NR, SUM(R.D_SUM), SUM(R.K_SUM) FROM KANDE_READ R\n"
+                                       "WHERE R.STATE = 0 AND R.KANDE_KUUP <= :P0\n"
+                                       "GROUP BY R.KONTO_NR\n"
+                                       "PLAN SORT (R NATURAL)");
+    const double bareMs = RunBare(state, sql, { TurnoverEnd(state) });
+    const auto module = g_turnover.find(state.range(0));
+    if (module == g_turnover.end() || module->second.spent.runs == 0 || bareMs <= 0) return;
+    const double moduleMs = module->second.spent.seconds * 1e3 / double(module->second.spent.runs);
+    state.counters["module_ms"] = moduleMs;
+    state.counters["bare_ms"] = bareMs;
+    state.counters["ratio"] = moduleMs / bareMs;
+
+    db::Transaction t(&g_company->dm().dbFirma);
+    t.Params = db::ReadCommittedNoWait();
+    t.StartTransaction();
+    db::SqlStatement s(&t);
+    s.setSQL(sql);
+    s.params()[0].setValue(TurnoverEnd(state));
+    AccountSums bare;
+    for (s.ExecQuery(); !s.Eof(); s.Next())
+        bare[s.AsString(0).trimmed()] = { s.AsFloat(1), s.AsFloat(2), s.AsFloat(1) - s.AsFloat(2) };
+    s.Close();
+    t.Commit();
+    const AccountSums &sheet = module->second.sums;
+    const auto near = [](double a, double b) { return std::abs(a - b) < 0.005; };
+    static std::string why;
+    why.clear();
+    for (const auto &[account, sums] : sheet)
+        if (!bare.count(account))
+            why = "the sheet has account " + account.toStdString() + ", the aggregate not";
+    for (const auto &[account, b] : bare) {
+        const auto found = sheet.find(account);
+        const Sums seen = found == sheet.end() ? Sums {} : found->second;
+        const bool zero = near(b.debit, 0) && near(b.credit, 0);
+        if (found == sheet.end() ? !zero
+                                 : !near(seen.debit, b.debit) || !near(seen.credit, b.credit)
+                    || !near(seen.closing, b.closing))
+            why = "account " + account.toStdString() + ": the sheet " + std::to_string(seen.debit) + " / "
+                + std::to_string(seen.credit) + " / " + std::to_string(seen.closing) + ", the aggregate "
+                + std::to_string(b.debit) + " / " + std::to_string(b.credit) + " / "
+                + std::to_string(b.closing);
+    }
+    if (!why.empty()) state.SkipWithError(why.c_str());
 }
 
 // The general ledger's two sizes: the busy account over the second quarter,
@@ -220,12 +333,6 @@ QList<QPair<QString, QVariant>> LedgerParams(const benchmark::State &state)
         { QStringLiteral("P_PROJ_NULL"), 0 } };
 }
 
-// The module's time of each size over all its runs, which the bare lines'
-// bench, run after it, sets its own beside.
-struct Spent {
-    double seconds = 0;
-    qint64 runs = 0;
-};
 std::map<int64_t, Spent> g_ledgerSpent;
 
 void BM_GeneralLedger(benchmark::State &state)
@@ -355,8 +462,8 @@ void BM_DayBookBareSql(benchmark::State &state)
         { kMonthStart, kMonthEnd });
 }
 
-BENCHMARK(BM_TurnoverSheet)->Unit(benchmark::kMillisecond)->MinTime(3)->UseRealTime();
-BENCHMARK(BM_TurnoverBareSql)->Unit(benchmark::kMillisecond)->MinTime(3)->UseRealTime();
+BENCHMARK(BM_TurnoverSheet)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(3)->UseRealTime();
+BENCHMARK(BM_TurnoverBareSql)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(3)->UseRealTime();
 BENCHMARK(BM_GeneralLedger)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();
 BENCHMARK(BM_GeneralLedgerProcedure)
     ->Arg(0)

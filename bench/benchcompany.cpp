@@ -60,7 +60,7 @@ void setIndexes(companytest::Installation &site, bool active)
     site.companySql(kFile,
         QStringLiteral("EXECUTE BLOCK AS DECLARE N VARCHAR(63); BEGIN\n"
                        "  FOR SELECT TRIM(I.RDB$INDEX_NAME) FROM RDB$INDICES I\n"
-                       "    WHERE I.RDB$RELATION_NAME IN ('KANDE_READ', 'KANDE_HEAD')\n"
+                       "    WHERE I.RDB$RELATION_NAME = 'KANDE_READ'\n"
                        "      AND NOT EXISTS (SELECT 1 FROM RDB$RELATION_CONSTRAINTS C\n"
                        "        WHERE C.RDB$INDEX_NAME = I.RDB$INDEX_NAME) INTO :N DO\n"
                        "    EXECUTE STATEMENT 'ALTER INDEX ' || :N || ' %1';\n"
@@ -101,9 +101,12 @@ void generate(companytest::Installation &site)
             "  END\n"
             "END")
             .arg(kYear));
-    // A million rows load far faster into tables whose indexes are built
+    // A million rows load far faster into a table whose indexes are built
     // afterwards than into twenty indexes kept up row by row; the indexes
-    // behind constraints must stay.
+    // behind constraints must stay. The heads keep theirs: the check that no
+    // two valid entries share a number finds the number through them, and
+    // without them every head read all the heads before it, which made the
+    // company in hours instead of minutes.
     setIndexes(site, false);
     // Four rows a head: two debits balanced by two credits of the same
     // amounts. Every other head's first row goes to the busy account.

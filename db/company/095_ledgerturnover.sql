@@ -217,6 +217,8 @@ DECLARE V_KAIKE SMALLINT;
 DECLARE V_ALATES VARCHAR(10);
 DECLARE V_KUNI VARCHAR(10);
 DECLARE V_KUNI_VAIKSEM SMALLINT;
+DECLARE V_MUUNDA SMALLINT;
+DECLARE V_ESITUSE_JARGNE VARCHAR(3);
 BEGIN
   V_LOPP = COALESCE(P_KUUP_LOPP, DATE '9999-12-31');
   V_ALG = COALESCE(P_KUUP_ALG, DATE '0001-01-01');
@@ -273,11 +275,45 @@ BEGIN
 
   IF (V_KONTO_ALG IS NULL AND V_KONTO_LOPP IS NULL AND P_SUMMAD = 1 AND V_FILTRITA = 1) THEN
   BEGIN
+    /* Whether any row's base currency is stated and not the presentation
+       currency, or not stated, is asked once through KANDE_READ_PVAL_IDX:
+       the range above the code starts at the code with its last letter the
+       next one, since a range from the code itself walks all of its rows. */
+    V_MUUNDA = V_ESITUS_ON;
+    IF (V_ESITUS_ON = 1 AND V_ESITUS SIMILAR TO '[A-Z]{3}') THEN
+    BEGIN
+      V_ESITUSE_JARGNE = LEFT(V_ESITUS, 2) || ASCII_CHAR(ASCII_VAL(SUBSTRING(V_ESITUS FROM 3 FOR 1)) + 1);
+      V_MUUNDA = IIF(EXISTS(SELECT 1 FROM KANDE_READ R WHERE R.PVAL_KOOD < :V_ESITUS
+        OR R.PVAL_KOOD >= :V_ESITUSE_JARGNE OR R.PVAL_KOOD IS NULL), 1, 0);
+    END
     /* Grouping by an index's columns would make the optimizer walk that
-       index; the plan keeps the natural scan and one sort. The amounts are
-       summed as they stand; only those whose base currency is not the
-       presentation currency are kept apart per day and converted as day
-       sums, so that a company in one currency converts nothing. */
+       index; the plan keeps the natural scan and one sort. Books that
+       convert nothing sort by the account and the side of the period start
+       alone: each further key costs the sort of a million rows a tenth of
+       the whole sheet's time, and the side is told by one comparison for
+       the rows of the period. */
+    IF (V_MUUNDA = 0) THEN
+    BEGIN
+      FOR SELECT R.KONTO_NR, IIF(R.KANDE_KUUP >= :V_ALG, 0, IIF(R.KANDE_KUUP < :V_AASTA, 2, 1)),
+          SUM(R.D_SUM), SUM(R.K_SUM)
+        FROM KANDE_READ R
+        WHERE R.STATE = 0 AND R.KANDE_KUUP <= :V_LOPP
+        GROUP BY 1, 2
+        PLAN SORT (R NATURAL)
+        INTO :KONTO_NR, :V_ENNE, :D_SUM, :K_SUM
+      DO
+      BEGIN
+        IF (V_ENNE < 2 OR ON_TULEMUSKONTO(KONTO_NR) = 0) THEN
+        BEGIN
+          KANDE_KUUP = IIF(V_ENNE > 0, DATEADD(-1 DAY TO V_ALG), V_ALG);
+          SUSPEND;
+        END
+      END
+    END
+    /* Otherwise the amounts are summed as they stand; only those whose base
+       currency is not the presentation currency are kept apart per day and
+       converted as day sums. */
+    ELSE
     FOR SELECT R.KONTO_NR, R.PVAL_KOOD,
         IIF(R.KANDE_KUUP < :V_AASTA, 2, IIF(R.KANDE_KUUP < :V_ALG, 1, 0)),
         IIF(:V_ESITUS_ON = 0 OR R.PVAL_KOOD = :V_ESITUS, NULL, R.KANDE_KUUP), SUM(R.D_SUM), SUM(R.K_SUM)

@@ -116,6 +116,11 @@ TEST_F(PeriodStart, OpeningEndsTheDayBeforeAndOnlyOtherBaseCurrenciesConvert)
         { "account range in euros", QStringLiteral("EUR"), true, { 10, 25.56, 0, 25.56, 35.56 } },
         { "whole ledger as booked", QString(), false, { 156.466, 25.555, 0, 25.555, 182.021 } },
         { "account range as booked", QString(), true, { 156.466, 25.555, 0, 25.555, 182.021 } },
+        // In kroons the code of every euro row sorts above the presentation
+        // currency's, and the empty one of the second day is the euro too:
+        // both convert at the fixed rate, the kroons stay.
+        { "whole ledger in kroons", QStringLiteral("EEK"), false, { 156.47, 399.85, 0, 399.85, 556.32 } },
+        { "account range in kroons", QStringLiteral("EEK"), true, { 156.47, 399.85, 0, 399.85, 556.32 } },
     };
     for (const Case &c : cases) {
         TdmKaibmik module;
