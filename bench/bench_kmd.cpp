@@ -229,8 +229,8 @@ void BM_KmdWindow(benchmark::State &state)
         w.RunReport();
         // The walk below is the bench's: the user stands on one partner at
         // a time, and each step would filter the lists again.
-        w.quAruanne->AfterScroll = nullptr;
-        sales = Sum(*w.quAruanne, "MARVED_SUM");
+        w.tamAruanne->AfterScroll = nullptr;
+        sales = Sum(*w.tamAruanne, "MARVED_SUM");
         lines = Sum(*w.tamPohiOsa, "SUMMA");
         mainLines = w.tamPohiOsa->RecordCount();
         w.tamMyygid->setFiltered(false);

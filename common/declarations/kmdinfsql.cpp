@@ -5,13 +5,20 @@
 #include "common/shell/helperfun.h"
 #include "common/statements/aruanne.h"
 #include "common/statements/arucache.h"
+#include "platform/db/field.h"
+#include "platform/db/memtable.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
+#include "platform/rtl/scopeguard.h"
 
 #include <QHash>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <map>
+#include <optional>
+#include <set>
 
 // Account numbers are text: the ranges compare as text and include both
 // ends, so that a sub-ledger account like "31105" falls into "310".."3809999".
@@ -521,6 +528,187 @@ QString KmdPartnerSql(const QString &salesSql, const QString &purchasesSql, bool
         + QStringLiteral(
             ")\nGROUP BY U.PART_ID, U.ALLKONTO_NR) T\nLEFT JOIN PARTNER P ON P.PART_ID = T.PART_ID\n"
             "ORDER BY T.PART_ID, T.ALLKONTO_NR");
+}
+
+namespace
+{
+
+// A sum of NUMERIC(18,4) values as the server adds them: in ten-thousandths,
+// NULL while no value came.
+struct KmdSum {
+    qint64 units = 0;
+    bool any = false;
+
+    void add(const KmdSum &other)
+    {
+        if (!other.any) return;
+        units += other.units;
+        any = true;
+    }
+    void add(const db::Field &field)
+    {
+        if (field.IsNull()) return;
+        units += std::llround(field.AsFloat() * 10000);
+        any = true;
+    }
+    void addZero() { any = true; }
+    qint64 orZero() const { return any ? units : 0; }
+};
+
+// The partner list's key: the partner, or the sub-account of rows without
+// one; NULL sorts first, as the statement orders them.
+using KmdPartnerKey = std::pair<std::optional<int>, std::optional<int>>;
+using KmdSideSums = std::array<KmdSum, 6>;
+
+std::map<KmdPartnerKey, KmdSideSums> kmdSideSums(db::DataSet &list, const char *const (&columns)[6])
+{
+    std::map<KmdPartnerKey, KmdSideSums> sums;
+    if (!list.Active()) return sums;
+    const db::Field *partner = list.FieldByName(QStringLiteral("PART_ID"));
+    const db::Field *subAccount = list.FieldByName(QStringLiteral("ALLKONTO_NR"));
+    const db::Field *fields[6];
+    for (int i = 0; i < 6; ++i)
+        fields[i] = list.FieldByName(QLatin1String(columns[i]));
+    for (list.First(); !list.Eof(); list.Next()) {
+        KmdPartnerKey key;
+        if (!partner->IsNull())
+            key.first = partner->AsInteger();
+        else if (!subAccount->IsNull())
+            key.second = subAccount->AsInteger();
+        KmdSideSums &side = sums[key];
+        for (int i = 0; i < 6; ++i)
+            side[i].add(*fields[i]);
+    }
+    return sums;
+}
+
+// "IN (1, 2, 3)" a thousand numbers at most a statement, the server's limit
+// being 1500.
+template <class Read>
+void kmdReadByNumbers(
+    db::Transaction &tr, const QString &head, const QString &column, const std::set<int> &numbers, Read read)
+{
+    auto it = numbers.begin();
+    while (it != numbers.end()) {
+        QStringList chunk;
+        for (; it != numbers.end() && chunk.size() < 1000; ++it)
+            chunk << QString::number(*it);
+        db::SqlStatement q(&tr);
+        q.setSQL(head + QStringLiteral(" AND ") + column + QStringLiteral(" IN (")
+            + chunk.join(QStringLiteral(", ")) + QLatin1Char(')'));
+        for (q.ExecQuery(); !q.Eof(); q.Next())
+            read(q);
+        q.Close();
+    }
+}
+
+} // namespace
+
+void KmdFillPartnerList(db::MemTable &partners, db::DataSet &sales, db::DataSet &purchases, bool threshold,
+    double piirsumma, db::Transaction &tr)
+{
+    static const char *const salesColumns[6] = { "ARVED_SUM", "KREEDIT_SUM", "ARVED_SUM_KM_MAKSUST_20",
+        "ARVED_SUM_KM_MAKSUST_9", "KREEDIT_SUM_MAKSUST_20", "KREEDIT_SUM_MAKSUST_9" };
+    static const char *const purchaseColumns[6] = { "ARVED_KOKKU_KMGA", "KREEDIT_KOKKU_KMGA",
+        "ARVED_KM_SUM_20", "ARVED_KM_SUM_9", "KREEDIT_KM_SUM_20", "KREEDIT_KM_SUM_9" };
+    static const char *const sums[12]
+        = { "MARVED_SUM", "MKREEDIT_SUM", "MARVED_SUM_KM_MAKSUST_20", "MARVED_SUM_KM_MAKSUST_9",
+              "MKREEDIT_SUM_MAKSUST_20", "MKREEDIT_SUM_MAKSUST_9", "OARVED_KOKKU_KMGA", "OKREEDIT_KOKKU_KMGA",
+              "OARVED_KM_SUM_20", "OARVED_KM_SUM_9", "OKREEDIT_KM_SUM_20", "OKREEDIT_KM_SUM_9" };
+    // The threshold is a NUMERIC(18,4) parameter; a comparison with a NULL
+    // sum holds for nobody.
+    const qint64 piir = std::llround(piirsumma * 10000);
+    const auto atLeast = [](const KmdSum &s, qint64 limit) { return s.any && s.units >= limit; };
+    const auto atMost = [](const KmdSum &s, qint64 limit) { return s.any && s.units <= limit; };
+
+    std::map<KmdPartnerKey, std::array<KmdSum, 12>> totals;
+    for (const auto &[key, side] : kmdSideSums(sales, salesColumns)) {
+        if (threshold && !atLeast(side[0], piir) && !atMost(side[1], -piir)) continue;
+        auto &total = totals[key];
+        for (int i = 0; i < 6; ++i) {
+            total[i].add(side[i]);
+            total[6 + i].addZero();
+        }
+    }
+    for (const auto &[key, side] : kmdSideSums(purchases, purchaseColumns)) {
+        // What was bought, without its VAT.
+        const auto net = [&side](int total, int vat20, int vat9) {
+            KmdSum s = side[total];
+            s.units -= side[vat20].orZero() + side[vat9].orZero();
+            return s;
+        };
+        if (threshold && !atLeast(net(0, 2, 3), piir) && !atMost(net(1, 4, 5), -piir)) continue;
+        auto &total = totals[key];
+        for (int i = 0; i < 6; ++i) {
+            total[i].addZero();
+            total[6 + i].add(side[i]);
+        }
+    }
+
+    std::set<int> partnerIds, subAccounts;
+    for (const auto &entry : totals) {
+        if (entry.first.first) partnerIds.insert(*entry.first.first);
+        if (entry.first.second) subAccounts.insert(*entry.first.second);
+    }
+    struct Register {
+        QVariant name, regNr, kind;
+    };
+    QHash<int, Register> registered;
+    kmdReadByNumbers(tr,
+        QStringLiteral(
+            "SELECT P.PART_ID, CAST(P.FULL_NAME AS VARCHAR(163)), P.REGNR, P.ISIKU_TYYP FROM PARTNER "
+            "P WHERE 1 = 1"),
+        QStringLiteral("P.PART_ID"), partnerIds, [&registered](db::SqlStatement &q) {
+            registered.insert(q.AsInteger(0), { q.Value(1), q.Value(2), q.Value(3) });
+        });
+    // The first name of the sub-account on an account of the partners'
+    // sub-account group.
+    QHash<int, QVariant> subAccountNames;
+    kmdReadByNumbers(tr,
+        QStringLiteral("SELECT A.ALLKONTO_NR, A.ALLKONTO_NIMI FROM ALLKONTOD A JOIN KONTOPLAAN KP ON "
+                       "KP.KONTO_NR = A.KONTO_NR WHERE KP.AKG_ID = 1"),
+        QStringLiteral("A.ALLKONTO_NR"), subAccounts, [&subAccountNames](db::SqlStatement &q) {
+            if (!subAccountNames.contains(q.AsInteger(0))) subAccountNames.insert(q.AsInteger(0), q.Value(1));
+        });
+
+    // A list the user only reads is written here all the same.
+    const bool readOnly = partners.ReadOnly;
+    partners.ReadOnly = false;
+    auto keepReadOnly = rtl::onScopeExit([&partners, readOnly] { partners.ReadOnly = readOnly; });
+    partners.Close();
+    partners.FieldDefs.clear();
+    partners.addField(QStringLiteral("PART_ID"), db::FieldType::Integer);
+    partners.addField(QStringLiteral("ALLKONTO_NR"), db::FieldType::Integer);
+    partners.addField(QStringLiteral("PART_NIMI"), db::FieldType::String, 163);
+    partners.addField(QStringLiteral("ALLKONTO_NIMI"), db::FieldType::String, 100);
+    partners.addField(QStringLiteral("REGNR"), db::FieldType::String, 20);
+    partners.addField(QStringLiteral("ISIKU_TYYP"), db::FieldType::SmallInt);
+    for (const char *sum : sums)
+        partners.addField(QLatin1String(sum), db::FieldType::Float, 0, 4);
+    partners.CreateDataSet();
+    db::Field *fields[18];
+    for (int i = 0; i < 18; ++i)
+        fields[i] = partners.Fields(i);
+    const auto set = [](db::Field *field, const QVariant &value) {
+        if (!value.isNull()) field->setValue(value);
+    };
+    for (const auto &[key, total] : totals) {
+        partners.Append();
+        if (key.first) {
+            fields[0]->setAsInteger(*key.first);
+            const Register r = registered.value(*key.first);
+            set(fields[2], r.name);
+            set(fields[4], r.regNr);
+            set(fields[5], r.kind);
+        } else if (key.second) {
+            fields[1]->setAsInteger(*key.second);
+            set(fields[3], subAccountNames.value(*key.second));
+        }
+        for (int i = 0; i < 12; ++i)
+            if (total[i].any) fields[6 + i]->setAsFloat(double(total[i].units) / 10000.0);
+        partners.Post();
+    }
+    partners.First();
 }
 
 QString KmdProposedFileName(
