@@ -53,6 +53,13 @@ QString kmdEntryRows(const QString &condition)
         + condition;
 }
 
+// A rule that takes no row: the form's rules say so of what the form does
+// not know. Its subquery would still read every row of each entry.
+bool kmdTakesNone(const QString &condition)
+{
+    return condition.trimmed() == QLatin1String("1 = 0");
+}
+
 // The sub-account of the entry's rows on the accounts, when they carry
 // exactly one.
 QString kmdSingleSubAccount(const QString &accounts)
@@ -328,12 +335,13 @@ QString KmdMyygidSql(const KmdAnnexRules &rules)
     QString special = rules.specialSales;
     special.replace(QStringLiteral("R."), QStringLiteral("X."));
     const QString entryGroups
-        = QStringLiteral(
-              "SELECT G.HEAD_ID, G.KM_KOOD, G.ERISUS_2, G.KMD_RIDA, KM.MAAR,\n"
-              "  IIF(G.SUMMA >= 0, G.SUMMA, 0) AS ARVED_SUM, IIF(G.SUMMA < 0, G.SUMMA, 0) AS KREEDIT_SUM,\n"
-              "  IIF(EXISTS(SELECT 1 ")
-        + kmdEntryRows(special) + QStringLiteral("), 1, 0) AS KANNE_ERISUS_2,\n  ")
-        + kmdSingleSubAccount(rules.receivables)
+        = QStringLiteral("SELECT G.HEAD_ID, G.KM_KOOD, G.ERISUS_2, G.KMD_RIDA, KM.MAAR,\n"
+                         "  IIF(G.SUMMA >= 0, G.SUMMA, 0) AS ARVED_SUM, IIF(G.SUMMA < 0, G.SUMMA, 0) AS "
+                         "KREEDIT_SUM,\n  ")
+        + (kmdTakesNone(special)
+                ? QStringLiteral("0")
+                : QStringLiteral("IIF(EXISTS(SELECT 1 ") + kmdEntryRows(special) + QStringLiteral("), 1, 0)"))
+        + QStringLiteral(" AS KANNE_ERISUS_2,\n  ") + kmdSingleSubAccount(rules.receivables)
         + QStringLiteral(" AS ALLKONTO_NR,\n"
                          "  H.KANDE_NR, H.DOK_KUUP, H.DOK_TYYP, H.DOK_TEG_NR, H.DOK_TEG_NIMI,\n"
                          "  H.PART_NIMI AS KANDE_PART_NIMI, H.KANDE_SELGITUS\n"
@@ -420,17 +428,21 @@ QString KmdOstudSql(const KmdAnnexRules &rules)
         "GROUP BY R.HEAD_ID, R.KM_KOOD")
                                .arg(rules.reverseCharge, rules.inputVat);
     const auto creditMinusDebit = [](const QString &accounts) {
+        if (kmdTakesNone(accounts)) return QStringLiteral("CAST(NULL AS NUMERIC(18,4))");
         return QStringLiteral("(SELECT SUM(COALESCE(X.K_SUM, 0) - COALESCE(X.D_SUM, 0)) ")
             + kmdEntryRows(accounts) + QLatin1Char(')');
     };
+    const QString acquisitions = kmdTakesNone(rules.acquisitions)
+        ? QStringLiteral("0")
+        : QStringLiteral("(SELECT COUNT(*) ") + kmdEntryRows(rules.acquisitions) + QLatin1Char(')');
     const QString entryGroups
         = QStringLiteral(
               "SELECT G.HEAD_ID, G.KM_KOOD, KM.MAAR, G.ARVED_KM_SUM, G.KREEDIT_KM_SUM, G.ERISUS_1,\n  ")
         + kmdSingleSubAccount(rules.payables) + QStringLiteral(" AS ALLKONTO_NR,\n  ")
         + creditMinusDebit(rules.purchaseTotal) + QStringLiteral(" AS ARVED_KOKKU_KMGA,\n  ")
-        + creditMinusDebit(rules.reverseChargeTotal)
-        + QStringLiteral(" AS ARVED_KOKKU_KM_LISA_2,\n  (SELECT COUNT(*) ") + kmdEntryRows(rules.acquisitions)
-        + QStringLiteral(") AS ERISUS_2,\n"
+        + creditMinusDebit(rules.reverseChargeTotal) + QStringLiteral(" AS ARVED_KOKKU_KM_LISA_2,\n  ")
+        + acquisitions
+        + QStringLiteral(" AS ERISUS_2,\n"
                          "  H.KANDE_NR, H.DOK_KUUP, H.DOK_TYYP, H.DOK_TEG_NR, H.DOK_TEG_NIMI,\n"
                          "  H.PART_NIMI AS KANDE_PART_NIMI, H.KANDE_SELGITUS\n"
                          "FROM (")
