@@ -81,8 +81,22 @@ QString kmdPartnerOfInvoice()
                           "   ORDER BY P.PART_ID))");
 }
 
-const char *const kmdInvoiceColumns = "E.KANDE_NR, E.DOK_KUUP, E.DOK_TYYP, E.DOK_TEG_NR, E.DOK_TEG_NIMI, "
-                                      "E.ALLKONTO_NR, E.KANDE_PART_NIMI, E.KANDE_SELGITUS";
+// An invoice is an entry: its rows are grouped by the entry and the
+// sub-account it names, which is one per entry, and take the entry's
+// columns afterwards. Grouped by those long texts instead, each grouping
+// sorted kilobytes a row; an entry number is the entry's while it is valid.
+const char *const kmdInvoiceKey = "E.HEAD_ID, E.ALLKONTO_NR";
+
+// The invoice's columns from its entry, first in the list, then the
+// columns of the invoices V.
+QString kmdInvoiceOf(const QString &invoices, const QStringList &columns)
+{
+    return QStringLiteral(
+               "SELECT H.KANDE_NR, H.DOK_KUUP, H.DOK_TYYP, H.DOK_TEG_NR, H.DOK_TEG_NIMI, V.ALLKONTO_NR,\n"
+               "  H.PART_NIMI AS KANDE_PART_NIMI, H.KANDE_SELGITUS, V.")
+        + columns.join(QStringLiteral(", V.")) + QStringLiteral("\nFROM (") + invoices
+        + QStringLiteral(") V\nJOIN KANDE_HEAD H ON H.HEAD_ID = V.HEAD_ID");
+}
 
 QString kmdNumeric(const QString &expression, const char *name)
 {
@@ -342,17 +356,12 @@ QString KmdMyygidSql(const KmdAnnexRules &rules)
                 ? QStringLiteral("0")
                 : QStringLiteral("IIF(EXISTS(SELECT 1 ") + kmdEntryRows(special) + QStringLiteral("), 1, 0)"))
         + QStringLiteral(" AS KANNE_ERISUS_2,\n  ") + kmdSingleSubAccount(rules.receivables)
-        + QStringLiteral(" AS ALLKONTO_NR,\n"
-                         "  H.KANDE_NR, H.DOK_KUUP, H.DOK_TYYP, H.DOK_TEG_NR, H.DOK_TEG_NIMI,\n"
-                         "  H.PART_NIMI AS KANDE_PART_NIMI, H.KANDE_SELGITUS\n"
-                         "FROM (")
-        + groups
+        + QStringLiteral(" AS ALLKONTO_NR\nFROM (") + groups
         + QStringLiteral(") G\n"
-                         "JOIN KANDE_HEAD H ON H.HEAD_ID = G.HEAD_ID\n"
                          "JOIN KM_MAARAD KM ON KM.KOOD = G.KM_KOOD AND KM.RIIGI_KOOD = 'EE'");
     // First per invoice, line and rate, so that the rates of one line stay
     // apart; then per invoice.
-    const QString rates = QStringLiteral("SELECT ") + QLatin1String(kmdInvoiceColumns)
+    const QString rates = QStringLiteral("SELECT ") + QLatin1String(kmdInvoiceKey)
         + QStringLiteral(", E.KMD_RIDA, E.MAAR,\n"
                          "  SUM(E.ARVED_SUM) AS ARVED_SUM, SUM(E.KREEDIT_SUM) AS KREEDIT_SUM,\n"
                          "  SUM(IIF(E.ERISUS_2 = 0, E.ARVED_SUM, 0)) AS ARVED_MAKSUST,\n"
@@ -363,7 +372,7 @@ QString KmdMyygidSql(const KmdAnnexRules &rules)
         + QStringLiteral(") E\n"
                          "WHERE E.KANNE_ERISUS_2 = 0 OR E.ERISUS_2 > 0\n"
                          "GROUP BY ")
-        + QLatin1String(kmdInvoiceColumns) + QStringLiteral(", E.KMD_RIDA, E.MAAR");
+        + QLatin1String(kmdInvoiceKey) + QStringLiteral(", E.KMD_RIDA, E.MAAR");
     const auto lineSum = [](int line, const char *amount, const char *name) {
         return kmdNumeric(
             QStringLiteral("SUM(IIF(E.KMD_RIDA = %1, E.%2, 0))").arg(line).arg(QLatin1String(amount)), name);
@@ -387,7 +396,7 @@ QString KmdMyygidSql(const KmdAnnexRules &rules)
             "'=' || CAST(E.%1 AS VARCHAR(30)), NULL), ';') AS VARCHAR(1000)) AS %2")
             .arg(QLatin1String(amount), QLatin1String(name));
     };
-    const QString invoices = QStringLiteral("SELECT ") + QLatin1String(kmdInvoiceColumns)
+    const QString invoices = QStringLiteral("SELECT ") + QLatin1String(kmdInvoiceKey)
         + QStringLiteral(",\n  ") + kmdNumeric(QStringLiteral("SUM(E.ARVED_SUM)"), "ARVED_SUM")
         + QStringLiteral(",\n  ") + kmdNumeric(QStringLiteral("SUM(E.KREEDIT_SUM)"), "KREEDIT_SUM")
         + QStringLiteral(",\n  ") + lineSum(1, "ARVED_MAKSUST", "ARVED_SUM_KM_MAKSUST_20")
@@ -408,11 +417,18 @@ QString KmdMyygidSql(const KmdAnnexRules &rules)
         + rates
         + QStringLiteral(") E\n"
                          "GROUP BY ")
-        + QLatin1String(kmdInvoiceColumns)
+        + QLatin1String(kmdInvoiceKey)
         + QStringLiteral("\nHAVING SUM(IIF(E.MAAR <> 0, E.ARVED_SUM, 0)) <> 0 OR SUM(IIF(E.MAAR <> 0, "
                          "E.KREEDIT_SUM, 0)) <> 0");
+    const QStringList columns = { QStringLiteral("ARVED_SUM"), QStringLiteral("KREEDIT_SUM"),
+        QStringLiteral("ARVED_SUM_KM_MAKSUST_20"), QStringLiteral("ARVED_SUM_KM_MAKSUST_9"),
+        QStringLiteral("KREEDIT_SUM_MAKSUST_20"), QStringLiteral("KREEDIT_SUM_MAKSUST_9"),
+        QStringLiteral("KM_MAAR_20"), QStringLiteral("KM_MAAR_9"), QStringLiteral("KM_MAARAD_20"),
+        QStringLiteral("KM_MAARAD_9"), QStringLiteral("ARVED_MAARAD"), QStringLiteral("KREEDIT_MAARAD"),
+        QStringLiteral("ERISUS_2_20"), QStringLiteral("ERISUS_2_9"), QStringLiteral("ERISUS_2_MUUD"),
+        QStringLiteral("ERISUS_3") };
     return QStringLiteral("SELECT I.*, ") + kmdPartnerOfInvoice() + QStringLiteral(" AS PART_ID FROM (\n")
-        + invoices + QStringLiteral("\n) I");
+        + kmdInvoiceOf(invoices, columns) + QStringLiteral("\n) I");
 }
 
 QString KmdOstudSql(const KmdAnnexRules &rules)
@@ -441,14 +457,8 @@ QString KmdOstudSql(const KmdAnnexRules &rules)
         + kmdSingleSubAccount(rules.payables) + QStringLiteral(" AS ALLKONTO_NR,\n  ")
         + creditMinusDebit(rules.purchaseTotal) + QStringLiteral(" AS ARVED_KOKKU_KMGA,\n  ")
         + creditMinusDebit(rules.reverseChargeTotal) + QStringLiteral(" AS ARVED_KOKKU_KM_LISA_2,\n  ")
-        + acquisitions
-        + QStringLiteral(" AS ERISUS_2,\n"
-                         "  H.KANDE_NR, H.DOK_KUUP, H.DOK_TYYP, H.DOK_TEG_NR, H.DOK_TEG_NIMI,\n"
-                         "  H.PART_NIMI AS KANDE_PART_NIMI, H.KANDE_SELGITUS\n"
-                         "FROM (")
-        + groups
+        + acquisitions + QStringLiteral(" AS ERISUS_2\nFROM (") + groups
         + QStringLiteral(") G\n"
-                         "JOIN KANDE_HEAD H ON H.HEAD_ID = G.HEAD_ID\n"
                          "JOIN KM_MAARAD KM ON KM.KOOD = G.KM_KOOD AND KM.RIIGI_KOOD = 'EE'");
     // The total goes to the invoice or the credit column by the sign of the
     // payable side alone; the reverse-charge VAT rows only add to it.
@@ -461,7 +471,7 @@ QString KmdOstudSql(const KmdAnnexRules &rules)
                                   KmdAmountText(KmdReducedRateBelow), QLatin1String(amount)),
             name);
     };
-    const QString invoices = QStringLiteral("SELECT ") + QLatin1String(kmdInvoiceColumns)
+    const QString invoices = QStringLiteral("SELECT ") + QLatin1String(kmdInvoiceKey)
         + QStringLiteral(",\n  ")
         + kmdNumeric(QStringLiteral("IIF(E.ARVED_KOKKU_KMGA > 0, ") + total + QStringLiteral(", NULL)"),
             "ARVED_KOKKU_KMGA")
@@ -480,9 +490,13 @@ QString KmdOstudSql(const KmdAnnexRules &rules)
         + QStringLiteral(") E\n"
                          "WHERE E.ARVED_KOKKU_KMGA <> 0\n"
                          "GROUP BY ")
-        + QLatin1String(kmdInvoiceColumns) + QStringLiteral(", E.ARVED_KOKKU_KMGA, E.ARVED_KOKKU_KM_LISA_2");
+        + QLatin1String(kmdInvoiceKey) + QStringLiteral(", E.ARVED_KOKKU_KMGA, E.ARVED_KOKKU_KM_LISA_2");
+    const QStringList columns = { QStringLiteral("ARVED_KOKKU_KMGA"), QStringLiteral("KREEDIT_KOKKU_KMGA"),
+        QStringLiteral("ARVED_KM_SUM_20"), QStringLiteral("ARVED_KM_SUM_9"),
+        QStringLiteral("KREEDIT_KM_SUM_20"), QStringLiteral("KREEDIT_KM_SUM_9"), QStringLiteral("ERISUS_1"),
+        QStringLiteral("ERISUS_2") };
     return QStringLiteral("SELECT I.*, ") + kmdPartnerOfInvoice() + QStringLiteral(" AS PART_ID FROM (\n")
-        + invoices + QStringLiteral("\n) I");
+        + kmdInvoiceOf(invoices, columns) + QStringLiteral("\n) I");
 }
 
 QString KmdPartnerSql(const QString &salesSql, const QString &purchasesSql, bool threshold)
