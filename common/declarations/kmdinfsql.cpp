@@ -68,17 +68,19 @@ QString kmdSingleSubAccount(const QString &accounts)
         + kmdEntryRows(accounts) + QLatin1Char(')');
 }
 
-// The invoice's partner: the partner of its sub-account, else the partner
-// whose name is the entry's partner name.
+// The invoice's partner: the partner of its sub-account, else the one of
+// the lowest id whose name is the entry's partner name. Only the indexes on
+// the sub-account and on the names may answer: walking the partners in id
+// order, or reading the index of the partner kind, each invoice read the
+// whole register.
 QString kmdPartnerOfInvoice()
 {
     return QStringLiteral("IIF(I.ALLKONTO_NR IS NOT NULL,\n"
-                          "  (SELECT MIN(PA.PART_ID) FROM PART_AK_VAST PA WHERE PA.ALLKONTO_NR = "
+                          "  (SELECT MIN(PA.PART_ID + 0) FROM PART_AK_VAST PA WHERE PA.ALLKONTO_NR = "
                           "I.ALLKONTO_NR AND PA.AKG_ID = 1),\n"
-                          "  (SELECT FIRST 1 P.PART_ID FROM PARTNER P WHERE P.TYYP_KOOD = 1\n"
+                          "  (SELECT MIN(P.PART_ID + 0) FROM PARTNER P WHERE P.TYYP_KOOD + 0 = 1\n"
                           "     AND (UPPER(P.NIMI) = UPPER(I.KANDE_PART_NIMI) OR UPPER(P.FULL_NAME) = "
-                          "UPPER(I.KANDE_PART_NIMI))\n"
-                          "   ORDER BY P.PART_ID))");
+                          "UPPER(I.KANDE_PART_NIMI))))");
 }
 
 // An invoice is an entry: its rows are grouped by the entry and the
