@@ -353,6 +353,24 @@ TEST_F(KmdSuite, ThePartnerListSummedFromTheListsIsThePartnerStatementsList)
     }
 }
 
+// An entry that names its partner only by name ("BEETA AS" on entry 2)
+// takes the ordinary partner of that name in capitals with the lowest id: not
+// a sales agent of the name with a lower id, nor a later partner of it.
+TEST_F(KmdSuite, AnInvoiceNamingItsPartnerByNameTakesTheFirstOrdinaryPartnerOfTheName)
+{
+    companySql(QStringLiteral("INSERT INTO PARTNER (PART_ID, NIMI, REGNR, ISIKU_TYYP, TYYP_KOOD) VALUES (-5, "
+                              "'Beeta AS', '1', 0, 2)"));
+    companySql(QStringLiteral("INSERT INTO PARTNER (PART_ID, NIMI, REGNR, ISIKU_TYYP, TYYP_KOOD) VALUES (50, "
+                              "'beeta as', '2', 0, 1)"));
+    auto w = openWindow(2018, 3, false);
+    companySql(QStringLiteral("DELETE FROM PARTNER WHERE PART_ID IN (-5, 50)"));
+    w->tamMyygid->setFiltered(false);
+    ASSERT_TRUE(w->tamMyygid->Locate(QStringLiteral("KANDE_NR"), 2));
+    EXPECT_EQ(
+        w->tamMyygid->FieldByName(QStringLiteral("KANDE_PART_NIMI"))->AsString(), QStringLiteral("BEETA AS"));
+    EXPECT_EQ(w->tamMyygid->FieldByName(QStringLiteral("PART_ID"))->AsInteger(), 2);
+}
+
 TEST_F(KmdSuite, TheWindowNamesThePeriodAndTheThresholdFromTheChartsParameter)
 {
     auto w = openWindow(2018, 3, true);
