@@ -40,10 +40,11 @@ double KmdInfPiirSumma(TdmMainData &dm);
 double KmdInfPiirSummaOf(const QString &text);
 
 // Which journal rows the annex reads: conditions over the row R (or X, a
-// row of the same entry) of the sales and purchase lists. The annex lists
-// the invoices behind the main part's lines, so the rules come from the
-// statement rows those lines read; a form whose lines read no journal rows
-// leaves the fixed accounts of the standard chart.
+// row of the same entry, and XK, its account in the chart) of the sales
+// and purchase lists. The annex lists the invoices behind the main part's
+// lines, so the rules come from the statement rows those lines read; a
+// form whose lines read no journal rows leaves the fixed accounts of the
+// standard chart.
 struct KmdAnnexRules {
     // The line of the return a sales row stands on: 1 the standard rates,
     // 2 the reduced ones, 3 the zero rate, 0 none.

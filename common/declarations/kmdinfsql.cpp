@@ -45,11 +45,16 @@ const char *const kmdPayableAccounts
 const char *const kmdPurchaseTotalAccounts = "('221', '2211', '133', '1333', '111', '267', '2673', '2742', "
                                              "'27420', '225', '2251', '2256', '226', '2261')";
 
-// The entry's rows of the period that count, by a condition on X.
+// The entry's rows of the period that count, by a condition on X and on
+// its account XK.
 QString kmdEntryRows(const QString &condition)
 {
-    return QStringLiteral("FROM KANDE_READ X WHERE X.HEAD_ID = G.HEAD_ID AND X.STATE = 0"
-                          " AND X.KANDE_KUUP BETWEEN :PER_ALGUS AND :PER_LOPP AND ")
+    return QStringLiteral("FROM KANDE_READ X")
+        + (condition.contains(QLatin1String("XK."))
+                ? QStringLiteral(" JOIN KONTOPLAAN XK ON XK.KONTO_NR = X.KONTO_NR")
+                : QString())
+        + QStringLiteral(" WHERE X.HEAD_ID = G.HEAD_ID AND X.STATE = 0"
+                         " AND X.KANDE_KUUP BETWEEN :PER_ALGUS AND :PER_LOPP AND ")
         + condition;
 }
 
@@ -179,9 +184,10 @@ QString kmdRowCondition(const TAruMasterRida *row, const QString &prefix, QList<
     return parts.join(QStringLiteral(" AND "));
 }
 
-// The accounts of the partners' sub-account group.
-const char *const kmdPartnerAccounts
-    = "X.KONTO_NR IN (SELECT KP.KONTO_NR FROM KONTOPLAAN KP WHERE KP.AKG_ID = 1)";
+// The accounts of the partners' sub-account group, on XK, the account of
+// the entry's row X: joined once a row, where a subquery for each rule that
+// names the chart looked the account up again.
+const char *const kmdPartnerAccounts = "XK.AKG_ID = 1";
 
 } // namespace
 
@@ -260,10 +266,9 @@ KmdAnnexRules KmdAnnexRulesOf(
         // the till or the bank. Only an entry that names its seller is an
         // invoice of someone; the summary of a period's purchases is none.
         rules.purchaseTotal = QStringLiteral("(") + QLatin1String(kmdPartnerAccounts)
-            + QStringLiteral(
-                " OR (X.KONTO_NR IN (SELECT KP.KONTO_NR FROM KONTOPLAAN KP WHERE KP.ON_RAHA_KONTO = 1)"
-                " AND EXISTS(SELECT 1 FROM KANDE_HEAD XH WHERE XH.HEAD_ID = X.HEAD_ID"
-                " AND TRIM(COALESCE(XH.PART_NIMI, '')) <> '')))");
+            + QStringLiteral(" OR (XK.ON_RAHA_KONTO = 1"
+                             " AND EXISTS(SELECT 1 FROM KANDE_HEAD XH WHERE XH.HEAD_ID = X.HEAD_ID"
+                             " AND TRIM(COALESCE(XH.PART_NIMI, '')) <> '')))");
         rules.reverseChargeTotal = QStringLiteral("1 = 0");
         rules.acquisitions = QStringLiteral("1 = 0");
     }
