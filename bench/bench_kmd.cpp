@@ -13,7 +13,7 @@
 // their ratio; the file of the month is timed on its own, per invoice.
 //
 // Measured (RelWithDebInfo, offscreen, a shared machine, medians of three
-// runs at a load average of 14 to 17), 10,000 / 100,000 rows:
+// runs at a load average of 9 to 19), 10,000 / 100,000 rows:
 //   the partner list a statement that ran both lists again inside:
 //     window 447 / 4,347 ms against 26.4 / 257 ms, 16.9x / 16.9x
 //   the partner list summed from the lists the window read:
@@ -23,8 +23,10 @@
 //     245 / 2,086 ms
 //   the partner found through the indexes on sub-account and names alone:
 //     231 / 1,894 ms against 26.1 / 260 ms, 8.8x / 7.3x
+//   the chart joined once an entry row in the entry subqueries:
+//     224 / 1,835 ms against 26.1 / 259 ms, 8.6x / 7.1x
 //   the file, each list walked once and elements appended without counting
-//   the siblings: 63 / 810 ms (19 / 24 us an invoice)
+//   the siblings: 62 / 796 ms (19 / 24 us an invoice)
 // At 100,000 rows the sales and the purchase list take 0.65 s each, the
 // partner list 0.05 s, the main part 0.46 s: its designed statement reads
 // every journal row up to the month's end, the month before too, and grows
