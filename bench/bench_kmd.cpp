@@ -9,7 +9,28 @@
 // the return must leave alone. The time per journal row of the month is
 // what stays flat as the month grows.
 //
-// Measured (RelWithDebInfo, offscreen, a shared machine): see bench/README.md.
+// The bare aggregate's bench prints the window's time beside its own and
+// their ratio; the file of the month is timed on its own, per invoice.
+//
+// Measured (RelWithDebInfo, offscreen, a shared machine, medians of three
+// runs at a load average of 9 to 19), 10,000 / 100,000 rows:
+//   the partner list a statement that ran both lists again inside:
+//     window 447 / 4,347 ms against 26.4 / 257 ms, 16.9x / 16.9x
+//   the partner list summed from the lists the window read:
+//     window 282 / 2,422 ms; the file 0.2 / 9.8 s, walked once a partner
+//   the entry subqueries of rules that take no row left out: 273 / 2,320 ms
+//   an invoice's rows grouped by its entry, its texts joined afterwards:
+//     245 / 2,086 ms
+//   the partner found through the indexes on sub-account and names alone:
+//     231 / 1,894 ms against 26.1 / 260 ms, 8.8x / 7.3x
+//   the chart joined once an entry row in the entry subqueries:
+//     224 / 1,835 ms against 26.1 / 259 ms, 8.6x / 7.1x
+//   the file, each list walked once and elements appended without counting
+//   the siblings: 62 / 796 ms (19 / 24 us an invoice)
+// At 100,000 rows the sales and the purchase list take 0.65 s each, the
+// partner list 0.05 s, the main part 0.46 s: its designed statement reads
+// every journal row up to the month's end, the month before too, and grows
+// with the books' history rather than with the month.
 
 #include "bench/benchrun.h"
 #include "common/dbcore/maindata.h"
@@ -27,7 +48,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
+#include <map>
 #include <memory>
 #include <stdexcept>
 
@@ -209,6 +232,15 @@ struct Env {
 
 Env *g_env = nullptr;
 
+// The window's time of an iteration by the month's rows, for the bare
+// aggregate's bench to set beside its own.
+std::map<int, double> g_windowMs;
+
+double Ms(std::chrono::steady_clock::duration d)
+{
+    return std::chrono::duration<double, std::milli>(d).count();
+}
+
 double Sum(db::DataSet &ds, const char *field)
 {
     double total = 0;
@@ -223,20 +255,22 @@ void BM_KmdWindow(benchmark::State &state)
     g_env->use(rows);
     double sales = 0, lines = 0, invoices = 0;
     int mainLines = 0;
+    const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         TfmKMD_INF w;
         w.SetReportParams(2026, 11, true, QStringLiteral("EUR"), kFormId);
         w.RunReport();
         // The walk below is the bench's: the user stands on one partner at
         // a time, and each step would filter the lists again.
-        w.quAruanne->AfterScroll = nullptr;
-        sales = Sum(*w.quAruanne, "MARVED_SUM");
+        w.tamAruanne->AfterScroll = nullptr;
+        sales = Sum(*w.tamAruanne, "MARVED_SUM");
         lines = Sum(*w.tamPohiOsa, "SUMMA");
         mainLines = w.tamPohiOsa->RecordCount();
         w.tamMyygid->setFiltered(false);
         w.tamOstud->setFiltered(false);
         invoices = w.tamMyygid->RecordCount() + w.tamOstud->RecordCount();
     }
+    g_windowMs[rows] = Ms(std::chrono::steady_clock::now() - start) / double(state.iterations());
     benchenv::perItem(state, "rows", "per_row", rows);
     const int purchases = Invoices(rows) - Sales(rows);
     if (std::llround(sales) != 1000LL * Sales(rows) || invoices != Invoices(rows)
@@ -263,6 +297,7 @@ void BM_BareAggregate(benchmark::State &state)
     const int rows = int(state.range(0));
     g_env->use(rows);
     int groups = 0;
+    const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         db::Transaction t(&g_env->dm->dbFirma);
         t.StartTransaction();
@@ -278,8 +313,34 @@ void BM_BareAggregate(benchmark::State &state)
         s.Close();
         t.Commit();
     }
+    const double ms = Ms(std::chrono::steady_clock::now() - start) / double(state.iterations());
     benchenv::perItem(state, "rows", "per_row", rows);
+    if (const auto window = g_windowMs.find(rows); window != g_windowMs.end() && ms > 0) {
+        state.counters["window_ms"] = window->second;
+        state.counters["groupby_ms"] = ms;
+        state.counters["ratio"] = window->second / ms;
+    }
     if (groups != Invoices(rows)) state.SkipWithError("the aggregate is not the month's invoices");
+}
+
+// The file of the month with its main part and both annexes, made from the
+// window's lists: the time per invoice stays flat.
+void BM_KmdFile(benchmark::State &state)
+{
+    const int rows = int(state.range(0));
+    g_env->use(rows);
+    TfmKMD_INF w;
+    w.SetReportParams(2026, 11, true, QStringLiteral("EUR"), kFormId);
+    w.RunReport();
+    int lines = 0;
+    for (auto _ : state) {
+        const QByteArray text = w.BuildXml(true, true, true, true, true)->SaveToXML();
+        state.PauseTiming();
+        lines = int(text.count("<saleLine>") + text.count("<purchaseLine>"));
+        state.ResumeTiming();
+    }
+    benchenv::perItem(state, "invoices", "per_invoice", Invoices(rows));
+    if (lines != Invoices(rows)) state.SkipWithError("the file is not the month's invoices");
 }
 
 } // namespace
@@ -291,6 +352,12 @@ BENCHMARK(BM_KmdWindow)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK(BM_BareAggregate)
+    ->Arg(kSizes[0])
+    ->Arg(kSizes[1])
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_KmdFile)
     ->Arg(kSizes[0])
     ->Arg(kSizes[1])
     ->Iterations(3)

@@ -22,6 +22,7 @@
 
 #include <QAction>
 #include <QEvent>
+#include <QHash>
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
@@ -142,8 +143,11 @@ TfmKMD_INF::TfmKMD_INF(QWidget *owner)
     quOstud = std::make_unique<db::Query>(quAruanne->database(), trAruanne.get());
     quOstud->Name = QStringLiteral("quOstud");
     quOstud->setSQL(KmdOstudSql());
-    for (db::Query *query : { quMyygid.get(), quOstud.get(), quAruanne.get() })
+    for (db::Query *query : { quMyygid.get(), quOstud.get() })
         query->BeforeOpen = [this](db::DataSet &ds) { quMyygidBeforeOpen(static_cast<db::Query &>(ds)); };
+    tamAruanne = std::make_unique<db::MemTable>();
+    tamAruanne->Name = QStringLiteral("quAruanne");
+    tamAruanne->ReadOnly = true;
     tamMyygid = std::make_unique<db::MemTable>();
     tamMyygid->Name = QStringLiteral("quMyygid");
     tamOstud = std::make_unique<db::MemTable>();
@@ -171,9 +175,9 @@ TfmKMD_INF::TfmKMD_INF(QWidget *owner)
             = [](const db::Field &field, bool) { return KmdPohiOsaLine(field.AsString()); };
     };
 
-    quAruanne->AfterOpen = [this](db::DataSet &) { quAruanneAfterOpen(); };
-    quAruanne->BeforeClose = [this](db::DataSet &) { quAruanneBeforeClose(); };
-    quAruanne->AfterScroll = [this](db::DataSet &) { quAruanneAfterScroll(); };
+    tamAruanne->BeforeClose = [this](db::DataSet &) { quAruanneBeforeClose(); };
+    tamAruanne->AfterScroll = [this](db::DataSet &) { quAruanneAfterScroll(); };
+    SetReportDataSet(tamAruanne.get());
 
     static_cast<db::DataSetModel *>(DBGrid2->model())->setDataSet(tamMyygid.get());
     static_cast<db::DataSetModel *>(DBGrid3->model())->setDataSet(tamOstud.get());
@@ -184,11 +188,9 @@ TfmKMD_INF::~TfmKMD_INF()
 {
     for (QTableView *grid : { DBGrid2, DBGrid3, dgrPohiOsa })
         static_cast<db::DataSetModel *>(grid->model())->setDataSet(nullptr);
-    if (quAruanne) {
-        quAruanne->AfterOpen = nullptr;
-        quAruanne->BeforeClose = nullptr;
-        quAruanne->AfterScroll = nullptr;
-    }
+    SetReportDataSet(nullptr);
+    tamAruanne->BeforeClose = nullptr;
+    tamAruanne->AfterScroll = nullptr;
 }
 
 void TfmKMD_INF::buildWindow()
@@ -328,17 +330,19 @@ bool TfmKMD_INF::PrepareExport(TBaasTxtExport &exporter)
 void TfmKMD_INF::Refresh()
 {
     TMyHourGlassSQL wait;
-    quAruanne->Close();
-    quAruanne->Open();
+    ReadLists();
 }
 
-void TfmKMD_INF::BuildSql(QStringList &sql)
+void TfmKMD_INF::RunReport()
 {
+    TMyHourGlass wait;
+    tamAruanne->Close();
     if (dmMainData) Piirsumma = KmdInfPiirSumma(*dmMainData);
     AnnexRules = ReadAnnexRules();
     quMyygid->setSQL(KmdMyygidSql(AnnexRules));
     quOstud->setSQL(KmdOstudSql(AnnexRules));
-    sql = KmdPartnerSql(quMyygid->sqlText(), quOstud->sqlText(), PiirsummaKasutusel).split(QLatin1Char('\n'));
+    SetParams();
+    ReadLists();
 }
 
 KmdAnnexRules TfmKMD_INF::ReadAnnexRules()
@@ -392,15 +396,13 @@ void TfmKMD_INF::quMyygidBeforeOpen(db::Query &query)
     const QString text = query.sqlText();
     for (const TFilterParam &param : AnnexRules.params)
         if (text.contains(QLatin1Char(':') + param.name)) query.ParamByName(param.name).setValue(param.value);
-    if (&query == quAruanne.get() && PiirsummaKasutusel)
-        query.ParamByName(QStringLiteral("PIIRSUMMA")).setAsFloat(Piirsumma);
 }
 
-void TfmKMD_INF::quAruanneAfterOpen()
+void TfmKMD_INF::ReadLists()
 {
-    setUpPartnerFields(*quAruanne);
     m_filling = true;
     auto done = rtl::onScopeExit([this] { m_filling = false; });
+    tamAruanne->Close();
     const std::pair<db::Query *, db::MemTable *> lists[]
         = { { quMyygid.get(), tamMyygid.get() }, { quOstud.get(), tamOstud.get() } };
     for (const auto &[query, table] : lists) {
@@ -410,6 +412,12 @@ void TfmKMD_INF::quAruanneAfterOpen()
         query->Close();
         setUpDetailFields(*table);
     }
+    {
+        db::TransactionScope scope(*trAruanne, db::TransactionScope::Join);
+        KmdFillPartnerList(*tamAruanne, *tamMyygid, *tamOstud, PiirsummaKasutusel, Piirsumma, *trAruanne);
+        scope.commit();
+    }
+    setUpPartnerFields(*tamAruanne);
     m_filling = false;
     refilterDetails();
     FillPohiOsa();
@@ -425,13 +433,13 @@ void TfmKMD_INF::quAruanneBeforeClose()
 bool TfmKMD_INF::quMyygidFilterRecord(db::DataSet &row)
 {
     if (m_filling) return true;
-    if (!quAruanne->Active() || quAruanne->IsEmpty()) return false;
-    const db::Field *partner = quAruanne->FieldByName(QStringLiteral("PART_ID"));
+    if (!tamAruanne->Active() || tamAruanne->IsEmpty()) return false;
+    const db::Field *partner = tamAruanne->FieldByName(QStringLiteral("PART_ID"));
     const db::Field *rowPartner = row.FieldByName(QStringLiteral("PART_ID"));
     if (!partner->IsNull() && partner->AsInteger() > 0)
         return !rowPartner->IsNull() && rowPartner->AsInteger() == partner->AsInteger();
     if (!partner->IsNull() || !rowPartner->IsNull()) return false;
-    const db::Field *subAccount = quAruanne->FieldByName(QStringLiteral("ALLKONTO_NR"));
+    const db::Field *subAccount = tamAruanne->FieldByName(QStringLiteral("ALLKONTO_NR"));
     const db::Field *rowSubAccount = row.FieldByName(QStringLiteral("ALLKONTO_NR"));
     if (subAccount->IsNull() || rowSubAccount->IsNull())
         return subAccount->IsNull() && rowSubAccount->IsNull();
@@ -447,6 +455,52 @@ void TfmKMD_INF::refilterDetails()
     }
 }
 
+void TfmKMD_INF::forEachAnnexPartner(
+    const std::function<void(const std::vector<int> &sales, const std::vector<int> &purchases)> &visit)
+{
+    if (!tamAruanne->Active() || !tamMyygid->Active() || !tamOstud->Active()) return;
+    const int keep = tamAruanne->RecNo();
+    // While filling, the lists' filter passes every row and no move of the
+    // partner list filters them again.
+    m_filling = true;
+    auto done = rtl::onScopeExit([this, keep] {
+        m_filling = false;
+        if (keep >= 0 && keep < tamAruanne->RecordCount()) tamAruanne->setRecNo(keep);
+        refilterDetails();
+    });
+    refilterDetails();
+    // The filter's key: a partner, or the sub-account (or none) of rows
+    // without one; a partner id that is no number above zero takes no rows.
+    const auto keyOf = [](const db::Field *partner, const db::Field *subAccount) {
+        if (!partner->IsNull())
+            return partner->AsInteger() > 0 ? QStringLiteral("P%1").arg(partner->AsInteger()) : QString();
+        return subAccount->IsNull() ? QStringLiteral("A")
+                                    : QStringLiteral("A%1").arg(subAccount->AsInteger());
+    };
+    QHash<QString, int> partnerOfKey;
+    for (tamAruanne->First(); !tamAruanne->Eof(); tamAruanne->Next())
+        if (const QString key = keyOf(tamAruanne->FieldByName(QStringLiteral("PART_ID")),
+                tamAruanne->FieldByName(QStringLiteral("ALLKONTO_NR")));
+            !key.isEmpty())
+            partnerOfKey.insert(key, tamAruanne->RecNo());
+    std::vector<std::vector<int>> rows[2];
+    db::MemTable *lists[2] = { tamMyygid.get(), tamOstud.get() };
+    for (int side = 0; side < 2; ++side) {
+        db::MemTable *list = lists[side];
+        rows[side].resize(tamAruanne->RecordCount());
+        const db::Field *partner = list->FieldByName(QStringLiteral("PART_ID"));
+        const db::Field *subAccount = list->FieldByName(QStringLiteral("ALLKONTO_NR"));
+        for (list->First(); !list->Eof(); list->Next()) {
+            const auto found = partnerOfKey.constFind(keyOf(partner, subAccount));
+            if (found != partnerOfKey.cend()) rows[side][*found].push_back(list->RecNo());
+        }
+    }
+    for (int i = 0; i < tamAruanne->RecordCount(); ++i) {
+        tamAruanne->setRecNo(i);
+        if (IsAnnexPartner()) visit(rows[0][i], rows[1][i]);
+    }
+}
+
 void TfmKMD_INF::quAruanneAfterScroll()
 {
     if (m_filling) return;
@@ -459,7 +513,7 @@ void TfmKMD_INF::DBGrid2DblClick(QTableView *grid)
     if (!ds || !ds->Active() || ds->IsEmpty()) return;
     const db::Field *number = ds->FieldByName(QStringLiteral("KANDE_NR"));
     if (number->IsNull()) return;
-    db::Query head(quAruanne->database(), trAruanne.get());
+    db::Query head(quMyygid->database(), trAruanne.get());
     head.setSQL(
         QStringLiteral("SELECT FIRST 1 HEAD_ID FROM KANDE_HEAD WHERE KANDE_NR = :KANDE_NR AND STATE = 0 "
                        "ORDER BY VERSIOON DESC"));
@@ -534,7 +588,7 @@ void TfmKMD_INF::setUpDetailFields(db::DataSet &ds)
 
 QString TfmKMD_INF::partnerDisplayName()
 {
-    return quAruannePART_NIMIGetText(*quAruanne->FieldByName(QStringLiteral("PART_NIMI")));
+    return quAruannePART_NIMIGetText(*tamAruanne->FieldByName(QStringLiteral("PART_NIMI")));
 }
 
 void TfmKMD_INF::FillPohiOsa()
@@ -599,23 +653,23 @@ void TfmKMD_INF::FillPohiOsa()
 
 bool TfmKMD_INF::IsAnnexPartner()
 {
-    const db::Field *kind = quAruanne->FieldByName(QStringLiteral("ISIKU_TYYP"));
+    const db::Field *kind = tamAruanne->FieldByName(QStringLiteral("ISIKU_TYYP"));
     return kind->IsNull() || kind->AsInteger() != 1;
 }
 
 bool TfmKMD_INF::CheckPartners()
 {
-    for (quAruanne->First(); !quAruanne->Eof(); quAruanne->Next()) {
+    for (tamAruanne->First(); !tamAruanne->Eof(); tamAruanne->Next()) {
         if (!IsAnnexPartner()) continue;
-        const db::Field *kind = quAruanne->FieldByName(QStringLiteral("ISIKU_TYYP"));
+        const db::Field *kind = tamAruanne->FieldByName(QStringLiteral("ISIKU_TYYP"));
         QString problem;
-        if (quAruanne->FieldByName(QStringLiteral("PART_ID"))->IsNull()
-            && quAruanne->FieldByName(QStringLiteral("ALLKONTO_NR"))->IsNull())
+        if (tamAruanne->FieldByName(QStringLiteral("PART_ID"))->IsNull()
+            && tamAruanne->FieldByName(QStringLiteral("ALLKONTO_NR"))->IsNull())
             problem = _(QStringLiteral("Partner puudub"));
         else if (!kind->IsNull() && kind->AsInteger() == -1)
             problem = _(QStringLiteral("Partneri isikutüüp määramata"));
         else {
-            const db::Field *regNr = quAruanne->FieldByName(QStringLiteral("REGNR"));
+            const db::Field *regNr = tamAruanne->FieldByName(QStringLiteral("REGNR"));
             if (regNr->IsNull() || regNr->AsString().trimmed() == QLatin1String("0"))
                 problem = _(QStringLiteral("Partneri reg.nr puudub"));
         }
@@ -630,15 +684,19 @@ bool TfmKMD_INF::CheckPartners()
 QList<int> TfmKMD_INF::UnnumberedInvoices(bool infA, bool infB)
 {
     QList<int> entries;
-    for (quAruanne->First(); !quAruanne->Eof(); quAruanne->Next()) {
-        if (!IsAnnexPartner()) continue;
-        for (db::MemTable *list : { infA ? tamMyygid.get() : nullptr, infB ? tamOstud.get() : nullptr }) {
-            if (!list || !list->Active()) continue;
-            for (list->First(); !list->Eof(); list->Next())
+    forEachAnnexPartner([&](const std::vector<int> &sales, const std::vector<int> &purchases) {
+        const std::pair<db::MemTable *, const std::vector<int> *> lists[]
+            = { { infA ? tamMyygid.get() : nullptr, &sales },
+                  { infB ? tamOstud.get() : nullptr, &purchases } };
+        for (const auto &[list, rows] : lists) {
+            if (!list) continue;
+            for (int row : *rows) {
+                list->setRecNo(row);
                 if (list->FieldByName(QStringLiteral("DOK_TEG_NR"))->AsString().trimmed().isEmpty())
                     entries << list->FieldByName(QStringLiteral("KANDE_NR"))->AsInteger();
+            }
         }
-    }
+    });
     std::sort(entries.begin(), entries.end());
     entries.erase(std::unique(entries.begin(), entries.end()), entries.end());
     return entries;
@@ -665,11 +723,10 @@ bool TfmKMD_INF::SaveXml(const QString &fileName, bool pohiOsa, bool infA, bool 
     if (!CheckPartners()) return false;
 
     bool myygidOlemas = false, ostudOlemas = false;
-    for (quAruanne->First(); !quAruanne->Eof() && !(myygidOlemas && ostudOlemas); quAruanne->Next()) {
-        if (!IsAnnexPartner()) continue;
-        myygidOlemas = myygidOlemas || !tamMyygid->IsEmpty();
-        ostudOlemas = ostudOlemas || !tamOstud->IsEmpty();
-    }
+    forEachAnnexPartner([&](const std::vector<int> &sales, const std::vector<int> &purchases) {
+        myygidOlemas = myygidOlemas || !sales.empty();
+        ostudOlemas = ostudOlemas || !purchases.empty();
+    });
 
     TdlgValiMitu choice(this);
     choice.AllowNone = true;

@@ -12,7 +12,9 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
+#include <vector>
 
 class QAction;
 class QTabWidget;
@@ -22,7 +24,9 @@ class TdmMainData;
 
 namespace db
 {
+class DataSet;
 class MemTable;
+class Transaction;
 }
 
 // The INF annex lists a partner only from this total of a month on; a
@@ -36,10 +40,11 @@ double KmdInfPiirSumma(TdmMainData &dm);
 double KmdInfPiirSummaOf(const QString &text);
 
 // Which journal rows the annex reads: conditions over the row R (or X, a
-// row of the same entry) of the sales and purchase lists. The annex lists
-// the invoices behind the main part's lines, so the rules come from the
-// statement rows those lines read; a form whose lines read no journal rows
-// leaves the fixed accounts of the standard chart.
+// row of the same entry, and XK, its account in the chart) of the sales
+// and purchase lists. The annex lists the invoices behind the main part's
+// lines, so the rules come from the statement rows those lines read; a
+// form whose lines read no journal rows leaves the fixed accounts of the
+// standard chart.
 struct KmdAnnexRules {
     // The line of the return a sales row stands on: 1 the standard rates,
     // 2 the reduced ones, 3 the zero rate, 0 none.
@@ -89,8 +94,9 @@ const TAruMasterRida *KmdLinkedRow(TdmMainData &dm, const QString &link, std::un
 inline constexpr double KmdReducedRateBelow = 20;
 
 // The sales and purchase lists, one row per invoice, with :PER_ALGUS and
-// :PER_LOPP; and the partner list that embeds them as derived tables, with
-// :PIIRSUMMA too when the threshold applies.
+// :PER_LOPP; and the partner list as one statement that embeds them as
+// derived tables, with :PIIRSUMMA too when the threshold applies, for a
+// reader that has not the lists at hand (the window sums the lists it read).
 // The sales list carries, per side, the taxable sums of each rate of lines
 // 1 and 2 as "rate=sum" items joined by ";" (ARVED_MAARAD, KREEDIT_MAARAD),
 // so that an invoice at two rates of one line is filed at each of them.
@@ -103,6 +109,12 @@ struct KmdRateSum {
 QList<KmdRateSum> KmdRateSumsOf(const QString &text);
 QString KmdOstudSql(const KmdAnnexRules &rules = KmdFixedAnnexRules());
 QString KmdPartnerSql(const QString &salesSql, const QString &purchasesSql, bool threshold);
+// The partner list of KmdPartnerSql made from the lists' rows: the same
+// rows, columns and order, the sums to the fourth decimal as the statement
+// gives them. The partners' register columns and the names of the
+// sub-accounts without a partner are read through the transaction.
+void KmdFillPartnerList(db::MemTable &partners, db::DataSet &sales, db::DataSet &purchases, bool threshold,
+    double piirsumma, db::Transaction &tr);
 
 // An amount of the file: a point, no thousands separator, at most two
 // decimals with trailing zeros dropped ("1234.5", "-25", "1000").
@@ -141,6 +153,9 @@ public:
 
     std::unique_ptr<db::Query> quMyygid;
     std::unique_ptr<db::Query> quOstud;
+    // The partner list the report's grid shows, summed from the lists: the
+    // lists are read once, not again inside a statement of the partners.
+    std::unique_ptr<db::MemTable> tamAruanne;
     // The lists as the grids show them: the queries' rows, filtered on the
     // client by the current partner.
     std::unique_ptr<db::MemTable> tamMyygid;
@@ -162,10 +177,11 @@ public:
     void RestoreFormPos() override;
     bool PrepareExport(TBaasTxtExport &exporter) override;
     void Refresh() override;
-    void BuildSql(QStringList &sql) override;
+    void RunReport() override;
     void SetParams() override;
 
-    void quAruanneAfterOpen();
+    // Reads the lists and makes the partner list of them.
+    void ReadLists();
     void quAruanneBeforeClose();
     void quMyygidBeforeOpen(db::Query &query);
     bool quMyygidFilterRecord(db::DataSet &row);
@@ -197,6 +213,12 @@ public:
     void WritePurchaseLine(const IXMLNode &annex, const QString &comment, double totalWithVat, double vat);
 
 private:
+    // Calls visit on each partner of the list that the annex takes, in the
+    // list's order and standing on it, with its rows of the sales and of the
+    // purchase list as positions in the lists unfiltered, in which the lists
+    // stand meanwhile: each list is walked once, not once a partner.
+    void forEachAnnexPartner(
+        const std::function<void(const std::vector<int> &sales, const std::vector<int> &purchases)> &visit);
     void buildWindow();
     void setUpPartnerFields(db::DataSet &ds);
     void setUpDetailFields(db::DataSet &ds);

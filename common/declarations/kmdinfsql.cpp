@@ -5,13 +5,20 @@
 #include "common/shell/helperfun.h"
 #include "common/statements/aruanne.h"
 #include "common/statements/arucache.h"
+#include "platform/db/field.h"
+#include "platform/db/memtable.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
+#include "platform/rtl/scopeguard.h"
 
 #include <QHash>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <map>
+#include <optional>
+#include <set>
 
 // Account numbers are text: the ranges compare as text and include both
 // ends, so that a sub-ledger account like "31105" falls into "310".."3809999".
@@ -38,12 +45,24 @@ const char *const kmdPayableAccounts
 const char *const kmdPurchaseTotalAccounts = "('221', '2211', '133', '1333', '111', '267', '2673', '2742', "
                                              "'27420', '225', '2251', '2256', '226', '2261')";
 
-// The entry's rows of the period that count, by a condition on X.
+// The entry's rows of the period that count, by a condition on X and on
+// its account XK.
 QString kmdEntryRows(const QString &condition)
 {
-    return QStringLiteral("FROM KANDE_READ X WHERE X.HEAD_ID = G.HEAD_ID AND X.STATE = 0"
-                          " AND X.KANDE_KUUP BETWEEN :PER_ALGUS AND :PER_LOPP AND ")
+    return QStringLiteral("FROM KANDE_READ X")
+        + (condition.contains(QLatin1String("XK."))
+                ? QStringLiteral(" JOIN KONTOPLAAN XK ON XK.KONTO_NR = X.KONTO_NR")
+                : QString())
+        + QStringLiteral(" WHERE X.HEAD_ID = G.HEAD_ID AND X.STATE = 0"
+                         " AND X.KANDE_KUUP BETWEEN :PER_ALGUS AND :PER_LOPP AND ")
         + condition;
+}
+
+// A rule that takes no row: the form's rules say so of what the form does
+// not know. Its subquery would still read every row of each entry.
+bool kmdTakesNone(const QString &condition)
+{
+    return condition.trimmed() == QLatin1String("1 = 0");
 }
 
 // The sub-account of the entry's rows on the accounts, when they carry
@@ -54,21 +73,37 @@ QString kmdSingleSubAccount(const QString &accounts)
         + kmdEntryRows(accounts) + QLatin1Char(')');
 }
 
-// The invoice's partner: the partner of its sub-account, else the partner
-// whose name is the entry's partner name.
+// The invoice's partner: the partner of its sub-account, else the one of
+// the lowest id whose name is the entry's partner name. Only the indexes on
+// the sub-account and on the names may answer: walking the partners in id
+// order, or reading the index of the partner kind, each invoice read the
+// whole register.
 QString kmdPartnerOfInvoice()
 {
     return QStringLiteral("IIF(I.ALLKONTO_NR IS NOT NULL,\n"
-                          "  (SELECT MIN(PA.PART_ID) FROM PART_AK_VAST PA WHERE PA.ALLKONTO_NR = "
+                          "  (SELECT MIN(PA.PART_ID + 0) FROM PART_AK_VAST PA WHERE PA.ALLKONTO_NR = "
                           "I.ALLKONTO_NR AND PA.AKG_ID = 1),\n"
-                          "  (SELECT FIRST 1 P.PART_ID FROM PARTNER P WHERE P.TYYP_KOOD = 1\n"
+                          "  (SELECT MIN(P.PART_ID + 0) FROM PARTNER P WHERE P.TYYP_KOOD + 0 = 1\n"
                           "     AND (UPPER(P.NIMI) = UPPER(I.KANDE_PART_NIMI) OR UPPER(P.FULL_NAME) = "
-                          "UPPER(I.KANDE_PART_NIMI))\n"
-                          "   ORDER BY P.PART_ID))");
+                          "UPPER(I.KANDE_PART_NIMI))))");
 }
 
-const char *const kmdInvoiceColumns = "E.KANDE_NR, E.DOK_KUUP, E.DOK_TYYP, E.DOK_TEG_NR, E.DOK_TEG_NIMI, "
-                                      "E.ALLKONTO_NR, E.KANDE_PART_NIMI, E.KANDE_SELGITUS";
+// An invoice is an entry: its rows are grouped by the entry and the
+// sub-account it names, which is one per entry, and take the entry's
+// columns afterwards. Grouped by those long texts instead, each grouping
+// sorted kilobytes a row; an entry number is the entry's while it is valid.
+const char *const kmdInvoiceKey = "E.HEAD_ID, E.ALLKONTO_NR";
+
+// The invoice's columns from its entry, first in the list, then the
+// columns of the invoices V.
+QString kmdInvoiceOf(const QString &invoices, const QStringList &columns)
+{
+    return QStringLiteral(
+               "SELECT H.KANDE_NR, H.DOK_KUUP, H.DOK_TYYP, H.DOK_TEG_NR, H.DOK_TEG_NIMI, V.ALLKONTO_NR,\n"
+               "  H.PART_NIMI AS KANDE_PART_NIMI, H.KANDE_SELGITUS, V.")
+        + columns.join(QStringLiteral(", V.")) + QStringLiteral("\nFROM (") + invoices
+        + QStringLiteral(") V\nJOIN KANDE_HEAD H ON H.HEAD_ID = V.HEAD_ID");
+}
 
 QString kmdNumeric(const QString &expression, const char *name)
 {
@@ -149,9 +184,10 @@ QString kmdRowCondition(const TAruMasterRida *row, const QString &prefix, QList<
     return parts.join(QStringLiteral(" AND "));
 }
 
-// The accounts of the partners' sub-account group.
-const char *const kmdPartnerAccounts
-    = "X.KONTO_NR IN (SELECT KP.KONTO_NR FROM KONTOPLAAN KP WHERE KP.AKG_ID = 1)";
+// The accounts of the partners' sub-account group, on XK, the account of
+// the entry's row X: joined once a row, where a subquery for each rule that
+// names the chart looked the account up again.
+const char *const kmdPartnerAccounts = "XK.AKG_ID = 1";
 
 } // namespace
 
@@ -230,10 +266,9 @@ KmdAnnexRules KmdAnnexRulesOf(
         // the till or the bank. Only an entry that names its seller is an
         // invoice of someone; the summary of a period's purchases is none.
         rules.purchaseTotal = QStringLiteral("(") + QLatin1String(kmdPartnerAccounts)
-            + QStringLiteral(
-                " OR (X.KONTO_NR IN (SELECT KP.KONTO_NR FROM KONTOPLAAN KP WHERE KP.ON_RAHA_KONTO = 1)"
-                " AND EXISTS(SELECT 1 FROM KANDE_HEAD XH WHERE XH.HEAD_ID = X.HEAD_ID"
-                " AND TRIM(COALESCE(XH.PART_NIMI, '')) <> '')))");
+            + QStringLiteral(" OR (XK.ON_RAHA_KONTO = 1"
+                             " AND EXISTS(SELECT 1 FROM KANDE_HEAD XH WHERE XH.HEAD_ID = X.HEAD_ID"
+                             " AND TRIM(COALESCE(XH.PART_NIMI, '')) <> '')))");
         rules.reverseChargeTotal = QStringLiteral("1 = 0");
         rules.acquisitions = QStringLiteral("1 = 0");
     }
@@ -321,23 +356,19 @@ QString KmdMyygidSql(const KmdAnnexRules &rules)
     QString special = rules.specialSales;
     special.replace(QStringLiteral("R."), QStringLiteral("X."));
     const QString entryGroups
-        = QStringLiteral(
-              "SELECT G.HEAD_ID, G.KM_KOOD, G.ERISUS_2, G.KMD_RIDA, KM.MAAR,\n"
-              "  IIF(G.SUMMA >= 0, G.SUMMA, 0) AS ARVED_SUM, IIF(G.SUMMA < 0, G.SUMMA, 0) AS KREEDIT_SUM,\n"
-              "  IIF(EXISTS(SELECT 1 ")
-        + kmdEntryRows(special) + QStringLiteral("), 1, 0) AS KANNE_ERISUS_2,\n  ")
-        + kmdSingleSubAccount(rules.receivables)
-        + QStringLiteral(" AS ALLKONTO_NR,\n"
-                         "  H.KANDE_NR, H.DOK_KUUP, H.DOK_TYYP, H.DOK_TEG_NR, H.DOK_TEG_NIMI,\n"
-                         "  H.PART_NIMI AS KANDE_PART_NIMI, H.KANDE_SELGITUS\n"
-                         "FROM (")
-        + groups
+        = QStringLiteral("SELECT G.HEAD_ID, G.KM_KOOD, G.ERISUS_2, G.KMD_RIDA, KM.MAAR,\n"
+                         "  IIF(G.SUMMA >= 0, G.SUMMA, 0) AS ARVED_SUM, IIF(G.SUMMA < 0, G.SUMMA, 0) AS "
+                         "KREEDIT_SUM,\n  ")
+        + (kmdTakesNone(special)
+                ? QStringLiteral("0")
+                : QStringLiteral("IIF(EXISTS(SELECT 1 ") + kmdEntryRows(special) + QStringLiteral("), 1, 0)"))
+        + QStringLiteral(" AS KANNE_ERISUS_2,\n  ") + kmdSingleSubAccount(rules.receivables)
+        + QStringLiteral(" AS ALLKONTO_NR\nFROM (") + groups
         + QStringLiteral(") G\n"
-                         "JOIN KANDE_HEAD H ON H.HEAD_ID = G.HEAD_ID\n"
                          "JOIN KM_MAARAD KM ON KM.KOOD = G.KM_KOOD AND KM.RIIGI_KOOD = 'EE'");
     // First per invoice, line and rate, so that the rates of one line stay
     // apart; then per invoice.
-    const QString rates = QStringLiteral("SELECT ") + QLatin1String(kmdInvoiceColumns)
+    const QString rates = QStringLiteral("SELECT ") + QLatin1String(kmdInvoiceKey)
         + QStringLiteral(", E.KMD_RIDA, E.MAAR,\n"
                          "  SUM(E.ARVED_SUM) AS ARVED_SUM, SUM(E.KREEDIT_SUM) AS KREEDIT_SUM,\n"
                          "  SUM(IIF(E.ERISUS_2 = 0, E.ARVED_SUM, 0)) AS ARVED_MAKSUST,\n"
@@ -348,7 +379,7 @@ QString KmdMyygidSql(const KmdAnnexRules &rules)
         + QStringLiteral(") E\n"
                          "WHERE E.KANNE_ERISUS_2 = 0 OR E.ERISUS_2 > 0\n"
                          "GROUP BY ")
-        + QLatin1String(kmdInvoiceColumns) + QStringLiteral(", E.KMD_RIDA, E.MAAR");
+        + QLatin1String(kmdInvoiceKey) + QStringLiteral(", E.KMD_RIDA, E.MAAR");
     const auto lineSum = [](int line, const char *amount, const char *name) {
         return kmdNumeric(
             QStringLiteral("SUM(IIF(E.KMD_RIDA = %1, E.%2, 0))").arg(line).arg(QLatin1String(amount)), name);
@@ -372,7 +403,7 @@ QString KmdMyygidSql(const KmdAnnexRules &rules)
             "'=' || CAST(E.%1 AS VARCHAR(30)), NULL), ';') AS VARCHAR(1000)) AS %2")
             .arg(QLatin1String(amount), QLatin1String(name));
     };
-    const QString invoices = QStringLiteral("SELECT ") + QLatin1String(kmdInvoiceColumns)
+    const QString invoices = QStringLiteral("SELECT ") + QLatin1String(kmdInvoiceKey)
         + QStringLiteral(",\n  ") + kmdNumeric(QStringLiteral("SUM(E.ARVED_SUM)"), "ARVED_SUM")
         + QStringLiteral(",\n  ") + kmdNumeric(QStringLiteral("SUM(E.KREEDIT_SUM)"), "KREEDIT_SUM")
         + QStringLiteral(",\n  ") + lineSum(1, "ARVED_MAKSUST", "ARVED_SUM_KM_MAKSUST_20")
@@ -393,11 +424,18 @@ QString KmdMyygidSql(const KmdAnnexRules &rules)
         + rates
         + QStringLiteral(") E\n"
                          "GROUP BY ")
-        + QLatin1String(kmdInvoiceColumns)
+        + QLatin1String(kmdInvoiceKey)
         + QStringLiteral("\nHAVING SUM(IIF(E.MAAR <> 0, E.ARVED_SUM, 0)) <> 0 OR SUM(IIF(E.MAAR <> 0, "
                          "E.KREEDIT_SUM, 0)) <> 0");
+    const QStringList columns = { QStringLiteral("ARVED_SUM"), QStringLiteral("KREEDIT_SUM"),
+        QStringLiteral("ARVED_SUM_KM_MAKSUST_20"), QStringLiteral("ARVED_SUM_KM_MAKSUST_9"),
+        QStringLiteral("KREEDIT_SUM_MAKSUST_20"), QStringLiteral("KREEDIT_SUM_MAKSUST_9"),
+        QStringLiteral("KM_MAAR_20"), QStringLiteral("KM_MAAR_9"), QStringLiteral("KM_MAARAD_20"),
+        QStringLiteral("KM_MAARAD_9"), QStringLiteral("ARVED_MAARAD"), QStringLiteral("KREEDIT_MAARAD"),
+        QStringLiteral("ERISUS_2_20"), QStringLiteral("ERISUS_2_9"), QStringLiteral("ERISUS_2_MUUD"),
+        QStringLiteral("ERISUS_3") };
     return QStringLiteral("SELECT I.*, ") + kmdPartnerOfInvoice() + QStringLiteral(" AS PART_ID FROM (\n")
-        + invoices + QStringLiteral("\n) I");
+        + kmdInvoiceOf(invoices, columns) + QStringLiteral("\n) I");
 }
 
 QString KmdOstudSql(const KmdAnnexRules &rules)
@@ -413,23 +451,21 @@ QString KmdOstudSql(const KmdAnnexRules &rules)
         "GROUP BY R.HEAD_ID, R.KM_KOOD")
                                .arg(rules.reverseCharge, rules.inputVat);
     const auto creditMinusDebit = [](const QString &accounts) {
+        if (kmdTakesNone(accounts)) return QStringLiteral("CAST(NULL AS NUMERIC(18,4))");
         return QStringLiteral("(SELECT SUM(COALESCE(X.K_SUM, 0) - COALESCE(X.D_SUM, 0)) ")
             + kmdEntryRows(accounts) + QLatin1Char(')');
     };
+    const QString acquisitions = kmdTakesNone(rules.acquisitions)
+        ? QStringLiteral("0")
+        : QStringLiteral("(SELECT COUNT(*) ") + kmdEntryRows(rules.acquisitions) + QLatin1Char(')');
     const QString entryGroups
         = QStringLiteral(
               "SELECT G.HEAD_ID, G.KM_KOOD, KM.MAAR, G.ARVED_KM_SUM, G.KREEDIT_KM_SUM, G.ERISUS_1,\n  ")
         + kmdSingleSubAccount(rules.payables) + QStringLiteral(" AS ALLKONTO_NR,\n  ")
         + creditMinusDebit(rules.purchaseTotal) + QStringLiteral(" AS ARVED_KOKKU_KMGA,\n  ")
-        + creditMinusDebit(rules.reverseChargeTotal)
-        + QStringLiteral(" AS ARVED_KOKKU_KM_LISA_2,\n  (SELECT COUNT(*) ") + kmdEntryRows(rules.acquisitions)
-        + QStringLiteral(") AS ERISUS_2,\n"
-                         "  H.KANDE_NR, H.DOK_KUUP, H.DOK_TYYP, H.DOK_TEG_NR, H.DOK_TEG_NIMI,\n"
-                         "  H.PART_NIMI AS KANDE_PART_NIMI, H.KANDE_SELGITUS\n"
-                         "FROM (")
-        + groups
+        + creditMinusDebit(rules.reverseChargeTotal) + QStringLiteral(" AS ARVED_KOKKU_KM_LISA_2,\n  ")
+        + acquisitions + QStringLiteral(" AS ERISUS_2\nFROM (") + groups
         + QStringLiteral(") G\n"
-                         "JOIN KANDE_HEAD H ON H.HEAD_ID = G.HEAD_ID\n"
                          "JOIN KM_MAARAD KM ON KM.KOOD = G.KM_KOOD AND KM.RIIGI_KOOD = 'EE'");
     // The total goes to the invoice or the credit column by the sign of the
     // payable side alone; the reverse-charge VAT rows only add to it.
@@ -442,7 +478,7 @@ QString KmdOstudSql(const KmdAnnexRules &rules)
                                   KmdAmountText(KmdReducedRateBelow), QLatin1String(amount)),
             name);
     };
-    const QString invoices = QStringLiteral("SELECT ") + QLatin1String(kmdInvoiceColumns)
+    const QString invoices = QStringLiteral("SELECT ") + QLatin1String(kmdInvoiceKey)
         + QStringLiteral(",\n  ")
         + kmdNumeric(QStringLiteral("IIF(E.ARVED_KOKKU_KMGA > 0, ") + total + QStringLiteral(", NULL)"),
             "ARVED_KOKKU_KMGA")
@@ -461,9 +497,13 @@ QString KmdOstudSql(const KmdAnnexRules &rules)
         + QStringLiteral(") E\n"
                          "WHERE E.ARVED_KOKKU_KMGA <> 0\n"
                          "GROUP BY ")
-        + QLatin1String(kmdInvoiceColumns) + QStringLiteral(", E.ARVED_KOKKU_KMGA, E.ARVED_KOKKU_KM_LISA_2");
+        + QLatin1String(kmdInvoiceKey) + QStringLiteral(", E.ARVED_KOKKU_KMGA, E.ARVED_KOKKU_KM_LISA_2");
+    const QStringList columns = { QStringLiteral("ARVED_KOKKU_KMGA"), QStringLiteral("KREEDIT_KOKKU_KMGA"),
+        QStringLiteral("ARVED_KM_SUM_20"), QStringLiteral("ARVED_KM_SUM_9"),
+        QStringLiteral("KREEDIT_KM_SUM_20"), QStringLiteral("KREEDIT_KM_SUM_9"), QStringLiteral("ERISUS_1"),
+        QStringLiteral("ERISUS_2") };
     return QStringLiteral("SELECT I.*, ") + kmdPartnerOfInvoice() + QStringLiteral(" AS PART_ID FROM (\n")
-        + invoices + QStringLiteral("\n) I");
+        + kmdInvoiceOf(invoices, columns) + QStringLiteral("\n) I");
 }
 
 QString KmdPartnerSql(const QString &salesSql, const QString &purchasesSql, bool threshold)
@@ -521,6 +561,187 @@ QString KmdPartnerSql(const QString &salesSql, const QString &purchasesSql, bool
         + QStringLiteral(
             ")\nGROUP BY U.PART_ID, U.ALLKONTO_NR) T\nLEFT JOIN PARTNER P ON P.PART_ID = T.PART_ID\n"
             "ORDER BY T.PART_ID, T.ALLKONTO_NR");
+}
+
+namespace
+{
+
+// A sum of NUMERIC(18,4) values as the server adds them: in ten-thousandths,
+// NULL while no value came.
+struct KmdSum {
+    qint64 units = 0;
+    bool any = false;
+
+    void add(const KmdSum &other)
+    {
+        if (!other.any) return;
+        units += other.units;
+        any = true;
+    }
+    void add(const db::Field &field)
+    {
+        if (field.IsNull()) return;
+        units += std::llround(field.AsFloat() * 10000);
+        any = true;
+    }
+    void addZero() { any = true; }
+    qint64 orZero() const { return any ? units : 0; }
+};
+
+// The partner list's key: the partner, or the sub-account of rows without
+// one; NULL sorts first, as the statement orders them.
+using KmdPartnerKey = std::pair<std::optional<int>, std::optional<int>>;
+using KmdSideSums = std::array<KmdSum, 6>;
+
+std::map<KmdPartnerKey, KmdSideSums> kmdSideSums(db::DataSet &list, const char *const (&columns)[6])
+{
+    std::map<KmdPartnerKey, KmdSideSums> sums;
+    if (!list.Active()) return sums;
+    const db::Field *partner = list.FieldByName(QStringLiteral("PART_ID"));
+    const db::Field *subAccount = list.FieldByName(QStringLiteral("ALLKONTO_NR"));
+    const db::Field *fields[6];
+    for (int i = 0; i < 6; ++i)
+        fields[i] = list.FieldByName(QLatin1String(columns[i]));
+    for (list.First(); !list.Eof(); list.Next()) {
+        KmdPartnerKey key;
+        if (!partner->IsNull())
+            key.first = partner->AsInteger();
+        else if (!subAccount->IsNull())
+            key.second = subAccount->AsInteger();
+        KmdSideSums &side = sums[key];
+        for (int i = 0; i < 6; ++i)
+            side[i].add(*fields[i]);
+    }
+    return sums;
+}
+
+// "IN (1, 2, 3)" a thousand numbers at most a statement, the server's limit
+// being 1500.
+template <class Read>
+void kmdReadByNumbers(
+    db::Transaction &tr, const QString &head, const QString &column, const std::set<int> &numbers, Read read)
+{
+    auto it = numbers.begin();
+    while (it != numbers.end()) {
+        QStringList chunk;
+        for (; it != numbers.end() && chunk.size() < 1000; ++it)
+            chunk << QString::number(*it);
+        db::SqlStatement q(&tr);
+        q.setSQL(head + QStringLiteral(" AND ") + column + QStringLiteral(" IN (")
+            + chunk.join(QStringLiteral(", ")) + QLatin1Char(')'));
+        for (q.ExecQuery(); !q.Eof(); q.Next())
+            read(q);
+        q.Close();
+    }
+}
+
+} // namespace
+
+void KmdFillPartnerList(db::MemTable &partners, db::DataSet &sales, db::DataSet &purchases, bool threshold,
+    double piirsumma, db::Transaction &tr)
+{
+    static const char *const salesColumns[6] = { "ARVED_SUM", "KREEDIT_SUM", "ARVED_SUM_KM_MAKSUST_20",
+        "ARVED_SUM_KM_MAKSUST_9", "KREEDIT_SUM_MAKSUST_20", "KREEDIT_SUM_MAKSUST_9" };
+    static const char *const purchaseColumns[6] = { "ARVED_KOKKU_KMGA", "KREEDIT_KOKKU_KMGA",
+        "ARVED_KM_SUM_20", "ARVED_KM_SUM_9", "KREEDIT_KM_SUM_20", "KREEDIT_KM_SUM_9" };
+    static const char *const sums[12]
+        = { "MARVED_SUM", "MKREEDIT_SUM", "MARVED_SUM_KM_MAKSUST_20", "MARVED_SUM_KM_MAKSUST_9",
+              "MKREEDIT_SUM_MAKSUST_20", "MKREEDIT_SUM_MAKSUST_9", "OARVED_KOKKU_KMGA", "OKREEDIT_KOKKU_KMGA",
+              "OARVED_KM_SUM_20", "OARVED_KM_SUM_9", "OKREEDIT_KM_SUM_20", "OKREEDIT_KM_SUM_9" };
+    // The threshold is a NUMERIC(18,4) parameter; a comparison with a NULL
+    // sum holds for nobody.
+    const qint64 piir = std::llround(piirsumma * 10000);
+    const auto atLeast = [](const KmdSum &s, qint64 limit) { return s.any && s.units >= limit; };
+    const auto atMost = [](const KmdSum &s, qint64 limit) { return s.any && s.units <= limit; };
+
+    std::map<KmdPartnerKey, std::array<KmdSum, 12>> totals;
+    for (const auto &[key, side] : kmdSideSums(sales, salesColumns)) {
+        if (threshold && !atLeast(side[0], piir) && !atMost(side[1], -piir)) continue;
+        auto &total = totals[key];
+        for (int i = 0; i < 6; ++i) {
+            total[i].add(side[i]);
+            total[6 + i].addZero();
+        }
+    }
+    for (const auto &[key, side] : kmdSideSums(purchases, purchaseColumns)) {
+        // What was bought, without its VAT.
+        const auto net = [&side](int total, int vat20, int vat9) {
+            KmdSum s = side[total];
+            s.units -= side[vat20].orZero() + side[vat9].orZero();
+            return s;
+        };
+        if (threshold && !atLeast(net(0, 2, 3), piir) && !atMost(net(1, 4, 5), -piir)) continue;
+        auto &total = totals[key];
+        for (int i = 0; i < 6; ++i) {
+            total[i].addZero();
+            total[6 + i].add(side[i]);
+        }
+    }
+
+    std::set<int> partnerIds, subAccounts;
+    for (const auto &entry : totals) {
+        if (entry.first.first) partnerIds.insert(*entry.first.first);
+        if (entry.first.second) subAccounts.insert(*entry.first.second);
+    }
+    struct Register {
+        QVariant name, regNr, kind;
+    };
+    QHash<int, Register> registered;
+    kmdReadByNumbers(tr,
+        QStringLiteral(
+            "SELECT P.PART_ID, CAST(P.FULL_NAME AS VARCHAR(163)), P.REGNR, P.ISIKU_TYYP FROM PARTNER "
+            "P WHERE 1 = 1"),
+        QStringLiteral("P.PART_ID"), partnerIds, [&registered](db::SqlStatement &q) {
+            registered.insert(q.AsInteger(0), { q.Value(1), q.Value(2), q.Value(3) });
+        });
+    // The first name of the sub-account on an account of the partners'
+    // sub-account group.
+    QHash<int, QVariant> subAccountNames;
+    kmdReadByNumbers(tr,
+        QStringLiteral("SELECT A.ALLKONTO_NR, A.ALLKONTO_NIMI FROM ALLKONTOD A JOIN KONTOPLAAN KP ON "
+                       "KP.KONTO_NR = A.KONTO_NR WHERE KP.AKG_ID = 1"),
+        QStringLiteral("A.ALLKONTO_NR"), subAccounts, [&subAccountNames](db::SqlStatement &q) {
+            if (!subAccountNames.contains(q.AsInteger(0))) subAccountNames.insert(q.AsInteger(0), q.Value(1));
+        });
+
+    // A list the user only reads is written here all the same.
+    const bool readOnly = partners.ReadOnly;
+    partners.ReadOnly = false;
+    auto keepReadOnly = rtl::onScopeExit([&partners, readOnly] { partners.ReadOnly = readOnly; });
+    partners.Close();
+    partners.FieldDefs.clear();
+    partners.addField(QStringLiteral("PART_ID"), db::FieldType::Integer);
+    partners.addField(QStringLiteral("ALLKONTO_NR"), db::FieldType::Integer);
+    partners.addField(QStringLiteral("PART_NIMI"), db::FieldType::String, 163);
+    partners.addField(QStringLiteral("ALLKONTO_NIMI"), db::FieldType::String, 100);
+    partners.addField(QStringLiteral("REGNR"), db::FieldType::String, 20);
+    partners.addField(QStringLiteral("ISIKU_TYYP"), db::FieldType::SmallInt);
+    for (const char *sum : sums)
+        partners.addField(QLatin1String(sum), db::FieldType::Float, 0, 4);
+    partners.CreateDataSet();
+    db::Field *fields[18];
+    for (int i = 0; i < 18; ++i)
+        fields[i] = partners.Fields(i);
+    const auto set = [](db::Field *field, const QVariant &value) {
+        if (!value.isNull()) field->setValue(value);
+    };
+    for (const auto &[key, total] : totals) {
+        partners.Append();
+        if (key.first) {
+            fields[0]->setAsInteger(*key.first);
+            const Register r = registered.value(*key.first);
+            set(fields[2], r.name);
+            set(fields[4], r.regNr);
+            set(fields[5], r.kind);
+        } else if (key.second) {
+            fields[1]->setAsInteger(*key.second);
+            set(fields[3], subAccountNames.value(*key.second));
+        }
+        for (int i = 0; i < 12; ++i)
+            if (total[i].any) fields[6 + i]->setAsFloat(double(total[i].units) / 10000.0);
+        partners.Post();
+    }
+    partners.First();
 }
 
 QString KmdProposedFileName(

@@ -135,10 +135,10 @@ IXMLDocument TfmKMD_INF::BuildXml(bool pohiOsa, bool infA, bool infB, bool myygi
     if (infB && ostudOlemas) purchases = root->AddChild(QStringLiteral("purchasesAnnex"));
     if (!sales && !purchases) return document;
 
-    for (quAruanne->First(); !quAruanne->Eof(); quAruanne->Next()) {
-        if (!IsAnnexPartner()) continue;
+    forEachAnnexPartner([&](const std::vector<int> &salesRows, const std::vector<int> &purchaseRows) {
         if (sales) {
-            for (tamMyygid->First(); !tamMyygid->Eof(); tamMyygid->Next()) {
+            for (int row : salesRows) {
+                tamMyygid->setRecNo(row);
                 const QString comment
                     = kmdValue(*tamMyygid, "ERISUS_3") > 0 ? QStringLiteral("03") : QString();
                 const struct {
@@ -178,7 +178,8 @@ IXMLDocument TfmKMD_INF::BuildXml(bool pohiOsa, bool infA, bool infB, bool myygi
             }
         }
         if (purchases) {
-            for (tamOstud->First(); !tamOstud->Eof(); tamOstud->Next()) {
+            for (int row : purchaseRows) {
+                tamOstud->setRecNo(row);
                 const QString comment = kmdValue(*tamOstud, "ERISUS_1") > 0 ? QStringLiteral("11")
                     : kmdValue(*tamOstud, "ERISUS_2") > 0                   ? QStringLiteral("12")
                                                                             : QString();
@@ -190,7 +191,7 @@ IXMLDocument TfmKMD_INF::BuildXml(bool pohiOsa, bool infA, bool infB, bool myygi
                         kmdValue(*tamOstud, "KREEDIT_KM_SUM_20") + kmdValue(*tamOstud, "KREEDIT_KM_SUM_9"));
             }
         }
-    }
+    });
     return document;
 }
 
@@ -207,7 +208,7 @@ void TfmKMD_INF::WriteSaleLine(const IXMLNode &annex, const QString &taxRate, do
     double taxableSum, const QString &comment)
 {
     IXMLNode line = annex->AddChild(QStringLiteral("saleLine"));
-    const QString regNr = quAruanne->FieldByName(QStringLiteral("REGNR"))->AsString();
+    const QString regNr = tamAruanne->FieldByName(QStringLiteral("REGNR"))->AsString();
     if (!regNr.trimmed().isEmpty())
         kmdAppend(line, "buyerRegCode", regNr);
     else
@@ -224,7 +225,7 @@ void TfmKMD_INF::WritePurchaseLine(
     const IXMLNode &annex, const QString &comment, double totalWithVat, double vat)
 {
     IXMLNode line = annex->AddChild(QStringLiteral("purchaseLine"));
-    const QString regNr = quAruanne->FieldByName(QStringLiteral("REGNR"))->AsString();
+    const QString regNr = tamAruanne->FieldByName(QStringLiteral("REGNR"))->AsString();
     if (!regNr.trimmed().isEmpty())
         kmdAppend(line, "sellerRegCode", regNr);
     else

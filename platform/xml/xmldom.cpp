@@ -452,7 +452,9 @@ IXMLNode TXMLNode::AddChild(const QString &name, int index)
     TXMLNode *owner = BindingOwner();
     owner->Materialize();
     pugi::xml_node e = nodeOf(owner->m_element);
-    const int count = ChildNodeCount();
+    // Counting walks every child: a list built by appending would take the
+    // square of its length.
+    const int count = index == -1 ? -1 : ChildNodeCount();
     if (index < -1 || index > count) throw listIndexError(index);
     const std::string n = utf8(childNameFor(e, name));
     pugi::xml_node added;

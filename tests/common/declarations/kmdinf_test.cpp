@@ -8,6 +8,7 @@
 #include "platform/db/field.h"
 #include "platform/db/memtable.h"
 #include "platform/db/query.h"
+#include "platform/db/transaction.h"
 #include "tests/common/statements/computedstatement.h"
 #include "tests/support/txtexportrecorder.h"
 
@@ -77,7 +78,7 @@ std::map<QString, Expected> expectedSums(int month)
 QStringList partnerNames(TfmKMD_INF &w)
 {
     QStringList names;
-    db::Query &q = *w.quAruanne;
+    db::DataSet &q = *w.tamAruanne;
     for (q.First(); !q.Eof(); q.Next())
         names << w.quAruannePART_NIMIGetText(*q.FieldByName(QStringLiteral("PART_NIMI")));
     names.sort();
@@ -86,7 +87,7 @@ QStringList partnerNames(TfmKMD_INF &w)
 
 bool locatePartner(TfmKMD_INF &w, const QString &name)
 {
-    db::Query &q = *w.quAruanne;
+    db::DataSet &q = *w.tamAruanne;
     for (q.First(); !q.Eof(); q.Next())
         if (w.quAruannePART_NIMIGetText(*q.FieldByName(QStringLiteral("PART_NIMI"))) == name) return true;
     return false;
@@ -192,7 +193,7 @@ TEST_F(KmdSuite, PartnerSumsAgreeWithTheJournalRowsSummedByRateAndKind)
 {
     auto w = openWindow(2018, 3, false);
     const std::map<QString, Expected> expected = expectedSums(3);
-    db::Query &q = *w->quAruanne;
+    db::DataSet &q = *w->tamAruanne;
     int seen = 0;
     for (q.First(); !q.Eof(); q.Next()) {
         const QString name = w->quAruannePART_NIMIGetText(*q.FieldByName(QStringLiteral("PART_NIMI")));
@@ -259,7 +260,7 @@ TEST_F(KmdSuite, TheAnnexOfAFormThatReadsTheJournalHoldsTheInvoicesBehindItsLine
 
     double line1 = 0, line2 = 0, line5 = 0;
     std::map<int, QString> rates;
-    db::Query &q = *w->quAruanne;
+    db::DataSet &q = *w->tamAruanne;
     for (q.First(); !q.Eof(); q.Next()) {
         for (db::MemTable *list = w->tamMyygid.get(); !list->Eof(); list->Next()) {
             const auto value = [&](const char *name) {
@@ -300,9 +301,74 @@ TEST_F(KmdSuite, TheAnnexOfAFormThatReadsTheJournalHoldsTheInvoicesBehindItsLine
     EXPECT_EQ(entryNumbers(*above->tamMyygid), QList<int>({ 40, 41 }));
     ASSERT_TRUE(locatePartner(*above, QStringLiteral("Gamma OÜ")));
     EXPECT_EQ(entryNumbers(*above->tamMyygid), QList<int>({ 43, 44 }));
-    EXPECT_EQ(above->quAruanne->FieldByName(QStringLiteral("MKREEDIT_SUM"))->AsFloat(), -300);
+    EXPECT_EQ(above->tamAruanne->FieldByName(QStringLiteral("MKREEDIT_SUM"))->AsFloat(), -300);
     ASSERT_TRUE(locatePartner(*above, QStringLiteral("Delta OÜ")));
     EXPECT_EQ(entryNumbers(*above->tamOstud), QList<int>({ 46 }));
+}
+
+// The window sums its partner list from the lists it read; the partner
+// statement, which reads the lists again inside, gives the same rows in the
+// same order, NULL where it has NULL, to the fourth decimal.
+TEST_F(KmdSuite, ThePartnerListSummedFromTheListsIsThePartnerStatementsList)
+{
+    const struct {
+        int month;
+        bool threshold;
+        int type;
+    } cases[] = { { 3, false, kmdtest::MainType }, { 3, true, kmdtest::MainType },
+        { 4, false, kmdtest::MainType }, { 4, true, kmdtest::MainType }, { 7, false, kmdtest::JournalType },
+        { 7, true, kmdtest::JournalType } };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 %2 %3").arg(c.month).arg(c.threshold).arg(c.type).toStdString());
+        auto w = openWindow(2018, c.month, c.threshold, c.type);
+        db::Transaction t(w->quMyygid->database());
+        db::TransactionScope scope(t);
+        db::SqlStatement s(&t);
+        s.setSQL(KmdPartnerSql(w->quMyygid->sqlText(), w->quOstud->sqlText(), c.threshold));
+        s.ParamByName(QStringLiteral("PER_ALGUS")).setAsDate(w->PerAlgus);
+        s.ParamByName(QStringLiteral("PER_LOPP")).setAsDate(w->PerLopp);
+        for (const TFilterParam &param : w->AnnexRules.params)
+            if (s.SQL().contains(QLatin1Char(':') + param.name))
+                s.ParamByName(param.name).setValue(param.value);
+        if (c.threshold) s.ParamByName(QStringLiteral("PIIRSUMMA")).setAsFloat(w->Piirsumma);
+        db::DataSet &listed = *w->tamAruanne;
+        ASSERT_EQ(listed.FieldCount(), 18);
+        int rows = 0;
+        listed.First();
+        for (s.ExecQuery(); !s.Eof(); s.Next(), listed.Next(), ++rows) {
+            ASSERT_FALSE(listed.Eof()) << "row " << rows;
+            for (int i = 0; i < s.FieldCount(); ++i) {
+                SCOPED_TRACE(s.FieldName(i).toStdString() + " row " + std::to_string(rows));
+                const db::Field *f = listed.FieldByName(s.FieldName(i));
+                ASSERT_EQ(f->IsNull(), s.IsNull(i));
+                if (s.IsNull(i)) continue;
+                if (f->DataType() == db::FieldType::Float)
+                    EXPECT_EQ(f->AsFloat(), s.AsFloat(i));
+                else
+                    EXPECT_EQ(f->AsString(), s.AsString(i));
+            }
+        }
+        EXPECT_TRUE(listed.Eof());
+        EXPECT_GT(rows, 0);
+    }
+}
+
+// An entry that names its partner only by name ("BEETA AS" on entry 2)
+// takes the ordinary partner of that name in capitals with the lowest id: not
+// a sales agent of the name with a lower id, nor a later partner of it.
+TEST_F(KmdSuite, AnInvoiceNamingItsPartnerByNameTakesTheFirstOrdinaryPartnerOfTheName)
+{
+    companySql(QStringLiteral("INSERT INTO PARTNER (PART_ID, NIMI, REGNR, ISIKU_TYYP, TYYP_KOOD) VALUES (-5, "
+                              "'Beeta AS', '1', 0, 2)"));
+    companySql(QStringLiteral("INSERT INTO PARTNER (PART_ID, NIMI, REGNR, ISIKU_TYYP, TYYP_KOOD) VALUES (50, "
+                              "'beeta as', '2', 0, 1)"));
+    auto w = openWindow(2018, 3, false);
+    companySql(QStringLiteral("DELETE FROM PARTNER WHERE PART_ID IN (-5, 50)"));
+    w->tamMyygid->setFiltered(false);
+    ASSERT_TRUE(w->tamMyygid->Locate(QStringLiteral("KANDE_NR"), 2));
+    EXPECT_EQ(
+        w->tamMyygid->FieldByName(QStringLiteral("KANDE_PART_NIMI"))->AsString(), QStringLiteral("BEETA AS"));
+    EXPECT_EQ(w->tamMyygid->FieldByName(QStringLiteral("PART_ID"))->AsInteger(), 2);
 }
 
 TEST_F(KmdSuite, TheWindowNamesThePeriodAndTheThresholdFromTheChartsParameter)
@@ -399,7 +465,7 @@ TEST_F(KmdSuite, TheExportTakesTheOpenListAndADoubleClickOpensTheEntry)
         w->pcDetailPages->setCurrentWidget(p.page);
         testsupport::TxtExportRecorder exporter;
         ASSERT_TRUE(w->PrepareExport(exporter));
-        EXPECT_EQ(exporter.dataSets, QList<db::DataSet *>({ p.detail, w->quAruanne.get() }));
+        EXPECT_EQ(exporter.dataSets, QList<db::DataSet *>({ p.detail, w->tamAruanne.get() }));
         EXPECT_TRUE(exporter.ResetAfterExport);
     }
 

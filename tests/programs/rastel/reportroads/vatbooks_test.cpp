@@ -95,7 +95,7 @@ QList<QVariantMap> annexRows(db::MemTable &list)
 QStringList partnerNames(TfmKMD_INF &w)
 {
     QStringList names;
-    db::Query &q = *w.quAruanne;
+    db::DataSet &q = *w.tamAruanne;
     for (q.First(); !q.Eof(); q.Next())
         names << q.FieldByName(QStringLiteral("PART_NIMI"))->AsString().trimmed();
     return names;
