@@ -771,6 +771,8 @@ bool TdmPalgaArvestKaart::PoleMidagiKonteerida()
     if (PalgaAkHeadId <= 0) return false;
     trTrans.ensureStarted();
     db::SqlStatement q(&trTrans);
+    // Asked at every confirmation of a period's cards.
+    q.setKeepPrepared(true);
     q.setSQL(QStringLiteral("select first 1 1 from PALGA_AK_READ\n"
                             "where PALGA_AK_HEAD_ID = :ID and SUM_VAL <> 0"));
     q.ParamByName(QStringLiteral("ID")).setAsInteger(PalgaAkHeadId);

@@ -114,6 +114,7 @@ int personSubAccount(db::Transaction &transaction, int person)
     if (person <= 0) return 0;
     transaction.ensureStarted();
     db::SqlStatement q(&transaction);
+    q.setKeepPrepared(true);
     q.setSQL(QStringLiteral("select first 1 S.ALLKONTO_NR from ISIKU_AK_SEOS S where S.I_K_ID = :I_K_ID\n"
                             "order by case when S.AKG_ID = 7 then 0 else 1 end, S.AKG_ID"));
     q.ParamByName(QStringLiteral("I_K_ID")).setAsInteger(person);
@@ -290,10 +291,9 @@ void TdmPalgaDokBaas::OnKanneSaved(int headId, int)
     SalvestatudKandeHeadId = headId;
 }
 
-bool TdmPalgaDokBaas::postita(const TKontKandeInfo &info)
+bool TdmPalgaDokBaas::postita(const TKontKandeInfo &info, const QString &tehLiik)
 {
     ViimaneViga.clear();
-    const QString tehLiik = GetTehLiik();
     if (tehLiik.isEmpty()) {
         ViimaneViga = _(QStringLiteral("Tehinguliik määramata, ei saa konteerida!"));
         return false;
@@ -355,7 +355,7 @@ void TdmPalgaDokBaas::SetKandeHeadId()
 bool TdmPalgaDokBaas::Konteeri(const TKontKandeInfo &info)
 {
     try {
-        if (!postita(info)) {
+        if (!postita(info, GetTehLiik())) {
             Teata(ViimaneViga);
             return false;
         }
@@ -418,7 +418,8 @@ bool TdmPalgaDokBaas::confirm()
     // amount is confirmed as it is, and keeps no entry of an earlier state.
     const bool empty = GetKandeHeadIdField() != nullptr && PoleMidagiKonteerida();
     const bool posts = GetKandeHeadIdField() != nullptr && !empty;
-    if (posts && GetTehLiik().isEmpty())
+    const QString tehLiik = posts ? GetTehLiik() : QString();
+    if (posts && tehLiik.isEmpty())
         throw EAppError(_(QStringLiteral("Tehinguliik määramata, ei saa konteerida!")));
 
     const bool wasConfirmed = IsKinnitatud();
@@ -431,7 +432,7 @@ bool TdmPalgaDokBaas::confirm()
     try {
         setKinnitatudField(true);
         if (posts) {
-            if (!postita(info)) throw EAppError(ViimaneViga);
+            if (!postita(info, tehLiik)) throw EAppError(ViimaneViga);
             posted = true;
             writeKandeHeadId();
         } else if (empty && validEntry) {

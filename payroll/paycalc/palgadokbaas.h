@@ -204,7 +204,7 @@ private:
     bool unconfirm();
     // Posts with the entry module's errors kept in ViimaneViga; true when
     // posted. The document itself is not touched.
-    bool postita(const TKontKandeInfo &info);
+    bool postita(const TKontKandeInfo &info, const QString &tehLiik);
     int runSql(const QString &sql);
     QString deleteRefusal(int result);
     void writeKandeHeadId();

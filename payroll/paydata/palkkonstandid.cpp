@@ -36,6 +36,10 @@ QDate dateOrNull(const db::SqlStatement &s, int column)
     return s.IsNull(column) ? QDate() : s.AsDate(column);
 }
 
+// The person's card, rates and steps are read again for every person of a
+// run: their statements are kept prepared on the attachment
+// (setKeepPrepared), not prepared anew each time.
+
 // The statement's cursor is closed however the reading ends.
 struct TCursor {
     db::SqlStatement &s;
@@ -159,6 +163,7 @@ double TPalgaKonstandid::amount(const QString &code, const QDate &date, int pers
     // the tax-free income.
     TdmTolvarMainData &main = m_palk.Main();
     db::SqlStatement s(&main.TradeLookups->trMaksustamine);
+    s.setKeepPrepared(true);
     main.TradeLookups->trMaksustamine.ensureStarted();
     s.setSQL(QStringLiteral("select first 1 VAARTUS from MAKSU_KONSTANDID where MAKSU_KONST_KOOD = :KOOD "
                             "and KEHTIV_ALATES <= :KUUP order by KEHTIV_ALATES desc"));
@@ -200,6 +205,7 @@ void TPalgaKonstandid::LoadIsikuKaart(int personId, TIsikuKaardiData &cache)
 {
     cache.IKId = personId;
     db::SqlStatement s(&m_palk.trTooPalkFirma);
+    s.setKeepPrepared(true);
     m_palk.trTooPalkFirma.ensureStarted();
     s.setSQL(
         QStringLiteral("select first 1 KOG_PENS_ALATES, KOG_PENS_ERI_1, KOG_PENS_KUNI, PENSIONAR_ALATES, "
@@ -232,6 +238,7 @@ void TPalgaKonstandid::LoadIsikuKaartKuupaeval(int personId, TIsikuKaardiData &c
 {
     cache.IKId = personId;
     db::SqlStatement s(&m_palk.trTooPalkFirma);
+    s.setKeepPrepared(true);
     m_palk.trTooPalkFirma.ensureStarted();
     s.setSQL(QStringLiteral("select first 1 ISIKU_SEOS_LIIK, ON_RESIDENT, TOOKOHT_RIIGIS, JUHATUSE_LIIGE, "
                             "NOUKOGU_LIIGE, OSALUSE_MAAR, OSALISE_TOOAJA_MAAR, A1_E101_TOEND_RIIGI_KOOD "
@@ -412,6 +419,7 @@ double TPalgaKonstandid::GetToovoimetPensOsa(
     cache.TvPensOsa = 0;
 
     db::SqlStatement s(&m_palk.trTooPalkFirma);
+    s.setKeepPrepared(true);
     m_palk.trTooPalkFirma.ensureStarted();
     s.setSQL(QStringLiteral(
         "select K.TOOSUHE_ALATES, K.TOOSUHTE_LOPP, P.ALATES_KUUP, P.KUNI_KUUP from ISIK_TOOVOIMETUS_PENS P "
@@ -445,6 +453,7 @@ void TPalgaKonstandid::LoadIsikuTmMaarad(int personId, TIsikuKaardiData &cache, 
     cache.ResetTmMaarad();
     cache.IKId = personId;
     db::SqlStatement s(&m_palk.trTooPalkFirma);
+    s.setKeepPrepared(true);
     m_palk.trTooPalkFirma.ensureStarted();
     s.setSQL(
         QStringLiteral("select first 1 TM_MAAR_1, TM_PIIR_1, TM_MAAR_2, TM_PIIR_2, TM_MAAR_3, TM_PIIR_3, "

@@ -127,6 +127,32 @@ QVariant amountOrNull(bool present, double value)
 
 } // namespace
 
+QVariant TPalgaOrderiRead::headId() const
+{
+    const db::DataSet *head = master();
+    const db::Field *id
+        = head && head->Active() ? head->FindField(QStringLiteral("PALGAORDERI_HEAD_ID")) : nullptr;
+    return id && !id->IsNull() ? id->Value() : QVariant();
+}
+
+void TPalgaOrderiRead::internalOpen(std::vector<db::FieldDef> &defs)
+{
+    db::Query::internalOpen(defs);
+    m_head = headId();
+}
+
+void TPalgaOrderiRead::masterChanged()
+{
+    if (Active()) {
+        const QVariant head = headId();
+        if (!head.isNull() && !m_head.isNull() && head == m_head) {
+            CheckBrowseMode();
+            return;
+        }
+    }
+    db::Query::masterChanged();
+}
+
 TdmPalgaOrder::TdmPalgaOrder(TdmTooPalkFirma &palkFirma, QObject *owner)
     : TdmPalgaDokBaas(palkFirma, owner)
 {
@@ -325,19 +351,15 @@ void TdmPalgaOrder::buildHead()
     h.setDatabase(&dm.dbFirma);
     h.setTransaction(&trTrans);
     const int count = int(std::size(HeadColumns));
+    // The head is read again after each of its posts: the dimensions of the
+    // person's card come by one join on the card's key.
     const QString select
         = QStringLiteral("select H.*, P.ISIK_KOGUNIMI, P.I_K_VERSIOON, PP.P_PER_ALGUS, PP.P_PER_LOPP,\n"
-                         "  (select K.OBJKL_KOOD from ISIKU_KAARDID K where K.I_K_ID = H.I_K_ID and "
-                         "K.VERSIOON = P.I_K_VERSIOON) as "
-                         "ISIKU_OBJKL_KOOD,\n"
-                         "  (select K.PROJEKT_ID from ISIKU_KAARDID K where K.I_K_ID = H.I_K_ID and "
-                         "K.VERSIOON = P.I_K_VERSIOON) as "
-                         "ISIKU_PROJEKT_ID,\n"
-                         "  (select K.LEPING_ID from ISIKU_KAARDID K where K.I_K_ID = H.I_K_ID and "
-                         "K.VERSIOON = P.I_K_VERSIOON) as "
-                         "ISIKU_LEPING_ID\n"
+                         "  K.OBJKL_KOOD as ISIKU_OBJKL_KOOD, K.PROJEKT_ID as ISIKU_PROJEKT_ID,\n"
+                         "  K.LEPING_ID as ISIKU_LEPING_ID\n"
                          "from PALGAORDERI_HEAD H\n"
                          "left join ISIKUTE_POHI P on P.I_K_ID = H.I_K_ID\n"
+                         "left join ISIKU_KAARDID K on K.I_K_ID = H.I_K_ID and K.VERSIOON = P.I_K_VERSIOON\n"
                          "left join PALGA_PERIOODID PP on PP.P_PER_ID = H.P_PER_ID\n"
                          "where H.PALGAORDERI_HEAD_ID = :PALGAORDERI_HEAD_ID");
     h.setSQL(select);
@@ -495,11 +517,24 @@ bool TdmPalgaOrder::Open(bool startAnew, const QVariant &)
     return true;
 }
 
+// Each procedure keeps its statement with the head bound, so that a run
+// over the whole staff prepares it once and not once an order.
+int TdmPalgaOrder::protseduur(const QString &sql, int taasta)
+{
+    db::SqlStatement &s = stmt(sql);
+    s.ParamByName(QStringLiteral("ID")).setAsInteger(PalgaOrderiHeadId);
+    if (taasta >= 0) s.ParamByName(QStringLiteral("TAASTA")).setAsInteger(taasta);
+    s.ExecQuery();
+    const int result = s.FieldCount() > 0 && !s.Eof() ? s.AsInteger(0) : -1;
+    s.Close();
+    trTrans.CommitRetaining();
+    return result;
+}
+
 bool TdmPalgaOrder::BeginChange()
 {
     if (PalgaOrderiHeadId <= 0) return false;
-    const int next
-        = ExecSql(QStringLiteral("SELECT NEXT_HEAD_ID FROM EDIT_PALGAORDER(%1)").arg(PalgaOrderiHeadId));
+    const int next = protseduur(QStringLiteral("SELECT NEXT_HEAD_ID FROM EDIT_PALGAORDER(:ID)"));
     if (next <= 1) return false;
     PalgaOrderiHeadId = next;
     Open(false);
@@ -513,24 +548,29 @@ bool TdmPalgaOrder::Save()
                  &quPalgaOrdTasudTsd })
             if (q->Active()) q->CheckBrowseMode();
         if (quPalgaOrdHead.Editing()) quPalgaOrdHead.Post();
-        ViimaneTulemus
-            = ExecSql(QStringLiteral("SELECT PREV_HEAD_ID FROM POST_PALGAORDER(%1)").arg(PalgaOrderiHeadId));
-        // The procedure changes only the head's state: its rows stay as
-        // they are shown.
-        quPalgaOrdHead.Refresh();
+        if (TdmLBaasData::GetState() == 0) {
+            // A valid order is saved by its commit: the procedure would
+            // change nothing of it.
+            ViimaneTulemus = 0;
+            trTrans.CommitRetaining();
+        } else {
+            ViimaneTulemus = protseduur(QStringLiteral("SELECT PREV_HEAD_ID FROM POST_PALGAORDER(:ID)"));
+            // The procedure changes only the head's state: its rows stay as
+            // they are shown.
+            quPalgaOrdHead.Refresh();
+        }
     }
     return ViimaneTulemus >= 0;
 }
 
 bool TdmPalgaOrder::Cancel()
 {
-    for (db::Query *q : { &quPalgaOrdRead, &quPalgaOrdKinnip, &quPalgaOrdMaksud, &quPalgaOrdMaksudTsd,
-             &quPalgaOrdTasudTsd, &quPalgaOrdHead })
+    for (db::Query *q : std::initializer_list<db::Query *> { &quPalgaOrdRead, &quPalgaOrdKinnip,
+             &quPalgaOrdMaksud, &quPalgaOrdMaksudTsd, &quPalgaOrdTasudTsd, &quPalgaOrdHead })
         if (q->Active() && q->Editing()) q->Cancel();
     trTrans.RollbackRetaining();
     if (PalgaOrderiHeadId > 0) {
-        ViimaneTulemus = ExecSql(
-            QStringLiteral("SELECT PREV_HEAD_ID FROM CANCEL_PALGAORDER(%1)").arg(PalgaOrderiHeadId));
+        ViimaneTulemus = protseduur(QStringLiteral("SELECT PREV_HEAD_ID FROM CANCEL_PALGAORDER(:ID)"));
         if (ViimaneTulemus > 0) {
             PalgaOrderiHeadId = ViimaneTulemus;
             Open(false);
@@ -544,9 +584,8 @@ bool TdmPalgaOrder::Cancel()
 bool TdmPalgaOrder::Delete(bool restore)
 {
     if (PalgaOrderiHeadId <= 0) return false;
-    ViimaneTulemus = ExecSql(QStringLiteral("SELECT HEAD_ID FROM KUSTUTA_PALGAORDER(%1,%2)")
-                                 .arg(PalgaOrderiHeadId)
-                                 .arg(restore ? 1 : 0));
+    ViimaneTulemus
+        = protseduur(QStringLiteral("SELECT HEAD_ID FROM KUSTUTA_PALGAORDER(:ID, :TAASTA)"), restore ? 1 : 0);
     Open(false);
     return ViimaneTulemus > 0;
 }

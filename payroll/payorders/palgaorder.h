@@ -16,6 +16,22 @@
 #include <unordered_map>
 #include <vector>
 
+// A row table of one pay order. It opens again when the head it shows
+// becomes another (a new head posted, another version opened), not at each
+// post or re-read of the same head: the head's posts and procedures never
+// change an order's rows, and an order is posted four or five times on its
+// way from calculation to confirmation.
+class TPalgaOrderiRead : public db::Query
+{
+protected:
+    void internalOpen(std::vector<db::FieldDef> &defs) override;
+    void masterChanged() override;
+
+private:
+    QVariant headId() const;
+    QVariant m_head;
+};
+
 // One pay order: the pay of one person for one payment (PALGAORDERI_READ,
 // usually from confirmed pay cards), the deductions it withholds, every tax
 // per tax kind and per TSD code, the tax-free income it uses and what is
@@ -47,11 +63,11 @@ public:
     int PalgaOrderiHeadId = -1;
 
     db::Query quPalgaOrdHead;
-    db::Query quPalgaOrdRead;
-    db::Query quPalgaOrdKinnip;
-    db::Query quPalgaOrdMaksud;
-    db::Query quPalgaOrdMaksudTsd;
-    db::Query quPalgaOrdTasudTsd;
+    TPalgaOrderiRead quPalgaOrdRead;
+    TPalgaOrderiRead quPalgaOrdKinnip;
+    TPalgaOrderiRead quPalgaOrdMaksud;
+    TPalgaOrderiRead quPalgaOrdMaksudTsd;
+    TPalgaOrderiRead quPalgaOrdTasudTsd;
     // The tax kinds pay orders compute in the company's country, in the
     // order of the calculation (common database); read once per module.
     db::Query quPalgaMaksuLiigid;
@@ -145,6 +161,9 @@ private:
     };
 
     db::SqlStatement &stmt(const QString &sql);
+    // An order procedure on the head (:ID, and :TAASTA when given),
+    // committed as ExecSql commits; the first column of its answer.
+    int protseduur(const QString &sql, int taasta = -1);
     void buildHead();
     void buildKinniPidam();
     void buildDetails();
