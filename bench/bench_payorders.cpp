@@ -179,6 +179,7 @@ struct Env {
     {
         TdmPalgaOrder order(*palk);
         order.KogubVead = true;
+        order.Partii = true;
         int confirmed = 0;
         for (int person = 1; person <= persons; ++person) {
             order.Open(true);

@@ -157,6 +157,7 @@ TdmPalgaDokBaas::~TdmPalgaDokBaas() = default;
 TPalgaKonstandid &TdmPalgaDokBaas::Konstandid()
 {
     if (!m_konstandid) m_konstandid = std::make_unique<TPalgaKonstandid>(palk);
+    m_konstandid->setPuhverdab(Partii);
     return *m_konstandid;
 }
 
@@ -300,15 +301,20 @@ bool TdmPalgaDokBaas::postita(const TKontKandeInfo &info, const QString &tehLiik
     }
     if (!GetKandeHeadIdField()) return false;
     SalvestatudKandeHeadId = 0;
-    TPalgaDokKanne k(dm);
-    k.OnGetContVar = [this](ContInpVar *v) { ContVarCallback(v); };
-    k.OnGetSystemVar = [this](const QString &name, bool &found) {
-        found = false;
-        return GetVariable(name, found);
-    };
-    k.OnFirstInGroup = [this](ContVarGroup *g) { return FirstGroupRow(g); };
-    k.OnNextInGroup = [this](ContVarGroup *g) { return NextGroupRow(g); };
-    k.OnKannePosted = [this](int headId, int kandeNr) { OnKanneSaved(headId, kandeNr); };
+    std::unique_ptr<TdmKanneExtVar> made;
+    if (!Partii || !m_kanne) {
+        made = std::make_unique<TPalgaDokKanne>(dm);
+        made->OnGetContVar = [this](ContInpVar *v) { ContVarCallback(v); };
+        made->OnGetSystemVar = [this](const QString &name, bool &found) {
+            found = false;
+            return GetVariable(name, found);
+        };
+        made->OnFirstInGroup = [this](ContVarGroup *g) { return FirstGroupRow(g); };
+        made->OnNextInGroup = [this](ContVarGroup *g) { return NextGroupRow(g); };
+        made->OnKannePosted = [this](int headId, int kandeNr) { OnKanneSaved(headId, kandeNr); };
+    }
+    TPalgaDokKanne &k = static_cast<TPalgaDokKanne &>(made ? *made : *m_kanne);
+    k.Viga.clear();
     bool posted = false;
     try {
         if (!k.ReadTehLiik(tehLiik))
@@ -331,6 +337,10 @@ bool TdmPalgaDokBaas::postita(const TKontKandeInfo &info, const QString &tehLiik
         k.Viga = _(QStringLiteral("Kanne jäi salvestamata"));
     }
     if (!posted) ViimaneViga = k.Viga.isEmpty() ? _(QStringLiteral("Kanne jäi salvestamata")) : k.Viga;
+    if (!posted)
+        m_kanne.reset();
+    else if (made && Partii)
+        m_kanne = std::move(made);
     return posted;
 }
 
@@ -370,7 +380,7 @@ bool TdmPalgaDokBaas::Konteeri(const TKontKandeInfo &info)
 
 // --- confirming -------------------------------------------------------------------------------
 
-void TdmPalgaDokBaas::setKinnitatudField(bool kinnita)
+void TdmPalgaDokBaas::setKinnitatudField(bool kinnita, bool post)
 {
     db::Field *f = HeadField("KINNITATUD");
     if (!f || f->IsNull() != kinnita) return;
@@ -381,7 +391,7 @@ void TdmPalgaDokBaas::setKinnitatudField(bool kinnita)
         f->setAsDateTime(QDateTime::currentDateTime());
     else
         f->Clear();
-    main->Post();
+    if (post) main->Post();
 }
 
 // The head as it was before a confirmation that did not go through: the
@@ -430,11 +440,18 @@ bool TdmPalgaDokBaas::confirm()
     db::Savepoint savepoint(trTrans, QStringLiteral("PALGADOK_KINNITUS"));
     bool posted = false;
     try {
-        setKinnitatudField(true);
+        // A confirmation that posts writes the head once, with the entry's
+        // link: the entry is made while the head is being edited, and a
+        // refused entry leaves nothing of it to take back.
+        setKinnitatudField(true, !posts);
         if (posts) {
             if (!postita(info, tehLiik)) throw EAppError(ViimaneViga);
             posted = true;
             writeKandeHeadId();
+            if (db::DataSet *main = GetMainDataSet(); main && main->Editing()) {
+                TSisemineMuutus inner(*this);
+                main->Post();
+            }
         } else if (empty && validEntry) {
             const int result
                 = runSql(QStringLiteral("SELECT DELETE_RESULT FROM KUSTUTA_KANNE(%1)").arg(info.HEAD_ID));

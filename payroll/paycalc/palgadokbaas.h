@@ -15,6 +15,7 @@
 class TdmTolvarMainData;
 class TdmTooPalkFirma;
 class TdmOtsija;
+class TdmKanneExtVar;
 class ContInpVar;
 class ContVarGroup;
 
@@ -90,6 +91,12 @@ public:
     // shows them once at its end.
     bool KogubVead = false;
     QStringList Vead;
+    // On for a module that works through one batch of documents (a period's
+    // cards, a month's orders) and lives no longer than the batch: the entry
+    // module and the pay constants it has read are kept from one document to
+    // the next. Off, each confirmation makes its own entry module and each
+    // formula reads the constants as they stand.
+    bool Partii = false;
     // The reason the last SetKinnitatud or Konteeri did not do its work;
     // empty when it did.
     QString ViimaneViga;
@@ -208,11 +215,16 @@ private:
     int runSql(const QString &sql);
     QString deleteRefusal(int result);
     void writeKandeHeadId();
-    void setKinnitatudField(bool kinnita);
+    void setKinnitatudField(bool kinnita, bool post = true);
     void restoreHead(db::Savepoint &savepoint, const QVariant &kinnitatud, const QVariant &entryField);
     bool findField(ContInpVar &variable);
     QDate headDate(const char *field);
     void reportFormulaError(const QString &message, const QString &formula);
 
     std::unique_ptr<TPalgaKonstandid> m_konstandid;
+    // The entry module of a batch (Partii): one for all the documents it
+    // posts, so that its statements and the transaction kind's description
+    // are made and read once, not once a document. Dropped after a posting
+    // that failed, which may leave it remembering what it took back.
+    std::unique_ptr<TdmKanneExtVar> m_kanne;
 };

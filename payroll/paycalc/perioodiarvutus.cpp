@@ -392,6 +392,8 @@ void TPerioodiArvutus::uusRunKaart()
 {
     m_runKaart = std::make_unique<TdmPalgaArvestKaart>(m_firma);
     m_runKaart->LoeParastSalvestust = false;
+    // The module is the run's and goes with it.
+    m_runKaart->Partii = true;
 }
 
 bool TPerioodiArvutus::KinnitaKaart(int headId)

@@ -111,16 +111,27 @@ void TPalgaKonstandid::fail(const QString &message, int personId, const QString 
     throw EPalgaKonstViga(text, personId, code, date);
 }
 
+void TPalgaKonstandid::setPuhverdab(bool on)
+{
+    if (!on) m_konstPuhver.clear();
+    m_puhverdab = on;
+}
+
 double TPalgaKonstandid::GetPalgaKonst(
     const QString &code, bool *found, const QString &currency, const QDate &date, int personId)
 {
-    m_palk.trTooPalkFirma.ensureStarted();
-    if (!m_palgaKonst.Prepared()) m_palgaKonst.Prepare();
-    m_palgaKonst.ParamByName(QStringLiteral("KOOD")).setAsString(code);
-    m_palgaKonst.ParamByName(QStringLiteral("KUUP")).setAsDate(date);
     double value = 0;
     QString stored;
-    {
+    const QString key = m_puhverdab ? code + QChar(0x1f) + QString::number(date.toJulianDay()) : QString();
+    const auto kept = m_puhverdab ? m_konstPuhver.constFind(key) : m_konstPuhver.constEnd();
+    if (kept != m_konstPuhver.constEnd()) {
+        value = kept->value;
+        stored = kept->currency;
+    } else {
+        m_palk.trTooPalkFirma.ensureStarted();
+        if (!m_palgaKonst.Prepared()) m_palgaKonst.Prepare();
+        m_palgaKonst.ParamByName(QStringLiteral("KOOD")).setAsString(code);
+        m_palgaKonst.ParamByName(QStringLiteral("KUUP")).setAsDate(date);
         m_palgaKonst.ExecQuery();
         TCursor closer { m_palgaKonst };
         if (m_palgaKonst.Eof()) {
@@ -130,6 +141,7 @@ double TPalgaKonstandid::GetPalgaKonst(
         }
         value = m_palgaKonst.AsFloat(0);
         stored = m_palgaKonst.AsString(1).trimmed();
+        if (m_puhverdab) m_konstPuhver.insert(key, { value, stored });
     }
     if (value != 0) {
         const QString wanted
