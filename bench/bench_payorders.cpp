@@ -41,6 +41,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
@@ -236,13 +237,34 @@ struct Env {
 
 Env *g_env = nullptr;
 
+// The module's time of each size, which the plain inserts of the same size
+// set beside their own with the ratio.
+std::map<int, double> g_moduleMs;
+
+double MsSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Both times of a size and their ratio, as counters of the second bench.
+void SetRatio(benchmark::State &state, int size, double bareMs)
+{
+    const auto module = g_moduleMs.find(size);
+    if (module == g_moduleMs.end() || bareMs <= 0) return;
+    state.counters["module_ms"] = module->second;
+    state.counters["bare_ms"] = bareMs;
+    state.counters["ratio"] = module->second / bareMs;
+}
+
 void BM_ComputeAndConfirm(benchmark::State &state)
 {
     const int persons = int(state.range(0));
     g_env->use(persons);
     int confirmed = 0;
+    const auto start = std::chrono::steady_clock::now();
     for (auto _ : state)
         confirmed = g_env->run(persons);
+    g_moduleMs[persons] = MsSince(start) / double(state.iterations());
     benchenv::perItem(state, "persons", "per_person", persons);
     if (confirmed != persons) state.SkipWithError("not every order was confirmed");
     g_env->readRows();
@@ -255,6 +277,7 @@ void BM_PlainInserts(benchmark::State &state)
     if (g_env->written[persons].isEmpty()) g_env->readRows();
     const QList<TableRows> &tables = g_env->written[persons];
     db::Transaction &t = g_env->palk->trTooPalkFirma;
+    const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         t.ensureStarted();
         db::SqlStatement del(&t);
@@ -283,6 +306,7 @@ void BM_PlainInserts(benchmark::State &state)
         }
         t.CommitRetaining();
     }
+    SetRatio(state, persons, MsSince(start) / double(state.iterations()));
     benchenv::perItem(state, "persons", "per_person", persons);
     if (tables.isEmpty() || tables.first().rows.size() < persons)
         state.SkipWithError("the rows read back are not every order's");

@@ -40,7 +40,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <functional>
+#include <map>
 #include <memory>
 #include <stdexcept>
 
@@ -214,13 +216,34 @@ struct Env {
 
 Env *g_env = nullptr;
 
+// The module's time of each size, which the plain inserts of the same size
+// set beside their own with the ratio.
+std::map<int, double> g_moduleMs;
+
+double MsSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Both times of a size and their ratio, as counters of the second bench.
+void SetRatio(benchmark::State &state, int size, double bareMs)
+{
+    const auto module = g_moduleMs.find(size);
+    if (module == g_moduleMs.end() || bareMs <= 0) return;
+    state.counters["module_ms"] = module->second;
+    state.counters["bare_ms"] = bareMs;
+    state.counters["ratio"] = module->second / bareMs;
+}
+
 void BM_PeriodComputation(benchmark::State &state)
 {
     const int persons = int(state.range(0));
     g_env->use(persons);
     int made = 0;
+    const auto start = std::chrono::steady_clock::now();
     for (auto _ : state)
         made = g_env->compute(11);
+    g_moduleMs[persons] = MsSince(start) / double(state.iterations());
     benchenv::perItem(state, "cards", "per_card", persons);
     if (made != persons) state.SkipWithError("not every person got a card");
 }
@@ -232,6 +255,7 @@ void BM_PlainInserts(benchmark::State &state)
     const QVector<Card> &cards = g_env->cards;
     db::Transaction &t = g_env->palk->trTooPalkFirma;
     const int period = g_env->month(12).periodId;
+    const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         db::SqlStatement head(&t), row(&t), totals(&t);
         head.setSQL(QStringLiteral(
@@ -267,6 +291,7 @@ void BM_PlainInserts(benchmark::State &state)
             t.CommitRetaining();
         }
     }
+    SetRatio(state, persons, MsSince(start) / double(state.iterations()));
     benchenv::perItem(state, "cards", "per_card", persons);
     if (cards.size() != persons) state.SkipWithError("the cards read back are not every person's");
 }
