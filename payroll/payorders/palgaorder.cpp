@@ -149,6 +149,13 @@ void TPalgaOrderiRead::masterChanged()
             CheckBrowseMode();
             return;
         }
+        if (PeaLisatakse && *PeaLisatakse && !head.isNull() && m_head.isNull()) {
+            CheckBrowseMode();
+            if (IsEmpty()) {
+                m_head = head;
+                return;
+            }
+        }
     }
     db::Query::masterChanged();
 }
@@ -380,8 +387,14 @@ void TdmPalgaOrder::buildHead()
     h.Update.RefreshSQL = select;
     h.OnNewRecord = [this](db::DataSet &) { quPalgaOrdHeadNewRecord(); };
     h.BeforeEdit = [this](db::DataSet &) { quPalgaOrdHeadBeforeEdit(); };
-    h.BeforePost = [this](db::DataSet &) { quPalgaOrdHeadBeforePost(); };
-    h.AfterPost = [this](db::DataSet &) { quPalgaOrdHeadAfterPost(); };
+    h.BeforePost = [this](db::DataSet &ds) {
+        quPalgaOrdHeadBeforePost();
+        m_peaLisatakse = ds.State() == db::DataSetState::Insert;
+    };
+    h.AfterPost = [this](db::DataSet &) {
+        m_peaLisatakse = false;
+        quPalgaOrdHeadAfterPost();
+    };
     // The state in words, the period by its dates and the sums as money, as
     // the card shows its own.
     h.AfterOpen = [this](db::DataSet &ds) {
@@ -414,6 +427,7 @@ void TdmPalgaOrder::buildDetails()
         { &quPalgaOrdTasudTsd, &TasudTsdDetail },
     };
     for (const auto &[q, d] : details) {
+        static_cast<TPalgaOrderiRead *>(q)->PeaLisatakse = &m_peaLisatakse;
         q->setDatabase(&dm.dbFirma);
         q->setTransaction(&trTrans);
         buildDetail(*q, *d);
@@ -507,6 +521,8 @@ db::DataSet *TdmPalgaOrder::GetMainDataSet()
 
 bool TdmPalgaOrder::Open(bool startAnew, const QVariant &)
 {
+    // Left set only by an insert that failed.
+    m_peaLisatakse = false;
     closeDetails();
     quPalgaOrdHead.Close();
     if (startAnew) PalgaOrderiHeadId = -1;

@@ -23,6 +23,11 @@
 // way from calculation to confirmation.
 class TPalgaOrderiRead : public db::Query
 {
+public:
+    // Set by the order while its head is being inserted: a head just made
+    // has no rows yet, so the empty set opened before it is already its rows.
+    const bool *PeaLisatakse = nullptr;
+
 protected:
     void internalOpen(std::vector<db::FieldDef> &defs) override;
     void masterChanged() override;
@@ -267,4 +272,5 @@ private:
     QList<TMaksuLiik> m_liigid;
     bool m_liigidLaetud = false;
     std::unordered_map<QString, std::unique_ptr<db::SqlStatement>> m_statements;
+    bool m_peaLisatakse = false;
 };
