@@ -657,6 +657,15 @@ bool TdmPalgaOrder::SetMakseSeisund(int seisund, bool sularaha, bool kinnita, co
             return false;
         }
     }
+    if (kinnita && seisund == 2 && TdmLBaasData::GetState() == 0) {
+        // The payment and its confirmation are one unit of work: the
+        // confirmation commits both, and a refused one leaves the payment,
+        // which is committed on its own.
+        ViimaneTulemus = 0;
+        SetKinnitatud(true);
+        if (GetState() != 15) trTrans.CommitRetaining();
+        return true;
+    }
     Save();
     if (kinnita && seisund == 2) SetKinnitatud(true);
     return true;
