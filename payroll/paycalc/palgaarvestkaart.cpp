@@ -698,7 +698,9 @@ bool TdmPalgaArvestKaart::Open(bool startAnew, const QVariant &)
     trTrans.ensureStarted();
     quPalgaAkHead.ParamByName(f("PALGA_AK_HEAD_ID")).setAsInteger(PalgaAkHeadId);
     quPalgaAkHead.Open();
-    openDetails();
+    // A batch posts a new card's head before it touches anything else: its
+    // rows and totals, none yet, are opened once the head is there.
+    if (!Partii || PalgaAkHeadId > 0) openDetails();
     return true;
 }
 

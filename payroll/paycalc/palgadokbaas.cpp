@@ -233,8 +233,13 @@ QString TdmPalgaDokBaas::GetTehLiik()
         name = QStringLiteral("PALGAORD_TEH_LIIK");
     else
         return QString();
+    if (!Partii)
+        m_tehLiik.reset();
+    else if (m_tehLiik)
+        return *m_tehLiik;
     QString value;
     dm.Params->GetParamStr(name, value, QString());
+    if (Partii) m_tehLiik = value.trimmed();
     return value.trimmed();
 }
 

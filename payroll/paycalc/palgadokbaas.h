@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <memory>
+#include <optional>
 
 class TdmTolvarMainData;
 class TdmTooPalkFirma;
@@ -227,4 +228,6 @@ private:
     // are made and read once, not once a document. Dropped after a posting
     // that failed, which may leave it remembering what it took back.
     std::unique_ptr<TdmKanneExtVar> m_kanne;
+    // The transaction kind of a batch's documents, read at its first.
+    std::optional<QString> m_tehLiik;
 };

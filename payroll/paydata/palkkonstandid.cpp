@@ -113,7 +113,10 @@ void TPalgaKonstandid::fail(const QString &message, int personId, const QString 
 
 void TPalgaKonstandid::setPuhverdab(bool on)
 {
-    if (!on) m_konstPuhver.clear();
+    if (!on) {
+        m_konstPuhver.clear();
+        m_maksuPuhver.clear();
+    }
     m_puhverdab = on;
 }
 
@@ -157,7 +160,18 @@ double TPalgaKonstandid::GetMaksuMaar(
     const QString &code, bool *found, const QString &currency, const QDate &date, int personId)
 {
     bool here = false;
-    const double value = m_palk.Main().Caches->GetTaxConstantValue(code, &here, date, currency);
+    const QString key = m_puhverdab
+        ? code + QChar(0x1f) + QString::number(date.toJulianDay()) + QChar(0x1f) + currency.trimmed()
+        : QString();
+    const auto kept = m_puhverdab ? m_maksuPuhver.constFind(key) : m_maksuPuhver.constEnd();
+    double value = 0;
+    if (kept != m_maksuPuhver.constEnd()) {
+        value = *kept;
+        here = true;
+    } else {
+        value = m_palk.Main().Caches->GetTaxConstantValue(code, &here, date, currency);
+        if (here && m_puhverdab) m_maksuPuhver.insert(key, value);
+    }
     if (found) {
         *found = here;
         if (!here)

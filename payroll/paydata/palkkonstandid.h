@@ -101,8 +101,8 @@ public:
     double GetPalgaKonst(
         const QString &code, bool *found, const QString &currency, const QDate &date, int personId = 0);
     // On for a batch of documents (a period's cards, a payout's orders): each
-    // pay constant is read once per name and day for the whole batch instead
-    // of for every person. Off forgets what was read, so that a document
+    // pay and tax constant is read once per name and day for the whole batch
+    // instead of for every person. Off forgets what was read, so that a document
     // computed on its own sees the constants as they stand.
     void setPuhverdab(bool on);
     // The tax constant or rate (MAKSU_KONSTANDID) valid at the day. None:
@@ -194,6 +194,8 @@ private:
     };
     bool m_puhverdab = false;
     QHash<QString, TKonstVaartus> m_konstPuhver;
+    // The tax constants and rates found, by name, day and currency.
+    QHash<QString, double> m_maksuPuhver;
 };
 
 // Runs one computation per person and gathers the errors of the persons

@@ -385,11 +385,20 @@ void TdmPalgaOrder::buildHead()
                          "KINNITAJA, current_user)) where PALGAORDERI_HEAD_ID = :OLD_PALGAORDERI_HEAD_ID")
               .arg(sets.join(QStringLiteral(", ")));
     h.Update.RefreshSQL = select;
+    m_peaSelect = select;
     h.OnNewRecord = [this](db::DataSet &) { quPalgaOrdHeadNewRecord(); };
-    h.BeforeEdit = [this](db::DataSet &) { quPalgaOrdHeadBeforeEdit(); };
+    h.BeforeEdit = [this](db::DataSet &) {
+        m_peaEnne = peaSeosed();
+        quPalgaOrdHeadBeforeEdit();
+    };
     h.BeforePost = [this](db::DataSet &ds) {
         quPalgaOrdHeadBeforePost();
         m_peaLisatakse = ds.State() == db::DataSetState::Insert;
+        // The module's own changes of the sums, the payment and the entry's
+        // link are stored as they are set: read back only when what the
+        // select joins or the server fills in (the confirmer) may differ.
+        quPalgaOrdHead.Update.RefreshSQL
+            = m_peaLisatakse || !SisemineMuutus || peaSeosed() != m_peaEnne ? m_peaSelect : QString();
     };
     h.AfterPost = [this](db::DataSet &) {
         m_peaLisatakse = false;
@@ -683,6 +692,16 @@ void TdmPalgaOrder::quPalgaOrdHeadNewRecord()
     h.FieldByName(QStringLiteral("VAL_KOOD"))->setAsString(palk.GetBaasValuuta(QDate::currentDate()));
 }
 
+QVariantList TdmPalgaOrder::peaSeosed()
+{
+    QVariantList values;
+    for (const char *name : { "I_K_ID", "P_PER_ID", "KINNITATUD" }) {
+        const db::Field *f = HeadField(name);
+        values << (f ? f->Value() : QVariant());
+    }
+    return values;
+}
+
 void TdmPalgaOrder::quPalgaOrdHeadBeforeEdit()
 {
     if (SisemineMuutus) return;
@@ -791,8 +810,15 @@ void TdmPalgaOrder::quPalgaOrdReadBeforePost()
     const auto field = [&r](const char *name) { return r.FieldByName(QLatin1String(name)); };
     const QString kind = field("TOOTASU_LIIGID_KOOD")->AsString().trimmed();
     if (!kind.isEmpty() && field("TOOTASU_LIIK_ALUS")->IsNull()) {
-        QString alus;
-        const int count = palk.GetAlusTasuliik(kind, &alus);
+        // Pay kinds are the installation's, read once per module.
+        auto known = m_alusTasuliik.constFind(kind);
+        if (known == m_alusTasuliik.constEnd()) {
+            QString found;
+            const int n = palk.GetAlusTasuliik(kind, &found);
+            known = m_alusTasuliik.insert(kind, { n, found });
+        }
+        const int count = known->first;
+        const QString alus = known->second;
         if (count == 1)
             field("TOOTASU_LIIK_ALUS")->setAsString(alus);
         else if (count > 1)

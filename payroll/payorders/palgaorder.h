@@ -268,9 +268,15 @@ private:
     QHash<QString, QString> m_tasuliigiNimi; // pay kind -> name
     QHash<QString, QStringList> m_tsdMl; // TSD code -> tax kinds
     QHash<QString, QString> m_tmvValem; // TSD code -> TMV_MIN_VALEM
+    QHash<QString, std::pair<int, QString>> m_alusTasuliik; // pay kind -> base kinds, the one
     QString m_riigiKood;
     QList<TMaksuLiik> m_liigid;
     bool m_liigidLaetud = false;
     std::unordered_map<QString, std::unique_ptr<db::SqlStatement>> m_statements;
     bool m_peaLisatakse = false;
+    // The head's select, its post's re-read when one is needed, and what of
+    // the head that re-read depends on as it stood when the edit began.
+    QString m_peaSelect;
+    QVariantList m_peaEnne;
+    QVariantList peaSeosed();
 };
