@@ -447,7 +447,11 @@ void TdmPalgaArvestKaart::perioodiMuutus(db::Field &field)
 {
     db::DataSet &h = quPalgaAkHead;
     QDate algus, lopp;
-    if (!field.IsNull()) {
+    if (!Partii) m_periood.reset();
+    if (!field.IsNull() && m_periood && m_periood->id == field.AsInteger()) {
+        algus = m_periood->algus;
+        lopp = m_periood->lopp;
+    } else if (!field.IsNull()) {
         db::SqlStatement &q = m_perioodiKuupaevad;
         trTrans.ensureStarted();
         q.setSQL(QStringLiteral("select P_PER_ALGUS, P_PER_LOPP from PALGA_PERIOODID where P_PER_ID = :ID"));
@@ -458,6 +462,7 @@ void TdmPalgaArvestKaart::perioodiMuutus(db::Field &field)
             lopp = q.AsDate(1);
         }
         q.Close();
+        if (Partii) m_periood = TPerioodiTeave { field.AsInteger(), algus, lopp };
     }
     h.FieldByName(f("P_PER_ALGUS"))->setAsDate(algus);
     h.FieldByName(f("P_PER_LOPP"))->setAsDate(lopp);
@@ -788,7 +793,9 @@ bool TdmPalgaArvestKaart::OnPerioodKinnitatud()
 {
     const QDate algus = PerAlgus(), lopp = PerLopp();
     if (!algus.isValid() || !lopp.isValid()) return false;
-    if (!palk.PerioodOnLukus(algus, lopp)) return false;
+    if (!Partii || !m_lukk || m_lukk->algus != algus || m_lukk->lopp != lopp)
+        m_lukk = TLukuTeave { algus, lopp, palk.PerioodOnLukus(algus, lopp) };
+    if (!m_lukk->lukus) return false;
     Teata(_(QStringLiteral("Viga:")) + QLatin1Char(' ')
         + _(QStringLiteral("Kaardi perioodiga kattuv(ad) palgaperiood(id) on kinnitatud!")));
     return true;

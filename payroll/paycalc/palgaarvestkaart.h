@@ -194,5 +194,17 @@ private:
     // The card procedures, each prepared once for the module's life.
     db::SqlStatement m_edit, m_post, m_cancel, m_kustuta, m_kokku;
     db::SqlStatement m_perioodiKuupaevad;
+    // In a batch (Partii) every card is of one period: its dates and whether
+    // a confirmed period overlaps it are asked once.
+    struct TPerioodiTeave {
+        int id = 0;
+        QDate algus, lopp;
+    };
+    std::optional<TPerioodiTeave> m_periood;
+    struct TLukuTeave {
+        QDate algus, lopp;
+        bool lukus = false;
+    };
+    std::optional<TLukuTeave> m_lukk;
     std::map<std::string, std::unique_ptr<db::SqlStatement>> m_generaatorid;
 };
