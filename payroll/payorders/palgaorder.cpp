@@ -234,8 +234,8 @@ void TdmPalgaOrder::buildKinniPidam()
     quKinniPidam.setSQL(QStringLiteral(
         "select KINNIPIDAMISED_ID, KP_KIRJELDUS, KP_ALATES, KP_KUNI, I_K_ID, KP_VALEM, KP_ENNE_TULUMAKSU, "
         "KP_SAAJA_I_K_ID, KP_SAAJA_PART_ID, VAL_KOOD from KINNIPIDAMISED where I_K_ID = :I_K_ID and "
-        "KP_ENNE_TULUMAKSU = :KP_ENNE_TULUMAKSU and KP_ALATES <= :ARVUT_KUUP and (KP_KUNI >= :ARVUT_KUUP or "
-        "KP_KUNI is null) order by KINNIPIDAMISED_ID"));
+        "KP_ALATES <= :ARVUT_KUUP and (KP_KUNI >= :ARVUT_KUUP or KP_KUNI is null) order by "
+        "KINNIPIDAMISED_ID"));
     quKinniPidam.ReadOnly = true;
 
     // The person's deductions in force on the payment day, to choose from,
@@ -401,8 +401,10 @@ void TdmPalgaOrder::buildHead()
             = m_peaLisatakse || !SisemineMuutus || peaSeosed() != m_peaEnne ? m_peaSelect : QString();
     };
     h.AfterPost = [this](db::DataSet &) {
+        const bool lisati = m_peaLisatakse;
         m_peaLisatakse = false;
         quPalgaOrdHeadAfterPost();
+        if (lisati) m_tulemustetaPea = PalgaOrderiHeadId;
     };
     // The state in words, the period by its dates and the sums as money, as
     // the card shows its own.
@@ -1269,6 +1271,7 @@ void TdmPalgaOrder::arvuta()
 {
     loadTasuliigid();
     m_arv = TArvutus();
+    m_kinnipidamised.reset();
     m_maksud.clear();
     m_maksudTsd.clear();
     m_tasudTsd.clear();
@@ -1304,30 +1307,30 @@ void TdmPalgaOrder::arvuta()
 
 double TdmPalgaOrder::ArvutaKinnipidamised(bool enneTulumaksu)
 {
-    db::Query &q = quKinniPidam;
-    q.Close();
-    trTrans.ensureStarted();
-    q.ParamByName(QStringLiteral("I_K_ID")).setAsInteger(GetIsikId());
-    q.ParamByName(QStringLiteral("KP_ENNE_TULUMAKSU")).setAsInteger(enneTulumaksu ? 1 : 0);
-    q.ParamByName(QStringLiteral("ARVUT_KUUP")).setAsDate(headDate("MAKSE_KUUP"));
-    struct TKp {
-        int id;
-        QString selgitus, valem, valuuta;
-    };
     // Read whole before the formulas run: a formula's history query may
     // use the module's transaction meanwhile.
-    QList<TKp> list;
-    {
+    if (!m_kinnipidamised) {
+        db::Query &q = quKinniPidam;
+        q.Close();
+        trTrans.ensureStarted();
+        q.ParamByName(QStringLiteral("I_K_ID")).setAsInteger(GetIsikId());
+        q.ParamByName(QStringLiteral("ARVUT_KUUP")).setAsDate(headDate("MAKSE_KUUP"));
+        QList<TKinnipidamine> list;
         const auto closer = rtl::onScopeExit([&q] { q.Close(); });
         q.Open();
         const auto text = [&q](const char *name) { return q.FieldByName(QLatin1String(name))->AsString(); };
-        for (q.First(); !q.Eof(); q.Next())
-            list << TKp { q.FieldByName(QStringLiteral("KINNIPIDAMISED_ID"))->AsInteger(),
-                text("KP_KIRJELDUS").trimmed(), text("KP_VALEM"), text("VAL_KOOD").trimmed() };
+        for (q.First(); !q.Eof(); q.Next()) {
+            const db::Field *kind = q.FieldByName(QStringLiteral("KP_ENNE_TULUMAKSU"));
+            list << TKinnipidamine { q.FieldByName(QStringLiteral("KINNIPIDAMISED_ID"))->AsInteger(),
+                kind->IsNull() ? -1 : kind->AsInteger(), text("KP_KIRJELDUS").trimmed(), text("KP_VALEM"),
+                text("VAL_KOOD").trimmed() };
+        }
+        m_kinnipidamised = list;
     }
     double sum = 0;
     const QString currency = GetValKood();
-    for (const TKp &kp : list) {
+    for (const TKinnipidamine &kp : *m_kinnipidamised) {
+        if (kp.enneTulumaksu != (enneTulumaksu ? 1 : 0)) continue;
         if (!kp.valuuta.isEmpty() && kp.valuuta.compare(currency, Qt::CaseInsensitive) != 0)
             throw EAppError(
                 _(QStringLiteral("Kinnipidamise valuuta ei saa olla erinev palgaorderi valuutast")));
@@ -1816,8 +1819,15 @@ double TdmPalgaOrder::lopeta(double &kinnipeetud, double &mitteKinnipeetud)
 void TdmPalgaOrder::kirjutaTulemused()
 {
     const int head = PalgaOrderiHeadId;
-    for (const char *table : { "PALGAORDERI_MAKSUD", "PALGAORDERI_MAKSUD_TSD", "PALGAORDERI_TASUD_TSD",
-             "PALGAORDERI_KINNIPIDAMISED" }) {
+    // A head this module made and computes the first time has no results to
+    // take away, unless someone typed them into its rows.
+    const bool uus = head == m_tulemustetaPea;
+    m_tulemustetaPea = 0;
+    const std::pair<const char *, db::Query *> results[] = { { "PALGAORDERI_MAKSUD", &quPalgaOrdMaksud },
+        { "PALGAORDERI_MAKSUD_TSD", &quPalgaOrdMaksudTsd }, { "PALGAORDERI_TASUD_TSD", &quPalgaOrdTasudTsd },
+        { "PALGAORDERI_KINNIPIDAMISED", &quPalgaOrdKinnip } };
+    for (const auto &[table, rows] : results) {
+        if (uus && rows->Active() && rows->IsEmpty()) continue;
         db::SqlStatement &s
             = stmt(QStringLiteral("delete from %1 where PALGAORDERI_HEAD_ID = :H").arg(QLatin1String(table)));
         s.ParamByName(QStringLiteral("H")).setAsInteger(head);

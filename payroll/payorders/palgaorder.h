@@ -76,8 +76,9 @@ public:
     // The tax kinds pay orders compute in the company's country, in the
     // order of the calculation (common database); read once per module.
     db::Query quPalgaMaksuLiigid;
-    // The person's deductions of one kind (KP_ENNE_TULUMAKSU) in force on
-    // ARVUT_KUUP: what the calculation withholds.
+    // The person's deductions in force on ARVUT_KUUP, before and after the
+    // income tax (KP_ENNE_TULUMAKSU): what the calculation withholds, read
+    // once a calculation for both of its steps.
     db::Query quKinniPidam;
     // The person's deductions in force on the order's payment day with their
     // receivers, read only; OpenValiKinniPidam opens it for the head as it
@@ -159,6 +160,13 @@ private:
         double tmvAlus = 0, mvt = 0;
         bool onTmvAlus = false, onMvt = false;
     };
+    // A deduction in force, as read for the calculation.
+    struct TKinnipidamine {
+        int id = 0;
+        int enneTulumaksu = -1;
+        QString selgitus, valem, valuuta;
+    };
+    std::optional<QList<TKinnipidamine>> m_kinnipidamised;
     struct TKinnipRida {
         int kinnipidamisedId = 0;
         QString selgitus;
@@ -274,6 +282,8 @@ private:
     bool m_liigidLaetud = false;
     std::unordered_map<QString, std::unique_ptr<db::SqlStatement>> m_statements;
     bool m_peaLisatakse = false;
+    // The head this module inserted whose results nothing wrote yet.
+    int m_tulemustetaPea = 0;
     // The head's select, its post's re-read when one is needed, and what of
     // the head that re-read depends on as it stood when the edit began.
     QString m_peaSelect;
