@@ -13,6 +13,7 @@
 #include "platform/ui/uiservice.h"
 
 #include <QStringList>
+#include <cmath>
 
 namespace
 {
@@ -786,6 +787,19 @@ bool TdmPalgaArvestKaart::PoleMidagiKonteerida()
     q.ExecQuery();
     const bool empty = q.Eof();
     q.Close();
+    return empty;
+}
+
+bool TdmPalgaArvestKaart::PoleSummasid()
+{
+    db::DataSet &r = quPalgaAkRead;
+    if (!r.Active() || r.Editing()) return PoleMidagiKonteerida();
+    const int at = r.RecNo();
+    bool empty = true;
+    // A sum is stored with four decimals: what rounds to none there is none.
+    for (r.First(); empty && !r.Eof(); r.Next())
+        if (std::round(r.FieldByName(f("SUM_VAL"))->AsFloat() * 10000) != 0) empty = false;
+    if (at >= 0) r.setRecNo(at);
     return empty;
 }
 

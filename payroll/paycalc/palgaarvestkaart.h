@@ -81,6 +81,9 @@ public:
     // No row of the card has an amount (a person without working time or
     // pay package): the card is confirmed without an entry.
     bool PoleMidagiKonteerida() override;
+    // The same of the card just saved, told by its rows as the module holds
+    // them: a run asks it of every card it saves.
+    bool PoleSummasid();
 
     // --- the card's own operations
     // Replaces the machine rows by what the formulas give now; rows typed

@@ -375,7 +375,7 @@ int TPerioodiArvutus::ArvutaIsikuKaart(int personId, int periodId, int headId, c
         return headId;
     }
     const int id = headIdOf(*kaart);
-    m_tyhi = kaart->PoleMidagiKonteerida();
+    m_tyhi = kaart->PoleSummasid();
     oma.reset();
     m_onnestus = true;
     if (KaartMuutus) KaartMuutus(id);
