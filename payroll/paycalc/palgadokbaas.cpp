@@ -322,7 +322,9 @@ bool TdmPalgaDokBaas::postita(const TKontKandeInfo &info, const QString &tehLiik
     k.Viga.clear();
     bool posted = false;
     try {
-        if (!k.ReadTehLiik(tehLiik))
+        // A batch's entry module keeps the kind it read for the next document.
+        const bool loetud = !made && m_kanneTehLiik == tehLiik;
+        if (!loetud && !k.ReadTehLiik(tehLiik))
             throw EAppError(
                 _(QStringLiteral("Tehinguliigi konteeringut ei leia:")) + QLatin1Char(' ') + tehLiik);
         k.Paritolu = KandeParitolu;
@@ -342,10 +344,13 @@ bool TdmPalgaDokBaas::postita(const TKontKandeInfo &info, const QString &tehLiik
         k.Viga = _(QStringLiteral("Kanne jäi salvestamata"));
     }
     if (!posted) ViimaneViga = k.Viga.isEmpty() ? _(QStringLiteral("Kanne jäi salvestamata")) : k.Viga;
-    if (!posted)
+    if (!posted) {
         m_kanne.reset();
-    else if (made && Partii)
+        m_kanneTehLiik.clear();
+    } else if (made && Partii) {
         m_kanne = std::move(made);
+        m_kanneTehLiik = tehLiik;
+    }
     return posted;
 }
 

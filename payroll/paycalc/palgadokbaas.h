@@ -228,6 +228,7 @@ private:
     // are made and read once, not once a document. Dropped after a posting
     // that failed, which may leave it remembering what it took back.
     std::unique_ptr<TdmKanneExtVar> m_kanne;
+    QString m_kanneTehLiik; // the kind m_kanne has read
     // The transaction kind of a batch's documents, read at its first.
     std::optional<QString> m_tehLiik;
 };
