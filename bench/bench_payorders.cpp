@@ -24,6 +24,30 @@
 //    1,000 persons: 7.5 and 6.5 ms a person before, 5.8 and 4.3 ms after;
 //   10,000 persons: 7.9 ms a person before, 6.2 ms after (plain inserts
 //                   1.1 and 0.8 ms in the same runs).
+// The second bench of each size says both times and their ratio.
+//
+// A profile of one run (each statement timed with its prepares, runs and
+// fetches) named what was left at 4.3 ms a person against 0.70 ms: the
+// work-capacity pension and the card's versions prepared again for every
+// person (0.45 ms), the five row tables read again at each of the head's
+// posts and re-reads (0.4 ms), a new entry module with its description for
+// every confirmation (0.35 ms), the save procedure and a re-read of an
+// order that was valid already, the head posted twice by the confirmation
+// and the module's own changes of it read back, the pay and tax constants
+// and the transaction kind read for every person, the deductions read once
+// for each step, the results of a head just made deleted, and a commit
+// between the payment and its confirmation. The end state is the same as
+// before, row for row. Three runs one after another (load average 6 to 9),
+// medians with the range:
+//    1,000 persons: 1.95 ms a person (1.95-1.96) against 0.70 ms (0.70-0.72):
+//                   2.79x (2.72-2.81);
+//   10,000 persons: 2.14 ms a person (2.10-2.19) against 0.72 ms (0.71-0.73):
+//                   2.95x (2.93-3.06).
+// Of a person about 0.75 ms is the journal entry's posting (POST_KANNE
+// 0.34 ms, its three row inserts 0.2 ms, the head and its number 0.1 ms, its
+// commit 0.05 ms, building the rows from the description the rest); the
+// order itself reads its head six times and writes it three times, writes
+// its ten tax rows and commits twice.
 
 #include "bench/benchrun.h"
 #include "common/dbcore/maindata.h"

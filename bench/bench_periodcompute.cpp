@@ -24,6 +24,25 @@
 // walked a key that holds every card or row of the company. What is left
 // over the plain inserts is the formulas, the constants and the card
 // module reading each card it makes.
+// The second bench of each size says both times and their ratio.
+//
+// A profile of one run named what was left at 0.65 ms a card against
+// 0.12 ms: statements of the person's card prepared again for every card,
+// the empty rows and totals of a new card read before its head was posted,
+// each person's own pay day, the period's dates and its lock asked again for
+// every card, the pay constants read for every card, an empty card told by
+// reading its rows again, and the head written twice by its save procedure.
+// The end state is the same as before, row for row. Three runs one after
+// another (load average 6 to 12), medians with the range:
+//    1,000 employees: 0.547 ms a card (0.538-0.556) against 0.124 ms
+//                     (0.121-0.126): 4.43x (4.42-4.45);
+//   10,000 employees: 0.560 ms a card (0.550-0.571) against 0.127 ms
+//                     (0.126-0.128): 4.42x (4.37-4.44).
+// What is left is the card module's own round trips: the save procedure
+// with the totals (74 us), the rows' inserts with their numbers (55 us), the
+// commit (37 us), the head opened, inserted and read back (80 us), the pay
+// package's formulas (31 us), the working time, the card's totals and its
+// pay orders read for the new card (40 us), and the datasets around them.
 
 #include "bench/benchrun.h"
 #include "common/dbcore/maindata.h"
