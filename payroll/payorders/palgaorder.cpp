@@ -127,6 +127,18 @@ QVariant amountOrNull(bool present, double value)
 
 } // namespace
 
+void TPalgaOrderiAndmed::Tyhjenda()
+{
+    if (Editing()) Cancel();
+    replaceRows({}, -1);
+}
+
+void TPalgaOrderiRead::Tyhjenda()
+{
+    m_head = QVariant();
+    TPalgaOrderiAndmed::Tyhjenda();
+}
+
 QVariant TPalgaOrderiRead::headId() const
 {
     const db::DataSet *head = master();
@@ -149,6 +161,8 @@ void TPalgaOrderiRead::masterChanged()
             CheckBrowseMode();
             return;
         }
+        // No order has no rows.
+        if (head.isNull() && m_head.isNull() && !Editing() && IsEmpty()) return;
         if (PeaLisatakse && *PeaLisatakse && !head.isNull() && m_head.isNull()) {
             CheckBrowseMode();
             if (IsEmpty()) {
@@ -534,6 +548,20 @@ bool TdmPalgaOrder::Open(bool startAnew, const QVariant &)
 {
     // Left set only by an insert that failed.
     m_peaLisatakse = false;
+    if (startAnew && Partii && quPalgaOrdHead.Active()
+        && std::all_of(
+            std::begin(m_read), std::end(m_read), [](TPalgaOrderiRead *q) { return q->Active(); })) {
+        // A batch's next order starts from an empty head and empty rows as
+        // they stand, rather than from the server's answer that there are
+        // none.
+        for (TPalgaOrderiRead *q : m_read)
+            q->Tyhjenda();
+        PalgaOrderiHeadId = -1;
+        trTrans.ensureStarted();
+        quPalgaOrdHead.ParamByName(QStringLiteral("PALGAORDERI_HEAD_ID")).setAsInteger(PalgaOrderiHeadId);
+        quPalgaOrdHead.Tyhjenda();
+        return true;
+    }
     closeDetails();
     quPalgaOrdHead.Close();
     if (startAnew) PalgaOrderiHeadId = -1;

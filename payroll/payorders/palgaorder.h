@@ -21,9 +21,18 @@
 // post or re-read of the same head: the head's posts and procedures never
 // change an order's rows, and an order is posted four or five times on its
 // way from calculation to confirmation.
-class TPalgaOrderiRead : public db::Query
+// A dataset of one pay order that a batch empties for its next order
+// without asking the server: a new order has no head and no rows yet.
+class TPalgaOrderiAndmed : public db::Query
 {
 public:
+    void Tyhjenda();
+};
+
+class TPalgaOrderiRead : public TPalgaOrderiAndmed
+{
+public:
+    void Tyhjenda();
     // Set by the order while its head is being inserted: a head just made
     // has no rows yet, so the empty set opened before it is already its rows.
     const bool *PeaLisatakse = nullptr;
@@ -67,7 +76,7 @@ public:
     // posted.
     int PalgaOrderiHeadId = -1;
 
-    db::Query quPalgaOrdHead;
+    TPalgaOrderiAndmed quPalgaOrdHead;
     TPalgaOrderiRead quPalgaOrdRead;
     TPalgaOrderiRead quPalgaOrdKinnip;
     TPalgaOrderiRead quPalgaOrdMaksud;
@@ -282,6 +291,8 @@ private:
     bool m_liigidLaetud = false;
     std::unordered_map<QString, std::unique_ptr<db::SqlStatement>> m_statements;
     bool m_peaLisatakse = false;
+    TPalgaOrderiRead *const m_read[5] = { &quPalgaOrdRead, &quPalgaOrdKinnip, &quPalgaOrdMaksud,
+        &quPalgaOrdMaksudTsd, &quPalgaOrdTasudTsd };
     // The head this module inserted whose results nothing wrote yet.
     int m_tulemustetaPea = 0;
     // The head's select, its post's re-read when one is needed, and what of
