@@ -699,10 +699,15 @@ int TdmPalgaArvestKaart::kaivita(db::SqlStatement &lause, const QString &sql, in
 bool TdmPalgaArvestKaart::Open(bool startAnew, const QVariant &)
 {
     closeDetails();
-    quPalgaAkHead.Close();
     if (startAnew) PalgaAkHeadId = -1;
     trTrans.ensureStarted();
     quPalgaAkHead.ParamByName(f("PALGA_AK_HEAD_ID")).setAsInteger(PalgaAkHeadId);
+    // A batch's next new card starts from the emptied head as it stands.
+    if (Partii && PalgaAkHeadId <= 0 && quPalgaAkHead.Active()) {
+        quPalgaAkHead.Tyhjenda();
+        return true;
+    }
+    quPalgaAkHead.Close();
     quPalgaAkHead.Open();
     // A batch posts a new card's head before it touches anything else: its
     // rows and totals, none yet, are opened once the head is there.

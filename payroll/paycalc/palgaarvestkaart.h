@@ -47,7 +47,7 @@ public:
 
     // The head with the person's name and the period's dates; the rows,
     // totals, working-time totals and linked pay orders follow it.
-    db::Query quPalgaAkHead;
+    TPalgaDokAndmed quPalgaAkHead;
     db::Query quPalgaAkRead;
     db::Query quPalgaAkKoond;
     // The formulas of the person's packages valid in the card's dates.

@@ -140,6 +140,12 @@ public:
 
 } // namespace
 
+void TPalgaDokAndmed::Tyhjenda()
+{
+    if (Editing()) Cancel();
+    replaceRows({}, -1);
+}
+
 TdmPalgaDokBaas::TdmPalgaDokBaas(TdmTooPalkFirma &palkFirma, QObject *owner)
     : TdmLBaasData(owner)
     , palk(palkFirma)

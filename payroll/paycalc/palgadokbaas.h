@@ -27,6 +27,16 @@ class Field;
 class Savepoint;
 }
 
+// A dataset of a payroll document that a batch empties for its next new
+// document without asking the server: a new document has no head and no
+// rows yet.
+class TPalgaDokAndmed : public db::Query
+{
+public:
+    using db::Query::Query;
+    void Tyhjenda();
+};
+
 // The journal entry a payroll document names in KANDE_HEAD_ID, as its newest
 // version stands (valid, corrected or being edited: states 0 to 10).
 struct TKontKandeInfo {

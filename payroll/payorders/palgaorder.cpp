@@ -127,16 +127,10 @@ QVariant amountOrNull(bool present, double value)
 
 } // namespace
 
-void TPalgaOrderiAndmed::Tyhjenda()
-{
-    if (Editing()) Cancel();
-    replaceRows({}, -1);
-}
-
 void TPalgaOrderiRead::Tyhjenda()
 {
     m_head = QVariant();
-    TPalgaOrderiAndmed::Tyhjenda();
+    TPalgaDokAndmed::Tyhjenda();
 }
 
 QVariant TPalgaOrderiRead::headId() const

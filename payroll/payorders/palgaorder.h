@@ -21,15 +21,7 @@
 // post or re-read of the same head: the head's posts and procedures never
 // change an order's rows, and an order is posted four or five times on its
 // way from calculation to confirmation.
-// A dataset of one pay order that a batch empties for its next order
-// without asking the server: a new order has no head and no rows yet.
-class TPalgaOrderiAndmed : public db::Query
-{
-public:
-    void Tyhjenda();
-};
-
-class TPalgaOrderiRead : public TPalgaOrderiAndmed
+class TPalgaOrderiRead : public TPalgaDokAndmed
 {
 public:
     void Tyhjenda();
@@ -76,7 +68,7 @@ public:
     // posted.
     int PalgaOrderiHeadId = -1;
 
-    TPalgaOrderiAndmed quPalgaOrdHead;
+    TPalgaDokAndmed quPalgaOrdHead;
     TPalgaOrderiRead quPalgaOrdRead;
     TPalgaOrderiRead quPalgaOrdKinnip;
     TPalgaOrderiRead quPalgaOrdMaksud;
