@@ -637,14 +637,27 @@ void TdmPalgaArvestKaart::tasuliigiValjad(db::DataSet &ds, bool read)
 
 void TdmPalgaArvestKaart::openDetails()
 {
-    closeDetails();
+    const bool tyhjad = m_tyhjadRead && quPalgaAkRead.Active() && quPalgaAkRead.IsEmpty()
+        && quPalgaAkKoond.Active() && quPalgaAkKoond.IsEmpty() && quSeotudPalgaOrd.Active()
+        && quSeotudPalgaOrd.IsEmpty();
+    m_tyhjadRead = false;
+    if (tyhjad) {
+        for (db::Query *q : { &quTehtudTooYhikud, &quPalgaPValemid, &quTooAegKokku })
+            q->Close();
+    } else {
+        closeDetails();
+    }
     quPalgaAkRead.ParamByName(f("PALGA_AK_HEAD_ID")).setAsInteger(PalgaAkHeadId);
-    quPalgaAkRead.Open();
+    if (!tyhjad) quPalgaAkRead.Open();
     quPalgaAkKoond.ParamByName(f("PALGA_AK_HEAD_ID")).setAsInteger(PalgaAkHeadId);
-    quPalgaAkKoond.Open();
+    if (!tyhjad) quPalgaAkKoond.Open();
     quTooAegKokku.ParamByName(f("I_K_ID")).setAsInteger(headInt("I_K_ID"));
     quTooAegKokku.ParamByName(f("P_PER_ID")).setAsInteger(headInt("P_PER_ID"));
     quTooAegKokku.Open();
+    if (tyhjad) {
+        quSeotudPalgaOrd.ParamByName(f("PALGA_AK_NR")).setAsInteger(headInt("PALGA_AK_NR"));
+        return;
+    }
     onPalgaOrderid();
     quSeotudPalgaOrd.ParamByName(f("PALGA_AK_NR")).setAsInteger(headInt("PALGA_AK_NR"));
     quSeotudPalgaOrd.Open();
@@ -652,8 +665,8 @@ void TdmPalgaArvestKaart::openDetails()
 
 void TdmPalgaArvestKaart::closeDetails()
 {
-    for (db::Query *q : { &quTehtudTooYhikud, &quPalgaPValemid, &quSeotudPalgaOrd, &quTooAegKokku,
-             &quPalgaAkKoond, &quPalgaAkRead })
+    for (db::Query *q : std::initializer_list<db::Query *> { &quTehtudTooYhikud, &quPalgaPValemid,
+             &quSeotudPalgaOrd, &quTooAegKokku, &quPalgaAkKoond, &quPalgaAkRead })
         q->Close();
 }
 
@@ -698,15 +711,23 @@ int TdmPalgaArvestKaart::kaivita(db::SqlStatement &lause, const QString &sql, in
 
 bool TdmPalgaArvestKaart::Open(bool startAnew, const QVariant &)
 {
-    closeDetails();
     if (startAnew) PalgaAkHeadId = -1;
+    m_tyhjadRead = false;
     trTrans.ensureStarted();
-    quPalgaAkHead.ParamByName(f("PALGA_AK_HEAD_ID")).setAsInteger(PalgaAkHeadId);
-    // A batch's next new card starts from the emptied head as it stands.
+    // A batch's next new card starts from the emptied head and rows as they
+    // stand; the working time is the person's, read once the head is there.
     if (Partii && PalgaAkHeadId <= 0 && quPalgaAkHead.Active()) {
+        for (db::Query *q : { &quTehtudTooYhikud, &quPalgaPValemid, &quTooAegKokku })
+            q->Close();
+        for (TPalgaDokAndmed *q : { &quPalgaAkRead, &quPalgaAkKoond, &quSeotudPalgaOrd })
+            if (q->Active()) q->Tyhjenda();
+        m_tyhjadRead = true;
+        quPalgaAkHead.ParamByName(f("PALGA_AK_HEAD_ID")).setAsInteger(PalgaAkHeadId);
         quPalgaAkHead.Tyhjenda();
         return true;
     }
+    closeDetails();
+    quPalgaAkHead.ParamByName(f("PALGA_AK_HEAD_ID")).setAsInteger(PalgaAkHeadId);
     quPalgaAkHead.Close();
     quPalgaAkHead.Open();
     // A batch posts a new card's head before it touches anything else: its

@@ -48,8 +48,8 @@ public:
     // The head with the person's name and the period's dates; the rows,
     // totals, working-time totals and linked pay orders follow it.
     TPalgaDokAndmed quPalgaAkHead;
-    db::Query quPalgaAkRead;
-    db::Query quPalgaAkKoond;
+    TPalgaDokAndmed quPalgaAkRead;
+    TPalgaDokAndmed quPalgaAkKoond;
     // The formulas of the person's packages valid in the card's dates.
     db::Query quPalgaPValemid;
     // TOOAEG_KOKKU of the person and period; a formula reads its fields as
@@ -57,7 +57,7 @@ public:
     db::Query quTooAegKokku;
     // Pay orders (state 0 or 4) with rows of this card: head, number, pay
     // date, payment state, currency and the sum paid.
-    db::Query quSeotudPalgaOrd;
+    TPalgaDokAndmed quSeotudPalgaOrd;
     // The groups of done work units of the formula being evaluated.
     db::Query quTehtudTooYhikud;
 
@@ -209,5 +209,8 @@ private:
         bool lukus = false;
     };
     std::optional<TLukuTeave> m_lukk;
+    // A batch's new card whose rows, totals and pay orders stand emptied:
+    // its head, once posted, can have none of them yet.
+    bool m_tyhjadRead = false;
     std::map<std::string, std::unique_ptr<db::SqlStatement>> m_generaatorid;
 };
