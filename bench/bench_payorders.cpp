@@ -35,18 +35,19 @@
 // order that was valid already, the head posted twice by the confirmation
 // and the module's own changes of it read back, the pay and tax constants
 // and the transaction kind read for every person, the deductions read once
-// for each step, the results of a head just made deleted, and a commit
-// between the payment and its confirmation. The end state is the same as
-// before, row for row. Three runs one after another (load average 6 to 9),
-// medians with the range:
-//    1,000 persons: 1.95 ms a person (1.95-1.96) against 0.70 ms (0.70-0.72):
-//                   2.79x (2.72-2.81);
-//   10,000 persons: 2.14 ms a person (2.10-2.19) against 0.72 ms (0.71-0.73):
-//                   2.95x (2.93-3.06).
+// for each step, the results of a head just made deleted, a commit between
+// the payment and its confirmation, and a batch's next order asking the
+// server for an order of none. The end state is the same as before, row for
+// row. Three runs one after another (load average 6.6 to 8.7), medians with
+// the range:
+//    1,000 persons: 1.88 ms a person (1.87-1.90) against 0.707 ms
+//                   (0.707-0.711): 2.66x (2.64-2.67);
+//   10,000 persons: 2.02 ms a person (2.01-2.02) against 0.726 ms
+//                   (0.723-0.727): 2.77x (2.77-2.80).
 // Of a person about 0.75 ms is the journal entry's posting (POST_KANNE
 // 0.34 ms, its three row inserts 0.2 ms, the head and its number 0.1 ms, its
 // commit 0.05 ms, building the rows from the description the rest); the
-// order itself reads its head six times and writes it three times, writes
+// order itself writes its head four times and reads it back three, writes
 // its ten tax rows and commits twice.
 
 #include "bench/benchrun.h"

@@ -28,21 +28,24 @@
 //
 // A profile of one run named what was left at 0.65 ms a card against
 // 0.12 ms: statements of the person's card prepared again for every card,
-// the empty rows and totals of a new card read before its head was posted,
-// each person's own pay day, the period's dates and its lock asked again for
-// every card, the pay constants read for every card, an empty card told by
-// reading its rows again, and the head written twice by its save procedure.
-// The end state is the same as before, row for row. Three runs one after
-// another (load average 6 to 12), medians with the range:
-//    1,000 employees: 0.547 ms a card (0.538-0.556) against 0.124 ms
-//                     (0.121-0.126): 4.43x (4.42-4.45);
-//   10,000 employees: 0.560 ms a card (0.550-0.571) against 0.127 ms
-//                     (0.126-0.128): 4.42x (4.37-4.44).
+// the empty rows and totals of a new card read before its head was posted
+// and its rows, totals and pay orders read again for a head that can have
+// none, the head read for a card of none, each person's own pay day, the
+// period's dates and its lock asked again for every card, the pay constants
+// read for every card, an empty card told by reading its rows again, and the
+// head written twice by its save procedure. The end state is the same as
+// before, row for row. Three runs one after another (load average 6.6 to
+// 8.7), medians with the range:
+//    1,000 employees: 0.487 ms a card (0.485-0.488) against 0.123 ms
+//                     (0.122-0.130): 3.95x (3.75-3.97);
+//   10,000 employees: 0.495 ms a card (0.494-0.496) against 0.127 ms
+//                     (0.125-0.130): 3.88x (3.82-3.94).
 // What is left is the card module's own round trips: the save procedure
 // with the totals (74 us), the rows' inserts with their numbers (55 us), the
-// commit (37 us), the head opened, inserted and read back (80 us), the pay
-// package's formulas (31 us), the working time, the card's totals and its
-// pay orders read for the new card (40 us), and the datasets around them.
+// commit (37 us), the head inserted with its two numbers and read back
+// (65 us), the pay package's formulas (31 us), the person's working time and
+// card (20 us), the check for another card of the period (10 us), and the
+// datasets around them.
 
 #include "bench/benchrun.h"
 #include "common/dbcore/maindata.h"
