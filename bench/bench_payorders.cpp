@@ -24,6 +24,31 @@
 //    1,000 persons: 7.5 and 6.5 ms a person before, 5.8 and 4.3 ms after;
 //   10,000 persons: 7.9 ms a person before, 6.2 ms after (plain inserts
 //                   1.1 and 0.8 ms in the same runs).
+// The second bench of each size says both times and their ratio.
+//
+// A profile of one run (each statement timed with its prepares, runs and
+// fetches) named what was left at 4.3 ms a person against 0.70 ms: the
+// work-capacity pension and the card's versions prepared again for every
+// person (0.45 ms), the five row tables read again at each of the head's
+// posts and re-reads (0.4 ms), a new entry module with its description for
+// every confirmation (0.35 ms), the save procedure and a re-read of an
+// order that was valid already, the head posted twice by the confirmation
+// and the module's own changes of it read back, the pay and tax constants
+// and the transaction kind read for every person, the deductions read once
+// for each step, the results of a head just made deleted, a commit between
+// the payment and its confirmation, and a batch's next order asking the
+// server for an order of none. The end state is the same as before, row for
+// row. Three runs one after another (load average 6.6 to 8.7), medians with
+// the range:
+//    1,000 persons: 1.88 ms a person (1.87-1.90) against 0.707 ms
+//                   (0.707-0.711): 2.66x (2.64-2.67);
+//   10,000 persons: 2.02 ms a person (2.01-2.02) against 0.726 ms
+//                   (0.723-0.727): 2.77x (2.77-2.80).
+// Of a person about 0.75 ms is the journal entry's posting (POST_KANNE
+// 0.34 ms, its three row inserts 0.2 ms, the head and its number 0.1 ms, its
+// commit 0.05 ms, building the rows from the description the rest); the
+// order itself writes its head four times and reads it back three, writes
+// its ten tax rows and commits twice.
 
 #include "bench/benchrun.h"
 #include "common/dbcore/maindata.h"
@@ -41,6 +66,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
@@ -179,6 +205,7 @@ struct Env {
     {
         TdmPalgaOrder order(*palk);
         order.KogubVead = true;
+        order.Partii = true;
         int confirmed = 0;
         for (int person = 1; person <= persons; ++person) {
             order.Open(true);
@@ -235,13 +262,34 @@ struct Env {
 
 Env *g_env = nullptr;
 
+// The module's time of each size, which the plain inserts of the same size
+// set beside their own with the ratio.
+std::map<int, double> g_moduleMs;
+
+double MsSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Both times of a size and their ratio, as counters of the second bench.
+void SetRatio(benchmark::State &state, int size, double bareMs)
+{
+    const auto module = g_moduleMs.find(size);
+    if (module == g_moduleMs.end() || bareMs <= 0) return;
+    state.counters["module_ms"] = module->second;
+    state.counters["bare_ms"] = bareMs;
+    state.counters["ratio"] = module->second / bareMs;
+}
+
 void BM_ComputeAndConfirm(benchmark::State &state)
 {
     const int persons = int(state.range(0));
     g_env->use(persons);
     int confirmed = 0;
+    const auto start = std::chrono::steady_clock::now();
     for (auto _ : state)
         confirmed = g_env->run(persons);
+    g_moduleMs[persons] = MsSince(start) / double(state.iterations());
     benchenv::perItem(state, "persons", "per_person", persons);
     if (confirmed != persons) state.SkipWithError("not every order was confirmed");
     g_env->readRows();
@@ -254,6 +302,7 @@ void BM_PlainInserts(benchmark::State &state)
     if (g_env->written[persons].isEmpty()) g_env->readRows();
     const QList<TableRows> &tables = g_env->written[persons];
     db::Transaction &t = g_env->palk->trTooPalkFirma;
+    const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         t.ensureStarted();
         db::SqlStatement del(&t);
@@ -282,6 +331,7 @@ void BM_PlainInserts(benchmark::State &state)
         }
         t.CommitRetaining();
     }
+    SetRatio(state, persons, MsSince(start) / double(state.iterations()));
     benchenv::perItem(state, "persons", "per_person", persons);
     if (tables.isEmpty() || tables.first().rows.size() < persons)
         state.SkipWithError("the rows read back are not every order's");

@@ -24,6 +24,28 @@
 // walked a key that holds every card or row of the company. What is left
 // over the plain inserts is the formulas, the constants and the card
 // module reading each card it makes.
+// The second bench of each size says both times and their ratio.
+//
+// A profile of one run named what was left at 0.65 ms a card against
+// 0.12 ms: statements of the person's card prepared again for every card,
+// the empty rows and totals of a new card read before its head was posted
+// and its rows, totals and pay orders read again for a head that can have
+// none, the head read for a card of none, each person's own pay day, the
+// period's dates and its lock asked again for every card, the pay constants
+// read for every card, an empty card told by reading its rows again, and the
+// head written twice by its save procedure. The end state is the same as
+// before, row for row. Three runs one after another (load average 6.6 to
+// 8.7), medians with the range:
+//    1,000 employees: 0.487 ms a card (0.485-0.488) against 0.123 ms
+//                     (0.122-0.130): 3.95x (3.75-3.97);
+//   10,000 employees: 0.495 ms a card (0.494-0.496) against 0.127 ms
+//                     (0.125-0.130): 3.88x (3.82-3.94).
+// What is left is the card module's own round trips: the save procedure
+// with the totals (74 us), the rows' inserts with their numbers (55 us), the
+// commit (37 us), the head inserted with its two numbers and read back
+// (65 us), the pay package's formulas (31 us), the person's working time and
+// card (20 us), the check for another card of the period (10 us), and the
+// datasets around them.
 
 #include "bench/benchrun.h"
 #include "common/dbcore/maindata.h"
@@ -40,7 +62,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <functional>
+#include <map>
 #include <memory>
 #include <stdexcept>
 
@@ -214,13 +238,34 @@ struct Env {
 
 Env *g_env = nullptr;
 
+// The module's time of each size, which the plain inserts of the same size
+// set beside their own with the ratio.
+std::map<int, double> g_moduleMs;
+
+double MsSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Both times of a size and their ratio, as counters of the second bench.
+void SetRatio(benchmark::State &state, int size, double bareMs)
+{
+    const auto module = g_moduleMs.find(size);
+    if (module == g_moduleMs.end() || bareMs <= 0) return;
+    state.counters["module_ms"] = module->second;
+    state.counters["bare_ms"] = bareMs;
+    state.counters["ratio"] = module->second / bareMs;
+}
+
 void BM_PeriodComputation(benchmark::State &state)
 {
     const int persons = int(state.range(0));
     g_env->use(persons);
     int made = 0;
+    const auto start = std::chrono::steady_clock::now();
     for (auto _ : state)
         made = g_env->compute(11);
+    g_moduleMs[persons] = MsSince(start) / double(state.iterations());
     benchenv::perItem(state, "cards", "per_card", persons);
     if (made != persons) state.SkipWithError("not every person got a card");
 }
@@ -232,6 +277,7 @@ void BM_PlainInserts(benchmark::State &state)
     const QVector<Card> &cards = g_env->cards;
     db::Transaction &t = g_env->palk->trTooPalkFirma;
     const int period = g_env->month(12).periodId;
+    const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         db::SqlStatement head(&t), row(&t), totals(&t);
         head.setSQL(QStringLiteral(
@@ -267,6 +313,7 @@ void BM_PlainInserts(benchmark::State &state)
             t.CommitRetaining();
         }
     }
+    SetRatio(state, persons, MsSince(start) / double(state.iterations()));
     benchenv::perItem(state, "cards", "per_card", persons);
     if (cards.size() != persons) state.SkipWithError("the cards read back are not every person's");
 }

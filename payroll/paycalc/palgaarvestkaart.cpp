@@ -13,6 +13,7 @@
 #include "platform/ui/uiservice.h"
 
 #include <QStringList>
+#include <cmath>
 
 namespace
 {
@@ -447,7 +448,11 @@ void TdmPalgaArvestKaart::perioodiMuutus(db::Field &field)
 {
     db::DataSet &h = quPalgaAkHead;
     QDate algus, lopp;
-    if (!field.IsNull()) {
+    if (!Partii) m_periood.reset();
+    if (!field.IsNull() && m_periood && m_periood->id == field.AsInteger()) {
+        algus = m_periood->algus;
+        lopp = m_periood->lopp;
+    } else if (!field.IsNull()) {
         db::SqlStatement &q = m_perioodiKuupaevad;
         trTrans.ensureStarted();
         q.setSQL(QStringLiteral("select P_PER_ALGUS, P_PER_LOPP from PALGA_PERIOODID where P_PER_ID = :ID"));
@@ -458,6 +463,7 @@ void TdmPalgaArvestKaart::perioodiMuutus(db::Field &field)
             lopp = q.AsDate(1);
         }
         q.Close();
+        if (Partii) m_periood = TPerioodiTeave { field.AsInteger(), algus, lopp };
     }
     h.FieldByName(f("P_PER_ALGUS"))->setAsDate(algus);
     h.FieldByName(f("P_PER_LOPP"))->setAsDate(lopp);
@@ -631,14 +637,27 @@ void TdmPalgaArvestKaart::tasuliigiValjad(db::DataSet &ds, bool read)
 
 void TdmPalgaArvestKaart::openDetails()
 {
-    closeDetails();
+    const bool tyhjad = m_tyhjadRead && quPalgaAkRead.Active() && quPalgaAkRead.IsEmpty()
+        && quPalgaAkKoond.Active() && quPalgaAkKoond.IsEmpty() && quSeotudPalgaOrd.Active()
+        && quSeotudPalgaOrd.IsEmpty();
+    m_tyhjadRead = false;
+    if (tyhjad) {
+        for (db::Query *q : { &quTehtudTooYhikud, &quPalgaPValemid, &quTooAegKokku })
+            q->Close();
+    } else {
+        closeDetails();
+    }
     quPalgaAkRead.ParamByName(f("PALGA_AK_HEAD_ID")).setAsInteger(PalgaAkHeadId);
-    quPalgaAkRead.Open();
+    if (!tyhjad) quPalgaAkRead.Open();
     quPalgaAkKoond.ParamByName(f("PALGA_AK_HEAD_ID")).setAsInteger(PalgaAkHeadId);
-    quPalgaAkKoond.Open();
+    if (!tyhjad) quPalgaAkKoond.Open();
     quTooAegKokku.ParamByName(f("I_K_ID")).setAsInteger(headInt("I_K_ID"));
     quTooAegKokku.ParamByName(f("P_PER_ID")).setAsInteger(headInt("P_PER_ID"));
     quTooAegKokku.Open();
+    if (tyhjad) {
+        quSeotudPalgaOrd.ParamByName(f("PALGA_AK_NR")).setAsInteger(headInt("PALGA_AK_NR"));
+        return;
+    }
     onPalgaOrderid();
     quSeotudPalgaOrd.ParamByName(f("PALGA_AK_NR")).setAsInteger(headInt("PALGA_AK_NR"));
     quSeotudPalgaOrd.Open();
@@ -646,8 +665,8 @@ void TdmPalgaArvestKaart::openDetails()
 
 void TdmPalgaArvestKaart::closeDetails()
 {
-    for (db::Query *q : { &quTehtudTooYhikud, &quPalgaPValemid, &quSeotudPalgaOrd, &quTooAegKokku,
-             &quPalgaAkKoond, &quPalgaAkRead })
+    for (db::Query *q : std::initializer_list<db::Query *> { &quTehtudTooYhikud, &quPalgaPValemid,
+             &quSeotudPalgaOrd, &quTooAegKokku, &quPalgaAkKoond, &quPalgaAkRead })
         q->Close();
 }
 
@@ -692,13 +711,28 @@ int TdmPalgaArvestKaart::kaivita(db::SqlStatement &lause, const QString &sql, in
 
 bool TdmPalgaArvestKaart::Open(bool startAnew, const QVariant &)
 {
-    closeDetails();
-    quPalgaAkHead.Close();
     if (startAnew) PalgaAkHeadId = -1;
+    m_tyhjadRead = false;
     trTrans.ensureStarted();
+    // A batch's next new card starts from the emptied head and rows as they
+    // stand; the working time is the person's, read once the head is there.
+    if (Partii && PalgaAkHeadId <= 0 && quPalgaAkHead.Active()) {
+        for (db::Query *q : { &quTehtudTooYhikud, &quPalgaPValemid, &quTooAegKokku })
+            q->Close();
+        for (TPalgaDokAndmed *q : { &quPalgaAkRead, &quPalgaAkKoond, &quSeotudPalgaOrd })
+            if (q->Active()) q->Tyhjenda();
+        m_tyhjadRead = true;
+        quPalgaAkHead.ParamByName(f("PALGA_AK_HEAD_ID")).setAsInteger(PalgaAkHeadId);
+        quPalgaAkHead.Tyhjenda();
+        return true;
+    }
+    closeDetails();
     quPalgaAkHead.ParamByName(f("PALGA_AK_HEAD_ID")).setAsInteger(PalgaAkHeadId);
+    quPalgaAkHead.Close();
     quPalgaAkHead.Open();
-    openDetails();
+    // A batch posts a new card's head before it touches anything else: its
+    // rows and totals, none yet, are opened once the head is there.
+    if (!Partii || PalgaAkHeadId > 0) openDetails();
     return true;
 }
 
@@ -771,6 +805,8 @@ bool TdmPalgaArvestKaart::PoleMidagiKonteerida()
     if (PalgaAkHeadId <= 0) return false;
     trTrans.ensureStarted();
     db::SqlStatement q(&trTrans);
+    // Asked at every confirmation of a period's cards.
+    q.setKeepPrepared(true);
     q.setSQL(QStringLiteral("select first 1 1 from PALGA_AK_READ\n"
                             "where PALGA_AK_HEAD_ID = :ID and SUM_VAL <> 0"));
     q.ParamByName(QStringLiteral("ID")).setAsInteger(PalgaAkHeadId);
@@ -780,11 +816,26 @@ bool TdmPalgaArvestKaart::PoleMidagiKonteerida()
     return empty;
 }
 
+bool TdmPalgaArvestKaart::PoleSummasid()
+{
+    db::DataSet &r = quPalgaAkRead;
+    if (!r.Active() || r.Editing()) return PoleMidagiKonteerida();
+    const int at = r.RecNo();
+    bool empty = true;
+    // A sum is stored with four decimals: what rounds to none there is none.
+    for (r.First(); empty && !r.Eof(); r.Next())
+        if (std::round(r.FieldByName(f("SUM_VAL"))->AsFloat() * 10000) != 0) empty = false;
+    if (at >= 0) r.setRecNo(at);
+    return empty;
+}
+
 bool TdmPalgaArvestKaart::OnPerioodKinnitatud()
 {
     const QDate algus = PerAlgus(), lopp = PerLopp();
     if (!algus.isValid() || !lopp.isValid()) return false;
-    if (!palk.PerioodOnLukus(algus, lopp)) return false;
+    if (!Partii || !m_lukk || m_lukk->algus != algus || m_lukk->lopp != lopp)
+        m_lukk = TLukuTeave { algus, lopp, palk.PerioodOnLukus(algus, lopp) };
+    if (!m_lukk->lukus) return false;
     Teata(_(QStringLiteral("Viga:")) + QLatin1Char(' ')
         + _(QStringLiteral("Kaardi perioodiga kattuv(ad) palgaperiood(id) on kinnitatud!")));
     return true;

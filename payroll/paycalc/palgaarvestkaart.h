@@ -47,9 +47,9 @@ public:
 
     // The head with the person's name and the period's dates; the rows,
     // totals, working-time totals and linked pay orders follow it.
-    db::Query quPalgaAkHead;
-    db::Query quPalgaAkRead;
-    db::Query quPalgaAkKoond;
+    TPalgaDokAndmed quPalgaAkHead;
+    TPalgaDokAndmed quPalgaAkRead;
+    TPalgaDokAndmed quPalgaAkKoond;
     // The formulas of the person's packages valid in the card's dates.
     db::Query quPalgaPValemid;
     // TOOAEG_KOKKU of the person and period; a formula reads its fields as
@@ -57,7 +57,7 @@ public:
     db::Query quTooAegKokku;
     // Pay orders (state 0 or 4) with rows of this card: head, number, pay
     // date, payment state, currency and the sum paid.
-    db::Query quSeotudPalgaOrd;
+    TPalgaDokAndmed quSeotudPalgaOrd;
     // The groups of done work units of the formula being evaluated.
     db::Query quTehtudTooYhikud;
 
@@ -81,6 +81,9 @@ public:
     // No row of the card has an amount (a person without working time or
     // pay package): the card is confirmed without an entry.
     bool PoleMidagiKonteerida() override;
+    // The same of the card just saved, told by its rows as the module holds
+    // them: a run asks it of every card it saves.
+    bool PoleSummasid();
 
     // --- the card's own operations
     // Replaces the machine rows by what the formulas give now; rows typed
@@ -194,5 +197,20 @@ private:
     // The card procedures, each prepared once for the module's life.
     db::SqlStatement m_edit, m_post, m_cancel, m_kustuta, m_kokku;
     db::SqlStatement m_perioodiKuupaevad;
+    // In a batch (Partii) every card is of one period: its dates and whether
+    // a confirmed period overlaps it are asked once.
+    struct TPerioodiTeave {
+        int id = 0;
+        QDate algus, lopp;
+    };
+    std::optional<TPerioodiTeave> m_periood;
+    struct TLukuTeave {
+        QDate algus, lopp;
+        bool lukus = false;
+    };
+    std::optional<TLukuTeave> m_lukk;
+    // A batch's new card whose rows, totals and pay orders stand emptied:
+    // its head, once posted, can have none of them yet.
+    bool m_tyhjadRead = false;
     std::map<std::string, std::unique_ptr<db::SqlStatement>> m_generaatorid;
 };

@@ -114,6 +114,7 @@ int personSubAccount(db::Transaction &transaction, int person)
     if (person <= 0) return 0;
     transaction.ensureStarted();
     db::SqlStatement q(&transaction);
+    q.setKeepPrepared(true);
     q.setSQL(QStringLiteral("select first 1 S.ALLKONTO_NR from ISIKU_AK_SEOS S where S.I_K_ID = :I_K_ID\n"
                             "order by case when S.AKG_ID = 7 then 0 else 1 end, S.AKG_ID"));
     q.ParamByName(QStringLiteral("I_K_ID")).setAsInteger(person);
@@ -139,6 +140,12 @@ public:
 
 } // namespace
 
+void TPalgaDokAndmed::Tyhjenda()
+{
+    if (Editing()) Cancel();
+    replaceRows({}, -1);
+}
+
 TdmPalgaDokBaas::TdmPalgaDokBaas(TdmTooPalkFirma &palkFirma, QObject *owner)
     : TdmLBaasData(owner)
     , palk(palkFirma)
@@ -156,6 +163,7 @@ TdmPalgaDokBaas::~TdmPalgaDokBaas() = default;
 TPalgaKonstandid &TdmPalgaDokBaas::Konstandid()
 {
     if (!m_konstandid) m_konstandid = std::make_unique<TPalgaKonstandid>(palk);
+    m_konstandid->setPuhverdab(Partii);
     return *m_konstandid;
 }
 
@@ -231,8 +239,13 @@ QString TdmPalgaDokBaas::GetTehLiik()
         name = QStringLiteral("PALGAORD_TEH_LIIK");
     else
         return QString();
+    if (!Partii)
+        m_tehLiik.reset();
+    else if (m_tehLiik)
+        return *m_tehLiik;
     QString value;
     dm.Params->GetParamStr(name, value, QString());
+    if (Partii) m_tehLiik = value.trimmed();
     return value.trimmed();
 }
 
@@ -290,28 +303,34 @@ void TdmPalgaDokBaas::OnKanneSaved(int headId, int)
     SalvestatudKandeHeadId = headId;
 }
 
-bool TdmPalgaDokBaas::postita(const TKontKandeInfo &info)
+bool TdmPalgaDokBaas::postita(const TKontKandeInfo &info, const QString &tehLiik)
 {
     ViimaneViga.clear();
-    const QString tehLiik = GetTehLiik();
     if (tehLiik.isEmpty()) {
         ViimaneViga = _(QStringLiteral("Tehinguliik määramata, ei saa konteerida!"));
         return false;
     }
     if (!GetKandeHeadIdField()) return false;
     SalvestatudKandeHeadId = 0;
-    TPalgaDokKanne k(dm);
-    k.OnGetContVar = [this](ContInpVar *v) { ContVarCallback(v); };
-    k.OnGetSystemVar = [this](const QString &name, bool &found) {
-        found = false;
-        return GetVariable(name, found);
-    };
-    k.OnFirstInGroup = [this](ContVarGroup *g) { return FirstGroupRow(g); };
-    k.OnNextInGroup = [this](ContVarGroup *g) { return NextGroupRow(g); };
-    k.OnKannePosted = [this](int headId, int kandeNr) { OnKanneSaved(headId, kandeNr); };
+    std::unique_ptr<TdmKanneExtVar> made;
+    if (!Partii || !m_kanne) {
+        made = std::make_unique<TPalgaDokKanne>(dm);
+        made->OnGetContVar = [this](ContInpVar *v) { ContVarCallback(v); };
+        made->OnGetSystemVar = [this](const QString &name, bool &found) {
+            found = false;
+            return GetVariable(name, found);
+        };
+        made->OnFirstInGroup = [this](ContVarGroup *g) { return FirstGroupRow(g); };
+        made->OnNextInGroup = [this](ContVarGroup *g) { return NextGroupRow(g); };
+        made->OnKannePosted = [this](int headId, int kandeNr) { OnKanneSaved(headId, kandeNr); };
+    }
+    TPalgaDokKanne &k = static_cast<TPalgaDokKanne &>(made ? *made : *m_kanne);
+    k.Viga.clear();
     bool posted = false;
     try {
-        if (!k.ReadTehLiik(tehLiik))
+        // A batch's entry module keeps the kind it read for the next document.
+        const bool loetud = !made && m_kanneTehLiik == tehLiik;
+        if (!loetud && !k.ReadTehLiik(tehLiik))
             throw EAppError(
                 _(QStringLiteral("Tehinguliigi konteeringut ei leia:")) + QLatin1Char(' ') + tehLiik);
         k.Paritolu = KandeParitolu;
@@ -331,6 +350,13 @@ bool TdmPalgaDokBaas::postita(const TKontKandeInfo &info)
         k.Viga = _(QStringLiteral("Kanne jäi salvestamata"));
     }
     if (!posted) ViimaneViga = k.Viga.isEmpty() ? _(QStringLiteral("Kanne jäi salvestamata")) : k.Viga;
+    if (!posted) {
+        m_kanne.reset();
+        m_kanneTehLiik.clear();
+    } else if (made && Partii) {
+        m_kanne = std::move(made);
+        m_kanneTehLiik = tehLiik;
+    }
     return posted;
 }
 
@@ -355,7 +381,7 @@ void TdmPalgaDokBaas::SetKandeHeadId()
 bool TdmPalgaDokBaas::Konteeri(const TKontKandeInfo &info)
 {
     try {
-        if (!postita(info)) {
+        if (!postita(info, GetTehLiik())) {
             Teata(ViimaneViga);
             return false;
         }
@@ -370,7 +396,7 @@ bool TdmPalgaDokBaas::Konteeri(const TKontKandeInfo &info)
 
 // --- confirming -------------------------------------------------------------------------------
 
-void TdmPalgaDokBaas::setKinnitatudField(bool kinnita)
+void TdmPalgaDokBaas::setKinnitatudField(bool kinnita, bool post)
 {
     db::Field *f = HeadField("KINNITATUD");
     if (!f || f->IsNull() != kinnita) return;
@@ -381,7 +407,7 @@ void TdmPalgaDokBaas::setKinnitatudField(bool kinnita)
         f->setAsDateTime(QDateTime::currentDateTime());
     else
         f->Clear();
-    main->Post();
+    if (post) main->Post();
 }
 
 // The head as it was before a confirmation that did not go through: the
@@ -418,7 +444,8 @@ bool TdmPalgaDokBaas::confirm()
     // amount is confirmed as it is, and keeps no entry of an earlier state.
     const bool empty = GetKandeHeadIdField() != nullptr && PoleMidagiKonteerida();
     const bool posts = GetKandeHeadIdField() != nullptr && !empty;
-    if (posts && GetTehLiik().isEmpty())
+    const QString tehLiik = posts ? GetTehLiik() : QString();
+    if (posts && tehLiik.isEmpty())
         throw EAppError(_(QStringLiteral("Tehinguliik määramata, ei saa konteerida!")));
 
     const bool wasConfirmed = IsKinnitatud();
@@ -429,11 +456,18 @@ bool TdmPalgaDokBaas::confirm()
     db::Savepoint savepoint(trTrans, QStringLiteral("PALGADOK_KINNITUS"));
     bool posted = false;
     try {
-        setKinnitatudField(true);
+        // A confirmation that posts writes the head once, with the entry's
+        // link: the entry is made while the head is being edited, and a
+        // refused entry leaves nothing of it to take back.
+        setKinnitatudField(true, !posts);
         if (posts) {
-            if (!postita(info)) throw EAppError(ViimaneViga);
+            if (!postita(info, tehLiik)) throw EAppError(ViimaneViga);
             posted = true;
             writeKandeHeadId();
+            if (db::DataSet *main = GetMainDataSet(); main && main->Editing()) {
+                TSisemineMuutus inner(*this);
+                main->Post();
+            }
         } else if (empty && validEntry) {
             const int result
                 = runSql(QStringLiteral("SELECT DELETE_RESULT FROM KUSTUTA_KANNE(%1)").arg(info.HEAD_ID));

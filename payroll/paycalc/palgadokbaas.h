@@ -11,10 +11,12 @@
 #include <QStringList>
 #include <QVariant>
 #include <memory>
+#include <optional>
 
 class TdmTolvarMainData;
 class TdmTooPalkFirma;
 class TdmOtsija;
+class TdmKanneExtVar;
 class ContInpVar;
 class ContVarGroup;
 
@@ -24,6 +26,16 @@ class DataSet;
 class Field;
 class Savepoint;
 }
+
+// A dataset of a payroll document that a batch empties for its next new
+// document without asking the server: a new document has no head and no
+// rows yet.
+class TPalgaDokAndmed : public db::Query
+{
+public:
+    using db::Query::Query;
+    void Tyhjenda();
+};
 
 // The journal entry a payroll document names in KANDE_HEAD_ID, as its newest
 // version stands (valid, corrected or being edited: states 0 to 10).
@@ -90,6 +102,12 @@ public:
     // shows them once at its end.
     bool KogubVead = false;
     QStringList Vead;
+    // On for a module that works through one batch of documents (a period's
+    // cards, a month's orders) and lives no longer than the batch: the entry
+    // module and the pay constants it has read are kept from one document to
+    // the next. Off, each confirmation makes its own entry module and each
+    // formula reads the constants as they stand.
+    bool Partii = false;
     // The reason the last SetKinnitatud or Konteeri did not do its work;
     // empty when it did.
     QString ViimaneViga;
@@ -204,15 +222,23 @@ private:
     bool unconfirm();
     // Posts with the entry module's errors kept in ViimaneViga; true when
     // posted. The document itself is not touched.
-    bool postita(const TKontKandeInfo &info);
+    bool postita(const TKontKandeInfo &info, const QString &tehLiik);
     int runSql(const QString &sql);
     QString deleteRefusal(int result);
     void writeKandeHeadId();
-    void setKinnitatudField(bool kinnita);
+    void setKinnitatudField(bool kinnita, bool post = true);
     void restoreHead(db::Savepoint &savepoint, const QVariant &kinnitatud, const QVariant &entryField);
     bool findField(ContInpVar &variable);
     QDate headDate(const char *field);
     void reportFormulaError(const QString &message, const QString &formula);
 
     std::unique_ptr<TPalgaKonstandid> m_konstandid;
+    // The entry module of a batch (Partii): one for all the documents it
+    // posts, so that its statements and the transaction kind's description
+    // are made and read once, not once a document. Dropped after a posting
+    // that failed, which may leave it remembering what it took back.
+    std::unique_ptr<TdmKanneExtVar> m_kanne;
+    QString m_kanneTehLiik; // the kind m_kanne has read
+    // The transaction kind of a batch's documents, read at its first.
+    std::optional<QString> m_tehLiik;
 };

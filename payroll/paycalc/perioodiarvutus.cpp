@@ -28,6 +28,7 @@ struct TArvutatav {
     bool kinnitatud = false;
     QDate tooAlgus, tooLopp;
     QString nimi;
+    int omaMaksePaev = 0; // of the newest card, 0 for the company's
 };
 
 QString tootajadSql(const QString &joins, const QString &where)
@@ -167,9 +168,13 @@ bool TPerioodiArvutus::ArvutaPerioodiKaardid(const TPalgaPerArvutParams &params)
     QVector<TArvutatav> isikud;
     {
         db::SqlStatement sql(&t);
+        // Each person's own pay day comes along, as GetMaksePaev reads it
+        // from the newest card.
         sql.setSQL(QStringLiteral("SELECT DISTINCT ISIKU_KAARDID.I_K_ID, H.PALGA_AK_HEAD_ID, H.KINNITATUD,\n"
                                   "ISIKU_KAARDID.TOOSUHE_ALATES, ISIKU_KAARDID.TOOSUHTE_LOPP, "
-                                  "ISIKUTE_POHI.ISIK_KOGUNIMI\n")
+                                  "ISIKUTE_POHI.ISIK_KOGUNIMI,\n"
+                                  "(SELECT FIRST 1 V.MAKSE_PAEV_ERI FROM ISIKU_KAARDID V WHERE V.I_K_ID = "
+                                  "ISIKU_KAARDID.I_K_ID ORDER BY V.VERSIOON DESC)\n")
             + tootajadSql(
                 QStringLiteral("LEFT JOIN PALGA_AK_HEAD H ON H.I_K_ID = ISIKU_KAARDID.I_K_ID\n"
                                "AND H.P_PER_ID = :P_PER_ID AND H.STATE IN (0, 3, 5) AND H.LISAKAART = 0\n"),
@@ -185,25 +190,16 @@ bool TPerioodiArvutus::ArvutaPerioodiKaardid(const TPalgaPerArvutParams &params)
             if (!isikud.isEmpty() && isikud.last().isik == isik) continue;
             isikud.append({ isik, sql.IsNull(1) ? 0 : sql.AsInteger(1), !sql.IsNull(2),
                 sql.IsNull(3) ? QDate() : sql.AsDate(3), sql.IsNull(4) ? QDate() : sql.AsDate(4),
-                sql.AsString(5).trimmed() });
+                sql.AsString(5).trimmed(), sql.IsNull(6) ? 0 : sql.AsInteger(6) });
         }
         sql.Close();
     }
 
-    // The company's pay day read once for the run; a person's own day (of
-    // the newest card, as GetMaksePaev reads it) through one prepared
-    // statement.
+    // The company's pay day read once for the run.
     const QDate firmaMakseKuup = m_firma.GetMaksePaev(0, false, params.periodEnd);
-    db::SqlStatement omaPaev(&t);
-    omaPaev.setSQL(QStringLiteral("select first 1 MAKSE_PAEV_ERI from ISIKU_KAARDID\n"
-                                  "where I_K_ID = :I_K_ID order by VERSIOON desc"));
-    const auto makseKuupOf = [&](int isik) {
-        if (!t.Active()) t.StartTransaction();
-        omaPaev.ParamByName(QStringLiteral("I_K_ID")).setAsInteger(isik);
-        omaPaev.ExecQuery();
-        const int paev = !omaPaev.Eof() && !omaPaev.IsNull(0) ? omaPaev.AsInteger(0) : 0;
-        omaPaev.Close();
-        return paev > 0 ? TdmTooPalkFirma::PayDateAfter(paev, params.periodEnd) : firmaMakseKuup;
+    const auto makseKuupOf = [&](const TArvutatav &i) {
+        return i.omaMaksePaev > 0 ? TdmTooPalkFirma::PayDateAfter(i.omaMaksePaev, params.periodEnd)
+                                  : firmaMakseKuup;
     };
 
     m_kogu = !yksIsik;
@@ -224,7 +220,7 @@ bool TPerioodiArvutus::ArvutaPerioodiKaardid(const TPalgaPerArvutParams &params)
             }
             continue;
         }
-        const QDate makseKuup = makseKuupOf(i.isik);
+        const QDate makseKuup = makseKuupOf(i);
         if (!makseKuup.isValid()) {
             m_tulemus.Katkestatud = true;
             ui::messageBox(ui::mtError, ui::titleError(),
@@ -379,7 +375,7 @@ int TPerioodiArvutus::ArvutaIsikuKaart(int personId, int periodId, int headId, c
         return headId;
     }
     const int id = headIdOf(*kaart);
-    m_tyhi = kaart->PoleMidagiKonteerida();
+    m_tyhi = kaart->PoleSummasid();
     oma.reset();
     m_onnestus = true;
     if (KaartMuutus) KaartMuutus(id);
@@ -392,6 +388,8 @@ void TPerioodiArvutus::uusRunKaart()
 {
     m_runKaart = std::make_unique<TdmPalgaArvestKaart>(m_firma);
     m_runKaart->LoeParastSalvestust = false;
+    // The module is the run's and goes with it.
+    m_runKaart->Partii = true;
 }
 
 bool TPerioodiArvutus::KinnitaKaart(int headId)

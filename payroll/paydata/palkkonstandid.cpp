@@ -36,6 +36,10 @@ QDate dateOrNull(const db::SqlStatement &s, int column)
     return s.IsNull(column) ? QDate() : s.AsDate(column);
 }
 
+// The person's card, rates and steps are read again for every person of a
+// run: their statements are kept prepared on the attachment
+// (setKeepPrepared), not prepared anew each time.
+
 // The statement's cursor is closed however the reading ends.
 struct TCursor {
     db::SqlStatement &s;
@@ -107,16 +111,30 @@ void TPalgaKonstandid::fail(const QString &message, int personId, const QString 
     throw EPalgaKonstViga(text, personId, code, date);
 }
 
+void TPalgaKonstandid::setPuhverdab(bool on)
+{
+    if (!on) {
+        m_konstPuhver.clear();
+        m_maksuPuhver.clear();
+    }
+    m_puhverdab = on;
+}
+
 double TPalgaKonstandid::GetPalgaKonst(
     const QString &code, bool *found, const QString &currency, const QDate &date, int personId)
 {
-    m_palk.trTooPalkFirma.ensureStarted();
-    if (!m_palgaKonst.Prepared()) m_palgaKonst.Prepare();
-    m_palgaKonst.ParamByName(QStringLiteral("KOOD")).setAsString(code);
-    m_palgaKonst.ParamByName(QStringLiteral("KUUP")).setAsDate(date);
     double value = 0;
     QString stored;
-    {
+    const QString key = m_puhverdab ? code + QChar(0x1f) + QString::number(date.toJulianDay()) : QString();
+    const auto kept = m_puhverdab ? m_konstPuhver.constFind(key) : m_konstPuhver.constEnd();
+    if (kept != m_konstPuhver.constEnd()) {
+        value = kept->value;
+        stored = kept->currency;
+    } else {
+        m_palk.trTooPalkFirma.ensureStarted();
+        if (!m_palgaKonst.Prepared()) m_palgaKonst.Prepare();
+        m_palgaKonst.ParamByName(QStringLiteral("KOOD")).setAsString(code);
+        m_palgaKonst.ParamByName(QStringLiteral("KUUP")).setAsDate(date);
         m_palgaKonst.ExecQuery();
         TCursor closer { m_palgaKonst };
         if (m_palgaKonst.Eof()) {
@@ -126,6 +144,7 @@ double TPalgaKonstandid::GetPalgaKonst(
         }
         value = m_palgaKonst.AsFloat(0);
         stored = m_palgaKonst.AsString(1).trimmed();
+        if (m_puhverdab) m_konstPuhver.insert(key, { value, stored });
     }
     if (value != 0) {
         const QString wanted
@@ -141,7 +160,18 @@ double TPalgaKonstandid::GetMaksuMaar(
     const QString &code, bool *found, const QString &currency, const QDate &date, int personId)
 {
     bool here = false;
-    const double value = m_palk.Main().Caches->GetTaxConstantValue(code, &here, date, currency);
+    const QString key = m_puhverdab
+        ? code + QChar(0x1f) + QString::number(date.toJulianDay()) + QChar(0x1f) + currency.trimmed()
+        : QString();
+    const auto kept = m_puhverdab ? m_maksuPuhver.constFind(key) : m_maksuPuhver.constEnd();
+    double value = 0;
+    if (kept != m_maksuPuhver.constEnd()) {
+        value = *kept;
+        here = true;
+    } else {
+        value = m_palk.Main().Caches->GetTaxConstantValue(code, &here, date, currency);
+        if (here && m_puhverdab) m_maksuPuhver.insert(key, value);
+    }
     if (found) {
         *found = here;
         if (!here)
@@ -159,6 +189,7 @@ double TPalgaKonstandid::amount(const QString &code, const QDate &date, int pers
     // the tax-free income.
     TdmTolvarMainData &main = m_palk.Main();
     db::SqlStatement s(&main.TradeLookups->trMaksustamine);
+    s.setKeepPrepared(true);
     main.TradeLookups->trMaksustamine.ensureStarted();
     s.setSQL(QStringLiteral("select first 1 VAARTUS from MAKSU_KONSTANDID where MAKSU_KONST_KOOD = :KOOD "
                             "and KEHTIV_ALATES <= :KUUP order by KEHTIV_ALATES desc"));
@@ -200,6 +231,7 @@ void TPalgaKonstandid::LoadIsikuKaart(int personId, TIsikuKaardiData &cache)
 {
     cache.IKId = personId;
     db::SqlStatement s(&m_palk.trTooPalkFirma);
+    s.setKeepPrepared(true);
     m_palk.trTooPalkFirma.ensureStarted();
     s.setSQL(
         QStringLiteral("select first 1 KOG_PENS_ALATES, KOG_PENS_ERI_1, KOG_PENS_KUNI, PENSIONAR_ALATES, "
@@ -232,6 +264,7 @@ void TPalgaKonstandid::LoadIsikuKaartKuupaeval(int personId, TIsikuKaardiData &c
 {
     cache.IKId = personId;
     db::SqlStatement s(&m_palk.trTooPalkFirma);
+    s.setKeepPrepared(true);
     m_palk.trTooPalkFirma.ensureStarted();
     s.setSQL(QStringLiteral("select first 1 ISIKU_SEOS_LIIK, ON_RESIDENT, TOOKOHT_RIIGIS, JUHATUSE_LIIGE, "
                             "NOUKOGU_LIIGE, OSALUSE_MAAR, OSALISE_TOOAJA_MAAR, A1_E101_TOEND_RIIGI_KOOD "
@@ -412,6 +445,7 @@ double TPalgaKonstandid::GetToovoimetPensOsa(
     cache.TvPensOsa = 0;
 
     db::SqlStatement s(&m_palk.trTooPalkFirma);
+    s.setKeepPrepared(true);
     m_palk.trTooPalkFirma.ensureStarted();
     s.setSQL(QStringLiteral(
         "select K.TOOSUHE_ALATES, K.TOOSUHTE_LOPP, P.ALATES_KUUP, P.KUNI_KUUP from ISIK_TOOVOIMETUS_PENS P "
@@ -445,6 +479,7 @@ void TPalgaKonstandid::LoadIsikuTmMaarad(int personId, TIsikuKaardiData &cache, 
     cache.ResetTmMaarad();
     cache.IKId = personId;
     db::SqlStatement s(&m_palk.trTooPalkFirma);
+    s.setKeepPrepared(true);
     m_palk.trTooPalkFirma.ensureStarted();
     s.setSQL(
         QStringLiteral("select first 1 TM_MAAR_1, TM_PIIR_1, TM_MAAR_2, TM_PIIR_2, TM_MAAR_3, TM_PIIR_3, "

@@ -4,6 +4,7 @@
 #include "platform/db/query.h"
 
 #include <QDate>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <array>
@@ -99,6 +100,11 @@ public:
     // '%s'" whatever found is; found, when given, tells as well.
     double GetPalgaKonst(
         const QString &code, bool *found, const QString &currency, const QDate &date, int personId = 0);
+    // On for a batch of documents (a period's cards, a payout's orders): each
+    // pay and tax constant is read once per name and day for the whole batch
+    // instead of for every person. Off forgets what was read, so that a document
+    // computed on its own sees the constants as they stand.
+    void setPuhverdab(bool on);
     // The tax constant or rate (MAKSU_KONSTANDID) valid at the day. None:
     // with found given the error "Ei leia '%s' maksumäära '%s'", without it 0.
     double GetMaksuMaar(
@@ -181,6 +187,15 @@ private:
 
     TdmTooPalkFirma &m_palk;
     db::SqlStatement m_palgaKonst;
+    // The stored value and currency of a pay constant by name and day.
+    struct TKonstVaartus {
+        double value = 0;
+        QString currency;
+    };
+    bool m_puhverdab = false;
+    QHash<QString, TKonstVaartus> m_konstPuhver;
+    // The tax constants and rates found, by name, day and currency.
+    QHash<QString, double> m_maksuPuhver;
 };
 
 // Runs one computation per person and gathers the errors of the persons

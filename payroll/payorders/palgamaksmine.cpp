@@ -593,10 +593,17 @@ bool TdmPalgaMaksmine::OnMuudetud() const
 int TdmPalgaMaksmine::Kinnita(QStringList &vead, QList<int> *kirjutatud)
 {
     int written = 0;
+    // One order module for the batch, so that the orders' statements and
+    // their entries' module are made once; one that met an error is not
+    // trusted with the next order.
+    std::unique_ptr<TdmPalgaOrder> order;
     for (const TPalgaMakse &m : Maksed) {
         if (m.headId <= 0 || !m.onMuudetud()) continue;
-        auto order = std::make_unique<TdmPalgaOrder>(m_palk);
-        order->KogubVead = true;
+        if (!order) {
+            order = std::make_unique<TdmPalgaOrder>(m_palk);
+            order->KogubVead = true;
+            order->Partii = true;
+        }
         try {
             order->PalgaOrderiHeadId = m.headId;
             order->Open(false);
@@ -616,6 +623,7 @@ int TdmPalgaMaksmine::Kinnita(QStringList &vead, QList<int> *kirjutatud)
             } catch (...) {
             }
             if (order->trTrans.InTransaction()) order->trTrans.Rollback();
+            order.reset();
         }
     }
     return written;

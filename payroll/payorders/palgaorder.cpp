@@ -127,6 +127,47 @@ QVariant amountOrNull(bool present, double value)
 
 } // namespace
 
+void TPalgaOrderiRead::Tyhjenda()
+{
+    m_head = QVariant();
+    TPalgaDokAndmed::Tyhjenda();
+}
+
+QVariant TPalgaOrderiRead::headId() const
+{
+    const db::DataSet *head = master();
+    const db::Field *id
+        = head && head->Active() ? head->FindField(QStringLiteral("PALGAORDERI_HEAD_ID")) : nullptr;
+    return id && !id->IsNull() ? id->Value() : QVariant();
+}
+
+void TPalgaOrderiRead::internalOpen(std::vector<db::FieldDef> &defs)
+{
+    db::Query::internalOpen(defs);
+    m_head = headId();
+}
+
+void TPalgaOrderiRead::masterChanged()
+{
+    if (Active()) {
+        const QVariant head = headId();
+        if (!head.isNull() && !m_head.isNull() && head == m_head) {
+            CheckBrowseMode();
+            return;
+        }
+        // No order has no rows.
+        if (head.isNull() && m_head.isNull() && !Editing() && IsEmpty()) return;
+        if (PeaLisatakse && *PeaLisatakse && !head.isNull() && m_head.isNull()) {
+            CheckBrowseMode();
+            if (IsEmpty()) {
+                m_head = head;
+                return;
+            }
+        }
+    }
+    db::Query::masterChanged();
+}
+
 TdmPalgaOrder::TdmPalgaOrder(TdmTooPalkFirma &palkFirma, QObject *owner)
     : TdmPalgaDokBaas(palkFirma, owner)
 {
@@ -201,8 +242,8 @@ void TdmPalgaOrder::buildKinniPidam()
     quKinniPidam.setSQL(QStringLiteral(
         "select KINNIPIDAMISED_ID, KP_KIRJELDUS, KP_ALATES, KP_KUNI, I_K_ID, KP_VALEM, KP_ENNE_TULUMAKSU, "
         "KP_SAAJA_I_K_ID, KP_SAAJA_PART_ID, VAL_KOOD from KINNIPIDAMISED where I_K_ID = :I_K_ID and "
-        "KP_ENNE_TULUMAKSU = :KP_ENNE_TULUMAKSU and KP_ALATES <= :ARVUT_KUUP and (KP_KUNI >= :ARVUT_KUUP or "
-        "KP_KUNI is null) order by KINNIPIDAMISED_ID"));
+        "KP_ALATES <= :ARVUT_KUUP and (KP_KUNI >= :ARVUT_KUUP or KP_KUNI is null) order by "
+        "KINNIPIDAMISED_ID"));
     quKinniPidam.ReadOnly = true;
 
     // The person's deductions in force on the payment day, to choose from,
@@ -325,19 +366,15 @@ void TdmPalgaOrder::buildHead()
     h.setDatabase(&dm.dbFirma);
     h.setTransaction(&trTrans);
     const int count = int(std::size(HeadColumns));
+    // The head is read again after each of its posts: the dimensions of the
+    // person's card come by one join on the card's key.
     const QString select
         = QStringLiteral("select H.*, P.ISIK_KOGUNIMI, P.I_K_VERSIOON, PP.P_PER_ALGUS, PP.P_PER_LOPP,\n"
-                         "  (select K.OBJKL_KOOD from ISIKU_KAARDID K where K.I_K_ID = H.I_K_ID and "
-                         "K.VERSIOON = P.I_K_VERSIOON) as "
-                         "ISIKU_OBJKL_KOOD,\n"
-                         "  (select K.PROJEKT_ID from ISIKU_KAARDID K where K.I_K_ID = H.I_K_ID and "
-                         "K.VERSIOON = P.I_K_VERSIOON) as "
-                         "ISIKU_PROJEKT_ID,\n"
-                         "  (select K.LEPING_ID from ISIKU_KAARDID K where K.I_K_ID = H.I_K_ID and "
-                         "K.VERSIOON = P.I_K_VERSIOON) as "
-                         "ISIKU_LEPING_ID\n"
+                         "  K.OBJKL_KOOD as ISIKU_OBJKL_KOOD, K.PROJEKT_ID as ISIKU_PROJEKT_ID,\n"
+                         "  K.LEPING_ID as ISIKU_LEPING_ID\n"
                          "from PALGAORDERI_HEAD H\n"
                          "left join ISIKUTE_POHI P on P.I_K_ID = H.I_K_ID\n"
+                         "left join ISIKU_KAARDID K on K.I_K_ID = H.I_K_ID and K.VERSIOON = P.I_K_VERSIOON\n"
                          "left join PALGA_PERIOODID PP on PP.P_PER_ID = H.P_PER_ID\n"
                          "where H.PALGAORDERI_HEAD_ID = :PALGAORDERI_HEAD_ID");
     h.setSQL(select);
@@ -356,10 +393,27 @@ void TdmPalgaOrder::buildHead()
                          "KINNITAJA, current_user)) where PALGAORDERI_HEAD_ID = :OLD_PALGAORDERI_HEAD_ID")
               .arg(sets.join(QStringLiteral(", ")));
     h.Update.RefreshSQL = select;
+    m_peaSelect = select;
     h.OnNewRecord = [this](db::DataSet &) { quPalgaOrdHeadNewRecord(); };
-    h.BeforeEdit = [this](db::DataSet &) { quPalgaOrdHeadBeforeEdit(); };
-    h.BeforePost = [this](db::DataSet &) { quPalgaOrdHeadBeforePost(); };
-    h.AfterPost = [this](db::DataSet &) { quPalgaOrdHeadAfterPost(); };
+    h.BeforeEdit = [this](db::DataSet &) {
+        m_peaEnne = peaSeosed();
+        quPalgaOrdHeadBeforeEdit();
+    };
+    h.BeforePost = [this](db::DataSet &ds) {
+        quPalgaOrdHeadBeforePost();
+        m_peaLisatakse = ds.State() == db::DataSetState::Insert;
+        // The module's own changes of the sums, the payment and the entry's
+        // link are stored as they are set: read back only when what the
+        // select joins or the server fills in (the confirmer) may differ.
+        quPalgaOrdHead.Update.RefreshSQL
+            = m_peaLisatakse || !SisemineMuutus || peaSeosed() != m_peaEnne ? m_peaSelect : QString();
+    };
+    h.AfterPost = [this](db::DataSet &) {
+        const bool lisati = m_peaLisatakse;
+        m_peaLisatakse = false;
+        quPalgaOrdHeadAfterPost();
+        if (lisati) m_tulemustetaPea = PalgaOrderiHeadId;
+    };
     // The state in words, the period by its dates and the sums as money, as
     // the card shows its own.
     h.AfterOpen = [this](db::DataSet &ds) {
@@ -392,6 +446,7 @@ void TdmPalgaOrder::buildDetails()
         { &quPalgaOrdTasudTsd, &TasudTsdDetail },
     };
     for (const auto &[q, d] : details) {
+        static_cast<TPalgaOrderiRead *>(q)->PeaLisatakse = &m_peaLisatakse;
         q->setDatabase(&dm.dbFirma);
         q->setTransaction(&trTrans);
         buildDetail(*q, *d);
@@ -485,6 +540,22 @@ db::DataSet *TdmPalgaOrder::GetMainDataSet()
 
 bool TdmPalgaOrder::Open(bool startAnew, const QVariant &)
 {
+    // Left set only by an insert that failed.
+    m_peaLisatakse = false;
+    if (startAnew && Partii && quPalgaOrdHead.Active()
+        && std::all_of(
+            std::begin(m_read), std::end(m_read), [](TPalgaOrderiRead *q) { return q->Active(); })) {
+        // A batch's next order starts from an empty head and empty rows as
+        // they stand, rather than from the server's answer that there are
+        // none.
+        for (TPalgaOrderiRead *q : m_read)
+            q->Tyhjenda();
+        PalgaOrderiHeadId = -1;
+        trTrans.ensureStarted();
+        quPalgaOrdHead.ParamByName(QStringLiteral("PALGAORDERI_HEAD_ID")).setAsInteger(PalgaOrderiHeadId);
+        quPalgaOrdHead.Tyhjenda();
+        return true;
+    }
     closeDetails();
     quPalgaOrdHead.Close();
     if (startAnew) PalgaOrderiHeadId = -1;
@@ -495,11 +566,24 @@ bool TdmPalgaOrder::Open(bool startAnew, const QVariant &)
     return true;
 }
 
+// Each procedure keeps its statement with the head bound, so that a run
+// over the whole staff prepares it once and not once an order.
+int TdmPalgaOrder::protseduur(const QString &sql, int taasta)
+{
+    db::SqlStatement &s = stmt(sql);
+    s.ParamByName(QStringLiteral("ID")).setAsInteger(PalgaOrderiHeadId);
+    if (taasta >= 0) s.ParamByName(QStringLiteral("TAASTA")).setAsInteger(taasta);
+    s.ExecQuery();
+    const int result = s.FieldCount() > 0 && !s.Eof() ? s.AsInteger(0) : -1;
+    s.Close();
+    trTrans.CommitRetaining();
+    return result;
+}
+
 bool TdmPalgaOrder::BeginChange()
 {
     if (PalgaOrderiHeadId <= 0) return false;
-    const int next
-        = ExecSql(QStringLiteral("SELECT NEXT_HEAD_ID FROM EDIT_PALGAORDER(%1)").arg(PalgaOrderiHeadId));
+    const int next = protseduur(QStringLiteral("SELECT NEXT_HEAD_ID FROM EDIT_PALGAORDER(:ID)"));
     if (next <= 1) return false;
     PalgaOrderiHeadId = next;
     Open(false);
@@ -513,24 +597,29 @@ bool TdmPalgaOrder::Save()
                  &quPalgaOrdTasudTsd })
             if (q->Active()) q->CheckBrowseMode();
         if (quPalgaOrdHead.Editing()) quPalgaOrdHead.Post();
-        ViimaneTulemus
-            = ExecSql(QStringLiteral("SELECT PREV_HEAD_ID FROM POST_PALGAORDER(%1)").arg(PalgaOrderiHeadId));
-        // The procedure changes only the head's state: its rows stay as
-        // they are shown.
-        quPalgaOrdHead.Refresh();
+        if (TdmLBaasData::GetState() == 0) {
+            // A valid order is saved by its commit: the procedure would
+            // change nothing of it.
+            ViimaneTulemus = 0;
+            trTrans.CommitRetaining();
+        } else {
+            ViimaneTulemus = protseduur(QStringLiteral("SELECT PREV_HEAD_ID FROM POST_PALGAORDER(:ID)"));
+            // The procedure changes only the head's state: its rows stay as
+            // they are shown.
+            quPalgaOrdHead.Refresh();
+        }
     }
     return ViimaneTulemus >= 0;
 }
 
 bool TdmPalgaOrder::Cancel()
 {
-    for (db::Query *q : { &quPalgaOrdRead, &quPalgaOrdKinnip, &quPalgaOrdMaksud, &quPalgaOrdMaksudTsd,
-             &quPalgaOrdTasudTsd, &quPalgaOrdHead })
+    for (db::Query *q : std::initializer_list<db::Query *> { &quPalgaOrdRead, &quPalgaOrdKinnip,
+             &quPalgaOrdMaksud, &quPalgaOrdMaksudTsd, &quPalgaOrdTasudTsd, &quPalgaOrdHead })
         if (q->Active() && q->Editing()) q->Cancel();
     trTrans.RollbackRetaining();
     if (PalgaOrderiHeadId > 0) {
-        ViimaneTulemus = ExecSql(
-            QStringLiteral("SELECT PREV_HEAD_ID FROM CANCEL_PALGAORDER(%1)").arg(PalgaOrderiHeadId));
+        ViimaneTulemus = protseduur(QStringLiteral("SELECT PREV_HEAD_ID FROM CANCEL_PALGAORDER(:ID)"));
         if (ViimaneTulemus > 0) {
             PalgaOrderiHeadId = ViimaneTulemus;
             Open(false);
@@ -544,9 +633,8 @@ bool TdmPalgaOrder::Cancel()
 bool TdmPalgaOrder::Delete(bool restore)
 {
     if (PalgaOrderiHeadId <= 0) return false;
-    ViimaneTulemus = ExecSql(QStringLiteral("SELECT HEAD_ID FROM KUSTUTA_PALGAORDER(%1,%2)")
-                                 .arg(PalgaOrderiHeadId)
-                                 .arg(restore ? 1 : 0));
+    ViimaneTulemus
+        = protseduur(QStringLiteral("SELECT HEAD_ID FROM KUSTUTA_PALGAORDER(:ID, :TAASTA)"), restore ? 1 : 0);
     Open(false);
     return ViimaneTulemus > 0;
 }
@@ -602,6 +690,15 @@ bool TdmPalgaOrder::SetMakseSeisund(int seisund, bool sularaha, bool kinnita, co
             return false;
         }
     }
+    if (kinnita && seisund == 2 && TdmLBaasData::GetState() == 0) {
+        // The payment and its confirmation are one unit of work: the
+        // confirmation commits both, and a refused one leaves the payment,
+        // which is committed on its own.
+        ViimaneTulemus = 0;
+        SetKinnitatud(true);
+        if (GetState() != 15) trTrans.CommitRetaining();
+        return true;
+    }
     Save();
     if (kinnita && seisund == 2) SetKinnitatud(true);
     return true;
@@ -617,6 +714,16 @@ void TdmPalgaOrder::quPalgaOrdHeadNewRecord()
     h.FieldByName(QStringLiteral("MAKSE_SEISUND"))->setAsInteger(0);
     h.FieldByName(QStringLiteral("MAKSE_YLEK_SULAS"))->setAsInteger(0);
     h.FieldByName(QStringLiteral("VAL_KOOD"))->setAsString(palk.GetBaasValuuta(QDate::currentDate()));
+}
+
+QVariantList TdmPalgaOrder::peaSeosed()
+{
+    QVariantList values;
+    for (const char *name : { "I_K_ID", "P_PER_ID", "KINNITATUD" }) {
+        const db::Field *f = HeadField(name);
+        values << (f ? f->Value() : QVariant());
+    }
+    return values;
 }
 
 void TdmPalgaOrder::quPalgaOrdHeadBeforeEdit()
@@ -727,8 +834,15 @@ void TdmPalgaOrder::quPalgaOrdReadBeforePost()
     const auto field = [&r](const char *name) { return r.FieldByName(QLatin1String(name)); };
     const QString kind = field("TOOTASU_LIIGID_KOOD")->AsString().trimmed();
     if (!kind.isEmpty() && field("TOOTASU_LIIK_ALUS")->IsNull()) {
-        QString alus;
-        const int count = palk.GetAlusTasuliik(kind, &alus);
+        // Pay kinds are the installation's, read once per module.
+        auto known = m_alusTasuliik.constFind(kind);
+        if (known == m_alusTasuliik.constEnd()) {
+            QString found;
+            const int n = palk.GetAlusTasuliik(kind, &found);
+            known = m_alusTasuliik.insert(kind, { n, found });
+        }
+        const int count = known->first;
+        const QString alus = known->second;
         if (count == 1)
             field("TOOTASU_LIIK_ALUS")->setAsString(alus);
         else if (count > 1)
@@ -1179,6 +1293,7 @@ void TdmPalgaOrder::arvuta()
 {
     loadTasuliigid();
     m_arv = TArvutus();
+    m_kinnipidamised.reset();
     m_maksud.clear();
     m_maksudTsd.clear();
     m_tasudTsd.clear();
@@ -1214,30 +1329,30 @@ void TdmPalgaOrder::arvuta()
 
 double TdmPalgaOrder::ArvutaKinnipidamised(bool enneTulumaksu)
 {
-    db::Query &q = quKinniPidam;
-    q.Close();
-    trTrans.ensureStarted();
-    q.ParamByName(QStringLiteral("I_K_ID")).setAsInteger(GetIsikId());
-    q.ParamByName(QStringLiteral("KP_ENNE_TULUMAKSU")).setAsInteger(enneTulumaksu ? 1 : 0);
-    q.ParamByName(QStringLiteral("ARVUT_KUUP")).setAsDate(headDate("MAKSE_KUUP"));
-    struct TKp {
-        int id;
-        QString selgitus, valem, valuuta;
-    };
     // Read whole before the formulas run: a formula's history query may
     // use the module's transaction meanwhile.
-    QList<TKp> list;
-    {
+    if (!m_kinnipidamised) {
+        db::Query &q = quKinniPidam;
+        q.Close();
+        trTrans.ensureStarted();
+        q.ParamByName(QStringLiteral("I_K_ID")).setAsInteger(GetIsikId());
+        q.ParamByName(QStringLiteral("ARVUT_KUUP")).setAsDate(headDate("MAKSE_KUUP"));
+        QList<TKinnipidamine> list;
         const auto closer = rtl::onScopeExit([&q] { q.Close(); });
         q.Open();
         const auto text = [&q](const char *name) { return q.FieldByName(QLatin1String(name))->AsString(); };
-        for (q.First(); !q.Eof(); q.Next())
-            list << TKp { q.FieldByName(QStringLiteral("KINNIPIDAMISED_ID"))->AsInteger(),
-                text("KP_KIRJELDUS").trimmed(), text("KP_VALEM"), text("VAL_KOOD").trimmed() };
+        for (q.First(); !q.Eof(); q.Next()) {
+            const db::Field *kind = q.FieldByName(QStringLiteral("KP_ENNE_TULUMAKSU"));
+            list << TKinnipidamine { q.FieldByName(QStringLiteral("KINNIPIDAMISED_ID"))->AsInteger(),
+                kind->IsNull() ? -1 : kind->AsInteger(), text("KP_KIRJELDUS").trimmed(), text("KP_VALEM"),
+                text("VAL_KOOD").trimmed() };
+        }
+        m_kinnipidamised = list;
     }
     double sum = 0;
     const QString currency = GetValKood();
-    for (const TKp &kp : list) {
+    for (const TKinnipidamine &kp : *m_kinnipidamised) {
+        if (kp.enneTulumaksu != (enneTulumaksu ? 1 : 0)) continue;
         if (!kp.valuuta.isEmpty() && kp.valuuta.compare(currency, Qt::CaseInsensitive) != 0)
             throw EAppError(
                 _(QStringLiteral("Kinnipidamise valuuta ei saa olla erinev palgaorderi valuutast")));
@@ -1726,8 +1841,15 @@ double TdmPalgaOrder::lopeta(double &kinnipeetud, double &mitteKinnipeetud)
 void TdmPalgaOrder::kirjutaTulemused()
 {
     const int head = PalgaOrderiHeadId;
-    for (const char *table : { "PALGAORDERI_MAKSUD", "PALGAORDERI_MAKSUD_TSD", "PALGAORDERI_TASUD_TSD",
-             "PALGAORDERI_KINNIPIDAMISED" }) {
+    // A head this module made and computes the first time has no results to
+    // take away, unless someone typed them into its rows.
+    const bool uus = head == m_tulemustetaPea;
+    m_tulemustetaPea = 0;
+    const std::pair<const char *, db::Query *> results[] = { { "PALGAORDERI_MAKSUD", &quPalgaOrdMaksud },
+        { "PALGAORDERI_MAKSUD_TSD", &quPalgaOrdMaksudTsd }, { "PALGAORDERI_TASUD_TSD", &quPalgaOrdTasudTsd },
+        { "PALGAORDERI_KINNIPIDAMISED", &quPalgaOrdKinnip } };
+    for (const auto &[table, rows] : results) {
+        if (uus && rows->Active() && rows->IsEmpty()) continue;
         db::SqlStatement &s
             = stmt(QStringLiteral("delete from %1 where PALGAORDERI_HEAD_ID = :H").arg(QLatin1String(table)));
         s.ParamByName(QStringLiteral("H")).setAsInteger(head);

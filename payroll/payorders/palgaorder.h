@@ -16,6 +16,28 @@
 #include <unordered_map>
 #include <vector>
 
+// A row table of one pay order. It opens again when the head it shows
+// becomes another (a new head posted, another version opened), not at each
+// post or re-read of the same head: the head's posts and procedures never
+// change an order's rows, and an order is posted four or five times on its
+// way from calculation to confirmation.
+class TPalgaOrderiRead : public TPalgaDokAndmed
+{
+public:
+    void Tyhjenda();
+    // Set by the order while its head is being inserted: a head just made
+    // has no rows yet, so the empty set opened before it is already its rows.
+    const bool *PeaLisatakse = nullptr;
+
+protected:
+    void internalOpen(std::vector<db::FieldDef> &defs) override;
+    void masterChanged() override;
+
+private:
+    QVariant headId() const;
+    QVariant m_head;
+};
+
 // One pay order: the pay of one person for one payment (PALGAORDERI_READ,
 // usually from confirmed pay cards), the deductions it withholds, every tax
 // per tax kind and per TSD code, the tax-free income it uses and what is
@@ -46,17 +68,18 @@ public:
     // posted.
     int PalgaOrderiHeadId = -1;
 
-    db::Query quPalgaOrdHead;
-    db::Query quPalgaOrdRead;
-    db::Query quPalgaOrdKinnip;
-    db::Query quPalgaOrdMaksud;
-    db::Query quPalgaOrdMaksudTsd;
-    db::Query quPalgaOrdTasudTsd;
+    TPalgaDokAndmed quPalgaOrdHead;
+    TPalgaOrderiRead quPalgaOrdRead;
+    TPalgaOrderiRead quPalgaOrdKinnip;
+    TPalgaOrderiRead quPalgaOrdMaksud;
+    TPalgaOrderiRead quPalgaOrdMaksudTsd;
+    TPalgaOrderiRead quPalgaOrdTasudTsd;
     // The tax kinds pay orders compute in the company's country, in the
     // order of the calculation (common database); read once per module.
     db::Query quPalgaMaksuLiigid;
-    // The person's deductions of one kind (KP_ENNE_TULUMAKSU) in force on
-    // ARVUT_KUUP: what the calculation withholds.
+    // The person's deductions in force on ARVUT_KUUP, before and after the
+    // income tax (KP_ENNE_TULUMAKSU): what the calculation withholds, read
+    // once a calculation for both of its steps.
     db::Query quKinniPidam;
     // The person's deductions in force on the order's payment day with their
     // receivers, read only; OpenValiKinniPidam opens it for the head as it
@@ -138,6 +161,13 @@ private:
         double tmvAlus = 0, mvt = 0;
         bool onTmvAlus = false, onMvt = false;
     };
+    // A deduction in force, as read for the calculation.
+    struct TKinnipidamine {
+        int id = 0;
+        int enneTulumaksu = -1;
+        QString selgitus, valem, valuuta;
+    };
+    std::optional<QList<TKinnipidamine>> m_kinnipidamised;
     struct TKinnipRida {
         int kinnipidamisedId = 0;
         QString selgitus;
@@ -145,6 +175,9 @@ private:
     };
 
     db::SqlStatement &stmt(const QString &sql);
+    // An order procedure on the head (:ID, and :TAASTA when given),
+    // committed as ExecSql commits; the first column of its answer.
+    int protseduur(const QString &sql, int taasta = -1);
     void buildHead();
     void buildKinniPidam();
     void buildDetails();
@@ -244,8 +277,19 @@ private:
     QHash<QString, QString> m_tasuliigiNimi; // pay kind -> name
     QHash<QString, QStringList> m_tsdMl; // TSD code -> tax kinds
     QHash<QString, QString> m_tmvValem; // TSD code -> TMV_MIN_VALEM
+    QHash<QString, std::pair<int, QString>> m_alusTasuliik; // pay kind -> base kinds, the one
     QString m_riigiKood;
     QList<TMaksuLiik> m_liigid;
     bool m_liigidLaetud = false;
     std::unordered_map<QString, std::unique_ptr<db::SqlStatement>> m_statements;
+    bool m_peaLisatakse = false;
+    TPalgaOrderiRead *const m_read[5] = { &quPalgaOrdRead, &quPalgaOrdKinnip, &quPalgaOrdMaksud,
+        &quPalgaOrdMaksudTsd, &quPalgaOrdTasudTsd };
+    // The head this module inserted whose results nothing wrote yet.
+    int m_tulemustetaPea = 0;
+    // The head's select, its post's re-read when one is needed, and what of
+    // the head that re-read depends on as it stood when the edit began.
+    QString m_peaSelect;
+    QVariantList m_peaEnne;
+    QVariantList peaSeosed();
 };

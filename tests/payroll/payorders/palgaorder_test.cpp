@@ -725,6 +725,66 @@ TEST_F(PalgaOrder, ConfirmingPostsTheOrderOrNothing)
     EXPECT_FALSE(order->SetMakseSeisund(0, true, false, QDate(), QString(), QString(), 0));
 }
 
+// A month's orders through one batch module: each shows only its own rows
+// and is confirmed with an entry of its own. Outside a batch a module reads
+// the pay constants anew for each order, so that a rate changed between two
+// orders counts for the second.
+TEST_F(PalgaOrder, ABatchPostsEachOrderOnItsOwnAndOutsideOneARateChangeCounts)
+{
+    const QDate pay = d(2025, 7, 25);
+    const auto make = [&](TdmPalgaOrder &order, int person, double gross) {
+        order.Open(true);
+        order.New();
+        db::DataSet &h = order.quPalgaOrdHead;
+        h.FieldByName(QStringLiteral("I_K_ID"))->setAsInteger(person);
+        h.FieldByName(QStringLiteral("P_PER_ID"))->setAsInteger(10);
+        h.FieldByName(QStringLiteral("VAL_KOOD"))->setAsString(QStringLiteral("EUR"));
+        for (const char *f : { "DOK_KUUP", "MAKSTA_KUUP", "MAKSE_KUUP" })
+            h.FieldByName(QLatin1String(f))->setAsDate(pay);
+        h.Post();
+        fromCard(order, card(person, 10, { { "KUUPALK", gross } }));
+        EXPECT_EQ(order.quPalgaOrdRead.RecordCount(), 1);
+        order.ArvutaMaksud();
+        EXPECT_TRUE(order.Save());
+    };
+
+    TdmPalgaOrder batch(*palk);
+    batch.KogubVead = true;
+    batch.Partii = true;
+    QList<int> entries;
+    for (const auto &[person, gross] : { std::pair { 1, 1000.0 }, std::pair { 2, 2000.0 } }) {
+        SCOPED_TRACE(person);
+        make(batch, person, gross);
+        EXPECT_DOUBLE_EQ(head(batch, "TASUD_KOKKU"), gross);
+        ASSERT_TRUE(batch.SetMakseSeisund(
+            2, true, true, pay, QStringLiteral("Kassa"), QStringLiteral("KV-B%1").arg(person), 0));
+        ASSERT_EQ(batch.GetState(), 15) << batch.ViimaneViga.toStdString();
+        const auto entry = rows(QStringLiteral("select H.KANDE_HEAD_ID, sum(R.D_SUM), sum(R.K_SUM) from "
+                                               "PALGAORDERI_HEAD H join KANDE_READ R on R.HEAD_ID = "
+                                               "H.KANDE_HEAD_ID where H.PALGAORDERI_HEAD_ID = %1 group by 1")
+                                    .arg(batch.PalgaOrderiHeadId));
+        ASSERT_EQ(entry.size(), 1);
+        EXPECT_FALSE(entries.contains(entry[0][0].toInt()));
+        entries << entry[0][0].toInt();
+        EXPECT_DOUBLE_EQ(entry[0][1].toDouble(), gross);
+        EXPECT_DOUBLE_EQ(entry[0][2].toDouble(), gross);
+    }
+    EXPECT_TRUE(batch.Vead.isEmpty()) << batch.Vead.join(QLatin1Char('\n')).toStdString();
+
+    TdmPalgaOrder alone(*palk);
+    alone.KogubVead = true;
+    make(alone, 3, 1000);
+    const double before = taxes(alone)[QStringLiteral("0001")];
+    companySql(
+        QStringLiteral("update PALGA_KONST set VAARTUS = VAARTUS + 0.01 where KONST_SYSNIMI = 'TULUMAKS'"));
+    make(alone, 4, 1000);
+    const double after = taxes(alone)[QStringLiteral("0001")];
+    companySql(
+        QStringLiteral("update PALGA_KONST set VAARTUS = VAARTUS - 0.01 where KONST_SYSNIMI = 'TULUMAKS'"));
+    EXPECT_GT(before, 0);
+    EXPECT_GT(after, before);
+}
+
 // A deduction entered in its register: a new one is in the base currency
 // and withheld after the tax, one recipient replaces the other, a missing
 // formula is refused in words with the row kept, and the next order of the
