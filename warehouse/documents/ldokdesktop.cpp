@@ -270,6 +270,7 @@ void TdmLDokDesktop::BindHeadEvents()
         quMyygiKaardiLaek.Close();
     });
     ChainEvent(quLDokHead.BeforePost, [this](db::DataSet &ds) { quLDokHeadBeforePost(ds); });
+    ChainEvent(quLDokHead.BeforeCancel, [this](db::DataSet &) { KeepTotalsOnCancel(); });
     for (db::DataSet::Event *after :
         { &quLDokHead.AfterPost, &quLDokHead.AfterCancel, &quLDokHead.AfterDelete })
         ChainEvent(*after, [this](db::DataSet &) {
@@ -291,6 +292,24 @@ bool TdmLDokDesktop::HeadPendingIsKeptTotals() const
 {
     return FKeptHeadTotals && quLDokHead.Active() && quLDokHead.State() == db::DataSetState::Edit
         && HeadBuffer() == *FKeptHeadTotals;
+}
+
+// A cancel takes back what was typed into the head, not the totals its rows
+// gave it: the head is written as it stood with them, which the stored rows
+// agree with, and the cancel has nothing left to do.
+void TdmLDokDesktop::KeepTotalsOnCancel()
+{
+    if (!FKeptHeadTotals || quLDokHead.State() != db::DataSetState::Edit) return;
+    const std::vector<QVariant> kept = std::move(*FKeptHeadTotals);
+    FKeptHeadTotals.reset();
+    for (int i = 0; i < quLDokHead.FieldCount() && i < int(kept.size()); ++i) {
+        db::Field *f = quLDokHead.Fields(i);
+        if (f->IsCalculated() || f->IsLookup() || f->ReadOnly || f->Value() == kept[size_t(i)]) continue;
+        auto rule = std::exchange(f->OnChange, {});
+        const auto restore = rtl::onScopeExit([&] { f->OnChange = std::move(rule); });
+        f->setValue(kept[size_t(i)]);
+    }
+    quLDokHead.Post();
 }
 
 bool TdmLDokDesktop::KeepHeadTotals()

@@ -512,6 +512,7 @@ private:
     std::vector<QVariant> HeadBuffer() const;
     bool HeadPendingIsKeptTotals() const;
     bool KeepHeadTotals();
+    void KeepTotalsOnCancel();
     double KmMaar(int kmId);
     // Kept prepared: the row totals ask it for every rate of every change.
     db::SqlStatement FKmMaar { &trKanne };

@@ -406,8 +406,9 @@ QByteArray TotalsForm()
 
 // The totals the rows give the head are written with the head's next save,
 // not once per row; what is typed into the head still reaches the database
-// before the next row, and where every change is committed the stored head
-// agrees with the stored rows after each of them.
+// before the next row, a cancel of it keeps the totals, and where every
+// change is committed the stored head agrees with the stored rows after
+// each of them.
 TEST_F(LDokModule, TheRowsTotalsReachTheStoredHeadWithItsNextSaveOrAtOnceWhereEachChangeCommits)
 {
     kanne::SetProgramKind(kanne::TProgramKind::Warehouse);
@@ -455,8 +456,17 @@ TEST_F(LDokModule, TheRowsTotalsReachTheStoredHeadWithItsNextSaveOrAtOnceWhereEa
         EXPECT_EQ(stored("SELGITUS").toString(), "Kiire tarne");
         EXPECT_DOUBLE_EQ(stored("KOIK_KOKKU_VAL").toDouble(), commitsEach ? 15 : 10);
 
+        // A cancel takes back what was typed, not what the rows gave.
+        addRow(1, 4);
+        if (!m.quLDokHead.Editing()) m.quLDokHead.Edit();
+        head("SELGITUS").setAsString(QStringLiteral("Ei saada"));
+        m.quLDokHead.Cancel();
+        EXPECT_EQ(head("SELGITUS").AsString(), "Kiire tarne");
+        EXPECT_DOUBLE_EQ(head("KOIK_KOKKU_VAL").AsFloat(), 19);
+        EXPECT_DOUBLE_EQ(stored("KOIK_KOKKU_VAL").toDouble(), 19);
+
         ASSERT_EQ(m.CloseLDok(), 0);
-        EXPECT_DOUBLE_EQ(committed(), 15);
+        EXPECT_DOUBLE_EQ(committed(), 19);
         module.reset();
     }
 }
