@@ -250,6 +250,12 @@ int TdmLDokDesktop::NewLDok(int familyId, const QString &viitenumber)
         if (fixedViide) viide->ReadOnly = false;
     });
 
+    if (started) {
+        quLDokHead.Post();
+        trKanne.CommitRetaining();
+        quLDokHead.Edit();
+    }
+
     KanneSeotud = false;
     if (Konteering && KonteeriKohe) {
         const int kandeHeadId = NewKanne(0);
@@ -262,12 +268,8 @@ int TdmLDokDesktop::NewLDok(int familyId, const QString &viitenumber)
 
     if (GetDocDep()) GetDocDep()->CalcAll(true);
     if (fixedViide) viide->ReadOnly = false;
-    // The head is written once, with the kind's values, its entry and what
-    // its formulas first gave it; a document that began its own transaction
-    // commits it so.
     if (!quLDokHead.Editing()) quLDokHead.Edit();
     quLDokHead.Post();
-    if (started) trKanne.CommitRetaining();
     quLDokHead.Edit();
     return headId;
 }
