@@ -5,7 +5,49 @@
 // same heads, rows and entries written with raw prepared inserts, in one
 // company database made for the run.
 //
-// Latest round: a row whose formulas read only the row itself is worked out
+// Latest round: the totals a change of the rows gives the head wait for
+// the head's next save (the confirmation's, or the next row's after a typed
+// change of the head; at once where every change is committed), where the
+// head was written whole after every row: an invoice's head updates went
+// from 8 to 4 (the new document's two, the generator's own, the
+// confirmation's), and a cancel of the head's typed changes writes the
+// totals it kept. The raw side's second bench now says both times and
+// their ratio (module_ms, raw_ms, ratio, last_ratio). Measured with the
+// build before in the same hour, not written through, 1,000 and then
+// 10,000 invoices, two runs of each build in turn (load average 7 to 15):
+//   module 7.05 / 7.56 and 7.03 / 7.29 ms an invoice (rows 3.46 / 3.62 and
+//   3.46 / 3.54 ms), before 7.48 / 7.95 and 7.97 / 7.51 ms (rows 3.97 /
+//   4.13 and 4.24 / 3.99 ms); raw 0.685 / 0.683 and 0.691 / 0.690 ms:
+//   10.3 / 11.1 and 10.2 / 10.6 times, before 10.7 / 11.4 and 11.6 / 11.1.
+// Written through, 1,000 and then 3,000, the disk shared with other work
+// (the raw side's invoice took 3.9 to 18 ms between runs): module 12.4 /
+// 14.4 ms against raw 3.87 / 5.32 ms (3.2 / 2.7 times; in the run before,
+// under a storm of writes, 20.5 / 19.6 against 15.4 / 18.5 ms), before
+// 14.6 / 13.4 against 4.87 / 5.17 ms (3.0 / 2.6 times); the module's
+// processor time an invoice 8.46 / 8.73 ms, before 8.79 / 9.03.
+// Tried and left: writing the new document's head once, after its entry and
+// formulas, rather than also before its entry: one update less, but the
+// new head's commit then took the entry's draft along and, written
+// through, the new document's step grew from 3.0 to 4.1 ms, so the head is
+// still committed with its kind before the entry is made.
+// What is left, by the statements (300 invoices, not written through): the
+// head's 4 updates, the rows' 5 inserts and 5 updates (each row is inserted
+// when its article is set and updated when its quantity is), the VAT rows'
+// sums 14 (one after each write of a row), the prices 10, POST_L_DOK (0.34
+// ms: its row updates meet the period-lock trigger twice a row), the
+// entry's rows and POST_KANNE, six commits; about 3.4 ms of the engine's in
+// all. The module's own work is the other half, by perf (call stacks,
+// share of the invoice): a row change's propagation through the form 41 %
+// (its formulas 19 %, half of that the price and VAT-rate procedures; the
+// rows' and the head's posts 20 %), opening the new document 6 %, the
+// entry's making and posting 8 %, the VAT rows' statement 6 %. Within three
+// times the raw inserts not written through needs each row written once
+// (the article's formulas and the quantity's in one post, one propagation
+// where there are two) and the row's formulas worked out with fewer field
+// changes, each of which runs the propagation; the first changes what a
+// generator and the window see between the two fields.
+//
+// The round before: a row whose formulas read only the row itself is worked out
 // in its edit and written once, where the grid's calculation wrote it first
 // and then again with its formulas' values: a new row is inserted once when
 // its article is set (insert and update before), and the quantity's change
@@ -774,14 +816,18 @@ void BM_RawInsert(benchmark::State &state)
     state.SetLabel(WritesThrough() ? "written through" : "not written through");
     if (made > 0) {
         state.counters["ms_per_invoice"] = ms;
-        // The module's invoice against the raw one of the same size.
-        if (const auto it = g_moduleMs.find(invoices); it != g_moduleMs.end())
-            state.counters["module_x"] = it->second / ms;
+        // The module's invoice against the raw one of the same size: both
+        // times and their ratio.
+        if (const auto it = g_moduleMs.find(invoices); it != g_moduleMs.end()) {
+            state.counters["module_ms"] = it->second;
+            state.counters["raw_ms"] = ms;
+            state.counters["ratio"] = it->second / ms;
+        }
         if (tailMade > 0) {
             const double last = double(tailNs) / 1e6 / double(tailMade);
             state.counters["last_ms"] = last;
             if (const auto it = g_moduleLastMs.find(invoices); it != g_moduleLastMs.end())
-                state.counters["last_module_x"] = it->second / last;
+                state.counters["last_ratio"] = it->second / last;
         }
     }
     if (g_moduleMade == g_rawMade) {

@@ -456,6 +456,12 @@ bool DepContainer::AddToMarked(DepBase *node)
 void DepContainer::RecalcMarked()
 {
     if (IsSuspended() || !Marked) return;
+    TdmKanne *module = GetEntryModule();
+    TdmKanne::TLDokDepRows *ldok = module ? module->LDokDepRows() : nullptr;
+    // Whatever the head held unsaved before this change is the user's own
+    // unless the module says it is only the rows' totals: that is posted.
+    const bool pendingIsTotals = ldok && ldok->Head && ldok->HeadPendingIsTotals
+        && (!ldok->Head->Modified() || ldok->HeadPendingIsTotals());
     bool rowsChanged = false;
     {
         SetSuspended(true);
@@ -488,13 +494,15 @@ void DepContainer::RecalcMarked()
         if (pending) calcGrid(pending);
     }
     // A change of the rows reaches the stored head: a pending head edit is
-    // posted, unless a row is being edited or the head is itself posting.
+    // posted, unless a row is being edited, the head is itself posting or
+    // the module keeps the head's new totals for its next save.
     const bool fromGrid = GetChangedNode() && GetChangedNode()->AsGrid();
-    TdmKanne *module = GetEntryModule();
-    TdmKanne::TLDokDepRows *ldok = module ? module->LDokDepRows() : nullptr;
     if (!(fromGrid || rowsChanged) || !ldok || !ldok->Head || !ldok->Rows || ldok->HeadPosting) return;
     if (ldok->Rows->State() != db::DataSetState::Browse) return;
     if (ldok->Head->State() != db::DataSetState::Edit || !ldok->Head->Modified()) return;
+    // Totals alone wait for the head's next save, when the module keeps
+    // them: a post after every row wrote the whole head once per row.
+    if (pendingIsTotals && ldok->KeepHeadTotals && ldok->KeepHeadTotals()) return;
     // The head's post takes its rows back to the first: the row in hand,
     // which the change came from, stays the current one.
     db::DataSet &rows = *ldok->Rows;

@@ -740,6 +740,13 @@ public:
         std::function<quint64()> WriteStamp;
         bool RowsRecalculating = false;
         bool HeadPosting = false;
+        // Asked before a change of the rows recalculates the head, and after:
+        // whether the head's pending edit is only the totals earlier changes
+        // of the rows gave it, and whether the module keeps the new totals
+        // for the head's next save instead of posting them now. Unset, the
+        // head is posted after every change of the rows.
+        std::function<bool()> HeadPendingIsTotals;
+        std::function<bool()> KeepHeadTotals;
     };
     virtual TLDokDepRows *LDokDepRows() { return nullptr; }
     // Builds the dependency object with the form's grids as nodes, as the

@@ -4,6 +4,7 @@
 
 #include "warehouse/documents/ldokdesktop.h"
 
+#include "common/dbcore/preferences.h"
 #include "common/docdesc/screenform.h"
 #include "common/masterdata/docdescs.h"
 #include "common/masterdata/ladumaindata.h"
@@ -129,6 +130,8 @@ TdmLDokDesktop::TdmLDokDesktop(TdmTolvarMainData &mainData, TdmLaduMainData &lad
             stamp += ds->ChangeStamp();
         return stamp;
     };
+    FDepRows.HeadPendingIsTotals = [this] { return HeadPendingIsKeptTotals(); };
+    FDepRows.KeepHeadTotals = [this] { return KeepHeadTotals(); };
     // What the variables, the row prices and the field rules bind to the datasets.
     BindVariableEvents();
     InitRowPrices();
@@ -262,11 +265,60 @@ void TdmLDokDesktop::BindHeadEvents()
         upLDokHead = quLDokHead.Update;
         quLDokHead.ReadOnly = !FEditable;
     });
-    ChainEvent(quLDokHead.BeforeClose, [this](db::DataSet &) { quMyygiKaardiLaek.Close(); });
+    ChainEvent(quLDokHead.BeforeClose, [this](db::DataSet &) {
+        FKeptHeadTotals.reset();
+        quMyygiKaardiLaek.Close();
+    });
     ChainEvent(quLDokHead.BeforePost, [this](db::DataSet &ds) { quLDokHeadBeforePost(ds); });
+    ChainEvent(quLDokHead.BeforeCancel, [this](db::DataSet &) { KeepTotalsOnCancel(); });
     for (db::DataSet::Event *after :
         { &quLDokHead.AfterPost, &quLDokHead.AfterCancel, &quLDokHead.AfterDelete })
-        ChainEvent(*after, [this](db::DataSet &) { CommitAfterHeadChange(); });
+        ChainEvent(*after, [this](db::DataSet &) {
+            FKeptHeadTotals.reset();
+            CommitAfterHeadChange();
+        });
+}
+
+std::vector<QVariant> TdmLDokDesktop::HeadBuffer() const
+{
+    std::vector<QVariant> values;
+    values.reserve(size_t(quLDokHead.FieldCount()));
+    for (int i = 0; i < quLDokHead.FieldCount(); ++i)
+        values.push_back(quLDokHead.Fields(i)->Value());
+    return values;
+}
+
+bool TdmLDokDesktop::HeadPendingIsKeptTotals() const
+{
+    return FKeptHeadTotals && quLDokHead.Active() && quLDokHead.State() == db::DataSetState::Edit
+        && HeadBuffer() == *FKeptHeadTotals;
+}
+
+// A cancel takes back what was typed into the head, not the totals its rows
+// gave it: the head is written as it stood with them, which the stored rows
+// agree with, and the cancel has nothing left to do.
+void TdmLDokDesktop::KeepTotalsOnCancel()
+{
+    if (!FKeptHeadTotals || quLDokHead.State() != db::DataSetState::Edit) return;
+    const std::vector<QVariant> kept = std::move(*FKeptHeadTotals);
+    FKeptHeadTotals.reset();
+    for (int i = 0; i < quLDokHead.FieldCount() && i < int(kept.size()); ++i) {
+        db::Field *f = quLDokHead.Fields(i);
+        if (f->IsCalculated() || f->IsLookup() || f->ReadOnly || f->Value() == kept[size_t(i)]) continue;
+        auto rule = std::exchange(f->OnChange, {});
+        const auto restore = rtl::onScopeExit([&] { f->OnChange = std::move(rule); });
+        f->setValue(kept[size_t(i)]);
+    }
+    quLDokHead.Post();
+}
+
+bool TdmLDokDesktop::KeepHeadTotals()
+{
+    // Every change committed at once must find the stored head agreeing with
+    // the stored rows.
+    if (const auto &prefs = ProgramPreferences(); prefs && prefs->CommitWarehouseDocuments) return false;
+    FKeptHeadTotals = HeadBuffer();
+    return true;
 }
 
 void TdmLDokDesktop::BindRowEvents()
@@ -422,7 +474,9 @@ void TdmLDokDesktop::quLDokHeadBeforePost(db::DataSet &ds)
 void TdmLDokDesktop::quLDokReadBeforeInsert(db::DataSet &)
 {
     if (!quLDokHead.Active() || !quLDokHead.Editing()) return;
-    if (quLDokHead.Modified() || quLDokRead.IsEmpty()) {
+    // The rows' insert reads the stored head's state, type, kind, currency
+    // and date, none of which the totals kept for the next save are.
+    if ((quLDokHead.Modified() && !HeadPendingIsKeptTotals()) || quLDokRead.IsEmpty()) {
         quLDokHead.Post();
         quLDokHead.Edit();
     }

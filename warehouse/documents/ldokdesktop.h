@@ -23,6 +23,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class TDocDesc;
@@ -503,6 +504,15 @@ private:
     // The kind's description: binds its form and posting description.
     void BindDesc(TDocDesc &desc);
     void CommitAfterHeadChange();
+    // The head's totals that changes of the rows left unsaved, as the whole
+    // edit buffer then stood: while it still stands so, the head's pending
+    // edit is nothing but those totals, which its next save writes (a
+    // company that commits every change of a document posts them at once).
+    std::optional<std::vector<QVariant>> FKeptHeadTotals;
+    std::vector<QVariant> HeadBuffer() const;
+    bool HeadPendingIsKeptTotals() const;
+    bool KeepHeadTotals();
+    void KeepTotalsOnCancel();
     double KmMaar(int kmId);
     // Kept prepared: the row totals ask it for every rate of every change.
     db::SqlStatement FKmMaar { &trKanne };

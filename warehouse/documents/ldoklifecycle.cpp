@@ -328,6 +328,8 @@ int TdmLDokDesktop::EditLDok(bool refresh)
 
 int TdmLDokDesktop::CancelLDok()
 {
+    // The version goes, and the totals its rows gave the head with it.
+    FKeptHeadTotals.reset();
     for (db::DataSet *ds : std::initializer_list<db::DataSet *> {
              &quLDokRead, &quLDokKM, &quLDokLisa, &quLDokSaldod, &quLDokHead })
         CancelPendingEdits(*ds);

@@ -4,6 +4,7 @@
 // all (with the document's subledger rows), merging rows, the result texts
 // and the datasets of the description groups.
 
+#include "common/dbcore/preferences.h"
 #include "common/docdesc/builtinforms.h"
 #include "common/docdesc/postingdesc.h"
 #include "common/docdesc/screenform.h"
@@ -382,6 +383,92 @@ TEST_F(LDokModule, AGeneratorsNewDocumentCarriesItsKindAndEntryAndItsRowsTheHead
             .arg(id));
     EXPECT_TRUE(texts[0][0].isNull());
     EXPECT_EQ(texts[0][1].toString(), "Tarne kolmapäeval");
+}
+
+// The sales form with the head's total worked out from the rows' sums.
+QByteArray TotalsForm()
+{
+    LDokForm f;
+    f.TahabLaekumist = true;
+    f.DefineControl(QStringLiteral("KOIK_KOKKU_VAL"), QStringLiteral("Kokku"),
+        QStringLiteral("KOIK_KOKKU_VAL"), true, false, true, QStringLiteral("SUM_KOKKU_VAL"), false);
+    TGridDesc *rows = f.DefineGrid(QStringLiteral("Read"), QStringLiteral("L_DOK_READ"));
+    for (const char *column : { "HIND_VAL", "KOGUS" })
+        rows->DefineColumn(QLatin1String(column), QLatin1String(column), QLatin1String(column), true, true,
+            kAlignRight, 64, true, QString(), false);
+    rows->DefineColumn(QStringLiteral("KOKKU_VAL"), QStringLiteral("Summa"), QStringLiteral("KOKKU_VAL"),
+        true, false, kAlignRight, 64, true, QStringLiteral("KOGUS * HIND_VAL"), false);
+    QBuffer buffer;
+    buffer.open(QIODevice::ReadWrite);
+    f.SaveToStream(buffer);
+    return buffer.data();
+}
+
+// The totals the rows give the head are written with the head's next save,
+// not once per row; what is typed into the head still reaches the database
+// before the next row, a cancel of it keeps the totals, and where every
+// change is committed the stored head agrees with the stored rows after
+// each of them.
+TEST_F(LDokModule, TheRowsTotalsReachTheStoredHeadWithItsNextSaveOrAtOnceWhereEachChangeCommits)
+{
+    kanne::SetProgramKind(kanne::TProgramKind::Warehouse);
+    const auto reset = rtl::onScopeExit([] {
+        kanne::SetProgramKind(kanne::TProgramKind::Finance);
+        ProgramPreferences().reset();
+    });
+    store(700, TotalsForm());
+    warehouse::LoadDocDescSets(*md, false, StoredDescProvider(*dm));
+    for (const bool commitsEach : { false, true }) {
+        SCOPED_TRACE(commitsEach ? "committing each change" : "committing with the document");
+        ProgramPreferences() = TPreferences {};
+        ProgramPreferences()->CommitWarehouseDocuments = commitsEach;
+        TdmLDokDesktop &m = make();
+        const int id = m.CreateLDok(QStringLiteral("MYYK"));
+        const auto stored = [&](const char *column) {
+            return inModule(QStringLiteral("SELECT %1 FROM L_DOK_HEAD WHERE L_DOK_HEAD_ID = %2")
+                                .arg(QLatin1String(column))
+                                .arg(id));
+        };
+        const auto committed = [&] {
+            return value(
+                QStringLiteral("SELECT KOIK_KOKKU_VAL FROM L_DOK_HEAD WHERE L_DOK_HEAD_ID = %1").arg(id))
+                .toDouble();
+        };
+        const auto addRow = [&](double kogus, double hind) {
+            m.quLDokRead.Append();
+            row("ART_ID").setAsString(QStringLiteral("LAUD"));
+            // A typed value the row's formula reads saves the row.
+            row("HIND_VAL").setAsFloat(hind);
+            if (!m.quLDokRead.Editing()) m.quLDokRead.Edit();
+            row("KOGUS").setAsFloat(kogus);
+            if (m.quLDokRead.Editing()) m.quLDokRead.Post();
+        };
+        head("PART_ID").setAsInteger(900);
+        head("LAHTE_LADU").setAsInteger(1);
+        addRow(2, 5);
+        EXPECT_DOUBLE_EQ(head("KOIK_KOKKU_VAL").AsFloat(), 10);
+        EXPECT_DOUBLE_EQ(stored("KOIK_KOKKU_VAL").toDouble(), commitsEach ? 10 : 0);
+        EXPECT_DOUBLE_EQ(committed(), commitsEach ? 10 : 0);
+
+        if (!m.quLDokHead.Editing()) m.quLDokHead.Edit();
+        head("SELGITUS").setAsString(QStringLiteral("Kiire tarne"));
+        addRow(1, 5);
+        EXPECT_EQ(stored("SELGITUS").toString(), "Kiire tarne");
+        EXPECT_DOUBLE_EQ(stored("KOIK_KOKKU_VAL").toDouble(), commitsEach ? 15 : 10);
+
+        // A cancel takes back what was typed, not what the rows gave.
+        addRow(1, 4);
+        if (!m.quLDokHead.Editing()) m.quLDokHead.Edit();
+        head("SELGITUS").setAsString(QStringLiteral("Ei saada"));
+        m.quLDokHead.Cancel();
+        EXPECT_EQ(head("SELGITUS").AsString(), "Kiire tarne");
+        EXPECT_DOUBLE_EQ(head("KOIK_KOKKU_VAL").AsFloat(), 19);
+        EXPECT_DOUBLE_EQ(stored("KOIK_KOKKU_VAL").toDouble(), 19);
+
+        ASSERT_EQ(m.CloseLDok(), 0);
+        EXPECT_DOUBLE_EQ(committed(), 19);
+        module.reset();
+    }
 }
 
 TEST_F(LDokModule, KeyFieldsTakeAnyTextAndAmountsAnExpression)
