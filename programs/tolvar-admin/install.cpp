@@ -742,6 +742,7 @@ private:
                 subledgerLocks(c, name);
                 entryCounter(c, name);
                 entryPosting(c, name);
+                leanerBodies(c, name);
                 partnerNameIndexes(c, name);
                 if (!hasRow(c, QStringLiteral("SELECT 1 FROM RDB$ROLES WHERE RDB$ROLE_NAME = 'READER'"))) {
                     db::executeScript(c, schemaText(QStringLiteral("company/990_readerrights.sql")),
@@ -1123,6 +1124,33 @@ private:
         detail::execute(c, QStringLiteral("GRANT SELECT ON PERIOODI_LUKK TO PROCEDURE KANDE_REA_LUKK"));
         made(QStringLiteral("Made the posting of %1 write each new entry's head once and read a row's head "
                             "only under a lock date (%2)")
+                 .arg(name, replaced.join(QStringLiteral(", "))));
+    }
+
+    // Bodies that give what an older database's give with less of the
+    // server's work: the whole chart's turnover sheet sorts on two keys
+    // where nothing is converted, and a card's total is written with its
+    // state. An older database keeps the old body until install replaces
+    // it; a marker only the new body holds tells which one it has.
+    void leanerBodies(db::Database &c, const QString &name)
+    {
+        QStringList replaced;
+        for (const auto &[script, procedure, sign] :
+            { std::tuple { "company/095_ledgerturnover.sql", "ARUANDE_KANDEREAD", "V_MUUNDA" },
+                std::tuple {
+                    "company/145_paycards.sql", "POST_PALGA_AK", "ARVESTATUD_VAL = (SELECT SUM" } }) {
+            if (!hasRow(c,
+                    QStringLiteral("SELECT 1 FROM RDB$PROCEDURES WHERE RDB$PROCEDURE_NAME = :P "
+                                   "AND RDB$PROCEDURE_SOURCE NOT CONTAINING :S"),
+                    { { QStringLiteral("P"), QLatin1String(procedure) },
+                        { QStringLiteral("S"), QLatin1String(sign) } }))
+                continue;
+            replaceProcedures(c, QLatin1String(script), { procedure });
+            replaced << QLatin1String(procedure);
+        }
+        if (replaced.isEmpty()) return;
+        made(QStringLiteral("Gave %1 the newer bodies of %2, which give the same results with less of the "
+                            "server's work")
                  .arg(name, replaced.join(QStringLiteral(", "))));
     }
 

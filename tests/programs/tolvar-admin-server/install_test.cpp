@@ -12,6 +12,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/dberror.h"
 #include "platform/db/query.h"
+#include "platform/db/script.h"
 #include "platform/db/transaction.h"
 #include "platform/ui/scripteduiservice.h"
 #include "programs/tolvar-admin/admin.h"
@@ -259,6 +260,29 @@ TEST_F(Install, InstallAgainGivesAnOlderCompanyItsPayAndSubledgerLocks)
         testsupport::executeSql(*d,
             QStringLiteral("CREATE OR ALTER PROCEDURE KANDE_REA_LUKK (HEAD_ID INTEGER, STATE INTEGER, "
                            "KANDE_KUUP DATE, DOK_KUUP DATE) AS BEGIN END"));
+        // Older turnover and card bodies: the script's own with the mark of
+        // the newer one spelt otherwise, which compiles alike.
+        for (const auto &[script, procedure, sign, older] :
+            { std::tuple { "095_ledgerturnover.sql", "ARUANDE_KANDEREAD", "V_MUUNDA", "V_MUUNDX" },
+                std::tuple { "145_paycards.sql", "POST_PALGA_AK", "ARVESTATUD_VAL = (SELECT SUM",
+                    "ARVESTATUD_VAL = ( SELECT SUM" } }) {
+            QFile file(testsupport::schemaDir() + QStringLiteral("/company/") + QLatin1String(script));
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << script;
+            bool found = false;
+            for (QString statement : db::splitScript(QString::fromUtf8(file.readAll()))) {
+                if (!statement.contains(QStringLiteral("CREATE PROCEDURE %1 ").arg(QLatin1String(procedure))))
+                    continue;
+                ASSERT_TRUE(statement.contains(QLatin1String(sign))) << procedure;
+                statement.replace(QLatin1String(sign), QLatin1String(older));
+                statement.replace(
+                    QStringLiteral("CREATE PROCEDURE"), QStringLiteral("CREATE OR ALTER PROCEDURE"));
+                db::executeScript(*d,
+                    QStringLiteral("SET TERM ^ ;\n") + statement + QStringLiteral("^\nSET TERM ; ^\n"),
+                    QLatin1String(script));
+                found = true;
+            }
+            ASSERT_TRUE(found) << procedure;
+        }
     }
     qunsetenv("TOLVAR_ADMIN_PASSWORD");
     const CliRun again = runInstall();
@@ -286,7 +310,21 @@ TEST_F(Install, InstallAgainGivesAnOlderCompanyItsPayAndSubledgerLocks)
             .arg(base)))
         << again.out.toStdString();
 
+    EXPECT_TRUE(
+        again.out.contains(QStringLiteral("Gave %1 the newer bodies of ARUANDE_KANDEREAD, POST_PALGA_AK, "
+                                          "which give the same results with less of the server's work")
+                               .arg(base)))
+        << again.out.toStdString();
+
     auto d = connect();
+    for (const auto &[procedure, sign] : { std::pair { "ARUANDE_KANDEREAD", "V_MUUNDA" },
+             std::pair { "POST_PALGA_AK", "ARVESTATUD_VAL = (SELECT SUM" } })
+        EXPECT_EQ(selectColumn(*d,
+                      QStringLiteral("SELECT 1 FROM RDB$PROCEDURES WHERE RDB$PROCEDURE_NAME = '%1' AND "
+                                     "RDB$PROCEDURE_SOURCE CONTAINING '%2'")
+                          .arg(QLatin1String(procedure), QLatin1String(sign))),
+            QStringList { QStringLiteral("1") })
+            << procedure;
     for (const char *procedure : { "POST_KANNE", "KANDE_REA_LUKK" })
         EXPECT_EQ(selectColumn(*d,
                       QStringLiteral("SELECT 1 FROM RDB$PROCEDURES WHERE RDB$PROCEDURE_NAME = '%1' AND "
