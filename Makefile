@@ -31,9 +31,10 @@ build: configure
 
 # ctest stops the test Firebird server after the tests; when the run is
 # interrupted it cannot, so the recipe stops it on its way out. The tests
-# wait on the disk and on timeouts about half of their time, so twice as
-# many run at once as there are cores.
-TEST_JOBS ?= $(shell echo $$(( $(JOBS) * 2 )))
+# wait on the disk and on timeouts most of their time (a road shard used a
+# fifth of a core), so three times as many run at once as there are cores:
+# on two cores the tests took 215 s so and 265 s with twice as many.
+TEST_JOBS ?= $(shell echo $$(( $(JOBS) * 3 )))
 test: build
 	@trap 'bash $(CURDIR)/tests/fbserver.sh stop "$(abspath $(BUILD))/fbserver" >/dev/null 2>&1' EXIT; \
 	trap 'exit 130' INT TERM; \

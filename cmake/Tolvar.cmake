@@ -135,24 +135,32 @@ endfunction()
 # with the count (tests/support/testmain.cpp).
 set(TOLVAR_TEST_SKIP_MARK "TOLVAR-TESTS-SKIPPED:")
 
-# tolvar_test(name [SERVER] [COST seconds] DEPS ...): the tests of one test folder, every
+# tolvar_test(name [SERVER] [DEMO] [COST seconds] [SHARDS n] DEPS ...): the tests of one test folder, every
 # .cpp of it. The folders of one area of tests/ (platform, common, programs,
 # ...) are built into one program, test_<area>, that links what all of them
 # need; each folder is its own CTest test, which runs that program on the
 # folder's tests only (TOLVAR_TEST_FOLDER, read by the test main). The name
-# of the program is left in TOLVAR_TEST_PROGRAM for the folder's own rules.
+# of the program is left in TOLVAR_TEST_PROGRAM and the names of the folder's
+# tests in TOLVAR_TESTS for the folder's own rules.
 # SERVER marks tests that need the test Firebird server: CTest starts the
 # server first, and a server that cannot be reached fails the tests
 # (TOLVAR_TEST_SERVER_REQUIRED) instead of skipping them.
+# DEMO marks tests that work on the demo installation: CTest makes it once
+# first (the fixture demo_template) and each test program copies it
+# (testsupport::makeDemo).
+# SHARDS splits a long folder into that many CTest tests, name_1 to name_n,
+# which run side by side, each in a program (and on a demo) of its own:
+# GoogleTest deals the folder's tests out among them in turn.
 # COST, for the folders whose tests run longest, is about how many seconds
-# they take on one core: CTest starts the costly ones first, and without it a
+# they took in a run of the whole suite on two cores (`make test JOBS=2`;
+# each shard's own): CTest starts the costly ones first, and without it a
 # fresh clone (which has no record of earlier runs) started them in folder
 # order, the longest last, with the other cores idle at the end.
 # Tests that passed with some skipped (GTEST_SKIP) are reported by CTest as
 # skipped: the test main prints the line that SKIP_REGULAR_EXPRESSION looks
 # for only when no test failed.
 function(tolvar_test name)
-  cmake_parse_arguments(TT "SERVER" "COST" "DEPS" ${ARGN})
+  cmake_parse_arguments(TT "SERVER;DEMO" "COST;SHARDS" "DEPS" ${ARGN})
   file(RELATIVE_PATH _folder ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
   string(REGEX REPLACE "^tests/([^/]+)/.*$" "\\1" _area "${_folder}")
   set(_program test_${_area})
@@ -165,26 +173,49 @@ function(tolvar_test name)
   target_link_libraries(${_program} PRIVATE ${TT_DEPS})
   # Compiled with the other folders of the area (tolvar_test_units).
   set_property(GLOBAL APPEND PROPERTY TOLVAR_TEST_SOURCES_${_area} ${_src})
-  add_test(NAME ${name} COMMAND ${_program})
   # TOLVAR_LOOPBACK_ONLY: the URL reader refuses every host but this
   # machine, so that no test reaches past it.
   # The screen the users have (the offscreen platform's own is 800×800).
   set(_env QT_QPA_PLATFORM=offscreen:configfile=${CMAKE_SOURCE_DIR}/tests/support/screen.json TOLVAR_SOURCE_DIR=${CMAKE_SOURCE_DIR} TZ=Europe/Tallinn LC_ALL=C.UTF-8
       TOLVAR_LOOPBACK_ONLY=1 TOLVAR_TEST_FOLDER=${_folder} ${TOLVAR_TEST_ENV})
+  set(_fixtures)
   if(TT_SERVER)
     list(APPEND _env TOLVAR_TEST_SERVER_REQUIRED=1)
+    list(APPEND _fixtures fbserver)
   endif()
-  set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "${_env}"
-    SKIP_REGULAR_EXPRESSION "${TOLVAR_TEST_SKIP_MARK}"
-    TIMEOUT 600)
-  if(TT_SERVER)
-    set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED fbserver)
+  if(TT_DEMO)
+    list(APPEND _env TOLVAR_TEST_DEMO_TEMPLATE=${TOLVAR_TEST_DEMO_TEMPLATE})
+    list(APPEND _fixtures demo)
   endif()
-  if(TT_COST)
-    set_tests_properties(${name} PROPERTIES COST ${TT_COST})
+  set(_tests ${name})
+  if(TT_SHARDS)
+    set(_tests)
+    foreach(i RANGE 1 ${TT_SHARDS})
+      list(APPEND _tests ${name}_${i})
+    endforeach()
   endif()
+  set(_shard 0)
+  foreach(t ${_tests})
+    add_test(NAME ${t} COMMAND ${_program})
+    set(_test_env ${_env})
+    if(TT_SHARDS)
+      list(APPEND _test_env GTEST_TOTAL_SHARDS=${TT_SHARDS} GTEST_SHARD_INDEX=${_shard})
+      math(EXPR _shard "${_shard} + 1")
+    endif()
+    set_tests_properties(${t} PROPERTIES
+      ENVIRONMENT "${_test_env}"
+      SKIP_REGULAR_EXPRESSION "${TOLVAR_TEST_SKIP_MARK}"
+      TIMEOUT 600)
+    if(_fixtures)
+      set_tests_properties(${t} PROPERTIES FIXTURES_REQUIRED "${_fixtures}")
+    endif()
+    if(TT_COST)
+      set_tests_properties(${t} PROPERTIES COST ${TT_COST})
+    endif()
+  endforeach()
   set(TOLVAR_TEST_PROGRAM ${_program} PARENT_SCOPE)
+  # The folder's CTest tests (more than one with SHARDS), for its own properties.
+  set(TOLVAR_TESTS ${_tests} PARENT_SCOPE)
 endfunction()
 
 # The program of one area of tests/; tolvar_test adds the folders' tests.
@@ -210,7 +241,11 @@ endfunction()
 # templates that every test uses. Called once, after every test folder is
 # added. Helpers of a test file live in its anonymous namespace, and two
 # files of one area must not give such helpers the same name.
-set(TOLVAR_TEST_UNITY_BATCH 128 CACHE STRING "Test files of one area compiled as one unit")
+# 64 to a unit rather than 128: one test file touched compiled again in
+# over a minute with 128 (the unit of 128 files took 60 s on its own), and
+# in about half of that with 64; the five units more cost a clean build
+# about 30 job-seconds of its 1000.
+set(TOLVAR_TEST_UNITY_BATCH 64 CACHE STRING "Test files of one area compiled as one unit")
 function(tolvar_test_units)
   get_property(_areas GLOBAL PROPERTY TOLVAR_TEST_AREAS)
   foreach(area ${_areas})

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QCryptographicHash>
 #include <QDir>
+#include <QDirIterator>
 #include <QDropEvent>
 #include <QFile>
 #include <QFileInfo>
@@ -310,6 +311,39 @@ CliRun runCli(const QStringList &args)
         args, [&](const QString &s) { r.out += s + QLatin1Char('\n'); },
         [&](const QString &s) { r.err += s + QLatin1Char('\n'); });
     return r;
+}
+
+namespace
+{
+
+bool copyFolder(const QString &from, const QString &to)
+{
+    if (!QDir().mkpath(to)) return false;
+    QDirIterator it(
+        from, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+    const QDir source(from), target(to);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString copy = target.filePath(source.relativeFilePath(path));
+        if (it.fileInfo().isDir() ? !QDir().mkpath(copy) : !QFile::copy(path, copy)) return false;
+    }
+    return true;
+}
+
+} // namespace
+
+CliRun makeDemo(const QString &dir, const QString &ini)
+{
+    const QString made = qEnvironmentVariable("TOLVAR_TEST_DEMO_TEMPLATE");
+    if (!made.isEmpty() && QFileInfo::exists(made + QStringLiteral("/demo/demo.stamp"))
+        && !QFileInfo::exists(dir) && !copyFolder(made + QStringLiteral("/demo"), dir)) {
+        CliRun failed;
+        failed.code = 1;
+        failed.err = QStringLiteral("Cannot copy the demo of %1 into %2").arg(made, dir);
+        return failed;
+    }
+    return runCli({ QStringLiteral("demo"), QStringLiteral("--dir"), dir, QStringLiteral("--ini"), ini,
+        QStringLiteral("--schema"), schemaDir() });
 }
 
 DragAnswer sendDrag(QWidget *to, QEvent::Type type, const QPoint &at, const QMimeData &data,

@@ -103,6 +103,16 @@ struct CliRun {
 };
 CliRun runCli(const QStringList &args);
 
+// The demo installation as `tolvar-admin demo --dir dir --ini ini` makes it.
+// Under CTest the demo is made once before the tests that use it (the
+// fixture demo_template, named in TOLVAR_TEST_DEMO_TEMPLATE) and each test
+// program works on a copy of its own: made anew in every program, it took
+// ten seconds of a core each, a third of all the tests' time. The command
+// still runs on the copy, which finds its databases made from the same
+// scripts and writes only the settings that name the folder. Without the
+// template (a test program started by hand) the demo is made here.
+CliRun makeDemo(const QString &dir, const QString &ini);
+
 // One drag event of the given kind (enter, move or drop) sent to a widget at
 // its point, as the window system hands over a drag from another program,
 // with the copy and move effects offered; whether the widget took it.

@@ -63,9 +63,8 @@ public:
     {
         if (site) return;
         site = new DemoSite;
-        const testsupport::CliRun run = testsupport::runCli({ QStringLiteral("demo"), QStringLiteral("--dir"),
-            site->dir(), QStringLiteral("--ini"), site->bin() + QStringLiteral("/tolvarini.ini"),
-            QStringLiteral("--schema"), testsupport::schemaDir() });
+        const testsupport::CliRun run
+            = testsupport::makeDemo(site->dir(), site->bin() + QStringLiteral("/tolvarini.ini"));
         ASSERT_EQ(run.code, 0) << run.err.toStdString() << run.out.toStdString();
         hours(1, 176);
         hours(5, 152);

@@ -132,9 +132,8 @@ public:
     {
         if (site) return;
         site = new DemoSite;
-        const testsupport::CliRun run = testsupport::runCli({ QStringLiteral("demo"), QStringLiteral("--dir"),
-            site->dir(), QStringLiteral("--ini"), site->bin() + QStringLiteral("/tolvarini.ini"),
-            QStringLiteral("--schema"), testsupport::schemaDir() });
+        const testsupport::CliRun run
+            = testsupport::makeDemo(site->dir(), site->bin() + QStringLiteral("/tolvarini.ini"));
         ASSERT_EQ(run.code, 0) << run.err.toStdString() << run.out.toStdString();
         for (const char *statement : kFixture)
             sql(QString::fromUtf8(statement));

@@ -40,6 +40,22 @@ using testsupport::writeAll;
 namespace
 {
 
+// Whether a process has handlers of its own for SIGINT and SIGTERM (SigCgt
+// of its status). Until the program installed its own, a signal ends it as
+// it ends any program, by the signal; a program that started slowly on a
+// busy machine took the signal so after the fixed wait.
+bool catchesQuitSignals(qint64 pid)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly)) return false;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("SigCgt:")) {
+            const quint64 mask = line.mid(7).trimmed().toULongLong(nullptr, 16);
+            return (mask >> (SIGINT - 1) & 1) && (mask >> (SIGTERM - 1) & 1);
+        }
+    return false;
+}
+
 admin::Login sysdba()
 {
     return admin::Login { QStringLiteral("SYSDBA"), TestServer::sysdbaPassword(), QString() };
@@ -548,8 +564,15 @@ TEST_F(Install, ProgramsEndOnSigtermAndSigint)
         process.start(program, {});
         ASSERT_TRUE(process.waitForStarted(5000));
         // The update check and then the sign-in dialog, which waits.
-        EXPECT_FALSE(process.waitForFinished(3000)) << "the program ended by itself: " << process.exitCode();
+        EXPECT_FALSE(process.waitForFinished(3000)) << "the program ended by itself: " << process.exitCode()
+                                                    << ' ' << process.readAllStandardOutput().toStdString();
         ASSERT_EQ(process.state(), QProcess::Running);
+        QElapsedTimer ready;
+        ready.start();
+        while (!catchesQuitSignals(process.processId()) && ready.elapsed() < 30000
+            && !process.waitForFinished(50)) { }
+        ASSERT_TRUE(catchesQuitSignals(process.processId()))
+            << "the program has no handler of its own for SIGINT and SIGTERM after 30 s";
         ::kill(pid_t(process.processId()), c.signal);
         QElapsedTimer t;
         t.start();

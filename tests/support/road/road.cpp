@@ -98,9 +98,7 @@ const Demo &Demo::get()
         d.m_dir = root + QStringLiteral("/demo");
         d.m_binDir = root + QStringLiteral("/bin");
         if (!inherited.isEmpty()) return d;
-        const testsupport::CliRun run
-            = testsupport::runCli({ QStringLiteral("demo"), QStringLiteral("--dir"), d.m_dir,
-                QStringLiteral("--ini"), d.iniFile(), QStringLiteral("--schema"), testsupport::schemaDir() });
+        const testsupport::CliRun run = testsupport::makeDemo(d.m_dir, d.iniFile());
         if (run.code != 0)
             ADD_FAILURE() << "tolvar-admin demo failed: " << run.err.toStdString() << run.out.toStdString();
         qputenv("TOLVAR_ROAD_DEMO", root.toUtf8());

@@ -5,6 +5,7 @@
 
 #include "common/masterdata/ladumaindata.h"
 #include "common/masterdata/reminders.h"
+#include "common/shell/owncontrols.h"
 #include "platform/db/field.h"
 #include "platform/ui/scripteduiservice.h"
 #include "tests/support/installation/masterdatasuite.h"

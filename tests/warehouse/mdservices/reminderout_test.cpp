@@ -4,6 +4,7 @@
 
 #include "common/dbcore/smtplogin.h"
 #include "common/masterdata/reminders.h"
+#include "common/shell/owncontrols.h"
 #include "platform/db/field.h"
 #include "platform/rtl/formatsettings.h"
 #include "platform/ui/scripteduiservice.h"

@@ -8,6 +8,7 @@
 
 #include "platform/db/field.h"
 #include "tests/support/road/road.h"
+#include "warehouse/channels/orders/orderrun.h"
 #include "warehouse/channels/orders/vajaostutell.h"
 #include "warehouse/mainwin/docrouter.h"
 #include "warehouse/mainwin/fmainladu.h"

@@ -4,9 +4,11 @@
 #include "common/shell/dbcontrols.h"
 #include "common/shell/dblookupcombo.h"
 #include "common/shell/owncontrols.h"
+#include "platform/db/connection.h"
 #include "platform/rtl/scopeguard.h"
 #include "programs/rastel/mainwin/fmain.h"
 #include "tests/support/road/road.h"
+#include "tests/support/testsupport.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
