@@ -262,24 +262,7 @@ struct Env {
 
 Env *g_env = nullptr;
 
-// The module's time of each size, which the plain inserts of the same size
-// set beside their own with the ratio.
-std::map<int, double> g_moduleMs;
-
-double MsSince(std::chrono::steady_clock::time_point start)
-{
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
-
-// Both times of a size and their ratio, as counters of the second bench.
-void SetRatio(benchmark::State &state, int size, double bareMs)
-{
-    const auto module = g_moduleMs.find(size);
-    if (module == g_moduleMs.end() || bareMs <= 0) return;
-    state.counters["module_ms"] = module->second;
-    state.counters["bare_ms"] = bareMs;
-    state.counters["ratio"] = module->second / bareMs;
-}
+benchenv::ModuleTimes g_moduleTimes;
 
 void BM_ComputeAndConfirm(benchmark::State &state)
 {
@@ -289,7 +272,7 @@ void BM_ComputeAndConfirm(benchmark::State &state)
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state)
         confirmed = g_env->run(persons);
-    g_moduleMs[persons] = MsSince(start) / double(state.iterations());
+    g_moduleTimes.ms[persons] = benchenv::msSince(start) / double(state.iterations());
     benchenv::perItem(state, "persons", "per_person", persons);
     if (confirmed != persons) state.SkipWithError("not every order was confirmed");
     g_env->readRows();
@@ -331,7 +314,7 @@ void BM_PlainInserts(benchmark::State &state)
         }
         t.CommitRetaining();
     }
-    SetRatio(state, persons, MsSince(start) / double(state.iterations()));
+    g_moduleTimes.setRatio(state, persons, benchenv::msSince(start) / double(state.iterations()));
     benchenv::perItem(state, "persons", "per_person", persons);
     if (tables.isEmpty() || tables.first().rows.size() < persons)
         state.SkipWithError("the rows read back are not every order's");

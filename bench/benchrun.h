@@ -6,6 +6,9 @@
 #include <QApplication>
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <map>
+
 namespace benchenv
 {
 
@@ -51,5 +54,26 @@ inline void perItem(benchmark::State &state, const char *items, const char *perI
     state.counters[perItemName] = benchmark::Counter(
         double(count), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
+
+inline double msSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The module's time of each size, which the bare baseline of the same size
+// sets beside its own with the ratio, as counters of the second bench of the
+// pair.
+struct ModuleTimes {
+    std::map<int, double> ms;
+
+    void setRatio(benchmark::State &state, int size, double bareMs) const
+    {
+        const auto module = ms.find(size);
+        if (module == ms.end() || bareMs <= 0) return;
+        state.counters["module_ms"] = module->second;
+        state.counters["bare_ms"] = bareMs;
+        state.counters["ratio"] = module->second / bareMs;
+    }
+};
 
 } // namespace benchenv

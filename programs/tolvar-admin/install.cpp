@@ -1100,6 +1100,31 @@ private:
                  .arg(name, seed));
     }
 
+    // A procedure of a script, and a text only the script's body holds.
+    struct NewerBody {
+        const char *script;
+        const char *procedure;
+        const char *sign;
+    };
+
+    // The script's bodies of the procedures whose stored body lacks its
+    // sign, made in place of the stored ones; the names of those replaced.
+    QStringList replaceOlderBodies(db::Database &c, std::initializer_list<NewerBody> bodies)
+    {
+        QStringList replaced;
+        for (const NewerBody &body : bodies) {
+            if (!hasRow(c,
+                    QStringLiteral("SELECT 1 FROM RDB$PROCEDURES WHERE RDB$PROCEDURE_NAME = :P "
+                                   "AND RDB$PROCEDURE_SOURCE NOT CONTAINING :S"),
+                    { { QStringLiteral("P"), QLatin1String(body.procedure) },
+                        { QStringLiteral("S"), QLatin1String(body.sign) } }))
+                continue;
+            replaceProcedures(c, QLatin1String(body.script), { body.procedure });
+            replaced << QLatin1String(body.procedure);
+        }
+        return replaced;
+    }
+
     // A company database made before the posting wrote a new entry's head
     // once, and before the rows' lock check looked for a lock date before it
     // read the row's head, posts each entry at a third more of the server's
@@ -1107,19 +1132,9 @@ private:
     // entry counter above have brought the rest of both scripts).
     void entryPosting(db::Database &c, const QString &name)
     {
-        QStringList replaced;
-        for (const auto &[script, procedure, sign] :
-            { std::tuple { "company/071_entrylife.sql", "POST_KANNE", "V_NUMMERDATUD" },
-                std::tuple { "company/136_periodlocks.sql", "KANDE_REA_LUKK", "LUKUS_KUNI IS NOT NULL" } }) {
-            if (!hasRow(c,
-                    QStringLiteral("SELECT 1 FROM RDB$PROCEDURES WHERE RDB$PROCEDURE_NAME = :P "
-                                   "AND RDB$PROCEDURE_SOURCE NOT CONTAINING :S"),
-                    { { QStringLiteral("P"), QLatin1String(procedure) },
-                        { QStringLiteral("S"), QLatin1String(sign) } }))
-                continue;
-            replaceProcedures(c, QLatin1String(script), { procedure });
-            replaced << QLatin1String(procedure);
-        }
+        const QStringList replaced = replaceOlderBodies(c,
+            { { "company/071_entrylife.sql", "POST_KANNE", "V_NUMMERDATUD" },
+                { "company/136_periodlocks.sql", "KANDE_REA_LUKK", "LUKUS_KUNI IS NOT NULL" } });
         if (replaced.isEmpty()) return;
         detail::execute(c, QStringLiteral("GRANT SELECT ON PERIOODI_LUKK TO PROCEDURE KANDE_REA_LUKK"));
         made(QStringLiteral("Made the posting of %1 write each new entry's head once and read a row's head "
@@ -1134,20 +1149,9 @@ private:
     // it; a marker only the new body holds tells which one it has.
     void leanerBodies(db::Database &c, const QString &name)
     {
-        QStringList replaced;
-        for (const auto &[script, procedure, sign] :
-            { std::tuple { "company/095_ledgerturnover.sql", "ARUANDE_KANDEREAD", "V_MUUNDA" },
-                std::tuple {
-                    "company/145_paycards.sql", "POST_PALGA_AK", "ARVESTATUD_VAL = (SELECT SUM" } }) {
-            if (!hasRow(c,
-                    QStringLiteral("SELECT 1 FROM RDB$PROCEDURES WHERE RDB$PROCEDURE_NAME = :P "
-                                   "AND RDB$PROCEDURE_SOURCE NOT CONTAINING :S"),
-                    { { QStringLiteral("P"), QLatin1String(procedure) },
-                        { QStringLiteral("S"), QLatin1String(sign) } }))
-                continue;
-            replaceProcedures(c, QLatin1String(script), { procedure });
-            replaced << QLatin1String(procedure);
-        }
+        const QStringList replaced = replaceOlderBodies(c,
+            { { "company/095_ledgerturnover.sql", "ARUANDE_KANDEREAD", "V_MUUNDA" },
+                { "company/145_paycards.sql", "POST_PALGA_AK", "ARVESTATUD_VAL = (SELECT SUM" } });
         if (replaced.isEmpty()) return;
         made(QStringLiteral("Gave %1 the newer bodies of %2, which give the same results with less of the "
                             "server's work")
