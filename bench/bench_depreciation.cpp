@@ -141,6 +141,10 @@
 //                 to 2.20 after against 0.49 to 0.52 (4.3 to 4.4 times);
 //   2,000 assets: 2.29 ms before against 0.60 (3.9 times), 2.30 to 2.33
 //                 after against 0.60 to 0.62 (3.7 to 3.9 times).
+// The asset-card code of the run's kind, which each new act takes, is then
+// read once a run (49 statements an asset); medians of three runs at a load
+// of 4 to 6: 2.33 ms an asset against 0.51 at 200 (4.3 times), 2.37
+// against 0.60 at 2,000 (3.9 times), the same as before within the spread.
 // The largest parts left, an asset at 200: the six entry rows 0.39 ms,
 // POST_KANNE 0.24, eight commits 0.18, the act's three rows read back
 // after their insert and the empty row set of a new act 0.15, the head

@@ -213,6 +213,7 @@ void TPvKompAmort::AlustaArvutust()
 {
     FTehLiikPaev.reset();
     FVaraMuutused.reset();
+    FPvkKoodid.clear();
     // The acts of a run check their day against this, read once.
     pv.SetMooduliAlgus(QDate());
     FYhineValem.clear();
@@ -410,7 +411,11 @@ TdmPvAkt *TPvKompAmort::LooAmortAktid(int pvId, const QDate &kuup, QString *hoia
     }
     db::DataSet &h = akt->quPvAktiHead;
     // Only an act of another kind or a new one takes the kind's code.
-    const auto pvkKood = [&] { return pv.GetTehLiikPvkKood(tehLiik); };
+    const auto pvkKood = [&] {
+        auto kood = FPvkKoodid.constFind(tehLiik);
+        if (kood == FPvkKoodid.constEnd()) kood = FPvkKoodid.insert(tehLiik, pv.GetTehLiikPvkKood(tehLiik));
+        return *kood;
+    };
     if (olemas != -1) {
         const bool teineLiik
             = h.FieldByName(QStringLiteral("TEH_LIIK_KOOD"))->AsString().trimmed() != tehLiik;

@@ -3,6 +3,7 @@
 #include "platform/db/query.h"
 
 #include <QDate>
+#include <QHash>
 #include <QObject>
 #include <QSet>
 #include <QString>
@@ -201,6 +202,9 @@ private:
     // run writes changes the asset's principle.
     std::optional<TTehLiik> FTehLiikPaev;
     QString tehLiik(int pvId, const QDate &kuup);
+    // The kinds' codes a run's new acts take, each read once a run, as the
+    // run reads its kind's posting once.
+    QHash<QString, QString> FPvkKoodid;
 
     QList<QPair<int, QDate>> FKonteerimata;
     // One act module serves act after act: making one is most of what
