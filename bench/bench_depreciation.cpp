@@ -127,6 +127,30 @@
 // twice 0.1 ms, each component's values before the act 0.09 ms, the
 // entry's head made and filled in two statements 0.08 ms, and 0.5 ms in the
 // program (the formulas, the description's expansion, binding and reading).
+// Counted statement by statement over two runs of 200 (400 assets), the
+// run made 55 statements an asset, commits and savepoints included. Then
+// the asset's act of the day is looked up once an asset instead of four
+// times (its other components and its posting take the act the engine
+// holds as it saved it), the principle's change days are read once an
+// asset instead of once a component, and a new entry's head is one insert
+// with its values instead of UUS_KANNE and an update: 50 statements an
+// asset, 0.09 ms less of the statements' own time. On the clock it is lost
+// in the spread of a shared machine; medians of three runs each, the code
+// before and after one after the other (load 7 to 16):
+//     200 assets: 2.17 ms an asset before against 0.50 (4.4 times), 2.19
+//                 to 2.20 after against 0.49 to 0.52 (4.3 to 4.4 times);
+//   2,000 assets: 2.29 ms before against 0.60 (3.9 times), 2.30 to 2.33
+//                 after against 0.60 to 0.62 (3.7 to 3.9 times).
+// The asset-card code of the run's kind, which each new act takes, is then
+// read once a run (49 statements an asset); medians of three runs at a load
+// of 4 to 6: 2.33 ms an asset against 0.51 at 200 (4.3 times), 2.37
+// against 0.60 at 2,000 (3.9 times), the same as before within the spread.
+// The largest parts left, an asset at 200: the six entry rows 0.39 ms,
+// POST_KANNE 0.24, eight commits 0.18, the act's three rows read back
+// after their insert and the empty row set of a new act 0.15, the head
+// read back after its insert and the empty head of a new act 0.12, each
+// component's values before the act 0.12, the act rows' inserts 0.11, and
+// 0.35 ms in the program.
 
 #include "bench/benchrun.h"
 #include "common/dbcore/maindata.h"

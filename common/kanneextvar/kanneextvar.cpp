@@ -43,12 +43,13 @@ TdmKanneExtVar::TdmKanneExtVar(TdmTolvarMainData &mainData, TdmLaduMainData *lad
     , sqlUusKanneID(&trKanne)
     , sqlEditKanneEmptyID(&trKanne)
     , sqlUpdKandePais(&trKanne)
+    , sqlUusKandePais(&trKanne)
     , sqlInsertKandeRida(&trKanne)
     , sqlYtleKandeNr(&trKanne)
 {
     // A statement, not the journal's dataset: a run makes a module for every
     // document, and a dataset builds its fields at every opening.
-    sqlUusKanneID.setSQL(QStringLiteral("SELECT HEAD_ID FROM UUS_KANNE(:KANDE_NR)"));
+    sqlUusKanneID.setSQL(QStringLiteral("SELECT NEXT VALUE FOR KAN_HEAD_ID_GEN FROM RDB$DATABASE"));
     sqlEditKanneEmptyID.setSQL(QStringLiteral("SELECT NEW_HEAD_ID FROM EDIT_KANNE_EMPTY(:HEAD_ID)"));
     sqlUpdKandePais.setSQL(QStringLiteral(
         "UPDATE KANDE_HEAD SET DOK_KUUP = :DOK_KUUP, DOK_NR = :DOK_NR, DOK_TYYP = :DOK_TYYP, "
@@ -56,6 +57,16 @@ TdmKanneExtVar::TdmKanneExtVar(TdmTolvarMainData &mainData, TdmLaduMainData *lad
         "PROJEKT_ID = :PROJEKT_ID, TEH_LIIK = :TEH_LIIK, VAL_KOOD = :VAL_KOOD, DOK_TEG_NR = :DOK_TEG_NR, "
         "DOK_TEG_NIMI = :DOK_TEG_NIMI, PART_NIMI = :PART_NIMI, IMP_SESS_ID = :IMP_SESS_ID, "
         "PARITOLU = :PARITOLU, PVAL_KOOD = :PVAL_KOOD WHERE HEAD_ID = :HEAD_ID"));
+    // What UUS_KANNE writes for a new entry without a number, and the head's
+    // values in the same statement: made and then filled, the head was
+    // written twice for every entry.
+    sqlUusKandePais.setSQL(QStringLiteral(
+        "INSERT INTO KANDE_HEAD (HEAD_ID, KANDE_NR, VERSIOON, STATE, MADE_BY, MADE, DOK_KUUP, DOK_NR, "
+        "DOK_TYYP, KANDE_KUUP, KANDE_SELGITUS, MAKSE_KUUP, PROJEKT_ID, TEH_LIIK, VAL_KOOD, DOK_TEG_NR, "
+        "DOK_TEG_NIMI, PART_NIMI, IMP_SESS_ID, PARITOLU, PVAL_KOOD) VALUES (:HEAD_ID, 0, 1, 5, CURRENT_USER, "
+        "CURRENT_TIMESTAMP, :DOK_KUUP, :DOK_NR, :DOK_TYYP, :KANDE_KUUP, :KANDE_SELGITUS, :MAKSE_KUUP, "
+        ":PROJEKT_ID, :TEH_LIIK, :VAL_KOOD, :DOK_TEG_NR, :DOK_TEG_NIMI, :PART_NIMI, :IMP_SESS_ID, :PARITOLU, "
+        ":PVAL_KOOD)"));
     // ISIK_ID stays null: no document of this module names a person. The
     // row takes its head's copies (state, number, version, dates, type,
     // kind, document number) as it is made: the posting then changes only
@@ -96,10 +107,16 @@ bool TdmKanneExtVar::NewKanneHead()
 {
     KandeNr = 0;
     if (!trKanne.Active()) trKanne.StartTransaction();
-    sqlUusKanneID.ParamByName(QStringLiteral("KANDE_NR")).setValue(0);
-    const int headId = ExtVarFirstInt(sqlUusKanneID, "HEAD_ID");
+    sqlUusKanneID.ExecQuery();
+    const int headId = int(sqlUusKanneID.AsLargeInt(0));
+    sqlUusKanneID.Close();
     PrevDokTyyp.clear();
     PrevDokNr = -1;
+    FPaisLisamata = true;
+    struct Lisatud {
+        bool &lisamata;
+        ~Lisatud() { lisamata = false; }
+    } lisatud { FPaisLisamata };
     return StartBuild(headId, 0);
 }
 
@@ -326,6 +343,14 @@ void TdmKanneExtVar::FillKandeHeadFromDesc()
         ExtVarSetText(param("PART_NIMI"), nimi.trimmed());
     }
     if (Konteering->ImpSessId > 0) param("IMP_SESS_ID").setAsInteger(Konteering->ImpSessId);
-    s.ExecQuery();
-    s.Close();
+    if (FPaisLisamata) {
+        for (int i = 0; i < s.params().Count(); ++i)
+            sqlUusKandePais.ParamByName(s.params()[i].Name()).setValue(s.params()[i].Value());
+        sqlUusKandePais.ExecQuery();
+        sqlUusKandePais.Close();
+        FPaisLisamata = false;
+    } else {
+        s.ExecQuery();
+        s.Close();
+    }
 }

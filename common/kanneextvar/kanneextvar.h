@@ -42,9 +42,10 @@ public:
     ~TdmKanneExtVar() override;
 
     // --- the statements of the entry under construction, all in trKanne
-    db::SqlStatement sqlUusKanneID; // a new entry's head
+    db::SqlStatement sqlUusKanneID; // a new entry's head id
     db::SqlStatement sqlEditKanneEmptyID; // an empty editing version of an entry
     db::SqlStatement sqlUpdKandePais; // the head, by HEAD_ID of the version built
+    db::SqlStatement sqlUusKandePais; // a new entry's head, from the values sqlUpdKandePais holds
     db::SqlStatement sqlInsertKandeRida; // one row
     db::SqlStatement sqlYtleKandeNr; // KANDE_NR of a head
 
@@ -53,7 +54,8 @@ public:
     // currencies, its last reference), so that one module posts document
     // after document as a module made for each would.
     void NewDocument();
-    // A new entry from UUS_KANNE, built and posted; true when posted.
+    // A new entry, built and posted; true when posted. Its head is written
+    // once, with its values, as UUS_KANNE would make it (state 5, version 1).
     bool NewKanneHead();
     // A new version of the entry of headId, built and posted; false without
     // a word when no editing version could be opened. The previous version's
@@ -101,6 +103,9 @@ private:
     int BuildHeadId();
     // Puts the head id into the cleared head statement and builds.
     bool StartBuild(int headId, int kandeNr);
+    // The head of the version being built is not yet written: a new
+    // entry's head is inserted with its values, not made and then updated.
+    bool FPaisLisamata = false;
     // One row of the template from its formulas into the row statement,
     // then inserted.
     void MakeRida(const TRowDesc &row);

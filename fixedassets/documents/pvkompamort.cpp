@@ -212,6 +212,8 @@ bool TPvKompAmort::GetAmortAlgus(
 void TPvKompAmort::AlustaArvutust()
 {
     FTehLiikPaev.reset();
+    FVaraMuutused.reset();
+    FPvkKoodid.clear();
     // The acts of a run check their day against this, read once.
     pv.SetMooduliAlgus(QDate());
     FYhineValem.clear();
@@ -316,6 +318,30 @@ QList<QDate> TPvKompAmort::loePohimotteMuutused(int pvId, const QDate &alates, c
     return paevad;
 }
 
+QList<QDate> TPvKompAmort::pohimotteMuutused(int pvId, const QDate &alates, const QDate &kuni)
+{
+    if (!FVaraMuutused || FVaraMuutused->pvId != pvId || FVaraMuutused->alates != alates
+        || FVaraMuutused->kuni != kuni)
+        FVaraMuutused = TPohimotteMuutused { pvId, alates, kuni, loePohimotteMuutused(pvId, alates, kuni) };
+    return FVaraMuutused->paevad;
+}
+
+int TPvKompAmort::omaAkt(int pvId, const QDate &kuup) const
+{
+    if (FOmaAkt == -1 || !FAkt || FAkt->AktiID != FOmaAkt) return -1;
+    const db::DataSet &h = FAkt->quPvAktiHead;
+    if (!h.Active() || h.IsEmpty()) return -1;
+    const db::Field *vara = h.FindField(QStringLiteral("PV_ID"));
+    const db::Field *kuupaev = h.FindField(QStringLiteral("DOK_KUUP"));
+    const db::Field *liik = h.FindField(QStringLiteral("PV_AKTI_LIIK"));
+    const db::Field *kustutatud = h.FindField(QStringLiteral("DELETED"));
+    if (!vara || !kuupaev || !liik || !kustutatud || vara->IsNull() || kuupaev->IsNull()) return -1;
+    if (vara->AsInteger() != pvId || kuupaev->AsDate() != kuup || liik->AsInteger() != 4
+        || !kustutatud->IsNull())
+        return -1;
+    return FOmaAkt;
+}
+
 QString TPvKompAmort::tehLiik(int pvId, const QDate &kuup)
 {
     if (FTehLiikPaev && FTehLiikPaev->pvId == pvId && FTehLiikPaev->kuup == kuup) return FTehLiikPaev->liik;
@@ -351,12 +377,18 @@ TdmPvAkt *TPvKompAmort::LooAmortAktid(int pvId, const QDate &kuup, QString *hoia
         lisaHoiatus(hoiatused, QStringLiteral("Ei leia amortisatsiooni tehinguliiki"));
         return nullptr;
     }
-    pv.trPvKompArvut.ensureStarted();
-    sqlAktRida.ParamByName(QStringLiteral("PV_ID")).setAsInteger(pvId);
-    sqlAktRida.ParamByName(QStringLiteral("DOK_KUUP")).setAsDate(kuup);
-    sqlAktRida.ExecQuery();
-    const int olemas = sqlAktRida.Eof() ? -1 : sqlAktRida.AsInteger(0);
-    sqlAktRida.Close();
+    // The other components of an asset write into the act the first one
+    // saved: it is still the first of the day, and looking it up again cost
+    // a statement a component.
+    int olemas = omaAkt(pvId, kuup);
+    if (olemas == -1) {
+        pv.trPvKompArvut.ensureStarted();
+        sqlAktRida.ParamByName(QStringLiteral("PV_ID")).setAsInteger(pvId);
+        sqlAktRida.ParamByName(QStringLiteral("DOK_KUUP")).setAsDate(kuup);
+        sqlAktRida.ExecQuery();
+        olemas = sqlAktRida.Eof() ? -1 : sqlAktRida.AsInteger(0);
+        sqlAktRida.Close();
+    }
 
     if (olemas != -1) Aktid.insert(olemas);
     const bool avatud = olemas != -1 && olemas == FOmaAkt && FAkt && FAkt->AktiID == olemas;
@@ -379,7 +411,11 @@ TdmPvAkt *TPvKompAmort::LooAmortAktid(int pvId, const QDate &kuup, QString *hoia
     }
     db::DataSet &h = akt->quPvAktiHead;
     // Only an act of another kind or a new one takes the kind's code.
-    const auto pvkKood = [&] { return pv.GetTehLiikPvkKood(tehLiik); };
+    const auto pvkKood = [&] {
+        auto kood = FPvkKoodid.constFind(tehLiik);
+        if (kood == FPvkKoodid.constEnd()) kood = FPvkKoodid.insert(tehLiik, pv.GetTehLiikPvkKood(tehLiik));
+        return *kood;
+    };
     if (olemas != -1) {
         const bool teineLiik
             = h.FieldByName(QStringLiteral("TEH_LIIK_KOOD"))->AsString().trimmed() != tehLiik;
@@ -414,12 +450,15 @@ void TPvKompAmort::KonteeriAktid(QString *hoiatused)
     FTehLiikPaev.reset();
     const QList<QPair<int, QDate>> aktid = std::exchange(FKonteerimata, {});
     for (const auto &[pvId, kuup] : aktid) {
-        pv.trPvKompArvut.ensureStarted();
-        sqlAktRida.ParamByName(QStringLiteral("PV_ID")).setAsInteger(pvId);
-        sqlAktRida.ParamByName(QStringLiteral("DOK_KUUP")).setAsDate(kuup);
-        sqlAktRida.ExecQuery();
-        const int id = sqlAktRida.Eof() ? -1 : sqlAktRida.AsInteger(0);
-        sqlAktRida.Close();
+        int id = omaAkt(pvId, kuup);
+        if (id == -1) {
+            pv.trPvKompArvut.ensureStarted();
+            sqlAktRida.ParamByName(QStringLiteral("PV_ID")).setAsInteger(pvId);
+            sqlAktRida.ParamByName(QStringLiteral("DOK_KUUP")).setAsDate(kuup);
+            sqlAktRida.ExecQuery();
+            id = sqlAktRida.Eof() ? -1 : sqlAktRida.AsInteger(0);
+            sqlAktRida.Close();
+        }
         // A new act the interval left empty was never saved.
         if (id == -1) continue;
         const bool avatud = id == FOmaAkt && FAkt && FAkt->AktiID == id;
@@ -548,7 +587,7 @@ bool TPvKompAmort::ArvutaKompAmort(int pvId, int kompId, const QString &valKood,
     // The principle in force, and the formula and depreciation kind that
     // follow from it, change only on the asset's acquisitions and
     // revaluations: read once, those days spare a lookup per interval.
-    FPohimotteMuutused = loePohimotteMuutused(pvId, p.algus, z);
+    FPohimotteMuutused = pohimotteMuutused(pvId, p.algus, z);
     FTehLiik.reset();
     struct Unusta {
         TPvKompAmort *m;

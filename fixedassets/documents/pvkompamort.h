@@ -3,6 +3,7 @@
 #include "platform/db/query.h"
 
 #include <QDate>
+#include <QHash>
 #include <QObject>
 #include <QSet>
 #include <QString>
@@ -162,6 +163,16 @@ private:
     QList<TKasutus> loeKasutus(int pvId, const QDate &alates, const QDate &kuni);
     QList<QDate> loeMuutused(int pvId, int kompId, const QDate &alates, const QDate &kuni);
     QList<QDate> loePohimotteMuutused(int pvId, const QDate &alates, const QDate &kuni);
+    // The principle's change days of an asset over a range, read once for
+    // all its components: between AlustaArvutust and the next, no act of a
+    // run or a report is an acquisition or revaluation.
+    struct TPohimotteMuutused {
+        int pvId = 0;
+        QDate alates, kuni;
+        QList<QDate> paevad;
+    };
+    std::optional<TPohimotteMuutused> FVaraMuutused;
+    QList<QDate> pohimotteMuutused(int pvId, const QDate &alates, const QDate &kuni);
 
     db::SqlStatement sqlResPer;
     db::SqlStatement sqlKompMuut;
@@ -191,6 +202,9 @@ private:
     // run writes changes the asset's principle.
     std::optional<TTehLiik> FTehLiikPaev;
     QString tehLiik(int pvId, const QDate &kuup);
+    // The kinds' codes a run's new acts take, each read once a run, as the
+    // run reads its kind's posting once.
+    QHash<QString, QString> FPvkKoodid;
 
     QList<QPair<int, QDate>> FKonteerimata;
     // One act module serves act after act: making one is most of what
@@ -202,6 +216,9 @@ private:
     // posting takes it as it is; each reopening read the head's and every
     // row's values again. -1 when none.
     int FOmaAkt = -1;
+    // FOmaAkt when it is the asset's depreciation act of that day, else -1:
+    // the first act of a day is the one this engine found or made for it.
+    int omaAkt(int pvId, const QDate &kuup) const;
     // The act being filled is one of those (new, or FOmaAkt taken as is).
     bool FOmaAktPooleli = false;
     std::unique_ptr<TdmPvAkt> vottaAkt();

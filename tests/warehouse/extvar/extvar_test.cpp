@@ -206,16 +206,17 @@ TEST_F(ExtVar, PostsTheDocumentAndItsNewVersionsKeepTheNumberWhileTheTypeStays)
     const auto [headId, kandeNr] = doc.posted[0];
     EXPECT_GT(kandeNr, 0);
     EXPECT_EQ(k->KandeNr, kandeNr);
-    const QVariantList head
-        = rows(QStringLiteral(
-                   "SELECT STATE, KANDE_NR, KANDE_KUUP, DOK_KUUP, TRIM(DOK_TYYP), TEH_LIIK, KANDE_SELGITUS, "
-                   "VAL_KOOD, "
-                   "PVAL_KOOD, DOK_TEG_NR, PART_NIMI, PARITOLU, DOK_NR FROM KANDE_HEAD WHERE HEAD_ID = %1")
-                   .arg(headId))
-              .value(0);
+    const QVariantList head = rows(
+        QStringLiteral(
+            "SELECT STATE, KANDE_NR, KANDE_KUUP, DOK_KUUP, TRIM(DOK_TYYP), TEH_LIIK, KANDE_SELGITUS, "
+            "VAL_KOOD, "
+            "PVAL_KOOD, DOK_TEG_NR, PART_NIMI, PARITOLU, DOK_NR, VERSIOON, IIF(MADE_BY = CURRENT_USER, 1, "
+            "0), IIF(MADE IS NULL, 0, 1) FROM KANDE_HEAD WHERE HEAD_ID = %1")
+            .arg(headId))
+                                  .value(0);
     EXPECT_EQ(head,
         (QVariantList { 0, kandeNr, QDate(2024, 5, 2), QDate(2024, 5, 2), "ARV", "PALK", "Palk A-7", "USD",
-            "EUR", "A-7", "Ostja OÜ", 51, QVariant() }));
+            "EUR", "A-7", "Ostja OÜ", 51, QVariant(), 1, 1, 1 }));
     // The card's rows in dollars at 0.5, the credit in euros under the
     // reference named by the card number; each row's other side holds 0.
     const int arveId = value(QStringLiteral("SELECT ARVE_ID FROM ARVE WHERE NIMI = 'A-7'")).toInt();
