@@ -827,6 +827,73 @@ void FinishEInvoice(const IXMLE_Invoice &root, int count, double total, int send
 
 // --- the run -------------------------------------------------------------------------------
 
+namespace
+{
+
+// The run's number in full: a generator far along must make a file id too
+// long for the header, never a number cut to fit.
+qint64 eioRunNumber()
+{
+    db::Transaction t(&dmTolvarMainData->dbFirma);
+    t.StartTransaction();
+    const qint64 generator = db::GenId(t, QStringLiteral("GEN_E_ARVE_XML_FILE_ID"));
+    t.Commit();
+    return generator;
+}
+
+QString eioFileId(const QString &companyCode, qint64 generator)
+{
+    const QString fileId = companyCode + QString::number(generator);
+    if (fileId.size() > kEInvoiceFileIdLimit)
+        throw EAppError(
+            _("E-arvete faili tunnus '%1' on pikem kui %2 märki: firma kood '%3' on e-arve jaoks liiga "
+              "pikk")
+                .arg(fileId)
+                .arg(kEInvoiceFileIdLimit)
+                .arg(companyCode));
+    return fileId;
+}
+
+// The file to write: the given name with a folder, a bare name in the
+// company's e-invoice folder, or the run's default name there. Empty when
+// the user would not have a missing folder made.
+QString eioTargetFile(
+    const QString &given, const QString &companyCode, const QDate &runDate, qint64 generator, bool test)
+{
+    QString name = given.trimmed();
+    if (name.isEmpty() || !eioHasFolder(name)) {
+        const QString dir = GetEInvoiceDir();
+        if (dir.isEmpty()) throw EAppError(_("Firma dokumentide kataloog on määramata (Eelistused)"));
+        if (name.isEmpty()) {
+            name = dir + companyCode + QStringLiteral(".INVOICES.")
+                + runDate.toString(QStringLiteral("yyyyMMdd")) + QLatin1Char('.') + QString::number(generator)
+                + (test ? QStringLiteral("_TEST") : QString());
+        } else {
+            name = dir + name;
+        }
+    }
+    const QString folder = QFileInfo(name).absolutePath();
+    if (!QDir(folder).exists()) {
+        QString question = _(QStringLiteral("Ei leia sihtkataloogi '%s'. Kas soovite selle luua?"));
+        question.replace(QLatin1String("%s"), folder);
+        if (ui::messageBox(ui::mtConfirmation, ui::titleConfirm(), question, ui::mbOKCancel) != ui::mrOk)
+            return QString();
+        if (!QDir().mkpath(folder)) throw EAppError(_("Kataloogi '%1' ei saa luua").arg(folder));
+    }
+    return name;
+}
+
+// A confirmed sales invoice to a partner, not paid at once.
+bool eioConfirmedSaleOnCredit(const db::DataSet &documents)
+{
+    const int termId = db::col::integer(documents, "MAKSE_T_ID");
+    const int method = dmLaduMainData->Terms ? dmLaduMainData->Terms->GetPaymentTermMethod(termId) : -1;
+    return db::col::integer(documents, "STATE") == 0 && db::col::integer(documents, "PART_ID") >= 1
+        && db::col::trimmed(documents, "DOK_TYYP_KOOD") == QLatin1String("MYA") && method <= 0;
+}
+
+} // namespace
+
 int WriteLDokEInvoices(
     db::DataSet &documents, int sendMode, QString &fileName, QProgressBar *bar, bool allRows)
 {
@@ -853,49 +920,16 @@ int WriteLDokEInvoices(
     }
 
     const QString companyCode = dmTolvarMainData->CompanyCode.trimmed();
-    // The run's number in full: a generator far along must make a file id
-    // too long for the header, never a number cut to fit.
-    qint64 generator = 0;
-    {
-        db::Transaction t(&dmTolvarMainData->dbFirma);
-        t.StartTransaction();
-        generator = db::GenId(t, QStringLiteral("GEN_E_ARVE_XML_FILE_ID"));
-        t.Commit();
-    }
-    const QString fileId = companyCode + QString::number(generator);
-    if (fileId.size() > kEInvoiceFileIdLimit)
-        throw EAppError(
-            _("E-arvete faili tunnus '%1' on pikem kui %2 märki: firma kood '%3' on e-arve jaoks liiga "
-              "pikk")
-                .arg(fileId)
-                .arg(kEInvoiceFileIdLimit)
-                .arg(companyCode));
+    const qint64 generator = eioRunNumber();
+    const QString fileId = eioFileId(companyCode, generator);
     const QDate runDate = QDate::currentDate();
 
     bool defaultName = false;
     QString logText;
     if (sendMode == eisFile) {
-        QString name = fileName.trimmed();
-        if (name.isEmpty() || !eioHasFolder(name)) {
-            const QString dir = GetEInvoiceDir();
-            if (dir.isEmpty()) throw EAppError(_("Firma dokumentide kataloog on määramata (Eelistused)"));
-            if (name.isEmpty()) {
-                defaultName = true;
-                name = dir + companyCode + QStringLiteral(".INVOICES.")
-                    + runDate.toString(QStringLiteral("yyyyMMdd")) + QLatin1Char('.')
-                    + QString::number(generator) + (test ? QStringLiteral("_TEST") : QString());
-            } else {
-                name = dir + name;
-            }
-        }
-        const QString folder = QFileInfo(name).absolutePath();
-        if (!QDir(folder).exists()) {
-            QString question = _(QStringLiteral("Ei leia sihtkataloogi '%s'. Kas soovite selle luua?"));
-            question.replace(QLatin1String("%s"), folder);
-            if (ui::messageBox(ui::mtConfirmation, ui::titleConfirm(), question, ui::mbOKCancel) != ui::mrOk)
-                return -1;
-            if (!QDir().mkpath(folder)) throw EAppError(_("Kataloogi '%1' ei saa luua").arg(folder));
-        }
+        defaultName = fileName.trimmed().isEmpty();
+        const QString name = eioTargetFile(fileName, companyCode, runDate, generator, test);
+        if (name.isEmpty()) return -1;
         fileName = name;
         logText = name;
     } else {
@@ -944,10 +978,7 @@ int WriteLDokEInvoices(
         const int rowNo = documents.RecNo();
         const QString type = db::col::trimmed(documents, "DOK_TYYP_KOOD");
         const QString kind = db::col::trimmed(documents, "TEH_LIIK_KOOD");
-        const int termId = db::col::integer(documents, "MAKSE_T_ID");
-        const int method = dmLaduMainData->Terms ? dmLaduMainData->Terms->GetPaymentTermMethod(termId) : -1;
-        bool suitable = db::col::integer(documents, "STATE") == 0
-            && db::col::integer(documents, "PART_ID") >= 1 && type == QLatin1String("MYA") && method <= 0;
+        bool suitable = eioConfirmedSaleOnCredit(documents);
         if (suitable && kind != acceptedKind) {
             // The same lookup as the print's, which tells of a kind it
             // cannot find.
