@@ -12,9 +12,9 @@
 // figure through. A null reads as the type's empty value: text "", integer
 // and number 0, date invalid.
 //
-// Amounts are kept as doubles already rounded to cents by the module that
-// wrote them, so `money` reads them as stored; rounding here again would
-// move figures that files and reports compare byte for byte.
+// Amounts are stored as doubles, rounded by the module that writes them
+// where its rules round, so `money` reads them as stored: rounding them here
+// again would move figures that files and reports compare byte for byte.
 //
 // The `optional...` reads are for the few datasets of a family where one of
 // them lacks a column (or is not open at all): an absent column then reads
