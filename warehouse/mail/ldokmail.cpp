@@ -104,11 +104,14 @@ QString MakeLDokFileName(const QString &extension, const QString &typeCode, cons
 QString MakeLDokFileNameFromDataSet(
     const db::DataSet &document, const QString &extension, const QString &alternativeName)
 {
-    QString number = db::col::trimmed(document, "DOK_TEG_NR");
-    if (number.isEmpty()) number = db::col::trimmed(document, "DOK_NR");
-    return MakeLDokFileName(extension, db::col::trimmed(document, "DOK_TYYP_KOOD"), number,
-        db::col::trimmed(document, "PART_KOOD"), db::col::trimmed(document, "PART_NIMI"),
-        db::col::trimmed(document, "DOK_TEG_NIMI"), alternativeName);
+    // The document lists that name files differ in their columns (the batch
+    // list carries no document title): a column a list lacks leaves its part
+    // of the name out.
+    auto part = [&](const char *name) { return db::col::optionalText(document, name).trimmed(); };
+    QString number = part("DOK_TEG_NR");
+    if (number.isEmpty()) number = part("DOK_NR");
+    return MakeLDokFileName(extension, part("DOK_TYYP_KOOD"), number, part("PART_KOOD"), part("PART_NIMI"),
+        part("DOK_TEG_NIMI"), alternativeName);
 }
 
 void SendLDokMail(const QString &recipients, const QString &recipientName, const QString &attachmentPath,
