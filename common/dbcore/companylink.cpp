@@ -4,6 +4,7 @@
 #include "common/dbcore/firlink.h"
 #include "common/dbcore/maindata.h"
 #include "common/shell/language.h"
+#include "platform/db/columns.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
@@ -26,11 +27,6 @@ void PutField(char16_t *record, int fieldLength, int number, const QString &text
     for (int i = 0; i < length; ++i)
         start[i] = char16_t(text.at(i).unicode());
     start[length] = u'\0';
-}
-
-QString SqlText(db::SqlStatement &sql, const char *name)
-{
-    return sql.IsNull(QLatin1String(name)) ? QString() : sql.AsString(QLatin1String(name));
 }
 
 } // namespace
@@ -147,20 +143,20 @@ bool TFinanceCompaniesModule::FindPartnerDataForSubAccount(const QString &, int 
             if (found) {
                 ClearFirDataRecord(record, fieldLength);
                 const int partnerId = sqlLookupOtsija.AsInteger(QStringLiteral("PART_ID"));
-                QString address = SqlText(sqlLookupOtsija, "POSTAADR");
-                if (address.trimmed().isEmpty()) address = SqlText(sqlLookupOtsija, "AADR");
-                PutField(record, fieldLength, 1, SqlText(sqlLookupOtsija, "KOOD"));
-                PutField(record, fieldLength, 2, SqlText(sqlLookupOtsija, "FULL_NAME"));
+                QString address = db::col::text(sqlLookupOtsija, "POSTAADR");
+                if (address.trimmed().isEmpty()) address = db::col::text(sqlLookupOtsija, "AADR");
+                PutField(record, fieldLength, 1, db::col::text(sqlLookupOtsija, "KOOD"));
+                PutField(record, fieldLength, 2, db::col::text(sqlLookupOtsija, "FULL_NAME"));
                 PutField(record, fieldLength, 3, address);
                 PutField(record, fieldLength, 6,
-                    SqlText(sqlLookupOtsija, "JUHT_NIMI") + QLatin1Char(' ')
-                        + SqlText(sqlLookupOtsija, "JUHT_PERE"));
-                PutField(record, fieldLength, 7, SqlText(sqlLookupOtsija, "TEL"));
-                PutField(record, fieldLength, 8, SqlText(sqlLookupOtsija, "FAX"));
-                PutField(record, fieldLength, 9, SqlText(sqlLookupOtsija, "E_POST"));
+                    db::col::text(sqlLookupOtsija, "JUHT_NIMI") + QLatin1Char(' ')
+                        + db::col::text(sqlLookupOtsija, "JUHT_PERE"));
+                PutField(record, fieldLength, 7, db::col::text(sqlLookupOtsija, "TEL"));
+                PutField(record, fieldLength, 8, db::col::text(sqlLookupOtsija, "FAX"));
+                PutField(record, fieldLength, 9, db::col::text(sqlLookupOtsija, "E_POST"));
                 PutField(record, fieldLength, 10,
-                    SqlText(sqlLookupOtsija, "RAAMV_NIMI") + QLatin1Char(' ')
-                        + SqlText(sqlLookupOtsija, "RAAMV_PERE"));
+                    db::col::text(sqlLookupOtsija, "RAAMV_NIMI") + QLatin1Char(' ')
+                        + db::col::text(sqlLookupOtsija, "RAAMV_PERE"));
                 sqlLookupOtsija.Close();
 
                 if (dm->UsesWarehouse || dm->HasContracts) {
@@ -173,10 +169,10 @@ bool TFinanceCompaniesModule::FindPartnerDataForSubAccount(const QString &, int 
                     sqlLookupOtsija.ExecQuery();
                     QStringList contacts;
                     while (!sqlLookupOtsija.Eof()) {
-                        QString entry = SqlText(sqlLookupOtsija, "KOGUNIMI");
-                        QString phone = SqlText(sqlLookupOtsija, "TEL");
+                        QString entry = db::col::text(sqlLookupOtsija, "KOGUNIMI");
+                        QString phone = db::col::text(sqlLookupOtsija, "TEL");
                         if (sqlLookupOtsija.IsNull(QStringLiteral("TEL")))
-                            phone = SqlText(sqlLookupOtsija, "TEL2");
+                            phone = db::col::text(sqlLookupOtsija, "TEL2");
                         if (!sqlLookupOtsija.IsNull(QStringLiteral("TEL"))
                             || !sqlLookupOtsija.IsNull(QStringLiteral("TEL2")))
                             entry += QLatin1Char(' ') + phone;

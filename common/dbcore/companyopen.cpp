@@ -6,6 +6,7 @@
 #include "common/dbcore/referencecaches.h"
 #include "common/shell/helperfun.h"
 #include "common/shell/language.h"
+#include "platform/db/columns.h"
 #include "platform/db/connection.h"
 #include "platform/db/dberror.h"
 #include "platform/db/field.h"
@@ -16,89 +17,79 @@
 namespace
 {
 
-QString text(const db::DataSet &ds, const char *column)
-{
-    return ds.FieldByName(QLatin1String(column))->AsString();
-}
-
-int integer(const db::DataSet &ds, const char *column)
-{
-    return ds.FieldByName(QLatin1String(column))->AsInteger();
-}
-
 bool positive(const db::DataSet &ds, const char *column)
 {
-    return integer(ds, column) > 0;
+    return db::col::integer(ds, column) > 0;
 }
 
 void readCompanyRecord(
     const db::DataSet &ds, TCompanyRecord &r, int &assetDepreciationPeriod, int &regulationCountryKind)
 {
-    r.PREFIKS = text(ds, "PREFIKS");
-    r.NIMI = text(ds, "NIMI");
-    r.OMVORM = text(ds, "OMVORM");
-    r.MARGE = text(ds, "MARGE");
-    r.FIR_KOGUNIMI = text(ds, "FIR_KOGUNIMI");
-    r.AADR = text(ds, "AADR");
-    r.RIIGI_KOOD = text(ds, "RIIGI_KOOD").trimmed();
-    r.REGUL_RIIGI_KOOD = text(ds, "REGUL_RIIGI_KOOD").trimmed();
+    r.PREFIKS = db::col::text(ds, "PREFIKS");
+    r.NIMI = db::col::text(ds, "NIMI");
+    r.OMVORM = db::col::text(ds, "OMVORM");
+    r.MARGE = db::col::text(ds, "MARGE");
+    r.FIR_KOGUNIMI = db::col::text(ds, "FIR_KOGUNIMI");
+    r.AADR = db::col::text(ds, "AADR");
+    r.RIIGI_KOOD = db::col::text(ds, "RIIGI_KOOD").trimmed();
+    r.REGUL_RIIGI_KOOD = db::col::text(ds, "REGUL_RIIGI_KOOD").trimmed();
     regulationCountryKind = GetRegulationCountryKind(r.REGUL_RIIGI_KOOD);
-    r.REGNR = text(ds, "REGNR");
-    r.EVREGNR = text(ds, "EVREGNR");
-    r.KMREGNR = text(ds, "KMREGNR");
+    r.REGNR = db::col::text(ds, "REGNR");
+    r.EVREGNR = db::col::text(ds, "EVREGNR");
+    r.KMREGNR = db::col::text(ds, "KMREGNR");
     r.KMREG_KUUP = ds.FieldByName(QStringLiteral("KMREG_KUUP"))->AsDate();
     r.KMREG_KUSTUT_KUUP = ds.FieldByName(QStringLiteral("KMREG_KUSTUT_KUUP"))->AsDate();
-    r.POSTAADR = text(ds, "POSTAADR");
-    r.KONTORIAADR = text(ds, "KONTORIAADR");
-    r.MAKAEG = integer(ds, "MAKAEG");
-    r.EPOST = text(ds, "EPOST");
-    r.WWW = text(ds, "WWW");
-    r.JUHT_NIMI = text(ds, "JUHT_NIMI");
-    r.JUHT_PERE = text(ds, "JUHT_PERE");
-    r.ALLA_NIMI = text(ds, "ALLA_NIMI");
-    r.ALLA_PERE = text(ds, "ALLA_PERE");
-    r.RAAMV_NIMI = text(ds, "RAAMV_NIMI");
-    r.RAAMV_PERE = text(ds, "RAAMV_PERE");
-    r.TELEFON = text(ds, "TELEFON");
-    r.FAX = text(ds, "FAX");
-    assetDepreciationPeriod = integer(ds, "PV_AMORDI_PER");
-    r.KAPITALI_LIIK_NIMI = text(ds, "KAPITALI_LIIK_NIMI");
-    r.AKTSIAD_ARV = integer(ds, "AKTSIAD_ARV");
-    r.AKTSIAD_ARV_REGTA = integer(ds, "AKTSIAD_ARV_REGTA");
-    r.OSAKUD_ARV = integer(ds, "OSAKUD_ARV");
-    r.OSAKUD_ARV_REGTA = integer(ds, "OSAKUD_ARV_REGTA");
+    r.POSTAADR = db::col::text(ds, "POSTAADR");
+    r.KONTORIAADR = db::col::text(ds, "KONTORIAADR");
+    r.MAKAEG = db::col::integer(ds, "MAKAEG");
+    r.EPOST = db::col::text(ds, "EPOST");
+    r.WWW = db::col::text(ds, "WWW");
+    r.JUHT_NIMI = db::col::text(ds, "JUHT_NIMI");
+    r.JUHT_PERE = db::col::text(ds, "JUHT_PERE");
+    r.ALLA_NIMI = db::col::text(ds, "ALLA_NIMI");
+    r.ALLA_PERE = db::col::text(ds, "ALLA_PERE");
+    r.RAAMV_NIMI = db::col::text(ds, "RAAMV_NIMI");
+    r.RAAMV_PERE = db::col::text(ds, "RAAMV_PERE");
+    r.TELEFON = db::col::text(ds, "TELEFON");
+    r.FAX = db::col::text(ds, "FAX");
+    assetDepreciationPeriod = db::col::integer(ds, "PV_AMORDI_PER");
+    r.KAPITALI_LIIK_NIMI = db::col::text(ds, "KAPITALI_LIIK_NIMI");
+    r.AKTSIAD_ARV = db::col::integer(ds, "AKTSIAD_ARV");
+    r.AKTSIAD_ARV_REGTA = db::col::integer(ds, "AKTSIAD_ARV_REGTA");
+    r.OSAKUD_ARV = db::col::integer(ds, "OSAKUD_ARV");
+    r.OSAKUD_ARV_REGTA = db::col::integer(ds, "OSAKUD_ARV_REGTA");
     r.AKTSIAD_VAARTUS = ds.FieldByName(QStringLiteral("AKTSIAD_VAARTUS"))->AsFloat();
     r.AKTSIAD_VAARTUS_REGTA = ds.FieldByName(QStringLiteral("AKTSIAD_VAARTUS_REGTA"))->AsFloat();
-    r.OSAKUD_NIMIVAARTUSED = text(ds, "OSAKUD_NIMIVAARTUSED");
-    r.OSAKUD_NIMIVAARTUSED_REGTA = text(ds, "OSAKUD_NIMIVAARTUSED_REGTA");
+    r.OSAKUD_NIMIVAARTUSED = db::col::text(ds, "OSAKUD_NIMIVAARTUSED");
+    r.OSAKUD_NIMIVAARTUSED_REGTA = db::col::text(ds, "OSAKUD_NIMIVAARTUSED_REGTA");
 }
 
 // The switches of the company row (the first table of the opening).
 void readCompanySettings(const TdmMainData &dm, const db::DataSet &ds, TOpenCompany &c)
 {
-    c.CompanyCode = text(ds, "FIR_KOOD");
-    c.CompanyFileName = text(ds, "FILE_NAME");
-    c.ChartId = text(ds, "KPLAAN_ID").trimmed();
-    c.StateAccounting = integer(ds, "KPLAAN_LIIK_R") == 1;
-    c.UsePersons = integer(ds, "USE_ISIK");
-    c.ReferenceNumberLength = integer(ds, "VIITE_NR_PIKKUS");
+    c.CompanyCode = db::col::text(ds, "FIR_KOOD");
+    c.CompanyFileName = db::col::text(ds, "FILE_NAME");
+    c.ChartId = db::col::text(ds, "KPLAAN_ID").trimmed();
+    c.StateAccounting = db::col::integer(ds, "KPLAAN_LIIK_R") == 1;
+    c.UsePersons = db::col::integer(ds, "USE_ISIK");
+    c.ReferenceNumberLength = db::col::integer(ds, "VIITE_NR_PIKKUS");
     c.UsesSubledger = positive(ds, "KASUTA_RESK");
     c.UsesInvoiceBalances = positive(ds, "KASUTAB_ARVEL_SALDOSID");
     c.SecondLanguage = positive(ds, "KASUTA_TEIST_KEELT");
-    c.ThirdLanguageLcid = integer(ds, "FIR_KEEL_3_ID");
+    c.ThirdLanguageLcid = db::col::integer(ds, "FIR_KEEL_3_ID");
     c.PdfEmailAllowed = dm.UserIsOwnEmployee ? true : positive(ds, "PDF_EMAIL_LUBATUD");
     c.DirectDebitAllowed = positive(ds, "OTSEKORR_LUBATUD");
-    c.FinanceUse = integer(ds, "KASUTA_FINANTS");
+    c.FinanceUse = db::col::integer(ds, "KASUTA_FINANTS");
     c.FinanceUseFull = c.FinanceUse == 3;
     c.UsesWarehouse = positive(ds, "KASUTA_LADU");
     c.WebShopEnabled = positive(ds, "VEEBIPOOD_ON");
     c.UsesPayroll = positive(ds, "KASUTA_PALK");
-    c.PayPeriodStart = integer(ds, "PALGAPERIOODI_ALGUS");
+    c.PayPeriodStart = db::col::integer(ds, "PALGAPERIOODI_ALGUS");
     c.UsesFixedAssets = positive(ds, "KASUTA_POHIVARA");
     c.UsesAssetClasses = true;
     c.AccountRulesStrictFrom = ds.FieldByName(QStringLiteral("KONTOKL_KOHUST_RANGE_ALATES"))->AsDate();
     c.J2IsServing = positive(ds, "J2_ON_TEENINDAV");
-    c.CompanyManager = text(ds, "HALDUR").trimmed();
+    c.CompanyManager = db::col::text(ds, "HALDUR").trimmed();
     c.DocumentCleanupAllowed = positive(ds, "PUHASTA_DOK_LUBATUD");
     c.UsesManagementModule = positive(ds, "KASUTA_JUHT");
     c.UsesLeasing = positive(ds, "KASUTA_LIISINGUT");

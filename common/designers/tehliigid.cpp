@@ -12,6 +12,7 @@
 #include "common/shell/helperfun.h"
 #include "common/shell/language.h"
 #include "common/shell/owncontrols.h"
+#include "platform/db/columns.h"
 #include "platform/db/datasetmodel.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
@@ -39,18 +40,6 @@ namespace
 const char *const kTehNameColumns[]
     = { "EKR_VORM_NIMI", "KONTEERING_NIMI", "TRYKIVORM_NIMI", "TRYKIVORM_NIMI_2", "TRYKIVORM_NIMI_3" };
 const char *const kExtraNameColumns[] = { "TRYKIVORM_NIMI", "TRYKIVORM_NIMI_2", "TRYKIVORM_NIMI_3" };
-
-int tehInt(const db::DataSet &ds, const QString &field)
-{
-    const db::Field *f = ds.FindField(field);
-    return f && !f->IsNull() ? f->AsInteger() : 0;
-}
-
-bool tehIsNull(const db::DataSet &ds, const QString &field)
-{
-    const db::Field *f = ds.FindField(field);
-    return !f || f->IsNull();
-}
 
 QPushButton *tehButton(QWidget *parent, const QString &name, const QString &text)
 {
@@ -206,7 +195,7 @@ void TfmFirmaTehingud::buildDatasets()
             const int kind = l.kind;
             f->OnGetText = [this, id, oma, kind](const db::Field &field, bool) {
                 const db::DataSet &row = *field.dataSet();
-                return LinkCaption(kind, tehInt(row, oma), tehInt(row, id));
+                return LinkCaption(kind, db::col::integer(row, oma), db::col::integer(row, id));
             };
         }
         ds.FieldByName(QStringLiteral("TEH_LIIK_KOOD"))->Required = true;
@@ -227,8 +216,8 @@ void TfmFirmaTehingud::buildDatasets()
         Changed = true;
         // The stock-count acts are read at opening, and other kinds may have
         // been re-linked meanwhile: the kinds come again, on the same row.
-        if (!m_refreshKinds && tehIsNull(ds, QStringLiteral("INV_YLE"))
-            && tehIsNull(ds, QStringLiteral("INV_PUUDU")))
+        if (!m_refreshKinds && db::col::isNull(ds, QStringLiteral("INV_YLE"))
+            && db::col::isNull(ds, QStringLiteral("INV_PUUDU")))
             return;
         m_refreshKinds = true;
         QTimer::singleShot(0, this, [this] { refreshKinds(); });
@@ -267,7 +256,7 @@ void TfmFirmaTehingud::buildDatasets()
                           oma = QStringLiteral("TRYKIVORM_OMA") + suffix;
             f->OnGetText = [this, id, oma](const db::Field &field, bool) {
                 const db::DataSet &row = *field.dataSet();
-                return PrintFormCaption(tehInt(row, oma), tehInt(row, id));
+                return PrintFormCaption(db::col::integer(row, oma), db::col::integer(row, id));
             };
         }
     };
@@ -589,7 +578,7 @@ void TfmFirmaTehingud::Guarded(const std::function<void()> &handler)
 int TfmFirmaTehingud::CurrentDokKlass() const
 {
     if (!quFirDok->Active() || quFirDok->IsEmpty()) return 0;
-    return tehInt(*quFirDok, QStringLiteral("DOK_KLASS"));
+    return db::col::integer(*quFirDok, QStringLiteral("DOK_KLASS"));
 }
 
 QString TfmFirmaTehingud::nameOf(int kind, int ownMarker, int id)
@@ -643,7 +632,7 @@ void TfmFirmaTehingud::chooseLink(int kind, int slot, db::DataSet &row, bool pos
         chooser = std::make_unique<TfmEkraanOmaYld>(this, CurrentDokKlass(), trYldDok, trFirDok);
     else
         chooser = std::make_unique<TfmTrykkOmaYld>(this, CurrentDokKlass(), trYldDok, trFirDok);
-    chooser->LocateCurrent(tehInt(row, f.id), tehInt(row, f.oma));
+    chooser->LocateCurrent(db::col::integer(row, f.id), db::col::integer(row, f.oma));
     if (OnChooserMade) OnChooserMade(*chooser);
     if (ui::service().execModal(*chooser) != ui::mrOk) return;
 
@@ -752,7 +741,7 @@ void TfmFirmaTehingud::removeLink(int kind, int slot, const QString &question)
 {
     if (!quFirTeh->Active() || (quFirTeh->IsEmpty() && !quFirTeh->Editing())) return;
     const TLinkFields f = linkFields(kind, slot);
-    if (!tehIsNull(*quFirTeh, f.id)
+    if (!db::col::isNull(*quFirTeh, f.id)
         && ui::messageBox(ui::mtConfirmation, ui::titleConfirm(), question, ui::mbOKCancel) != ui::mrOk)
         return;
     const bool wasEditing = quFirTeh->Editing();
@@ -781,9 +770,9 @@ void TfmFirmaTehingud::btEkrVormKasutusClick(int kind, int slot)
 {
     if (!quFirTeh->Active() || quFirTeh->IsEmpty()) return;
     const TLinkFields f = linkFields(kind, slot);
-    const int id = tehInt(*quFirTeh, f.id);
+    const int id = db::col::integer(*quFirTeh, f.id);
     if (id <= 0) return;
-    const int oma = tehInt(*quFirTeh, f.oma);
+    const int oma = db::col::integer(*quFirTeh, f.oma);
     dmMainData->TransLinks->FindLinkedTransactionKinds(
         kind, id, oma, *trFirDok, quFirTeh->FieldByName(f.name)->Text(), QString(), QString());
 }
@@ -875,7 +864,7 @@ void TfmFirmaTehingud::UpdateButtons()
     if (!btValiEkraanivorm) return;
     const bool hasRow = quFirTeh->Active() && (!quFirTeh->IsEmpty() || quFirTeh->Editing());
     if (isVisible() && hasRow)
-        cbMAN_TYYPLAUSEND->setEnabled(!tehIsNull(*quFirTeh, QStringLiteral("KONT_ID")));
+        cbMAN_TYYPLAUSEND->setEnabled(!db::col::isNull(*quFirTeh, QStringLiteral("KONT_ID")));
     const int c = CurrentDokKlass();
     btValiEkraanivorm->setEnabled(c == 1 || c == 2);
     const bool printable = c == 1 || c == 2 || c == 3 || c == 6 || c == 7 || c == 9 || c == 10 || c == 11;
@@ -884,7 +873,7 @@ void TfmFirmaTehingud::UpdateButtons()
     btValiKonteering->setEnabled(true);
     const auto linkButtons
         = [&](const QString &idField, QPushButton *remove, QPushButton *editButton, QPushButton *usage) {
-              const bool linked = hasRow && !tehIsNull(*quFirTeh, idField);
+              const bool linked = hasRow && !db::col::isNull(*quFirTeh, idField);
               remove->setEnabled(linked);
               editButton->setEnabled(linked);
               usage->setEnabled(linked);
@@ -961,23 +950,23 @@ static const rtl::THookList transKindHooks(QStringLiteral("designers"),
 void TfmFirmaTehingudMDI::btEditEkrVormClick()
 {
     if (!tehLinks().EditFirmaTehingEkrVorm) return tehNotAvailable();
-    tehLinks().EditFirmaTehingEkrVorm(tehInt(*quFirTeh, QStringLiteral("EKR_OMA")),
-        tehInt(*quFirTeh, QStringLiteral("EKR_VORMI_ID")), CurrentDokKlass());
+    tehLinks().EditFirmaTehingEkrVorm(db::col::integer(*quFirTeh, QStringLiteral("EKR_OMA")),
+        db::col::integer(*quFirTeh, QStringLiteral("EKR_VORMI_ID")), CurrentDokKlass());
 }
 
 void TfmFirmaTehingudMDI::btEditKonteeringClick()
 {
     if (!tehLinks().EditFirmaTehingKonteering) return tehNotAvailable();
-    tehLinks().EditFirmaTehingKonteering(
-        tehInt(*quFirTeh, QStringLiteral("KONT_OMA")), tehInt(*quFirTeh, QStringLiteral("KONT_ID")));
+    tehLinks().EditFirmaTehingKonteering(db::col::integer(*quFirTeh, QStringLiteral("KONT_OMA")),
+        db::col::integer(*quFirTeh, QStringLiteral("KONT_ID")));
 }
 
 void TfmFirmaTehingudMDI::btEditTrVormClick(int slot)
 {
     if (!tehLinks().OpenFormDesigner) return tehNotAvailable();
     const QString suffix = slot > 1 ? QStringLiteral("_%1").arg(slot) : QString();
-    tehLinks().OpenFormDesigner(tehInt(*quFirTeh, QStringLiteral("TRYKIVORM_OMA") + suffix),
-        tehInt(*quFirTeh, QStringLiteral("TRYKIVORM_ID") + suffix), CurrentDokKlass());
+    tehLinks().OpenFormDesigner(db::col::integer(*quFirTeh, QStringLiteral("TRYKIVORM_OMA") + suffix),
+        db::col::integer(*quFirTeh, QStringLiteral("TRYKIVORM_ID") + suffix), CurrentDokKlass());
 }
 
 void TfmFirmaTehingudMDI::DBEditBtn1BtnClick()

@@ -5,6 +5,7 @@
 #include "common/shell/conversions.h"
 #include "common/shell/helperfun.h"
 #include "common/shell/language.h"
+#include "platform/db/columns.h"
 #include "platform/db/dataset.h"
 #include "platform/db/field.h"
 #include "platform/rtl/scopeguard.h"
@@ -17,18 +18,6 @@ namespace
 QString trimmedOf(db::DataSet &ds, const char *name)
 {
     return TdmKanne::TrimmedText(ds.FieldByName(QLatin1String(name)));
-}
-
-double amountOf(db::DataSet &ds, const char *name)
-{
-    const db::Field *f = ds.FieldByName(QLatin1String(name));
-    return f->IsNull() ? 0.0 : f->AsFloat();
-}
-
-int intOf(db::DataSet &ds, const char *name)
-{
-    const db::Field *f = ds.FieldByName(QLatin1String(name));
-    return f->IsNull() ? 0 : f->AsInteger();
 }
 
 QDate lastOfMonth(const QDate &d)
@@ -58,15 +47,15 @@ vKandeSummad::vKandeSummad(db::DataSet &rows, bool markLargest, const QString &p
     for (rows.First(); !rows.Eof(); rows.Next()) {
         auto *s = new clKandeSumma;
         Insert(s, -1);
-        s->DSummaVal = amountOf(rows, "D_SUM_VAL");
-        s->KSummaVal = amountOf(rows, "K_SUM_VAL");
+        s->DSummaVal = db::col::money(rows, "D_SUM_VAL");
+        s->KSummaVal = db::col::money(rows, "K_SUM_VAL");
         s->ValKood = trimmedOf(rows, "VAL_KOOD");
         if (s->ValKood != pVal)
             throw EAppError(_(QStringLiteral("Ajatamiskandeid saab teha ainult põhivaluutas")));
         s->KontoNr = trimmedOf(rows, "KONTO_NR");
-        s->AllkontoNr = intOf(rows, "ALLKONTO_NR");
-        s->ProjektId = intOf(rows, "PROJEKT_ID");
-        s->LepingId = intOf(rows, "LEPING_ID");
+        s->AllkontoNr = db::col::integer(rows, "ALLKONTO_NR");
+        s->ProjektId = db::col::integer(rows, "PROJEKT_ID");
+        s->LepingId = db::col::integer(rows, "LEPING_ID");
         s->KmKood = trimmedOf(rows, "KM_KOOD");
         s->RiigiKood = trimmedOf(rows, "RIIGI_KOOD");
         s->PvkKood = trimmedOf(rows, "PVK_KOOD");
@@ -74,8 +63,8 @@ vKandeSummad::vKandeSummad(db::DataSet &rows, bool markLargest, const QString &p
         s->RRahavooKood = trimmedOf(rows, "R_RAHAVOO_KOOD");
         s->RTegevusalaKood = trimmedOf(rows, "R_TEGEVUSALA_KOOD");
         s->RTehPartKood = trimmedOf(rows, "R_TEH_PART_KOOD");
-        const double d = amountOf(rows, "D_SUM");
-        s->Summa = d != 0 ? d : amountOf(rows, "K_SUM");
+        const double d = db::col::money(rows, "D_SUM");
+        s->Summa = d != 0 ? d : db::col::money(rows, "K_SUM");
     }
     if (markLargest) {
         clKandeSumma *largest = nullptr;

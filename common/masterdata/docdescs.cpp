@@ -1,5 +1,6 @@
 #include "common/masterdata/docdescs.h"
 
+#include "platform/db/columns.h"
 #include "platform/db/field.h"
 
 #include <QIODevice>
@@ -9,16 +10,6 @@ namespace
 
 const char *const PrintFormIdColumns[3] = { "TRYKIVORM_ID", "TRYKIVORM_ID_2", "TRYKIVORM_ID_3" };
 const char *const PrintFormSourceColumns[3] = { "TRYKIVORM_OMA", "TRYKIVORM_OMA_2", "TRYKIVORM_OMA_3" };
-
-int rowInteger(const db::DataSet &row, const char *column)
-{
-    return row.FieldByName(QLatin1String(column))->AsInteger();
-}
-
-QString rowText(const db::DataSet &row, const char *column)
-{
-    return row.FieldByName(QLatin1String(column))->AsString().trimmed();
-}
 
 void rewind(QIODevice &stream)
 {
@@ -55,34 +46,35 @@ void TDocDesc::Load(db::Query &row, TDocStreamProvider provider, bool refresh)
     Provider = std::move(provider);
     Stale = false;
 
-    DOK_TYYP_KOOD = rowText(row, "DOK_TYYP_KOOD");
-    TEH_LIIK_KOOD = rowText(row, "TEH_LIIK_KOOD");
-    TEH_LIIK_NIMI = rowText(row, "TEH_LIIK_NIMI");
-    KOONDAB_TEH_LIIK = rowText(row, "KOONDAB_TEH_LIIK");
-    ISTAT_TEH_LIIK_KOOD = rowText(row, "ISTAT_TEH_LIIK_KOOD");
-    DOK_MENYYGRUPP_TIITEL = rowText(row, "DOK_MENYYGRUPP_TIITEL");
-    Active = rowInteger(row, "TEH_LIIK_AKTIIVNE") != 0;
-    PostAtOnce = rowInteger(row, "KONTEERI_KOHE") != 0;
-    TELL_OPT = rowInteger(row, "TELL_OPT");
-    Intrastat = rowInteger(row, "ON_INTRASTAT_TEHING") > 0;
-    INV_MAHA = rowInteger(row, "INV_MAHA") == 1;
-    INV_PEALE = rowInteger(row, "INV_PEALE") == 1;
-    KASITSI_KOOSTATAV = rowInteger(row, "KASITSI_KOOSTATAV") == 1;
-    KASITSI_MUUDETAV = rowInteger(row, "KASITSI_MUUDETAV") == 1;
-    KASITSI_TULETATAV = rowInteger(row, "KASITSI_TULETATAV") == 1;
-    AUT_YLEARV_KEELATUD = rowInteger(row, "AUT_YLEARV_KEELATUD") == 1;
-    E_KIRJA_VORM_ID = rowInteger(row, "E_KIRJA_VORM_ID");
+    DOK_TYYP_KOOD = db::col::trimmed(row, "DOK_TYYP_KOOD");
+    TEH_LIIK_KOOD = db::col::trimmed(row, "TEH_LIIK_KOOD");
+    TEH_LIIK_NIMI = db::col::trimmed(row, "TEH_LIIK_NIMI");
+    KOONDAB_TEH_LIIK = db::col::trimmed(row, "KOONDAB_TEH_LIIK");
+    ISTAT_TEH_LIIK_KOOD = db::col::trimmed(row, "ISTAT_TEH_LIIK_KOOD");
+    DOK_MENYYGRUPP_TIITEL = db::col::trimmed(row, "DOK_MENYYGRUPP_TIITEL");
+    Active = db::col::integer(row, "TEH_LIIK_AKTIIVNE") != 0;
+    PostAtOnce = db::col::integer(row, "KONTEERI_KOHE") != 0;
+    TELL_OPT = db::col::integer(row, "TELL_OPT");
+    Intrastat = db::col::integer(row, "ON_INTRASTAT_TEHING") > 0;
+    INV_MAHA = db::col::integer(row, "INV_MAHA") == 1;
+    INV_PEALE = db::col::integer(row, "INV_PEALE") == 1;
+    KASITSI_KOOSTATAV = db::col::integer(row, "KASITSI_KOOSTATAV") == 1;
+    KASITSI_MUUDETAV = db::col::integer(row, "KASITSI_MUUDETAV") == 1;
+    KASITSI_TULETATAV = db::col::integer(row, "KASITSI_TULETATAV") == 1;
+    AUT_YLEARV_KEELATUD = db::col::integer(row, "AUT_YLEARV_KEELATUD") == 1;
+    E_KIRJA_VORM_ID = db::col::integer(row, "E_KIRJA_VORM_ID");
     LAST_MOD = row.FieldByName(QStringLiteral("LAST_MOD"))->AsDateTime();
 
     // A changed link counts as a change only for a refresh: a first load
     // reads nothing anyway.
-    const TKujundVormID screenLink { rowInteger(row, "EKR_VORMI_ID"), rowInteger(row, "EKR_OMA") };
+    const TKujundVormID screenLink { db::col::integer(row, "EKR_VORMI_ID"),
+        db::col::integer(row, "EKR_OMA") };
     bool screenChanged = false;
     if (screenLink != ScreenFormLink) {
         ScreenFormLink = screenLink;
         screenChanged = refresh;
     }
-    const TKujundVormID postingLink { rowInteger(row, "KONT_ID"), rowInteger(row, "KONT_OMA") };
+    const TKujundVormID postingLink { db::col::integer(row, "KONT_ID"), db::col::integer(row, "KONT_OMA") };
     bool postingChanged = false;
     if (postingLink != PostingLink) {
         PostingLink = postingLink;
@@ -90,8 +82,8 @@ void TDocDesc::Load(db::Query &row, TDocStreamProvider provider, bool refresh)
     }
     for (int i = 0; i < 3; ++i) {
         TTrykiVormData &entry = *PrintForms[size_t(i)];
-        const TKujundVormID link { rowInteger(row, PrintFormIdColumns[i]),
-            rowInteger(row, PrintFormSourceColumns[i]) };
+        const TKujundVormID link { db::col::integer(row, PrintFormIdColumns[i]),
+            db::col::integer(row, PrintFormSourceColumns[i]) };
         if (link == entry.Link) continue;
         entry.Link = link;
         if (refresh) entry.Loaded = false;
@@ -117,7 +109,7 @@ void TDocDesc::readExtraPrintForms(db::Query &row, bool refresh)
 {
     for (TTrykiVormData *entry : ExtraPrintForms)
         entry->Marked = true;
-    if (rowInteger(row, "LISATRYKIVORMID_ARV") <= 0) return;
+    if (db::col::integer(row, "LISATRYKIVORMID_ARV") <= 0) return;
 
     db::SqlStatement forms(row.transaction());
     forms.setSQL(

@@ -2,17 +2,12 @@
 #include "common/masterdata/emailtags.h"
 #include "common/masterdata/emailtemplates.h"
 #include "common/masterdata/ladumaindata.h"
+#include "platform/db/columns.h"
 #include "platform/db/field.h"
 #include "platform/rtl/scopeguard.h"
 
 namespace
 {
-
-QString fieldText(db::DataSet &ds, const char *name)
-{
-    const db::Field *f = ds.FindField(QLatin1String(name));
-    return f ? f->AsString().trimmed() : QString();
-}
 
 } // namespace
 
@@ -50,7 +45,8 @@ bool TdmLaduMainData::MakeEMailText(
     subject.clear();
     address.clear();
     body.clear();
-    const strDokID key { fieldText(document, "DOK_TYYP_KOOD"), fieldText(document, "TEH_LIIK_KOOD"), 2 };
+    const strDokID key { db::col::trimmed(document, "DOK_TYYP_KOOD"),
+        db::col::trimmed(document, "TEH_LIIK_KOOD"), 2 };
     const TDocDesc *desc = DocDescs->StockDocDescs.FindDesc(key);
     const int kindTemplate = desc ? desc->E_KIRJA_VORM_ID : 0;
 

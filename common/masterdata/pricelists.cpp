@@ -6,6 +6,7 @@
 #include "common/shell/conversions.h"
 #include "common/shell/helperfun.h"
 #include "common/shell/language.h"
+#include "platform/db/columns.h"
 #include "platform/db/field.h"
 #include "platform/db/tablesql.h"
 #include "platform/rtl/scopeguard.h"
@@ -29,12 +30,6 @@ const char *const PriceRuleColumns
 double priceAtScale(double price)
 {
     return RoundTo(price, 0.0001);
-}
-
-int priceListFlag(const db::DataSet &ds, const char *column)
-{
-    const db::Field *f = ds.FindField(QLatin1String(column));
-    return f ? f->AsInteger() : 0;
 }
 
 } // namespace
@@ -64,7 +59,8 @@ void TPriceListsModule::quHKPaisKASUTA_VAIKIMISIChange(db::Field &field)
 
 void TPriceListsModule::quHKPaisBeforePost(db::DataSet &dataSet)
 {
-    if (priceListFlag(dataSet, "KASUTA_VAIKIMISI") == 1 && priceListFlag(dataSet, "VAIKIMISI_SOODUS") == 1)
+    if (db::col::integer(dataSet, "KASUTA_VAIKIMISI") == 1
+        && db::col::integer(dataSet, "VAIKIMISI_SOODUS") == 1)
         throw EAppError(_(QStringLiteral("Vaikimisi hinnakiri ja soodushinnakiri peavad olema erinevad")));
 
     db::Field *replacement = dataSet.FieldByName(QStringLiteral("ASENDUS_HK_ID"));
@@ -78,7 +74,7 @@ void TPriceListsModule::quHKPaisBeforePost(db::DataSet &dataSet)
             throw EAppError(_(QStringLiteral("Hinnakirja asendamise alguskuupäev vajalik")));
     }
 
-    if (priceListFlag(dataSet, "VAIKIMISI_SOODUS") == 1)
+    if (db::col::integer(dataSet, "VAIKIMISI_SOODUS") == 1)
         dataSet.FieldByName(QStringLiteral("FIX_HIND"))->setAsInteger(0);
 }
 
@@ -151,7 +147,7 @@ void TPriceListsModule::quHKSisuHINDSetText(db::Field &field, const QString &tex
 {
     const QString typed = text.trimmed();
     double price = typed.isEmpty() ? 0 : dm->EvalNumericText(typed);
-    if (quHKPais.Active() && priceListFlag(quHKPais, "YMARDA") == 1) price = RoundMoney(price);
+    if (quHKPais.Active() && db::col::integer(quHKPais, "YMARDA") == 1) price = RoundMoney(price);
     storeHandPrice(*field.dataSet(), price);
 }
 
@@ -161,7 +157,7 @@ void TPriceListsModule::quHKSisuHIND_KMSetText(db::Field &field, const QString &
     const double rate = prices.FieldByName(QStringLiteral("KM_MAAR"))->AsFloat();
     const QString typed = text.trimmed();
     double price = typed.isEmpty() ? 0 : dm->EvalNumericText(typed) / (1 + rate / 100);
-    if (quHKPais.Active() && priceListFlag(quHKPais, "YMARDA") == 1) price = RoundMoney(price);
+    if (quHKPais.Active() && db::col::integer(quHKPais, "YMARDA") == 1) price = RoundMoney(price);
     storeHandPrice(prices, price);
 }
 

@@ -8,6 +8,7 @@
 #include "common/shell/helperfun.h"
 #include "common/shell/hourglass.h"
 #include "common/shell/language.h"
+#include "platform/db/columns.h"
 #include "platform/db/field.h"
 #include "platform/rtl/scopeguard.h"
 #include "platform/ui/uiservice.h"
@@ -16,18 +17,6 @@
 
 namespace
 {
-
-QString fieldText(db::DataSet &ds, const char *name)
-{
-    const db::Field *f = ds.FindField(QLatin1String(name));
-    return f && !f->IsNull() ? f->AsString().trimmed() : QString();
-}
-
-int fieldInt(db::DataSet &ds, const char *name)
-{
-    const db::Field *f = ds.FindField(QLatin1String(name));
-    return f && !f->IsNull() ? f->AsInteger() : 0;
-}
 
 // The old currency and the one that replaced it from the changeover on;
 // before it the debts stay in their own currencies.
@@ -47,8 +36,8 @@ bool TdmLaduMainData::IsReminderRowExcluded()
     db::DataSet &debtors = Reminders->quOtsiLResProbl;
     if (!debtors.Active() || debtors.IsEmpty()) return false;
     const db::Field *allows = debtors.FindField(QStringLiteral("VS_SAAB_MEENUTUSKIRJU"));
-    return IsReminderRowExcluded(fieldInt(debtors, "PART_ID"), fieldText(debtors, "VAL_KOOD"),
-        fieldText(debtors, "VOLA_SEIS_KOOD"), allows ? allows->Value() : QVariant());
+    return IsReminderRowExcluded(db::col::integer(debtors, "PART_ID"), db::col::trimmed(debtors, "VAL_KOOD"),
+        db::col::trimmed(debtors, "VOLA_SEIS_KOOD"), allows ? allows->Value() : QVariant());
 }
 
 bool TdmLaduMainData::IsReminderRowExcluded(
@@ -57,7 +46,7 @@ bool TdmLaduMainData::IsReminderRowExcluded(
     db::MemTable &choices = Reminders->tamOtsiLResProblOff;
     if (choices.Active() && !choices.IsEmpty()
         && choices.Locate(QStringLiteral("PART_ID;VAL_KOOD"), { partId, valKood }))
-        return fieldInt(choices, "TEE_KIRI") == 0;
+        return db::col::integer(choices, "TEE_KIRI") == 0;
     // A state that does not say is taken as allowing letters.
     return !debtState.isEmpty() && !allows.isNull() && allows.toInt() == 0;
 }
@@ -67,8 +56,8 @@ void TdmLaduMainData::SetReminderRowExcluded(bool excluded)
     db::DataSet &debtors = Reminders->quOtsiLResProbl;
     if (!debtors.Active() || debtors.IsEmpty()) return;
     if (!Reminders->tamOtsiLResProblOff.Active()) Reminders->tamOtsiLResProblOff.CreateDataSet();
-    const int partId = fieldInt(debtors, "PART_ID");
-    const QString valKood = fieldText(debtors, "VAL_KOOD");
+    const int partId = db::col::integer(debtors, "PART_ID");
+    const QString valKood = db::col::trimmed(debtors, "VAL_KOOD");
     if (Reminders->tamOtsiLResProblOff.Locate(QStringLiteral("PART_ID;VAL_KOOD"), { partId, valKood })) {
         Reminders->tamOtsiLResProblOff.Edit();
     } else {
@@ -100,7 +89,7 @@ void TdmLaduMainData::CancelReminderDocument(int headId)
     cancel.setSQL(QStringLiteral("select DELETE_RESULT from KUSTUTA_L_DOK(:HEAD_ID)"));
     cancel.ParamByName(QStringLiteral("HEAD_ID")).setAsInteger(headId);
     cancel.Open();
-    const int result = cancel.IsEmpty() ? -5 : fieldInt(cancel, "DELETE_RESULT");
+    const int result = cancel.IsEmpty() ? -5 : db::col::integer(cancel, "DELETE_RESULT");
     cancel.Close();
     if (result != 0) {
         trLResMk.RollbackRetaining();
@@ -161,7 +150,7 @@ int TdmLaduMainData::GenerateReminders(int daysSinceLast, int overdueCount, int 
         db::Query kinds(&Main->dbFirma, &trLResMk);
         kinds.setSQL(QStringLiteral("select RES_MK_LIIGID_ID from RES_MK_LIIGID order by RES_MK_LIIGID_ID"));
         for (kinds.Open(); !kinds.Eof(); kinds.Next())
-            kindItems << fieldText(kinds, "RES_MK_LIIGID_ID");
+            kindItems << db::col::trimmed(kinds, "RES_MK_LIIGID_ID");
     }
     Reminders->tamOtsiLResProblOff.CreateDataSet();
     wait.reset();
@@ -183,14 +172,14 @@ int TdmLaduMainData::GenerateReminders(int daysSinceLast, int overdueCount, int 
     QString lastKind, tehLiik, artId, invoiceText;
     const bool all = choice == TReminderChoice::All;
     if (all) debtors.First();
-    if (!all && fieldInt(debtors, "PART_ID") <= 0) return 0;
+    if (!all && db::col::integer(debtors, "PART_ID") <= 0) return 0;
     while (!debtors.Eof()) {
-        const QString partName = fieldText(debtors, "PART_NIMI");
-        const QString rowKind = fieldText(debtors, "UUS_MK_LIIK_ID_USE");
+        const QString partName = db::col::trimmed(debtors, "PART_NIMI");
+        const QString rowKind = db::col::trimmed(debtors, "UUS_MK_LIIK_ID_USE");
         if (IsReminderRowExcluded()) {
             if (!all) {
-                const bool byUser = fieldText(debtors, "VOLA_SEIS_KOOD").isEmpty()
-                    || fieldInt(debtors, "VS_SAAB_MEENUTUSKIRJU") != 0;
+                const bool byUser = db::col::trimmed(debtors, "VOLA_SEIS_KOOD").isEmpty()
+                    || db::col::integer(debtors, "VS_SAAB_MEENUTUSKIRJU") != 0;
                 ui::ShowMessage(partName + QStringLiteral("\r\n")
                     + (byUser ? _("Partner on hetkel välistatud!")
                               : _("Partnerile määratud võlaseisund ei näe ette meenutuskirjade saatmist!")));
@@ -212,14 +201,14 @@ int TdmLaduMainData::GenerateReminders(int daysSinceLast, int overdueCount, int 
                     kind.Close();
                     kind.ParamByName(QStringLiteral("ID")).setAsString(rowKind);
                     kind.Open();
-                    tehLiik = fieldText(kind, "TEH_LIIK_KOOD");
-                    artId = fieldText(kind, "ART_ID");
-                    invoiceText = fieldText(kind, "TEKST_ARVEL");
+                    tehLiik = db::col::trimmed(kind, "TEH_LIIK_KOOD");
+                    artId = db::col::trimmed(kind, "ART_ID");
+                    invoiceText = db::col::trimmed(kind, "TEKST_ARVEL");
                     kind.Close();
                     lastKind = rowKind;
                 }
-                const int debtor = fieldInt(debtors, "PART_ID");
-                const QString valKood = fieldText(debtors, "VAL_KOOD");
+                const int debtor = db::col::integer(debtors, "PART_ID");
+                const QString valKood = db::col::trimmed(debtors, "VAL_KOOD");
                 if (!tehLiik.isEmpty() && !artId.isEmpty())
                     invoiceId = MakeReminderDocument(tehLiik, debtor, invoiceText, artId, valKood);
                 make.Close();
@@ -232,7 +221,7 @@ int TdmLaduMainData::GenerateReminders(int daysSinceLast, int overdueCount, int 
                 make.ParamByName(QStringLiteral("VANA_VAL")).setValue(oldCurrency(asAt));
                 make.ParamByName(QStringLiteral("UUS_VAL")).setValue(newCurrency(asAt));
                 make.Open();
-                const int letter = fieldInt(make, "RES_MK_HEAD_ID");
+                const int letter = db::col::integer(make, "RES_MK_HEAD_ID");
                 make.Close();
                 trLResMk.CommitRetaining();
                 if (firstLetter == 0) firstLetter = letter;

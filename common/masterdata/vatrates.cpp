@@ -3,6 +3,7 @@
 #include "common/dbcore/finance.h"
 #include "common/dbcore/referencecaches.h"
 #include "common/shell/language.h"
+#include "platform/db/columns.h"
 #include "platform/db/field.h"
 #include "platform/db/tablesql.h"
 #include "platform/rtl/formatsettings.h"
@@ -11,11 +12,6 @@
 
 namespace
 {
-
-QString trimmedText(const db::DataSet &row, const char *column)
-{
-    return row.FieldByName(QLatin1String(column))->AsString().trimmed();
-}
 
 // A rate as the user writes it: the decimal separator of the settings and
 // no trailing zeros.
@@ -30,12 +26,12 @@ QString rateText(double rate)
 
 void TKMInfo::Fill(const db::DataSet &row)
 {
-    KOOD = trimmedText(row, "KOOD");
+    KOOD = db::col::trimmed(row, "KOOD");
     KM_ID = row.FieldByName(QStringLiteral("KM_ID"))->AsInteger();
-    NIMI = trimmedText(row, "NIMI");
+    NIMI = db::col::trimmed(row, "NIMI");
     MAAR = row.FieldByName(QStringLiteral("MAAR"))->AsFloat();
     KASUTA_VAIKIMISI = row.FieldByName(QStringLiteral("KASUTA_VAIKIMISI"))->AsInteger();
-    RIIGI_KOOD = trimmedText(row, "RIIGI_KOOD");
+    RIIGI_KOOD = db::col::trimmed(row, "RIIGI_KOOD");
     KM_LIIK = row.FieldByName(QStringLiteral("KM_LIIK"))->AsInteger();
 }
 

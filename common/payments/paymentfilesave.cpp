@@ -11,6 +11,7 @@
 #include "common/shell/language.h"
 #include "common/shell/owncontrols.h"
 #include "common/shell/smalldialogs.h"
+#include "platform/db/columns.h"
 #include "platform/db/field.h"
 #include "platform/ui/uiservice.h"
 
@@ -19,23 +20,6 @@
 
 namespace
 {
-
-QString saveText(const db::DataSet &ds, const char *field)
-{
-    return ds.FieldByName(QLatin1String(field))->AsString().trimmed();
-}
-
-int saveInt(const db::DataSet &ds, const char *field)
-{
-    const db::Field *f = ds.FieldByName(QLatin1String(field));
-    return f->IsNull() ? 0 : f->AsInteger();
-}
-
-double saveFloat(const db::DataSet &ds, const char *field)
-{
-    const db::Field *f = ds.FieldByName(QLatin1String(field));
-    return f->IsNull() ? 0 : f->AsFloat();
-}
 
 // A check that ends the save with an information box.
 struct TSaveMessage {
@@ -58,10 +42,10 @@ bool TfmMakseFailiKoostamine::saveChecked()
     const auto message = [](const char *text) { return TSaveMessage { _(QString::fromUtf8(text)) }; };
     int bankCode = 0;
     if (GetOwnAccount(bankCode) == 0) throw message("Meie pangakonto määramata");
-    const QString ownNumber = saveText(quFirPangaKontodLU, "PKONTO_NR");
-    const QString ownIban = saveText(quFirPangaKontodLU, "IBAN");
-    const QString ownBic = saveText(quFirPangaKontodLU, "BIC");
-    const QString ownCountry = saveText(quFirPangaKontodLU, "RIIGI_KOOD");
+    const QString ownNumber = db::col::trimmed(quFirPangaKontodLU, "PKONTO_NR");
+    const QString ownIban = db::col::trimmed(quFirPangaKontodLU, "IBAN");
+    const QString ownBic = db::col::trimmed(quFirPangaKontodLU, "BIC");
+    const QString ownCountry = db::col::trimmed(quFirPangaKontodLU, "RIIGI_KOOD");
     if (!TMakseKorrExp::FillFormatList(nullptr, bankCode))
         throw message("Valitud panga maksekorralduste eksport ei ole toetatud");
     const int format = TMakseKorrExp::FormatOfChoice(cbFormaadiValik->currentIndex(), bankCode);
@@ -85,20 +69,21 @@ bool TfmMakseFailiKoostamine::saveChecked()
     // The list stays on the payment that failed, for the user to mend.
     for (tamPartnerid.First(); !tamPartnerid.Eof(); tamPartnerid.Next()) {
         RefreshPartnerBankData(false);
-        const double amount = saveFloat(tamPartnerid, "DOK_TASUDA");
+        const double amount = db::col::money(tamPartnerid, "DOK_TASUDA");
         if (amount < 0) throw EAppError(_(QStringLiteral("Tasumisele kuuluv summa peab olema positiivne")));
         if (amount == 0) continue;
         if (!quPartnPohiPangaKonto.Active()) quPartnPohiPangaKonto.Open();
         const db::DataSet &bank = quPartnPohiPangaKonto;
-        if (bank.IsEmpty() || (saveText(bank, "PKONTO_NR").isEmpty() && saveText(bank, "IBAN").isEmpty()))
+        if (bank.IsEmpty()
+            || (db::col::trimmed(bank, "PKONTO_NR").isEmpty() && db::col::trimmed(bank, "IBAN").isEmpty()))
             throw EAppError(_(QStringLiteral("Partneri pangakonto määramata")));
-        const QString bankCountry = saveText(bank, "RIIGI_KOOD");
+        const QString bankCountry = db::col::trimmed(bank, "RIIGI_KOOD");
         if (bankCountry.isEmpty())
             throw EAppError(_(QStringLiteral("Partneri pangakonto panga asukohariik määramata")));
         const bool foreign = ownCountry != bankCountry;
         const bool sepa = m_main->Caches->IsSepaCountry(bankCountry);
         const bool ibanCountry = sepa || m_main->Caches->IsIbanCountry(bankCountry);
-        if ((foreign || ibanRequired) && saveText(bank, "IBAN").isEmpty()) {
+        if ((foreign || ibanRequired) && db::col::trimmed(bank, "IBAN").isEmpty()) {
             const QString missing = _(QStringLiteral("Partneri pangakonto IBAN määramata"));
             if (sepa) throw EAppError(missing);
             if (ibanCountry) {
@@ -115,21 +100,22 @@ bool TfmMakseFailiKoostamine::saveChecked()
         else if (rtl::toDateTime(valueDate->AsDateTime().date()) < today)
             throw EAppError(_(QStringLiteral("Makse väärtuspäev ei saa olla minevikus")));
         if (foreign) {
-            if (saveText(bank, "BIC").isEmpty())
+            if (db::col::trimmed(bank, "BIC").isEmpty())
                 throw EAppError(_(QStringLiteral("Partneri pangakonto panga BIC (SWIFT) määramata")));
-            if (saveText(tamPartnerid, "MAKSEBILANSI_KOOD").isEmpty() && amount >= 50000)
+            if (db::col::trimmed(tamPartnerid, "MAKSEBILANSI_KOOD").isEmpty() && amount >= 50000)
                 throw EAppError(_(QStringLiteral("Maksebilansi kood määramata")));
         }
         if (!foreign || sepa) {
-            if (needBankCodes && saveText(bank, "PANGA_KOOD").isEmpty())
+            if (needBankCodes && db::col::trimmed(bank, "PANGA_KOOD").isEmpty())
                 throw EAppError(_(QStringLiteral("Partneri pangakonto panga kood määramata")));
         } else {
             if (!quPartner.Active()) quPartner.Open();
             const std::pair<QString, const char *> required[] = {
-                { saveText(bank, "PANGA_JUR_NIMI"), "Partneri pangakonto panga juriidiline nimi määramata" },
-                { saveText(bank, "PANGA_AADRESS"), "Partneri pangakonto panga aadress määramata" },
-                { saveText(quPartner, "RIIGI_KOOD"), "Partneri asukohariik määramata" },
-                { saveText(quPartner, "AADRESS"), "Partneri aadress määramata" },
+                { db::col::trimmed(bank, "PANGA_JUR_NIMI"),
+                    "Partneri pangakonto panga juriidiline nimi määramata" },
+                { db::col::trimmed(bank, "PANGA_AADRESS"), "Partneri pangakonto panga aadress määramata" },
+                { db::col::trimmed(quPartner, "RIIGI_KOOD"), "Partneri asukohariik määramata" },
+                { db::col::trimmed(quPartner, "AADRESS"), "Partneri aadress määramata" },
                 { tamPartnerid.FieldByName(QStringLiteral("MAKSETYYP"))->Text().trimmed(),
                     "Maksetüüp määramata" },
                 { tamPartnerid.FieldByName(QStringLiteral("MAKSE_PANGAKULUD"))->Text().trimmed(),
@@ -197,34 +183,34 @@ bool TfmMakseFailiKoostamine::WritePaymentFile(int format, int bankCode, int par
         // The numbers are taken before anything is written.
         dmOtsija->SetGenerator(MakseKorrDokNrGenerator, firstNumber + count - 1);
         for (tamPartnerid.First(); !tamPartnerid.Eof(); tamPartnerid.Next()) {
-            const double amount = saveFloat(tamPartnerid, "DOK_TASUDA");
+            const double amount = db::col::money(tamPartnerid, "DOK_TASUDA");
             if (amount <= 0) continue;
             if (!quPartnPohiPangaKonto.Active()) quPartnPohiPangaKonto.Open();
             if (!quPartner.Active()) quPartner.Open();
             const db::DataSet &bank = quPartnPohiPangaKonto;
-            const bool foreign = ownBankCountry != saveText(bank, "RIIGI_KOOD");
+            const bool foreign = ownBankCountry != db::col::trimmed(bank, "RIIGI_KOOD");
             if ((part == 1 && foreign) || (part == 2 && !foreign)) continue;
             TMakseKorrMakse p;
-            p.RecipientBankCode = saveText(bank, "PANGA_KOOD");
-            const QString iban = saveText(bank, "IBAN");
+            p.RecipientBankCode = db::col::trimmed(bank, "PANGA_KOOD");
+            const QString iban = db::col::trimmed(bank, "IBAN");
             p.AccountIsIban = (foreign || useIban) && !iban.isEmpty();
-            p.RecipientAccount = p.AccountIsIban ? iban : saveText(bank, "PKONTO_NR");
-            p.CoverCurrency = saveText(tamPartnerid, "KATTE_VAL_KOOD");
-            p.RegulatoryCode = saveText(tamPartnerid, "MAKSEBILANSI_KOOD");
-            p.Charges = saveInt(tamPartnerid, "MAKSE_PANGAKULUD");
-            p.Priority = saveInt(tamPartnerid, "MAKSETYYP");
+            p.RecipientAccount = p.AccountIsIban ? iban : db::col::trimmed(bank, "PKONTO_NR");
+            p.CoverCurrency = db::col::trimmed(tamPartnerid, "KATTE_VAL_KOOD");
+            p.RegulatoryCode = db::col::trimmed(tamPartnerid, "MAKSEBILANSI_KOOD");
+            p.Charges = db::col::integer(tamPartnerid, "MAKSE_PANGAKULUD");
+            p.Priority = db::col::integer(tamPartnerid, "MAKSETYYP");
             if (foreign) {
-                p.CreditorCountry = saveText(quPartner, "RIIGI_KOOD");
-                p.CreditorAddress = saveText(quPartner, "AADRESS");
-                p.CreditorBankCountry = saveText(bank, "RIIGI_KOOD");
-                p.CreditorBankAddress = saveText(bank, "PANGA_AADRESS");
-                p.CreditorBankName = saveText(bank, "PANGA_JUR_NIMI");
-                if (p.CreditorBankName.isEmpty()) p.CreditorBankName = saveText(bank, "PANGA_NIMI");
+                p.CreditorCountry = db::col::trimmed(quPartner, "RIIGI_KOOD");
+                p.CreditorAddress = db::col::trimmed(quPartner, "AADRESS");
+                p.CreditorBankCountry = db::col::trimmed(bank, "RIIGI_KOOD");
+                p.CreditorBankAddress = db::col::trimmed(bank, "PANGA_AADRESS");
+                p.CreditorBankName = db::col::trimmed(bank, "PANGA_JUR_NIMI");
+                if (p.CreditorBankName.isEmpty()) p.CreditorBankName = db::col::trimmed(bank, "PANGA_NIMI");
             }
-            p.CreditorBic = saveText(bank, "BIC");
-            const int personType = saveInt(quPartner, "ISIKU_TYYP");
-            const QString regNr = saveText(quPartner, "REGNR");
-            const QString personalCode = saveText(quPartner, "ISIKUKOOD");
+            p.CreditorBic = db::col::trimmed(bank, "BIC");
+            const int personType = db::col::integer(quPartner, "ISIKU_TYYP");
+            const QString regNr = db::col::trimmed(quPartner, "REGNR");
+            const QString personalCode = db::col::trimmed(quPartner, "ISIKUKOOD");
             if (personType < 1) {
                 p.CreditorId = regNr;
                 p.CreditorIsPerson = false;

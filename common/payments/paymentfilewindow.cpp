@@ -14,6 +14,7 @@
 #include "common/shell/savecomplist.h"
 #include "common/subledger/debtsreport.h"
 #include "common/subledger/debtsreportdrag.h"
+#include "platform/db/columns.h"
 #include "platform/db/datasetmodel.h"
 #include "platform/db/field.h"
 #include "platform/rtl/scopeguard.h"
@@ -46,23 +47,6 @@ namespace
 using db::FieldType;
 
 const QString Money = QStringLiteral("#,##0.00");
-
-QString fileWinText(const db::DataSet &ds, const char *field)
-{
-    return ds.FieldByName(QLatin1String(field))->AsString();
-}
-
-int fileWinInt(const db::DataSet &ds, const char *field)
-{
-    const db::Field *f = ds.FieldByName(QLatin1String(field));
-    return f->IsNull() ? 0 : f->AsInteger();
-}
-
-double fileWinFloat(const db::DataSet &ds, const char *field)
-{
-    const db::Field *f = ds.FieldByName(QLatin1String(field));
-    return f->IsNull() ? 0 : f->AsFloat();
-}
 
 // A date field as whole days; 0 when empty.
 rtl::TDateTime fileWinDay(const db::DataSet &ds, const char *field)
@@ -187,7 +171,7 @@ void TfmMakseFailiKoostamine::buildLists()
     tamArved.CreateDataSet();
     tamArved.setFilter([this](db::DataSet &row) {
         return tamPartnerid.Active() && !tamPartnerid.IsEmpty()
-            && fileWinInt(row, "MAKSE_ID") == fileWinInt(tamPartnerid, "MAKSE_ID");
+            && db::col::integer(row, "MAKSE_ID") == db::col::integer(tamPartnerid, "MAKSE_ID");
     });
     tamArved.setFiltered(true);
 
@@ -243,11 +227,11 @@ void TfmMakseFailiKoostamine::buildLists()
         ds.FieldByName(QStringLiteral("MAKSE_PANGAKULUD"))->setAsInteger(1);
     };
     tamPartnerid.BeforePost = [](db::DataSet &ds) {
-        if (fileWinText(ds, "KATTE_VAL_KOOD").trimmed().isEmpty())
-            ds.FieldByName(QStringLiteral("KATTE_VAL_KOOD"))->setAsString(fileWinText(ds, "VAL_KOOD"));
+        if (db::col::text(ds, "KATTE_VAL_KOOD").trimmed().isEmpty())
+            ds.FieldByName(QStringLiteral("KATTE_VAL_KOOD"))->setAsString(db::col::text(ds, "VAL_KOOD"));
         ds.FieldByName(QStringLiteral("SALDO"))
-            ->setAsFloat(
-                fileWinFloat(ds, "DOK_VOLG") - fileWinFloat(ds, "DOK_TASUDA") + fileWinFloat(ds, "ETTEMAKS"));
+            ->setAsFloat(db::col::money(ds, "DOK_VOLG") - db::col::money(ds, "DOK_TASUDA")
+                + db::col::money(ds, "ETTEMAKS"));
     };
     // Each document that goes recalculates the payment, so the total drops
     // by the payment's amount.
@@ -264,10 +248,11 @@ void TfmMakseFailiKoostamine::buildLists()
 
     tamArved.BeforePost = [this](db::DataSet &ds) {
         if (ds.FieldByName(QStringLiteral("DOK_TASUDA"))->IsNull())
-            ds.FieldByName(QStringLiteral("DOK_TASUDA"))->setAsFloat(fileWinFloat(ds, "DOK_VOLG"));
+            ds.FieldByName(QStringLiteral("DOK_TASUDA"))->setAsFloat(db::col::money(ds, "DOK_VOLG"));
         if (FAdding) {
             ds.FieldByName(QStringLiteral("ERALDI"))->setAsInteger(cbArvedEraldi->isChecked() ? 1 : 0);
-            ds.FieldByName(QStringLiteral("MAKSE_ID"))->setAsInteger(fileWinInt(tamPartnerid, "MAKSE_ID"));
+            ds.FieldByName(QStringLiteral("MAKSE_ID"))
+                ->setAsInteger(db::col::integer(tamPartnerid, "MAKSE_ID"));
         }
     };
     tamArved.AfterPost = [this](db::DataSet &) {
@@ -494,7 +479,7 @@ void TfmMakseFailiKoostamine::refilterDocuments()
 {
     tamArved.setFilter([this](db::DataSet &row) {
         return tamPartnerid.Active() && !tamPartnerid.IsEmpty()
-            && fileWinInt(row, "MAKSE_ID") == fileWinInt(tamPartnerid, "MAKSE_ID");
+            && db::col::integer(row, "MAKSE_ID") == db::col::integer(tamPartnerid, "MAKSE_ID");
     });
 }
 
@@ -535,7 +520,7 @@ void TfmMakseFailiKoostamine::dblcbOmaPangaKontoClick()
             cbFormaadiValik->addItems(formats);
             cbFormaadiValik->setCurrentIndex(0);
         }
-        setWindowTitle(FCaption + QStringLiteral(": ") + fileWinText(quFirPangaKontodLU, "PKONTO_NIMI"));
+        setWindowTitle(FCaption + QStringLiteral(": ") + db::col::text(quFirPangaKontodLU, "PKONTO_NIMI"));
     }
     cbFormaadiValik->setEnabled(cbFormaadiValik->count() > 1);
 }
@@ -709,10 +694,10 @@ void TfmMakseFailiKoostamine::AddDebts(db::DataSet *headerRows, db::DataSet &row
         bool rowSeparate = separateInvoices;
         bool rowSepDates = separateDates;
         const bool rowDerive = deriveDates;
-        const double debt = fileWinFloat(rows, "DOK_VOLG");
+        const double debt = db::col::money(rows, "DOK_VOLG");
         if (debt < 0) {
             const QString question = _(QStringLiteral("Lisame ettemaksudokumendi '"))
-                + fileWinText(rows, "SELGITUS") + QStringLiteral("' ?");
+                + db::col::text(rows, "SELGITUS") + QStringLiteral("' ?");
             if (ui::messageBox(ui::mtConfirmation, windowTitle(), question, ui::mbOK | ui::mbCancel)
                 != ui::mrOk)
                 return true;
@@ -721,11 +706,11 @@ void TfmMakseFailiKoostamine::AddDebts(db::DataSet *headerRows, db::DataSet &row
         } else if (debt == 0) {
             if (wholePartner) return true;
             ui::messageBox(ui::mtInformation, windowTitle(),
-                _(QStringLiteral("Dokument '")) + fileWinText(rows, "SELGITUS")
+                _(QStringLiteral("Dokument '")) + db::col::text(rows, "SELGITUS")
                     + _(QStringLiteral("' on juba kaetud")));
             return false;
         }
-        const int partId = fileWinInt(rows, "PART_ID");
+        const int partId = db::col::integer(rows, "PART_ID");
 
         const bool optionsChanged = (rowSeparate && FUsedJoinedInvoices)
             || (!rowSeparate && FUsedSeparateInvoices) || (rowSepDates && FUsedJoinedDates)
@@ -748,10 +733,10 @@ void TfmMakseFailiKoostamine::AddDebts(db::DataSet *headerRows, db::DataSet &row
         }
 
         if (!chosen) {
-            const QString currency = fileWinText(rows, "VAL_KOOD");
-            const int contract = fileWinInt(rows, "LEPING_ID");
-            const QString reference = fileWinText(rows, "VIITENUMBER");
-            const QString number = rowSeparate ? fileWinText(rows, "DOK_TEG_NR") : QString();
+            const QString currency = db::col::text(rows, "VAL_KOOD");
+            const int contract = db::col::integer(rows, "LEPING_ID");
+            const QString reference = db::col::text(rows, "VIITENUMBER");
+            const QString number = rowSeparate ? db::col::text(rows, "DOK_TEG_NR") : QString();
             rtl::TDateTime keyDate = 0;
             if (rowDerive) {
                 const rtl::TDateTime due = fileWinDay(rows, "RES_KUUP");
@@ -763,12 +748,13 @@ void TfmMakseFailiKoostamine::AddDebts(db::DataSet *headerRows, db::DataSet &row
                 const int keep = tamPartnerid.RecNo();
                 bool found = false;
                 for (tamPartnerid.First(); !tamPartnerid.Eof() && !found; tamPartnerid.Next()) {
-                    bool same = fileWinInt(tamPartnerid, "PART_ID") == partId
-                        && fileWinText(tamPartnerid, "VAL_KOOD") == currency
-                        && fileWinText(tamPartnerid, "DOK_TEG_NR") == number;
+                    bool same = db::col::integer(tamPartnerid, "PART_ID") == partId
+                        && db::col::text(tamPartnerid, "VAL_KOOD") == currency
+                        && db::col::text(tamPartnerid, "DOK_TEG_NR") == number;
                     if (FContractsSeparately)
-                        same = same && fileWinInt(tamPartnerid, "LEPING_ID") == contract;
-                    if (refsSeparately) same = same && fileWinText(tamPartnerid, "VIITENUMBER") == reference;
+                        same = same && db::col::integer(tamPartnerid, "LEPING_ID") == contract;
+                    if (refsSeparately)
+                        same = same && db::col::text(tamPartnerid, "VIITENUMBER") == reference;
                     const rtl::TDateTime date = fileWinDay(tamPartnerid, "VAARTUSPAEV");
                     if (dateRule == 1) same = same && date == keyDate;
                     if (dateRule == 2) same = same && date == defaultDate;
@@ -863,34 +849,34 @@ void TfmMakseFailiKoostamine::RefreshPartnerBankData(bool fromPartner)
     if (tamPartnerid.IsEmpty()) return;
     if (!quPartnPohiPangaKonto.Active()) quPartnPohiPangaKonto.Open();
     QString kind = QStringLiteral("?");
-    QString code = fileWinText(tamPartnerid, "MAKSEBILANSI_KOOD").trimmed();
-    int charges = fileWinInt(tamPartnerid, "MAKSE_PANGAKULUD");
+    QString code = db::col::text(tamPartnerid, "MAKSEBILANSI_KOOD").trimmed();
+    int charges = db::col::integer(tamPartnerid, "MAKSE_PANGAKULUD");
     QString account;
     if (!quPartnPohiPangaKonto.IsEmpty()) {
-        const QString number = fileWinText(quPartnPohiPangaKonto, "PKONTO_NR").trimmed();
+        const QString number = db::col::text(quPartnPohiPangaKonto, "PKONTO_NR").trimmed();
         account = JoinNonEmpty(
-            JoinNonEmpty(fileWinText(quPartnPohiPangaKonto, "PANGA_NIMI").trimmed(),
-                fileWinText(quPartnPohiPangaKonto, "PK_LIIK_KOOD").trimmed(), QStringLiteral(", ")),
-            number.isEmpty() ? fileWinText(quPartnPohiPangaKonto, "IBAN").trimmed() : number,
+            JoinNonEmpty(db::col::text(quPartnPohiPangaKonto, "PANGA_NIMI").trimmed(),
+                db::col::text(quPartnPohiPangaKonto, "PK_LIIK_KOOD").trimmed(), QStringLiteral(", ")),
+            number.isEmpty() ? db::col::text(quPartnPohiPangaKonto, "IBAN").trimmed() : number,
             QStringLiteral(" "));
-        const QString country = fileWinText(quPartnPohiPangaKonto, "RIIGI_KOOD").trimmed();
+        const QString country = db::col::text(quPartnPohiPangaKonto, "RIIGI_KOOD").trimmed();
         if (!country.isEmpty()) {
             if (country == m_main->GetCompanyCountryCode()) {
                 kind = QStringLiteral("siseriiklik");
             } else {
                 kind = QStringLiteral("välismakse");
                 if (!quPartner.Active()) quPartner.Open();
-                const QString partnerCode = fileWinText(quPartner, "MAKSEBILANSI_KOOD").trimmed();
+                const QString partnerCode = db::col::text(quPartner, "MAKSEBILANSI_KOOD").trimmed();
                 if ((fromPartner && !partnerCode.isEmpty()) || code.isEmpty()) code = partnerCode;
-                const int partnerCharges = fileWinInt(quPartner, "MAKSE_PANGAKULUD");
+                const int partnerCharges = db::col::integer(quPartner, "MAKSE_PANGAKULUD");
                 if ((fromPartner && partnerCharges > 0) || charges == 0) charges = partnerCharges;
             }
         }
     }
-    if (fileWinText(tamPartnerid, "PART_PANGAKONTO").trimmed() != account
-        || fileWinText(tamPartnerid, "SISE_VALIS").trimmed() != kind
-        || fileWinText(tamPartnerid, "MAKSEBILANSI_KOOD").trimmed() != code
-        || fileWinInt(tamPartnerid, "MAKSE_PANGAKULUD") != charges) {
+    if (db::col::text(tamPartnerid, "PART_PANGAKONTO").trimmed() != account
+        || db::col::text(tamPartnerid, "SISE_VALIS").trimmed() != kind
+        || db::col::text(tamPartnerid, "MAKSEBILANSI_KOOD").trimmed() != code
+        || db::col::integer(tamPartnerid, "MAKSE_PANGAKULUD") != charges) {
         tamPartnerid.Edit();
         tamPartnerid.FieldByName(QStringLiteral("PART_PANGAKONTO"))->setAsString(account);
         tamPartnerid.FieldByName(QStringLiteral("SISE_VALIS"))->setAsString(kind);
@@ -915,12 +901,12 @@ rtl::TDateTime TfmMakseFailiKoostamine::GetDefaultValueDate()
 void TfmMakseFailiKoostamine::RecalcPayment()
 {
     if (tamPartnerid.IsEmpty()) return;
-    const double oldDebt = fileWinFloat(tamPartnerid, "DOK_VOLG");
-    const double oldToPay = fileWinFloat(tamPartnerid, "DOK_TASUDA");
+    const double oldDebt = db::col::money(tamPartnerid, "DOK_VOLG");
+    const double oldToPay = db::col::money(tamPartnerid, "DOK_TASUDA");
     const bool useFloor = cbMakseKuupVaartusPaevaks->isChecked();
     const rtl::TDateTime floor = useFloor ? GetDefaultValueDate() : 0;
-    const int manual = fileWinInt(tamPartnerid, "VIITENUMBER_KASITSI");
-    const QString ownRef = manual == -1 ? fileWinText(tamPartnerid, "VIITENUMBER") : QString();
+    const int manual = db::col::integer(tamPartnerid, "VIITENUMBER_KASITSI");
+    const QString ownRef = manual == -1 ? db::col::text(tamPartnerid, "VIITENUMBER") : QString();
     QString common;
     bool commonPossible = true;
     bool ownRefSeen = false;
@@ -934,11 +920,11 @@ void TfmMakseFailiKoostamine::RecalcPayment()
     const int keep = tamArved.RecNo();
     tamArved.DisableControls();
     for (tamArved.First(); !tamArved.Eof(); tamArved.Next()) {
-        const double toPay = fileWinFloat(tamArved, "DOK_TASUDA");
-        sumDebt += fileWinFloat(tamArved, "DOK_VOLG");
+        const double toPay = db::col::money(tamArved, "DOK_TASUDA");
+        sumDebt += db::col::money(tamArved, "DOK_VOLG");
         sumToPay += toPay;
         if (toPay == 0) continue;
-        const QString number = fileWinText(tamArved, "DOK_TEG_NR").trimmed();
+        const QString number = db::col::text(tamArved, "DOK_TEG_NR").trimmed();
         if (number.isEmpty()) {
             ++unnumbered;
         } else {
@@ -952,7 +938,7 @@ void TfmMakseFailiKoostamine::RecalcPayment()
             const rtl::TDateTime candidate = due > floor ? due : floor;
             if (payDate == 0 || candidate < payDate) payDate = candidate;
         }
-        const QString reference = fileWinText(tamArved, "VIITENUMBER").trimmed();
+        const QString reference = db::col::text(tamArved, "VIITENUMBER").trimmed();
         if (!reference.isEmpty()) {
             if (reference == ownRef) ownRefSeen = true;
             if (commonPossible) {
@@ -981,16 +967,16 @@ void TfmMakseFailiKoostamine::RecalcPayment()
     if (ownRefSeen) common = ownRef;
 
     const bool sameDate = !useFloor || fileWinDay(tamPartnerid, "VAARTUSPAEV") == payDate;
-    const bool sameRef = manual > 0 || fileWinText(tamPartnerid, "VIITENUMBER") == common;
+    const bool sameRef = manual > 0 || db::col::text(tamPartnerid, "VIITENUMBER") == common;
     if (sumDebt == oldDebt && sumToPay == oldToPay
-        && fileWinText(tamPartnerid, "MAKSE_SELGITUS") == explanation && sameDate && sameRef)
+        && db::col::text(tamPartnerid, "MAKSE_SELGITUS") == explanation && sameDate && sameRef)
         return;
     tamPartnerid.Edit();
     tamPartnerid.FieldByName(QStringLiteral("DOK_VOLG"))->setAsFloat(sumDebt);
     tamPartnerid.FieldByName(QStringLiteral("DOK_TASUDA"))->setAsFloat(sumToPay);
     tamPartnerid.FieldByName(QStringLiteral("MAKSE_SELGITUS"))->setAsString(explanation);
     if (useFloor) fileWinSetDay(tamPartnerid, "VAARTUSPAEV", payDate);
-    if (manual < 1 && fileWinText(tamPartnerid, "VIITENUMBER") != common) {
+    if (manual < 1 && db::col::text(tamPartnerid, "VIITENUMBER") != common) {
         tamPartnerid.FieldByName(QStringLiteral("VIITENUMBER"))->setAsString(common);
         tamPartnerid.FieldByName(QStringLiteral("VIITENUMBER_KASITSI"))->setAsInteger(0);
     }

@@ -11,6 +11,7 @@
 #include "common/shell/language.h"
 #include "common/shell/owncontrols.h"
 #include "common/shell/smalldialogs.h"
+#include "platform/db/columns.h"
 #include "platform/db/field.h"
 #include "platform/ui/uiservice.h"
 
@@ -23,11 +24,6 @@
 
 namespace
 {
-
-QString noticeText(const db::DataSet &ds, const char *field)
-{
-    return ds.FieldByName(QLatin1String(field))->AsString().trimmed();
-}
 
 // A check that ends the save with an information box.
 struct TNoticeMessage {
@@ -191,10 +187,10 @@ void TfmMaksuTeatMakseFail::btMakseKorrGenClick()
     try {
         int bankCode = 0;
         if (GetOwnAccount(bankCode) == 0) throw message("Meie pangakonto määramata");
-        const QString ownNumber = noticeText(quFirPangaKontodLU, "PKONTO_NR");
-        const QString ownIban = noticeText(quFirPangaKontodLU, "IBAN");
-        const QString ownBic = noticeText(quFirPangaKontodLU, "BIC");
-        const QString ownCountry = noticeText(quFirPangaKontodLU, "RIIGI_KOOD");
+        const QString ownNumber = db::col::trimmed(quFirPangaKontodLU, "PKONTO_NR");
+        const QString ownIban = db::col::trimmed(quFirPangaKontodLU, "IBAN");
+        const QString ownBic = db::col::trimmed(quFirPangaKontodLU, "BIC");
+        const QString ownCountry = db::col::trimmed(quFirPangaKontodLU, "RIIGI_KOOD");
         if (!TMakseKorrExp::FillFormatList(nullptr, bankCode))
             throw message("Valitud panga maksekorralduste eksport ei ole toetatud");
         const int format = TMakseKorrExp::FormatOfChoice(cbFormaadiValik->currentIndex(), bankCode);
@@ -218,9 +214,9 @@ void TfmMaksuTeatMakseFail::btMakseKorrGenClick()
         if (!m_recipients || !m_recipients->Active() || !recipient.isValid() || recipient.isNull()
             || !m_recipients->Locate(QStringLiteral("ID"), recipient))
             throw message("Makse saaja pangakonto määramata");
-        const QString recipientIban = noticeText(*m_recipients, "IBAN_KONTO");
-        const QString recipientBic = noticeText(*m_recipients, "BIC");
-        const QString recipientBank = noticeText(*m_recipients, "PANGA_KOOD");
+        const QString recipientIban = db::col::trimmed(*m_recipients, "IBAN_KONTO");
+        const QString recipientBic = db::col::trimmed(*m_recipients, "BIC");
+        const QString recipientBank = db::col::trimmed(*m_recipients, "PANGA_KOOD");
         if (recipientIban.isEmpty()) throw message("Makse saaja pangakonto IBAN määramata");
         if (recipientBic.isEmpty()) throw message("Makse saaja pangakonto panga BIC (SWIFT) määramata");
         if (needBankCodes && recipientBank.isEmpty())

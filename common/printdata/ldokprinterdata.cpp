@@ -5,6 +5,7 @@
 #include "common/masterdata/articlevat.h"
 #include "common/masterdata/ladumaindata.h"
 #include "common/masterdata/vatrates.h"
+#include "platform/db/columns.h"
 #include "platform/db/dberror.h"
 #include "platform/db/field.h"
 #include "platform/rtl/scopeguard.h"
@@ -71,24 +72,6 @@ db::FieldDef ldokCalcField(const char *name, db::FieldType type, int size = 0)
     def.type = type;
     def.size = size;
     return def;
-}
-
-bool ldokIsNull(const db::DataSet &ds, const char *name)
-{
-    const db::Field *f = ds.FindField(QString::fromLatin1(name));
-    return !f || f->IsNull();
-}
-
-int ldokInt(const db::DataSet &ds, const char *name)
-{
-    const db::Field *f = ds.FindField(QString::fromLatin1(name));
-    return f ? f->AsInteger() : 0;
-}
-
-QDate ldokDate(const db::DataSet &ds, const char *name)
-{
-    const db::Field *f = ds.FindField(QString::fromLatin1(name));
-    return f && !f->IsNull() ? f->AsDate() : QDate();
 }
 
 void ldokOpenIf(db::DataSet &ds, bool condition)
@@ -430,8 +413,8 @@ void TfmLDokPrinterData::buildQueries()
     PARTNER.OnCalcFields = [this](TPrintDataQuery &ds) { partnerCalcFields(ds); };
     KAIBEMAKSUD.CalcFields = { ldokCalcField("KM_LIIK", db::FieldType::SmallInt) };
     KAIBEMAKSUD.OnCalcFields = [](TPrintDataQuery &ds) {
-        const int kmId = ldokInt(ds, "KM_ID");
-        if (dmLaduMainData && dmLaduMainData->Vat && !ldokIsNull(ds, "KM_ID"))
+        const int kmId = db::col::integer(ds, "KM_ID");
+        if (dmLaduMainData && dmLaduMainData->Vat && !db::col::isNull(ds, "KM_ID"))
             ds.SetCalcValue(QStringLiteral("KM_LIIK"), dmLaduMainData->Vat->GetVatRateKind(kmId));
     };
     KAIBEMAKSUD.BeforeOpen = [this](db::DataSet &) { KAIBEMAKSUDBeforeOpen(); };
@@ -529,33 +512,33 @@ void TfmLDokPrinterData::DOKUMENDI_PAISAfterScroll()
 {
     if (!m_opened) return;
     const db::DataSet &h = DOKUMENDI_PAIS;
-    ldokOpenIf(HINNAKIRI, !ldokIsNull(h, "HK_ID"));
-    ldokOpenIf(AGENT, !ldokIsNull(h, "AGENT_ID"));
-    ldokOpenIf(MAKSETINGIMUS, !ldokIsNull(h, "MAKSE_T_ID"));
-    ldokOpenIf(TARNETINGIMUS, !ldokIsNull(h, "TARNE_T_ID"));
-    ldokOpenIf(TASUDOKUMENT, ldokInt(h, "SEOTUD_R_DOK") != 0);
-    ldokOpenIf(LAHTE_LADU, ldokInt(h, "LAHTE_LADU") != 0);
-    ldokOpenIf(SIHT_LADU, ldokInt(h, "SIHT_LADU") != 0);
-    const bool hasPartner = !ldokIsNull(h, "PART_ID");
+    ldokOpenIf(HINNAKIRI, !db::col::isNull(h, "HK_ID"));
+    ldokOpenIf(AGENT, !db::col::isNull(h, "AGENT_ID"));
+    ldokOpenIf(MAKSETINGIMUS, !db::col::isNull(h, "MAKSE_T_ID"));
+    ldokOpenIf(TARNETINGIMUS, !db::col::isNull(h, "TARNE_T_ID"));
+    ldokOpenIf(TASUDOKUMENT, db::col::integer(h, "SEOTUD_R_DOK") != 0);
+    ldokOpenIf(LAHTE_LADU, db::col::integer(h, "LAHTE_LADU") != 0);
+    ldokOpenIf(SIHT_LADU, db::col::integer(h, "SIHT_LADU") != 0);
+    const bool hasPartner = !db::col::isNull(h, "PART_ID");
     if (hasPartner) {
         PARTNER.Open();
         PARTNERI_KONTAKTID.Open();
         PARTN_PANGA_KONTOD.Open();
-        ldokOpenIf(PARTNERI_KOHT, !ldokIsNull(h, "PART_KOHT_ID"));
+        ldokOpenIf(PARTNERI_KOHT, !db::col::isNull(h, "PART_KOHT_ID"));
     }
     VALUUTA.Open();
     PANGA_KONTOD.Open();
     PANGA_KONTOD_DOK_VAL.Open();
     KAALUD.Open();
-    ldokOpenIf(LEPING, !ldokIsNull(h, "LEPING_ID"));
-    ldokOpenIf(PROJEKT, !ldokIsNull(h, "PROJEKT_ID"));
+    ldokOpenIf(LEPING, !db::col::isNull(h, "LEPING_ID"));
+    ldokOpenIf(PROJEKT, !db::col::isNull(h, "PROJEKT_ID"));
     TdmMainData *main = Main();
     if (main && main->UsesSubledger && hasPartner) {
         ETTEMAKSUD.Open();
         VOLAD.Open();
     }
     if (main && main->UsesInvoiceBalances) DOK_RMTP_SALDOD.Open();
-    ldokOpenIf(ALUSDOKUMENT_LADU, ldokInt(h, "ALUSDOK_ID") != 0);
+    ldokOpenIf(ALUSDOKUMENT_LADU, db::col::integer(h, "ALUSDOK_ID") != 0);
 
     // The own VAT number reads the warehouses, which need the head's row.
     m_headScrolled = true;
@@ -567,19 +550,19 @@ void TfmLDokPrinterData::DOKUMENDI_READAfterScroll()
 {
     if (!m_opened) return;
     const db::DataSet &r = DOKUMENDI_READ;
-    if (ldokInt(r, "KOONDATAV_DOK") != 0 && !KOONDATUD_DOKUMENT.Active()) {
+    if (db::col::integer(r, "KOONDATAV_DOK") != 0 && !KOONDATUD_DOKUMENT.Active()) {
         KOONDATUD_DOKUMENT.Open();
-        ldokOpenIf(KOONDATUD_DOK_LEPING, !ldokIsNull(KOONDATUD_DOKUMENT, "LEPING_ID"));
-        ldokOpenIf(KOONDATUD_DOK_AGENT, !ldokIsNull(KOONDATUD_DOKUMENT, "AGENT_ID"));
+        ldokOpenIf(KOONDATUD_DOK_LEPING, !db::col::isNull(KOONDATUD_DOKUMENT, "LEPING_ID"));
+        ldokOpenIf(KOONDATUD_DOK_AGENT, !db::col::isNull(KOONDATUD_DOKUMENT, "AGENT_ID"));
         KOONDATUD_DOK_KOOSTAJA.Open();
     }
-    ldokOpenIf(RIDA_LEPING, !ldokIsNull(r, "RIDA_LEPING_ID"));
-    ldokOpenIf(RIDA_PROJEKT, !ldokIsNull(r, "RIDA_PROJEKT_ID"));
+    ldokOpenIf(RIDA_LEPING, !db::col::isNull(r, "RIDA_LEPING_ID"));
+    ldokOpenIf(RIDA_PROJEKT, !db::col::isNull(r, "RIDA_PROJEKT_ID"));
 }
 
 void TfmLDokPrinterData::PARTNERAfterOpen()
 {
-    if (m_opened && !ldokIsNull(PARTNER, "AGENT_ID")) PARTN_AGENT.Open();
+    if (m_opened && !db::col::isNull(PARTNER, "AGENT_ID")) PARTN_AGENT.Open();
 }
 
 // A caller's own VAT-rows query may lack the prepayment and unpaid columns
@@ -611,21 +594,22 @@ void TfmLDokPrinterData::headCalcFields(TPrintDataQuery &ds, bool ownVat)
     TdmMainData *main = Main();
     TTradeLookupsModule *lookups = main ? main->TradeLookups.get() : nullptr;
     if (lookups) {
-        if (!ldokIsNull(ds, "INCOTERM_KOOD"))
+        if (!db::col::isNull(ds, "INCOTERM_KOOD"))
             ds.SetCalcValue(QStringLiteral("INCOTERM_NIMI"),
                 lookups->GetIncotermName(ds.FieldByName(QStringLiteral("INCOTERM_KOOD"))->AsString(),
-                    ldokInt(ds, "KASUTA_TEIST_KEELT")));
-        if (!ldokIsNull(ds, "ISTAT_TEH_LIIK_KOOD"))
+                    db::col::integer(ds, "KASUTA_TEIST_KEELT")));
+        if (!db::col::isNull(ds, "ISTAT_TEH_LIIK_KOOD"))
             ds.SetCalcValue(QStringLiteral("ISTAT_TEH_LIIK_NIMI"),
                 lookups->GetIntrastatKindName(
                     ds.FieldByName(QStringLiteral("ISTAT_TEH_LIIK_KOOD"))->AsString()));
     }
-    const QDate dueDate = ldokDate(ds, "MAKSETAHTAEG");
-    const QDate documentDate = ldokDate(ds, "DOK_KUUP");
+    const QDate dueDate = db::col::date(ds, "MAKSETAHTAEG");
+    const QDate documentDate = db::col::date(ds, "DOK_KUUP");
     if (dueDate.isValid())
         ds.SetCalcValue(QStringLiteral("MAKSE_KUUP"), dueDate);
     else if (documentDate.isValid())
-        ds.SetCalcValue(QStringLiteral("MAKSE_KUUP"), documentDate.addDays(ldokInt(ds, "MAKSE_T_AEG")));
+        ds.SetCalcValue(
+            QStringLiteral("MAKSE_KUUP"), documentDate.addDays(db::col::integer(ds, "MAKSE_T_AEG")));
     if (ownVat && m_headScrolled) ownVatNumber(ds);
 }
 
@@ -638,10 +622,10 @@ void TfmLDokPrinterData::ownVatNumber(TPrintDataQuery &ds)
 {
     QString number;
     bool decided = false;
-    if (ldokInt(ds, "LAHTE_LADU") >= 1) {
+    if (db::col::integer(ds, "LAHTE_LADU") >= 1) {
         openSourceOnDemand(LAHTE_LADU);
         decided = SelectVatNumber(LAHTE_LADU, number);
-    } else if (ldokInt(ds, "SIHT_LADU") >= 1) {
+    } else if (db::col::integer(ds, "SIHT_LADU") >= 1) {
         openSourceOnDemand(SIHT_LADU);
         decided = SelectVatNumber(SIHT_LADU, number);
     }
@@ -656,7 +640,7 @@ void TfmLDokPrinterData::partnerCalcFields(TPrintDataQuery &ds)
 {
     QString number;
     bool decided = false;
-    if (!ldokIsNull(DOKUMENDI_PAIS, "PART_KOHT_ID")) {
+    if (!db::col::isNull(DOKUMENDI_PAIS, "PART_KOHT_ID")) {
         openSourceOnDemand(PARTNERI_KOHT);
         decided = SelectVatNumber(PARTNERI_KOHT, number);
     }
@@ -668,19 +652,19 @@ void TfmLDokPrinterData::rowCalcFields(TPrintDataQuery &ds)
 {
     for (const char *memo :
         { "ARTIKLIKIRJELDUS", "KIRJELDUS_TINGIMUSLIK", "ARTIKLIKIRJELDUS_2", "ARTIKLIKIRJELDUS_3" }) {
-        if (ldokIsNull(ds, memo)) continue;
+        if (db::col::isNull(ds, memo)) continue;
         const QString text = ds.FieldByName(QString::fromLatin1(memo))->AsString();
         ds.SetCalcValue(QString::fromLatin1(memo) + QStringLiteral("_STR"), text.left(1000));
     }
     TdmMainData *main = Main();
-    if (main && main->TradeLookups && !ldokIsNull(ds, "ISTAT_TEH_LIIK_KOOD"))
+    if (main && main->TradeLookups && !db::col::isNull(ds, "ISTAT_TEH_LIIK_KOOD"))
         ds.SetCalcValue(QStringLiteral("ISTAT_TEH_LIIK_NIMI"),
             main->TradeLookups->GetIntrastatKindName(
                 ds.FieldByName(QStringLiteral("ISTAT_TEH_LIIK_KOOD"))->AsString()));
-    if (!ldokIsNull(ds, "ART_KMS_ERI0")) {
-        const QDate date = DOKUMENDI_PAIS.Active() ? ldokDate(DOKUMENDI_PAIS, "DOK_KUUP") : QDate();
+    if (!db::col::isNull(ds, "ART_KMS_ERI0")) {
+        const QDate date = DOKUMENDI_PAIS.Active() ? db::col::date(DOKUMENDI_PAIS, "DOK_KUUP") : QDate();
         ds.SetCalcValue(QStringLiteral("ART_KMS_ERI"),
-            TArticleVatModule::AdjustVatKindForDate(ldokInt(ds, "ART_KMS_ERI0"), date));
+            TArticleVatModule::AdjustVatKindForDate(db::col::integer(ds, "ART_KMS_ERI0"), date));
     }
 }
 
@@ -689,8 +673,8 @@ void TfmLDokPrinterData::rowCalcFields(TPrintDataQuery &ds)
 QDate TfmLDokPrinterData::TaxDate() const
 {
     if (!DOKUMENDI_PAIS.Active()) return QDate();
-    const QDate taxDate = ldokDate(DOKUMENDI_PAIS, "MAKSUSTAMIS_KUUP");
-    return taxDate.isValid() ? taxDate : ldokDate(DOKUMENDI_PAIS, "DOK_KUUP");
+    const QDate taxDate = db::col::date(DOKUMENDI_PAIS, "MAKSUSTAMIS_KUUP");
+    return taxDate.isValid() ? taxDate : db::col::date(DOKUMENDI_PAIS, "DOK_KUUP");
 }
 
 bool TfmLDokPrinterData::SelectVatNumber(const QString &number, const QDate &registered,
@@ -714,6 +698,6 @@ bool TfmLDokPrinterData::SelectVatNumber(const db::DataSet &source, QString &tar
     if (!source.Active()) return false;
     const db::Field *number = source.FindField(QStringLiteral("KMREGNR"));
     if (!number) return false;
-    return SelectVatNumber(number->AsString(), ldokDate(source, "KMREG_KUUP"),
-        ldokDate(source, "KMREG_KUSTUT_KUUP"), TaxDate(), target);
+    return SelectVatNumber(number->AsString(), db::col::date(source, "KMREG_KUUP"),
+        db::col::date(source, "KMREG_KUSTUT_KUUP"), TaxDate(), target);
 }

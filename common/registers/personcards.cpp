@@ -8,6 +8,7 @@
 #include "common/registers/registerlinks.h"
 #include "common/shell/helperfun.h"
 #include "common/shell/language.h"
+#include "platform/db/columns.h"
 #include "platform/db/field.h"
 #include "platform/ui/uiservice.h"
 
@@ -106,11 +107,6 @@ QDate cardDate(const db::DataSet &card, const char *name)
     if (!field || field->IsNull()) return QDate();
     const QDate date = field->AsDate();
     return date.isValid() && date > QDate(1899, 12, 30) ? date : QDate();
-}
-
-QString cardText(const db::DataSet &card, const char *name)
-{
-    return card.FieldByName(QLatin1String(name))->AsString();
 }
 
 bool cardFlag(const db::DataSet &card, const char *name)
@@ -432,7 +428,7 @@ void TdmIsikuKaardid::DrawIsikudListColumnCell(
 TIKPInfo TdmIsikuKaardid::GetCardPensionInfo(const db::DataSet &card) const
 {
     TIKPInfo info;
-    info.PersonCode = cardText(card, "ISIKUKOOD").trimmed();
+    info.PersonCode = db::col::text(card, "ISIKUKOOD").trimmed();
     info.Valid = !info.PersonCode.isEmpty();
     const QDate start = cardDate(card, "KOG_PENS_ALATES");
     if (!start.isValid()) return info;
@@ -480,7 +476,7 @@ bool TdmIsikuKaardid::CheckCardAgainstRegister(
 
 void TdmIsikuKaardid::ApplyPensionInfo(db::DataSet &card, const TIKPInfo &answer)
 {
-    if (cardText(card, "ISIKUKOOD").trimmed() != answer.PersonCode) return;
+    if (db::col::text(card, "ISIKUKOOD").trimmed() != answer.PersonCode) return;
     if (card.State() == db::DataSetState::Browse) card.Edit();
 
     const auto setDate = [&card](const char *name, bool set, const QDate &value) {
@@ -525,7 +521,7 @@ void TdmIsikuKaardid::MakeRegisterNotice(
     }
     if (ui::messageBox(ui::mtConfirmation, title, question, ui::mbOK | ui::mbCancel) != ui::mrOk) return;
 
-    const QString employmentKind = cardText(card, "TOR_TOOT_LIIK_ID").trimmed();
+    const QString employmentKind = db::col::text(card, "TOR_TOOT_LIIK_ID").trimmed();
     const QDate start = cardDate(card, "TOOSUHE_ALATES");
     if (kind == TTorRegExp::Registration) {
         if (employmentKind.isEmpty())
@@ -536,13 +532,13 @@ void TdmIsikuKaardid::MakeRegisterNotice(
                 _(QStringLiteral("%s määratama")), CardFieldLabel(QStringLiteral("TOOSUHE_ALATES"))));
     }
 
-    const QString personCode = cardText(card, "ISIKUKOOD").trimmed();
+    const QString personCode = db::col::text(card, "ISIKUKOOD").trimmed();
     QDate birthDate;
     QString surname, firstName;
     if (personCode.isEmpty()) {
         birthDate = cardDate(card, "SYNNIAEG");
-        surname = cardText(card, "PERENIMI").trimmed();
-        firstName = cardText(card, "EESNIMI").trimmed();
+        surname = db::col::text(card, "PERENIMI").trimmed();
+        firstName = db::col::text(card, "EESNIMI").trimmed();
         if (!birthDate.isValid() || surname.isEmpty() || firstName.isEmpty())
             throw EAppError(_(QStringLiteral(
                 "Isikukoodi puudumisel on vajalik määrata sünniaeg, eesnimi ja perekonnanimi")));
@@ -551,12 +547,12 @@ void TdmIsikuKaardid::MakeRegisterNotice(
     QString terminationGround;
     if (end.isValid()) {
         // The codes are fixed-length texts: compared without their padding.
-        const QString ground = cardText(card, "TL_LOPET_LIIK_KOOD").trimmed();
+        const QString ground = db::col::text(card, "TL_LOPET_LIIK_KOOD").trimmed();
         if (!ground.isEmpty()) {
             if (!quTLLopetamLiigidL.Active()) quTLLopetamLiigidL.Open();
             for (quTLLopetamLiigidL.First(); !quTLLopetamLiigidL.Eof(); quTLLopetamLiigidL.Next())
-                if (cardText(quTLLopetamLiigidL, "TL_LOPET_LIIK_KOOD").trimmed() == ground) {
-                    terminationGround = cardText(quTLLopetamLiigidL, "TOR_TL_LOPET_KOOD").trimmed();
+                if (db::col::text(quTLLopetamLiigidL, "TL_LOPET_LIIK_KOOD").trimmed() == ground) {
+                    terminationGround = db::col::text(quTLLopetamLiigidL, "TOR_TL_LOPET_KOOD").trimmed();
                     break;
                 }
         }
@@ -596,7 +592,7 @@ void TdmIsikuKaardid::MakeRegisterNotice(
 
 bool TdmIsikuKaardid::ExportTlPeatumineToTor(db::DataSet &suspension)
 {
-    const QString kind = cardText(suspension, "TOR_TL_PEAT_KOOD").trimmed();
+    const QString kind = db::col::text(suspension, "TOR_TL_PEAT_KOOD").trimmed();
     const bool ownDates = suspension.FindField(QStringLiteral("TL_P_ALGUS")) != nullptr;
     const QDate start = cardDate(suspension, ownDates ? "TL_P_ALGUS" : "PEAT_ALATES");
     const QDate end = cardDate(suspension, ownDates ? "TL_P_LOPP" : "PEAT_KUNI");

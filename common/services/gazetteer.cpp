@@ -4,6 +4,7 @@
 #include "common/shell/helperfun.h"
 #include "common/shell/language.h"
 #include "common/shell/urlreader.h"
+#include "platform/db/columns.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -79,12 +80,6 @@ QString valueText(const QJsonValue &value)
     if (value.isDouble()) return QString::number(value.toDouble(), 'g', 17);
     if (value.isBool()) return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
     return QString();
-}
-
-QString fieldText(const db::DataSet &set, const char *name)
-{
-    const db::Field *field = set.FieldByName(QLatin1String(name));
-    return field->IsNull() ? QString() : field->AsString();
 }
 
 } // namespace
@@ -231,17 +226,17 @@ bool TdmAadrOtsingMaaAmet::FetchAddresses(
             apartments << value;
         }
         const QString cadastral = valueText(member.value(QLatin1String("tunnus")));
-        if (fieldText(cdsResult, "liikVal") == QLatin1String("KATASTRIYKSUS") && !cadastral.isEmpty())
+        if (db::col::text(cdsResult, "liikVal") == QLatin1String("KATASTRIYKSUS") && !cadastral.isEmpty())
             set("katastritunnus", cadastral);
         if (!apartmentList.isEmpty()) set("appartments", apartmentList);
-        const QString longAddress = fieldText(cdsResult, "pikkaadress");
+        const QString longAddress = db::col::text(cdsResult, "pikkaadress");
         if (cdsResult.FieldByName(QStringLiteral("ipikkaadress"))->IsNull())
             set("ipikkaadress", ReverseAddressParts(longAddress));
         const db::Field *apartmentNo = cdsResult.FieldByName(QStringLiteral("kort_nr"));
         // The apartment goes after the house, which the long address ends with.
         set("AadrNaita",
             apartmentNo->IsNull()
-                ? fieldText(cdsResult, "ipikkaadress")
+                ? db::col::text(cdsResult, "ipikkaadress")
                 : ReverseAddressParts(longAddress + QLatin1Char('-') + apartmentNo->AsString()));
         m_apartments.push_back(apartments);
         cdsResult.Post();
@@ -276,23 +271,23 @@ void TdmAadrOtsingMaaAmet::GetChosenAddress(QString &fullAddress, QString &count
     QString &settlement, QString &street, QString &houseNumber, QString &apartment, QString &cadastralId,
     QString &postalCode, bool wantPostalCode)
 {
-    const QString rowApartment = fieldText(cdsResult, "kort_nr");
+    const QString rowApartment = db::col::text(cdsResult, "kort_nr");
     const bool apartmentRow = !rowApartment.isEmpty();
     if (apartmentRow) apartment = rowApartment;
-    county = fieldText(cdsResult, "maakond");
-    municipality = fieldText(cdsResult, "omavalitsus");
-    settlement = fieldText(cdsResult, "asustusyksus");
-    street = fieldText(cdsResult, "liikluspind");
+    county = db::col::text(cdsResult, "maakond");
+    municipality = db::col::text(cdsResult, "omavalitsus");
+    settlement = db::col::text(cdsResult, "asustusyksus");
+    street = db::col::text(cdsResult, "liikluspind");
     if (street.isEmpty()) {
-        street = fieldText(cdsResult, "aadresstekst");
+        street = db::col::text(cdsResult, "aadresstekst");
         houseNumber.clear();
     } else {
-        houseNumber = fieldText(cdsResult, "aadress_nr");
+        houseNumber = db::col::text(cdsResult, "aadress_nr");
     }
-    const QString longAddress = fieldText(cdsResult, "pikkaadress");
+    const QString longAddress = db::col::text(cdsResult, "pikkaadress");
     fullAddress = !apartmentRow && !apartment.isEmpty()
         ? ReverseAddressParts(longAddress + QLatin1Char('-') + apartment)
-        : fieldText(cdsResult, "AadrNaita");
+        : db::col::text(cdsResult, "AadrNaita");
     if (county.isEmpty()) {
         QStringList parts;
         QString remaining = longAddress;
@@ -309,11 +304,11 @@ void TdmAadrOtsingMaaAmet::GetChosenAddress(QString &fullAddress, QString &count
         if (parts.size() == 4) settlement = parts.value(2);
         street = parts.isEmpty() ? QString() : parts.last();
     }
-    cadastralId = fieldText(cdsResult, "katastritunnus");
+    cadastralId = db::col::text(cdsResult, "katastritunnus");
     if (!wantPostalCode && m_postalCode.isEmpty())
         postalCode.clear();
     else
-        postalCode = LookupPostalCode(fieldText(cdsResult, "adr_id"));
+        postalCode = LookupPostalCode(db::col::text(cdsResult, "adr_id"));
 }
 
 QString TdmAadrOtsingMaaAmet::LookupPostalCode(const QString &addressId)

@@ -8,6 +8,7 @@
 #include "common/shell/hourglass.h"
 #include "common/shell/language.h"
 #include "common/subledger/memodata.h"
+#include "platform/db/columns.h"
 #include "platform/db/datasetmodel.h"
 #include "platform/db/field.h"
 #include "platform/ui/uiservice.h"
@@ -62,12 +63,6 @@ protected:
 private:
     QTableView *m_view;
 };
-
-QString klText(const db::DataSet &ds, const char *name)
-{
-    const db::Field *f = ds.FindField(QLatin1String(name));
-    return f && !f->IsNull() ? f->AsString().trimmed() : QString();
-}
 
 int klInt(const db::DataSet &ds, const char *name)
 {
@@ -296,21 +291,21 @@ void TfmKredProbLiis::btGenProblMemoClick()
     data.ProblemId = klInt(problem, "LAEK_PROB_ID");
     data.PartnerId = klInt(debtor, "PART_ID");
     data.SubAccount = klInt(debtor, "ALLKONTO_NR");
-    data.PartnerName = klText(debtor, "NIMI");
+    data.PartnerName = db::col::trimmed(debtor, "NIMI");
     data.AgentId = klInt(debtor, "AGENT_ID");
-    data.AgentName = klText(debtor, "AGENT_NIMI");
-    data.AccountNr = klText(problem, "KONTO_NR");
+    data.AgentName = db::col::trimmed(debtor, "AGENT_NIMI");
+    data.AccountNr = db::col::trimmed(problem, "KONTO_NR");
     data.MemoDate = QDate::currentDate().startOfDay();
-    const QString comment = klText(problem, "KOMMENT");
+    const QString comment = db::col::trimmed(problem, "KOMMENT");
     data.Comments = comment.isEmpty() ? QString() : comment + QStringLiteral("\r\n");
 
     // The done actions tell the history, the planned ones the plan.
     db::Query &actions = liis->quKoikTegevused;
     if (actions.Active())
         for (actions.First(); !actions.Eof(); actions.Next()) {
-            QString text = klText(actions, "KOMMENT_1");
+            QString text = db::col::trimmed(actions, "KOMMENT_1");
             if (actions.FieldByName(QStringLiteral("KOMMENT_1"))->IsNull())
-                text = klText(actions, "KOMMENT_2");
+                text = db::col::trimmed(actions, "KOMMENT_2");
             if (text.isEmpty()) continue;
             const bool planned = actions.FieldByName(QStringLiteral("TEOSTATUD_AEG"))->IsNull();
             const QString line = actions

@@ -7,6 +7,7 @@
 #include "common/shell/helperfun.h"
 #include "common/shell/language.h"
 #include "common/subledger/subledgerdata.h"
+#include "platform/db/columns.h"
 #include "platform/db/field.h"
 #include "platform/rtl/datetime.h"
 #include "platform/ui/uiservice.h"
@@ -15,11 +16,6 @@
 
 namespace
 {
-
-QString lfText(const db::DataSet &ds, const char *name)
-{
-    return ds.FieldByName(QLatin1String(name))->AsString().trimmed();
-}
 
 // A field of a problem-account definition by its column.
 QString lfDefinition(const TProbleemiKontoInfo *info, const char *column)
@@ -166,7 +162,7 @@ bool TdmOMResBaas::LoadViivisKuni(bool teated)
     if (ViivisNoudeKonto.trimmed().isEmpty()) {
         if (teated)
             ui::messageBox(ui::mtError, _(QStringLiteral("Viga")),
-                _(QStringLiteral("Kontole '")) + lfText(quAruPais, "P_KONTO_NR")
+                _(QStringLiteral("Kontole '")) + db::col::trimmed(quAruPais, "P_KONTO_NR")
                     + _(QStringLiteral("' ei ole viivisearvutust kirjeldatud!")));
         return false;
     }
@@ -241,7 +237,7 @@ void TdmOMResBaas::CalcViivisKoikPaised(QLabel *partnerLabel)
 {
     if (!PrepareViivis()) return;
     for (quAruPais.First(); !quAruPais.Eof(); quAruPais.Next()) {
-        ShowProgress(partnerLabel, lfText(quAruPais, "ALLKONTO_NIMI"));
+        ShowProgress(partnerLabel, db::col::trimmed(quAruPais, "ALLKONTO_NIMI"));
         CalcViivisPartner();
     }
 }

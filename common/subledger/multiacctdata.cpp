@@ -7,6 +7,7 @@
 #include "common/shell/hourglass.h"
 #include "common/shell/language.h"
 #include "common/shell/reportlabels.h"
+#include "platform/db/columns.h"
 #include "platform/db/field.h"
 #include "platform/rtl/datetime.h"
 
@@ -25,11 +26,6 @@ const char *const kMaAmounts[]
 db::Field *maField(const db::DataSet &ds, const char *name)
 {
     return ds.FieldByName(QLatin1String(name));
-}
-
-double maFloat(const db::DataSet &ds, const char *name)
-{
-    return maField(ds, name)->AsFloat();
 }
 
 QDate maDate(const QString &text)
@@ -649,11 +645,11 @@ void TdmOMReskMitukontot::loadPartners()
     mdPais.DisableControls();
     try {
         for (quPais.First(); !quPais.Eof(); quPais.Next()) {
-            const double kEnne = maFloat(quPais, "KYSITUD_ENNE");
-            const double mEnne = maFloat(quPais, "MAKSTUD_ENNE");
-            const double kLopuks = maFloat(quPais, "KYSITUD_LOPUKS");
-            const double mLopuks = maFloat(quPais, "MAKSTUD_LOPUKS");
-            const double saldo = maFloat(quPais, "SALDO_LOPUKS");
+            const double kEnne = db::col::number(quPais, "KYSITUD_ENNE");
+            const double mEnne = db::col::number(quPais, "MAKSTUD_ENNE");
+            const double kLopuks = db::col::number(quPais, "KYSITUD_LOPUKS");
+            const double mLopuks = db::col::number(quPais, "MAKSTUD_LOPUKS");
+            const double saldo = db::col::number(quPais, "SALDO_LOPUKS");
             QString nimi;
             const db::Field *kood = maField(quPais, "KOOD");
             if (!kood->IsNull()) {
@@ -842,7 +838,7 @@ void TdmOMReskMitukontot::FetchNextAmount(db::DataSet &query, bool &started, boo
         amount = 0;
         hasRow = false;
     } else {
-        amount = maFloat(query, "SUMMA");
+        amount = db::col::number(query, "SUMMA");
         hasRow = true;
     }
 }
@@ -883,7 +879,8 @@ void TdmOMReskMitukontot::MatchAccountMovements()
 
     // What stood open before the start is covered, or covers, first.
     if (quKontod.Active() && !quKontod.IsEmpty()) {
-        const double b = RoundTo2Dec(maFloat(quKontod, "KYSITUD_ENNE") - maFloat(quKontod, "MAKSTUD_ENNE"));
+        const double b = RoundTo2Dec(
+            db::col::number(quKontod, "KYSITUD_ENNE") - db::col::number(quKontod, "MAKSTUD_ENNE"));
         if (b > 0) c = b;
         if (b < 0) p = -b;
     }

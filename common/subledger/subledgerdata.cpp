@@ -6,6 +6,7 @@
 #include "common/shell/helperfun.h"
 #include "common/shell/language.h"
 #include "common/shell/reportlabels.h"
+#include "platform/db/columns.h"
 #include "platform/db/field.h"
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/wholenumbers.h"
@@ -23,12 +24,6 @@ const QString kAmountFormat = QStringLiteral("#,##0.00");
 db::Field *slField(const db::DataSet &ds, const char *name)
 {
     return ds.FieldByName(QLatin1String(name));
-}
-
-QString slTrimmed(const db::DataSet &ds, const char *name)
-{
-    const db::Field *f = ds.FindField(QLatin1String(name));
-    return f ? f->AsString().trimmed() : QString();
 }
 
 // A date of the selection as the user typed it: empty is none, anything
@@ -243,12 +238,12 @@ double TdmOMResBaas::GetReaVolg()
 
 QString TdmOMResBaas::GetPaisKontoNr()
 {
-    return slTrimmed(quAruPais, "P_KONTO_NR");
+    return db::col::trimmed(quAruPais, "P_KONTO_NR");
 }
 
 QString TdmOMResBaas::GetPaisValKood()
 {
-    return slTrimmed(quAruPais, "P_VAL_KOOD");
+    return db::col::trimmed(quAruPais, "P_VAL_KOOD");
 }
 
 // --- the head statement ---------------------------------------------------------------
@@ -473,7 +468,7 @@ void TdmOMResBaas::dsAruPaisDataChange()
 void TdmOMResBaas::quAruReadBeforeOpen()
 {
     db::Query &r = quAruRead;
-    r.ParamByName(QStringLiteral("P_KONTO_NR")).setAsString(slTrimmed(quAruPais, "P_KONTO_NR"));
+    r.ParamByName(QStringLiteral("P_KONTO_NR")).setAsString(db::col::trimmed(quAruPais, "P_KONTO_NR"));
     const db::Field *ak = slField(quAruPais, "P_ALLKONTO_NR");
     if (ak->IsNull())
         r.ParamByName(QStringLiteral("P_ALLKONTO_NR")).Clear();
@@ -483,7 +478,7 @@ void TdmOMResBaas::quAruReadBeforeOpen()
     r.ParamByName(QStringLiteral("VOLA_VALIK"))
         .setAsInteger(VolaValik == 3 || VolaValik == 4 ? 0 : VolaValik);
     r.ParamByName(QStringLiteral("P_REF_ID")).Clear();
-    SetParamOrClear(r, QStringLiteral("P_VAL_KOOD"), slTrimmed(quAruPais, "P_VAL_KOOD"));
+    SetParamOrClear(r, QStringLiteral("P_VAL_KOOD"), db::col::trimmed(quAruPais, "P_VAL_KOOD"));
     SetParamOrClear(r, QStringLiteral("P_VAL_ALATES"), ValAlg.trimmed());
     SetParamOrClear(r, QStringLiteral("P_VAL_KUNI"), ValLopp.trimmed());
     if (ArveAlg.trimmed().isEmpty())
@@ -593,8 +588,8 @@ bool TdmOMResBaas::FindProbleemiKonto(const QString &konto)
             done();
             return false;
         }
-        ProbKonto = slTrimmed(q, "PROBLEEMI_KONTO");
-        ProbLisaStr = slTrimmed(q, "LISASTR");
+        ProbKonto = db::col::trimmed(q, "PROBLEEMI_KONTO");
+        ProbLisaStr = db::col::trimmed(q, "LISASTR");
     } catch (...) {
         done();
         throw;
@@ -727,13 +722,13 @@ bool TdmOMResBaas::FillKandeHead(
     slField(h, "DOK_KUUP")->setValue(slField(alus, "KANDE_KUUP")->Value());
     if (!slField(alus, "MAKSE_KUUP")->IsNull())
         slField(h, "MAKSE_KUUP")->setValue(slField(alus, "MAKSE_KUUP")->Value());
-    uus.SetFieldText(
-        slField(h, "KANDE_SELGITUS"), slTrimmed(alus, "KANDE_SELGITUS") + QStringLiteral(" >>> ") + selgitus);
-    uus.SetFieldText(slField(h, "PROJEKT_ID"), slTrimmed(alus, "PROJEKT_ID"));
+    uus.SetFieldText(slField(h, "KANDE_SELGITUS"),
+        db::col::trimmed(alus, "KANDE_SELGITUS") + QStringLiteral(" >>> ") + selgitus);
+    uus.SetFieldText(slField(h, "PROJEKT_ID"), db::col::trimmed(alus, "PROJEKT_ID"));
     uus.SetFieldText(slField(h, "DOK_TYYP"), QStringLiteral("MEM"));
     uus.SetFieldText(slField(h, "TEH_LIIK"), QString());
     uus.SetFieldText(slField(h, "VAL_KOOD"), valKood);
-    uus.SetFieldText(slField(h, "PART_NIMI"), slTrimmed(alus, "PART_NIMI"));
+    uus.SetFieldText(slField(h, "PART_NIMI"), db::col::trimmed(alus, "PART_NIMI"));
     h.Post();
     if (putInEdit && h.Editing()) {
         h.Cancel();
@@ -757,7 +752,7 @@ bool TdmOMResBaas::AddKandeRead(const QString &konto1, const QString &konto2, do
                << QStringLiteral("R_ALLIKAS_KOOD") << QStringLiteral("R_RAHAVOO_KOOD");
     for (int i = 0; i < 2; ++i) {
         r.Append();
-        slField(r, "REA_SELGITUS")->setAsString(slTrimmed(alus, "REA_SELGITUS"));
+        slField(r, "REA_SELGITUS")->setAsString(db::col::trimmed(alus, "REA_SELGITUS"));
         for (const QString &name : copied)
             if (const db::Field *from = alus.FindField(name))
                 if (db::Field *to = r.FindField(name)) to->setValue(from->Value());
@@ -814,7 +809,7 @@ void TdmOMResBaas::KannaPaisProbleemseks()
 void TdmOMResBaas::KannaKoikProbleemseks(QLabel *partnerLabel)
 {
     for (quAruPais.First(); !quAruPais.Eof(); quAruPais.Next()) {
-        ShowProgress(partnerLabel, slTrimmed(quAruPais, "ALLKONTO_NIMI"));
+        ShowProgress(partnerLabel, db::col::trimmed(quAruPais, "ALLKONTO_NIMI"));
         KannaPaisProbleemseks();
     }
 }
@@ -855,12 +850,12 @@ void TdmOMResBaas::KannaProbleemseksKuni(
         for (q.Open(); !q.Eof(); q.Next()) {
             ShowProgress(partnerLabel, _(QStringLiteral("Värskendan...")));
             CloseQuery();
-            KontoAlg = slTrimmed(q, "ALGNE_KONTO");
-            const QString probleemi = slTrimmed(q, "PROBLEEMI_KONTO");
+            KontoAlg = db::col::trimmed(q, "ALGNE_KONTO");
+            const QString probleemi = db::col::trimmed(q, "PROBLEEMI_KONTO");
             if (probleemi.isEmpty() || probleemi == KontoAlg) continue;
             ShowProgress(kontoLabel,
                 KontoAlg + QStringLiteral(" >> ") + probleemi + QStringLiteral(" - ")
-                    + slTrimmed(q, "LISASTR"));
+                    + db::col::trimmed(q, "LISASTR"));
             BuildQuery();
             if (OpenQuery() && quAruPais.Active()) KannaKoikProbleemseks(partnerLabel);
         }

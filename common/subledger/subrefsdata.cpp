@@ -3,6 +3,7 @@
 #include "common/dbcore/maindata.h"
 #include "common/shell/helperfun.h"
 #include "common/shell/language.h"
+#include "platform/db/columns.h"
 #include "platform/db/dberror.h"
 #include "platform/db/field.h"
 #include "platform/rtl/datetime.h"
@@ -13,12 +14,6 @@ namespace
 {
 
 const QString kRefAmountFormat = QStringLiteral("#,##0.00");
-
-QString rfTrimmed(const db::DataSet &ds, const char *name)
-{
-    const db::Field *f = ds.FindField(QLatin1String(name));
-    return f && !f->IsNull() ? f->AsString().trimmed() : QString();
-}
 
 int rfBound(const QString &text)
 {
@@ -218,13 +213,13 @@ void TRefLevel::quAruReadBeforeOpen()
     TdmOMResBaas &m = m_module;
     db::Query &r = m.quAruRead;
     const db::Query &h = m.quAruPais;
-    r.ParamByName(QStringLiteral("P_KONTO_NR")).setAsString(rfTrimmed(h, "P_KONTO_NR"));
+    r.ParamByName(QStringLiteral("P_KONTO_NR")).setAsString(db::col::trimmed(h, "P_KONTO_NR"));
     const db::Field *ak = h.FieldByName(QStringLiteral("P_ALLKONTO_NR"));
     if (ak->IsNull())
         r.ParamByName(QStringLiteral("P_ALLKONTO_NR")).Clear();
     else
         r.ParamByName(QStringLiteral("P_ALLKONTO_NR")).setAsInteger(ak->AsInteger());
-    TdmOMResBaas::SetParamOrClear(r, QStringLiteral("P_VAL_KOOD"), rfTrimmed(h, "P_VAL_KOOD"));
+    TdmOMResBaas::SetParamOrClear(r, QStringLiteral("P_VAL_KOOD"), db::col::trimmed(h, "P_VAL_KOOD"));
 
     const bool onRef = quRefRead.Active() && !quRefRead.IsEmpty();
     // An advance within a head of debts is read as it stands: its rows are
@@ -275,7 +270,7 @@ void TRefLevel::quRefReadCalcFields()
     db::Query &q = quSelgitusDK;
     try {
         if (q.Active()) q.Close();
-        q.ParamByName(QStringLiteral("P_KONTO_NR")).setAsString(rfTrimmed(h, "P_KONTO_NR"));
+        q.ParamByName(QStringLiteral("P_KONTO_NR")).setAsString(db::col::trimmed(h, "P_KONTO_NR"));
         const db::Field *ak = h.FieldByName(QStringLiteral("P_ALLKONTO_NR"));
         if (ak->IsNull())
             q.ParamByName(QStringLiteral("P_AK_NR")).Clear();
@@ -285,7 +280,7 @@ void TRefLevel::quRefReadCalcFields()
             q.ParamByName(QStringLiteral("P_ARVE_ID")).Clear();
         else
             q.ParamByName(QStringLiteral("P_ARVE_ID")).setAsInteger(ref->AsInteger());
-        TdmOMResBaas::SetParamOrClear(q, QStringLiteral("P_VAL_KOOD"), rfTrimmed(h, "P_VAL_KOOD"));
+        TdmOMResBaas::SetParamOrClear(q, QStringLiteral("P_VAL_KOOD"), db::col::trimmed(h, "P_VAL_KOOD"));
         q.ParamByName(QStringLiteral("P_D1_K2")).setAsInteger(m_sales ? 1 : 2);
         q.ParamByName(QStringLiteral("P_VOLASALDO")).setAsFloat(volg);
         q.ParamByName(QStringLiteral("P_KANDE_KUUP_KUNI")).Clear();
@@ -321,10 +316,10 @@ void TRefLevel::quRefReadCalcFields()
         }
         // One reference that cannot be explained does not stop the report.
         quRefRead.SetCalcValue(QStringLiteral("SELGITUS"),
-            _(QStringLiteral("Viga! Konto: ")) + rfTrimmed(h, "P_KONTO_NR") + QStringLiteral("  Allkonto: ")
-                + rfTrimmed(h, "P_ALLKONTO_NR") + QStringLiteral("  ArveID: ")
-                + (ref->IsNull() ? QString() : ref->AsString()) + QStringLiteral(" Valuuta: ")
-                + rfTrimmed(h, "P_VAL_KOOD"));
+            _(QStringLiteral("Viga! Konto: ")) + db::col::trimmed(h, "P_KONTO_NR")
+                + QStringLiteral("  Allkonto: ") + db::col::trimmed(h, "P_ALLKONTO_NR")
+                + QStringLiteral("  ArveID: ") + (ref->IsNull() ? QString() : ref->AsString())
+                + QStringLiteral(" Valuuta: ") + db::col::trimmed(h, "P_VAL_KOOD"));
         due = QDate();
     }
     if (due.isValid() && std::llround(volg * 10000.0) > 0)

@@ -6,6 +6,7 @@
 #include "common/shell/conversions.h"
 #include "common/shell/helperfun.h"
 #include "common/shell/language.h"
+#include "platform/db/columns.h"
 #include "platform/db/field.h"
 #include "platform/rtl/scopeguard.h"
 
@@ -109,22 +110,6 @@ QStringList paymentFields()
             names << QString::fromLatin1(base) + QString::number(n);
     names << QStringLiteral("MAKSU_VIITENUMBER") << QStringLiteral("VIIVISE_VIITENUMBER");
     return names;
-}
-
-QString text(const db::DataSet &ds, const QString &name)
-{
-    return ds.FieldByName(name)->AsString();
-}
-
-QString text(const db::DataSet &ds, const char *name)
-{
-    return text(ds, QString::fromLatin1(name));
-}
-
-double number(const db::DataSet &ds, const QString &name)
-{
-    const db::Field *f = ds.FieldByName(name);
-    return f->IsNull() ? 0.0 : f->AsFloat();
 }
 
 void bindAll(db::Query &query, const QList<TBoundValue> &values)
@@ -241,7 +226,7 @@ TdmMaksuTeatis::TdmMaksuTeatis(TdmTolvarMainData &owner)
     addAmountFields(tamAruRead, false);
     tamAruRead.setFilter([this](db::DataSet &ds) {
         return m_busy || !tamAruPais.Active() || tamAruPais.IsEmpty()
-            || text(ds, "ML_GR_KOOD") == text(tamAruPais, "ML_GR_KOOD");
+            || db::col::text(ds, "ML_GR_KOOD") == db::col::text(tamAruPais, "ML_GR_KOOD");
     });
     tamAruRead.setFiltered(true);
 
@@ -262,7 +247,7 @@ TdmMaksuTeatis::TdmMaksuTeatis(TdmTolvarMainData &owner)
     MAKSUKOGUJA_PANGAKONTOD.addField(QStringLiteral("PKONTO_NIMI"), db::FieldType::String, 100);
     MAKSUKOGUJA_PANGAKONTOD.setSortFields(QStringLiteral("KOGUJA_NIMI"));
     MAKSUKOGUJA_PANGAKONTOD.setFilter([this](db::DataSet &ds) {
-        return CollectorFilter.isEmpty() || text(ds, "KOGUJA_NIMI") == CollectorFilter;
+        return CollectorFilter.isEmpty() || db::col::text(ds, "KOGUJA_NIMI") == CollectorFilter;
     });
     MAKSUKOGUJA_PANGAKONTOD.setFiltered(true);
 
@@ -336,7 +321,7 @@ void TdmMaksuTeatis::buildLines()
     quYldViitenr.ParamByName(QStringLiteral("FIR_KOOD")).setAsString(dm.CompanyCode);
     quYldViitenr.Open();
     const QString generalRef
-        = quYldViitenr.IsEmpty() ? QString() : text(quYldViitenr, "MAKSU_VIITENR_YLDINE").trimmed();
+        = quYldViitenr.IsEmpty() ? QString() : db::col::text(quYldViitenr, "MAKSU_VIITENR_YLDINE").trimmed();
     quYldViitenr.Close();
 
     const QString regCountry = dm.GetCompanyRegCountry();
@@ -362,21 +347,23 @@ void TdmMaksuTeatis::buildLines()
     int kindNo = 0;
     try {
         for (quMaksuLiigiGr.First(); !quMaksuLiigiGr.Eof(); quMaksuLiigiGr.Next()) {
-            const QString groupCode = text(quMaksuLiigiGr, "ML_GR_KOOD").trimmed();
-            if (!P.AllGroups && text(quMaksuLiigiGr, "MK_TEATE_GR_KOOD").trimmed() != P.GroupCode.trimmed())
+            const QString groupCode = db::col::text(quMaksuLiigiGr, "ML_GR_KOOD").trimmed();
+            if (!P.AllGroups
+                && db::col::text(quMaksuLiigiGr, "MK_TEATE_GR_KOOD").trimmed() != P.GroupCode.trimmed())
                 continue;
             bool taken = false;
             for (quMaksuLiigid.First(); !quMaksuLiigid.Eof(); quMaksuLiigid.Next()) {
-                if (text(quMaksuLiigid, "ML_GR_KOOD").trimmed() != groupCode) continue;
+                if (db::col::text(quMaksuLiigid, "ML_GR_KOOD").trimmed() != groupCode) continue;
                 quMaksuLiigiArvut.ParamByName(QStringLiteral("ML_KOOD"))
-                    .setAsString(text(quMaksuLiigid, "ML_KOOD"));
+                    .setAsString(db::col::text(quMaksuLiigid, "ML_KOOD"));
                 quMaksuLiigiArvut.ParamByName(QStringLiteral("KPLAAN_ID")).setAsString(chart);
                 quMaksuLiigiArvut.Open();
                 const auto calcCloser = rtl::onScopeExit([this] { quMaksuLiigiArvut.Close(); });
                 if (quMaksuLiigiArvut.IsEmpty()) continue;
                 const db::Query &c = quMaksuLiigiArvut;
-                if (text(c, "KONTOD_PER").trimmed().isEmpty() && text(c, "KONTOD_KOKKU").trimmed().isEmpty()
-                    && text(c, "KONTOD_INTR_KOKKU").trimmed().isEmpty())
+                if (db::col::text(c, "KONTOD_PER").trimmed().isEmpty()
+                    && db::col::text(c, "KONTOD_KOKKU").trimmed().isEmpty()
+                    && db::col::text(c, "KONTOD_INTR_KOKKU").trimmed().isEmpty())
                     continue;
                 const auto sign = [&c](const char *name) {
                     const db::Field *f = c.FieldByName(QLatin1String(name));
@@ -386,18 +373,18 @@ void TdmMaksuTeatis::buildLines()
                 const auto amount = [&](const char *list, const char *code, const QDate &from,
                                         const QDate &to, const char *part) {
                     taxnotice::TAmountDef s = def;
-                    s.accounts = text(c, list);
+                    s.accounts = db::col::text(c, list);
                     s.signCode = sign(code);
                     s.from = from;
                     s.to = to;
-                    s.salesTaxCode = text(quMaksuLiigid, "MM_KOOD");
+                    s.salesTaxCode = db::col::text(quMaksuLiigid, "MM_KOOD");
                     return taxnotice::AmountSql(s, prefix + QLatin1String(part), m_params);
                 };
                 QStringList select;
                 const QString grParam = prefix + QStringLiteral("_GR"),
                               mlParam = prefix + QStringLiteral("_ML");
                 m_params << TBoundValue { grParam, groupCode }
-                         << TBoundValue { mlParam, text(quMaksuLiigid, "ML_KOOD") };
+                         << TBoundValue { mlParam, db::col::text(quMaksuLiigid, "ML_KOOD") };
                 select << QStringLiteral("SELECT CAST(:%1 AS VARCHAR(10)) AS ML_GR_KOOD,").arg(grParam)
                        << QStringLiteral("CAST(:%1 AS VARCHAR(10)) AS ML_KOOD").arg(mlParam)
                        << QStringLiteral(", ") + amount("KONTOD_PER", "D_K_PER", start, end, "P")
@@ -433,13 +420,13 @@ void TdmMaksuTeatis::buildLines()
             tamAruPais.Append();
             copyCommonFields(quMaksuLiigiGr, tamAruPais);
             tamAruPais.FieldByName(QStringLiteral("MAKSUAEG_KUUP"))
-                ->setAsDate(dueDate(text(quMaksuLiigiGr, "MAKSUAEG")));
+                ->setAsDate(dueDate(db::col::text(quMaksuLiigiGr, "MAKSUAEG")));
             QString taxRef = generalRef, interestRef = generalRef;
             if (generalRef.isEmpty()
                 && quFirMaksuLiigid.Locate(
-                    QStringLiteral("ML_GR_KOOD"), text(quMaksuLiigiGr, "ML_GR_KOOD"))) {
-                taxRef = text(quFirMaksuLiigid, "MAKSU_VIITENUMBER");
-                interestRef = text(quFirMaksuLiigid, "VIIVISE_VIITENUMBER");
+                    QStringLiteral("ML_GR_KOOD"), db::col::text(quMaksuLiigiGr, "ML_GR_KOOD"))) {
+                taxRef = db::col::text(quFirMaksuLiigid, "MAKSU_VIITENUMBER");
+                interestRef = db::col::text(quFirMaksuLiigid, "VIIVISE_VIITENUMBER");
             }
             tamAruPais.FieldByName(QStringLiteral("MAKSU_VIITENUMBER"))->setAsString(taxRef);
             tamAruPais.FieldByName(QStringLiteral("VIIVISE_VIITENUMBER"))->setAsString(interestRef);
@@ -457,12 +444,12 @@ void TdmMaksuTeatis::buildLines()
 void TdmMaksuTeatis::addBankAccounts()
 {
     db::MemTable &b = MAKSUKOGUJA_PANGAKONTOD;
-    const QString collector = text(quMaksuLiigiGr, "KOGUJA_NIMI");
+    const QString collector = db::col::text(quMaksuLiigiGr, "KOGUJA_NIMI");
     const bool filtered = b.Filtered();
     b.setFiltered(false);
     for (int n = 1; n <= 4; ++n) {
         const auto col = [&](const char *base) {
-            return text(quMaksuLiigiGr, QString::fromLatin1(base) + QString::number(n));
+            return db::col::text(quMaksuLiigiGr, QString::fromLatin1(base) + QString::number(n));
         };
         const QString konto = col("KONTO_"), iban = col("IBAN_KONTO_"), vKonto = col("VIIVISE_KONTO_"),
                       vIban = col("VIIVISE_IBAN_");
@@ -471,9 +458,10 @@ void TdmMaksuTeatis::addBankAccounts()
         const int bankId = bankIdField->IsNull() ? 0 : bankIdField->AsInteger();
         bool known = false;
         for (b.First(); !b.Eof() && !known; b.Next())
-            known = text(b, "KOGUJA_NIMI") == collector && number(b, QStringLiteral("PANK_ID")) == bankId
-                && text(b, "KONTO") == konto && text(b, "IBAN_KONTO") == iban
-                && text(b, "VIIVISE_KONTO") == vKonto && text(b, "VIIVISE_IBAN") == vIban;
+            known = db::col::text(b, "KOGUJA_NIMI") == collector
+                && db::col::number(b, QStringLiteral("PANK_ID")) == bankId
+                && db::col::text(b, "KONTO") == konto && db::col::text(b, "IBAN_KONTO") == iban
+                && db::col::text(b, "VIIVISE_KONTO") == vKonto && db::col::text(b, "VIIVISE_IBAN") == vIban;
         if (known) continue;
         const int id = b.RecordCount() + 1;
         b.Append();
@@ -507,7 +495,7 @@ void TdmMaksuTeatis::buildPrepaymentSql()
     const QDate date = P.PrepaymentDate.isValid() ? P.PrepaymentDate : P.TaxBalanceDate;
     QStringList collectors;
     for (tamAruPais.First(); !tamAruPais.Eof(); tamAruPais.Next())
-        collectors << text(tamAruPais, "KOGUJA_NIMI");
+        collectors << db::col::text(tamAruPais, "KOGUJA_NIMI");
     taxnotice::TAmountDef def;
     def.country = P.Country;
     def.companyCountry = dm.GetCompanyCountryCode();
@@ -519,17 +507,18 @@ void TdmMaksuTeatis::buildPrepaymentSql()
     const auto closer = rtl::onScopeExit([this] { quMaksuEttemArvut.Close(); });
     for (quMaksuEttemArvut.First(); !quMaksuEttemArvut.Eof(); quMaksuEttemArvut.Next()) {
         const db::Query &e = quMaksuEttemArvut;
-        const QString name = text(e, "MAKSUKOGUJA_NIMI");
-        if (text(e, "KPLAAN_ID").trimmed() != dm.ChartId.trimmed() || !collectors.contains(name)) continue;
+        const QString name = db::col::text(e, "MAKSUKOGUJA_NIMI");
+        if (db::col::text(e, "KPLAAN_ID").trimmed() != dm.ChartId.trimmed() || !collectors.contains(name))
+            continue;
         const QString prefix = QStringLiteral("E%1").arg(++n);
         taxnotice::TAmountDef s = def;
-        s.accounts = text(e, "KONTOD");
+        s.accounts = db::col::text(e, "KONTOD");
         s.signCode = e.FieldByName(QStringLiteral("D_K"))->IsNull()
             ? 0
             : e.FieldByName(QStringLiteral("D_K"))->AsInteger();
         const QString amount = taxnotice::AmountSql(s, prefix, m_prepaymentParams);
         m_prepaymentParams << TBoundValue { prefix + QStringLiteral("_KOOD"),
-            text(e, "MAKSUKOGUJA_KOOD").trimmed() }
+            db::col::text(e, "MAKSUKOGUJA_KOOD").trimmed() }
                            << TBoundValue { prefix + QStringLiteral("_NIMI"), name };
         if (!sql.isEmpty()) sql << QStringLiteral("UNION ALL");
         sql << QStringLiteral("SELECT CAST(:%1_KOOD AS VARCHAR(20)) AS MAKSUKOGUJA_KOOD,").arg(prefix)
@@ -545,10 +534,10 @@ void TdmMaksuTeatis::buildPrepaymentSql()
 
 void TdmMaksuTeatis::computeBalances(db::DataSet &ds, bool withToPay)
 {
-    const double tax
-        = number(ds, QStringLiteral("KOKKU_SUMMA")) + number(ds, QStringLiteral("PEALE_PER_SUMMA"));
-    const double interest
-        = number(ds, QStringLiteral("KOKKU_INTR")) + number(ds, QStringLiteral("PEALE_PER_INTR"));
+    const double tax = db::col::number(ds, QStringLiteral("KOKKU_SUMMA"))
+        + db::col::number(ds, QStringLiteral("PEALE_PER_SUMMA"));
+    const double interest = db::col::number(ds, QStringLiteral("KOKKU_INTR"))
+        + db::col::number(ds, QStringLiteral("PEALE_PER_INTR"));
     ds.FieldByName(QStringLiteral("MAKSU_JAAK"))->setAsFloat(tax);
     ds.FieldByName(QStringLiteral("INTR_JAAK"))->setAsFloat(interest);
     if (!withToPay) return;
@@ -597,7 +586,7 @@ void TdmMaksuTeatis::addUp()
             table.Edit();
             for (const char *name : kSums) {
                 db::Field *f = table.FieldByName(QLatin1String(name));
-                f->setAsFloat(f->AsFloat() + number(quAruanne, QLatin1String(name)));
+                f->setAsFloat(f->AsFloat() + db::col::number(quAruanne, QLatin1String(name)));
             }
             table.Post();
         };
@@ -616,13 +605,13 @@ void TdmMaksuTeatis::addUp()
         bindAll(quEttemaksuKontoJaak, m_prepaymentParams);
         quEttemaksuKontoJaak.Open();
         for (quEttemaksuKontoJaak.First(); !quEttemaksuKontoJaak.Eof(); quEttemaksuKontoJaak.Next())
-            prepaid << Prepaid { text(quEttemaksuKontoJaak, "MAKSUKOGUJA_NIMI"),
-                number(quEttemaksuKontoJaak, QStringLiteral("SUMMA")) };
+            prepaid << Prepaid { db::col::text(quEttemaksuKontoJaak, "MAKSUKOGUJA_NIMI"),
+                db::col::number(quEttemaksuKontoJaak, QStringLiteral("SUMMA")) };
         quEttemaksuKontoJaak.Close();
     }
     const auto setPrepaid = [&](db::DataSet &ds) {
         for (const Prepaid &p : prepaid)
-            if (p.collector == text(ds, "KOGUJA_NIMI")) {
+            if (p.collector == db::col::text(ds, "KOGUJA_NIMI")) {
                 ds.FieldByName(QStringLiteral("ETTEM_KONTO_JAAK"))->setAsFloat(p.amount);
                 ds.FieldByName(QStringLiteral("ETTEM_KONTO_JAAK_ARVUTATUD"))->setAsInteger(1);
                 return;
@@ -665,9 +654,9 @@ void TdmMaksuTeatis::addUp()
         if (found) {
             TotalsShown = true;
             tamKokku.Edit();
-            if (text(tamKokku, "MAKSUAEG") != text(tamAruPais, "MAKSUAEG"))
+            if (db::col::text(tamKokku, "MAKSUAEG") != db::col::text(tamAruPais, "MAKSUAEG"))
                 tamKokku.FieldByName(QStringLiteral("MAKSUAEG"))->Clear();
-            if (text(tamKokku, "MAKSUAEG_KUUP") != text(tamAruPais, "MAKSUAEG_KUUP"))
+            if (db::col::text(tamKokku, "MAKSUAEG_KUUP") != db::col::text(tamAruPais, "MAKSUAEG_KUUP"))
                 tamKokku.FieldByName(QStringLiteral("MAKSUAEG_KUUP"))->Clear();
         } else {
             tamKokku.Append();
@@ -679,7 +668,7 @@ void TdmMaksuTeatis::addUp()
         }
         for (const char *name : kSums) {
             db::Field *f = tamKokku.FieldByName(QLatin1String(name));
-            f->setAsFloat(f->AsFloat() + number(tamAruPais, QLatin1String(name)));
+            f->setAsFloat(f->AsFloat() + db::col::number(tamAruPais, QLatin1String(name)));
         }
         computeBalances(tamKokku, true);
         tamKokku.Post();
@@ -706,15 +695,16 @@ TMaksuTeatisPayment TdmMaksuTeatis::Payment()
     if (PrepaymentOn && !toPay->IsNull()) {
         pay.Amount = toPay->AsFloat();
     } else {
-        const double s = number(row, QStringLiteral("MAKSU_JAAK")) + number(row, QStringLiteral("INTR_JAAK"));
+        const double s = db::col::number(row, QStringLiteral("MAKSU_JAAK"))
+            + db::col::number(row, QStringLiteral("INTR_JAAK"));
         pay.Amount = s > 0 ? 0.0 : -s;
     }
-    pay.Payee = text(row, "KOGUJA_NIMI");
+    pay.Payee = db::col::text(row, "KOGUJA_NIMI");
     pay.ValueDate = row.FieldByName(QStringLiteral("MAKSUAEG_KUUP"))->AsDate();
-    pay.Reference = text(row, "MAKSU_VIITENUMBER");
+    pay.Reference = db::col::text(row, "MAKSU_VIITENUMBER");
     QString explanation;
     if (&row == &tamAruPais)
-        explanation = text(row, "ML_GR_NIMI");
+        explanation = db::col::text(row, "ML_GR_NIMI");
     else if (!P.AllGroups)
         explanation = P.Name;
     pay.Explanation = JoinNonEmpty(explanation, P.PeriodText(), QStringLiteral(" "));
@@ -731,8 +721,8 @@ bool TdmMaksuTeatis::ReadNoticeGroup()
     group.ParamByName(QStringLiteral("MK_TEATE_GR_KOOD")).setAsString(P.GroupCode);
     group.Open();
     if (group.IsEmpty()) return false;
-    P.Name2 = text(group, "MK_TEATE_GR_NIMI_2");
-    P.ArticleId = text(group, "TEATE_ART_ID").trimmed();
+    P.Name2 = db::col::text(group, "MK_TEATE_GR_NIMI_2");
+    P.ArticleId = db::col::text(group, "TEATE_ART_ID").trimmed();
     group.Close();
     P.ArticleName.clear();
     if (P.ArticleId.isEmpty()) return true;
@@ -742,6 +732,6 @@ bool TdmMaksuTeatis::ReadNoticeGroup()
     article.setSQL(QStringLiteral("SELECT NIMI FROM ARTIKKEL WHERE ART_ID = :ART_ID"));
     article.ParamByName(QStringLiteral("ART_ID")).setAsString(P.ArticleId);
     article.Open();
-    if (!article.IsEmpty()) P.ArticleName = text(article, "NIMI").trimmed();
+    if (!article.IsEmpty()) P.ArticleName = db::col::text(article, "NIMI").trimmed();
     return true;
 }

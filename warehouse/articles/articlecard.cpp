@@ -23,6 +23,7 @@
 #include "common/shell/munlanguage.h"
 #include "common/shell/owncontrols.h"
 #include "common/shell/picklist.h"
+#include "platform/db/columns.h"
 #include "platform/db/dberror.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
@@ -63,12 +64,6 @@ TdmLaduMainData &cardData()
 {
     if (!dmLaduMainData) throw EAppError(_(QStringLiteral("Laoandmete moodul puudub")));
     return *dmLaduMainData;
-}
-
-QString cardText(const db::DataSet &ds, const char *name)
-{
-    const db::Field *f = ds.FindField(QLatin1String(name));
-    return !f || f->IsNull() ? QString() : f->AsString().trimmed();
 }
 
 // Kept for the program run, shared by every card.
@@ -199,7 +194,7 @@ TfmArtikkel::TfmArtikkel(QWidget *owner, db::DataSet *articles)
     edART_SUB_ID->OnBtnClick = [this](QObject *) {
         guardedRun([this] {
             // A sub-group is chosen within the group.
-            if (!cardText(*MainDataSource, "ART_G_ID").isEmpty())
+            if (!db::col::trimmed(*MainDataSource, "ART_G_ID").isEmpty())
                 lookup(*MainDataSource, QStringLiteral("ART_SUB_ID"));
         });
     };
@@ -454,7 +449,8 @@ TfmArtikkel::TfmArtikkel(QWidget *owner, db::DataSet *articles)
             db::DataSet &rows = *grid->DataSet();
             const db::Field *owner = rows.FindField(QStringLiteral("ART_ID"));
             if (!owner) return;
-            if (rows.textAt(row, owner->Index(), false).trimmed() != cardText(*MainDataSource, "ART_ID"))
+            if (rows.textAt(row, owner->Index(), false).trimmed()
+                != db::col::trimmed(*MainDataSource, "ART_ID"))
                 option.font.setItalic(true);
         };
     };
@@ -515,8 +511,8 @@ void TfmArtikkel::MainDataSourceDataChange()
 {
     if (!MainDataSource || !MainDataSource->Active()) return;
     btUusKoopia->setEnabled(MainDataSource->State() != db::DataSetState::Insert);
-    const bool base = cardText(*MainDataSource, "BAASARTIKKEL").toInt() > 0;
-    const bool variant = !cardText(*MainDataSource, "BAAS_ART_ID").isEmpty();
+    const bool base = db::col::trimmed(*MainDataSource, "BAASARTIKKEL").toInt() > 0;
+    const bool variant = !db::col::trimmed(*MainDataSource, "BAAS_ART_ID").isEmpty();
     edBaasArt->setEnabled(!base);
     cbBAASARTIKKEL->setEnabled(base || !variant);
     edART_G_ID->setEnabled(!variant);
@@ -554,7 +550,7 @@ void TfmArtikkel::SaveData()
     if (query && query->transaction() && query->transaction()->Active())
         query->transaction()->CommitRetaining();
     // A new article is in no entry module's cache yet.
-    if (!wasNew) warehouse::AnnounceArticleChanged(cardText(*MainDataSource, "ART_ID"));
+    if (!wasNew) warehouse::AnnounceArticleChanged(db::col::trimmed(*MainDataSource, "ART_ID"));
 }
 
 void TfmArtikkel::lookup(db::DataSet &dataSet, const QString &field)
@@ -572,20 +568,20 @@ bool TfmArtikkel::AddVarValueRow(bool append)
     if (!values.Active()) values.Open();
     if (append) values.Append();
     lookup(values, QStringLiteral("ART_VAR_TYYP_NIMI"));
-    return !cardText(values, "ART_VAR_TYYP_ID").isEmpty();
+    return !db::col::trimmed(values, "ART_VAR_TYYP_ID").isEmpty();
 }
 
 void TfmArtikkel::EditVarValue()
 {
     db::DataSet &values = *ArtVarValuesGrid->DataSet();
     if (!values.Active() || values.IsEmpty()) return;
-    const int kind = cardText(values, "ART_VAR_TYPE").toInt();
+    const int kind = db::col::trimmed(values, "ART_VAR_TYPE").toInt();
     if (kind == 3) {
         lookup(values, QStringLiteral("ART_VAR_VAR_ID"));
     } else if (kind == 4) {
         // A long text is written in its own editor, captioned with the type.
         db::Field *text = cardData().ArticleProps->ArtVarValueField(4, false);
-        if (text) TdlgDbMemoEdit::Execute(false, cardText(values, "ART_VAR_TYYP_NIMI"), text, this);
+        if (text) TdlgDbMemoEdit::Execute(false, db::col::trimmed(values, "ART_VAR_TYYP_NIMI"), text, this);
     }
 }
 
@@ -595,8 +591,8 @@ bool TfmArtikkel::EditVatRateRow(bool insert)
     if (!rates.Active()) rates.Open();
     QString startCode, country;
     if (!insert && !rates.IsEmpty()) {
-        startCode = cardText(rates, "KM_KOOD");
-        country = cardText(rates, "RIIGI_KOOD");
+        startCode = db::col::trimmed(rates, "KM_KOOD");
+        country = db::col::trimmed(rates, "RIIGI_KOOD");
     }
     auto *query = dynamic_cast<db::Query *>(&rates);
     db::Transaction *transaction = query ? query->transaction() : nullptr;
@@ -632,9 +628,9 @@ bool TfmArtikkel::EditVatRateRow(bool insert)
         rates.FetchAll();
         for (int r = 0; r < rates.RecordCount(); ++r) {
             rates.setRecNo(r);
-            if (cardText(rates, "RIIGI_KOOD") != chosenCountry) continue;
+            if (db::col::trimmed(rates, "RIIGI_KOOD") != chosenCountry) continue;
             found = true;
-            if (cardText(rates, "KM_KOOD") == code) return false;
+            if (db::col::trimmed(rates, "KM_KOOD") == code) return false;
             const int answer = ui::messageBox(ui::mtConfirmation, _(QStringLiteral("Kinnita")),
                 _(QStringLiteral("Artiklil on käibemaksumäär riigis ")) + chosenCountry
                     + _(QStringLiteral(
@@ -699,7 +695,7 @@ bool TfmArtikkel::LeaveRecord()
         query->transaction()->CommitRetaining();
     // Kept open, the save has told the entry modules already.
     if (answer == ui::mrYes && !wasNew && CloseOnSave)
-        warehouse::AnnounceArticleChanged(cardText(articles, "ART_ID"));
+        warehouse::AnnounceArticleChanged(db::col::trimmed(articles, "ART_ID"));
     // An article saved as inactive stayed in the active-only list for its
     // own save; leaving it lets the filter take it away.
     cardData().ClearArtFilter();
@@ -739,7 +735,7 @@ void TfmArtikkel::btUusKoopiaClick()
             continue;
         remembered.append({ f->FieldName(), f->Value() });
     }
-    cardData().Articles->CopySourceArtId = cardText(articles, "ART_ID");
+    cardData().Articles->CopySourceArtId = db::col::trimmed(articles, "ART_ID");
     articles.Append();
     for (const auto &[name, value] : remembered)
         if (db::Field *f = articles.FindField(name)) f->setValue(value);
@@ -751,9 +747,9 @@ void TfmArtikkel::bOpenArtWShopDocClick()
 {
     db::DataSet &docs = *ArtWShopDocGrid->DataSet();
     if (!docs.Active() || docs.IsEmpty()) return;
-    const int fileType = cardText(docs, "FILE_TYPE").toInt();
+    const int fileType = db::col::trimmed(docs, "FILE_TYPE").toInt();
     const QString path
-        = cardData().WebShop->GetWebShopDocFileName(cardText(docs, "FILE_NAME"), fileType, false);
+        = cardData().WebShop->GetWebShopDocFileName(db::col::trimmed(docs, "FILE_NAME"), fileType, false);
     QString target = path;
     if (fileType == 0) {
         const QFileInfo info(path);
@@ -1053,7 +1049,8 @@ void TfmArtikkel::MMVabastInsert()
     exemptions.Append();
     try {
         lookup(exemptions, QStringLiteral("MM_KOOD"));
-        if (exemptions.State() == db::DataSetState::Insert && !cardText(exemptions, "MM_KOOD").isEmpty())
+        if (exemptions.State() == db::DataSetState::Insert
+            && !db::col::trimmed(exemptions, "MM_KOOD").isEmpty())
             exemptions.Post();
     } catch (...) {
         if (exemptions.State() == db::DataSetState::Insert) exemptions.Cancel();
@@ -1118,7 +1115,8 @@ void TfmArtikkel::dbedMIN_KOGUSBtnClick()
     const int readOnly = fmMainLadu && fmMainLadu->FReadOnly ? 1 : 0;
     std::unique_ptr<TfmArtLaduKogused> window(
         TfmListBaas::NewList<TfmArtLaduKogused>(this, transaction, false, readOnly));
-    window->SetArticle(cardText(articles, "ART_ID"), cardText(articles, "NIMI"), cardText(articles, "YHIK"));
+    window->SetArticle(db::col::trimmed(articles, "ART_ID"), db::col::trimmed(articles, "NIMI"),
+        db::col::trimmed(articles, "YHIK"));
     m_stockWindowOpen = true;
     const auto reset = rtl::onScopeExit([this] { m_stockWindowOpen = false; });
     if (ui::execModal(window.get()) != ui::mrOk) return;
@@ -1130,9 +1128,9 @@ void TfmArtikkel::dbedMIN_KOGUSBtnClick()
 void TfmArtikkel::ShowStock()
 {
     db::DataSet &articles = *MainDataSource;
-    const QString code = cardText(articles, "ART_ID");
+    const QString code = db::col::trimmed(articles, "ART_ID");
     if (code.isEmpty() || articles.State() == db::DataSetState::Insert) return;
-    if (cardText(articles, "LADUSTATUD").toInt() != 1) {
+    if (db::col::trimmed(articles, "LADUSTATUD").toInt() != 1) {
         ui::ShowMessage(_(QStringLiteral("Artikkel '")) + code + _(QStringLiteral("' ei ole ladustatav")));
         return;
     }

@@ -14,6 +14,7 @@
 #include "common/shell/language.h"
 #include "common/shell/munlanguage.h"
 #include "common/shell/owncontrols.h"
+#include "platform/db/columns.h"
 #include "platform/db/datasetmodel.h"
 #include "platform/db/dberror.h"
 #include "platform/db/field.h"
@@ -42,12 +43,6 @@ TdmLaduMainData &articleData()
 {
     if (!dmLaduMainData) throw EAppError(_(QStringLiteral("Laoandmete moodul puudub")));
     return *dmLaduMainData;
-}
-
-QString rowText(const db::DataSet &ds, const char *name)
-{
-    const db::Field *f = ds.FindField(QLatin1String(name));
-    return !f || f->IsNull() ? QString() : f->AsString().trimmed();
 }
 
 // The columns of the register's select from ARTIKKEL (as A), in the order
@@ -375,7 +370,7 @@ void TfmArtiklidList::ChooseVarType(int typeId)
 QString TfmArtiklidList::CurrentArtId() const
 {
     const db::DataSet *ds = GetDataSet();
-    return ds && ds->Active() && !ds->IsEmpty() ? rowText(*ds, "ART_ID") : QString();
+    return ds && ds->Active() && !ds->IsEmpty() ? db::col::trimmed(*ds, "ART_ID") : QString();
 }
 
 bool TfmArtiklidList::OnlyActive() const
@@ -737,10 +732,10 @@ void TfmArtiklidList::StoreSelection()
     TfmLaduListBaas::StoreSelection();
     db::DataSet *ds = GetDataSet();
     if (!ds || !ds->Active() || ds->IsEmpty()) return;
-    ChosenCode = rowText(*ds, "ART_ID");
-    ChosenName = rowText(*ds, "NIMI");
-    ChosenUnit = rowText(*ds, "YHIK");
-    ChosenIsBase = rowText(*ds, "BAASARTIKKEL").toInt() > 0;
+    ChosenCode = db::col::trimmed(*ds, "ART_ID");
+    ChosenName = db::col::trimmed(*ds, "NIMI");
+    ChosenUnit = db::col::trimmed(*ds, "YHIK");
+    ChosenIsBase = db::col::trimmed(*ds, "BAASARTIKKEL").toInt() > 0;
     ResultCode = ChosenCode;
     ResultName = ChosenName;
     if (!MultiChoice) return;
@@ -752,7 +747,8 @@ void TfmArtiklidList::StoreSelection()
     std::sort(rows.begin(), rows.end());
     for (int r : rows) {
         ds->setRecNo(r);
-        MultiChoice->append(rowText(*ds, "ART_ID") + QLatin1Char('=') + rowText(*ds, "YHIK"));
+        MultiChoice->append(
+            db::col::trimmed(*ds, "ART_ID") + QLatin1Char('=') + db::col::trimmed(*ds, "YHIK"));
     }
     ds->setRecNo(back);
 }
@@ -792,8 +788,8 @@ void TfmArtiklidList::DeleteRecord()
         return;
     }
     if (ds->IsEmpty()) return;
-    const QString code = rowText(*ds, "ART_ID");
-    const QString name = rowText(*ds, "NIMI");
+    const QString code = db::col::trimmed(*ds, "ART_ID");
+    const QString name = db::col::trimmed(*ds, "NIMI");
     if (ui::messageBox(ui::mtConfirmation, _(QStringLiteral("Kinnita")),
             _(QStringLiteral("Kas soovite artiklit '")) + code + QStringLiteral("' '") + name
                 + QStringLiteral("' ") + _(QStringLiteral("kustutada?")),
@@ -819,7 +815,7 @@ void TfmArtiklidList::DeleteRecord()
         return;
     }
     if (answer != ui::mrYes || !dmOtsijaLadu) return;
-    const bool base = rowText(*ds, "BAASARTIKKEL").toInt() > 0;
+    const bool base = db::col::trimmed(*ds, "BAASARTIKKEL").toInt() > 0;
     QString replacementName, unit;
     const QString replacement = dmOtsijaLadu->ChooseArticle(QString(), transaction, nullptr,
         _(QStringLiteral("Asendava artikli valik")), false, base ? 2 : 1, false, &unit, &replacementName);
@@ -926,8 +922,8 @@ void TfmArtiklidList::btLaojaakClick()
 {
     db::DataSet *ds = GetDataSet();
     if (!ds || !ds->Active() || ds->IsEmpty() || !dmOtsijaLadu) return;
-    const QString code = rowText(*ds, "ART_ID");
-    if (rowText(*ds, "LADUSTATUD").toInt() != 1) {
+    const QString code = db::col::trimmed(*ds, "ART_ID");
+    if (db::col::trimmed(*ds, "LADUSTATUD").toInt() != 1) {
         ui::ShowMessage(_(QStringLiteral("Artikkel '")) + code + _(QStringLiteral("' ei ole ladustatav")));
         return;
     }
@@ -941,7 +937,7 @@ void TfmArtiklidList::btHinnadClick()
 {
     db::DataSet *ds = GetDataSet();
     if (!ds || !ds->Active() || ds->IsEmpty() || !dmOtsijaLadu) return;
-    dmOtsijaLadu->ShowArtPrices(rowText(*ds, "ART_ID"), *GetTransaction());
+    dmOtsijaLadu->ShowArtPrices(db::col::trimmed(*ds, "ART_ID"), *GetTransaction());
 }
 
 void ShowArtiklidList(int readOnly)

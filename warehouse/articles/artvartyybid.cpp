@@ -11,6 +11,7 @@
 #include "common/shell/language.h"
 #include "common/shell/munlanguage.h"
 #include "common/shell/owncontrols.h"
+#include "platform/db/columns.h"
 #include "platform/db/dberror.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
@@ -47,12 +48,6 @@ TdmLaduMainData &laduData()
 {
     if (!dmLaduMainData) throw EAppError(_(QStringLiteral("Laoandmete moodul puudub")));
     return *dmLaduMainData;
-}
-
-QString fieldText(const db::DataSet &ds, const char *name)
-{
-    const db::Field *f = ds.FindField(QLatin1String(name));
-    return !f || f->IsNull() ? QString() : f->AsString().trimmed();
 }
 
 // Remembered for the program run and given to the next type form.
@@ -199,11 +194,11 @@ void TfmArtVarTyybid::StoreSelection()
     TfmLaduListBaas::StoreSelection();
     const db::DataSet *ds = GetDataSet();
     if (!ds || !ds->Active() || ds->IsEmpty()) return;
-    ResultCode = fieldText(*ds, "ART_VAR_TYYP_ID");
-    ResultName = fieldText(*ds, "ART_VAR_TYYP_NIMI");
-    ChosenType = fieldText(*ds, "ART_VAR_TYPE");
-    ChosenDecimals = fieldText(*ds, "ART_VAR_DECIMALS");
-    ChosenUnit = fieldText(*ds, "ART_VAR_TYYP_YHIK");
+    ResultCode = db::col::trimmed(*ds, "ART_VAR_TYYP_ID");
+    ResultName = db::col::trimmed(*ds, "ART_VAR_TYYP_NIMI");
+    ChosenType = db::col::trimmed(*ds, "ART_VAR_TYPE");
+    ChosenDecimals = db::col::trimmed(*ds, "ART_VAR_DECIMALS");
+    ChosenUnit = db::col::trimmed(*ds, "ART_VAR_TYYP_YHIK");
 }
 
 void TfmArtVarTyybid::AcceptSelection()

@@ -9,6 +9,7 @@
 #include "common/shell/language.h"
 #include "common/shell/munlanguage.h"
 #include "common/shell/owncontrols.h"
+#include "platform/db/columns.h"
 #include "platform/db/dataset.h"
 #include "platform/db/field.h"
 #include "platform/ui/uiservice.h"
@@ -32,12 +33,6 @@ TdmLaduMainData &wdMain()
 {
     if (!dmLaduMainData || !dmLaduMainData->WebShop) throw EAppError(_(QStringLiteral("Andmemoodul puudub")));
     return *dmLaduMainData;
-}
-
-QString wdText(const db::DataSet &ds, const char *field)
-{
-    const db::Field *f = ds.FindField(QLatin1String(field));
-    return f && !f->IsNull() ? f->AsString().trimmed() : QString();
 }
 
 template <class Edit> Edit *wdBound(QWidget *parent, db::DataSet *ds, const char *field, const char *name)
@@ -174,9 +169,9 @@ bool TfmArtWShopDoc::eventFilter(QObject *watched, QEvent *event)
 QString TfmArtWShopDoc::FullPath() const
 {
     const db::DataSet &ds = *MainDataSource;
-    const QString name = wdText(ds, "FILE_NAME");
+    const QString name = db::col::trimmed(ds, "FILE_NAME");
     if (name.isEmpty()) return QString();
-    return wdMain().ResolveWShopDocPath(name, wdText(ds, "FILE_TYPE").toInt());
+    return wdMain().ResolveWShopDocPath(name, db::col::trimmed(ds, "FILE_TYPE").toInt());
 }
 
 void TfmArtWShopDoc::btChooseFileClick()
@@ -185,12 +180,14 @@ void TfmArtWShopDoc::btChooseFileClick()
     const db::DataSet &ds = *MainDataSource;
     const QString path = FullPath();
     QString folder;
-    if (wdText(ds, "FILE_TYPE").toInt() == 0 && !path.isEmpty()) folder = QFileInfo(path).absolutePath();
+    if (db::col::trimmed(ds, "FILE_TYPE").toInt() == 0 && !path.isEmpty())
+        folder = QFileInfo(path).absolutePath();
     if (folder.isEmpty() || !QDir(folder).exists()) folder = wdMain().WebShop->GetWebShopDocDir();
     ui::FileRequest request;
     request.caption = _("Dokumendifaili valik");
     request.folder = folder;
-    request.fileName = wdText(ds, "FILE_TYPE").toInt() == 0 ? QFileInfo(path).fileName() : QString();
+    request.fileName
+        = db::col::trimmed(ds, "FILE_TYPE").toInt() == 0 ? QFileInfo(path).fileName() : QString();
     const ui::FileChoice choice = ui::chooseFile(request);
     if (!choice.accepted || choice.files.isEmpty()) return;
     TakeFile(choice.files.first());
@@ -218,7 +215,7 @@ void TfmArtWShopDoc::btOpenDocClick()
     const QString path = FullPath();
     if (path.isEmpty()) return;
     const db::DataSet &ds = *MainDataSource;
-    const bool documentFile = wdText(ds, "FILE_TYPE").toInt() == 0;
+    const bool documentFile = db::col::trimmed(ds, "FILE_TYPE").toInt() == 0;
     QString target = path;
     if (documentFile) {
         target = QFileInfo(path).absoluteFilePath();

@@ -6,6 +6,7 @@
 #include "common/shell/helperfun.h"
 #include "common/shell/language.h"
 #include "common/shell/smtpclient.h"
+#include "platform/db/columns.h"
 #include "platform/db/dataset.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
@@ -22,12 +23,6 @@ namespace warehouse
 {
 namespace
 {
-
-QString lmText(const db::DataSet &document, const char *name)
-{
-    const db::Field *field = document.FindField(QLatin1String(name));
-    return field && !field->IsNull() ? field->AsString().trimmed() : QString();
-}
 
 void lmAdd(QString &name, const QString &part)
 {
@@ -109,11 +104,14 @@ QString MakeLDokFileName(const QString &extension, const QString &typeCode, cons
 QString MakeLDokFileNameFromDataSet(
     const db::DataSet &document, const QString &extension, const QString &alternativeName)
 {
-    QString number = lmText(document, "DOK_TEG_NR");
-    if (number.isEmpty()) number = lmText(document, "DOK_NR");
-    return MakeLDokFileName(extension, lmText(document, "DOK_TYYP_KOOD"), number,
-        lmText(document, "PART_KOOD"), lmText(document, "PART_NIMI"), lmText(document, "DOK_TEG_NIMI"),
-        alternativeName);
+    // The document lists that name files differ in their columns (the batch
+    // list carries no document title): a column a list lacks leaves its part
+    // of the name out.
+    auto part = [&](const char *name) { return db::col::optionalText(document, name).trimmed(); };
+    QString number = part("DOK_TEG_NR");
+    if (number.isEmpty()) number = part("DOK_NR");
+    return MakeLDokFileName(extension, part("DOK_TYYP_KOOD"), number, part("PART_KOOD"), part("PART_NIMI"),
+        part("DOK_TEG_NIMI"), alternativeName);
 }
 
 void SendLDokMail(const QString &recipients, const QString &recipientName, const QString &attachmentPath,

@@ -7,6 +7,7 @@
 #include "common/shell/language.h"
 #include "common/shell/owncontrols.h"
 #include "common/shell/savecomplist.h"
+#include "platform/db/columns.h"
 #include "platform/db/dataset.h"
 #include "platform/db/field.h"
 #include "platform/db/params.h"
@@ -36,18 +37,6 @@ const QString frd_section = QStringLiteral("SOET_ARVUT_VEAD_ARU");
 // quantity, so that it compares with the stored cost of the row.
 const QString frd_calculated = QStringLiteral(
     "CASE WHEN l_dok_read.kogus<0 and ASS.KOKKU_SUMMA>0 THEN ASS.KOKKU_SUMMA*(-1) ELSE ASS.KOKKU_SUMMA END");
-
-QString frd_text(const db::DataSet &ds, const char *name)
-{
-    const db::Field *f = ds.FindField(QLatin1String(name));
-    return f && !f->IsNull() ? f->AsString().trimmed() : QString();
-}
-
-int frd_int(const db::DataSet &ds, const char *name)
-{
-    const db::Field *f = ds.FindField(QLatin1String(name));
-    return f && !f->IsNull() ? f->AsInteger() : 0;
-}
 
 } // namespace
 
@@ -282,10 +271,10 @@ void TfmSoetArvutVeadAru::OpenDocument()
 {
     db::DataSet *ds = ReportDataSet();
     if (!ds || !ds->Active() || ds->IsEmpty()) return;
-    const int headId = frd_int(*ds, "L_DOK_HEAD_ID");
+    const int headId = db::col::integer(*ds, "L_DOK_HEAD_ID");
     if (headId <= 0 || !fmMainLadu) return;
     TMyHourGlass wait;
-    fmMainLadu->DocRouter().OpenLDokAtRow(headId, frd_int(*ds, "L_DOK_READ_ID"), false);
+    fmMainLadu->DocRouter().OpenLDokAtRow(headId, db::col::integer(*ds, "L_DOK_READ_ID"), false);
 }
 
 bool TfmSoetArvutVeadAru::HistoryRequest(THistoryRequest &request) const
@@ -293,16 +282,16 @@ bool TfmSoetArvutVeadAru::HistoryRequest(THistoryRequest &request) const
     const db::DataSet *ds = ReportDataSet();
     if (!ds || !ds->Active() || ds->IsEmpty()) return false;
     request = THistoryRequest();
-    request.ArtId = frd_text(*ds, "ART_ID");
+    request.ArtId = db::col::trimmed(*ds, "ART_ID");
     if (request.ArtId.isEmpty()) return false;
-    request.Ladu = frd_text(*ds, "LAHTE_LADU");
+    request.Ladu = db::col::trimmed(*ds, "LAHTE_LADU");
     if (FPartiidEraldi) {
-        request.Partii = frd_text(*ds, "SN_NUM");
+        request.Partii = db::col::trimmed(*ds, "SN_NUM");
         request.PartiiValik = request.Partii.isEmpty() ? 3 : 2;
     }
     request.Algus = FPerAlgus;
     request.Lopp = FPerLopp;
-    request.EsitusVal = frd_text(*ds, "PVAL_KOOD");
+    request.EsitusVal = db::col::trimmed(*ds, "PVAL_KOOD");
     return true;
 }
 

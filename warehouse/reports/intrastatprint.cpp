@@ -10,6 +10,7 @@
 #include "common/shell/language.h"
 #include "common/shell/printconfirm.h"
 #include "common/shell/savecomplist.h"
+#include "platform/db/columns.h"
 #include "platform/db/field.h"
 #include "platform/db/transaction.h"
 #include "platform/ui/uiservice.h"
@@ -42,11 +43,6 @@ void isText(db::DataSet &ds, const char *name, const QString &value)
 void isFloat(db::DataSet &ds, const char *name, double value)
 {
     ds.FieldByName(QString::fromLatin1(name))->setAsFloat(value);
-}
-
-QString isFieldText(db::DataSet &ds, const char *name)
-{
-    return ds.FieldByName(QString::fromLatin1(name))->AsString();
 }
 
 // The checked button's place among the group's radio buttons; -1 none.
@@ -147,10 +143,10 @@ TfmIStatPrinterData::TfmIStatPrinterData(QObject *owner)
     // header's.
     DOKUMENDI_READ.setFilter([this](db::DataSet &ds) {
         if (!DOKUMENDI_PAIS.Active() || DOKUMENDI_PAIS.IsEmpty()) return false;
-        const QString flow = isFieldText(DOKUMENDI_PAIS, "VOOG");
-        if (isFieldText(ds, "VOOG") != flow) return false;
+        const QString flow = db::col::text(DOKUMENDI_PAIS, "VOOG");
+        if (db::col::text(ds, "VOOG") != flow) return false;
         const char *own = flow == QLatin1String("L") ? "LAHTE_RIIK" : "SIHT_RIIK";
-        return isFieldText(ds, own) == isFieldText(DOKUMENDI_PAIS, "OMA_RIIGI_KOOD");
+        return db::col::text(ds, own) == db::col::text(DOKUMENDI_PAIS, "OMA_RIIGI_KOOD");
     });
 
     AddDataSet(QStringLiteral("ARU_PARAM"), &ARU_PARAM);

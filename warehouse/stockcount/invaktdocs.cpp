@@ -16,6 +16,7 @@
 #include "common/masterdata/ladumaindata.h"
 #include "common/shell/helperfun.h"
 #include "common/shell/language.h"
+#include "platform/db/columns.h"
 #include "platform/db/field.h"
 #include "platform/ui/uiservice.h"
 #include "warehouse/documents/ldokdesktop.h"
@@ -47,12 +48,6 @@ namespace
 double scdNumber(const db::Field *field)
 {
     return field && !field->IsNull() ? field->AsFloat() : 0.0;
-}
-
-bool scdIsNull(const db::DataSet &ds, const char *name)
-{
-    const db::Field *f = ds.FindField(QLatin1String(name));
-    return !f || f->IsNull();
 }
 
 double scdValue(const db::DataSet &ds, const char *name)
@@ -349,7 +344,7 @@ void TdmInvAktData::confirmPass(TdmLDokDesktop &doc, bool incoming, int sign)
     db::Query &rows = doc.quLDokRead;
     ScdHeldRowHandlers held(rows);
     for (quInvRead.First(); !quInvRead.Eof(); quInvRead.Next()) {
-        if (!scdIsNull(quInvRead, "DELETED") || scdIsNull(quInvRead, "VAHE")) continue;
+        if (!db::col::isNull(quInvRead, "DELETED") || db::col::isNull(quInvRead, "VAHE")) continue;
         const double vahe = scdValue(quInvRead, "VAHE");
         if (IsZeroAmount(vahe) || (sign > 0 && vahe < 0) || (sign < 0 && vahe > 0)) continue;
         rows.Append();
@@ -528,7 +523,7 @@ void TdmInvAktData::actPass(TdmLDokDesktop &doc, bool incoming, bool writeOff, T
     ScdHeldRowHandlers held(rows);
     try {
         for (quInvRead.First(); !quInvRead.Eof(); quInvRead.Next()) {
-            if (!scdIsNull(quInvRead, "DELETED")) continue;
+            if (!db::col::isNull(quInvRead, "DELETED")) continue;
             const bool taken = writeOff ? !IsZeroAmount(scdValue(quInvRead, "ARV_KOGUS"))
                     || !IsZeroAmount(scdValue(quInvRead, "ARVUTATUD_SOETUS"))
                                         : !IsZeroAmount(scdValue(quInvRead, "LOET_KOGUS"))
@@ -600,7 +595,7 @@ bool TdmInvAktData::MakeActDocuments(int &writeOnDocId, int &writeOffDocId)
     // Removed rows are left out of the passes, so they are left out here as
     // well: a removed row alone would make an empty document.
     for (quInvRead.First(); !quInvRead.Eof() && !(needOff && needOn); quInvRead.Next()) {
-        if (!scdIsNull(quInvRead, "DELETED")) continue;
+        if (!db::col::isNull(quInvRead, "DELETED")) continue;
         if (!IsZeroAmount(scdValue(quInvRead, "ARV_KOGUS"))
             || !IsZeroAmount(scdValue(quInvRead, "ARVUTATUD_SOETUS")))
             needOff = true;

@@ -10,6 +10,7 @@
 #include "common/shell/hourglass.h"
 #include "common/shell/language.h"
 #include "common/shell/munlanguage.h"
+#include "platform/db/columns.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
@@ -32,18 +33,6 @@
 
 namespace
 {
-
-int intOf(const db::DataSet &rows, const char *name)
-{
-    const db::Field *f = rows.FieldByName(QLatin1String(name));
-    return !f || f->IsNull() ? 0 : f->AsInteger();
-}
-
-QString textOf(const db::DataSet &rows, const char *name)
-{
-    const db::Field *f = rows.FieldByName(QLatin1String(name));
-    return !f || f->IsNull() ? QString() : f->AsString();
-}
 
 // A name mapping confirmed more often than this is taken without asking.
 int MappingConfirmations()
@@ -189,8 +178,8 @@ int FindStatementPartner(db::Transaction &tr, const QString &name, const QString
 
 bool FillStatementRecord(db::DataSet &rows, db::Transaction &tr, TdmKanne::TAlusDokAndmed &values)
 {
-    const QString name = textOf(rows, "PARTNER").trimmed();
-    const QString reference = textOf(rows, "KLIENDI_VIIDE").trimmed();
+    const QString name = db::col::text(rows, "PARTNER").trimmed();
+    const QString reference = db::col::text(rows, "KLIENDI_VIIDE").trimmed();
     int partId = 0;
     while (partId == 0) {
         if (name.isEmpty()) return false;
@@ -205,9 +194,9 @@ bool FillStatementRecord(db::DataSet &rows, db::Transaction &tr, TdmKanne::TAlus
         if (!ok) partId = 0;
     }
 
-    const int rowId = intOf(rows, "PVV_REA_ID");
-    const int resVId = intOf(rows, "RES_V_ID");
-    const int resLaekId = intOf(rows, "RES_LAEK_ID");
+    const int rowId = db::col::integer(rows, "PVV_REA_ID");
+    const int resVId = db::col::integer(rows, "RES_V_ID");
+    const int resLaekId = db::col::integer(rows, "RES_LAEK_ID");
     const db::Field *kuup = rows.FieldByName(QStringLiteral("TEHINGU_KUUP"));
     const rtl::TDateTime date = kuup->IsNull() ? 0 : rtl::toDateTime(kuup->AsDate());
     const db::Field *summa = rows.FieldByName(QStringLiteral("SUMMA"));
@@ -219,14 +208,14 @@ bool FillStatementRecord(db::DataSet &rows, db::Transaction &tr, TdmKanne::TAlus
     values.DokKlass = TdmReskontraKanne::StatementRow;
     values.DokID = rowId;
     values.Int1 = resVId > 0 || resLaekId > 0 ? rowId : 0;
-    values.ValKood = textOf(rows, "VALUUTA").trimmed();
-    values.ResOpt = intOf(rows, "RES_OPT");
+    values.ValKood = db::col::text(rows, "VALUUTA").trimmed();
+    values.ResOpt = db::col::integer(rows, "RES_OPT");
     values.Int2 = rowId;
     // The bank's number and explanation are longer than the subledger's
     // columns; what does not fit is cut off.
-    values.DokNr = textOf(rows, "DOK_NR").trimmed().left(25);
+    values.DokNr = db::col::text(rows, "DOK_NR").trimmed().left(25);
     values.DokTegNimi = QStringLiteral("Pangaväljavõte");
-    values.Selgitus = textOf(rows, "SELGITUS").trimmed().left(250);
+    values.Selgitus = db::col::text(rows, "SELGITUS").trimmed().left(250);
     values.Viitenumber = reference.left(30);
     values.Float1 = 0;
     values.Flag1 = false;
@@ -242,7 +231,7 @@ bool FillStatementRecord(db::DataSet &rows, db::Transaction &tr, TdmKanne::TAlus
 
 bool PostStatementRow(db::DataSet &rows, db::Transaction &tr, TdmReskontraKanne &module)
 {
-    const int option = intOf(rows, "RES_OPT");
+    const int option = db::col::integer(rows, "RES_OPT");
     if (option == 5) throw EAppError(QStringLiteral("RES_OPT_PVV_STIIL_D_C: ei oska käsitleda !"));
     if (option == 0) return true;
 
@@ -453,15 +442,16 @@ void TfmPvvImportResk::btKannaReskClick(int tag)
     db::DataSet *ds = GetDataSet();
     if (!ds || !ds->Active() || ds->IsEmpty()) return;
     const QString title = _(QStringLiteral("Kinnita"));
-    const auto posted = [ds] { return intOf(*ds, "RES_LAEK_ID") > 0 || intOf(*ds, "RES_V_ID") > 0; };
+    const auto posted
+        = [ds] { return db::col::integer(*ds, "RES_LAEK_ID") > 0 || db::col::integer(*ds, "RES_V_ID") > 0; };
     int count = 0;
     if (tag == 0) {
-        if (intOf(*ds, "RES_OPT") == 0) {
+        if (db::col::integer(*ds, "RES_OPT") == 0) {
             ui::ShowMessage(
                 QStringLiteral("Reskontrasse kandmise viis määramata! Kontrollige tehinguliike."));
             return;
         }
-        if (intOf(*ds, "VAJA_RESKONTRASSE_KANDA") == 0) {
+        if (db::col::integer(*ds, "VAJA_RESKONTRASSE_KANDA") == 0) {
             ui::ShowMessage(QStringLiteral("Rida on märgitud 'Ei ole vaja reskontrasse kanda'."));
             return;
         }
@@ -475,8 +465,8 @@ void TfmPvvImportResk::btKannaReskClick(int tag)
     } else {
         TMyHourGlass wait;
         for (ds->First(); !ds->Eof(); ds->Next()) {
-            if (intOf(*ds, "RES_OPT") == 0) continue;
-            if (intOf(*ds, "VAJA_RESKONTRASSE_KANDA") == 0) {
+            if (db::col::integer(*ds, "RES_OPT") == 0) continue;
+            if (db::col::integer(*ds, "VAJA_RESKONTRASSE_KANDA") == 0) {
                 if (ui::messageBox(ui::mtConfirmation, title,
                         QStringLiteral(
                             "Rida on märgitud 'Ei ole vaja reskontrasse kanda'. Proovime järgmist?"),
@@ -485,7 +475,7 @@ void TfmPvvImportResk::btKannaReskClick(int tag)
                     break;
                 continue;
             }
-            if (intOf(*ds, "RES_LAEK_ID") != 0 || intOf(*ds, "RES_V_ID") != 0) continue;
+            if (db::col::integer(*ds, "RES_LAEK_ID") != 0 || db::col::integer(*ds, "RES_V_ID") != 0) continue;
             if (PostRow()) {
                 ++count;
                 continue;

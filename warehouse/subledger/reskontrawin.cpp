@@ -9,6 +9,7 @@
 #include "common/shell/language.h"
 #include "common/shell/savecomplist.h"
 #include "common/shell/txtexport.h"
+#include "platform/db/columns.h"
 #include "platform/db/datasetmodel.h"
 #include "platform/db/query.h"
 #include "platform/ui/uiservice.h"
@@ -100,18 +101,6 @@ double RateOf(const QString &currency, const QDate &date)
     } catch (const std::exception &) {
         return 0;
     }
-}
-
-double FieldAmount(const db::DataSet &ds, const char *name)
-{
-    const db::Field *f = ds.FindField(QLatin1String(name));
-    return f && !f->IsNull() ? f->AsFloat() : 0;
-}
-
-QString FieldText(const db::DataSet &ds, const char *name)
-{
-    const db::Field *f = ds.FindField(QLatin1String(name));
-    return f ? f->AsString().trimmed() : QString();
 }
 
 bool HasRows(const db::DataSet &ds)
@@ -357,12 +346,12 @@ void TfrReskontraVormiSisu::RecalcProposal()
         const db::Query &debt = m_module->quResVolad;
         const db::Query &receipt = m_module->quResLaekumised;
         const QDate day = receipt.FieldByName(QStringLiteral("RES_KUUP"))->AsDate();
-        m_debtRate = RateOf(FieldText(debt, "VAL_KOOD"), day);
+        m_debtRate = RateOf(db::col::trimmed(debt, "VAL_KOOD"), day);
         if (m_debtRate != 0) {
-            m_receiptRate = RateOf(FieldText(receipt, "VAL_KOOD"), day);
+            m_receiptRate = RateOf(db::col::trimmed(receipt, "VAL_KOOD"), day);
             if (m_receiptRate != 0) {
-                const double amount = std::min(
-                    m_debtRate * FieldAmount(debt, "KATMATA"), m_receiptRate * FieldAmount(receipt, "VABA"));
+                const double amount = std::min(m_debtRate * db::col::money(debt, "KATMATA"),
+                    m_receiptRate * db::col::money(receipt, "VABA"));
                 if (amount > 0) {
                     covered = RoundTo2Dec(amount / m_debtRate);
                     used = RoundTo2Dec(amount / m_receiptRate);
@@ -378,10 +367,11 @@ void TfrReskontraVormiSisu::AfterOpen()
 {
     if (m_state == 2) return;
     RecalcProposal();
-    const QString debtVal
-        = m_module && HasRows(m_module->quResVolad) ? FieldText(m_module->quResVolad, "VAL_KOOD") : QString();
+    const QString debtVal = m_module && HasRows(m_module->quResVolad)
+        ? db::col::trimmed(m_module->quResVolad, "VAL_KOOD")
+        : QString();
     const QString receiptVal = m_module && HasRows(m_module->quResLaekumised)
-        ? FieldText(m_module->quResLaekumised, "VAL_KOOD")
+        ? db::col::trimmed(m_module->quResLaekumised, "VAL_KOOD")
         : QString();
     lbKatteks->setText(_(QStringLiteral("Katteks: ")) + debtVal);
     lbLaekMaha->setText(_(QStringLiteral("Laekumisest maha: ")) + receiptVal);
@@ -442,8 +432,8 @@ void TfrReskontraVormiSisu::btEditJagunemineClick()
 {
     if (!m_module || !HasRows(m_module->quResjagunemised)) return;
     const db::Query &a = m_module->quResjagunemised;
-    setAmounts(FieldAmount(a, "KATTEKS_SUMMA"), FieldAmount(a, "KASUTATUD_SUMMA"));
-    edSelgitus->setText(FieldText(a, "SELGITUS"));
+    setAmounts(db::col::money(a, "KATTEKS_SUMMA"), db::col::money(a, "KASUTATUD_SUMMA"));
+    edSelgitus->setText(db::col::trimmed(a, "SELGITUS"));
     SetState(2);
 }
 
@@ -748,7 +738,7 @@ void TfmReskontraKanneMitmele::PartnerChanged()
     TdmReskontraKanne *m = Module();
     if (!m || !HasRows(m->quFirmad)) return;
     m->SetPartnerInfo(m->quFirmad.FieldByName(QStringLiteral("PART_ID"))->AsInteger(),
-        FieldText(m->quFirmad, "KOOD"), FieldText(m->quFirmad, "NIMI"));
+        db::col::trimmed(m->quFirmad, "KOOD"), db::col::trimmed(m->quFirmad, "NIMI"));
     OpenLists(7);
 }
 
@@ -774,13 +764,13 @@ void TfmReskontraKanneMitmele::mnuKoostaPartnerileMkClick()
 {
     TdmReskontraKanne *m = Module();
     if (!m || !HasRows(m->quFirmad)) return;
-    if (FieldAmount(m->quFirmad, "VOLG") - FieldAmount(m->quFirmad, "ETTEMAKS") <= 0) {
+    if (db::col::money(m->quFirmad, "VOLG") - db::col::money(m->quFirmad, "ETTEMAKS") <= 0) {
         ui::ShowMessage(_(QStringLiteral("Partneril pole võlga.")));
         return;
     }
     if (GenerateReminders)
-        GenerateReminders(
-            m->quFirmad.FieldByName(QStringLiteral("PART_ID"))->AsInteger(), FieldText(m->quFirmad, "NIMI"));
+        GenerateReminders(m->quFirmad.FieldByName(QStringLiteral("PART_ID"))->AsInteger(),
+            db::col::trimmed(m->quFirmad, "NIMI"));
 }
 
 // --- the debt and receipt dialogs -------------------------------------------------------

@@ -7,6 +7,7 @@
 #include "fixedassets/pvaktwin/pvaktidlist.h"
 #include "fixedassets/pvaktwin/pvaktwin.h"
 #include "fixedassets/pvdata/pohivarad.h"
+#include "platform/db/columns.h"
 #include "platform/db/field.h"
 #include "platform/rtl/formatsettings.h"
 #include "platform/ui/uiservice.h"
@@ -31,12 +32,6 @@ struct TValitav {
     QDate arvelKuni;
 };
 
-QDate dateOf(const db::DataSet &ds, const char *name)
-{
-    const db::Field *field = ds.FindField(QLatin1String(name));
-    return field && !field->IsNull() ? field->AsDate() : QDate();
-}
-
 QString shortDate(const QDate &day)
 {
     return day.isValid() ? db::formatDateTime(rtl::formatSettings().ShortDateFormat, QDateTime(day, QTime()))
@@ -53,8 +48,8 @@ QList<TValitav> cardComponents(TdmPohiVaraKaart &kaart)
     const QVariant current = k.FieldByName(QStringLiteral("PV_KOMP_ID"))->Value();
     for (k.First(); !k.Eof(); k.Next())
         out << TValitav { k.FieldByName(QStringLiteral("PV_KOMP_ID"))->AsInteger(),
-            k.FieldByName(QStringLiteral("PVK_NIMI"))->AsString(), dateOf(k, "SOETUSM_KUUP"),
-            dateOf(k, "ARVEL_KUNI") };
+            k.FieldByName(QStringLiteral("PVK_NIMI"))->AsString(), db::col::date(k, "SOETUSM_KUUP"),
+            db::col::date(k, "ARVEL_KUNI") };
     k.Locate(QStringLiteral("PV_KOMP_ID"), current);
     return out;
 }

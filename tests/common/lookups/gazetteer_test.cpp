@@ -2,6 +2,7 @@
 #include "common/services/gazetteerdialog.h"
 #include "common/shell/datasetfun.h"
 #include "common/shell/helperfun.h"
+#include "platform/db/columns.h"
 #include "platform/db/field.h"
 #include "tests/common/lookups/lookupsite.h"
 
@@ -40,16 +41,11 @@ const QByteArray kReply = R"({ "addresses" : [
     "liikVal" : "KATASTRIYKSUS", "tunnus" : "35201:001:0042", "adr_id" : "400" } ],
   "aaa" : [] })";
 
-QString text(db::DataSet &set, const char *field)
-{
-    return set.FieldByName(QLatin1String(field))->AsString();
-}
-
 QStringList apartments(TdmAadrOtsingMaaAmet &module)
 {
     QStringList list;
     for (module.cdsResultKorterid.First(); !module.cdsResultKorterid.Eof(); module.cdsResultKorterid.Next())
-        list << text(module.cdsResultKorterid, "KorteriNr");
+        list << db::col::text(module.cdsResultKorterid, "KorteriNr");
     return list;
 }
 
@@ -131,15 +127,15 @@ TEST_F(Gazetteer, TheAnswerBecomesRowsWithTheirApartments)
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
         found->setRecNo(i);
-        EXPECT_EQ(text(*found, "AadrNaita"), QString::fromUtf8(rows[i].shown));
-        EXPECT_EQ(text(*found, "katastritunnus"), QString::fromUtf8(rows[i].cadastral));
-        EXPECT_EQ(text(*found, "appartments"), QString::fromUtf8(rows[i].apartmentList));
-        EXPECT_EQ(text(*found, "ipikkaadress"), QString::fromUtf8(rows[i].reversed));
+        EXPECT_EQ(db::col::text(*found, "AadrNaita"), QString::fromUtf8(rows[i].shown));
+        EXPECT_EQ(db::col::text(*found, "katastritunnus"), QString::fromUtf8(rows[i].cadastral));
+        EXPECT_EQ(db::col::text(*found, "appartments"), QString::fromUtf8(rows[i].apartmentList));
+        EXPECT_EQ(db::col::text(*found, "ipikkaadress"), QString::fromUtf8(rows[i].reversed));
         EXPECT_EQ(apartments(module), rows[i].apartments);
     }
-    EXPECT_EQ(text(*found, "adr_id"), QStringLiteral("400"));
+    EXPECT_EQ(db::col::text(*found, "adr_id"), QStringLiteral("400"));
     found->setRecNo(1);
-    EXPECT_EQ(text(*found, "adr_id"), QStringLiteral("300"));
+    EXPECT_EQ(db::col::text(*found, "adr_id"), QStringLiteral("300"));
     QStringList shown;
     for (int i = 0; i < found->FieldCount(); ++i)
         if (found->Fields(i)->Visible) shown << found->Fields(i)->DisplayName();
@@ -249,7 +245,8 @@ TEST_F(Gazetteer, TheChosenRowGivesItsPartsAndPostalCode)
             got[0], got[1], got[2], got[3], got[4], got[5], got[6], got[7], got[8], c.wantPostalCode);
         EXPECT_EQ(got, c.parts);
         ASSERT_EQ(standIn.requests(kPostalCodePath).size(), 1);
-        EXPECT_EQ(standIn.requests(kPostalCodePath)[0].value("adr_id"), text(module.cdsResult, "adr_id"));
+        EXPECT_EQ(
+            standIn.requests(kPostalCodePath)[0].value("adr_id"), db::col::text(module.cdsResult, "adr_id"));
     }
 
     // Neither wanted nor typed: not asked.

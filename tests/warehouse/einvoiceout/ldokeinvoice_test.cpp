@@ -817,5 +817,38 @@ TEST(EInvoiceNumber, AmountsHaveAtMostTwoDecimalsAndAPoint)
         EXPECT_EQ(warehouse::EInvoiceNumber(value), QLatin1String(shown)) << value;
 }
 
+// A row's addition against its sum: a difference the file would show as 0
+// is none, and a row of no sum has a side but no rate.
+TEST(EInvoiceItemFigures, TheAdditionItsSideAndRateAndTheRowsVat)
+{
+    struct Case {
+        double sum, discounted;
+        bool addition, surcharge;
+        std::optional<double> rate;
+    };
+    const Case cases[] = {
+        { 100, 90, true, false, -10 }, { 100, 110, true, true, 10 }, { 100, 100.004, false, true, 0.004 },
+        { 0, -5, true, false, std::nullopt }, { 0, 5, true, true, std::nullopt },
+        { -50, -40, true, false, -20 }, // less taken back is a discount of the return
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.sum << " -> " << c.discounted);
+        const warehouse::TEInvoiceItemSums f
+            = warehouse::EInvoiceItemFigures(c.sum, c.discounted, 22, c.discounted);
+        EXPECT_EQ(f.addition, c.addition);
+        EXPECT_EQ(f.surcharge, c.surcharge);
+        ASSERT_EQ(f.additionRate.has_value(), c.rate.has_value());
+        if (c.rate) {
+            EXPECT_NEAR(*f.additionRate, *c.rate, 1e-9);
+        }
+        EXPECT_DOUBLE_EQ(f.difference, c.discounted - c.sum);
+        EXPECT_DOUBLE_EQ(f.total, c.discounted * 1.22);
+    }
+    // The VAT is of the taxable sum, which a row may hold below its sum.
+    const warehouse::TEInvoiceItemSums partly = warehouse::EInvoiceItemFigures(100, 100, 24, 50);
+    EXPECT_DOUBLE_EQ(partly.vatSum, 12);
+    EXPECT_DOUBLE_EQ(partly.total, 112);
+}
+
 } // namespace
 } // namespace ldokeinvoicetest

@@ -5,6 +5,7 @@
 #include "common/finders/otsija.h"
 #include "common/shell/dbcontrols.h"
 #include "common/shell/helperfun.h"
+#include "platform/db/columns.h"
 #include "platform/db/field.h"
 #include "platform/rtl/formatsettings.h"
 #include "platform/ui/scripteduiservice.h"
@@ -88,11 +89,6 @@ protected:
     }
 };
 
-double num(const db::DataSet &ds, const char *field)
-{
-    return ds.FieldByName(QLatin1String(field))->AsFloat();
-}
-
 TEST_F(Reminders, ALetterShowsItsDebtsByDaysPastDue)
 {
     auto memo = letter(1);
@@ -100,11 +96,11 @@ TEST_F(Reminders, ALetterShowsItsDebtsByDaysPastDue)
     ASSERT_EQ(memo->GetLetterId(), 1);
     // 100.2222 is 15 days past due, 50 is 45 days, 7 is 14 days; 1000 is
     // not due yet and counts only in the whole debt.
-    EXPECT_NEAR(num(head, "VOLG_KOKKU"), 1157.2222, 1e-9);
-    EXPECT_NEAR(num(head, "VOLG_0_14"), 7, 1e-9);
-    EXPECT_NEAR(num(head, "VOLG_15_29"), 100.2222, 1e-9);
-    EXPECT_NEAR(num(head, "VOLG_30_44"), 0, 1e-9);
-    EXPECT_NEAR(num(head, "VOLG_45"), 50, 1e-9);
+    EXPECT_NEAR(db::col::money(head, "VOLG_KOKKU"), 1157.2222, 1e-9);
+    EXPECT_NEAR(db::col::money(head, "VOLG_0_14"), 7, 1e-9);
+    EXPECT_NEAR(db::col::money(head, "VOLG_15_29"), 100.2222, 1e-9);
+    EXPECT_NEAR(db::col::money(head, "VOLG_30_44"), 0, 1e-9);
+    EXPECT_NEAR(db::col::money(head, "VOLG_45"), 50, 1e-9);
     EXPECT_EQ(head.FieldByName(QStringLiteral("PART_NIMI"))->AsString(), QStringLiteral("Võlgnik"));
     EXPECT_EQ(
         head.FieldByName(QStringLiteral("TEKST_KIRJAL"))->AsString(), QStringLiteral("Tere <#PART_NIMI#>"));
@@ -118,8 +114,8 @@ TEST_F(Reminders, ALetterShowsItsDebtsByDaysPastDue)
     EXPECT_EQ(rows.FieldByName(QStringLiteral("DOK_TEG_NR"))->AsString(), QStringLiteral("102"));
     rows.Next();
     EXPECT_EQ(rows.FieldByName(QStringLiteral("DOK_TEG_NR"))->AsString(), QStringLiteral("101"));
-    EXPECT_DOUBLE_EQ(num(rows, "VOLG"), 100.2222);
-    EXPECT_DOUBLE_EQ(num(rows, "VOLG_VAL"), 99.5);
+    EXPECT_DOUBLE_EQ(db::col::money(rows, "VOLG"), 100.2222);
+    EXPECT_DOUBLE_EQ(db::col::money(rows, "VOLG_VAL"), 99.5);
     rows.FetchAll();
     EXPECT_EQ(rows.RecordCount(), 4);
 
@@ -151,7 +147,7 @@ TEST_F(Reminders, SavedEditsAreCommittedAndCancelledOnesAreNot)
 
     // A fresh read of the letter sees the saved payment in its sums.
     auto again = letter(1);
-    EXPECT_NEAR(num(again->quResMkHead, "VOLG_45"), 30, 1e-9);
+    EXPECT_NEAR(db::col::money(again->quResMkHead, "VOLG_45"), 30, 1e-9);
     companySql(QStringLiteral("update RES_MK_READ set KAETUD = 0 where RES_MK_READ_ID = 2"));
 }
 
@@ -271,12 +267,12 @@ TEST_F(Reminders, ThePrintDataHoldsTheLetterItsDebtorAndKind)
     for (const char *name : { "DOKUMENDI_PAIS", "DOKUMENDI_READ", "PARTNER", "PANGA_KONTOD", "RES_MK_LIIK",
              "OMA_FIRMA", "AKTIIVNE_KASUTAJA", "DOKUMENDI_KOOSTAJA" })
         EXPECT_NE(data.FindDataSet(QLatin1String(name)), nullptr) << name;
-    EXPECT_NEAR(num(*data.DOKUMENDI_PAIS, "VOLG_15_29"), 100.2222, 1e-9);
-    EXPECT_NEAR(num(*data.DOKUMENDI_PAIS, "VOLG_KOKKU"), 1157.2222, 1e-9);
+    EXPECT_NEAR(db::col::money(*data.DOKUMENDI_PAIS, "VOLG_15_29"), 100.2222, 1e-9);
+    EXPECT_NEAR(db::col::money(*data.DOKUMENDI_PAIS, "VOLG_KOKKU"), 1157.2222, 1e-9);
     data.DOKUMENDI_READ->FetchAll();
     EXPECT_EQ(data.DOKUMENDI_READ->RecordCount(), 4);
     data.DOKUMENDI_READ->First();
-    EXPECT_DOUBLE_EQ(num(*data.DOKUMENDI_READ, "VOLG"), 50);
+    EXPECT_DOUBLE_EQ(db::col::money(*data.DOKUMENDI_READ, "VOLG"), 50);
     EXPECT_EQ(data.PARTNER->FieldByName(QStringLiteral("KOOD"))->AsString(), QStringLiteral("VOLG"));
     EXPECT_EQ(data.RES_MK_LIIK->FieldByName(QStringLiteral("RES_MK_LIIGID_NIMI_2"))->AsString(),
         QStringLiteral("Reminder"));

@@ -13,6 +13,7 @@
 #include "common/registers/selectionlists.h"
 #include "common/shell/helperfun.h"
 #include "common/shell/language.h"
+#include "platform/db/columns.h"
 #include "platform/db/dataset.h"
 #include "platform/db/dberror.h"
 #include "platform/db/field.h"
@@ -47,52 +48,6 @@ namespace
 // Asked once a run, like the bank-account question, but kept where the
 // direct-debit export (a run of its own) finds it as well.
 bool eioAskedRegistryCode = false;
-
-const db::Field *eioField(const db::DataSet &ds, const char *name)
-{
-    return ds.Active() ? ds.FindField(QLatin1String(name)) : nullptr;
-}
-
-QString eioText(const db::DataSet &ds, const char *name)
-{
-    const db::Field *f = eioField(ds, name);
-    return f && !f->IsNull() ? f->AsString() : QString();
-}
-
-QString eioTrim(const db::DataSet &ds, const char *name)
-{
-    return eioText(ds, name).trimmed();
-}
-
-bool eioIsNull(const db::DataSet &ds, const char *name)
-{
-    const db::Field *f = eioField(ds, name);
-    return !f || f->IsNull();
-}
-
-int eioInt(const db::DataSet &ds, const char *name)
-{
-    const db::Field *f = eioField(ds, name);
-    return f && !f->IsNull() ? f->AsInteger() : 0;
-}
-
-double eioNum(const db::DataSet &ds, const char *name)
-{
-    const db::Field *f = eioField(ds, name);
-    return f && !f->IsNull() ? f->AsFloat() : 0.0;
-}
-
-QString eioNumText(const db::DataSet &ds, const char *name)
-{
-    return EInvoiceNumber(eioNum(ds, name));
-}
-
-QString eioDate(const db::DataSet &ds, const char *name)
-{
-    const db::Field *f = eioField(ds, name);
-    if (!f || f->IsNull() || !f->AsDate().isValid()) return QString();
-    return payments::DateToIsoStr(rtl::toDateTime(f->AsDate()));
-}
 
 void eioEnsureOpen(db::DataSet &ds)
 {
@@ -150,9 +105,7 @@ TEioAddress eioSplit(const QString &text)
 // The parsed columns of an address (prefix AADR, POSTAADR, ARVE_POSTAADR).
 TEioAddress eioParsed(const db::DataSet &ds, const QString &prefix)
 {
-    auto part = [&](const char *suffix) {
-        return eioTrim(ds, (prefix + QLatin1String(suffix)).toLatin1().constData());
-    };
+    auto part = [&](const char *suffix) { return db::col::trimmed(ds, prefix + QLatin1String(suffix)); };
     TEioAddress a;
     a.part1 = part("_1");
     QString part2 = part("_2");
@@ -207,10 +160,11 @@ struct TEioParseFlags {
 TEioParseFlags eioParseFlags(const db::DataSet &partner, int partnerId)
 {
     TEioParseFlags flags;
-    if (eioField(partner, "AADR_PARSED_OK")) {
-        flags.legal = eioInt(partner, "AADR_PARSED_OK");
-        flags.postal = eioInt(partner, "POSTAADR_PARSED_OK");
-        flags.invoice = eioInt(partner, "ARVE_POSTAADR_PARSED_OK");
+    // Print data made before the register parsed addresses lacks the flags.
+    if (db::col::optionalField(partner, "AADR_PARSED_OK")) {
+        flags.legal = db::col::integer(partner, "AADR_PARSED_OK");
+        flags.postal = db::col::integer(partner, "POSTAADR_PARSED_OK");
+        flags.invoice = db::col::integer(partner, "ARVE_POSTAADR_PARSED_OK");
         return flags;
     }
     if (!dmTolvarMainData || partnerId <= 0) return flags;
@@ -223,9 +177,9 @@ TEioParseFlags eioParseFlags(const db::DataSet &partner, int partnerId)
     q.ParamByName(QStringLiteral("PART_ID")).setAsInteger(partnerId);
     q.Open();
     if (!q.IsEmpty()) {
-        flags.legal = eioInt(q, "AADR_PARSED_OK");
-        flags.postal = eioInt(q, "POSTAADR_PARSED_OK");
-        flags.invoice = eioInt(q, "ARVE_POSTAADR_PARSED_OK");
+        flags.legal = db::col::integer(q, "AADR_PARSED_OK");
+        flags.postal = db::col::integer(q, "POSTAADR_PARSED_OK");
+        flags.invoice = db::col::integer(q, "ARVE_POSTAADR_PARSED_OK");
     }
     q.Close();
     t.Rollback();
@@ -241,6 +195,14 @@ struct TEioAccount {
     bool ibanNull = true, bicNull = true;
 };
 
+// The document's own accounts name the number PKONTO_NR, the register's
+// KONTO_NR.
+QString eioAccountNumberColumn(const db::DataSet &accounts)
+{
+    return db::col::optionalField(accounts, "PKONTO_NR") ? QStringLiteral("PKONTO_NR")
+                                                         : QStringLiteral("KONTO_NR");
+}
+
 std::vector<TEioAccount> eioOwnAccounts(db::DataSet &accounts)
 {
     std::vector<TEioAccount> list;
@@ -248,14 +210,14 @@ std::vector<TEioAccount> eioOwnAccounts(db::DataSet &accounts)
     accounts.FetchAll();
     for (accounts.First(); !accounts.Eof(); accounts.Next()) {
         TEioAccount a;
-        a.id = eioInt(accounts, "PKONTO_ID");
-        a.number = eioTrim(accounts, eioField(accounts, "PKONTO_NR") ? "PKONTO_NR" : "KONTO_NR");
-        a.iban = eioTrim(accounts, "IBAN");
-        a.ibanNull = eioIsNull(accounts, "IBAN");
-        a.bic = eioTrim(accounts, "BIC");
-        a.bicNull = eioIsNull(accounts, "BIC");
-        a.bankName = eioTrim(accounts, "PANGA_NIMI");
-        a.main = eioInt(accounts, "POHIKONTO") > 0;
+        a.id = db::col::integer(accounts, "PKONTO_ID");
+        a.number = db::col::trimmed(accounts, eioAccountNumberColumn(accounts));
+        a.iban = db::col::trimmed(accounts, "IBAN");
+        a.ibanNull = db::col::isNull(accounts, "IBAN");
+        a.bic = db::col::trimmed(accounts, "BIC");
+        a.bicNull = db::col::isNull(accounts, "BIC");
+        a.bankName = db::col::trimmed(accounts, "PANGA_NIMI");
+        a.main = db::col::integer(accounts, "POHIKONTO") > 0;
         list.push_back(a);
     }
     if (!list.empty()) accounts.First();
@@ -293,9 +255,7 @@ const TEioAccount &eioChooseAccount(
                 }
         if (!chosen) {
             TfmLihtValikuList chooser(nullptr, &accounts, _("E-arvele oma eelispangakonto (põhikonto) valik"),
-                QStringLiteral("PKONTO_ID"),
-                eioField(accounts, "PKONTO_NR") ? QStringLiteral("PKONTO_NR") : QStringLiteral("KONTO_NR"),
-                QString(), false, QString());
+                QStringLiteral("PKONTO_ID"), eioAccountNumberColumn(accounts), QString(), false, QString());
             if (ui::execModal(&chooser) == ui::mrOk) chosen = byId(chooser.ResultCode.toInt());
             if (!chosen) throw EAppError(_("Viga: oma eelispangakonto (põhikonto) määramata!"));
         }
@@ -510,25 +470,17 @@ IXMLE_Invoice NewEInvoiceDocument(const QString &fileId, const QDate &date, bool
     return root;
 }
 
-bool AddLDokToEInvoice(TfmLDokPrinterData &data, const IXMLE_Invoice &root, bool bankAccountRequired,
-    double &amountToPay, int &ownAccountId, bool &askedBankAccount, int sendMode, bool statusAfterImport,
-    bool credit, const QString &channelBic, const QString &channelAddress, bool registryCodeRequired,
-    const QString &allowedChannels)
+namespace
 {
-    db::DataSet &head = data.DOKUMENDI_PAIS;
-    db::DataSet &partner = data.PARTNER;
-    db::DataSet *company = data.FindDataSet(QStringLiteral("OMA_FIRMA"));
-    db::DataSet *author = data.FindDataSet(QStringLiteral("DOKUMENDI_KOOSTAJA"));
-    if (!company) throw EAppError(_("Oma firma andmed puuduvad"));
-    eioEnsureOpen(*company);
-    if (eioInt(head, "PART_ID") > 0) {
-        eioEnsureOpen(partner);
-        eioEnsureOpen(data.PARTN_PANGA_KONTOD);
-    }
-    const QString buyerName = eioText(partner, "FULL_NAME");
 
-    // 1 and 2: buyers the company does not send to without a bank account
-    // or a registry code.
+namespace col = db::col;
+
+// A buyer the company does not send to without a bank account or a
+// registry code is left out; the user is asked once a run whether to go on
+// without such buyers.
+bool eioBuyerAccepted(TfmLDokPrinterData &data, const TEInvoiceAddOptions &options, TEInvoiceRunState &state,
+    const QString &buyerName)
+{
     auto skip = [&](bool &asked, const QString &what) {
         if (!asked) {
             const QString text
@@ -539,172 +491,193 @@ bool AddLDokToEInvoice(TfmLDokPrinterData &data, const IXMLE_Invoice &root, bool
         }
         return false;
     };
-    if (bankAccountRequired) {
+    if (options.bankAccountRequired) {
         data.PARTN_PANGA_KONTOD.FetchAll();
         if (!data.PARTN_PANGA_KONTOD.Active() || data.PARTN_PANGA_KONTOD.IsEmpty())
-            return skip(askedBankAccount, _(": partneri pangakonto määramata!"));
+            return skip(state.askedBankAccount, _(": partneri pangakonto määramata!"));
     }
-    if (registryCodeRequired && eioTrim(partner, "REGNR").isEmpty())
+    if (options.registryCodeRequired && col::trimmed(data.PARTNER, "REGNR").isEmpty())
         return skip(eioAskedRegistryCode, _(": partneri reg.nr määramata!"));
+    return true;
+}
 
-    const QString invoiceNumber
-        = eioTrim(head, "DOK_TEG_NR").isEmpty() ? eioTrim(head, "DOK_NR") : eioTrim(head, "DOK_TEG_NR");
-
-    // A row without a sum is a text of the print: an invoice of such rows
-    // alone has no item the schema takes, and goes to nobody. Refused before
-    // the user is asked anything for it.
-    db::DataSet &rows = data.DOKUMENDI_READ;
-    eioEnsureOpen(rows);
+// A row without a sum is a text of the print: an invoice of such rows alone
+// has no item the schema takes, and goes to nobody. Refused before the user
+// is asked anything for it.
+void eioRequireItems(db::DataSet &rows, const QString &invoiceNumber)
+{
     bool anyItem = false;
     for (rows.First(); !rows.Eof() && !anyItem; rows.Next())
-        anyItem = !eioIsNull(rows, "KOKKU_SOOD_VAL");
+        anyItem = !col::isNull(rows, "KOKKU_SOOD_VAL");
     if (!anyItem)
         throw EAppError(_("Arvel nr %1 ei ole ühtegi rida, mis läheks e-arvele: e-arvet ei koostatud")
                             .arg(invoiceNumber));
+}
 
-    // 3: the account the buyer pays to.
-    db::DataSet &accounts = data.PANGA_KONTOD_DOK_VAL;
-    const std::vector<TEioAccount> accountList = eioOwnAccounts(accounts);
-    const TEioAccount &own = eioChooseAccount(accounts, accountList, ownAccountId, channelBic);
-    const QString payToAccount = own.iban.isEmpty() ? own.number : own.iban;
-
-    amountToPay = eioIsNull(head, "DOK_TASUMISELE_KUULUB_VAL") ? eioNum(head, "KOIK_KOKKU_VAL")
-                                                               : eioNum(head, "DOK_TASUMISELE_KUULUB_VAL");
-    const QString amountText = EInvoiceNumber(amountToPay);
-    const QString currency = eioTrim(head, "VAL_KOOD");
-
-    // 4: the invoice.
-    IXMLInvoice invoice = root->Get_Invoice()->Add();
-    invoice->Set_invoiceId(eioTrim(head, "DOK_NR"));
-    if (!channelBic.isEmpty() && !eioTrim(head, "VIITENUMBER").isEmpty())
-        invoice->Set_serviceId(eioTrim(head, "VIITENUMBER"));
-    invoice->Set_regNumber(eioTrim(partner, "REGNR"));
-    invoice->Set_sellerRegnumber(eioTrim(*company, "REGNR"));
-    if (!channelBic.isEmpty()) {
-        invoice->Set_channelId(channelBic);
-        invoice->Set_channelAddress(channelAddress.isEmpty() ? eioTrim(partner, "REGNR") : channelAddress);
+void eioWriteIds(const IXMLInvoice &invoice, const db::DataSet &head, const db::DataSet &partner,
+    const db::DataSet &company, const TEInvoiceAddOptions &options)
+{
+    invoice->Set_invoiceId(col::trimmed(head, "DOK_NR"));
+    const QString reference = col::trimmed(head, "VIITENUMBER");
+    if (!options.channelBic.isEmpty() && !reference.isEmpty()) invoice->Set_serviceId(reference);
+    const QString buyerCode = col::trimmed(partner, "REGNR");
+    invoice->Set_regNumber(buyerCode);
+    invoice->Set_sellerRegnumber(col::trimmed(company, "REGNR"));
+    if (!options.channelBic.isEmpty()) {
+        invoice->Set_channelId(options.channelBic);
+        invoice->Set_channelAddress(options.channelAddress.isEmpty() ? buyerCode : options.channelAddress);
     }
-    if (eioInt(partner, "KASUTA_TEIST_KEELT") > 0) invoice->Set_languageId(QStringLiteral("en"));
+    if (col::integer(partner, "KASUTA_TEIST_KEELT") > 0) invoice->Set_languageId(QStringLiteral("en"));
+}
 
-    // The seller.
-    IXMLBillPartyRecord seller = invoice->Get_InvoiceParties()->Get_SellerParty();
-    seller->Set_Name(eioTrim(*company, "FIR_KOGUNIMI"));
-    seller->Set_RegNumber(eioTrim(*company, "REGNR"));
-    seller->Set_VATRegNumber(eioTrim(*company, "KMREGNR"));
-    {
-        const QString contactName = author
-            ? (eioTrim(*author, "EESNIMI") + QLatin1Char(' ') + eioTrim(*author, "PERENIMI")).trimmed()
-            : QString();
-        auto contact = [&] { return seller->Get_ContactData(); };
-        if (!contactName.isEmpty()) contact()->Set_ContactName(contactName);
-        if (!eioTrim(*company, "TELEFON").isEmpty()) contact()->Set_PhoneNumber(eioTrim(*company, "TELEFON"));
-        if (!eioTrim(*company, "FAX").isEmpty()) contact()->Set_FaxNumber(eioTrim(*company, "FAX"));
-        if (!eioTrim(*company, "EPOST").isEmpty()) contact()->Set_E_mailAddress(eioTrim(*company, "EPOST"));
-        const QString legal = eioTrim(*company, "AADR"), postal = eioTrim(*company, "POSTAADR");
-        bool written = eioWriteAddress(eioSplit(legal), legal, [&] { return contact()->Get_LegalAddress(); });
-        written = eioWriteAddress(eioSplit(postal), postal, [&] { return contact()->Get_MailAddress(); })
-            || written;
-        if (!written) throw EAppError(_("Kohustuslik täita: oma firma aadress"));
-    }
-    for (const TEioAccount &a : accountList) {
+// The document's author is named when the print data has one.
+void eioWriteSeller(const IXMLBillPartyRecord &seller, const db::DataSet &company, const db::DataSet *author,
+    const std::vector<TEioAccount> &accounts)
+{
+    seller->Set_Name(col::trimmed(company, "FIR_KOGUNIMI"));
+    seller->Set_RegNumber(col::trimmed(company, "REGNR"));
+    seller->Set_VATRegNumber(col::trimmed(company, "KMREGNR"));
+    const QString contactName = author ? (col::optionalText(*author, "EESNIMI").trimmed() + QLatin1Char(' ')
+                                    + col::optionalText(*author, "PERENIMI").trimmed())
+                                             .trimmed()
+                                       : QString();
+    auto contact = [&] { return seller->Get_ContactData(); };
+    if (!contactName.isEmpty()) contact()->Set_ContactName(contactName);
+    if (const QString phone = col::trimmed(company, "TELEFON"); !phone.isEmpty())
+        contact()->Set_PhoneNumber(phone);
+    if (const QString fax = col::trimmed(company, "FAX"); !fax.isEmpty()) contact()->Set_FaxNumber(fax);
+    if (const QString mail = col::trimmed(company, "EPOST"); !mail.isEmpty())
+        contact()->Set_E_mailAddress(mail);
+    const QString legal = col::trimmed(company, "AADR"), postal = col::trimmed(company, "POSTAADR");
+    bool written = eioWriteAddress(eioSplit(legal), legal, [&] { return contact()->Get_LegalAddress(); });
+    written
+        = eioWriteAddress(eioSplit(postal), postal, [&] { return contact()->Get_MailAddress(); }) || written;
+    if (!written) throw EAppError(_("Kohustuslik täita: oma firma aadress"));
+
+    for (const TEioAccount &a : accounts) {
         IXMLAccountDataRecord info = seller->Get_AccountInfo()->Add();
         info->Set_AccountNumber(EInvoiceFieldText(a.number, EInvoiceCharacters::Account));
         if (!a.ibanNull) info->Set_IBAN(EInvoiceFieldText(a.iban, EInvoiceCharacters::Account));
         if (!a.bicNull) info->Set_BIC(a.bic);
         info->Set_BankName(a.bankName);
     }
+}
 
-    // The buyer.
-    IXMLBillPartyRecord buyer = invoice->Get_InvoiceParties()->Get_BuyerParty();
-    buyer->Set_UniqueCode(QString::number(eioInt(head, "PART_ID")));
+// The buyer's addresses as parsed in the register where it parsed them,
+// else as split from their text.
+void eioWriteBuyer(const IXMLBillPartyRecord &buyer, const db::DataSet &head, const db::DataSet &partner,
+    const QString &buyerName)
+{
+    const int partnerId = col::integer(head, "PART_ID");
+    buyer->Set_UniqueCode(QString::number(partnerId));
     buyer->Set_Name(buyerName.trimmed());
-    buyer->Set_RegNumber(eioTrim(partner, "REGNR"));
-    buyer->Set_VATRegNumber(eioTrim(partner, "KMREGNR"));
-    {
-        auto contact = [&] { return buyer->Get_ContactData(); };
-        const QString contactName
-            = (eioTrim(partner, "JUHT_NIMI") + QLatin1Char(' ') + eioTrim(partner, "JUHT_PERE")).trimmed();
-        if (!contactName.isEmpty()) contact()->Set_ContactName(contactName);
-        const QString phone
-            = eioTrim(partner, "TEL").isEmpty() ? eioTrim(partner, "TEL2") : eioTrim(partner, "TEL");
-        if (!phone.isEmpty()) contact()->Set_PhoneNumber(phone);
-        if (!eioTrim(partner, "FAX").isEmpty()) contact()->Set_FaxNumber(eioTrim(partner, "FAX"));
-        const QString mail = eioTrim(partner, "ARVE_EPOST").isEmpty() ? eioTrim(partner, "E_POST")
-                                                                      : eioTrim(partner, "ARVE_EPOST");
-        if (!mail.isEmpty()) contact()->Set_E_mailAddress(mail);
+    buyer->Set_RegNumber(col::trimmed(partner, "REGNR"));
+    buyer->Set_VATRegNumber(col::trimmed(partner, "KMREGNR"));
+    auto contact = [&] { return buyer->Get_ContactData(); };
+    const QString contactName
+        = (col::trimmed(partner, "JUHT_NIMI") + QLatin1Char(' ') + col::trimmed(partner, "JUHT_PERE"))
+              .trimmed();
+    if (!contactName.isEmpty()) contact()->Set_ContactName(contactName);
+    const QString phone1 = col::trimmed(partner, "TEL");
+    const QString phone = phone1.isEmpty() ? col::trimmed(partner, "TEL2") : phone1;
+    if (!phone.isEmpty()) contact()->Set_PhoneNumber(phone);
+    if (const QString fax = col::trimmed(partner, "FAX"); !fax.isEmpty()) contact()->Set_FaxNumber(fax);
+    const QString invoiceMailAddress = col::trimmed(partner, "ARVE_EPOST");
+    const QString mail = invoiceMailAddress.isEmpty() ? col::trimmed(partner, "E_POST") : invoiceMailAddress;
+    if (!mail.isEmpty()) contact()->Set_E_mailAddress(mail);
 
-        const TEioParseFlags flags = eioParseFlags(partner, eioInt(head, "PART_ID"));
-        const QString legal = eioTrim(partner, "AADR");
-        bool written = false;
-        if (!legal.isEmpty())
-            written = eioWriteAddress(
-                flags.legal >= 1 ? eioParsed(partner, QStringLiteral("AADR")) : eioSplit(legal), legal,
-                [&] { return contact()->Get_LegalAddress(); });
-        const QString invoiceMail = eioTrim(partner, "ARVE_POSTAADR");
-        const QString mailText = invoiceMail.isEmpty() ? eioTrim(partner, "POSTAADR") : invoiceMail;
-        if (!mailText.isEmpty()) {
-            TEioAddress parts;
-            if (!invoiceMail.isEmpty() && flags.invoice > 0)
-                parts = eioParsed(partner, QStringLiteral("ARVE_POSTAADR"));
-            else if (flags.postal >= 1)
-                parts = eioParsed(partner, QStringLiteral("POSTAADR"));
-            else
-                parts = eioSplit(mailText);
-            written
-                = eioWriteAddress(parts, mailText, [&] { return contact()->Get_MailAddress(); }) || written;
-        }
-        if (!written) throw EAppError(_("Kohustuslik täita: partneri aadress"));
+    const TEioParseFlags flags = eioParseFlags(partner, partnerId);
+    const QString legal = col::trimmed(partner, "AADR");
+    bool written = false;
+    if (!legal.isEmpty())
+        written
+            = eioWriteAddress(flags.legal >= 1 ? eioParsed(partner, QStringLiteral("AADR")) : eioSplit(legal),
+                legal, [&] { return contact()->Get_LegalAddress(); });
+    const QString invoiceMail = col::trimmed(partner, "ARVE_POSTAADR");
+    const QString mailText = invoiceMail.isEmpty() ? col::trimmed(partner, "POSTAADR") : invoiceMail;
+    if (!mailText.isEmpty()) {
+        TEioAddress parts;
+        if (!invoiceMail.isEmpty() && flags.invoice > 0)
+            parts = eioParsed(partner, QStringLiteral("ARVE_POSTAADR"));
+        else if (flags.postal >= 1)
+            parts = eioParsed(partner, QStringLiteral("POSTAADR"));
+        else
+            parts = eioSplit(mailText);
+        written = eioWriteAddress(parts, mailText, [&] { return contact()->Get_MailAddress(); }) || written;
     }
+    if (!written) throw EAppError(_("Kohustuslik täita: partneri aadress"));
+}
 
-    // InvoiceInformation.
+QString eioDate(const db::DataSet &ds, const char *name)
+{
+    const QDate d = col::date(ds, name);
+    return d.isValid() ? payments::DateToIsoStr(rtl::toDateTime(d)) : QString();
+}
+
+// A credit invoice names the invoice it takes back when that one was a sale
+// to the same buyer that expected a payment.
+void eioWriteInformation(const IXMLInvoice &invoice, TfmLDokPrinterData &data,
+    const TEInvoiceAddOptions &options, const QString &invoiceNumber)
+{
+    const db::DataSet &head = data.DOKUMENDI_PAIS;
     IXMLInvoiceInformation information = invoice->Get_InvoiceInformation();
-    information->Get_Type()->Set_type(credit ? QStringLiteral("CRE") : QStringLiteral("DEB"));
-    if (credit && eioInt(head, "ALUSDOK_ID") != 0 && eioInt(head, "ALUSDOK_KLASS") == 2) {
+    information->Get_Type()->Set_type(options.credit ? QStringLiteral("CRE") : QStringLiteral("DEB"));
+    if (options.credit && col::integer(head, "ALUSDOK_ID") != 0 && col::integer(head, "ALUSDOK_KLASS") == 2) {
         db::DataSet &base = data.ALUSDOKUMENT_LADU;
         eioEnsureOpen(base);
-        if (!base.IsEmpty() && eioInt(base, "TAHAB_LAEKUMIST") > 0 && !eioTrim(base, "LAHTE_LADU").isEmpty()
-            && eioInt(base, "PART_ID") == eioInt(head, "PART_ID"))
-            information->Get_Type()->Set_SourceInvoice(eioTrim(base, "DOK_NR"));
+        if (!base.IsEmpty() && col::integer(base, "TAHAB_LAEKUMIST") > 0
+            && !col::trimmed(base, "LAHTE_LADU").isEmpty()
+            && col::integer(base, "PART_ID") == col::integer(head, "PART_ID"))
+            information->Get_Type()->Set_SourceInvoice(col::trimmed(base, "DOK_NR"));
     }
-    if (eioInt(head, "LEPING_ID") != 0) {
+    if (col::integer(head, "LEPING_ID") != 0) {
         eioEnsureOpen(data.LEPING);
-        if (!data.LEPING.IsEmpty()) information->Set_ContractNumber(eioTrim(data.LEPING, "NIMI"));
+        if (!data.LEPING.IsEmpty()) information->Set_ContractNumber(col::trimmed(data.LEPING, "NIMI"));
     }
-    information->Set_DocumentName(eioTrim(head, "DOK_TEG_NIMI").isEmpty() ? eioTrim(head, "DOK_TYYP_KOOD")
-                                                                          : eioTrim(head, "DOK_TEG_NIMI"));
+    const QString documentName = col::trimmed(head, "DOK_TEG_NIMI");
+    information->Set_DocumentName(
+        documentName.isEmpty() ? col::trimmed(head, "DOK_TYYP_KOOD") : documentName);
     information->Set_InvoiceNumber(invoiceNumber);
-    information->Set_InvoiceContentText(eioTrim(head, "SELGITUS"));
-    information->Set_PaymentReferenceNumber(eioTrim(head, "VIITENUMBER"));
+    information->Set_InvoiceContentText(col::trimmed(head, "SELGITUS"));
+    information->Set_PaymentReferenceNumber(col::trimmed(head, "VIITENUMBER"));
     information->Set_InvoiceDate(eioDate(head, "DOK_KUUP"));
     information->Set_DueDate(eioDate(head, "MAKSE_KUUP"));
-    if (sendMode == eisCentre) {
-        auto extension = [&](const QString &id, const QString &content) {
-            IXMLExtensionRecord record = information->Get_Extension()->Add();
-            record->Set_extensionId(id);
-            record->Set_InformationContent(content);
-        };
-        if (!channelBic.isEmpty()) {
-            extension(QStringLiteral("eakChannel"), QStringLiteral("INTERNET_BANK"));
-        } else {
-            for (const QString &channel : allowedChannels.split(QLatin1Char(';')))
-                if (!channel.trimmed().isEmpty()) extension(QStringLiteral("eakChannel"), channel.trimmed());
-        }
-        if (statusAfterImport) extension(QStringLiteral("eakStatusAfterImport"), QStringLiteral("SENT"));
-        extension(QStringLiteral("SoftwareId"), QStringLiteral("TLV"));
+    if (options.sendMode != eisCentre) return;
+    auto extension = [&](const QString &id, const QString &content) {
+        IXMLExtensionRecord record = information->Get_Extension()->Add();
+        record->Set_extensionId(id);
+        record->Set_InformationContent(content);
+    };
+    if (!options.channelBic.isEmpty()) {
+        extension(QStringLiteral("eakChannel"), QStringLiteral("INTERNET_BANK"));
+    } else {
+        for (const QString &channel : options.allowedChannels.split(QLatin1Char(';')))
+            if (!channel.trimmed().isEmpty()) extension(QStringLiteral("eakChannel"), channel.trimmed());
     }
+    if (options.statusAfterImport) extension(QStringLiteral("eakStatusAfterImport"), QStringLiteral("SENT"));
+    extension(QStringLiteral("SoftwareId"), QStringLiteral("TLV"));
+}
 
-    // InvoiceSumGroup.
+QString eioNumText(const db::DataSet &ds, const char *name)
+{
+    return EInvoiceNumber(col::money(ds, name));
+}
+
+void eioWriteSums(
+    const IXMLInvoice &invoice, TfmLDokPrinterData &data, const QString &amountText, const QString &currency)
+{
+    const db::DataSet &head = data.DOKUMENDI_PAIS;
     IXMLInvoiceSumGroup sums = invoice->Get_InvoiceSumGroup()->Add();
     sums->Set_InvoiceSum(eioNumText(head, "KOKKU_KM_TA_VAL"));
-    if (EInvoiceNumber(eioNum(head, "YMARDUS_VAL")) != QLatin1String("0"))
-        sums->Set_Rounding(eioNumText(head, "YMARDUS_VAL"));
+    if (const QString rounding = eioNumText(head, "YMARDUS_VAL"); rounding != QLatin1String("0"))
+        sums->Set_Rounding(rounding);
     db::DataSet &vatRows = data.KAIBEMAKSUD;
     eioEnsureOpen(vatRows);
     for (vatRows.First(); !vatRows.Eof(); vatRows.Next()) {
         IXMLVATRecord vat = sums->Get_VAT()->Add();
         const int kind = dmLaduMainData && dmLaduMainData->Vat
-            ? dmLaduMainData->Vat->GetVatRateKind(eioInt(vatRows, "KM_ID"))
-            : eioInt(vatRows, "KM_LIIK");
+            ? dmLaduMainData->Vat->GetVatRateKind(col::integer(vatRows, "KM_ID"))
+            : col::integer(vatRows, "KM_LIIK");
         vat->Set_vatId(EInvoiceVatCode(kind));
         vat->Set_SumBeforeVAT(eioNumText(vatRows, "ALUNE_SUMMA"));
         vat->Set_VATRate(eioNumText(vatRows, "KM_MAAR"));
@@ -714,51 +687,59 @@ bool AddLDokToEInvoice(TfmLDokPrinterData &data, const IXMLE_Invoice &root, bool
     sums->Set_TotalSum(eioNumText(head, "KOIK_KOKKU_VAL"));
     sums->Set_TotalToPay(amountText);
     sums->Set_Currency(currency);
+}
 
-    // InvoiceItem: one group of the rows.
+// One group of the rows; a row without a sum is a text of the print and
+// stays out.
+void eioWriteItems(const IXMLInvoice &invoice, db::DataSet &rows)
+{
     IXMLInvoiceItemGroup group = invoice->Get_InvoiceItem()->Get_InvoiceItemGroup()->Add();
     for (rows.First(); !rows.Eof(); rows.Next()) {
-        if (eioIsNull(rows, "KOKKU_SOOD_VAL")) continue;
+        if (col::isNull(rows, "KOKKU_SOOD_VAL")) continue;
         IXMLItemEntry entry = group->Get_ItemEntry()->Add();
-        if (!eioTrim(rows, "SN_NUM").isEmpty()) entry->Set_SerialNumber(eioTrim(rows, "SN_NUM"));
-        entry->Set_SellerProductId(eioTrim(rows, "ART_ID"));
-        entry->Set_Description(eioTrim(rows, "LISASTR"));
-        if (!eioIsNull(rows, "JOON_KOOD")) entry->Set_EAN(eioTrim(rows, "JOON_KOOD"));
-        const int vatId = eioInt(rows, "KM_ID");
+        if (const QString serial = col::trimmed(rows, "SN_NUM"); !serial.isEmpty())
+            entry->Set_SerialNumber(serial);
+        entry->Set_SellerProductId(col::trimmed(rows, "ART_ID"));
+        entry->Set_Description(col::trimmed(rows, "LISASTR"));
+        if (!col::isNull(rows, "JOON_KOOD")) entry->Set_EAN(col::trimmed(rows, "JOON_KOOD"));
+        const int vatId = col::integer(rows, "KM_ID");
         IXMLExtensionRecord reserve = entry->Get_ItemReserve()->Add();
         reserve->Set_extensionId(QStringLiteral("eakVatCode"));
         reserve->Set_InformationContent(dmLaduMainData && dmLaduMainData->Vat
                 ? dmLaduMainData->Vat->GetVatRateCode(vatId).trimmed()
                 : QString());
         IXMLItemEntry_ItemDetailInfo detail = entry->Get_ItemDetailInfo()->Add();
-        if (!eioIsNull(rows, "YHIK")) detail->Set_ItemUnit(eioTrim(rows, "YHIK"));
+        if (!col::isNull(rows, "YHIK")) detail->Set_ItemUnit(col::trimmed(rows, "YHIK"));
         detail->Set_ItemAmount(eioNumText(rows, "KOGUS"));
         detail->Set_ItemPrice(eioNumText(rows, "HIND_VAL"));
-        const double sum = eioNum(rows, "KOKKU_VAL"), discounted = eioNum(rows, "KOKKU_SOOD_VAL");
+        const double sum = col::money(rows, "KOKKU_VAL"), discounted = col::money(rows, "KOKKU_SOOD_VAL");
+        const double rate = col::number(rows, "KM_MAAR");
+        const TEInvoiceItemSums figures
+            = EInvoiceItemFigures(sum, discounted, rate, col::money(rows, "KM_MAKSUST_VAL"));
         entry->Set_ItemSum(EInvoiceNumber(sum));
-        const double difference = discounted - sum;
-        if (EInvoiceNumber(difference) != QLatin1String("0")) {
+        if (figures.addition) {
             IXMLAdditionRecord addition = entry->Get_Addition()->Add();
-            const bool surcharge = sum == 0 ? difference > 0 : difference / sum * 100 > 0;
-            addition->Set_addCode(surcharge ? QStringLiteral("CHR") : QStringLiteral("DSC"));
-            addition->Set_AddContent(surcharge ? _("Juurdehindlus") : _("Soodustus"));
-            if (sum != 0) addition->Set_AddRate(EInvoiceNumber(difference / sum * 100));
-            addition->Set_AddSum(EInvoiceNumber(difference));
+            addition->Set_addCode(figures.surcharge ? QStringLiteral("CHR") : QStringLiteral("DSC"));
+            addition->Set_AddContent(figures.surcharge ? _("Juurdehindlus") : _("Soodustus"));
+            if (figures.additionRate) addition->Set_AddRate(EInvoiceNumber(*figures.additionRate));
+            addition->Set_AddSum(EInvoiceNumber(figures.difference));
         }
-        const double rate = eioNum(rows, "KM_MAAR");
-        const double vatSum = rate * eioNum(rows, "KM_MAKSUST_VAL") / 100;
         IXMLVATRecord vat = entry->Get_VAT();
-        vat->Set_vatId(EInvoiceVatCode(eioInt(rows, "KM_LIIK")));
+        vat->Set_vatId(EInvoiceVatCode(col::integer(rows, "KM_LIIK")));
         vat->Set_SumBeforeVAT(EInvoiceNumber(discounted));
         vat->Set_VATRate(EInvoiceNumber(rate));
-        vat->Set_VATSum(EInvoiceNumber(vatSum));
-        entry->Set_ItemTotal(EInvoiceNumber(discounted + vatSum));
+        vat->Set_VATSum(EInvoiceNumber(figures.vatSum));
+        entry->Set_ItemTotal(EInvoiceNumber(figures.total));
     }
+}
 
-    // PaymentInfo.
+void eioWritePayment(const IXMLInvoice &invoice, const db::DataSet &head, const db::DataSet &company,
+    const TEioAccount &own, const QString &invoiceNumber, const QString &buyerName, const QString &amountText,
+    const QString &currency)
+{
     IXMLPaymentInfo payment = invoice->Get_PaymentInfo();
     payment->Set_Currency(currency);
-    payment->Set_PaymentRefId(eioTrim(head, "VIITENUMBER"));
+    payment->Set_PaymentRefId(col::trimmed(head, "VIITENUMBER"));
     payment->Set_PaymentDescription(
         EInvoiceFieldText(QStringLiteral("Arve ") + invoiceNumber, EInvoiceCharacters::PaymentText));
     payment->Set_Payable(QStringLiteral("YES"));
@@ -766,10 +747,68 @@ bool AddLDokToEInvoice(TfmLDokPrinterData &data, const IXMLE_Invoice &root, bool
     payment->Set_PaymentTotalSum(amountText);
     payment->Set_PayerName(buyerName.trimmed());
     payment->Set_PaymentId(invoiceNumber);
+    const QString payToAccount = own.iban.isEmpty() ? own.number : own.iban;
     payment->Set_PayToAccount(EInvoiceFieldText(payToAccount, EInvoiceCharacters::Account));
-    payment->Set_PayToName(eioTrim(*company, "FIR_KOGUNIMI"));
+    payment->Set_PayToName(col::trimmed(company, "FIR_KOGUNIMI"));
     if (!own.bic.isEmpty()) payment->Set_PayToBIC(own.bic);
-    return true;
+}
+
+} // namespace
+
+TEInvoiceItemSums EInvoiceItemFigures(double sum, double discounted, double vatRate, double taxable)
+{
+    TEInvoiceItemSums f;
+    f.difference = discounted - sum;
+    f.addition = EInvoiceNumber(f.difference) != QLatin1String("0");
+    f.surcharge = sum == 0 ? f.difference > 0 : f.difference / sum * 100 > 0;
+    if (sum != 0) f.additionRate = f.difference / sum * 100;
+    f.vatSum = vatRate * taxable / 100;
+    f.total = discounted + f.vatSum;
+    return f;
+}
+
+double EInvoiceAmountToPay(const db::DataSet &head)
+{
+    return col::isNull(head, "DOK_TASUMISELE_KUULUB_VAL") ? col::money(head, "KOIK_KOKKU_VAL")
+                                                          : col::money(head, "DOK_TASUMISELE_KUULUB_VAL");
+}
+
+TEInvoiceAdded AddLDokToEInvoice(TfmLDokPrinterData &data, const IXMLE_Invoice &root,
+    const TEInvoiceAddOptions &options, TEInvoiceRunState &state)
+{
+    db::DataSet &head = data.DOKUMENDI_PAIS;
+    db::DataSet &partner = data.PARTNER;
+    db::DataSet *company = data.FindDataSet(QStringLiteral("OMA_FIRMA"));
+    db::DataSet *author = data.FindDataSet(QStringLiteral("DOKUMENDI_KOOSTAJA"));
+    if (!company) throw EAppError(_("Oma firma andmed puuduvad"));
+    eioEnsureOpen(*company);
+    eioEnsureOpen(partner);
+    eioEnsureOpen(data.PARTN_PANGA_KONTOD);
+    const QString buyerName = col::text(partner, "FULL_NAME");
+    if (!eioBuyerAccepted(data, options, state, buyerName)) return {};
+
+    const QString fullNumber = col::trimmed(head, "DOK_TEG_NR");
+    const QString invoiceNumber = fullNumber.isEmpty() ? col::trimmed(head, "DOK_NR") : fullNumber;
+    db::DataSet &rows = data.DOKUMENDI_READ;
+    eioEnsureOpen(rows);
+    eioRequireItems(rows, invoiceNumber);
+
+    db::DataSet &accounts = data.PANGA_KONTOD_DOK_VAL;
+    const std::vector<TEioAccount> accountList = eioOwnAccounts(accounts);
+    const TEioAccount &own = eioChooseAccount(accounts, accountList, state.ownAccountId, options.channelBic);
+
+    TEInvoiceAdded added { true, EInvoiceAmountToPay(head) };
+    const QString amountText = EInvoiceNumber(added.amountToPay);
+    const QString currency = col::trimmed(head, "VAL_KOOD");
+    IXMLInvoice invoice = root->Get_Invoice()->Add();
+    eioWriteIds(invoice, head, partner, *company, options);
+    eioWriteSeller(invoice->Get_InvoiceParties()->Get_SellerParty(), *company, author, accountList);
+    eioWriteBuyer(invoice->Get_InvoiceParties()->Get_BuyerParty(), head, partner, buyerName);
+    eioWriteInformation(invoice, data, options, invoiceNumber);
+    eioWriteSums(invoice, data, amountText, currency);
+    eioWriteItems(invoice, rows);
+    eioWritePayment(invoice, head, *company, own, invoiceNumber, buyerName, amountText, currency);
+    return added;
 }
 
 void FinishEInvoice(const IXMLE_Invoice &root, int count, double total, int sendMode, const QString &fileName,
@@ -787,6 +826,73 @@ void FinishEInvoice(const IXMLE_Invoice &root, int count, double total, int send
 }
 
 // --- the run -------------------------------------------------------------------------------
+
+namespace
+{
+
+// The run's number in full: a generator far along must make a file id too
+// long for the header, never a number cut to fit.
+qint64 eioRunNumber()
+{
+    db::Transaction t(&dmTolvarMainData->dbFirma);
+    t.StartTransaction();
+    const qint64 generator = db::GenId(t, QStringLiteral("GEN_E_ARVE_XML_FILE_ID"));
+    t.Commit();
+    return generator;
+}
+
+QString eioFileId(const QString &companyCode, qint64 generator)
+{
+    const QString fileId = companyCode + QString::number(generator);
+    if (fileId.size() > kEInvoiceFileIdLimit)
+        throw EAppError(
+            _("E-arvete faili tunnus '%1' on pikem kui %2 märki: firma kood '%3' on e-arve jaoks liiga "
+              "pikk")
+                .arg(fileId)
+                .arg(kEInvoiceFileIdLimit)
+                .arg(companyCode));
+    return fileId;
+}
+
+// The file to write: the given name with a folder, a bare name in the
+// company's e-invoice folder, or the run's default name there. Empty when
+// the user would not have a missing folder made.
+QString eioTargetFile(
+    const QString &given, const QString &companyCode, const QDate &runDate, qint64 generator, bool test)
+{
+    QString name = given.trimmed();
+    if (name.isEmpty() || !eioHasFolder(name)) {
+        const QString dir = GetEInvoiceDir();
+        if (dir.isEmpty()) throw EAppError(_("Firma dokumentide kataloog on määramata (Eelistused)"));
+        if (name.isEmpty()) {
+            name = dir + companyCode + QStringLiteral(".INVOICES.")
+                + runDate.toString(QStringLiteral("yyyyMMdd")) + QLatin1Char('.') + QString::number(generator)
+                + (test ? QStringLiteral("_TEST") : QString());
+        } else {
+            name = dir + name;
+        }
+    }
+    const QString folder = QFileInfo(name).absolutePath();
+    if (!QDir(folder).exists()) {
+        QString question = _(QStringLiteral("Ei leia sihtkataloogi '%s'. Kas soovite selle luua?"));
+        question.replace(QLatin1String("%s"), folder);
+        if (ui::messageBox(ui::mtConfirmation, ui::titleConfirm(), question, ui::mbOKCancel) != ui::mrOk)
+            return QString();
+        if (!QDir().mkpath(folder)) throw EAppError(_("Kataloogi '%1' ei saa luua").arg(folder));
+    }
+    return name;
+}
+
+// A confirmed sales invoice to a partner, not paid at once.
+bool eioConfirmedSaleOnCredit(const db::DataSet &documents)
+{
+    const int termId = db::col::integer(documents, "MAKSE_T_ID");
+    const int method = dmLaduMainData->Terms ? dmLaduMainData->Terms->GetPaymentTermMethod(termId) : -1;
+    return db::col::integer(documents, "STATE") == 0 && db::col::integer(documents, "PART_ID") >= 1
+        && db::col::trimmed(documents, "DOK_TYYP_KOOD") == QLatin1String("MYA") && method <= 0;
+}
+
+} // namespace
 
 int WriteLDokEInvoices(
     db::DataSet &documents, int sendMode, QString &fileName, QProgressBar *bar, bool allRows)
@@ -814,49 +920,16 @@ int WriteLDokEInvoices(
     }
 
     const QString companyCode = dmTolvarMainData->CompanyCode.trimmed();
-    // The run's number in full: a generator far along must make a file id
-    // too long for the header, never a number cut to fit.
-    qint64 generator = 0;
-    {
-        db::Transaction t(&dmTolvarMainData->dbFirma);
-        t.StartTransaction();
-        generator = db::GenId(t, QStringLiteral("GEN_E_ARVE_XML_FILE_ID"));
-        t.Commit();
-    }
-    const QString fileId = companyCode + QString::number(generator);
-    if (fileId.size() > kEInvoiceFileIdLimit)
-        throw EAppError(
-            _("E-arvete faili tunnus '%1' on pikem kui %2 märki: firma kood '%3' on e-arve jaoks liiga "
-              "pikk")
-                .arg(fileId)
-                .arg(kEInvoiceFileIdLimit)
-                .arg(companyCode));
+    const qint64 generator = eioRunNumber();
+    const QString fileId = eioFileId(companyCode, generator);
     const QDate runDate = QDate::currentDate();
 
     bool defaultName = false;
     QString logText;
     if (sendMode == eisFile) {
-        QString name = fileName.trimmed();
-        if (name.isEmpty() || !eioHasFolder(name)) {
-            const QString dir = GetEInvoiceDir();
-            if (dir.isEmpty()) throw EAppError(_("Firma dokumentide kataloog on määramata (Eelistused)"));
-            if (name.isEmpty()) {
-                defaultName = true;
-                name = dir + companyCode + QStringLiteral(".INVOICES.")
-                    + runDate.toString(QStringLiteral("yyyyMMdd")) + QLatin1Char('.')
-                    + QString::number(generator) + (test ? QStringLiteral("_TEST") : QString());
-            } else {
-                name = dir + name;
-            }
-        }
-        const QString folder = QFileInfo(name).absolutePath();
-        if (!QDir(folder).exists()) {
-            QString question = _(QStringLiteral("Ei leia sihtkataloogi '%s'. Kas soovite selle luua?"));
-            question.replace(QLatin1String("%s"), folder);
-            if (ui::messageBox(ui::mtConfirmation, ui::titleConfirm(), question, ui::mbOKCancel) != ui::mrOk)
-                return -1;
-            if (!QDir().mkpath(folder)) throw EAppError(_("Kataloogi '%1' ei saa luua").arg(folder));
-        }
+        defaultName = fileName.trimmed().isEmpty();
+        const QString name = eioTargetFile(fileName, companyCode, runDate, generator, test);
+        if (name.isEmpty()) return -1;
         fileName = name;
         logText = name;
     } else {
@@ -864,8 +937,13 @@ int WriteLDokEInvoices(
     }
 
     eioAskedRegistryCode = false;
-    bool askedBankAccount = false;
-    int ownAccountId = 0;
+    TEInvoiceRunState state;
+    TEInvoiceAddOptions options;
+    options.bankAccountRequired = bankAccountRequired;
+    options.registryCodeRequired = registryCodeRequired;
+    options.sendMode = sendMode;
+    options.statusAfterImport = statusAfterImport;
+    options.allowedChannels = allowedChannels;
     IXMLE_Invoice root = NewEInvoiceDocument(fileId, runDate, test);
     if (sendMode == eisCentre) ClearEInvoicePdfAttachments();
     TEioLog log;
@@ -898,11 +976,9 @@ int WriteLDokEInvoices(
     const int action = sendMode == eisFile ? 6 : 7;
     while (!documents.Eof()) {
         const int rowNo = documents.RecNo();
-        const QString type = eioTrim(documents, "DOK_TYYP_KOOD"), kind = eioTrim(documents, "TEH_LIIK_KOOD");
-        const int termId = eioInt(documents, "MAKSE_T_ID");
-        const int method = dmLaduMainData->Terms ? dmLaduMainData->Terms->GetPaymentTermMethod(termId) : -1;
-        bool suitable = eioInt(documents, "STATE") == 0 && eioInt(documents, "PART_ID") >= 1
-            && type == QLatin1String("MYA") && method <= 0;
+        const QString type = db::col::trimmed(documents, "DOK_TYYP_KOOD");
+        const QString kind = db::col::trimmed(documents, "TEH_LIIK_KOOD");
+        bool suitable = eioConfirmedSaleOnCredit(documents);
         if (suitable && kind != acceptedKind) {
             // The same lookup as the print's, which tells of a kind it
             // cannot find.
@@ -911,13 +987,13 @@ int WriteLDokEInvoices(
                 suitable = false;
             } else {
                 acceptedKind = kind;
-                credit = eioTrim(documents, "LAHTE_LADU").isEmpty()
-                    && !eioTrim(documents, "SIHT_LADU").isEmpty();
+                credit = db::col::trimmed(documents, "LAHTE_LADU").isEmpty()
+                    && !db::col::trimmed(documents, "SIHT_LADU").isEmpty();
             }
         }
         if (suitable) {
-            const QString number = eioTrim(documents, "DOK_NR");
-            const int headId = eioInt(documents, "L_DOK_HEAD_ID");
+            const QString number = db::col::trimmed(documents, "DOK_NR");
+            const int headId = db::col::integer(documents, "L_DOK_HEAD_ID");
             TLDokOutDoc doc(headId, type, kind);
             std::unique_ptr<TfmLDokPrinterData> data = doc.Window().CreatePrintData();
             if (!data || !data->DOKUMENDI_PAIS.Active() || data->DOKUMENDI_PAIS.IsEmpty()) {
@@ -925,11 +1001,12 @@ int WriteLDokEInvoices(
                     _("Ei saanud dokumenti nr %1 avada").arg(number), ui::mbOK);
             } else {
                 TPrintDataCloser closer { data.get() };
-                double amount = 0;
-                if (AddLDokToEInvoice(*data, root, bankAccountRequired, amount, ownAccountId,
-                        askedBankAccount, sendMode, statusAfterImport, credit,
-                        eioTrim(documents, "OK_PANK_BIC"), eioTrim(documents, "OK_PART_PKONTO_NR"),
-                        registryCodeRequired, allowedChannels)) {
+                // Only the direct-debit list names the buyer's bank channel.
+                options.credit = credit;
+                options.channelBic = db::col::optionalText(documents, "OK_PANK_BIC").trimmed();
+                options.channelAddress = db::col::optionalText(documents, "OK_PART_PKONTO_NR").trimmed();
+                if (const TEInvoiceAdded added = AddLDokToEInvoice(*data, root, options, state);
+                    added.added) {
                     if (sendMode == eisCentre) {
                         QByteArray pdf = eioPdf(doc, number);
                         QBuffer buffer(&pdf);
@@ -939,7 +1016,7 @@ int WriteLDokEInvoices(
                     const int numeric = number.toInt();
                     if (!lowest || numeric < *lowest) lowest = numeric;
                     if (!highest || numeric > *highest) highest = numeric;
-                    total += amount;
+                    total += added.amountToPay;
                     ++count;
                     log.Add(headId, action, logText);
                 }

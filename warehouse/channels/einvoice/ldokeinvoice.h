@@ -13,6 +13,8 @@
 #include <QDate>
 #include <QString>
 
+#include <optional>
+
 class QProgressBar;
 class TfmLDokPrinterData;
 
@@ -60,14 +62,51 @@ QString GetEInvoiceDir();
 // A new e-invoice document with its header.
 IXMLE_Invoice NewEInvoiceDocument(const QString &fileId, const QDate &date, bool test);
 
-// Appends the Invoice of the document the print data holds. False when the
-// document is left out: a buyer without a required bank account or
-// registry code (asked once a run; Cancel raises db::Abort). ownAccountId
-// keeps the own account chosen for the run; amountToPay is the invoice's.
-bool AddLDokToEInvoice(TfmLDokPrinterData &data, const IXMLE_Invoice &root, bool bankAccountRequired,
-    double &amountToPay, int &ownAccountId, bool &askedBankAccount, int sendMode, bool statusAfterImport,
-    bool credit, const QString &channelBic, const QString &channelAddress, bool registryCodeRequired,
-    const QString &allowedChannels);
+// What a run asks of each invoice it appends, and of the document's own
+// channel (a bank's, for a direct debit).
+struct TEInvoiceAddOptions {
+    bool bankAccountRequired = false;
+    bool registryCodeRequired = true;
+    int sendMode = eisFile;
+    bool statusAfterImport = false;
+    QString allowedChannels; // ";"-separated, for the centre
+    bool credit = false;
+    QString channelBic, channelAddress;
+};
+
+// Kept from one invoice to the next of a run: the own account chosen, and
+// whether the user was asked about buyers without a bank account.
+struct TEInvoiceRunState {
+    int ownAccountId = 0;
+    bool askedBankAccount = false;
+};
+
+struct TEInvoiceAdded {
+    bool added = false; // false: the buyer was left out
+    double amountToPay = 0;
+};
+
+// Appends the Invoice of the document the print data holds. Left out: a
+// buyer without a required bank account or registry code (asked once a run;
+// Cancel raises db::Abort).
+TEInvoiceAdded AddLDokToEInvoice(TfmLDokPrinterData &data, const IXMLE_Invoice &root,
+    const TEInvoiceAddOptions &options, TEInvoiceRunState &state);
+
+// The invoice's sum to pay: what the document says is left to pay, else its
+// total.
+double EInvoiceAmountToPay(const db::DataSet &head);
+
+// The figures of one row: its discount or surcharge against the sum before
+// it, and its VAT and total after it.
+struct TEInvoiceItemSums {
+    double difference = 0; // discounted less the sum
+    bool addition = false; // a difference the file shows
+    bool surcharge = false;
+    std::optional<double> additionRate; // per cent of the sum, none for a zero sum
+    double vatSum = 0;
+    double total = 0;
+};
+TEInvoiceItemSums EInvoiceItemFigures(double sum, double discounted, double vatRate, double taxable);
 
 // The footer, then the file saved (eisFile) or the document sent with the
 // pending PDFs to the centre (eisCentre).

@@ -10,6 +10,7 @@
 #include "common/shell/listhooks.h"
 #include "common/shell/owncontrols.h"
 #include "common/shell/savecomplist.h"
+#include "platform/db/columns.h"
 #include "platform/db/datasetmodel.h"
 #include "platform/db/field.h"
 #include "warehouse/channels/orders/orderrun.h"
@@ -45,18 +46,6 @@ QPointer<TfmVajaOstuTell> &pnInstance()
 double pnRound4(double value)
 {
     return std::round(value * 10000.0) / 10000.0;
-}
-
-double pnNumber(const db::DataSet &ds, const char *field)
-{
-    const db::Field *f = ds.FindField(QLatin1String(field));
-    return f && !f->IsNull() ? f->AsFloat() : 0.0;
-}
-
-int pnInt(const db::DataSet &ds, const char *field)
-{
-    const db::Field *f = ds.FindField(QLatin1String(field));
-    return f && !f->IsNull() ? f->AsInteger() : 0;
 }
 
 // The article list shows a stock below 0 in red.
@@ -108,7 +97,7 @@ protected:
     db::Transaction &RunTransaction() override { return w.trVajaOstu; }
     void FillHead(warehouse::TdmLDokDesktop &module) override
     {
-        const int supplier = pnInt(w.tamPartnerid, "PART_ID");
+        const int supplier = db::col::integer(w.tamPartnerid, "PART_ID");
         // A purchase order goes to someone: articles without a main supplier
         // are listed to be seen, not ordered.
         if (supplier <= 0)
@@ -126,7 +115,7 @@ protected:
             if (!rows.Editing()) rows.Edit();
         };
         for (articles.First(); !articles.Eof(); articles.Next()) {
-            const double quantity = pnNumber(articles, "TELL_KOGUS");
+            const double quantity = db::col::number(articles, "TELL_KOGUS");
             if (quantity <= 0) continue;
             rows.Append();
             rows.FieldByName(QStringLiteral("ART_ID"))
@@ -144,7 +133,7 @@ protected:
             if (rows.Editing()) rows.Post();
         }
     }
-    int CurrentPartnerId() override { return pnInt(w.tamPartnerid, "PART_ID"); }
+    int CurrentPartnerId() override { return db::col::integer(w.tamPartnerid, "PART_ID"); }
     QString CurrentPartnerName() override
     {
         const db::Field *f = w.tamPartnerid.FindField(QStringLiteral("PART_NIMI"));
@@ -373,12 +362,12 @@ void TfmVajaOstuTell::quAruanneCalcFields(db::DataSet &ds)
     TNeed need;
     const db::Field *own = ds.FindField(QStringLiteral("MIN_KOGUS"));
     need.MinKogus = own && !own->IsNull() ? own->AsFloat() : std::nan("");
-    need.MinKogusAlk = pnNumber(ds, "MIN_KOGUS_ALK");
-    need.MTellVolg = pnNumber(ds, "M_TELL_VOLG");
-    need.OTellVolg = pnNumber(ds, "O_TELL_VOLG");
-    need.LaoJaak = pnNumber(ds, "LAOJAAK");
-    need.MinTellimus = pnNumber(ds, "MIN_TELLIMUS");
-    need.TellKordsuseKogus = pnNumber(ds, "TELL_KORDSUSE_KOGUS");
+    need.MinKogusAlk = db::col::number(ds, "MIN_KOGUS_ALK");
+    need.MTellVolg = db::col::number(ds, "M_TELL_VOLG");
+    need.OTellVolg = db::col::number(ds, "O_TELL_VOLG");
+    need.LaoJaak = db::col::number(ds, "LAOJAAK");
+    need.MinTellimus = db::col::number(ds, "MIN_TELLIMUS");
+    need.TellKordsuseKogus = db::col::number(ds, "TELL_KORDSUSE_KOGUS");
     const double needed = NeededQuantity(need);
     ds.FieldByName(QStringLiteral("VAJALIK_KOGUS"))->setAsFloat(pnRound4(needed));
     const double quantity = OrderQuantity(needed, need.MinTellimus, need.TellKordsuseKogus);
@@ -461,12 +450,12 @@ void TfmVajaOstuTell::quAruanneAfterOpen()
             list->setFiltered(true);
         }
         for (quAruanne.First(); !quAruanne.Eof(); quAruanne.Next()) {
-            const double mVolg = pnNumber(quAruanne, "M_TELL_VOLG");
-            const double oVolg = pnNumber(quAruanne, "O_TELL_VOLG");
-            const double needed = pnNumber(quAruanne, "VAJALIK_KOGUS");
+            const double mVolg = db::col::number(quAruanne, "M_TELL_VOLG");
+            const double oVolg = db::col::number(quAruanne, "O_TELL_VOLG");
+            const double needed = db::col::number(quAruanne, "VAJALIK_KOGUS");
             if (mVolg == 0 && oVolg == 0 && needed == 0) continue;
-            const int supplier = pnInt(quAruanne, "PART_ID");
-            const bool orders = pnNumber(quAruanne, "TELL_KOGUS") > 0;
+            const int supplier = db::col::integer(quAruanne, "PART_ID");
+            const bool orders = db::col::number(quAruanne, "TELL_KOGUS") > 0;
             if (!tamPartnerid.Locate(QStringLiteral("PART_ID"), supplier)) {
                 tamPartnerid.Append();
                 tamPartnerid.FieldByName(QStringLiteral("PART_ID"))->setAsInteger(supplier);
@@ -474,7 +463,7 @@ void TfmVajaOstuTell::quAruanneAfterOpen()
                     quAruanne.FieldByName(QStringLiteral("PART_NIMI")));
                 tamPartnerid.FieldByName(QStringLiteral("ON_TELL_KOGUSEID"))->setAsInteger(orders ? 1 : 0);
                 tamPartnerid.Post();
-            } else if (orders && pnInt(tamPartnerid, "ON_TELL_KOGUSEID") == 0) {
+            } else if (orders && db::col::integer(tamPartnerid, "ON_TELL_KOGUSEID") == 0) {
                 tamPartnerid.Edit();
                 tamPartnerid.FieldByName(QStringLiteral("ON_TELL_KOGUSEID"))->setAsInteger(1);
                 tamPartnerid.Post();
@@ -530,8 +519,9 @@ void TfmVajaOstuTell::quAruanneAfterOpen()
 void TfmVajaOstuTell::applySupplierFilter()
 {
     // While the lists are rebuilt every row is taken.
-    tamPartnerid.setFilter(
-        [this](db::DataSet &ds) { return m_filling || !m_onlyNeeded || pnInt(ds, "ON_TELL_KOGUSEID") == 1; });
+    tamPartnerid.setFilter([this](db::DataSet &ds) {
+        return m_filling || !m_onlyNeeded || db::col::integer(ds, "ON_TELL_KOGUSEID") == 1;
+    });
 }
 
 void TfmVajaOstuTell::applyArticleFilter()
@@ -540,8 +530,8 @@ void TfmVajaOstuTell::applyArticleFilter()
     tamArtiklid.setFilter([this](db::DataSet &ds) {
         if (m_filling) return true;
         if (!tamPartnerid.Active() || tamPartnerid.IsEmpty()) return false;
-        if (pnInt(ds, "PART_ID") != pnInt(tamPartnerid, "PART_ID")) return false;
-        return !m_onlyNeeded || pnNumber(ds, "TELL_KOGUS") > 0;
+        if (db::col::integer(ds, "PART_ID") != db::col::integer(tamPartnerid, "PART_ID")) return false;
+        return !m_onlyNeeded || db::col::number(ds, "TELL_KOGUS") > 0;
     });
     if (tamArtiklid.Active()) tamArtiklid.First();
 }
@@ -557,7 +547,7 @@ bool TfmVajaOstuTell::HasOrderRows()
 {
     if (!tamArtiklid.Active()) return false;
     for (tamArtiklid.First(); !tamArtiklid.Eof(); tamArtiklid.Next())
-        if (pnNumber(tamArtiklid, "TELL_KOGUS") > 0) {
+        if (db::col::number(tamArtiklid, "TELL_KOGUS") > 0) {
             tamArtiklid.First();
             return true;
         }

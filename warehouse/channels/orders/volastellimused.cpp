@@ -12,6 +12,7 @@
 #include "common/shell/owncontrols.h"
 #include "common/shell/savecomplist.h"
 #include "common/shell/txtexport.h"
+#include "platform/db/columns.h"
 #include "platform/db/datasetmodel.h"
 #include "platform/db/field.h"
 #include "platform/ui/uiservice.h"
@@ -50,24 +51,6 @@ QPointer<TfmVolasTellimused> &volInstance(int kind)
 {
     static QPointer<TfmVolasTellimused> sales, purchase;
     return kind == TfmVolasTellimused::KindSales ? sales : purchase;
-}
-
-QString volText(const db::DataSet &ds, const char *field)
-{
-    const db::Field *f = ds.FindField(QLatin1String(field));
-    return f && !f->IsNull() ? f->AsString().trimmed() : QString();
-}
-
-int volInt(const db::DataSet &ds, const char *field)
-{
-    const db::Field *f = ds.FindField(QLatin1String(field));
-    return f && !f->IsNull() ? f->AsInteger() : 0;
-}
-
-double volFloat(const db::DataSet &ds, const char *field)
-{
-    const db::Field *f = ds.FindField(QLatin1String(field));
-    return f && !f->IsNull() ? f->AsFloat() : 0;
 }
 
 QVariant volValue(const db::DataSet &ds, const char *field)
@@ -707,10 +690,10 @@ void TfmVolasTellimused::quAruanneAfterOpen()
         db::MemTable &upper = Upper();
         if (upper.Active() && !upper.IsEmpty()) {
             if (m_artFirst)
-                keepArt = volText(upper, "ART_ID");
+                keepArt = db::col::trimmed(upper, "ART_ID");
             else {
-                keepPart = volInt(upper, "PART_ID");
-                if (m_orders) keepHead = volInt(upper, "L_DOK_HEAD_ID");
+                keepPart = db::col::integer(upper, "PART_ID");
+                if (m_orders) keepHead = db::col::integer(upper, "L_DOK_HEAD_ID");
             }
         }
     }
@@ -736,15 +719,16 @@ void TfmVolasTellimused::quAruanneAfterOpen()
             return candidate.isValid() && (!current.isValid() || candidate < current.toDate());
         };
         for (quAruanne.First(); !quAruanne.Eof(); quAruanne.Next()) {
-            const int partId = volInt(quAruanne, "PART_ID");
-            const int placeId = m_places ? volInt(quAruanne, "PART_KOHT_ID") : 0;
-            const int headId = m_orders ? volInt(quAruanne, "L_DOK_HEAD_ID") : 0;
-            const QString artId = volText(quAruanne, "ART_ID");
+            const int partId = db::col::integer(quAruanne, "PART_ID");
+            const int placeId = m_places ? db::col::integer(quAruanne, "PART_KOHT_ID") : 0;
+            const int headId = m_orders ? db::col::integer(quAruanne, "L_DOK_HEAD_ID") : 0;
+            const QString artId = db::col::trimmed(quAruanne, "ART_ID");
             const QString partKey = QStringLiteral("%1/%2/%3").arg(partId).arg(placeId).arg(headId);
-            const bool stocked = volInt(quAruanne, "LADUSTATUD") > 0;
-            const QVariant stockValue = stocked ? QVariant(volFloat(quAruanne, "LAOJAAK")) : QVariant();
-            const double ordered = volFloat(quAruanne, "M_TELL_KOGUS");
-            const double delivered = volFloat(quAruanne, "M_TARNE_KOGUS");
+            const bool stocked = db::col::integer(quAruanne, "LADUSTATUD") > 0;
+            const QVariant stockValue
+                = stocked ? QVariant(db::col::number(quAruanne, "LAOJAAK")) : QVariant();
+            const double ordered = db::col::number(quAruanne, "M_TELL_KOGUS");
+            const double delivered = db::col::number(quAruanne, "M_TARNE_KOGUS");
             const QDate oldest = m_rowLinked ? volValue(quAruanne, "MIN_TELL_KUUP").toDate() : QDate();
 
             // The partner row.
@@ -762,7 +746,7 @@ void TfmVolasTellimused::quAruanneAfterOpen()
                     for (const char *field : { "L_DOK_HEAD_ID", "DOK_TEG_NIMI", "DOK_TEG_NR", "VIITENUMBER",
                              "TARNETAHTAEG", "ISIK_ID", "SELGITUS", "L_DOK_KIRJELDUS1" })
                         volSet(tamPartnerid, field, volValue(quAruanne, field));
-                    hasReference = hasReference || !volText(quAruanne, "VIITENUMBER").isEmpty();
+                    hasReference = hasReference || !db::col::trimmed(quAruanne, "VIITENUMBER").isEmpty();
                     hasDeadline = hasDeadline || volValue(quAruanne, "TARNETAHTAEG").isValid();
                 }
                 if (m_artFirst) {
@@ -807,9 +791,10 @@ void TfmVolasTellimused::quAruanneAfterOpen()
                 tamArtiklid.setRecNo(*a);
             }
             tamArtiklid.Edit();
-            volSet(tamArtiklid, "M_TELL_KOGUS", volFloat(tamArtiklid, "M_TELL_KOGUS") + ordered);
-            volSet(tamArtiklid, "M_TARNE_KOGUS", volFloat(tamArtiklid, "M_TARNE_KOGUS") + delivered);
-            volSet(tamArtiklid, "M_TELL_VOLG", volFloat(tamArtiklid, "M_TELL_VOLG") + ordered - delivered);
+            volSet(tamArtiklid, "M_TELL_KOGUS", db::col::number(tamArtiklid, "M_TELL_KOGUS") + ordered);
+            volSet(tamArtiklid, "M_TARNE_KOGUS", db::col::number(tamArtiklid, "M_TARNE_KOGUS") + delivered);
+            volSet(tamArtiklid, "M_TELL_VOLG",
+                db::col::number(tamArtiklid, "M_TELL_VOLG") + ordered - delivered);
             if (m_rowLinked && sameDayOrEarlier(volValue(tamArtiklid, "VANIM_TELLIMUS"), oldest))
                 volSet(tamArtiklid, "VANIM_TELLIMUS", oldest);
             tamArtiklid.Post();
@@ -881,7 +866,7 @@ void TfmVolasTellimused::fillAggregateDates()
         quAruRead.Open();
         for (; !quAruRead.Eof(); quAruRead.Next()) {
             const QDate d = volValue(quAruRead, "DOK_KUUP").toDate();
-            if (volFloat(quAruRead, "VOLG") > 0 && d.isValid() && (!oldest.isValid() || d < oldest))
+            if (db::col::number(quAruRead, "VOLG") > 0 && d.isValid() && (!oldest.isValid() || d < oldest))
                 oldest = d;
         }
         quAruRead.Close();
@@ -892,12 +877,12 @@ void TfmVolasTellimused::fillAggregateDates()
     QHash<QString, QDate> upperOldest;
     db::MemTable &lower = m_artFirst ? tamPartnerid : tamArtiklid;
     for (lower.First(); !lower.Eof(); lower.Next()) {
-        const int partId = volInt(lower, "PART_ID");
-        const int placeId = volInt(lower, "PART_KOHT_ID");
-        const QString artId = volText(lower, "ART_ID");
+        const int partId = db::col::integer(lower, "PART_ID");
+        const int placeId = db::col::integer(lower, "PART_KOHT_ID");
+        const QString artId = db::col::trimmed(lower, "ART_ID");
         // In the partner-first list the article row holds the owed sum; in
         // the article-first list the partner row does.
-        const QDate oldest = oldestOf(partId, artId, volFloat(lower, "M_TELL_VOLG"), placeId);
+        const QDate oldest = oldestOf(partId, artId, db::col::number(lower, "M_TELL_VOLG"), placeId);
         if (oldest.isValid()) {
             lower.Edit();
             volSet(lower, "VANIM_TELLIMUS", oldest);
@@ -909,9 +894,10 @@ void TfmVolasTellimused::fillAggregateDates()
     }
     db::MemTable &upper = m_artFirst ? tamArtiklid : tamPartnerid;
     for (upper.First(); !upper.Eof(); upper.Next()) {
-        const QString key = m_artFirst
-            ? volText(upper, "ART_ID")
-            : QStringLiteral("%1/%2").arg(volInt(upper, "PART_ID")).arg(volInt(upper, "PART_KOHT_ID"));
+        const QString key = m_artFirst ? db::col::trimmed(upper, "ART_ID")
+                                       : QStringLiteral("%1/%2")
+                                             .arg(db::col::integer(upper, "PART_ID"))
+                                             .arg(db::col::integer(upper, "PART_KOHT_ID"));
         const QDate oldest = upperOldest.value(key);
         if (!oldest.isValid()) continue;
         upper.Edit();
@@ -929,16 +915,17 @@ void TfmVolasTellimused::filterLower()
         return;
     }
     if (m_artFirst) {
-        const QString artId = volText(upper, "ART_ID");
-        lower.setFilter([artId](db::DataSet &ds) { return volText(ds, "ART_ID") == artId; });
+        const QString artId = db::col::trimmed(upper, "ART_ID");
+        lower.setFilter([artId](db::DataSet &ds) { return db::col::trimmed(ds, "ART_ID") == artId; });
     } else {
-        const int partId = volInt(upper, "PART_ID");
-        const int placeId = volInt(upper, "PART_KOHT_ID");
-        const int headId = volInt(upper, "L_DOK_HEAD_ID");
+        const int partId = db::col::integer(upper, "PART_ID");
+        const int placeId = db::col::integer(upper, "PART_KOHT_ID");
+        const int headId = db::col::integer(upper, "L_DOK_HEAD_ID");
         const bool places = m_places, orders = m_orders;
         lower.setFilter([=](db::DataSet &ds) {
-            return volInt(ds, "PART_ID") == partId && (!places || volInt(ds, "PART_KOHT_ID") == placeId)
-                && (!orders || volInt(ds, "L_DOK_HEAD_ID") == headId);
+            return db::col::integer(ds, "PART_ID") == partId
+                && (!places || db::col::integer(ds, "PART_KOHT_ID") == placeId)
+                && (!orders || db::col::integer(ds, "L_DOK_HEAD_ID") == headId);
         });
     }
     lower.setFiltered(true);
@@ -969,20 +956,22 @@ void TfmVolasTellimused::OpenOrderRows()
     quAruRead.Close();
     db::MemTable &lower = Lower();
     if (!m_built || !lower.Active() || lower.IsEmpty()) return;
-    quAruRead.ParamByName(QStringLiteral("PART_ID")).setValue(volInt(lower, "PART_ID"));
-    quAruRead.ParamByName(QStringLiteral("ART_ID")).setValue(volText(lower, "ART_ID"));
+    quAruRead.ParamByName(QStringLiteral("PART_ID")).setValue(db::col::integer(lower, "PART_ID"));
+    quAruRead.ParamByName(QStringLiteral("ART_ID")).setValue(db::col::trimmed(lower, "ART_ID"));
     if (m_rowLinked) {
         if (m_orders)
-            quAruRead.ParamByName(QStringLiteral("L_DOK_HEAD_ID")).setValue(volInt(lower, "L_DOK_HEAD_ID"));
+            quAruRead.ParamByName(QStringLiteral("L_DOK_HEAD_ID"))
+                .setValue(db::col::integer(lower, "L_DOK_HEAD_ID"));
         // An order without a place is place 0.
         if (m_places)
-            quAruRead.ParamByName(QStringLiteral("PART_KOHT_ID")).setValue(volInt(lower, "PART_KOHT_ID"));
+            quAruRead.ParamByName(QStringLiteral("PART_KOHT_ID"))
+                .setValue(db::col::integer(lower, "PART_KOHT_ID"));
     } else {
-        quAruRead.ParamByName(QStringLiteral("M_TELL_VOLG")).setValue(volFloat(lower, "M_TELL_VOLG"));
+        quAruRead.ParamByName(QStringLiteral("M_TELL_VOLG")).setValue(db::col::number(lower, "M_TELL_VOLG"));
         quAruRead.ParamByName(QStringLiteral("TELL_OPT")).setValue(m_kind);
         quAruRead.ParamByName(QStringLiteral("KUUP_KUNI")).setValue(QVariant(QMetaType(QMetaType::QDate)));
         quAruRead.ParamByName(QStringLiteral("PART_KOHT_ID"))
-            .setValue(m_places ? volInt(lower, "PART_KOHT_ID") : -1);
+            .setValue(m_places ? db::col::integer(lower, "PART_KOHT_ID") : -1);
     }
     if (!trVolas.InTransaction()) trVolas.StartTransaction();
     quAruRead.Open();
@@ -1010,9 +999,10 @@ void TfmVolasTellimused::Refresh()
 void TfmVolasTellimused::dgrAruReadDblClick(QTableView *grid)
 {
     if (grid == dgrUlemine && !m_orders) return;
-    const int headId = quAruRead.Active() && !quAruRead.IsEmpty() ? volInt(quAruRead, "L_DOK_HEAD_ID") : 0;
+    const int headId
+        = quAruRead.Active() && !quAruRead.IsEmpty() ? db::col::integer(quAruRead, "L_DOK_HEAD_ID") : 0;
     if (headId <= 0 || !fmMainLadu) return;
-    fmMainLadu->DocRouter().OpenLDokAtRow(headId, volInt(quAruRead, "L_DOK_REA_NUM"), true);
+    fmMainLadu->DocRouter().OpenLDokAtRow(headId, db::col::integer(quAruRead, "L_DOK_REA_NUM"), true);
 }
 
 // --- export and print ------------------------------------------------------------------------
@@ -1046,7 +1036,8 @@ int TfmVolasTellimused::ledgerRow(const QString &artId)
 double TfmVolasTellimused::AvailableQuantity(const QString &artId, double wanted)
 {
     if (ledgerRow(artId) < 0) return 0;
-    const double left = volFloat(tamArtLaoJaagid, "LAOJAAK") - volFloat(tamArtLaoJaagid, "ARVEL_KASUTATUD");
+    const double left
+        = db::col::number(tamArtLaoJaagid, "LAOJAAK") - db::col::number(tamArtLaoJaagid, "ARVEL_KASUTATUD");
     return std::min(left, wanted);
 }
 
@@ -1054,7 +1045,8 @@ void TfmVolasTellimused::UseQuantity(const QString &artId, double quantity)
 {
     if (ledgerRow(artId) < 0) return;
     tamArtLaoJaagid.Edit();
-    volSet(tamArtLaoJaagid, "ARVEL_KASUTATUD", volFloat(tamArtLaoJaagid, "ARVEL_KASUTATUD") + quantity);
+    volSet(
+        tamArtLaoJaagid, "ARVEL_KASUTATUD", db::col::number(tamArtLaoJaagid, "ARVEL_KASUTATUD") + quantity);
     tamArtLaoJaagid.Post();
 }
 
@@ -1062,10 +1054,10 @@ void TfmVolasTellimused::SettleUsedQuantities(bool kept)
 {
     if (!tamArtLaoJaagid.Active()) return;
     for (tamArtLaoJaagid.First(); !tamArtLaoJaagid.Eof(); tamArtLaoJaagid.Next()) {
-        const double used = volFloat(tamArtLaoJaagid, "ARVEL_KASUTATUD");
+        const double used = db::col::number(tamArtLaoJaagid, "ARVEL_KASUTATUD");
         if (used <= 0) continue;
         tamArtLaoJaagid.Edit();
-        if (kept) volSet(tamArtLaoJaagid, "LAOJAAK", volFloat(tamArtLaoJaagid, "LAOJAAK") - used);
+        if (kept) volSet(tamArtLaoJaagid, "LAOJAAK", db::col::number(tamArtLaoJaagid, "LAOJAAK") - used);
         volSet(tamArtLaoJaagid, "ARVEL_KASUTATUD", 0.0);
         tamArtLaoJaagid.Post();
     }
@@ -1082,14 +1074,14 @@ std::vector<TfmVolasTellimused::TOrderRow> TfmVolasTellimused::partnerOrderRows(
         if (!quAruRead.Active()) continue;
         for (quAruRead.First(); !quAruRead.Eof(); quAruRead.Next()) {
             TOrderRow r;
-            r.ArtId = volText(articles, "ART_ID");
-            r.Yhik = volText(articles, "YHIK");
-            r.LisaStr = volText(quAruRead, "LISASTR");
-            r.ValKood = volText(quAruRead, "VAL_KOOD");
-            r.HeadId = volInt(quAruRead, "L_DOK_HEAD_ID");
-            r.ReaNum = volInt(quAruRead, "L_DOK_REA_NUM");
-            r.Volg = volFloat(quAruRead, "VOLG");
-            r.HindVal = volFloat(quAruRead, "HIND_VAL");
+            r.ArtId = db::col::trimmed(articles, "ART_ID");
+            r.Yhik = db::col::trimmed(articles, "YHIK");
+            r.LisaStr = db::col::trimmed(quAruRead, "LISASTR");
+            r.ValKood = db::col::trimmed(quAruRead, "VAL_KOOD");
+            r.HeadId = db::col::integer(quAruRead, "L_DOK_HEAD_ID");
+            r.ReaNum = db::col::integer(quAruRead, "L_DOK_REA_NUM");
+            r.Volg = db::col::number(quAruRead, "VOLG");
+            r.HindVal = db::col::number(quAruRead, "HIND_VAL");
             r.Soodustus = volValue(quAruRead, "REA_SOODUSTUS");
             rows.push_back(r);
         }
@@ -1114,9 +1106,9 @@ bool TfmVolasTellimused::HasDeliverableRows()
     const bool filling = m_filling;
     m_filling = true; // no order rows are read for this walk
     for (articles.First(); covered && !articles.Eof(); articles.Next()) {
-        const double owed = volFloat(articles, "M_TELL_VOLG");
+        const double owed = db::col::number(articles, "M_TELL_VOLG");
         if (owed <= 0) continue;
-        if (AvailableQuantity(volText(articles, "ART_ID"), owed) < owed) covered = false;
+        if (AvailableQuantity(db::col::trimmed(articles, "ART_ID"), owed) < owed) covered = false;
     }
     if (keep >= 0 && !articles.IsEmpty()) articles.setRecNo(keep);
     m_filling = filling;
@@ -1134,7 +1126,7 @@ double TfmVolasTellimused::warehouseStock(const QString &artId)
     q.ParamByName(QStringLiteral("ART_ID")).setValue(artId);
     if (!trVolas.InTransaction()) trVolas.StartTransaction();
     q.Open();
-    const double stock = volFloat(q, "LAOJAAK");
+    const double stock = db::col::number(q, "LAOJAAK");
     q.Close();
     return stock;
 }
@@ -1143,7 +1135,8 @@ double TfmVolasTellimused::warehouseStock(const QString &artId)
 
 bool TfmVolasTellimused::CanStartRun()
 {
-    if (!quAruRead.Active() || quAruRead.IsEmpty() || volInt(quAruRead, "L_DOK_HEAD_ID") <= 0) return false;
+    if (!quAruRead.Active() || quAruRead.IsEmpty() || db::col::integer(quAruRead, "L_DOK_HEAD_ID") <= 0)
+        return false;
     m_partialOk = cbLubaOsitiTarne->isChecked();
     if (m_ladu <= 0) {
         ui::ShowWarning(_("Ladu määramata\r\n\r\nMäärake ladu ja seejärel vajutage 'Otsi'"));
@@ -1169,26 +1162,26 @@ bool TfmVolasTellimused::GoToNext()
 
 int TfmVolasTellimused::CurrentPartnerId()
 {
-    return volInt(tamPartnerid, "PART_ID");
+    return db::col::integer(tamPartnerid, "PART_ID");
 }
 
 QString TfmVolasTellimused::CurrentPartnerName()
 {
-    return volText(tamPartnerid, "PART_NIMI");
+    return db::col::trimmed(tamPartnerid, "PART_NIMI");
 }
 
 void TfmVolasTellimused::FillHead(TdmLDokDesktop &module)
 {
     db::DataSet &head = module.quLDokHead;
     if (!head.Editing()) head.Edit();
-    head.FieldByName(QStringLiteral("PART_ID"))->setAsInteger(volInt(tamPartnerid, "PART_ID"));
-    const int place = volInt(tamPartnerid, "PART_KOHT_ID");
+    head.FieldByName(QStringLiteral("PART_ID"))->setAsInteger(db::col::integer(tamPartnerid, "PART_ID"));
+    const int place = db::col::integer(tamPartnerid, "PART_KOHT_ID");
     if (m_places && place > 0) head.FieldByName(QStringLiteral("PART_KOHT_ID"))->setAsInteger(place);
     for (const char *field : { "SELGITUS", "L_DOK_KIRJELDUS1", "VIITENUMBER" }) {
-        const QString text = volText(tamPartnerid, field);
+        const QString text = db::col::trimmed(tamPartnerid, field);
         if (!text.isEmpty()) head.FieldByName(QLatin1String(field))->setAsString(text);
     }
-    const int person = volInt(tamPartnerid, "ISIK_ID");
+    const int person = db::col::integer(tamPartnerid, "ISIK_ID");
     if (person > 0) head.FieldByName(QStringLiteral("ISIK_ID"))->setAsInteger(person);
     if (m_ladu > 0) head.FieldByName(QStringLiteral("LAHTE_LADU"))->setAsInteger(m_ladu);
 }
@@ -1198,7 +1191,7 @@ void TfmVolasTellimused::AddRows(TdmLDokDesktop &module)
     const std::vector<TOrderRow> rows = partnerOrderRows();
     std::vector<int> heads;
     if (m_orders) {
-        heads.push_back(volInt(tamPartnerid, "L_DOK_HEAD_ID"));
+        heads.push_back(db::col::integer(tamPartnerid, "L_DOK_HEAD_ID"));
     } else {
         for (const TOrderRow &r : rows)
             if (AvailableQuantity(r.ArtId, r.Volg) > 0
@@ -1206,7 +1199,7 @@ void TfmVolasTellimused::AddRows(TdmLDokDesktop &module)
                 heads.push_back(r.HeadId);
     }
     db::DataSet &head = module.quLDokHead;
-    const QString currency = volText(head, "VAL_KOOD");
+    const QString currency = db::col::trimmed(head, "VAL_KOOD");
     const QDate day = rtl::toQDate(RunDate);
     db::DataSet &lines = module.quLDokRead;
     int made = 0;
@@ -1271,9 +1264,9 @@ void TfmVolasTellimused::CheckBeforeConfirm(TdmLDokDesktop &module)
     QStringList order;
     db::DataSet &lines = module.quLDokRead;
     for (lines.First(); !lines.Eof(); lines.Next()) {
-        const QString artId = volText(lines, "ART_ID");
+        const QString artId = db::col::trimmed(lines, "ART_ID");
         if (!wanted.contains(artId)) order << artId;
-        wanted[artId] += volFloat(lines, "KOGUS");
+        wanted[artId] += db::col::number(lines, "KOGUS");
     }
     for (const QString &artId : order) {
         const double stock = warehouseStock(artId);

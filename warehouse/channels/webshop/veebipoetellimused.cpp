@@ -16,6 +16,7 @@
 #include "common/shell/listhooks.h"
 #include "common/shell/owncontrols.h"
 #include "common/shell/savecomplist.h"
+#include "platform/db/columns.h"
 #include "platform/db/datasetmodel.h"
 #include "platform/db/field.h"
 #include "platform/rtl/scopeguard.h"
@@ -51,24 +52,6 @@ QPointer<TfmVeebiPoeTellimused> &wsInstance()
 {
     static QPointer<TfmVeebiPoeTellimused> window;
     return window;
-}
-
-QString wsText(const db::DataSet &ds, const char *field)
-{
-    const db::Field *f = ds.FindField(QLatin1String(field));
-    return f && !f->IsNull() ? f->AsString().trimmed() : QString();
-}
-
-int wsInt(const db::DataSet &ds, const char *field)
-{
-    const db::Field *f = ds.FindField(QLatin1String(field));
-    return f && !f->IsNull() ? f->AsInteger() : 0;
-}
-
-bool wsNull(const db::DataSet &ds, const char *field)
-{
-    const db::Field *f = ds.FindField(QLatin1String(field));
-    return !f || f->IsNull();
 }
 
 void wsTitles(db::DataSet &ds, std::initializer_list<std::pair<const char *, const char *>> titles)
@@ -412,7 +395,7 @@ void TfmVeebiPoeTellimused::Refresh()
 {
     if (!quTellimused.Active()) return;
     TMyHourGlass wait;
-    reloadOn(wsInt(quTellimused, "W_ORDER_HEAD_ID"));
+    reloadOn(db::col::integer(quTellimused, "W_ORDER_HEAD_ID"));
 }
 
 void TfmVeebiPoeTellimused::reloadOn(int orderId)
@@ -563,13 +546,18 @@ bool TfmVeebiPoeTellimused::eventFilter(QObject *watched, QEvent *event)
 void TfmVeebiPoeTellimused::UpdateButtons()
 {
     const bool order = quTellimused.Active() && !quTellimused.IsEmpty();
-    const int s = order && !wsNull(quTellimused, "ORDER_STATE") ? wsInt(quTellimused, "ORDER_STATE") : -1;
+    const int s = order && !db::col::isNull(quTellimused, "ORDER_STATE")
+        ? db::col::integer(quTellimused, "ORDER_STATE")
+        : -1;
     const bool g = order
-        && wsLinkExists(wsInt(quTellimused, "L_DOK_HEAD_ID"), wsInt(quTellimused, "L_DOK_NR"),
-            wsNull(quTellimused, "L_DOK_STATE"), wsInt(quTellimused, "L_DOK_STATE"));
+        && wsLinkExists(db::col::integer(quTellimused, "L_DOK_HEAD_ID"),
+            db::col::integer(quTellimused, "L_DOK_NR"), db::col::isNull(quTellimused, "L_DOK_STATE"),
+            db::col::integer(quTellimused, "L_DOK_STATE"));
     const bool p = order
-        && wsLinkExists(wsInt(quTellimused, "ETTEM_L_DOK_HEAD_ID"), wsInt(quTellimused, "ETTEM_L_DOK_NR"),
-            wsNull(quTellimused, "ETTEM_L_DOK_STATE"), wsInt(quTellimused, "ETTEM_L_DOK_STATE"));
+        && wsLinkExists(db::col::integer(quTellimused, "ETTEM_L_DOK_HEAD_ID"),
+            db::col::integer(quTellimused, "ETTEM_L_DOK_NR"),
+            db::col::isNull(quTellimused, "ETTEM_L_DOK_STATE"),
+            db::col::integer(quTellimused, "ETTEM_L_DOK_STATE"));
     const db::Field *amount = order ? quTellimused.FindField(QStringLiteral("ETTEMAKSU_SUMMA")) : nullptr;
     const bool e = amount && !amount->IsNull() && amount->AsFloat() > 0;
 
@@ -586,8 +574,8 @@ void TfmVeebiPoeTellimused::UpdateButtons()
     btAraJaanud->setEnabled(order && !(s == 2 && g));
 
     const auto hint = [this, order](const char *plain, const char *withVat, const char *fallback) {
-        QString name = order ? wsText(quTellimused, plain) : QString();
-        if (name.isEmpty() && order) name = wsText(quTellimused, withVat);
+        QString name = order ? db::col::trimmed(quTellimused, plain) : QString();
+        if (name.isEmpty() && order) name = db::col::trimmed(quTellimused, withVat);
         if (name.isEmpty()) name = _(QString::fromUtf8(fallback));
         return _("Koosta / ava '") + name + QLatin1Char('\'');
     };
@@ -620,7 +608,7 @@ TfmVeebiPoeTellimused::TOrderLink TfmVeebiPoeTellimused::currentLink(int orderId
 void TfmVeebiPoeTellimused::makeOrOpen(bool prepayment)
 {
     if (!quTellimused.Active() || quTellimused.IsEmpty()) return;
-    const int orderId = wsInt(quTellimused, "W_ORDER_HEAD_ID");
+    const int orderId = db::col::integer(quTellimused, "W_ORDER_HEAD_ID");
     const int kind = prepayment ? odkPrepayment : odkGoodsIssue;
     // The document already being made for this order is the one to finish.
     if (m_pendingHeadId > 0 && m_pendingOrderId == orderId && m_pendingKind == kind) {
@@ -640,7 +628,8 @@ void TfmVeebiPoeTellimused::makeOrOpen(bool prepayment)
             && fmMainLadu)
             fmMainLadu->DocRouter().OpenLDok(link.HeadId);
         // The list catches up with what the database said.
-        if (link.HeadId != wsInt(quTellimused, prepayment ? "ETTEM_L_DOK_HEAD_ID" : "L_DOK_HEAD_ID"))
+        if (link.HeadId
+            != db::col::integer(quTellimused, prepayment ? "ETTEM_L_DOK_HEAD_ID" : "L_DOK_HEAD_ID"))
             reloadOn(orderId);
         return;
     }
@@ -659,13 +648,15 @@ int TfmVeebiPoeTellimused::MakeOrderDocument(
     TMyHourGlass wait;
     std::unique_ptr<TdmLDokDesktop> doc;
     try {
-        const QString plain = wsText(quTellimused, prepayment ? "ETTEM_TEH_LIIK_KOOD" : "TEH_LIIK_KOOD");
+        const QString plain
+            = db::col::trimmed(quTellimused, prepayment ? "ETTEM_TEH_LIIK_KOOD" : "TEH_LIIK_KOOD");
         const QString withVat
-            = wsText(quTellimused, prepayment ? "ETTEM_TEH_LIIK_KOOD_KM" : "TEH_LIIK_KOOD_KM");
+            = db::col::trimmed(quTellimused, prepayment ? "ETTEM_TEH_LIIK_KOOD_KM" : "TEH_LIIK_KOOD_KM");
         QString kind;
         bool vatPrices = false, fieldByField = false;
-        if (!wsNull(quTellimused, "REA_HINNAD_KMGA")) {
-            kind = wsInt(quTellimused, "REA_HINNAD_KMGA") > 0 && !withVat.isEmpty() ? withVat : plain;
+        if (!db::col::isNull(quTellimused, "REA_HINNAD_KMGA")) {
+            kind = db::col::integer(quTellimused, "REA_HINNAD_KMGA") > 0 && !withVat.isEmpty() ? withVat
+                                                                                               : plain;
             fieldByField = true;
         } else if (!withVat.isEmpty()) {
             kind = withVat;
@@ -677,7 +668,7 @@ int TfmVeebiPoeTellimused::MakeOrderDocument(
         if (!dmTolvarMainData || !dmLaduMainData) throw EAppError(QStringLiteral("Andmemoodul puudub"));
 
         doc = std::make_unique<TdmLDokDesktop>(*dmTolvarMainData, *dmLaduMainData);
-        doc->CreateLDok(kind, wsText(quTellimused, "ADDITIONAL_ID"));
+        doc->CreateLDok(kind, db::col::trimmed(quTellimused, "ADDITIONAL_ID"));
         fillDocument(*doc, prepayment, vatPrices, fieldByField, refNr);
         const int headId = doc->GetHeadId();
         if (confirmAtOnce) {
@@ -732,8 +723,9 @@ void TfmVeebiPoeTellimused::fillDocument(
     };
 
     edit();
-    const bool numberRule = wsInt(order, prepayment ? "TELL_NR_TO_ETTEM_DOK_NR" : "TELL_NR_TO_DOK_NR") > 0;
-    const QString orderNr = wsText(order, "DOK_NR");
+    const bool numberRule
+        = db::col::integer(order, prepayment ? "TELL_NR_TO_ETTEM_DOK_NR" : "TELL_NR_TO_DOK_NR") > 0;
+    const QString orderNr = db::col::trimmed(order, "DOK_NR");
     if (numberRule) headField("DOK_TEG_NR")->setAsString(orderNr);
     const db::Field *date = orderField("DOK_KUUP");
     if (!date->IsNull()) {
@@ -754,24 +746,24 @@ void TfmVeebiPoeTellimused::fillDocument(
 
     // What the document has no field for travels in the explanation.
     QString transport;
-    if (!wsNull(order, "W_TRANSPORT_METHODS_ID") && enabled("W_TRANSPORT_METHODS_ID")) {
+    if (!db::col::isNull(order, "W_TRANSPORT_METHODS_ID") && enabled("W_TRANSPORT_METHODS_ID")) {
         copyIfSet("W_TRANSPORT_METHODS_ID");
     } else {
-        transport = wsText(order, "W_TRANSPORT_METHOD_NAME");
+        transport = db::col::trimmed(order, "W_TRANSPORT_METHOD_NAME");
     }
-    if (!wsNull(order, "TRANSPORT_NOTES") && enabled("TRANSPORT_NOTES"))
+    if (!db::col::isNull(order, "TRANSPORT_NOTES") && enabled("TRANSPORT_NOTES"))
         copyIfSet("TRANSPORT_NOTES");
     else
-        transport = wsJoin(transport, QStringLiteral(" "), wsText(order, "TRANSPORT_NOTES"));
+        transport = wsJoin(transport, QStringLiteral(" "), db::col::trimmed(order, "TRANSPORT_NOTES"));
 
     QString explanation = numberRule ? QString() : _("Tellimus nr ") + orderNr + QLatin1Char(' ');
-    explanation = wsJoin(explanation, QStringLiteral(". "), wsText(order, "SELGITUS"));
+    explanation = wsJoin(explanation, QStringLiteral(". "), db::col::trimmed(order, "SELGITUS"));
     if (!transport.isEmpty())
         explanation = wsJoin(explanation, QStringLiteral(". "), _("Transport: ") + transport);
     edit();
     headField("SELGITUS")->setAsString(explanation);
 
-    const QString reference = wsText(order, "ADDITIONAL_ID");
+    const QString reference = db::col::trimmed(order, "ADDITIONAL_ID");
     if (reference.isEmpty()) {
         if (refNr) *refNr = headField("VIITENUMBER")->AsString().trimmed();
     } else {
@@ -784,7 +776,7 @@ void TfmVeebiPoeTellimused::fillDocument(
             edit();
             warehouse::CopyFieldIfAllowed(*orderField(name), *headField(name), false, QString(), *form);
         }
-    if (prepayment && !wsNull(order, "ETTEMAKSU_PROTSENT")) {
+    if (prepayment && !db::col::isNull(order, "ETTEMAKSU_PROTSENT")) {
         edit();
         headField("ETTEMAKSU_PROTSENT")->setValue(orderField("ETTEMAKSU_PROTSENT")->Value());
     }
@@ -801,7 +793,8 @@ void TfmVeebiPoeTellimused::fillDocument(
         keep();
         rows.FieldByName(QLatin1String(target))->setValue(from->Value());
     };
-    const int headSource = wsInt(order, "LAHTE_LADU"), headTarget = wsInt(order, "SIHT_LADU");
+    const int headSource = db::col::integer(order, "LAHTE_LADU"),
+              headTarget = db::col::integer(order, "SIHT_LADU");
     if (!quRead.Active()) quRead.Open();
     // The shop's amounts are the order's: the form's row formulas (a price
     // from the price list, a rate from the article) must not replace them.
@@ -819,7 +812,7 @@ void TfmVeebiPoeTellimused::fillDocument(
         const std::pair<const char *, int> warehouses[]
             = { { "LAHTE_LADU", headSource }, { "SIHT_LADU", headTarget } };
         for (const auto &[name, ofHead] : warehouses) {
-            const int own = wsInt(quRead, name);
+            const int own = db::col::integer(quRead, name);
             if (own > 0 && own != ofHead && enabled(name, rowTable)) put(name, name);
         }
         put("ART_ID", "ART_ID");
@@ -892,7 +885,7 @@ void TfmVeebiPoeTellimused::clearPending()
 void TfmVeebiPoeTellimused::SetOrderState(int kind, int docId, const QString &refNr)
 {
     if (!quTellimused.Active() || quTellimused.IsEmpty()) return;
-    writeOrderState(wsInt(quTellimused, "W_ORDER_HEAD_ID"), kind, docId, refNr);
+    writeOrderState(db::col::integer(quTellimused, "W_ORDER_HEAD_ID"), kind, docId, refNr);
 }
 
 void TfmVeebiPoeTellimused::writeOrderState(int orderId, int kind, int docId, const QString &refNr)
@@ -931,10 +924,10 @@ void TfmVeebiPoeTellimused::writeOrderState(int orderId, int kind, int docId, co
 void TfmVeebiPoeTellimused::btAraJaanudClick()
 {
     if (!quTellimused.Active() || quTellimused.IsEmpty()) return;
-    const int s = wsInt(quTellimused, "ORDER_STATE");
-    const bool p
-        = wsLinkExists(wsInt(quTellimused, "ETTEM_L_DOK_HEAD_ID"), wsInt(quTellimused, "ETTEM_L_DOK_NR"),
-            wsNull(quTellimused, "ETTEM_L_DOK_STATE"), wsInt(quTellimused, "ETTEM_L_DOK_STATE"));
+    const int s = db::col::integer(quTellimused, "ORDER_STATE");
+    const bool p = wsLinkExists(db::col::integer(quTellimused, "ETTEM_L_DOK_HEAD_ID"),
+        db::col::integer(quTellimused, "ETTEM_L_DOK_NR"), db::col::isNull(quTellimused, "ETTEM_L_DOK_STATE"),
+        db::col::integer(quTellimused, "ETTEM_L_DOK_STATE"));
     QString question;
     int next = 3;
     if (s == 3) {
@@ -951,7 +944,7 @@ void TfmVeebiPoeTellimused::btAraJaanudClick()
 void TfmVeebiPoeTellimused::btEttemaksLaekunudClick()
 {
     if (!quTellimused.Active() || quTellimused.IsEmpty()) return;
-    const int s = wsInt(quTellimused, "ORDER_STATE");
+    const int s = db::col::integer(quTellimused, "ORDER_STATE");
     if (s == 1)
         SetOrderState(0, 0, QString());
     else if (s == 0)

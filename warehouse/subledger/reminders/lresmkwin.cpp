@@ -7,6 +7,7 @@
 #include "common/shell/hourglass.h"
 #include "common/shell/language.h"
 #include "common/shell/owncontrols.h"
+#include "platform/db/columns.h"
 #include "platform/db/datasetmodel.h"
 #include "platform/db/field.h"
 #include "platform/ui/uiservice.h"
@@ -31,12 +32,6 @@
 
 namespace
 {
-
-int headInt(const db::DataSet &head, const char *name)
-{
-    const db::Field *f = head.FindField(QLatin1String(name));
-    return f && !f->IsNull() ? f->AsInteger() : 0;
-}
 
 } // namespace
 
@@ -171,7 +166,7 @@ void TfmLResProblMemo::UpdateCaption()
     btCancel->setEnabled(false);
     for (QAction *action : { Trki1, Vaata1, SalvestaPDF1 })
         if (action) action->setEnabled(open);
-    mnuAvaKuluarve->setEnabled(open && headInt(m_module->quResMkHead, "L_DOK_HEAD_ID_MK") > 0);
+    mnuAvaKuluarve->setEnabled(open && db::col::integer(m_module->quResMkHead, "L_DOK_HEAD_ID_MK") > 0);
     mnuKustuta->setEnabled(open);
 }
 
@@ -331,7 +326,7 @@ void TfmLResProblMemo::Toimingutelogi1Click()
 void TfmLResProblMemo::OpenExpenseInvoice()
 {
     if (!m_module || !fmMainLadu) return;
-    int headId = headInt(m_module->quResMkHead, "L_DOK_HEAD_ID_MK");
+    int headId = db::col::integer(m_module->quResMkHead, "L_DOK_HEAD_ID_MK");
     if (headId == 0) return;
     if (dmOtsijaLadu) headId = dmOtsijaLadu->ShowLDokHistory(headId, m_module->trTrans, true);
     if (headId > 0) fmMainLadu->DocRouter().OpenLDok(headId);
@@ -342,8 +337,8 @@ void TfmLResProblMemo::OpenRowDocument()
     if (!m_module || !fmMainLadu) return;
     db::DataSet &rows = m_module->quResMkRead;
     if (!rows.Active() || rows.IsEmpty()) return;
-    int headId = headInt(rows, "ALUSDOK_ID");
-    const int docClass = headInt(rows, "ALUSDOK_LIIK");
+    int headId = db::col::integer(rows, "ALUSDOK_ID");
+    const int docClass = db::col::integer(rows, "ALUSDOK_LIIK");
     if (headId == 0) return;
     if (docClass == 2 && dmOtsijaLadu)
         headId = dmOtsijaLadu->ShowLDokHistory(headId, m_module->trTrans, true);
