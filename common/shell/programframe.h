@@ -61,9 +61,12 @@ public:
         QString ObjectName = {};
         // The caption when the application has no title yet.
         QString FallbackTitle = {};
-        // [0] the signed-in user, [1] the open company, then empty ones;
-        // the last one takes the room left.
+        // [0] the signed-in user, then the open company's panel, then empty
+        // ones; the stretching one takes the room left (-1: the last).
         int StatusPanels = 2;
+        int CompanyPanel = 1;
+        int StretchPanel = -1;
+        int FirstPanelWidth = 200;
         // Asked before the window closes; no closes nothing.
         QString QuitQuestion = QStringLiteral("Kas soovid töö lõpetada?");
         TMenuStyle Menus = {};
@@ -92,14 +95,17 @@ public:
     QString PendingLink, LinkSenderProgram, LinkSenderCompany;
 
     void SetCompanyParts(TCompanyParts parts) { m_company = std::move(parts); }
-    bool SelectCompany(const QString &code, bool automatic);
+    virtual bool SelectCompany(const QString &code, bool automatic);
     void CloseCompany();
     // Closes the windows and the open company and lets the user choose.
     void ChooseCompany();
 
-    void OnLinkReceived(const QString &senderProgram, const QString &senderCompany, const QString &link);
+    // A link the messenger took; by default kept for the idle work.
+    virtual void OnLinkReceived(
+        const QString &senderProgram, const QString &senderCompany, const QString &link);
     // The idle work: a pending link, else the one company a user may open.
-    void OnAppIdle();
+    // The start runs it once the message loop runs.
+    virtual void OnAppIdle();
     // A link's command and its name=value lines; by default shown in a box.
     virtual void ExecuteLink(const QString &command, const QStringList &lines);
     void BringAppToFront();
@@ -134,6 +140,7 @@ private:
     void OnActiveFormChange();
 
     QString m_quitQuestion;
+    int m_companyPanel = 1;
     TCompanyParts m_company;
     const TFrameMenu *m_startMenu = nullptr;
     const TFrameMenu *m_companyMenu = nullptr;

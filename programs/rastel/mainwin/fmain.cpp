@@ -36,41 +36,34 @@ std::vector<std::function<void(TfmMain &)>> TfmMain::CompanyClosingHandlers;
 namespace
 {
 
+TProgramFrame::TLook RastelLook()
+{
+    TProgramFrame::TLook look;
+    look.ObjectName = QStringLiteral("fmMain");
+    // The company first, then the messages in the room left, as its users
+    // have had them.
+    look.StatusPanels = 3;
+    look.CompanyPanel = 0;
+    look.StretchPanel = 1;
+    look.FirstPanelWidth = 250;
+    look.Menus = TMenuStyle { .HintInStatusBar = true,
+        .HintsInMenus = false,
+        .Translate = [](const QString &text) { return _(text); } };
+    return look;
+}
+
 } // namespace
 
 TfmMain::TfmMain(QWidget *owner)
-    : QMainWindow(owner)
+    : TProgramFrame(Commands(), RastelLook(), owner)
 {
-    setObjectName(QStringLiteral("fmMain"));
     fmMain = this;
-
-    MdiArea = new TBackgroundMdiArea(this);
-    MdiArea->setObjectName(QStringLiteral("MdiArea"));
-    setCentralWidget(MdiArea);
-
-    auto *bar = new QStatusBar(this);
-    bar->setObjectName(QStringLiteral("StatusBar1"));
-    setStatusBar(bar);
-    for (int i = 0; i < 3; ++i) {
-        StatusPanel[i] = new QLabel(bar);
-        StatusPanel[i]->setObjectName(QStringLiteral("StatusPanel%1").arg(i + 1));
-        bar->addWidget(StatusPanel[i], i == 1 ? 1 : 0);
-    }
-    StatusPanel[0]->setMinimumWidth(250);
-
-    SetDesktopFontSetting(true);
-    SetDesktopFont(this);
-
-    MdiArea->Position = 2;
-    LoadBackground();
-
     FEntrySearchForm = nullptr;
 
     InstallHooks();
     InstallStatementHooks();
 
-    FBaseTitle = ui::applicationTitle();
-    setWindowTitle(FBaseTitle);
+    FBaseTitle = AppTitle;
 
     InstallLinkHandlers();
     InstallRegisterLinks();
@@ -78,7 +71,7 @@ TfmMain::TfmMain(QWidget *owner)
 
     CreateMenus();
     Item(QStringLiteral("mnuVolgadeProbleemseksKandmine"))->setVisible(false);
-    SetMainMenu(mnAlgMenu);
+    ShowMainMenu(mnAlgMenu);
     SetStatusText(0, _("firma pole aktiivne"));
 
     LoadMainWindowPlacement(this);
@@ -92,27 +85,6 @@ TfmMain::~TfmMain()
     if (fmMain == this) fmMain = nullptr;
 }
 
-QString TfmMain::StatusText(int panel) const
-{
-    return StatusPanel[panel]->text();
-}
-
-void TfmMain::SetStatusText(int panel, const QString &text)
-{
-    StatusPanel[panel]->setText(text);
-}
-
-void TfmMain::SetMainMenu(TMainMenu &menu)
-{
-    QMenuBar *bar = menuBar();
-    if (m_activeMenu)
-        for (QAction *top : m_activeMenu->TopItems)
-            bar->removeAction(top);
-    for (QAction *top : menu.TopItems)
-        bar->addAction(top);
-    m_activeMenu = &menu;
-}
-
 void TfmMain::LoadBackground()
 {
     MdiArea->LoadBackground();
@@ -120,13 +92,10 @@ void TfmMain::LoadBackground()
 
 bool TfmMain::CloseAllChildren()
 {
-    const QList<QMdiSubWindow *> children = MdiArea->subWindowList(QMdiArea::CreationOrder);
-    for (int i = children.size() - 1; i >= 0; --i)
-        children[i]->close();
+    const bool closed = CloseAllMdiChildren();
+    // The entry search may be a window of its own, outside the area.
     if (FEntrySearchForm) FEntrySearchForm->close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCoreApplication::processEvents();
-    return MdiArea->subWindowList().isEmpty();
+    return closed;
 }
 
 bool TfmMain::SelectCompany(const QString &code, bool autoChoose)
@@ -159,10 +128,10 @@ bool TfmMain::SelectCompany(const QString &code, bool autoChoose)
     ui::setApplicationTitle(title);
 
     if (FReadOnly != 0) {
-        SetMainMenu(mnLugejaMenyy);
+        ShowMainMenu(mnLugejaMenyy);
         ApplyReaderMenu();
     } else {
-        SetMainMenu(mnFirManu);
+        ShowMainMenu(mnFirManu);
         Item(QStringLiteral("mnuAllkontodKontota"))->setVisible(FAdminRole);
         Item(QStringLiteral("mnuLoendaDokumendiRead3"))->setVisible(!dm->LargeEntryIds);
         Item(QStringLiteral("mnuLoendaPerioodiKandedRead"))
@@ -245,7 +214,7 @@ void TfmMain::Valifirma1Click()
     dmTolvarMainData->CloseCompany();
     if (auto *messenger = TMessageSenderKelTs::Instance()) messenger->SetCompany(QString());
     AnnounceToAutomation();
-    SetMainMenu(mnAlgMenu);
+    ShowMainMenu(mnAlgMenu);
     SetStatusText(0, _("firma pole aktiivne"));
     SetStatusText(1, QString());
     setWindowTitle(FBaseTitle);
@@ -337,11 +306,6 @@ void TfmMain::TileChildren(Qt::Orientation direction)
             children[i]->setGeometry(area.left(), area.top() + i * h, area.width(), h);
         }
     }
-}
-
-void TfmMain::Hunnikusse1Click()
-{
-    MdiArea->cascadeSubWindows();
 }
 
 void TfmMain::AnnounceToAutomation()

@@ -207,6 +207,11 @@ void TfmMain::RunIdlePass()
     }
 }
 
+void TfmMain::OnAppIdle()
+{
+    RunIdlePass();
+}
+
 void TfmMain::OnAppIdle(bool &done)
 {
     done = true;
@@ -287,11 +292,6 @@ void TfmMain::ExecuteLink(const QString &command, const QStringList &params)
     for (const QString &line : params)
         text += line + QLatin1Char('\n');
     ui::ShowMessage(text);
-}
-
-void TfmMain::BringAppToFront()
-{
-    BringToFront(*this);
 }
 
 void TfmMain::Uusldineksimus1Click()
