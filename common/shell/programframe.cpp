@@ -156,6 +156,7 @@ bool TProgramFrame::SelectCompany(const QString &code, bool automatic)
     const std::optional<TOpenedCompany> opened = m_company.Open(*this, code, automatic);
     if (!opened) return false;
 
+    OpenedCompany = *opened;
     Lugeja = opened->Reader;
     CompanyRole = opened->Role;
     SetStatusText(m_companyPanel, opened->Name);
@@ -176,6 +177,7 @@ void TProgramFrame::CloseCompany()
     if (Messenger) Messenger->SetCompany(QString());
     Lugeja = 0;
     CompanyRole.clear();
+    OpenedCompany = {};
     if (m_startMenu) ShowMainMenu(*m_startMenu);
     SetStatusText(m_companyPanel, kNoCompany);
     setWindowTitle(AppTitle);

@@ -22,6 +22,8 @@ struct TOpenedCompany {
     QString Name;
     int Reader = 0; // the user's reader flag in it (LUGEJA)
     QString Role; // the user's role in it, trimmed
+    int ClientManager = 0; // the user's client-manager flag in it (KLIENDIHALDUR)
+    QString RoleId = {}; // the id of that role
 };
 
 // How a main window chooses, opens and closes a company: the main data
@@ -92,6 +94,8 @@ public:
     int Lugeja = 0;
     // The role the open company was opened in ("ADMINN" changes settings).
     QString CompanyRole;
+    // All the opening said of the open company; empty while none is open.
+    TOpenedCompany OpenedCompany;
     QString PendingLink, LinkSenderProgram, LinkSenderCompany;
 
     void SetCompanyParts(TCompanyParts parts) { m_company = std::move(parts); }

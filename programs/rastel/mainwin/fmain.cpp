@@ -2,6 +2,7 @@
 
 #include "common/dbcore/eelistused.h"
 #include "common/dbcore/firlink.h"
+#include "common/dbcore/framecompany.h"
 #include "common/dbcore/maindata.h"
 #include "common/dbcore/valifirma.h"
 #include "common/services/tolvar2com.h"
@@ -71,10 +72,10 @@ TfmMain::TfmMain(QWidget *owner)
 
     CreateMenus();
     Item(QStringLiteral("mnuVolgadeProbleemseksKandmine"))->setVisible(false);
-    ShowMainMenu(mnAlgMenu);
+    // The window lists are Rastel's own (two of them, filled by CreateMenus).
+    FinishFrame(mnAlgMenu, mnFirManu, QString());
     SetStatusText(0, _("firma pole aktiivne"));
-
-    LoadMainWindowPlacement(this);
+    SetCompanyParts(MainDataCompanyParts());
 }
 
 TfmMain::~TfmMain()
@@ -98,40 +99,19 @@ bool TfmMain::CloseAllChildren()
     return closed;
 }
 
-bool TfmMain::SelectCompany(const QString &code, bool autoChoose)
+void TfmMain::CompanyOpened()
 {
     TdmTolvarMainData *dm = dmTolvarMainData;
-    bool connectedHere = false;
-    if (!dm->dbMainData.Connected()) {
-        dm->dbMainData.Connect();
-        connectedHere = true;
-    }
-    {
-        TfmValiFirma chooser(this);
-        if (chooser.SelectCompany(code, autoChoose)) {
-            TMyHourGlassSQL wait;
-            FReadOnly = chooser.ResultLugeja;
-            FClientManager = chooser.ResultKliendihaldur;
-            if (FClientManager > 0) FReadOnly = 1;
-            FAdminRole = chooser.ResultRoleId == QLatin1String("2");
-            dm->OpenCompany(chooser.ResultFirKood, dm->UserName, dm->UserPassword, chooser.ResultRoleName, 0);
-        }
-    }
-    TMyHourGlassSQL wait;
-    if (connectedHere) dm->dbMainData.Disconnect();
-    if (!dm->dbFirma.Connected()) return false;
-
-    SetStatusText(0, dm->Company.FIR_KOGUNIMI);
-    const QString title = dm->CompanyCode.trimmed() + QLatin1Char('-') + dm->Company.FIR_KOGUNIMI
-        + QStringLiteral(" :: ") + FBaseTitle;
-    setWindowTitle(title);
-    ui::setApplicationTitle(title);
+    FReadOnly = OpenedCompany.Reader;
+    FClientManager = OpenedCompany.ClientManager;
+    // A client manager reads the books and keeps only partners and debts.
+    if (FClientManager > 0) FReadOnly = 1;
+    FAdminRole = OpenedCompany.RoleId == QLatin1String("2");
 
     if (FReadOnly != 0) {
         ShowMainMenu(mnLugejaMenyy);
         ApplyReaderMenu();
     } else {
-        ShowMainMenu(mnFirManu);
         Item(QStringLiteral("mnuAllkontodKontota"))->setVisible(FAdminRole);
         Item(QStringLiteral("mnuLoendaDokumendiRead3"))->setVisible(!dm->LargeEntryIds);
         Item(QStringLiteral("mnuLoendaPerioodiKandedRead"))
@@ -140,11 +120,7 @@ bool TfmMain::SelectCompany(const QString &code, bool autoChoose)
         Item(QStringLiteral("Aruanded1"))->setVisible(FAdminRole || dm->UserIsOwnEmployee);
         Item(QStringLiteral("mnuUusAruandeKirjeldus"))->setVisible(FAdminRole);
     }
-
-    if (auto *messenger = TMessageSenderKelTs::Instance()) messenger->SetCompany(dm->CompanyCode.trimmed());
     AnnounceToAutomation();
-
-    if (fmEelistused) fmEelistused->LoadSettings();
 
     ApplyCompanyMenuSwitches();
     if (FReadOnly == 0) {
@@ -157,7 +133,12 @@ bool TfmMain::SelectCompany(const QString &code, bool autoChoose)
 
     Item(QStringLiteral("mnuRMSAruSaksa"))->setVisible(dm->HasGermanAccountMap);
     Item(QStringLiteral("mnuLisad"))->setVisible(dm->HasGermanAccountMap);
-    return true;
+}
+
+void TfmMain::CompanyClosing()
+{
+    for (const auto &handler : CompanyClosingHandlers)
+        handler(*this);
 }
 
 void TfmMain::ApplyReaderMenu()
@@ -209,16 +190,10 @@ void TfmMain::Valifirma1Click()
     if (HasUnfinishedWork(true)) return;
     if (!AutomationCanClose()) return;
     if (!CloseAllChildren()) return;
-    for (const auto &handler : CompanyClosingHandlers)
-        handler(*this);
-    dmTolvarMainData->CloseCompany();
-    if (auto *messenger = TMessageSenderKelTs::Instance()) messenger->SetCompany(QString());
+    CloseCompany();
     AnnounceToAutomation();
-    ShowMainMenu(mnAlgMenu);
     SetStatusText(0, _("firma pole aktiivne"));
     SetStatusText(1, QString());
-    setWindowTitle(FBaseTitle);
-    ui::setApplicationTitle(FBaseTitle);
     SelectCompany(QString(), false);
 }
 

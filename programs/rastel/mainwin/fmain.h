@@ -48,7 +48,6 @@ public:
     // would (an entry being edited asks whether to save it); false at the
     // first one that is kept open, which then comes to the front.
     bool ChildrenMayClose();
-    bool SelectCompany(const QString &code, bool autoChoose) override;
     void Valifirma1Click();
     void Vlju1Click();
     void Eelistused1Click();
@@ -86,6 +85,13 @@ public:
     // close or switch company (true without the module).
     void AnnounceToAutomation();
     static bool AutomationCanClose();
+
+protected:
+    // Rastel's part of the company's opening: the reader's or the full menu
+    // and its items, the hub told, the menus filled from the company, the
+    // later modules' handlers; and of its closing, their handlers.
+    void CompanyOpened() override;
+    void CompanyClosing() override;
 
 private:
     void ApplyReaderMenu();

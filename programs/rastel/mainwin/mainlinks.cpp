@@ -127,7 +127,10 @@ void TfmMain::InstallLinkHandlers()
 {
     if (!m_linkMessenger) {
         m_linkMessenger = TMessageSenderKelTs::Instance();
+        // A window made without the program's start (the tests) has a
+        // messenger of its own, which the frame tells the company too.
         if (!m_linkMessenger) m_linkMessenger = new TMessageSenderKelTs(this);
+        Messenger = m_linkMessenger;
         connect(m_linkMessenger, &QObject::destroyed, this, [this] { m_linkMessenger = nullptr; });
         QPointer<TfmMain> self(this);
         // The messenger is the only way in: it refuses peers that are not
