@@ -4,30 +4,19 @@
 #include "common/dbcore/firlink.h"
 #include "common/dbcore/framecompany.h"
 #include "common/dbcore/maindata.h"
-#include "common/dbcore/valifirma.h"
 #include "common/services/tolvar2com.h"
-#include "common/shell/helperfun.h"
-#include "common/shell/hourglass.h"
-#include "common/shell/inifiles.h"
 #include "common/shell/language.h"
 #include "common/shell/linkmessenger.h"
 #include "common/shell/mdibaas.h"
-#include "common/shell/savecomplist.h"
 #include "platform/ui/uiservice.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QFileInfo>
-#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
-#include <QMenuBar>
-#include <QPaintEvent>
-#include <QPainter>
-#include <QStatusBar>
 
 TfmMain *fmMain = nullptr;
 QString TfmMain::FBaseTitle;
