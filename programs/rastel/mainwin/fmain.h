@@ -387,7 +387,7 @@ public:
     void InstallLinkHandlers();
     // The messenger the window takes links from; none before
     // InstallLinkHandlers or after the messenger was destroyed.
-    class TMessageSenderKelTs *LinkMessenger() const { return m_linkMessenger; }
+    class TMessageSenderKelTs *LinkMessenger() const;
 
     // The idle pass: carries out the pending link or, once per run, the
     // automatic company choice. Always sets done.
@@ -432,7 +432,6 @@ private:
     void TakeAutomationLink(const QString &linkText);
     void RunIdlePass();
     friend class TIdleWatch;
-    class TMessageSenderKelTs *m_linkMessenger = nullptr;
     class TIdleWatch *m_idleWatch = nullptr;
     bool m_idleHeld = false;
     bool m_inIdlePass = false;
