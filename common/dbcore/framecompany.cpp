@@ -26,6 +26,8 @@ TCompanyParts MainDataCompanyParts()
                 TMyHourGlassSQL wait;
                 opened.Reader = chooser.ResultLugeja;
                 opened.Role = chooser.ResultRoleName.trimmed();
+                opened.ClientManager = chooser.ResultKliendihaldur;
+                opened.RoleId = chooser.ResultRoleId;
                 dm->OpenCompany(
                     chooser.ResultFirKood, dm->UserName, dm->UserPassword, chooser.ResultRoleName, 0);
             }

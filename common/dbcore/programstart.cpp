@@ -84,9 +84,11 @@ TStartedProgram::~TStartedProgram()
     // The modules use the main data module and the window.
     Modules.reset();
     Preferences.reset();
+    FirstModules.reset();
     MainData.reset();
     Frame.reset();
     Messenger.reset();
+    Base.reset();
 }
 
 std::unique_ptr<TStartedProgram> StartProgram(const TProgramStartParts &parts)
@@ -94,17 +96,22 @@ std::unique_ptr<TStartedProgram> StartProgram(const TProgramStartParts &parts)
     if (!BeginProgramStart(parts.Title)) return nullptr;
 
     auto program = std::make_unique<TStartedProgram>();
+    if (parts.MakeBase) program->Base = parts.MakeBase();
     if (parts.RegisterCommands) parts.RegisterCommands();
     // The frame answers links from its first moment on.
     program->Messenger = std::make_unique<TMessageSenderKelTs>();
     program->Frame = parts.MakeFrame();
     program->MainData = std::make_unique<TdmTolvarMainData>();
     dmTolvarMainData = program->MainData.get();
-    if (!ExecuteSignIn(*program->MainData, program->Frame.get()) || ui::QuitRequested()) return nullptr;
+    if (!ExecuteSignIn(*program->MainData, program->Frame.get()) || ui::QuitRequested()) {
+        if (parts.SignInFailed) parts.SignInFailed();
+        return nullptr;
+    }
 
     TdmTolvarMainData &dm = *program->MainData;
     TProgramFrame *frame = program->Frame.get();
     frame->SetStatusText(0, dm.UserFirstName + QLatin1Char(' ') + dm.UserLastName);
+    if (parts.MakeFirstModules) program->FirstModules = parts.MakeFirstModules(dm, *frame);
     program->Preferences
         = parts.MakePreferences ? parts.MakePreferences(frame) : std::make_unique<TfmEelistused>(frame);
     program->Preferences->hide();

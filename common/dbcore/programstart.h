@@ -38,12 +38,20 @@ int RunOwnWindowProgram(int argc, char *argv[], const QString &name, const TOwnW
 // then the program's own modules. What the program brings:
 struct TProgramStartParts {
     QString Title = {};
+    // What the program makes before its messenger and window (its language
+    // module, an automation hub), kept until everything else has gone.
+    std::function<std::shared_ptr<void>()> MakeBase = {};
     // The commands of windows above the frame, registered before the frame
     // builds its menus from them.
     std::function<void()> RegisterCommands = {};
     std::function<std::unique_ptr<TProgramFrame>()> MakeFrame = {};
     // The preferences window of the program; none: the shared one.
     std::function<std::unique_ptr<TfmEelistused>(QWidget *owner)> MakePreferences = {};
+    // Told when the sign-in failed or was cancelled, before the program ends.
+    std::function<void()> SignInFailed = {};
+    // The program's modules above the main data module that the preferences
+    // window reads, made after the sign-in and before it.
+    std::function<std::unique_ptr<QObject>(TdmTolvarMainData &, TProgramFrame &)> MakeFirstModules = {};
     // The program's modules above the main data module, made after the
     // sign-in; what they install outside themselves they take back when
     // they go.
@@ -54,9 +62,11 @@ struct TProgramStartParts {
 // order of its making, except that the main data module goes before the
 // window, as after a failed sign-in.
 struct TStartedProgram {
+    std::shared_ptr<void> Base;
     std::unique_ptr<TMessageSenderKelTs> Messenger;
     std::unique_ptr<TProgramFrame> Frame;
     std::unique_ptr<TdmTolvarMainData> MainData;
+    std::unique_ptr<QObject> FirstModules;
     std::unique_ptr<TfmEelistused> Preferences;
     std::unique_ptr<QObject> Modules;
 

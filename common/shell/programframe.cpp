@@ -61,6 +61,7 @@ TProgramFrame::TProgramFrame(TCommandRegistry &commands, const TLook &look, QWid
     : QMainWindow(owner)
     , Menus(*this, WithFrameCommands(commands), look.Menus)
     , m_quitQuestion(look.QuitQuestion)
+    , m_companyPanel(look.CompanyPanel)
 {
     setObjectName(look.ObjectName);
 
@@ -71,13 +72,14 @@ TProgramFrame::TProgramFrame(TCommandRegistry &commands, const TLook &look, QWid
     auto *bar = new QStatusBar(this);
     bar->setObjectName(QStringLiteral("StatusBar1"));
     setStatusBar(bar);
+    const int stretch = look.StretchPanel < 0 ? look.StatusPanels - 1 : look.StretchPanel;
     for (int i = 0; i < look.StatusPanels; ++i) {
         auto *panel = new QLabel(bar);
         panel->setObjectName(QStringLiteral("StatusPanel%1").arg(i + 1));
-        bar->addWidget(panel, i == look.StatusPanels - 1 ? 1 : 0);
+        bar->addWidget(panel, i == stretch ? 1 : 0);
         StatusPanels << panel;
     }
-    if (!StatusPanels.isEmpty()) StatusPanels[0]->setMinimumWidth(200);
+    if (!StatusPanels.isEmpty()) StatusPanels[0]->setMinimumWidth(look.FirstPanelWidth);
 
     SetDesktopFontSetting(true);
     SetDesktopFont(this);
@@ -154,9 +156,10 @@ bool TProgramFrame::SelectCompany(const QString &code, bool automatic)
     const std::optional<TOpenedCompany> opened = m_company.Open(*this, code, automatic);
     if (!opened) return false;
 
+    OpenedCompany = *opened;
     Lugeja = opened->Reader;
     CompanyRole = opened->Role;
-    SetStatusText(1, opened->Name);
+    SetStatusText(m_companyPanel, opened->Name);
     const QString title = opened->Code + QLatin1Char('-') + opened->Name + QStringLiteral(" :: ") + AppTitle;
     ui::setApplicationTitle(title);
     setWindowTitle(title);
@@ -174,8 +177,9 @@ void TProgramFrame::CloseCompany()
     if (Messenger) Messenger->SetCompany(QString());
     Lugeja = 0;
     CompanyRole.clear();
+    OpenedCompany = {};
     if (m_startMenu) ShowMainMenu(*m_startMenu);
-    SetStatusText(1, kNoCompany);
+    SetStatusText(m_companyPanel, kNoCompany);
     setWindowTitle(AppTitle);
     ui::setApplicationTitle(AppTitle);
 }

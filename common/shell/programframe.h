@@ -22,6 +22,8 @@ struct TOpenedCompany {
     QString Name;
     int Reader = 0; // the user's reader flag in it (LUGEJA)
     QString Role; // the user's role in it, trimmed
+    int ClientManager = 0; // the user's client-manager flag in it (KLIENDIHALDUR)
+    QString RoleId = {}; // the id of that role
 };
 
 // How a main window chooses, opens and closes a company: the main data
@@ -61,9 +63,12 @@ public:
         QString ObjectName = {};
         // The caption when the application has no title yet.
         QString FallbackTitle = {};
-        // [0] the signed-in user, [1] the open company, then empty ones;
-        // the last one takes the room left.
+        // [0] the signed-in user, then the open company's panel, then empty
+        // ones; the stretching one takes the room left (-1: the last).
         int StatusPanels = 2;
+        int CompanyPanel = 1;
+        int StretchPanel = -1;
+        int FirstPanelWidth = 200;
         // Asked before the window closes; no closes nothing.
         QString QuitQuestion = QStringLiteral("Kas soovid töö lõpetada?");
         TMenuStyle Menus = {};
@@ -89,17 +94,22 @@ public:
     int Lugeja = 0;
     // The role the open company was opened in ("ADMINN" changes settings).
     QString CompanyRole;
+    // All the opening said of the open company; empty while none is open.
+    TOpenedCompany OpenedCompany;
     QString PendingLink, LinkSenderProgram, LinkSenderCompany;
 
     void SetCompanyParts(TCompanyParts parts) { m_company = std::move(parts); }
-    bool SelectCompany(const QString &code, bool automatic);
+    virtual bool SelectCompany(const QString &code, bool automatic);
     void CloseCompany();
     // Closes the windows and the open company and lets the user choose.
     void ChooseCompany();
 
-    void OnLinkReceived(const QString &senderProgram, const QString &senderCompany, const QString &link);
+    // A link the messenger took; by default kept for the idle work.
+    virtual void OnLinkReceived(
+        const QString &senderProgram, const QString &senderCompany, const QString &link);
     // The idle work: a pending link, else the one company a user may open.
-    void OnAppIdle();
+    // The start runs it once the message loop runs.
+    virtual void OnAppIdle();
     // A link's command and its name=value lines; by default shown in a box.
     virtual void ExecuteLink(const QString &command, const QStringList &lines);
     void BringAppToFront();
@@ -134,6 +144,7 @@ private:
     void OnActiveFormChange();
 
     QString m_quitQuestion;
+    int m_companyPanel = 1;
     TCompanyParts m_company;
     const TFrameMenu *m_startMenu = nullptr;
     const TFrameMenu *m_companyMenu = nullptr;

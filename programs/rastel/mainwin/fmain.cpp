@@ -2,31 +2,21 @@
 
 #include "common/dbcore/eelistused.h"
 #include "common/dbcore/firlink.h"
+#include "common/dbcore/framecompany.h"
 #include "common/dbcore/maindata.h"
-#include "common/dbcore/valifirma.h"
 #include "common/services/tolvar2com.h"
-#include "common/shell/helperfun.h"
-#include "common/shell/hourglass.h"
-#include "common/shell/inifiles.h"
 #include "common/shell/language.h"
 #include "common/shell/linkmessenger.h"
 #include "common/shell/mdibaas.h"
-#include "common/shell/savecomplist.h"
 #include "platform/ui/uiservice.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QFileInfo>
-#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
-#include <QMenuBar>
-#include <QPaintEvent>
-#include <QPainter>
-#include <QStatusBar>
 
 TfmMain *fmMain = nullptr;
 QString TfmMain::FBaseTitle;
@@ -36,41 +26,34 @@ std::vector<std::function<void(TfmMain &)>> TfmMain::CompanyClosingHandlers;
 namespace
 {
 
+TProgramFrame::TLook RastelLook()
+{
+    TProgramFrame::TLook look;
+    look.ObjectName = QStringLiteral("fmMain");
+    // The company first, then the messages in the room left, as its users
+    // have had them.
+    look.StatusPanels = 3;
+    look.CompanyPanel = 0;
+    look.StretchPanel = 1;
+    look.FirstPanelWidth = 250;
+    look.Menus = TMenuStyle { .HintInStatusBar = true,
+        .HintsInMenus = false,
+        .Translate = [](const QString &text) { return _(text); } };
+    return look;
+}
+
 } // namespace
 
 TfmMain::TfmMain(QWidget *owner)
-    : QMainWindow(owner)
+    : TProgramFrame(Commands(), RastelLook(), owner)
 {
-    setObjectName(QStringLiteral("fmMain"));
     fmMain = this;
-
-    MdiArea = new TBackgroundMdiArea(this);
-    MdiArea->setObjectName(QStringLiteral("MdiArea"));
-    setCentralWidget(MdiArea);
-
-    auto *bar = new QStatusBar(this);
-    bar->setObjectName(QStringLiteral("StatusBar1"));
-    setStatusBar(bar);
-    for (int i = 0; i < 3; ++i) {
-        StatusPanel[i] = new QLabel(bar);
-        StatusPanel[i]->setObjectName(QStringLiteral("StatusPanel%1").arg(i + 1));
-        bar->addWidget(StatusPanel[i], i == 1 ? 1 : 0);
-    }
-    StatusPanel[0]->setMinimumWidth(250);
-
-    SetDesktopFontSetting(true);
-    SetDesktopFont(this);
-
-    MdiArea->Position = 2;
-    LoadBackground();
-
     FEntrySearchForm = nullptr;
 
     InstallHooks();
     InstallStatementHooks();
 
-    FBaseTitle = ui::applicationTitle();
-    setWindowTitle(FBaseTitle);
+    FBaseTitle = AppTitle;
 
     InstallLinkHandlers();
     InstallRegisterLinks();
@@ -78,10 +61,10 @@ TfmMain::TfmMain(QWidget *owner)
 
     CreateMenus();
     Item(QStringLiteral("mnuVolgadeProbleemseksKandmine"))->setVisible(false);
-    SetMainMenu(mnAlgMenu);
+    // The window lists are Rastel's own (two of them, filled by CreateMenus).
+    FinishFrame(mnAlgMenu, mnFirManu, QString());
     SetStatusText(0, _("firma pole aktiivne"));
-
-    LoadMainWindowPlacement(this);
+    SetCompanyParts(MainDataCompanyParts());
 }
 
 TfmMain::~TfmMain()
@@ -92,27 +75,6 @@ TfmMain::~TfmMain()
     if (fmMain == this) fmMain = nullptr;
 }
 
-QString TfmMain::StatusText(int panel) const
-{
-    return StatusPanel[panel]->text();
-}
-
-void TfmMain::SetStatusText(int panel, const QString &text)
-{
-    StatusPanel[panel]->setText(text);
-}
-
-void TfmMain::SetMainMenu(TMainMenu &menu)
-{
-    QMenuBar *bar = menuBar();
-    if (m_activeMenu)
-        for (QAction *top : m_activeMenu->TopItems)
-            bar->removeAction(top);
-    for (QAction *top : menu.TopItems)
-        bar->addAction(top);
-    m_activeMenu = &menu;
-}
-
 void TfmMain::LoadBackground()
 {
     MdiArea->LoadBackground();
@@ -120,49 +82,25 @@ void TfmMain::LoadBackground()
 
 bool TfmMain::CloseAllChildren()
 {
-    const QList<QMdiSubWindow *> children = MdiArea->subWindowList(QMdiArea::CreationOrder);
-    for (int i = children.size() - 1; i >= 0; --i)
-        children[i]->close();
+    const bool closed = CloseAllMdiChildren();
+    // The entry search may be a window of its own, outside the area.
     if (FEntrySearchForm) FEntrySearchForm->close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCoreApplication::processEvents();
-    return MdiArea->subWindowList().isEmpty();
+    return closed;
 }
 
-bool TfmMain::SelectCompany(const QString &code, bool autoChoose)
+void TfmMain::CompanyOpened()
 {
     TdmTolvarMainData *dm = dmTolvarMainData;
-    bool connectedHere = false;
-    if (!dm->dbMainData.Connected()) {
-        dm->dbMainData.Connect();
-        connectedHere = true;
-    }
-    {
-        TfmValiFirma chooser(this);
-        if (chooser.SelectCompany(code, autoChoose)) {
-            TMyHourGlassSQL wait;
-            FReadOnly = chooser.ResultLugeja;
-            FClientManager = chooser.ResultKliendihaldur;
-            if (FClientManager > 0) FReadOnly = 1;
-            FAdminRole = chooser.ResultRoleId == QLatin1String("2");
-            dm->OpenCompany(chooser.ResultFirKood, dm->UserName, dm->UserPassword, chooser.ResultRoleName, 0);
-        }
-    }
-    TMyHourGlassSQL wait;
-    if (connectedHere) dm->dbMainData.Disconnect();
-    if (!dm->dbFirma.Connected()) return false;
-
-    SetStatusText(0, dm->Company.FIR_KOGUNIMI);
-    const QString title = dm->CompanyCode.trimmed() + QLatin1Char('-') + dm->Company.FIR_KOGUNIMI
-        + QStringLiteral(" :: ") + FBaseTitle;
-    setWindowTitle(title);
-    ui::setApplicationTitle(title);
+    FReadOnly = OpenedCompany.Reader;
+    FClientManager = OpenedCompany.ClientManager;
+    // A client manager reads the books and keeps only partners and debts.
+    if (FClientManager > 0) FReadOnly = 1;
+    FAdminRole = OpenedCompany.RoleId == QLatin1String("2");
 
     if (FReadOnly != 0) {
-        SetMainMenu(mnLugejaMenyy);
+        ShowMainMenu(mnLugejaMenyy);
         ApplyReaderMenu();
     } else {
-        SetMainMenu(mnFirManu);
         Item(QStringLiteral("mnuAllkontodKontota"))->setVisible(FAdminRole);
         Item(QStringLiteral("mnuLoendaDokumendiRead3"))->setVisible(!dm->LargeEntryIds);
         Item(QStringLiteral("mnuLoendaPerioodiKandedRead"))
@@ -171,11 +109,7 @@ bool TfmMain::SelectCompany(const QString &code, bool autoChoose)
         Item(QStringLiteral("Aruanded1"))->setVisible(FAdminRole || dm->UserIsOwnEmployee);
         Item(QStringLiteral("mnuUusAruandeKirjeldus"))->setVisible(FAdminRole);
     }
-
-    if (auto *messenger = TMessageSenderKelTs::Instance()) messenger->SetCompany(dm->CompanyCode.trimmed());
     AnnounceToAutomation();
-
-    if (fmEelistused) fmEelistused->LoadSettings();
 
     ApplyCompanyMenuSwitches();
     if (FReadOnly == 0) {
@@ -188,7 +122,12 @@ bool TfmMain::SelectCompany(const QString &code, bool autoChoose)
 
     Item(QStringLiteral("mnuRMSAruSaksa"))->setVisible(dm->HasGermanAccountMap);
     Item(QStringLiteral("mnuLisad"))->setVisible(dm->HasGermanAccountMap);
-    return true;
+}
+
+void TfmMain::CompanyClosing()
+{
+    for (const auto &handler : CompanyClosingHandlers)
+        handler(*this);
 }
 
 void TfmMain::ApplyReaderMenu()
@@ -240,16 +179,10 @@ void TfmMain::Valifirma1Click()
     if (HasUnfinishedWork(true)) return;
     if (!AutomationCanClose()) return;
     if (!CloseAllChildren()) return;
-    for (const auto &handler : CompanyClosingHandlers)
-        handler(*this);
-    dmTolvarMainData->CloseCompany();
-    if (auto *messenger = TMessageSenderKelTs::Instance()) messenger->SetCompany(QString());
+    CloseCompany();
     AnnounceToAutomation();
-    SetMainMenu(mnAlgMenu);
     SetStatusText(0, _("firma pole aktiivne"));
     SetStatusText(1, QString());
-    setWindowTitle(FBaseTitle);
-    ui::setApplicationTitle(FBaseTitle);
     SelectCompany(QString(), false);
 }
 
@@ -337,11 +270,6 @@ void TfmMain::TileChildren(Qt::Orientation direction)
             children[i]->setGeometry(area.left(), area.top() + i * h, area.width(), h);
         }
     }
-}
-
-void TfmMain::Hunnikusse1Click()
-{
-    MdiArea->cascadeSubWindows();
 }
 
 void TfmMain::AnnounceToAutomation()

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "common/shell/mdibackground.h"
 #include "common/shell/menutable.h"
+#include "common/shell/programframe.h"
 
 #include <QHash>
 #include <QList>
@@ -27,11 +27,13 @@ class QWidget;
 // exactly one of them at a time, and owns the entries.
 using TMainMenu = TFrameMenu;
 
-// The main window of the finance program: an MDI frame with three main
-// menus (before a company is open, the full company menu, the read-only
-// menu), the company choice and switch, links from the suite's other
-// programs and the services that child windows ask of it.
-class TfmMain : public QMainWindow
+// The main window of the finance program: the suite's program frame with
+// three main menus (before a company is open, the full company menu, the
+// read-only menu), its own company choice and switch (a client manager
+// reads, the automation hub is asked first), links from the suite's other
+// programs and the hub run in its own idle pass, and the services that child
+// windows ask of it.
+class TfmMain : public TProgramFrame
 {
     Q_OBJECT
 public:
@@ -46,24 +48,16 @@ public:
     // would (an entry being edited asks whether to save it); false at the
     // first one that is kept open, which then comes to the front.
     bool ChildrenMayClose();
-    bool SelectCompany(const QString &code, bool autoChoose);
     void Valifirma1Click();
     void Vlju1Click();
     void Eelistused1Click();
     void Krvuti1Click();
     void mnuAknadKohakutiClick();
-    void Hunnikusse1Click();
 
-    TBackgroundMdiArea *MdiArea = nullptr;
-    // StatusPanel[0] the open company, [1] messages, [2] the user.
-    QLabel *StatusPanel[3] = {};
-    // The text of a status panel (0-based).
-    QString StatusText(int panel) const;
-    void SetStatusText(int panel, const QString &text);
-
+    // Status panel [0] the open company ("firma pole aktiivne" while none,
+    // the signed-in user from the sign-in to the first choice), [1]
+    // messages, [2] empty.
     TMainMenu mnAlgMenu, mnFirManu, mnLugejaMenyy;
-    void SetMainMenu(TMainMenu &menu);
-    const TMainMenu *ActiveMainMenu() const { return m_activeMenu; }
 
     int FReadOnly = 0;
     int FClientManager = 0;
@@ -92,6 +86,13 @@ public:
     void AnnounceToAutomation();
     static bool AutomationCanClose();
 
+protected:
+    // Rastel's part of the company's opening: the reader's or the full menu
+    // and its items, the hub told, the menus filled from the company, the
+    // later modules' handlers; and of its closing, their handlers.
+    void CompanyOpened() override;
+    void CompanyClosing() override;
+
 private:
     void ApplyReaderMenu();
     void ApplyCompanyMenuSwitches();
@@ -105,11 +106,6 @@ public:
     // An item whose command works carries data() true; an item whose window
     // a later module brings is present, disabled, with data() false.
     void CreateMenus();
-    // The menu item of that name in any of the three menus; raises
-    // EAppError when there is none.
-    QAction *Item(const QString &name) const;
-    // The built menus and their items by name.
-    TMenuSet &Menus() const;
     // Rastel's commands by the ids of its menu rows; the window registers
     // its own when it builds its menus.
     static TCommandRegistry &Commands();
@@ -391,15 +387,16 @@ public:
     void InstallLinkHandlers();
     // The messenger the window takes links from; none before
     // InstallLinkHandlers or after the messenger was destroyed.
-    class TMessageSenderKelTs *LinkMessenger() const { return m_linkMessenger; }
+    class TMessageSenderKelTs *LinkMessenger() const;
 
     // The idle pass: carries out the pending link or, once per run, the
     // automatic company choice. Always sets done.
     void OnAppIdle(bool &done);
+    // The frame's idle work is this program's idle pass, with its guards.
+    void OnAppIdle() override;
     // Carries out one link command with its parameter lines (name=value).
-    void ExecuteLink(const QString &command, const QStringList &params);
+    void ExecuteLink(const QString &command, const QStringList &params) override;
     // Restores the minimised window, else brings it to the foreground.
-    void BringAppToFront();
     // "Uus üldine küsimus" and "Uus üldine instruktsioon" of "Teabesüsteem".
     void Uusldineksimus1Click();
     void Uusinstruktsioon1Click();
@@ -430,11 +427,11 @@ public:
     static inline bool FirstIdleDone = false;
 
 private:
-    void OnLinkReceived(const QString &senderProgram, const QString &senderCompany, const QString &linkText);
+    void OnLinkReceived(
+        const QString &senderProgram, const QString &senderCompany, const QString &linkText) override;
     void TakeAutomationLink(const QString &linkText);
     void RunIdlePass();
     friend class TIdleWatch;
-    class TMessageSenderKelTs *m_linkMessenger = nullptr;
     class TIdleWatch *m_idleWatch = nullptr;
     bool m_idleHeld = false;
     bool m_inIdlePass = false;
@@ -504,13 +501,12 @@ public:
     // The close handling: saves the window's placement.
     void FormClose();
 
-    // The three hooks, installed by the constructor and removed by the
-    // destructor: the mouse-wheel router on every event, the desktop font
-    // and the modal bookkeeping on every change of the active window, and
-    // the application's activation.
+    // Rastel's hooks beside the frame's, installed by the constructor and
+    // removed by the destructor: the desktop font and the modal bookkeeping
+    // on every change of the active window, and the application's
+    // activation.
     void InstallHooks();
     void RemoveHooks();
-    void OnMessage(class QEvent *event, bool &handled);
     void OnActiveFormChange();
     // True when the event counts as handled.
     bool OnMainWindowHook(class QEvent *event);
@@ -533,8 +529,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    TMainMenu *m_activeMenu = nullptr;
-    std::unique_ptr<TMenuSet> m_menus;
+    bool m_menusBuilt = false;
 };
 
 // The program's main window while it exists.

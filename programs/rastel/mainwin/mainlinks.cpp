@@ -123,17 +123,23 @@ void TfmMain::ClearLinkLaunchers()
     launcherTable().launchers.clear();
 }
 
+TMessageSenderKelTs *TfmMain::LinkMessenger() const
+{
+    return Messenger;
+}
+
 void TfmMain::InstallLinkHandlers()
 {
-    if (!m_linkMessenger) {
-        m_linkMessenger = TMessageSenderKelTs::Instance();
-        if (!m_linkMessenger) m_linkMessenger = new TMessageSenderKelTs(this);
-        connect(m_linkMessenger, &QObject::destroyed, this, [this] { m_linkMessenger = nullptr; });
+    // The frame took the program's messenger and hands its links to
+    // OnLinkReceived. A window made without the program's start (the tests)
+    // has a messenger of its own.
+    if (!Messenger) {
+        Messenger = new TMessageSenderKelTs(this);
         QPointer<TfmMain> self(this);
         // The messenger is the only way in: it refuses peers that are not
         // the suite's own programs of this user and malformed texts before
         // the handler sees anything.
-        m_linkMessenger->SetReceiveHandler(
+        Messenger->SetReceiveHandler(
             [self](const QString &program, const QString &company, const QString &text) {
                 if (self) self->OnLinkReceived(program, company, text);
             });
@@ -207,6 +213,11 @@ void TfmMain::RunIdlePass()
     }
 }
 
+void TfmMain::OnAppIdle()
+{
+    RunIdlePass();
+}
+
 void TfmMain::OnAppIdle(bool &done)
 {
     done = true;
@@ -231,7 +242,7 @@ void TfmMain::OnAppIdle(bool &done)
     bool hadScheme = false;
     ParseLinkText(link, program, company, command, params, hadScheme);
 
-    auto messengerCompany = [this] { return m_linkMessenger ? m_linkMessenger->Company() : QString(); };
+    auto messengerCompany = [this] { return Messenger ? Messenger->Company() : QString(); };
     if (messengerCompany().isEmpty()) {
         if (!SelectCompany(company, true)) {
             if (dmTolvar2Com) dmTolvar2Com->AnnounceProgram();
@@ -289,17 +300,12 @@ void TfmMain::ExecuteLink(const QString &command, const QStringList &params)
     ui::ShowMessage(text);
 }
 
-void TfmMain::BringAppToFront()
-{
-    BringToFront(*this);
-}
-
 void TfmMain::Uusldineksimus1Click()
 {
-    if (m_linkMessenger) m_linkMessenger->SendKysimusLink(QString(), QString(), QString(), false, QString());
+    if (Messenger) Messenger->SendKysimusLink(QString(), QString(), QString(), false, QString());
 }
 
 void TfmMain::Uusinstruktsioon1Click()
 {
-    if (m_linkMessenger) m_linkMessenger->SendInstruktsioonLink(QString(), QString(), false, QString());
+    if (Messenger) Messenger->SendInstruktsioonLink(QString(), QString(), false, QString());
 }

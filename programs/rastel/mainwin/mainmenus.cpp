@@ -35,8 +35,9 @@ std::function<void(const QDate &, const QDate &)> ShowTehtudKandeidRidu;
 namespace
 {
 
-// The frame's commands by id. An item whose command is not registered when
-// the menus are built waits for its window.
+// Rastel's own commands by id, over the frame's of the same id (its company
+// switch, its tiling, its close of every child). An item whose command is
+// not registered when the menus are built waits for its window.
 void RegisterOwnCommands(TCommandRegistry &commands)
 {
     using TMethod = void (TfmMain::*)();
@@ -46,7 +47,6 @@ void RegisterOwnCommands(TCommandRegistry &commands)
         { "Eelistused1Click", &TfmMain::Eelistused1Click },
         { "Krvuti1Click", &TfmMain::Krvuti1Click },
         { "mnuAknadKohakutiClick", &TfmMain::mnuAknadKohakutiClick },
-        { "Hunnikusse1Click", &TfmMain::Hunnikusse1Click },
         { "Sulgekik1Click", &TfmMain::Sulgekik1Click },
         { "mnuInfoAbout1Click", &TfmMain::mnuInfoAbout1Click },
         { "Uusldineksimus1Click", &TfmMain::Uusldineksimus1Click },
@@ -190,15 +190,12 @@ TCommandRegistry &TfmMain::Commands()
 
 void TfmMain::CreateMenus()
 {
-    if (m_menus) return;
+    if (m_menusBuilt) return;
+    m_menusBuilt = true;
     RegisterOwnCommands(Commands());
-    m_menus = std::make_unique<TMenuSet>(*this, Commands(),
-        TMenuStyle { .HintInStatusBar = true, .HintsInMenus = false, .Translate = [](const QString &text) {
-                        return _(text);
-                    } });
-    m_menus->Build(mnAlgMenu, QStringLiteral("mnAlgMenu"), StartMenuTable());
-    m_menus->Build(mnFirManu, QStringLiteral("mnFirManu"), CompanyMenuTable());
-    m_menus->Build(mnLugejaMenyy, QStringLiteral("mnLugejaMenyy"), ReaderMenuTable());
+    Menus.Build(mnAlgMenu, QStringLiteral("mnAlgMenu"), StartMenuTable());
+    Menus.Build(mnFirManu, QStringLiteral("mnFirManu"), CompanyMenuTable());
+    Menus.Build(mnLugejaMenyy, QStringLiteral("mnLugejaMenyy"), ReaderMenuTable());
     for (const TFrameMenu *menu : { &mnAlgMenu, &mnFirManu, &mnLugejaMenyy })
         for (QAction *top : menu->TopItems) {
             top->setProperty("GroupIndex", MenuGroupIndex(top->objectName()));
@@ -208,17 +205,6 @@ void TfmMain::CreateMenus()
                     connect(windows, &QMenu::aboutToShow, this,
                         [this, windows] { FillWindowList(*this, windows); });
         }
-}
-
-TMenuSet &TfmMain::Menus() const
-{
-    return *m_menus;
-}
-
-QAction *TfmMain::Item(const QString &name) const
-{
-    if (QAction *action = m_menus ? m_menus->FindItem(name) : nullptr) return action;
-    throw EAppError(QStringLiteral("Menüüpunkti %1 ei ole").arg(name));
 }
 
 int TfmMain::ListReadOnly(const QString &handler) const

@@ -17,8 +17,8 @@
 #include <QMdiSubWindow>
 #include <QWindow>
 
-// The application-wide event hook of the main window: every event passes the
-// mouse-wheel router, and the application's activation goes to the
+// Rastel's part of the application-wide event hook, beside the frame's
+// (which routes the mouse wheel): the application's activation goes to the
 // main-window hook.
 class THookFilter : public QObject
 {
@@ -32,11 +32,7 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::Wheel && watched->isWidgetType()) {
-            bool handled = false;
-            m_main->OnMessage(event, handled);
-            if (handled) return true;
-        } else if (event->type() == QEvent::ApplicationStateChange && watched == qApp) {
+        if (event->type() == QEvent::ApplicationStateChange && watched == qApp) {
             if (m_main->OnMainWindowHook(event)) return true;
         }
         return false;
@@ -238,11 +234,6 @@ void TfmMain::RemoveHooks()
     }
 }
 
-void TfmMain::OnMessage(QEvent *event, bool &handled)
-{
-    RouteMouseWheel(event, handled);
-}
-
 void TfmMain::OnActiveFormChange()
 {
     QWidget *active = QApplication::activeModalWidget();
@@ -265,9 +256,7 @@ bool TfmMain::OnMainWindowHook(QEvent *event)
         return false;
     // The program comes to the front: a button still held on a window of it
     // is let go (only a grab that is still there is released).
+    // The frame's hook, after this one, brings back a minimised modal window.
     ReleaseStuckMouseButton();
-    // A modal window left minimised would leave the program locked behind it.
-    if (QWidget *modal = QApplication::activeModalWidget(); modal && modal->isMinimized())
-        modal->showNormal();
     return false;
 }

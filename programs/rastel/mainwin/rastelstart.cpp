@@ -1,6 +1,8 @@
 #include "programs/rastel/mainwin/rastelstart.h"
 
+#include "common/dbcore/maindata.h"
 #include "common/dbcore/preferences.h"
+#include "common/dbcore/programstart.h"
 #include "common/desktop/copybuffer.h"
 #include "common/desktop/entrysearch.h"
 #include "common/desktop/entrystats.h"
@@ -14,6 +16,8 @@
 #include "common/registers/personcards.h"
 #include "common/registers/programmodules.h"
 #include "common/services/lookupservices.h"
+#include "common/services/tolvar2com.h"
+#include "common/shell/languagemodule.h"
 #include "common/shell/owncontrols.h"
 #include "common/statements/arucache.h"
 #include "common/subledger/creditctl.h"
@@ -24,12 +28,84 @@
 #include "common/subledger/referencechoosers.h"
 #include "common/subledger/taxnoticewindow.h"
 #include "platform/ui/uiservice.h"
-#include "programs/rastel/mainwin/finstart.h"
 #include "programs/rastel/mainwin/fmain.h"
 #include "programs/rastel/mainwin/mainmenus.h"
 
 #include <QApplication>
 #include <QLineEdit>
+#include <climits>
+#include <map>
+#include <vector>
+
+namespace
+{
+
+std::multimap<int, TSignedInModuleMaker> &SignedInMakers()
+{
+    static std::multimap<int, TSignedInModuleMaker> makers;
+    return makers;
+}
+
+// The preferences window is made between the steps up to this one and the
+// later ones.
+constexpr int PreferencesStep = 2;
+
+// The signed-in modules of some steps, destroyed in the reverse order of
+// their making.
+class TSignedInModules : public QObject
+{
+public:
+    TSignedInModules(int firstStep, int lastStep)
+    {
+        for (auto &[step, maker] : SignedInMakers())
+            if (step >= firstStep && step <= lastStep)
+                if (auto module = maker()) m_modules.push_back(std::move(module));
+    }
+    ~TSignedInModules() override
+    {
+        while (!m_modules.empty())
+            m_modules.pop_back();
+    }
+
+private:
+    std::vector<std::unique_ptr<QObject>> m_modules;
+};
+
+// What the finance program makes before its messenger and window; the hub
+// goes before the language module.
+struct TFinanceBase {
+    std::unique_ptr<TLangModuleTolvar2> LangModule = std::make_unique<TLangModuleTolvar2>();
+    std::unique_ptr<TdmTolvar2Com> Automation = std::make_unique<TdmTolvar2Com>();
+};
+
+} // namespace
+
+void RegisterSignedInModule(int step, TSignedInModuleMaker maker)
+{
+    SignedInMakers().emplace(step, std::move(maker));
+}
+
+std::unique_ptr<TStartedProgram> StartFinanceProgram()
+{
+    return StartProgram({
+        .Title = QStringLiteral("Tolvar Finants"),
+        .MakeBase = [] { return std::static_pointer_cast<void>(std::make_shared<TFinanceBase>()); },
+        // The window must not need a connection to be made: it comes
+        // before the main data module.
+        .MakeFrame = [] { return std::make_unique<TfmMain>(); },
+        // The hub hears that the program ends without a company.
+        .SignInFailed =
+            [] {
+                if (dmTolvar2Com) dmTolvar2Com->AnnounceProgram();
+            },
+        .MakeFirstModules = [](TdmTolvarMainData &, TProgramFrame &) -> std::unique_ptr<QObject> {
+            return std::make_unique<TSignedInModules>(INT_MIN, PreferencesStep);
+        },
+        .MakeModules = [](TdmTolvarMainData &, TProgramFrame &) -> std::unique_ptr<QObject> {
+            return std::make_unique<TSignedInModules>(PreferencesStep + 1, INT_MAX);
+        },
+    });
+}
 
 void InstallRastel()
 {
@@ -105,13 +181,18 @@ void InstallRastel()
     });
 }
 
-std::unique_ptr<TFinanceProgram> StartRastel()
+std::unique_ptr<TStartedProgram> StartRastel()
 {
     InstallRastel();
     return StartFinanceProgram();
 }
 
+TfmMain &RastelFrame(TStartedProgram &program)
+{
+    return static_cast<TfmMain &>(*program.Frame);
+}
+
 int RastelMain(int argc, char *argv[])
 {
-    return RunFinanceProgram(argc, argv, &StartRastel);
+    return RunProgram(argc, argv, QStringLiteral("Tolvar Finants"), &StartRastel);
 }

@@ -283,6 +283,37 @@ TEST_F(ProgramFrame, AnOpenedCompanyNamesTheWindowAndShowsItsMenuUntilItCloses)
     EXPECT_TRUE(frame->CompanyRole.isEmpty());
 }
 
+TEST_F(ProgramFrame, APanelOrderOfItsOwnPutsTheCompanyWhereTheProgramSays)
+{
+    // The company first and the messages in the room left, as one program
+    // has them; the frame's own texts go to that panel too.
+    class TCompanyFirst : public TProgramFrame
+    {
+    public:
+        explicit TCompanyFirst(TCommandRegistry &commands)
+            : TProgramFrame(
+                commands, { .StatusPanels = 3, .CompanyPanel = 0, .StretchPanel = 1, .FirstPanelWidth = 250 })
+        {
+        }
+    };
+    TCommandRegistry own;
+    TCompanyFirst first(own);
+    first.SetCompanyParts(parts());
+    EXPECT_EQ(first.StatusPanels[0]->minimumWidth(), 250);
+    first.SetStatusText(1, QStringLiteral("teade"));
+    ASSERT_TRUE(first.SelectCompany(QStringLiteral("demo2"), true));
+    EXPECT_EQ(first.StatusText(0), QStringLiteral("Firma DEMO2"));
+    EXPECT_EQ(first.StatusText(1), QStringLiteral("teade"));
+    first.CloseCompany();
+    EXPECT_EQ(first.StatusText(0), QStringLiteral("firma pole aktiivne"));
+
+    first.resize(900, 600);
+    first.show();
+    QApplication::processEvents();
+    EXPECT_GT(first.StatusPanels[1]->width(), first.StatusPanels[2]->width());
+    first.hide();
+}
+
 TEST_F(ProgramFrame, AChildThatStaysKeepsTheCompanyOpen)
 {
     frame->SetCompanyParts(parts());

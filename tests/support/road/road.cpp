@@ -11,7 +11,6 @@
 #include "programs/amblet/mainwin/ambletstart.h"
 #include "programs/amblet/mainwin/fmainpv.h"
 #include "programs/norvic/start/norvicstart.h"
-#include "programs/rastel/mainwin/finstart.h"
 #include "programs/rastel/mainwin/fmain.h"
 #include "programs/rastel/mainwin/rastelstart.h"
 #include "programs/sindor/mainwin/fmainpalk.h"
@@ -905,22 +904,22 @@ void Rastel::start(const QString &user, const QString &company)
     m_program = StartRastel();
     ASSERT_TRUE(m_program) << "Rastel ended at its start: "
                            << m_boxes.seenTexts().join(QLatin1Char('\n')).toStdString();
-    ShowProgramWindow(*m_program->Main);
-    QApplication::setActiveWindow(m_program->Main.get());
+    ShowProgramWindow(main());
+    QApplication::setActiveWindow(&main());
     // A user of one company gets it on the first idle moment; one of several
     // chooses it under "Süsteem" → "Vali firma".
     if (!company.isEmpty()) {
         settle();
         chooseCompany(m_boxes, company, [this](const QStringList &path) { menu(path); });
     }
-    ASSERT_TRUE(waitFor([this] { return m_program->Main->ActiveMainMenu() != &m_program->Main->mnAlgMenu; }))
+    ASSERT_TRUE(waitFor([this] { return main().ActiveMainMenu() != &main().mnAlgMenu; }))
         << "no company opened: " << m_boxes.seenTexts().join(QLatin1Char('\n')).toStdString();
     settle();
 }
 
 TfmMain &Rastel::main() const
 {
-    return *m_program->Main;
+    return RastelFrame(*m_program);
 }
 
 QAction *Rastel::menuAction(const QStringList &path) const

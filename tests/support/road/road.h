@@ -27,7 +27,6 @@ class QAction;
 class QMainWindow;
 class QMdiSubWindow;
 class QWidget;
-struct TFinanceProgram;
 struct TStartedProgram;
 class TfmMainLadu;
 class TfmMainPalk;
@@ -223,7 +222,7 @@ public:
 
 private:
     Boxes m_boxes;
-    std::unique_ptr<TFinanceProgram> m_program;
+    std::unique_ptr<TStartedProgram> m_program;
 };
 
 // Norvic, started as its main starts it.

@@ -283,7 +283,7 @@ TEST_F(MenuTree, EveryNamedItemIsFoundByItsNameAndNoOtherIs)
             EXPECT_EQ(main->Item(action->objectName()), action) << action->objectName().toStdString();
         }
     }
-    EXPECT_EQ(main->Menus().Items().size(), named);
+    EXPECT_EQ(main->Menus.Items().size(), named);
     EXPECT_THROW(main->Item(QStringLiteral("Isikud1")), EAppError);
     EXPECT_THROW(main->Item(QString()), EAppError);
 }

@@ -1,10 +1,11 @@
 #include "common/dbcore/eelistused.h"
 #include "common/dbcore/maindata.h"
 #include "common/dbcore/passworddialog.h"
+#include "common/dbcore/programstart.h"
 #include "common/shell/inifiles.h"
 #include "platform/ui/scripteduiservice.h"
-#include "programs/rastel/mainwin/finstart.h"
 #include "programs/rastel/mainwin/fmain.h"
+#include "programs/rastel/mainwin/rastelstart.h"
 #include "tests/support/installation/installation.h"
 
 #include <QAction>
@@ -87,10 +88,10 @@ TEST_F(FinanceStart, TenFailedTriesEndTheProgramAndTheTenthMaySucceed)
     ASSERT_NE(program, nullptr);
     EXPECT_EQ(boxes->messages().size(), 9u);
     // First name, a blank and the last name.
-    EXPECT_EQ(program->Main->StatusText(0), QStringLiteral("Eesnimi ADMIN"));
+    EXPECT_EQ(RastelFrame(*program).StatusText(0), QStringLiteral("Eesnimi ADMIN"));
     EXPECT_EQ(fmEelistused, program->Preferences.get());
     EXPECT_FALSE(fmEelistused->isVisible());
-    EXPECT_EQ(program->Main->ActiveMainMenu(), &program->Main->mnAlgMenu);
+    EXPECT_EQ(RastelFrame(*program).ActiveMainMenu(), &RastelFrame(*program).mnAlgMenu);
 }
 
 TEST_F(FinanceStart, ModulesAfterSignInAreMadeInStepOrder)
