@@ -108,7 +108,7 @@ _tolvar_pch_target(tolvar_pch)
 target_precompile_headers(tolvar_pch PRIVATE ${TOLVAR_PCH_HEADERS})
 _tolvar_pch_target(tolvar_test_pch)
 target_link_libraries(tolvar_test_pch PRIVATE GTest::gtest)
-target_compile_options(tolvar_test_pch PRIVATE -Wno-subobject-linkage -O0)
+target_compile_options(tolvar_test_pch PRIVATE -Wno-subobject-linkage -Wno-missing-field-initializers -O0)
 target_precompile_headers(tolvar_test_pch PRIVATE ${TOLVAR_TEST_PCH_HEADERS})
 
 # One library per source folder: every .cpp of the folder, named tolvar_<name>.
@@ -226,6 +226,10 @@ function(tolvar_test_program area)
   # A fixture in a file's anonymous namespace is the house style; in a unity
   # unit GCC takes the included file for a header and warns about it.
   target_compile_options(test_${area} PRIVATE -Wno-subobject-linkage)
+  # A case of a table names only the members that differ from their
+  # defaults (C++20 designated initializers); GCC 12 takes the others for
+  # forgotten. Product code keeps the warning.
+  target_compile_options(test_${area} PRIVATE -Wno-missing-field-initializers)
   # The tests' own code is compiled without optimisation, which halves the
   # time of the test units (the code under test keeps its own flags), and
   # reads Qt's and GoogleTest's headers from the tests' precompiled header

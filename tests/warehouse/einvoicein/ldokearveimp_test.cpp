@@ -23,10 +23,6 @@
 
 #include <vector>
 
-// The invoices below name only the members that differ from the defaults,
-// which GCC 12 takes for forgotten ones.
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-
 namespace einvoiceintest
 {
 namespace
