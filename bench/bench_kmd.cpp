@@ -28,7 +28,7 @@
 //   the file, each list walked once and elements appended without counting
 //   the siblings: 62 / 796 ms (19 / 24 us an invoice)
 // At 100,000 rows the sales and the purchase list take 0.65 s each, the
-// partner list 0.05 s, the main part 0.46 s: its designed statement reads
+// partner list 0.05 s, the main sheet 0.46 s: its designed statement reads
 // every journal row up to the month's end, the month before too, and grows
 // with the books' history rather than with the month.
 
