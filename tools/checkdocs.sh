@@ -8,7 +8,11 @@
 #    of the folders' READMEs leads to a file or folder of the tree (and to a
 #    heading of it where the link names one), and every path in backticks in
 #    the map that starts at a top folder of the tree and names a folder (its
-#    last part has no extension) is a folder of the tree.
+#    last part has no extension) is a folder of the tree;
+#  - the tests mirror the sources: every folder tests/<top>/<folder> is the
+#    test folder of the source folder <top>/<folder> (the suites of its parts
+#    lie below it), and the README.md of every library folder that has one
+#    names it, so that a reader of the source finds its tests.
 # Prints every fault with what to do about it and fails when there is one.
 # Usage: tools/checkdocs.sh, from anywhere in the tree.
 set -euo pipefail
@@ -74,6 +78,25 @@ while IFS=: read -r line path; do
   [ -d "$path" ] || fault "$map:$line: names the folder $path, which is not in the tree"
 done < <(grep -n -o -E '`[^`[:space:]]+`' "$map" | sed -E 's/^([0-9]+):`(.*)`$/\1:\2/' \
          | grep -E "^[0-9]+:($tops)/" | grep -v -E '[]<>*[]' | grep -v -E '/[^/]*\.[^/]*$' || true)
+
+# The test tree mirrors the sources. The two suites over every program's
+# windows and start stand beside the programs' own folders.
+across_programs="tests/programs/surface tests/programs/wiring"
+for top in platform common warehouse payroll fixedassets programs; do
+  [ -d "tests/$top" ] || continue
+  for t in tests/"$top"/*/; do
+    t=${t%/}
+    case " $across_programs " in *" $t "*) continue ;; esac
+    [ -d "${t#tests/}" ] \
+      || fault "$t: no source folder ${t#tests/}: move the suite under the test folder of the source folder it tests"
+  done
+done
+for folder in $libraries; do
+  case $folder in */*/*) continue ;; esac
+  [ -d "tests/$folder" ] && [ -f "$folder/README.md" ] || continue
+  grep -q -F "tests/$folder" "$folder/README.md" \
+    || fault "$folder/README.md: does not name its tests, tests/$folder/: say what they cover"
+done
 
 if [ "$faults" -gt 0 ]; then
   echo "$faults fault(s) in the house notes" >&2

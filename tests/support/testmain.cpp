@@ -13,7 +13,9 @@ namespace
 // One test program holds the tests of several folders of tests/; CTest runs
 // it once per folder, naming the folder in TOLVAR_TEST_FOLDER. Unless a
 // filter was given by hand, only the tests whose source lies in that folder
-// run: a filter of their full names.
+// run: a filter of their full names. A test folder may hold the folders of
+// other tests (the suites of one source folder's parts lie under its own):
+// their tests are theirs, not the outer folder's.
 void RunOnlyTheFolder()
 {
     const std::string folder = qEnvironmentVariable("TOLVAR_TEST_FOLDER").toStdString();
@@ -28,6 +30,7 @@ void RunOnlyTheFolder()
             const std::string file = test.file();
             const auto at = file.find(mark);
             if (at == std::string::npos || (at > 0 && file[at - 1] != '/')) continue;
+            if (file.find('/', at + mark.size()) != std::string::npos) continue;
             if (!filter.empty()) filter += ':';
             filter += std::string(test.test_suite_name()) + '.' + test.name();
         }

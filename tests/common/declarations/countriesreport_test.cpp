@@ -4,6 +4,7 @@
 
 #include "common/declarations/countriesreport.h"
 #include "common/shell/helperfun.h"
+#include "common/shell/owncontrols.h"
 #include "platform/db/field.h"
 #include "platform/db/memtable.h"
 #include "tests/support/installation/companysuite.h"

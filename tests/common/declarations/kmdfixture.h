@@ -10,7 +10,7 @@
 #include "common/statements/kujuarurun.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
-#include "tests/common/statements/computedstatement.h"
+#include "tests/support/computedstatement.h"
 #include "tests/support/installation/companysuite.h"
 
 #include <QDate>

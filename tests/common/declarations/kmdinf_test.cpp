@@ -9,7 +9,7 @@
 #include "platform/db/memtable.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
-#include "tests/common/statements/computedstatement.h"
+#include "tests/support/computedstatement.h"
 #include "tests/support/txtexportrecorder.h"
 
 #include <QListWidget>

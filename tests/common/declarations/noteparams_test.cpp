@@ -6,6 +6,7 @@
 #include "common/dbcore/maindata.h"
 #include "common/declarations/noteparams.h"
 #include "common/shell/datasetfun.h"
+#include "common/shell/datekeywords.h"
 #include "common/shell/helperfun.h"
 #include "common/shell/inifiles.h"
 #include "common/shell/owncontrols.h"

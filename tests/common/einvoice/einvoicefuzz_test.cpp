@@ -6,7 +6,7 @@
 // The seeds are fixed, so a failure comes back on every run.
 
 #include "common/einvoice/einvoice.h"
-#include "tests/common/einvoice/einvoicesample.h"
+#include "tests/support/einvoicesample.h"
 #include "tests/support/testsupport.h"
 
 #include <QFile>

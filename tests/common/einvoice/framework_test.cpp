@@ -4,8 +4,8 @@
 // the balance extension, and the entry points with the files they refuse.
 
 #include "common/einvoice/einvoice.h"
-#include "tests/common/einvoice/einvoicesample.h"
 #include "tests/support/apperror.h"
+#include "tests/support/einvoicesample.h"
 #include "tests/support/testsupport.h"
 
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "common/einvoiceop/erpdataexchange.h"
 
 #include "common/einvoice/einvoice.h"
-#include "tests/common/einvoice/einvoicesample.h"
+#include "tests/support/einvoicesample.h"
 #include "tests/support/operator/operatorstandin.h"
 
 #include <gtest/gtest.h>

@@ -9,8 +9,8 @@
 #include "platform/rtl/codepage.h"
 #include "platform/rtl/formatsettings.h"
 #include "platform/ui/scripteduiservice.h"
-#include "tests/common/payments/paymentxml.h"
 #include "tests/support/installation/companysuite.h"
+#include "tests/support/paymentxml.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -7,7 +7,7 @@
 #include "common/payments/sepaschema.h"
 #include "common/shell/conversions.h"
 #include "platform/rtl/codepage.h"
-#include "tests/common/payments/paymentxml.h"
+#include "tests/support/paymentxml.h"
 
 #include <QFile>
 #include <QRegularExpression>

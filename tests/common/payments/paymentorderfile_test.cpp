@@ -2,7 +2,7 @@
 #include "common/payments/sepaschema.h"
 #include "common/shell/helperfun.h"
 #include "platform/rtl/codepage.h"
-#include "tests/common/payments/paymentxml.h"
+#include "tests/support/paymentxml.h"
 
 #include <QDir>
 #include <QFile>

@@ -9,7 +9,7 @@
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
 #include "platform/ui/scripteduiservice.h"
-#include "tests/common/statements/computedstatement.h"
+#include "tests/support/computedstatement.h"
 #include "tests/support/installation/companysuite.h"
 #include "tests/support/testsupport.h"
 

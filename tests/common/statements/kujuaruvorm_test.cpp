@@ -3,7 +3,7 @@
 #include "common/statements/kujuaruvorm.h"
 #include "common/statements/kujuqr.h"
 #include "platform/ui/scripteduiservice.h"
-#include "tests/common/statements/computedstatement.h"
+#include "tests/support/computedstatement.h"
 #include "tests/support/testsupport.h"
 
 #include <QApplication>

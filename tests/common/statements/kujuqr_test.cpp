@@ -2,7 +2,7 @@
 #include "common/shell/reportbase.h"
 #include "common/statements/calcaruanne.h"
 #include "common/statements/kujuqr.h"
-#include "tests/common/ledgerbooks/printlayout.h"
+#include "tests/support/printlayout.h"
 #include "tests/support/reporttexts.h"
 #include "tests/support/testsupport.h"
 

@@ -6,7 +6,7 @@
 #include "fixedassets/documents/pvakt.h"
 #include "fixedassets/pvdata/pohivarad.h"
 #include "platform/ui/scripteduiservice.h"
-#include "tests/fixedassets/support/pvsuite.h"
+#include "tests/support/installation/pvsuite.h"
 #include "tests/support/testsupport.h"
 
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "fixedassets/documents/pvamordicalc.h"
 #include "fixedassets/pvdata/pohivarad.h"
 #include "platform/ui/scripteduiservice.h"
-#include "tests/fixedassets/support/pvsuite.h"
+#include "tests/support/installation/pvsuite.h"
 
 #include <cmath>
 #include <map>

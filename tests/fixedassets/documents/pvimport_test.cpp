@@ -6,7 +6,7 @@
 #include "fixedassets/pvdata/pohivarad.h"
 #include "platform/rtl/codepage.h"
 #include "platform/ui/scripteduiservice.h"
-#include "tests/fixedassets/support/pvsuite.h"
+#include "tests/support/installation/pvsuite.h"
 #include "tests/support/testsupport.h"
 
 #include <QFile>

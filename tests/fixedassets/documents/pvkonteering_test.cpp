@@ -10,7 +10,7 @@
 #include "fixedassets/finder/otsijapv.h"
 #include "fixedassets/pvdata/pohivarad.h"
 #include "platform/db/field.h"
-#include "tests/fixedassets/support/pvsuite.h"
+#include "tests/support/installation/pvsuite.h"
 #include "tests/support/testsupport.h"
 
 #include <QFile>

@@ -12,7 +12,7 @@
 #include "fixedassets/pvkaartwin/pvlist.h"
 #include "platform/db/field.h"
 #include "platform/ui/scripteduiservice.h"
-#include "tests/fixedassets/support/pvsuite.h"
+#include "tests/support/installation/pvsuite.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>

@@ -11,8 +11,8 @@
 #include "programs/tolvar-admin/demoemployees.h"
 #include "programs/tolvar-admin/demopayregisters.h"
 #include "programs/tolvar-admin/demopaytaxes.h"
-#include "tests/common/payments/paymentxml.h"
 #include "tests/support/installation/companysuite.h"
+#include "tests/support/paymentxml.h"
 #include "tests/support/testsupport.h"
 
 #include <QDir>

@@ -16,9 +16,9 @@
 #include "platform/ui/scripteduiservice.h"
 #include "programs/rastel/mainwin/fmain.h"
 
-#include "tests/common/ledgerbooks/ledgerfixture.h"
 #include "tests/programs/rastel/menus/mainwindowsuite.h"
 #include "tests/support/installation/installation.h"
+#include "tests/support/installation/ledgerfixture.h"
 
 #include <QCheckBox>
 #include <QDate>

@@ -13,7 +13,7 @@
 #include "platform/db/field.h"
 #include "platform/db/memtable.h"
 #include "programs/rastel/mainwin/fmain.h"
-#include "tests/common/payments/paymentxml.h"
+#include "tests/support/paymentxml.h"
 #include "tests/support/road/road.h"
 #include "tests/support/testsupport.h"
 

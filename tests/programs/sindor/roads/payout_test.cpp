@@ -11,8 +11,8 @@
 #include "payroll/maksmine/tuletamaksmised.h"
 #include "programs/sindor/mainwin/fmainpalk.h"
 
-#include "tests/common/payments/paymentxml.h"
 #include "tests/programs/sindor/roads/sindorroads.h"
+#include "tests/support/paymentxml.h"
 #include "tests/support/road/road.h"
 
 #include <QAbstractItemView>

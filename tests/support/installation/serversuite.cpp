@@ -1,0 +1,93 @@
+#include "tests/support/installation/serversuite.h"
+
+#include "platform/db/connection.h"
+#include "platform/db/dberror.h"
+#include "platform/db/query.h"
+#include "platform/db/transaction.h"
+
+#include <QDir>
+#include <QUuid>
+
+namespace serversuite
+{
+
+using testsupport::TestServer;
+
+admin::Login sysdba()
+{
+    return admin::Login { QStringLiteral("SYSDBA"), TestServer::sysdbaPassword(), QString() };
+}
+
+std::unique_ptr<db::Database> connect(const QString &path, const admin::Login &login)
+{
+    auto d = std::make_unique<db::Database>();
+    admin::setupConnection(*d, path, login);
+    d->Connect();
+    return d;
+}
+
+QString answer(db::Database &d, const QString &sql, Then then)
+{
+    try {
+        db::Transaction t(&d);
+        db::TransactionScope scope(t);
+        db::SqlStatement s(&t);
+        s.ParamCheck = false; // PSQL variables are no parameters
+        s.setSQL(sql);
+        s.ExecQuery();
+        s.Close();
+        if (then == Then::Commit)
+            scope.commit();
+        else
+            scope.rollback();
+    } catch (const db::DbError &e) {
+        return e.gdsCode() == db::gds::no_priv ? QStringLiteral("no_priv") : e.userText();
+    }
+    return QString();
+}
+
+void dropUsers(const QString &path, const QStringList &users)
+{
+    try {
+        auto d = connect(path, sysdba());
+        for (const QString &user : users) {
+            try {
+                testsupport::executeSql(*d, QStringLiteral("DROP USER \"%1\"").arg(user));
+            } catch (const db::DbError &) {
+            }
+        }
+        d->Disconnect();
+    } catch (const db::DbError &) {
+    }
+}
+
+void dropDatabases(const QStringList &paths)
+{
+    for (const QString &path : paths) {
+        try {
+            connect(path, sysdba())->DropDatabase();
+        } catch (const db::DbError &) {
+        }
+    }
+}
+
+ServerFolder ServerFolder::make(const QString &stem)
+{
+    ServerFolder f;
+    f.tag = QUuid::createUuid().toString(QUuid::Id128).left(6).toUpper();
+    f.dir = TestServer::dataDir() + QLatin1Char('/') + stem + QLatin1Char('_') + f.tag;
+    QDir().mkpath(f.dir);
+    return f;
+}
+
+QString ServerFolder::path(const QString &file) const
+{
+    return TestServer::address() + QLatin1Char(':') + dir + QLatin1Char('/') + file;
+}
+
+void ServerFolder::remove() const
+{
+    if (!dir.isEmpty()) QDir(dir).removeRecursively();
+}
+
+} // namespace serversuite
