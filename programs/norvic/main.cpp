@@ -1,4 +1,4 @@
-#include "programs/norvic/start/norvicstart.h"
+#include "programs/norvic/mainwin/norvicstart.h"
 
 int main(int argc, char *argv[])
 {

@@ -8,7 +8,7 @@
 #include "warehouse/articles/artgroups.h"
 #include "warehouse/articles/artladukogused.h"
 #include "warehouse/articles/omaladu.h"
-#include "warehouse/mainwin/fmainladu.h"
+#include "warehouse/mainwin/laduframe.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -20,7 +20,7 @@ namespace warehouse
 namespace
 {
 
-template <class List> void openRegister(TfmMainLadu &main)
+template <class List> void openRegister(TLaduFrame &main)
 {
     if (!dmLaduMainData) return;
     ShowListForm<List>(&dmLaduMainData->Main->trBaasAndmed, true, main.FReadOnly ? 1 : 0, true, true);
@@ -79,12 +79,12 @@ template <class Base> struct Keyed : Base {
 
 void InstallArticleGroups()
 {
-    TfmMainLadu::InstallCommand(QStringLiteral("Artikligrupid1Click"), &openRegister<TfmArtGrupList>);
-    TfmMainLadu::InstallCommand(QStringLiteral("mnuArtikliGrupid2Click"), &openRegister<TfmArtGrup2List>);
-    TfmMainLadu::InstallCommand(QStringLiteral("mnuArtikliGrupid3Click"), &openRegister<TfmArtGrup3List>);
-    TfmMainLadu::InstallCommand(QStringLiteral("Omalaod1Click"), &openRegister<TfmOmaLaodList>);
-    TfmMainLadu::InstallCommand(QStringLiteral("Artikkelladukogused1Click"),
-        [](TfmMainLadu &main) { ShowArtLaduKogused(main.FReadOnly ? 1 : 0); });
+    TLaduFrame::InstallCommand(QStringLiteral("Artikligrupid1Click"), &openRegister<TfmArtGrupList>);
+    TLaduFrame::InstallCommand(QStringLiteral("mnuArtikliGrupid2Click"), &openRegister<TfmArtGrup2List>);
+    TLaduFrame::InstallCommand(QStringLiteral("mnuArtikliGrupid3Click"), &openRegister<TfmArtGrup3List>);
+    TLaduFrame::InstallCommand(QStringLiteral("Omalaod1Click"), &openRegister<TfmOmaLaodList>);
+    TLaduFrame::InstallCommand(QStringLiteral("Artikkelladukogused1Click"),
+        [](TLaduFrame &main) { ShowArtLaduKogused(main.FReadOnly ? 1 : 0); });
 
     finders::InstallChooser(8, [](finders::TChooserCall &call) {
         auto list

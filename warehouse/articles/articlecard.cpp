@@ -36,7 +36,7 @@
 #include "warehouse/articles/detailgrid.h"
 #include "warehouse/articles/propusepage.h"
 #include "warehouse/finder/otsijaladu.h"
-#include "warehouse/mainwin/fmainladu.h"
+#include "warehouse/mainwin/laduframe.h"
 
 #include <QCheckBox>
 #include <QComboBox>

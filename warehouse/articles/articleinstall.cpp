@@ -10,7 +10,7 @@
 #include "warehouse/articles/articleusers.h"
 #include "warehouse/articles/artvartyybid.h"
 #include "warehouse/finder/otsijaladu.h"
-#include "warehouse/mainwin/fmainladu.h"
+#include "warehouse/mainwin/laduframe.h"
 
 #include <memory>
 
@@ -92,7 +92,7 @@ QString chooseArtVarTyyp(finders::TChooserCall &call)
     return list->ResultCode;
 }
 
-void openArticles(TfmMainLadu &main)
+void openArticles(TLaduFrame &main)
 {
     ShowArtiklidList(main.FReadOnly || main.FArticlesReadOnly ? 1 : 0);
 }
@@ -101,9 +101,9 @@ void openArticles(TfmMainLadu &main)
 
 void InstallArticleRegister()
 {
-    TfmMainLadu::InstallCommand(QStringLiteral("Artiklid1Click"), &openArticles);
-    TfmMainLadu::InstallCommand(QStringLiteral("Artiklitelisaomadustetbid1Click"),
-        [](TfmMainLadu &main) { ShowArtVarTyybid(main.FReadOnly ? 1 : 0); });
+    TLaduFrame::InstallCommand(QStringLiteral("Artiklid1Click"), &openArticles);
+    TLaduFrame::InstallCommand(QStringLiteral("Artiklitelisaomadustetbid1Click"),
+        [](TLaduFrame &main) { ShowArtVarTyybid(main.FReadOnly ? 1 : 0); });
     finders::InstallChooser(9, &chooseArticle);
     finders::InstallChooser(99, &chooseArtVarTyyp);
     TArticlePropsModule::SetReplacingValueChooser(

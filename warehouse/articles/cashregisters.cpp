@@ -16,7 +16,7 @@
 #include "platform/db/query.h"
 #include "platform/rtl/scopeguard.h"
 #include "platform/ui/uiservice.h"
-#include "warehouse/mainwin/fmainladu.h"
+#include "warehouse/mainwin/laduframe.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -426,16 +426,15 @@ TfmArtKassastPuuduAru *ShowArtKassastPuudu(TdmLaduMainData &md, QMdiArea *area, 
 
 void InstallCashRegisters()
 {
-    TfmMainLadu::InstallCommand(QStringLiteral("Aparaatideseaded1Click"), [](TfmMainLadu &main) {
+    TLaduFrame::InstallCommand(QStringLiteral("Aparaatideseaded1Click"), [](TLaduFrame &main) {
         if (!dmLaduMainData) return;
         ShowKassaAparaadid(*dmLaduMainData, &main);
     });
-    TfmMainLadu::InstallCommand(
-        QStringLiteral("Hinnakirjadestpuuduvadartiklid1Click"), [](TfmMainLadu &main) {
-            if (!dmLaduMainData) return;
-            ShowArtKassastPuudu(*dmLaduMainData, main.MdiArea, &main);
-        });
-    TfmMainLadu::InstallCommand(QStringLiteral("Teekassamkidestlaodokumendid1Click"), [](TfmMainLadu &) {
+    TLaduFrame::InstallCommand(QStringLiteral("Hinnakirjadestpuuduvadartiklid1Click"), [](TLaduFrame &main) {
+        if (!dmLaduMainData) return;
+        ShowArtKassastPuudu(*dmLaduMainData, main.MdiArea, &main);
+    });
+    TLaduFrame::InstallCommand(QStringLiteral("Teekassamkidestlaodokumendid1Click"), [](TLaduFrame &) {
         if (dmLaduMainData) dmLaduMainData->MakeCashRegisterDocuments();
     });
 }

@@ -2,7 +2,7 @@
 
 #include "common/registers/registerlinks.h"
 #include "warehouse/articles/erihinnad.h"
-#include "warehouse/mainwin/fmainladu.h"
+#include "warehouse/mainwin/laduframe.h"
 
 namespace warehouse
 {
@@ -10,8 +10,8 @@ namespace warehouse
 void InstallPartnerPrices()
 {
     registers::Links().PartneriEriHinnad = &ShowPartneriEriHinnad;
-    TfmMainLadu::InstallCommand(QStringLiteral("mnuPartneriteEriHindadeKoond1Click"),
-        [](TfmMainLadu &main) { ShowEriHinnadKoond(main.MdiArea); });
+    TLaduFrame::InstallCommand(QStringLiteral("mnuPartneriteEriHindadeKoond1Click"),
+        [](TLaduFrame &main) { ShowEriHinnadKoond(main.MdiArea); });
 }
 
 } // namespace warehouse

@@ -6,7 +6,7 @@
 #include "platform/db/field.h"
 #include "platform/ui/uiservice.h"
 #include "warehouse/articles/pricelistwin.h"
-#include "warehouse/mainwin/fmainladu.h"
+#include "warehouse/mainwin/laduframe.h"
 
 #include <QLineEdit>
 #include <memory>
@@ -16,11 +16,11 @@ namespace warehouse
 
 void InstallPriceLists()
 {
-    TfmMainLadu::InstallCommand(QStringLiteral("Hinnakirjad1Click"), [](TfmMainLadu &) {
+    TLaduFrame::InstallCommand(QStringLiteral("Hinnakirjad1Click"), [](TLaduFrame &) {
         if (!dmLaduMainData) return;
         ShowListForm<TfmHinnakirjadBaasList>(&dmLaduMainData->Main->trBaasAndmed, true, 1, true, true);
     });
-    TfmMainLadu::InstallCommand(QStringLiteral("Hinnakirjadeseaded1Click"), [](TfmMainLadu &main) {
+    TLaduFrame::InstallCommand(QStringLiteral("Hinnakirjadeseaded1Click"), [](TLaduFrame &main) {
         if (!dmLaduMainData) return;
         ShowListForm<TfmHinnakirjaKujunduseList>(
             &dmLaduMainData->Main->trBaasAndmed, true, main.FReadOnly ? 1 : 0, true, true);

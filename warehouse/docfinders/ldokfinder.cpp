@@ -22,7 +22,7 @@
 #include "warehouse/documents/rdokwindow.h"
 #include "warehouse/finder/otsijaladu.h"
 #include "warehouse/mainwin/docrouter.h"
-#include "warehouse/mainwin/fmainladu.h"
+#include "warehouse/mainwin/laduframe.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -359,7 +359,7 @@ void ldfShowOnTop(QWidget &window, bool onTop)
 
 } // namespace
 
-void OpenCashDocumentFinder(TfmMainLadu &main)
+void OpenCashDocumentFinder(TLaduFrame &main)
 {
     if (!dmLaduMainData) throw EAppError(_(QStringLiteral("Andmemoodul puudub")));
     if (!ldfCashFinder) {
@@ -373,7 +373,7 @@ void OpenCashDocumentFinder(TfmMainLadu &main)
     ldfCashFinder->activateWindow();
 }
 
-void OpenWarehouseDocumentFinder(TfmMainLadu &main)
+void OpenWarehouseDocumentFinder(TLaduFrame &main)
 {
     if (!dmLaduMainData) throw EAppError(_(QStringLiteral("Andmemoodul puudub")));
     const bool asMdi = fmEelistused && fmEelistused->cbAvaLDokAsMDI->isChecked();
@@ -410,7 +410,7 @@ void OpenWarehouseDocumentFinder(TfmMainLadu &main)
     }
 }
 
-TLaduDocWindow *ChooseAndOpenLDok(TfmMainLadu &main)
+TLaduDocWindow *ChooseAndOpenLDok(TLaduFrame &main)
 {
     if (!dmLaduMainData) throw EAppError(_(QStringLiteral("Andmemoodul puudub")));
     db::Query &shared = ldfQuery();
@@ -437,11 +437,11 @@ TLaduDocWindow *ChooseAndOpenLDok(TfmMainLadu &main)
 
 void InstallDocFinders()
 {
-    TfmMainLadu::InstallCommand(
-        QStringLiteral("Ava1Click"), [](TfmMainLadu &main) { OpenCashDocumentFinder(main); });
-    TfmMainLadu::InstallCommand(
-        QStringLiteral("Ava3Click"), [](TfmMainLadu &main) { OpenWarehouseDocumentFinder(main); });
-    TfmMainLadu::InstallLDokChooser([](TfmMainLadu &main) { return ChooseAndOpenLDok(main); });
+    TLaduFrame::InstallCommand(
+        QStringLiteral("Ava1Click"), [](TLaduFrame &main) { OpenCashDocumentFinder(main); });
+    TLaduFrame::InstallCommand(
+        QStringLiteral("Ava3Click"), [](TLaduFrame &main) { OpenWarehouseDocumentFinder(main); });
+    TLaduFrame::InstallLDokChooser([](TLaduFrame &main) { return ChooseAndOpenLDok(main); });
     // Printing all asks the copy count once and prints each copy itself.
     SetCashWindowPrinter([](TLaduDocWindow &window) {
         if (auto *cash = dynamic_cast<TfmRDokMDI *>(&window)) cash->PrintDocument(1, -1);

@@ -10,7 +10,7 @@
 
 #include <memory>
 
-class TfmMainLadu;
+class TLaduFrame;
 namespace warehouse
 {
 class TLDokFinderActions;
@@ -89,11 +89,11 @@ namespace warehouse
 
 // The modeless finders of the main window, made on first use and kept
 // until closed.
-void OpenCashDocumentFinder(TfmMainLadu &main);
-void OpenWarehouseDocumentFinder(TfmMainLadu &main);
+void OpenCashDocumentFinder(TLaduFrame &main);
+void OpenWarehouseDocumentFinder(TLaduFrame &main);
 // The cost-document chooser: the chosen document opened in its window, or
 // none.
-TLaduDocWindow *ChooseAndOpenLDok(TfmMainLadu &main);
+TLaduDocWindow *ChooseAndOpenLDok(TLaduFrame &main);
 
 // Installs "Ava" of both document menus and the main window's cost-document
 // chooser; Norvic's start calls it.

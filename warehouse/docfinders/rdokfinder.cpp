@@ -26,7 +26,7 @@
 #include "warehouse/documents/rdokdesktop.h"
 #include "warehouse/finder/otsijaladu.h"
 #include "warehouse/mainwin/docrouter.h"
-#include "warehouse/mainwin/fmainladu.h"
+#include "warehouse/mainwin/laduframe.h"
 
 #include <QApplication>
 #include <QButtonGroup>

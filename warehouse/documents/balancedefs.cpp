@@ -10,7 +10,7 @@
 #include "common/shell/owncontrols.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
-#include "warehouse/mainwin/fmainladu.h"
+#include "warehouse/mainwin/laduframe.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -190,8 +190,8 @@ void ShowBalanceDefinitions(int readOnly)
 
 void InstallBalanceDefinitions()
 {
-    TfmMainLadu::InstallCommand(QStringLiteral("mnuLDokSaldoArvutusClick"),
-        [](TfmMainLadu &main) { ShowBalanceDefinitions(main.FReadOnly ? 1 : 0); });
+    TLaduFrame::InstallCommand(QStringLiteral("mnuLDokSaldoArvutusClick"),
+        [](TLaduFrame &main) { ShowBalanceDefinitions(main.FReadOnly ? 1 : 0); });
 }
 
 } // namespace warehouse

@@ -12,7 +12,7 @@
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "platform/ui/uiservice.h"
-#include "warehouse/mainwin/fmainladu.h"
+#include "warehouse/mainwin/laduframe.h"
 
 #include <QFormLayout>
 #include <QLabel>
@@ -175,7 +175,7 @@ namespace warehouse
 
 void InstallCashDesks()
 {
-    TfmMainLadu::InstallCommand(QStringLiteral("Omakassad1Click"), [](TfmMainLadu &main) {
+    TLaduFrame::InstallCommand(QStringLiteral("Omakassad1Click"), [](TLaduFrame &main) {
         if (!dmLaduMainData) return;
         ShowListForm<TfmOmaKassadList>(
             &dmLaduMainData->Main->trBaasAndmed, true, main.FReadOnly ? 1 : 0, true, true);

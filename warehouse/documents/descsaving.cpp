@@ -7,7 +7,7 @@
 #include "common/masterdata/ladumaindata.h"
 #include "common/shell/hourglass.h"
 #include "platform/ui/windowfit.h"
-#include "warehouse/mainwin/fmainladu.h"
+#include "warehouse/mainwin/laduframe.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -41,7 +41,7 @@ void descriptionsSavedInMain()
     if (fmMainLadu) DescriptionsSaved(*fmMainLadu);
 }
 
-void showChild(TfmMainLadu &main, QWidget *child)
+void showChild(TLaduFrame &main, QWidget *child)
 {
     QMdiSubWindow *frame = nullptr;
     for (QMdiSubWindow *sub : main.MdiArea->subWindowList())
@@ -63,14 +63,14 @@ void ForgetLoadedDescriptions(TDocDescsModule &descs)
     forgetIn(descs.CashDocDescs);
 }
 
-void DescriptionsSaved(TfmMainLadu &main)
+void DescriptionsSaved(TLaduFrame &main)
 {
     TMyHourGlass wait;
     if (dmLaduMainData) ForgetLoadedDescriptions(*dmLaduMainData->DocDescs);
     main.RebuildDocumentMenus(true);
 }
 
-QWidget *ShowTransactionKinds(TfmMainLadu &main)
+QWidget *ShowTransactionKinds(TLaduFrame &main)
 {
     QPointer<TfmFirmaTehingudMDI> &window = openKinds();
     if (!window) window = new TfmFirmaTehingudMDI(nullptr);
@@ -80,8 +80,8 @@ QWidget *ShowTransactionKinds(TfmMainLadu &main)
 
 void InstallDescriptionSaving()
 {
-    TfmMainLadu::InstallCommand(QStringLiteral("mnuTehinguliigidJaKonteeringudClick"),
-        [](TfmMainLadu &main) { ShowTransactionKinds(main); });
+    TLaduFrame::InstallCommand(QStringLiteral("mnuTehinguliigidJaKonteeringudClick"),
+        [](TLaduFrame &main) { ShowTransactionKinds(main); });
 
     TFirmaTehingudLinks links;
     links.EditFirmaTehingEkrVorm = [](int own, int id, int dokKlass) {

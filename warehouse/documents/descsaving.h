@@ -8,7 +8,7 @@
 // and rebuild its document menus, so that what was saved is used at once.
 
 class TDocDescsModule;
-class TfmMainLadu;
+class TLaduFrame;
 class QWidget;
 
 namespace warehouse
@@ -23,11 +23,11 @@ void ForgetLoadedDescriptions(TDocDescsModule &descs);
 // What follows a saved description or a changed kind: with the hourglass,
 // the loaded descriptions forgotten and the main window's document
 // descriptions and menus rebuilt.
-void DescriptionsSaved(TfmMainLadu &main);
+void DescriptionsSaved(TLaduFrame &main);
 
 // The main window's "Tehinguliigid ja konteeringud": the one window of the
 // company's transaction kinds, made on first use and brought forward after.
-QWidget *ShowTransactionKinds(TfmMainLadu &main);
+QWidget *ShowTransactionKinds(TLaduFrame &main);
 
 // Installs the menu command and what the editors and the kinds' window ask
 // of the program; Norvic's start calls it before its main window builds the

@@ -16,7 +16,7 @@
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "platform/ui/uiservice.h"
-#include "warehouse/mainwin/fmainladu.h"
+#include "warehouse/mainwin/laduframe.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -94,7 +94,7 @@ void termsLookupButton(TfmDataEditForm &form, TDBEditBtn *edit, const char *fiel
 const char *const termsPaymentWays[]
     = { "Muud", "Sulas", "Kaardiga", "Pangalink", "COD (tasumine kauba kättesaamisel)" };
 
-template <class List> void termsOpenRegister(TfmMainLadu &main)
+template <class List> void termsOpenRegister(TLaduFrame &main)
 {
     if (!dmLaduMainData) return;
     ShowListForm<List>(&dmLaduMainData->Main->trBaasAndmed, true, main.FReadOnly ? 1 : 0, true, true);
@@ -504,11 +504,11 @@ namespace warehouse
 
 void InstallDocTerms()
 {
-    TfmMainLadu::InstallCommand(
+    TLaduFrame::InstallCommand(
         QStringLiteral("Maksetingimused1Click"), &termsOpenRegister<TfmMakseTingimusedList>);
-    TfmMainLadu::InstallCommand(
+    TLaduFrame::InstallCommand(
         QStringLiteral("Tarnetingimused1Click"), &termsOpenRegister<TfnTarneTingimusedList>);
-    TfmMainLadu::InstallCommand(QStringLiteral("Lisakululiigid1Click"), &termsOpenRegister<TfmLisaKuludList>);
+    TLaduFrame::InstallCommand(QStringLiteral("Lisakululiigid1Click"), &termsOpenRegister<TfmLisaKuludList>);
     // The term lists choose for the finder: not in edit mode, so a double
     // click chooses the row.
     finders::InstallChooser(20, [](finders::TChooserCall &call) {

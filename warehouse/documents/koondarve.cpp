@@ -24,7 +24,7 @@
 #include "warehouse/documents/ldokdesktop.h"
 #include "warehouse/documents/ldokwindow.h"
 #include "warehouse/mainwin/docrouter.h"
-#include "warehouse/mainwin/fmainladu.h"
+#include "warehouse/mainwin/laduframe.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -439,7 +439,7 @@ void TfmKoondArveteKoostamine::waitForWindow(bool waiting)
     }
     QPointer<TfmKoondArveteKoostamine> self(this);
     fmMainLadu->GeneratorRun = [self](int message, int headId) {
-        if (self && message == TfmMainLadu::DocClosedMessage) self->AskCancel(headId);
+        if (self && message == TLaduFrame::DocClosedMessage) self->AskCancel(headId);
     };
 }
 
@@ -643,7 +643,7 @@ void TfmKoondArveteKoostamine::OpenInvoiceWindow(std::unique_ptr<TdmLDokDesktop>
     auto *window = new TfmLDokMDI(nullptr, module.get(), &LDokModuleDesc(*module));
     module.release();
     try {
-        window->CloseMessage = TfmMainLadu::DocClosedMessage;
+        window->CloseMessage = TLaduFrame::DocClosedMessage;
         window->UpdateState();
         ShowLDokWindowInMain(*window);
     } catch (...) {
@@ -714,7 +714,7 @@ void TfmKoondArveteKoostamine::FinishRun()
 namespace warehouse
 {
 
-TfmKoondArveteKoostamine *ShowKoondArved(TfmMainLadu &main)
+TfmKoondArveteKoostamine *ShowKoondArved(TLaduFrame &main)
 {
     QPointer<TfmKoondArveteKoostamine> &window = kaInstance();
     if (!window) {
@@ -727,8 +727,8 @@ TfmKoondArveteKoostamine *ShowKoondArved(TfmMainLadu &main)
 
 void InstallKoondArved()
 {
-    TfmMainLadu::InstallCommand(
-        QStringLiteral("mnuKoondArveteKoostamineClick"), [](TfmMainLadu &main) { ShowKoondArved(main); });
+    TLaduFrame::InstallCommand(
+        QStringLiteral("mnuKoondArveteKoostamineClick"), [](TLaduFrame &main) { ShowKoondArved(main); });
 }
 
 } // namespace warehouse

@@ -24,7 +24,7 @@ class QPushButton;
 class QSplitter;
 class QTableView;
 class TEditBtn;
-class TfmMainLadu;
+class TLaduFrame;
 
 namespace db
 {
@@ -155,7 +155,7 @@ namespace warehouse
 
 // The main window's "Koondarvete koostamine": the one window, made when
 // there is none, in front.
-TfmKoondArveteKoostamine *ShowKoondArved(TfmMainLadu &main);
+TfmKoondArveteKoostamine *ShowKoondArved(TLaduFrame &main);
 
 // Installs the menu command; Norvic's start calls it before its main window
 // builds the menus.

@@ -19,7 +19,7 @@
 #include "platform/ui/uiservice.h"
 #include "warehouse/documents/applygriddesc.h"
 #include "warehouse/documents/ldokdesktop.h"
-#include "warehouse/mainwin/fmainladu.h"
+#include "warehouse/mainwin/laduframe.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -323,10 +323,10 @@ void TfmLDokMDI::buildMenus()
     mnuEArveSaada->setEnabled(false);
 }
 
-TfmMainLadu *TfmLDokMDI::MainLadu() const
+TLaduFrame *TfmLDokMDI::MainLadu() const
 {
     for (QWidget *w = parentWidget(); w; w = w->parentWidget())
-        if (auto *main = qobject_cast<TfmMainLadu *>(w)) return main;
+        if (auto *main = qobject_cast<TLaduFrame *>(w)) return main;
     return nullptr;
 }
 
@@ -340,7 +340,7 @@ TfmLDokMDI::~TfmLDokMDI()
         } catch (...) {
         }
     }
-    if (CloseMessage != 0) TfmMainLadu::PostDocClosed(CloseMessage, FHeadIdAtClose);
+    if (CloseMessage != 0) TLaduFrame::PostDocClosed(CloseMessage, FHeadIdAtClose);
 }
 
 void TfmLDokMDI::build()

@@ -27,7 +27,7 @@ class QWidget;
 class QAction;
 class QMenu;
 class TDBEdit;
-class TfmMainLadu;
+class TLaduFrame;
 class TDBText;
 class TDocDesc;
 class TDocFormDesc;
@@ -81,7 +81,7 @@ public:
     int HeadIdAtClose() const { return FHeadIdAtClose; }
     // Given by a generator that shows its new document here: when destroyed,
     // the window posts this message to the main window with HeadIdAtClose
-    // (TfmMainLadu::PostDocClosed). 0: nothing is posted.
+    // (TLaduFrame::PostDocClosed). 0: nothing is posted.
     int CloseMessage = 0;
     // The caption the screen form's title gives, its tags expanded.
     QString FormTitle() const { return FFormTitle; }
@@ -132,7 +132,7 @@ public:
             *mnuLisaKuluMasterid = nullptr;
 
     // The warehouse main window the window lives in, null outside one.
-    TfmMainLadu *MainLadu() const;
+    TLaduFrame *MainLadu() const;
 
     // The group of a data field, null when the window has none.
     const TFieldGroup *Group(const QString &field) const;

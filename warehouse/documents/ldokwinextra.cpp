@@ -17,7 +17,7 @@
 #include "platform/rtl/scopeguard.h"
 #include "platform/ui/uiservice.h"
 #include "warehouse/documents/ldokdesktop.h"
-#include "warehouse/mainwin/fmainladu.h"
+#include "warehouse/mainwin/laduframe.h"
 
 #include <QPushButton>
 
@@ -147,7 +147,7 @@ void TfmLDokMDI::RemoveExtraCostWindow(TfmLDokMDI *window)
 
 TfmLDokMDI *TfmLDokMDI::extraOpenLDok(int headId)
 {
-    TfmMainLadu *main = MainLadu();
+    TLaduFrame *main = MainLadu();
     if (!main || headId <= 0) return nullptr;
     return dynamic_cast<TfmLDokMDI *>(main->DocRouter().OpenLDok(headId));
 }
@@ -155,7 +155,7 @@ TfmLDokMDI *TfmLDokMDI::extraOpenLDok(int headId)
 TfmLDokMDI *TfmLDokMDI::extraChooseAndOpenLDok()
 {
     if (!FDesktop || !MainLadu()) return nullptr;
-    if (TfmMainLadu::HasLDokChooser()) return dynamic_cast<TfmLDokMDI *>(MainLadu()->ChooseAndOpenLDok());
+    if (TLaduFrame::HasLDokChooser()) return dynamic_cast<TfmLDokMDI *>(MainLadu()->ChooseAndOpenLDok());
     // Without the document finder: the company's valid warehouse documents, the newest first; the
     // document itself is no cost of its own.
     db::Query documents(&FDesktop->Main.dbFirma, &FDesktop->trKanne);

@@ -11,7 +11,7 @@
 #include "warehouse/documents/ldokdesktop.h"
 #include "warehouse/finder/otsijaladu.h"
 #include "warehouse/mainwin/docrouter.h"
-#include "warehouse/mainwin/fmainladu.h"
+#include "warehouse/mainwin/laduframe.h"
 
 #include <QAbstractItemDelegate>
 #include <QAction>
@@ -531,7 +531,7 @@ void TfmLDokMDI::grReadTitleClick(int section)
 void TfmLDokMDI::grReadDblClick(QTableView *grid, int column)
 {
     db::Field *field = gridField(grid, column);
-    TfmMainLadu *main = MainLadu();
+    TLaduFrame *main = MainLadu();
     if (!field || !FDesktop || !main || field->IsNull()) return;
     const QString name = field->FieldName().toUpper();
     if (name == QLatin1String("KOONDATAV_DOK")) {

@@ -16,7 +16,7 @@
 #include "platform/ui/uiservice.h"
 #include "warehouse/documents/ldokdesktop.h"
 #include "warehouse/finder/otsijaladu.h"
-#include "warehouse/mainwin/fmainladu.h"
+#include "warehouse/mainwin/laduframe.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -362,7 +362,7 @@ void TfmLDokMDI::BuildNewDocMenus()
 
 void TfmLDokMDI::NewRDokClick(QAction *item)
 {
-    TfmMainLadu *main = MainLadu();
+    TLaduFrame *main = MainLadu();
     if (!main || !item) return;
     QObject *parent = item->parent();
     QObject *grand = parent ? parent->parent() : nullptr;
@@ -372,7 +372,7 @@ void TfmLDokMDI::NewRDokClick(QAction *item)
 
 void TfmLDokMDI::NewLDokClick(QAction *item)
 {
-    TfmMainLadu *main = MainLadu();
+    TLaduFrame *main = MainLadu();
     if (!main || !item) return;
     QObject *parent = item->parent();
     QObject *grand = parent ? parent->parent() : nullptr;
@@ -393,7 +393,7 @@ void TfmLDokMDI::Ajalugu1Click()
         chosen = dmOtsijaLadu->ShowLDokHistory(headId, FDesktop->trKanne, false);
     }
     if (chosen > 0)
-        if (TfmMainLadu *main = MainLadu()) main->DocRouter().OpenLDok(chosen);
+        if (TLaduFrame *main = MainLadu()) main->DocRouter().OpenLDok(chosen);
 }
 
 void TfmLDokMDI::Toimingutelogi1Click()
@@ -434,7 +434,7 @@ void TfmLDokMDI::Toimingutelogi1Click()
 
 void TfmLDokMDI::Avaalusdokument1Click()
 {
-    TfmMainLadu *main = MainLadu();
+    TLaduFrame *main = MainLadu();
     const int id = stateHeadInt(FDesktop, "ALUSDOK_ID");
     if (!main || id == 0) return;
     switch (stateHeadInt(FDesktop, "ALUSDOK_KLASS")) {

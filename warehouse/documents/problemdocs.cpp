@@ -16,7 +16,7 @@
 #include "warehouse/documents/rdokdesktop.h"
 #include "warehouse/finder/otsijaladu.h"
 #include "warehouse/mainwin/docrouter.h"
-#include "warehouse/mainwin/fmainladu.h"
+#include "warehouse/mainwin/laduframe.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -283,7 +283,7 @@ QString ChooseProblemDocument(int problemKind, strDokID &result, int readOnly, d
     return list->ResultCode;
 }
 
-void OpenProblemDocument(TfmMainLadu &main)
+void OpenProblemDocument(TLaduFrame &main)
 {
     if (!dmOtsijaLadu) throw EAppError(_(QStringLiteral("Andmemoodul puudub")));
     // The finder is made at sign-in, after the commands are installed.
@@ -293,7 +293,7 @@ void OpenProblemDocument(TfmMainLadu &main)
     if (head > 0) main.DocRouter().OpenLDok(head);
 }
 
-void OpenPostingProblemDocument(TfmMainLadu &main)
+void OpenPostingProblemDocument(TLaduFrame &main)
 {
     if (!dmTolvarMainData) throw EAppError(_(QStringLiteral("Andmemoodul puudub")));
     strDokID kind;
@@ -383,10 +383,10 @@ void InstallProblemDocs()
             { QStringLiteral("MYA"), QStringLiteral("KSO"), QStringLiteral("KVO") },
             dmTolvarMainData->trBaasAndmed);
     };
-    TfmMainLadu::InstallCommand(
-        QStringLiteral("Mitukehtivatversioni1Click"), [](TfmMainLadu &main) { OpenProblemDocument(main); });
-    TfmMainLadu::InstallCommand(QStringLiteral("mnuKonteerimiseProbleemidClick"),
-        [](TfmMainLadu &main) { OpenPostingProblemDocument(main); });
+    TLaduFrame::InstallCommand(
+        QStringLiteral("Mitukehtivatversioni1Click"), [](TLaduFrame &main) { OpenProblemDocument(main); });
+    TLaduFrame::InstallCommand(QStringLiteral("mnuKonteerimiseProbleemidClick"),
+        [](TLaduFrame &main) { OpenPostingProblemDocument(main); });
 }
 
 } // namespace warehouse

@@ -19,7 +19,7 @@
 struct strDokID;
 class QLabel;
 class QLineEdit;
-class TfmMainLadu;
+class TLaduFrame;
 
 // The problems the list knows: several valid heads of one document; a
 // valid document with an open posting problem.
@@ -109,10 +109,10 @@ QString ChooseProblemDocument(int problemKind, strDokID &result, int readOnly, d
 
 // "Mitu kehtivat versiooni": the list, then the chosen document through the
 // main window's router.
-void OpenProblemDocument(TfmMainLadu &main);
+void OpenProblemDocument(TLaduFrame &main);
 
 // "Konteerimise probleemid": the list of kind 102, then the chosen document.
-void OpenPostingProblemDocument(TfmMainLadu &main);
+void OpenPostingProblemDocument(TLaduFrame &main);
 
 // Posts the entry of a valid document again (class 2 warehouse, 1 cash),
 // making it when the document has none: true when the document names a

@@ -17,7 +17,7 @@
 #include "platform/db/transaction.h"
 #include "platform/ui/uiservice.h"
 #include "warehouse/documents/rdokdesktop.h"
-#include "warehouse/mainwin/fmainladu.h"
+#include "warehouse/mainwin/laduframe.h"
 
 #include <QAction>
 #include <QEvent>
@@ -141,10 +141,10 @@ TfmRDokMDI::~TfmRDokMDI()
     }
 }
 
-TfmMainLadu *TfmRDokMDI::MainLadu() const
+TLaduFrame *TfmRDokMDI::MainLadu() const
 {
     for (QWidget *w = parentWidget(); w; w = w->parentWidget())
-        if (auto *main = qobject_cast<TfmMainLadu *>(w)) return main;
+        if (auto *main = qobject_cast<TLaduFrame *>(w)) return main;
     return nullptr;
 }
 

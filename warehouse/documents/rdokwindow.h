@@ -29,7 +29,7 @@ class TDBEdit;
 class TDBText;
 class TDocFormDesc;
 class TFormControlDesc;
-class TfmMainLadu;
+class TLaduFrame;
 class TfmRDokPrinterData;
 
 namespace warehouse
@@ -104,7 +104,7 @@ public:
             *KANNARESKONTRASSE1 = nullptr, *Avaalusdokument1 = nullptr;
 
     // The warehouse main window the window lives in, null outside one.
-    TfmMainLadu *MainLadu() const;
+    TLaduFrame *MainLadu() const;
 
     // ==== confirming, cancelling, editing, deleting (rdokwinlife.cpp)
 public:

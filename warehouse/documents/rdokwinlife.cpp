@@ -18,7 +18,7 @@
 #include "platform/ui/uiservice.h"
 #include "warehouse/documents/rdokdesktop.h"
 #include "warehouse/finder/otsijaladu.h"
-#include "warehouse/mainwin/fmainladu.h"
+#include "warehouse/mainwin/laduframe.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -229,7 +229,7 @@ void TfmRDokMDI::KANNARESKONTRASSE1Click()
 
 void TfmRDokMDI::Avaalusdokument1Click()
 {
-    TfmMainLadu *main = MainLadu();
+    TLaduFrame *main = MainLadu();
     const int id = rdokwHeadInt(FDesktop, "ALUSDOK_ID");
     if (!main || id == 0) return;
     switch (rdokwHeadInt(FDesktop, "ALUSDOK_KLASS")) {

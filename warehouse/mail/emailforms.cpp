@@ -14,7 +14,7 @@
 #include "common/shell/owncontrols.h"
 #include "platform/db/field.h"
 #include "platform/ui/uiservice.h"
-#include "warehouse/mainwin/fmainladu.h"
+#include "warehouse/mainwin/laduframe.h"
 
 #include <QBoxLayout>
 #include <QFormLayout>
@@ -283,8 +283,8 @@ void InstallEmailTemplates()
         return ui::execModal(&list) == ui::mrOk && !list.ResultCode.isEmpty()
             && forms.Locate(QStringLiteral("E_KIRJA_VORM_ID"), list.ResultCode.toInt());
     };
-    TfmMainLadu::InstallCommand(QStringLiteral("mnuEKirjaVormidClick"),
-        [](TfmMainLadu &main) { ShowEKirjaVormid(main.FReadOnly ? 1 : 0); });
+    TLaduFrame::InstallCommand(QStringLiteral("mnuEKirjaVormidClick"),
+        [](TLaduFrame &main) { ShowEKirjaVormid(main.FReadOnly ? 1 : 0); });
 }
 
 } // namespace warehouse

@@ -12,7 +12,7 @@
 #include "platform/db/field.h"
 #include "platform/db/params.h"
 #include "platform/ui/uiservice.h"
-#include "warehouse/mainwin/fmainladu.h"
+#include "warehouse/mainwin/laduframe.h"
 #include "warehouse/reports/agentparams.h"
 #include "warehouse/reports/costerrors.h"
 
@@ -321,7 +321,7 @@ void TfmSynnipaevadAru::SetParams()
 namespace warehouse
 {
 
-void ShowSynnipaevadAru(TfmMainLadu &main)
+void ShowSynnipaevadAru(TLaduFrame &main)
 {
     const int ownAgent = dmLaduMainData ? dmLaduMainData->Partners->CurrentAgentId : 0;
     TfmAgentPerioodAruParams params(&main, QStringLiteral("SYNNIPAEVAD_ARU"), true, ownAgent);

@@ -14,7 +14,7 @@
 
 class QAction;
 class QSplitter;
-class TfmMainLadu;
+class TLaduFrame;
 
 namespace warehouse
 {
@@ -95,5 +95,5 @@ namespace warehouse
 {
 // The main window's "Partnerite ja kontaktisikute sünnipäevad": the
 // parameter dialog, then the report window.
-void ShowSynnipaevadAru(TfmMainLadu &main);
+void ShowSynnipaevadAru(TLaduFrame &main);
 } // namespace warehouse

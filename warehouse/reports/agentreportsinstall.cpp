@@ -1,4 +1,4 @@
-#include "warehouse/mainwin/fmainladu.h"
+#include "warehouse/mainwin/laduframe.h"
 #include "warehouse/reports/agentreports.h"
 #include "warehouse/reports/fixedreportsinstall.h"
 
@@ -7,8 +7,8 @@ namespace warehouse
 
 void InstallAgentReports()
 {
-    TfmMainLadu::InstallCommand(
-        QStringLiteral("Klientidesnnipevad1Click"), [](TfmMainLadu &main) { ShowSynnipaevadAru(main); });
+    TLaduFrame::InstallCommand(
+        QStringLiteral("Klientidesnnipevad1Click"), [](TLaduFrame &main) { ShowSynnipaevadAru(main); });
 }
 
 } // namespace warehouse

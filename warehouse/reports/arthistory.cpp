@@ -16,7 +16,7 @@
 #include "platform/db/transaction.h"
 #include "platform/ui/uiservice.h"
 #include "warehouse/mainwin/docrouter.h"
-#include "warehouse/mainwin/fmainladu.h"
+#include "warehouse/mainwin/laduframe.h"
 #include "warehouse/reports/reportperiod.h"
 
 #include <QCheckBox>
@@ -442,7 +442,7 @@ void TfmArtAjalAruParams::accept()
 
 // --- the history window ---------------------------------------------------------------------
 
-TfmArtikliAjaluguAru::TfmArtikliAjaluguAru(TfmMainLadu *main, QWidget *owner)
+TfmArtikliAjaluguAru::TfmArtikliAjaluguAru(TLaduFrame *main, QWidget *owner)
     : TfmLihtAruBaas(owner)
     , m_main(main)
 {
@@ -722,7 +722,7 @@ bool TfmArtikliAjaluguAru::eventFilter(QObject *watched, QEvent *event)
 namespace warehouse
 {
 
-TfmArtikliAjaluguAru *ShowArtikliAjalugu(TfmMainLadu &main, const TArtAjaluguParams &params)
+TfmArtikliAjaluguAru *ShowArtikliAjalugu(TLaduFrame &main, const TArtAjaluguParams &params)
 {
     auto *window = new TfmArtikliAjaluguAru(&main);
     window->Params = params;

@@ -24,7 +24,7 @@ class QRadioButton;
 class TDBLookupComboBox;
 class TEditBtn;
 class TSaveCompList;
-class TfmMainLadu;
+class TLaduFrame;
 
 namespace db
 {
@@ -110,7 +110,7 @@ class TfmArtikliAjaluguAru : public TfmLihtAruBaas
 {
     Q_OBJECT
 public:
-    explicit TfmArtikliAjaluguAru(TfmMainLadu *main, QWidget *owner = nullptr);
+    explicit TfmArtikliAjaluguAru(TLaduFrame *main, QWidget *owner = nullptr);
     ~TfmArtikliAjaluguAru() override;
 
     warehouse::TArtAjaluguParams Params;
@@ -146,7 +146,7 @@ private:
     void quAruanneAfterOpen();
     void showPopup(const QPoint &globalPos);
 
-    TfmMainLadu *m_main;
+    TLaduFrame *m_main;
     QString m_baseTitle;
 };
 
@@ -154,6 +154,6 @@ namespace warehouse
 {
 
 // A history window of its own for the parameters, run and shown.
-TfmArtikliAjaluguAru *ShowArtikliAjalugu(TfmMainLadu &main, const TArtAjaluguParams &params);
+TfmArtikliAjaluguAru *ShowArtikliAjalugu(TLaduFrame &main, const TArtAjaluguParams &params);
 
 } // namespace warehouse

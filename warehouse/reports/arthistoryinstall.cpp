@@ -1,5 +1,5 @@
 #include "platform/ui/uiservice.h"
-#include "warehouse/mainwin/fmainladu.h"
+#include "warehouse/mainwin/laduframe.h"
 #include "warehouse/reports/arthistory.h"
 #include "warehouse/reports/fixedreportsinstall.h"
 #include "warehouse/reports/pricedeviations.h"
@@ -9,7 +9,7 @@ namespace warehouse
 
 void InstallArticleHistory()
 {
-    TfmMainLadu::InstallCommand(QStringLiteral("Artikliajalugu1Click"), [](TfmMainLadu &main) {
+    TLaduFrame::InstallCommand(QStringLiteral("Artikliajalugu1Click"), [](TLaduFrame &main) {
         TfmArtAjalAruParams dialog(&main);
         if (ui::execModal(&dialog) != ui::mrOk) return;
         TArtAjaluguParams params = dialog.Params;
@@ -20,7 +20,7 @@ void InstallArticleHistory()
 
 void InstallPriceDeviations()
 {
-    TfmMainLadu::InstallCommand(QStringLiteral("mnuHinnaHalbedAruClick"), [](TfmMainLadu &main) {
+    TLaduFrame::InstallCommand(QStringLiteral("mnuHinnaHalbedAruClick"), [](TLaduFrame &main) {
         TfmHinnaHalbedAruParams dialog(&main);
         if (ui::execModal(&dialog) != ui::mrOk) return;
         warehouse::THinnaHalbedParams params = dialog.Params;

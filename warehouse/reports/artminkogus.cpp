@@ -13,7 +13,7 @@
 #include "platform/db/field.h"
 #include "platform/report/report.h"
 #include "platform/ui/uiservice.h"
-#include "warehouse/mainwin/fmainladu.h"
+#include "warehouse/mainwin/laduframe.h"
 #include "warehouse/reports/designed/laduprintbase.h"
 #include "warehouse/reports/designed/run/larumdi.h"
 #include "warehouse/reports/reportperiod.h"
@@ -416,7 +416,7 @@ bool TfmArtMinKogusAru::PrepareExport(TBaasTxtExport &exporter)
 namespace warehouse
 {
 
-void ShowArtMinKogusAru(TfmMainLadu &main)
+void ShowArtMinKogusAru(TLaduFrame &main)
 {
     auto *dialog = new TfmArtMinKogAruParams(&main);
     if (ui::execModal(dialog) != ui::mrOk) {

@@ -26,7 +26,7 @@ class QPushButton;
 class QSplitter;
 class QTableView;
 class TfmLBaasQReport;
-class TfmMainLadu;
+class TLaduFrame;
 class TSaveCompList;
 
 namespace db
@@ -147,6 +147,6 @@ namespace warehouse
 
 // The main window's "Artiklite laojääk alla min.koguse": the dialog, then
 // on OK a new report window.
-void ShowArtMinKogusAru(TfmMainLadu &main);
+void ShowArtMinKogusAru(TLaduFrame &main);
 
 } // namespace warehouse

@@ -15,7 +15,7 @@
 #include "platform/db/transaction.h"
 #include "platform/ui/uiservice.h"
 #include "warehouse/mainwin/docrouter.h"
-#include "warehouse/mainwin/fmainladu.h"
+#include "warehouse/mainwin/laduframe.h"
 #include "warehouse/reports/reportperiod.h"
 
 #include <QAction>
@@ -305,7 +305,7 @@ void TfmSoetArvutVeadAru::OpenHistory()
 namespace warehouse
 {
 
-TfmSoetArvutVeadAru *ShowSoetArvutVead(TfmMainLadu &main, int kind)
+TfmSoetArvutVeadAru *ShowSoetArvutVead(TLaduFrame &main, int kind)
 {
     TfmSoetArvutVeadAruParams dialog(&main);
     if (ui::execModal(&dialog) != ui::mrOk) return nullptr;

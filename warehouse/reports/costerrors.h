@@ -22,7 +22,7 @@ class QMenu;
 class QPushButton;
 class TEditBtn;
 class TSaveCompList;
-class TfmMainLadu;
+class TLaduFrame;
 
 // "Soetuse arvut.vigade aruande parameetrid".
 class TfmSoetArvutVeadAruParams : public QDialog
@@ -111,6 +111,6 @@ namespace warehouse
 
 // The dialog, then the report of the kind in the main window's area;
 // nullptr when the dialog is cancelled.
-TfmSoetArvutVeadAru *ShowSoetArvutVead(TfmMainLadu &main, int kind);
+TfmSoetArvutVeadAru *ShowSoetArvutVead(TLaduFrame &main, int kind);
 
 } // namespace warehouse

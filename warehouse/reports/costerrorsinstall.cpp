@@ -1,4 +1,4 @@
-#include "warehouse/mainwin/fmainladu.h"
+#include "warehouse/mainwin/laduframe.h"
 #include "warehouse/reports/arthistory.h"
 #include "warehouse/reports/costerrors.h"
 #include "warehouse/reports/fixedreportsinstall.h"
@@ -9,10 +9,10 @@ namespace warehouse
 
 void InstallCostErrors()
 {
-    TfmMainLadu::InstallCommand(QStringLiteral("LadumyydudmiinusesseAruClick"),
-        [](TfmMainLadu &main) { ShowSoetArvutVead(main, TfmSoetArvutVeadAru::KindNegativeStock); });
-    TfmMainLadu::InstallCommand(QStringLiteral("mnuMyygiSoetuseArvutKontrollAruClick"),
-        [](TfmMainLadu &main) { ShowSoetArvutVead(main, TfmSoetArvutVeadAru::KindCostDiffers); });
+    TLaduFrame::InstallCommand(QStringLiteral("LadumyydudmiinusesseAruClick"),
+        [](TLaduFrame &main) { ShowSoetArvutVead(main, TfmSoetArvutVeadAru::KindNegativeStock); });
+    TLaduFrame::InstallCommand(QStringLiteral("mnuMyygiSoetuseArvutKontrollAruClick"),
+        [](TLaduFrame &main) { ShowSoetArvutVead(main, TfmSoetArvutVeadAru::KindCostDiffers); });
     // A row of either report opens the article's movements around it.
     TfmSoetArvutVeadAru::ShowHistory = [](const TfmSoetArvutVeadAru::THistoryRequest &r) {
         if (!fmMainLadu) return;
@@ -30,8 +30,8 @@ void InstallCostErrors()
 
 void InstallOverheads()
 {
-    TfmMainLadu::InstallCommand(
-        QStringLiteral("mnuYldKuludeAruanneClick"), [](TfmMainLadu &main) { ShowYldKuludAru(main); });
+    TLaduFrame::InstallCommand(
+        QStringLiteral("mnuYldKuludeAruanneClick"), [](TLaduFrame &main) { ShowYldKuludAru(main); });
 }
 
 } // namespace warehouse

@@ -19,7 +19,7 @@
 #include "platform/db/transaction.h"
 #include "platform/ui/uiservice.h"
 #include "warehouse/mainwin/docrouter.h"
-#include "warehouse/mainwin/fmainladu.h"
+#include "warehouse/mainwin/laduframe.h"
 #include "warehouse/reports/intrastatprint.h"
 #include "warehouse/reports/reportperiod.h"
 
@@ -216,7 +216,7 @@ void TfmIntrastatAruParams::btOkClick()
 
 // --- the report window ------------------------------------------------------------------------------
 
-TfmIntrastatAru::TfmIntrastatAru(TfmMainLadu *main, QWidget *owner)
+TfmIntrastatAru::TfmIntrastatAru(TLaduFrame *main, QWidget *owner)
     : TfmLihtAruBaas(owner)
     , FReportCode(QStringLiteral("INTRASTAT"))
     , m_main(main)
@@ -472,7 +472,7 @@ void TfmIntrastatAru::dgrDetLiikumisedDblClick()
 namespace warehouse
 {
 
-TfmIntrastatAru *ShowIntrastatAru(TfmMainLadu &main, int mode)
+TfmIntrastatAru *ShowIntrastatAru(TLaduFrame &main, int mode)
 {
     TfmIntrastatAruParams dialog(mode, &main);
     if (ui::execModal(&dialog) != ui::mrOk) return nullptr;

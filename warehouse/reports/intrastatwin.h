@@ -23,7 +23,7 @@ class QTableView;
 class TDBLookupComboBox;
 class TEditBtn;
 class TSaveCompList;
-class TfmMainLadu;
+class TLaduFrame;
 
 namespace db
 {
@@ -74,7 +74,7 @@ class TfmIntrastatAru : public TfmLihtAruBaas
 {
     Q_OBJECT
 public:
-    explicit TfmIntrastatAru(TfmMainLadu *main, QWidget *owner = nullptr);
+    explicit TfmIntrastatAru(TLaduFrame *main, QWidget *owner = nullptr);
     ~TfmIntrastatAru() override;
 
     int FSuund = 0; // 0 both flows, 1 dispatches, 2 arrivals
@@ -119,7 +119,7 @@ private:
     void tamAruPaisAfterScroll();
     bool tamAruanneFilterRecord(db::DataSet &row) const;
 
-    TfmMainLadu *m_main;
+    TLaduFrame *m_main;
     warehouse::TIntrastatResult m_result;
     db::DataSetModel *m_headerModel = nullptr;
     db::DataSetModel *m_detailModel = nullptr;
@@ -133,6 +133,6 @@ namespace warehouse
 
 // The dialog of the mode, then the report in the main window's area;
 // nullptr when the dialog is cancelled.
-TfmIntrastatAru *ShowIntrastatAru(TfmMainLadu &main, int mode);
+TfmIntrastatAru *ShowIntrastatAru(TLaduFrame &main, int mode);
 
 } // namespace warehouse

@@ -1,4 +1,4 @@
-#include "warehouse/mainwin/fmainladu.h"
+#include "warehouse/mainwin/laduframe.h"
 #include "warehouse/reports/artminkogus.h"
 #include "warehouse/reports/fixedreportsinstall.h"
 #include "warehouse/reports/pakkogus.h"
@@ -8,14 +8,14 @@ namespace warehouse
 
 void InstallMinStock()
 {
-    TfmMainLadu::InstallCommand(
-        QStringLiteral("Artikliteminkogused1Click"), [](TfmMainLadu &main) { ShowArtMinKogusAru(main); });
+    TLaduFrame::InstallCommand(
+        QStringLiteral("Artikliteminkogused1Click"), [](TLaduFrame &main) { ShowArtMinKogusAru(main); });
 }
 
 void InstallPackaging()
 {
-    TfmMainLadu::InstallCommand(QStringLiteral("Pakendiliikidekogusedperioodil1Click"),
-        [](TfmMainLadu &main) { ShowPakKogusAru(main); });
+    TLaduFrame::InstallCommand(QStringLiteral("Pakendiliikidekogusedperioodil1Click"),
+        [](TLaduFrame &main) { ShowPakKogusAru(main); });
 }
 
 } // namespace warehouse

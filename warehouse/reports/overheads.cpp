@@ -13,7 +13,7 @@
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
 #include "platform/ui/uiservice.h"
-#include "warehouse/mainwin/fmainladu.h"
+#include "warehouse/mainwin/laduframe.h"
 #include "warehouse/reports/reportperiod.h"
 
 #include <QFormLayout>
@@ -164,7 +164,7 @@ void TfmYldKuludAru::SetParams()
 namespace warehouse
 {
 
-TfmYldKuludAru *ShowYldKuludAru(TfmMainLadu &main)
+TfmYldKuludAru *ShowYldKuludAru(TLaduFrame &main)
 {
     TfmYldKuludAruParams dialog(&main);
     if (ui::execModal(&dialog) != ui::mrOk) return nullptr;

@@ -16,7 +16,7 @@ class QPushButton;
 class TDBLookupComboBox;
 class TEditBtn;
 class TSaveCompList;
-class TfmMainLadu;
+class TLaduFrame;
 
 class TfmYldKuludAruParams : public QDialog
 {
@@ -68,6 +68,6 @@ namespace warehouse
 
 // The dialog, then the report in the main window's area; nullptr when the
 // dialog is cancelled.
-TfmYldKuludAru *ShowYldKuludAru(TfmMainLadu &main);
+TfmYldKuludAru *ShowYldKuludAru(TLaduFrame &main);
 
 } // namespace warehouse

@@ -15,7 +15,7 @@
 #include "platform/db/field.h"
 #include "platform/ui/uiservice.h"
 #include "warehouse/mainwin/docrouter.h"
-#include "warehouse/mainwin/fmainladu.h"
+#include "warehouse/mainwin/laduframe.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -414,8 +414,8 @@ TfmMyygiPakkeLehedAru *ShowPackingList(QMdiArea *area)
 
 void InstallPackingList()
 {
-    TfmMainLadu::InstallCommand(QStringLiteral("mnuTanasteMyykidePakkeLeht1Click"),
-        [](TfmMainLadu &main) { ShowPackingList(main.MdiArea); });
+    TLaduFrame::InstallCommand(QStringLiteral("mnuTanasteMyykidePakkeLeht1Click"),
+        [](TLaduFrame &main) { ShowPackingList(main.MdiArea); });
 }
 
 } // namespace warehouse

@@ -8,7 +8,7 @@
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "platform/ui/uiservice.h"
-#include "warehouse/mainwin/fmainladu.h"
+#include "warehouse/mainwin/laduframe.h"
 #include "warehouse/reports/reportperiod.h"
 
 #include <QButtonGroup>
@@ -305,7 +305,7 @@ void TfmPakKogusAru::RunReport()
 namespace warehouse
 {
 
-void ShowPakKogusAru(TfmMainLadu &main)
+void ShowPakKogusAru(TLaduFrame &main)
 {
     TfmPakKogusAruParams dialog(&main);
     if (ui::execModal(&dialog) != ui::mrOk) return;

@@ -23,7 +23,7 @@ class QLineEdit;
 class TEditBtn;
 class QPushButton;
 class QRadioButton;
-class TfmMainLadu;
+class TLaduFrame;
 class TSaveCompList;
 
 namespace warehouse
@@ -109,6 +109,6 @@ namespace warehouse
 {
 
 // The main window's "Pakendiliikide kogused perioodil".
-void ShowPakKogusAru(TfmMainLadu &main);
+void ShowPakKogusAru(TLaduFrame &main);
 
 } // namespace warehouse

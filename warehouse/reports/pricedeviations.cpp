@@ -10,7 +10,7 @@
 #include "platform/db/params.h"
 #include "platform/db/query.h"
 #include "platform/ui/uiservice.h"
-#include "warehouse/mainwin/fmainladu.h"
+#include "warehouse/mainwin/laduframe.h"
 #include "warehouse/reports/arthistory.h"
 #include "warehouse/reports/reportperiod.h"
 
@@ -136,7 +136,7 @@ QStringList HinnaHalbedSql(const THinnaHalbedParams &p)
 
 } // namespace warehouse
 
-TfmHinnaHalbedAru::TfmHinnaHalbedAru(TfmMainLadu *main, QWidget *owner)
+TfmHinnaHalbedAru::TfmHinnaHalbedAru(TLaduFrame *main, QWidget *owner)
     : TfmLihtAruBaas(owner)
     , m_main(main)
 {
@@ -350,7 +350,7 @@ void TfmHinnaHalbedAruParams::accept()
 namespace warehouse
 {
 
-TfmHinnaHalbedAru *ShowHinnaHalbed(TfmMainLadu &main, const THinnaHalbedParams &params)
+TfmHinnaHalbedAru *ShowHinnaHalbed(TLaduFrame &main, const THinnaHalbedParams &params)
 {
     auto *window = new TfmHinnaHalbedAru(&main);
     window->Params = params;

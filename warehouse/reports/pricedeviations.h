@@ -22,7 +22,7 @@ class QRadioButton;
 class TDBLookupComboBox;
 class TEditBtn;
 class TSaveCompList;
-class TfmMainLadu;
+class TLaduFrame;
 
 namespace warehouse
 {
@@ -47,7 +47,7 @@ class TfmHinnaHalbedAru : public TfmLihtAruBaas
 {
     Q_OBJECT
 public:
-    explicit TfmHinnaHalbedAru(TfmMainLadu *main, QWidget *owner = nullptr);
+    explicit TfmHinnaHalbedAru(TLaduFrame *main, QWidget *owner = nullptr);
 
     warehouse::THinnaHalbedParams Params;
     QMenu *popAruReadActions = nullptr;
@@ -64,7 +64,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    TfmMainLadu *m_main;
+    TLaduFrame *m_main;
 };
 
 // "Hinnahälvete aruande parameetrid".
@@ -96,6 +96,6 @@ private:
 namespace warehouse
 {
 
-TfmHinnaHalbedAru *ShowHinnaHalbed(TfmMainLadu &main, const THinnaHalbedParams &params);
+TfmHinnaHalbedAru *ShowHinnaHalbed(TLaduFrame &main, const THinnaHalbedParams &params);
 
 } // namespace warehouse

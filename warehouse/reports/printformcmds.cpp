@@ -8,7 +8,7 @@
 #include "common/printdata/printerdata.h"
 #include "platform/db/transaction.h"
 #include "platform/ui/uiservice.h"
-#include "warehouse/mainwin/fmainladu.h"
+#include "warehouse/mainwin/laduframe.h"
 #include "warehouse/reports/intrastatprint.h"
 
 #include <QMdiArea>
@@ -26,7 +26,7 @@ constexpr int kSpecialPrices = 6;
 // gives it to the designers.
 constexpr int kReminderLetters = 14;
 
-void showDesigner(TfmMainLadu &main, std::unique_ptr<TReportDesignerForm_e_cpp> designer)
+void showDesigner(TLaduFrame &main, std::unique_ptr<TReportDesignerForm_e_cpp> designer)
 {
     if (!designer) return;
     if (QMdiSubWindow *frame = designer.release()->ShowInMdiArea(main.MdiArea))
@@ -101,7 +101,7 @@ void InstallOtherPrintForms()
         { "Uus1Click", TfmIStatPrinterData::DokKlass, 0 },
     };
     for (const Command &c : commands)
-        TfmMainLadu::InstallCommand(QLatin1String(c.handler), [c](TfmMainLadu &main) {
+        TLaduFrame::InstallCommand(QLatin1String(c.handler), [c](TLaduFrame &main) {
             if (c.place == 0)
                 showDesigner(main, NewPrintFormDesigner(c.dokKlass));
             else

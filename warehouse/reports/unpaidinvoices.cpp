@@ -16,7 +16,7 @@
 #include "platform/db/transaction.h"
 #include "platform/ui/uiservice.h"
 #include "warehouse/mainwin/docrouter.h"
-#include "warehouse/mainwin/fmainladu.h"
+#include "warehouse/mainwin/laduframe.h"
 #include "warehouse/reports/reportperiod.h"
 
 #include <QCheckBox>
@@ -217,7 +217,7 @@ QString MaksmataArvedEttemaksSql(bool eekEur)
 
 // --- the window -------------------------------------------------------------------------------
 
-TfmResMaksmataArvedAru::TfmResMaksmataArvedAru(TfmMainLadu *main, QWidget *owner)
+TfmResMaksmataArvedAru::TfmResMaksmataArvedAru(TLaduFrame *main, QWidget *owner)
     : TfmLihtAruBaas(owner)
     , m_main(main)
 {
@@ -739,7 +739,7 @@ bool TfmResPerAruParams::ReadParams()
 namespace warehouse
 {
 
-TfmResMaksmataArvedAru *CreateMaksmataArvedAru(TfmMainLadu &main, const TMaksmataArvedParams &params)
+TfmResMaksmataArvedAru *CreateMaksmataArvedAru(TLaduFrame &main, const TMaksmataArvedParams &params)
 {
     auto *window = new TfmResMaksmataArvedAru(&main, nullptr);
     window->SetSettings(params);
@@ -747,7 +747,7 @@ TfmResMaksmataArvedAru *CreateMaksmataArvedAru(TfmMainLadu &main, const TMaksmat
     return window;
 }
 
-void ShowMaksmataArvedAru(TfmMainLadu &main, int resOpt, TMaksmataArvedKind kind)
+void ShowMaksmataArvedAru(TLaduFrame &main, int resOpt, TMaksmataArvedKind kind)
 {
     const bool customers = resOpt != 1;
     QString section;

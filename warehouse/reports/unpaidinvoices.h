@@ -23,7 +23,7 @@ class QLineEdit;
 class QSplitter;
 class TEditBtn;
 class TSaveCompList;
-class TfmMainLadu;
+class TLaduFrame;
 
 namespace db
 {
@@ -63,7 +63,7 @@ class TfmResMaksmataArvedAru : public TfmLihtAruBaas
 {
     Q_OBJECT
 public:
-    explicit TfmResMaksmataArvedAru(TfmMainLadu *main, QWidget *owner = nullptr);
+    explicit TfmResMaksmataArvedAru(TLaduFrame *main, QWidget *owner = nullptr);
     ~TfmResMaksmataArvedAru() override;
 
     int FResOpt = 2;
@@ -107,7 +107,7 @@ private:
     void agentScrolled();
     void partnerScrolled();
 
-    TfmMainLadu *m_main;
+    TLaduFrame *m_main;
     db::DataSetModel *m_agentModel = nullptr;
     db::DataSetModel *m_partnerModel = nullptr;
 };
@@ -169,8 +169,8 @@ namespace warehouse
 enum class TMaksmataArvedKind { Koik, Tahtajaga, Perioodil, Kuupaeval };
 // The command: the dialog, then the report window run and shown. Cancel
 // opens nothing.
-void ShowMaksmataArvedAru(TfmMainLadu &main, int resOpt, TMaksmataArvedKind kind);
+void ShowMaksmataArvedAru(TLaduFrame &main, int resOpt, TMaksmataArvedKind kind);
 // The window for the settings, run and shown among the main window's.
-TfmResMaksmataArvedAru *CreateMaksmataArvedAru(TfmMainLadu &main, const TMaksmataArvedParams &params);
+TfmResMaksmataArvedAru *CreateMaksmataArvedAru(TLaduFrame &main, const TMaksmataArvedParams &params);
 
 } // namespace warehouse

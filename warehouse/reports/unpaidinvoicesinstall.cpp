@@ -1,4 +1,4 @@
-#include "warehouse/mainwin/fmainladu.h"
+#include "warehouse/mainwin/laduframe.h"
 #include "warehouse/reports/fixedreportsinstall.h"
 #include "warehouse/reports/unpaidinvoices.h"
 
@@ -25,8 +25,8 @@ void InstallUnpaidInvoices()
     for (const auto &c : commands) {
         const int resOpt = c.resOpt;
         const K kind = c.kind;
-        TfmMainLadu::InstallCommand(QLatin1String(c.handler),
-            [resOpt, kind](TfmMainLadu &main) { ShowMaksmataArvedAru(main, resOpt, kind); });
+        TLaduFrame::InstallCommand(QLatin1String(c.handler),
+            [resOpt, kind](TLaduFrame &main) { ShowMaksmataArvedAru(main, resOpt, kind); });
     }
 }
 

@@ -15,7 +15,7 @@
 #include "platform/db/transaction.h"
 #include "platform/ui/uiservice.h"
 #include "warehouse/documents/ldokdesktop.h"
-#include "warehouse/mainwin/fmainladu.h"
+#include "warehouse/mainwin/laduframe.h"
 #include "warehouse/stockcount/invaktopen.h"
 
 #include <QApplication>
@@ -403,7 +403,7 @@ void TfmArtInventuurisTeade::btDetailidClick()
 
 void InstallInvAktFinder()
 {
-    TfmMainLadu::InstallCommand(QStringLiteral("mnuAvaInventuurClick"), [](TfmMainLadu &main) {
+    TLaduFrame::InstallCommand(QStringLiteral("mnuAvaInventuurClick"), [](TLaduFrame &main) {
         TWarehousesModule &warehouses = invFinderWarehouses();
         warehouses.quOmaLaod.Open();
         if (TfmOtsiInvAktList::Instance) {

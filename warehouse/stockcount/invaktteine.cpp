@@ -9,7 +9,7 @@
 #include "platform/rtl/scopeguard.h"
 #include "platform/ui/uiservice.h"
 #include "warehouse/mainwin/docrouter.h"
-#include "warehouse/mainwin/fmainladu.h"
+#include "warehouse/mainwin/laduframe.h"
 #include "warehouse/stockcount/invaktopen.h"
 #include "warehouse/stockcount/invsailivkoef.h"
 

@@ -14,7 +14,7 @@
 #include "platform/ui/uiservice.h"
 #include "warehouse/finder/otsijaladu.h"
 #include "warehouse/mainwin/docrouter.h"
-#include "warehouse/mainwin/fmainladu.h"
+#include "warehouse/mainwin/laduframe.h"
 #include "warehouse/stockcount/invaktdialogs.h"
 #include "warehouse/stockcount/invleht.h"
 #include "warehouse/stockcount/invnewcount.h"

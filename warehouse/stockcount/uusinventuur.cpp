@@ -23,7 +23,7 @@
 #include "platform/rtl/formatsettings.h"
 #include "platform/ui/uiservice.h"
 #include "warehouse/finder/otsijaladu.h"
-#include "warehouse/mainwin/fmainladu.h"
+#include "warehouse/mainwin/laduframe.h"
 #include "warehouse/stockcount/invaktopen.h"
 
 #include <QButtonGroup>
@@ -480,7 +480,7 @@ void TfmUusInventuur::dblcOmaLaduDropDown()
 
 void InstallNewStockCount()
 {
-    TfmMainLadu::InstallCommand(QStringLiteral("mnuUusInventuurClick"), [](TfmMainLadu &main) {
+    TLaduFrame::InstallCommand(QStringLiteral("mnuUusInventuurClick"), [](TLaduFrame &main) {
         std::unique_ptr<TfmUusInventuur> dialog;
         {
             TMyHourGlass wait;

@@ -3,7 +3,7 @@
 #include "common/payments/pvvtabledata.h"
 #include "common/registers/choosers.h"
 #include "platform/ui/uiservice.h"
-#include "warehouse/mainwin/fmainladu.h"
+#include "warehouse/mainwin/laduframe.h"
 #include "warehouse/subledger/pvvimportresk.h"
 
 #include <QPointer>
@@ -14,7 +14,7 @@ namespace warehouse
 void InstallPvvImportResk()
 {
     WatchStatementImports();
-    TfmMainLadu::InstallCommand(QStringLiteral("mnuPvvImpVaheTabelClick"), [](TfmMainLadu &main) {
+    TLaduFrame::InstallCommand(QStringLiteral("mnuPvvImpVaheTabelClick"), [](TLaduFrame &main) {
         // Made once and kept for the run: closing the modal window only
         // hides it, and the list is searched again each time it opens.
         static QPointer<TfmPvvImportResk> window;

@@ -14,7 +14,7 @@
 #include "platform/db/query.h"
 #include "platform/ui/uiservice.h"
 #include "warehouse/mainwin/docrouter.h"
-#include "warehouse/mainwin/fmainladu.h"
+#include "warehouse/mainwin/laduframe.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -1046,7 +1046,7 @@ void TfmReskontradKorras::btSalvestaClick()
 
 // --- opening from the main window -------------------------------------------------------
 
-TfmReskontraKanneMitmele *ShowReskontra(TfmMainLadu &main, int mode)
+TfmReskontraKanneMitmele *ShowReskontra(TLaduFrame &main, int mode)
 {
     if (!dmMainData) return nullptr;
     auto *module = new TdmReskontraKanne(QCoreApplication::instance(), *dmMainData);
@@ -1055,7 +1055,7 @@ TfmReskontraKanneMitmele *ShowReskontra(TfmMainLadu &main, int mode)
     window->setWindowTitle(
         mode == 1 ? _(QStringLiteral("Ostureskontra")) : _(QStringLiteral("Müügireskontra")));
     window->SetDataModule(module);
-    QPointer<TfmMainLadu> owner(&main);
+    QPointer<TLaduFrame> owner(&main);
     window->frReskontraVormiSisu1->OpenDocument = [owner](int id, int liik) {
         if (owner) owner->DocRouter().OpenDok(id, liik);
     };
@@ -1066,15 +1066,15 @@ TfmReskontraKanneMitmele *ShowReskontra(TfmMainLadu &main, int mode)
 
 void InstallWarehouseSubledgerWindows()
 {
-    TfmMainLadu::InstallCommand(QStringLiteral("miMyygireskontraClick"), [](TfmMainLadu &main) {
+    TLaduFrame::InstallCommand(QStringLiteral("miMyygireskontraClick"), [](TLaduFrame &main) {
         TfmReskontraKanne::Area = main.MdiArea;
         ShowReskontra(main, 2);
     });
-    TfmMainLadu::InstallCommand(QStringLiteral("miOstureskontraClick"), [](TfmMainLadu &main) {
+    TLaduFrame::InstallCommand(QStringLiteral("miOstureskontraClick"), [](TLaduFrame &main) {
         TfmReskontraKanne::Area = main.MdiArea;
         ShowReskontra(main, 1);
     });
-    TfmMainLadu::InstallCommand(QStringLiteral("Reskontrakorrastatusekuupevad1Click"), [](TfmMainLadu &main) {
+    TLaduFrame::InstallCommand(QStringLiteral("Reskontrakorrastatusekuupevad1Click"), [](TLaduFrame &main) {
         TfmReskontradKorras dialog(&main);
         ui::execModal(&dialog);
     });
@@ -1083,9 +1083,9 @@ void InstallWarehouseSubledgerWindows()
         window->SetDataModule(&module);
         // A row's document opens in the program's main window, whose area
         // shows the window.
-        QPointer<TfmMainLadu> main;
+        QPointer<TLaduFrame> main;
         for (QWidget *w : QApplication::topLevelWidgets())
-            if (auto *m = qobject_cast<TfmMainLadu *>(w)) main = m;
+            if (auto *m = qobject_cast<TLaduFrame *>(w)) main = m;
         if (main && !TfmReskontraKanne::Area) TfmReskontraKanne::Area = main->MdiArea;
         window->frReskontraVormiSisu1->OpenDocument = [main](int id, int liik) {
             if (main) main->DocRouter().OpenDok(id, liik);

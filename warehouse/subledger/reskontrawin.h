@@ -23,7 +23,7 @@ class QPushButton;
 class QRadioButton;
 class QSplitter;
 class QTableView;
-class TfmMainLadu;
+class TLaduFrame;
 
 namespace db
 {
@@ -227,7 +227,7 @@ public:
 };
 
 // Opens the several-partners window of a side (1 purchases, 2 sales).
-TfmReskontraKanneMitmele *ShowReskontra(TfmMainLadu &main, int mode);
+TfmReskontraKanneMitmele *ShowReskontra(TLaduFrame &main, int mode);
 
 // The menu's subledger commands and the posting's one-partner window.
 void InstallWarehouseSubledgerWindows();

@@ -10,7 +10,8 @@
 #include "platform/ui/uiservice.h"
 #include "programs/amblet/mainwin/ambletstart.h"
 #include "programs/amblet/mainwin/fmainpv.h"
-#include "programs/norvic/start/norvicstart.h"
+#include "programs/norvic/mainwin/fmainladu.h"
+#include "programs/norvic/mainwin/norvicstart.h"
 #include "programs/rastel/mainwin/fmain.h"
 #include "programs/rastel/mainwin/rastelstart.h"
 #include "programs/sindor/mainwin/fmainpalk.h"
@@ -18,7 +19,6 @@
 #include "programs/tolvar-admin/admin.h"
 #include "tests/support/installation/companysuite.h"
 #include "tests/support/testsupport.h"
-#include "warehouse/mainwin/fmainladu.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>

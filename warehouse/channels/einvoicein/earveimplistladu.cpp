@@ -8,7 +8,7 @@
 #include "warehouse/channels/einvoicein/ldokearveimp.h"
 #include "warehouse/documents/ldokwindow.h"
 #include "warehouse/mainwin/docrouter.h"
-#include "warehouse/mainwin/fmainladu.h"
+#include "warehouse/mainwin/laduframe.h"
 
 #include <QAction>
 #include <QCoreApplication>

@@ -3,7 +3,7 @@
 #include "common/einvoiceimport/earveimp.h"
 #include "warehouse/channels/einvoicein/earveimplistladu.h"
 #include "warehouse/channels/einvoicein/ldokearveimp.h"
-#include "warehouse/mainwin/fmainladu.h"
+#include "warehouse/mainwin/laduframe.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -23,7 +23,7 @@ QPointer<TfmEArveImpListLadu> &eiiListWindow()
 namespace warehouse
 {
 
-TfmEArveImpListLadu *ShowLaduEArveImport(TfmMainLadu &main)
+TfmEArveImpListLadu *ShowLaduEArveImport(TLaduFrame &main)
 {
     QPointer<TfmEArveImpListLadu> &window = eiiListWindow();
     if (!window) {
@@ -37,8 +37,8 @@ TfmEArveImpListLadu *ShowLaduEArveImport(TfmMainLadu &main)
 void InstallLaduEArveImport()
 {
     TdmEArveImp::InstallMakeOperation(&TLDokEArveImp::MakeDocumentOrEntry);
-    TfmMainLadu::InstallCommand(
-        QStringLiteral("mnuEArveImportClick"), [](TfmMainLadu &main) { ShowLaduEArveImport(main); });
+    TLaduFrame::InstallCommand(
+        QStringLiteral("mnuEArveImportClick"), [](TLaduFrame &main) { ShowLaduEArveImport(main); });
 }
 
 } // namespace warehouse

@@ -5,7 +5,7 @@
 // Run once as the program starts.
 
 class TfmEArveImpListLadu;
-class TfmMainLadu;
+class TLaduFrame;
 
 namespace warehouse
 {
@@ -13,6 +13,6 @@ namespace warehouse
 void InstallLaduEArveImport();
 // "E-arvete import": the one list window, made on first use and brought
 // forward later.
-TfmEArveImpListLadu *ShowLaduEArveImport(TfmMainLadu &main);
+TfmEArveImpListLadu *ShowLaduEArveImport(TLaduFrame &main);
 
 } // namespace warehouse

@@ -19,7 +19,7 @@
 #include "platform/ui/uiservice.h"
 #include "warehouse/documents/ldokdesktop.h"
 #include "warehouse/documents/ldokwindow.h"
-#include "warehouse/mainwin/fmainladu.h"
+#include "warehouse/mainwin/laduframe.h"
 
 #include <QCoreApplication>
 #include <QMdiArea>

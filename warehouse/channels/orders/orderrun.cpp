@@ -16,7 +16,7 @@
 #include "warehouse/documents/ldokdesktop.h"
 #include "warehouse/documents/ldokwindow.h"
 #include "warehouse/finder/otsijaladu.h"
-#include "warehouse/mainwin/fmainladu.h"
+#include "warehouse/mainwin/laduframe.h"
 
 #include <QDate>
 #include <QFile>
@@ -200,7 +200,7 @@ void TOrderDocumentRun::waitForWindow(bool waiting)
     // The window may go while its run waits; the guard sees it gone.
     QPointer<QWidget> window(&m_window);
     fmMainLadu->GeneratorRun = [this, window](int message, int headId) {
-        if (window && message == TfmMainLadu::DocClosedMessage) OnDocumentMade(headId);
+        if (window && message == TLaduFrame::DocClosedMessage) OnDocumentMade(headId);
     };
 }
 
@@ -352,7 +352,7 @@ void TOrderDocumentRun::ShowDocument(std::unique_ptr<TdmLDokDesktop> &module)
 {
     auto *window = new TfmLDokMDI(nullptr, module.get(), &LDokModuleDesc(*module));
     try {
-        window->CloseMessage = TfmMainLadu::DocClosedMessage;
+        window->CloseMessage = TLaduFrame::DocClosedMessage;
         window->UpdateState();
         ShowLDokWindowInMain(*window);
     } catch (...) {

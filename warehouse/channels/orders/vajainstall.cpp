@@ -1,14 +1,14 @@
 #include "warehouse/channels/orders/ordersinstall.h"
 #include "warehouse/channels/orders/vajaostutell.h"
-#include "warehouse/mainwin/fmainladu.h"
+#include "warehouse/mainwin/laduframe.h"
 
 namespace warehouse
 {
 
 void InstallVajaOstuTellimused()
 {
-    TfmMainLadu::InstallCommand(
-        QStringLiteral("mnuVajaOstuTellimused1Click"), [](TfmMainLadu &main) { ShowVajaOstuTell(main); });
+    TLaduFrame::InstallCommand(
+        QStringLiteral("mnuVajaOstuTellimused1Click"), [](TLaduFrame &main) { ShowVajaOstuTell(main); });
 }
 
 } // namespace warehouse

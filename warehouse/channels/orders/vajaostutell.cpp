@@ -15,7 +15,7 @@
 #include "platform/db/field.h"
 #include "warehouse/channels/orders/orderrun.h"
 #include "warehouse/documents/ldokdesktop.h"
-#include "warehouse/mainwin/fmainladu.h"
+#include "warehouse/mainwin/laduframe.h"
 
 #include <QCheckBox>
 #include <QColor>
@@ -575,7 +575,7 @@ void TfmVajaOstuTell::OnDocumentMade(int headId)
 namespace warehouse
 {
 
-TfmVajaOstuTell *ShowVajaOstuTell(TfmMainLadu &main)
+TfmVajaOstuTell *ShowVajaOstuTell(TLaduFrame &main)
 {
     QPointer<TfmVajaOstuTell> &window = pnInstance();
     if (!window) {

@@ -20,7 +20,7 @@ class QPushButton;
 class QSplitter;
 class QTableView;
 class TEditBtn;
-class TfmMainLadu;
+class TLaduFrame;
 
 namespace db
 {
@@ -119,7 +119,7 @@ namespace warehouse
 
 // The main window's "Vajalikud ostutellimused": the one window, made when
 // there is none, in front.
-TfmVajaOstuTell *ShowVajaOstuTell(TfmMainLadu &main);
+TfmVajaOstuTell *ShowVajaOstuTell(TLaduFrame &main);
 // The window while it lives (the main window's fmVajaOstuTell).
 TfmVajaOstuTell *VajaOstuTellWindow();
 

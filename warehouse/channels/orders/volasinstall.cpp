@@ -1,16 +1,16 @@
 #include "warehouse/channels/orders/ordersinstall.h"
 #include "warehouse/channels/orders/volastellimused.h"
-#include "warehouse/mainwin/fmainladu.h"
+#include "warehouse/mainwin/laduframe.h"
 
 namespace warehouse
 {
 
 void InstallVolasTellimused()
 {
-    TfmMainLadu::InstallCommand(QStringLiteral("mnuVolasMyygiTellimused1Click"),
-        [](TfmMainLadu &main) { ShowVolasTellimused(main, TfmVolasTellimused::KindSales); });
-    TfmMainLadu::InstallCommand(QStringLiteral("mnuVolasOstuTellimused1Click"),
-        [](TfmMainLadu &main) { ShowVolasTellimused(main, TfmVolasTellimused::KindPurchase); });
+    TLaduFrame::InstallCommand(QStringLiteral("mnuVolasMyygiTellimused1Click"),
+        [](TLaduFrame &main) { ShowVolasTellimused(main, TfmVolasTellimused::KindSales); });
+    TLaduFrame::InstallCommand(QStringLiteral("mnuVolasOstuTellimused1Click"),
+        [](TLaduFrame &main) { ShowVolasTellimused(main, TfmVolasTellimused::KindPurchase); });
 }
 
 } // namespace warehouse

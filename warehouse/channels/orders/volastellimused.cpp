@@ -18,7 +18,7 @@
 #include "platform/ui/uiservice.h"
 #include "warehouse/documents/ldokdesktop.h"
 #include "warehouse/mainwin/docrouter.h"
-#include "warehouse/mainwin/fmainladu.h"
+#include "warehouse/mainwin/laduframe.h"
 
 #include <QBrush>
 #include <QCheckBox>
@@ -1289,7 +1289,7 @@ TfmVolasTellimused *VolasTellimused(int kind)
     return volInstance(kind);
 }
 
-TfmVolasTellimused *ShowVolasTellimused(TfmMainLadu &main, int kind)
+TfmVolasTellimused *ShowVolasTellimused(TLaduFrame &main, int kind)
 {
     QPointer<TfmVolasTellimused> &window = volInstance(kind);
     if (!window) {

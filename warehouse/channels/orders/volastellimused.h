@@ -26,7 +26,7 @@ class QRadioButton;
 class QSplitter;
 class QTableView;
 class TEditBtn;
-class TfmMainLadu;
+class TLaduFrame;
 
 namespace db
 {
@@ -180,7 +180,7 @@ namespace warehouse
 // The main window's "Võlas müügitellimused" (kind 1) and "Võlas
 // ostutellimused" (kind 3): the one window of the kind, made when there is
 // none, in front.
-TfmVolasTellimused *ShowVolasTellimused(TfmMainLadu &main, int kind);
+TfmVolasTellimused *ShowVolasTellimused(TLaduFrame &main, int kind);
 // The open window of the kind; null when there is none.
 TfmVolasTellimused *VolasTellimused(int kind);
 

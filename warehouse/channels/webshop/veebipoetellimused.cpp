@@ -24,7 +24,7 @@
 #include "warehouse/documents/ldokdesktop.h"
 #include "warehouse/documents/ldokwindow.h"
 #include "warehouse/mainwin/docrouter.h"
-#include "warehouse/mainwin/fmainladu.h"
+#include "warehouse/mainwin/laduframe.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -976,7 +976,7 @@ TfmLDokMDI *OpenLDokWindowLinked(TfmMDIBaas &caller, TdmLDokDesktop *module, int
     return window;
 }
 
-TfmVeebiPoeTellimused *ShowVeebiPoeTellimused(TfmMainLadu &main)
+TfmVeebiPoeTellimused *ShowVeebiPoeTellimused(TLaduFrame &main)
 {
     QPointer<TfmVeebiPoeTellimused> &window = wsInstance();
     if (!window) {

@@ -24,7 +24,7 @@ class QTabWidget;
 class QTableView;
 class TEditBtn;
 class TfmLDokMDI;
-class TfmMainLadu;
+class TLaduFrame;
 
 namespace db
 {
@@ -149,6 +149,6 @@ TfmLDokMDI *OpenLDokWindowLinked(TfmMDIBaas &caller, TdmLDokDesktop *module, int
 
 // The main window's "Veebipoe tellimused": the one window, made when there
 // is none, in front, in the window state of the active MDI child.
-TfmVeebiPoeTellimused *ShowVeebiPoeTellimused(TfmMainLadu &main);
+TfmVeebiPoeTellimused *ShowVeebiPoeTellimused(TLaduFrame &main);
 
 } // namespace warehouse

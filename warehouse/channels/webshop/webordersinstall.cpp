@@ -1,14 +1,14 @@
 #include "warehouse/channels/webshop/veebipoetellimused.h"
 #include "warehouse/channels/webshop/webshopinstall.h"
-#include "warehouse/mainwin/fmainladu.h"
+#include "warehouse/mainwin/laduframe.h"
 
 namespace warehouse
 {
 
 void InstallWebShopOrders()
 {
-    TfmMainLadu::InstallCommand(QStringLiteral("mnuVeebiPoeTellimusedClick"),
-        [](TfmMainLadu &main) { ShowVeebiPoeTellimused(main); });
+    TLaduFrame::InstallCommand(
+        QStringLiteral("mnuVeebiPoeTellimusedClick"), [](TLaduFrame &main) { ShowVeebiPoeTellimused(main); });
 }
 
 } // namespace warehouse

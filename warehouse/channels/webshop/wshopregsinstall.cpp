@@ -2,7 +2,7 @@
 #include "common/masterdata/ladumaindata.h"
 #include "warehouse/channels/webshop/webshopinstall.h"
 #include "warehouse/channels/webshop/webshopregisters.h"
-#include "warehouse/mainwin/fmainladu.h"
+#include "warehouse/mainwin/laduframe.h"
 
 namespace warehouse
 {
@@ -10,7 +10,7 @@ namespace warehouse
 namespace
 {
 
-template <class List> void wrOpen(TfmMainLadu &main)
+template <class List> void wrOpen(TLaduFrame &main)
 {
     if (!dmLaduMainData) return;
     ShowListForm<List>(&dmLaduMainData->Main->trBaasAndmed, true, main.FReadOnly ? 1 : 0, true, true);
@@ -20,11 +20,11 @@ template <class List> void wrOpen(TfmMainLadu &main)
 
 void InstallWebShopRegisters()
 {
-    TfmMainLadu::InstallCommand(
+    TLaduFrame::InstallCommand(
         QStringLiteral("mnuVeebiPoeTehinguLiigidClick"), &wrOpen<TfmVeebiPoeTehinguLiigid>);
-    TfmMainLadu::InstallCommand(
+    TLaduFrame::InstallCommand(
         QStringLiteral("mnuVeebiPoeMakseViisidClick"), &wrOpen<TfmVeebiPoeMakseViisid>);
-    TfmMainLadu::InstallCommand(
+    TLaduFrame::InstallCommand(
         QStringLiteral("mnuVeebiPoeTranspordiViisidClick"), &wrOpen<TfmVeebiPoeTranspordiViisid>);
 }
 

@@ -5,7 +5,7 @@
 #include "common/shell/helperfun.h"
 #include "common/shell/language.h"
 #include "platform/ui/uiservice.h"
-#include "warehouse/mainwin/fmainladu.h"
+#include "warehouse/mainwin/laduframe.h"
 #include "warehouse/subledger/directdebit/okdialogs.h"
 #include "warehouse/subledger/directdebit/otsekorraldused.h"
 
@@ -19,7 +19,7 @@ namespace
 
 QPointer<TdmOtseKorraldused> ddModule;
 
-TdmOtseKorraldused &ddModuleForCompany(TfmMainLadu &main)
+TdmOtseKorraldused &ddModuleForCompany(TLaduFrame &main)
 {
     if (!dmTolvarMainData) throw EAppError(_(QStringLiteral("Andmemoodul puudub")));
     // Made once per main window and gone with it: a module outliving the
@@ -72,11 +72,11 @@ void InstallDirectDebits()
         if (list.btOk) list.btOk->setEnabled(okEnabled);
         return ui::execModal(&list) == ui::mrOk;
     };
-    TfmMainLadu::InstallCommand(QStringLiteral("Impordilepingud1Click"), [](TfmMainLadu &main) {
+    TLaduFrame::InstallCommand(QStringLiteral("Impordilepingud1Click"), [](TLaduFrame &main) {
         TdmOtseKorraldused &m = ddModuleForCompany(main);
         m.ImportContractsDialog(ddFolder(), &dmTolvarMainData->dbFirma);
     });
-    TfmMainLadu::InstallCommand(QStringLiteral("Ekspordimaksenuded1Click"), [](TfmMainLadu &main) {
+    TLaduFrame::InstallCommand(QStringLiteral("Ekspordimaksenuded1Click"), [](TLaduFrame &main) {
         TdmOtseKorraldused &m = ddModuleForCompany(main);
         const QString dir = ddFolder();
         const int answer = ui::messageBox(ui::mtConfirmation, main.windowTitle(),
@@ -85,7 +85,7 @@ void InstallDirectDebits()
         if (answer == ui::mrYes && !m.ImportContractsDialog(dir, &dmTolvarMainData->dbFirma)) return;
         m.ExportClaimsDialog(dir, &dmTolvarMainData->dbFirma);
     });
-    TfmMainLadu::InstallCommand(QStringLiteral("mnuNaitaKellelOnOkClick"), [](TfmMainLadu &main) {
+    TLaduFrame::InstallCommand(QStringLiteral("mnuNaitaKellelOnOkClick"), [](TLaduFrame &main) {
         TdmOtseKorraldused &m = ddModuleForCompany(main);
         m.ContractReport(&dmTolvarMainData->dbFirma, dmTolvarMainData->UsesLeasing);
     });

@@ -19,7 +19,7 @@
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "platform/ui/uiservice.h"
-#include "warehouse/mainwin/fmainladu.h"
+#include "warehouse/mainwin/laduframe.h"
 #include "warehouse/subledger/reminders/lresmkprinterdata.h"
 
 #include <QBoxLayout>
@@ -419,8 +419,8 @@ void InstallReminderKinds()
     RegisterPrinterData(
         TfmLResMkPrinterData::DokKlass, [] { return std::make_unique<TfmLResMkPrinterData>(); });
     finders::InstallChooser(70, &ChooseLResMkLiik);
-    TfmMainLadu::InstallCommand(QStringLiteral("mnuLResMkLiigidClick"),
-        [](TfmMainLadu &main) { ShowLResMkLiigid(main.FReadOnly ? 1 : 0); });
+    TLaduFrame::InstallCommand(QStringLiteral("mnuLResMkLiigidClick"),
+        [](TLaduFrame &main) { ShowLResMkLiigid(main.FReadOnly ? 1 : 0); });
 }
 
 } // namespace warehouse

@@ -15,7 +15,7 @@
 #include "platform/rtl/formatsettings.h"
 #include "platform/ui/uiservice.h"
 #include "warehouse/documents/ldokbatchout.h"
-#include "warehouse/mainwin/fmainladu.h"
+#include "warehouse/mainwin/laduframe.h"
 #include "warehouse/subledger/reminders/lresmkout.h"
 #include "warehouse/subledger/reminders/lresmkwin.h"
 
@@ -348,8 +348,7 @@ TfmLResProblMemod *ShowLetterList(const QDate &date)
 
 void InstallReminderLetterList()
 {
-    TfmMainLadu::InstallCommand(
-        QStringLiteral("mnuLResMkOtsiClick"), [](TfmMainLadu &) { ShowLetterList(); });
+    TLaduFrame::InstallCommand(QStringLiteral("mnuLResMkOtsiClick"), [](TLaduFrame &) { ShowLetterList(); });
 }
 
 } // namespace warehouse

@@ -13,7 +13,7 @@
 #include "platform/ui/uiservice.h"
 #include "warehouse/finder/otsijaladu.h"
 #include "warehouse/mainwin/docrouter.h"
-#include "warehouse/mainwin/fmainladu.h"
+#include "warehouse/mainwin/laduframe.h"
 #include "warehouse/subledger/reminders/lresmkout.h"
 #include "warehouse/subledger/reminders/lresproblmemo.h"
 

@@ -18,7 +18,7 @@
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/formatsettings.h"
 #include "platform/ui/uiservice.h"
-#include "warehouse/mainwin/fmainladu.h"
+#include "warehouse/mainwin/laduframe.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -218,8 +218,8 @@ void RunReminderGeneration(QWidget *owner, int partId)
 void InstallReminderGeneration()
 {
     InstallReminderServices();
-    TfmMainLadu::InstallCommand(QStringLiteral("mnuLResMkGenereeriClick"),
-        [](TfmMainLadu &main) { RunReminderGeneration(&main, 0); });
+    TLaduFrame::InstallCommand(
+        QStringLiteral("mnuLResMkGenereeriClick"), [](TLaduFrame &main) { RunReminderGeneration(&main, 0); });
     // The subledger window's "Koosta partnerile meenutuskiri" makes the
     // partner's letters by the same run.
     TfmReskontraKanneMitmele::GenerateReminders

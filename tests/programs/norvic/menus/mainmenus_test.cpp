@@ -6,7 +6,7 @@
 #include "common/shell/helperfun.h"
 #include "common/shell/inifiles.h"
 #include "platform/ui/uiservice.h"
-#include "warehouse/mainwin/fmainladu.h"
+#include "programs/norvic/mainwin/fmainladu.h"
 
 #include "tests/support/testsupport.h"
 
@@ -317,18 +317,18 @@ TEST_F(NorvicMenus, CommandsWithoutTheirWindowAreDisabled)
     EXPECT_TRUE(picture.value(QStringLiteral("Süsteem/Vali firma"))->isEnabled());
 }
 
-// A library above the window brings its command before the window is made:
+// A warehouse library brings its command before the window is made:
 // the item is then enabled and runs it.
 TEST_F(NorvicMenus, AnInstalledCommandEnablesItsItem)
 {
     int runs = 0;
-    TfmMainLadu *ranOn = nullptr;
-    TfmMainLadu::InstallCommand(QStringLiteral("Artiklid1Click"), [&](TfmMainLadu &window) {
+    TLaduFrame *ranOn = nullptr;
+    TLaduFrame::InstallCommand(QStringLiteral("Artiklid1Click"), [&](TLaduFrame &window) {
         ++runs;
         ranOn = &window;
     });
     auto withCommands = std::make_unique<TfmMainLadu>();
-    TfmMainLadu::InstallCommand(QStringLiteral("Artiklid1Click"), {});
+    TLaduFrame::InstallCommand(QStringLiteral("Artiklid1Click"), {});
 
     QHash<QString, QAction *> leaves;
     Leaves(withCommands->MainMenu1.TopItems, QString(), leaves);
@@ -338,7 +338,7 @@ TEST_F(NorvicMenus, AnInstalledCommandEnablesItsItem)
     articles->trigger();
     EXPECT_EQ(runs, 1);
     EXPECT_EQ(ranOn, withCommands.get());
-    EXPECT_FALSE(TfmMainLadu::RunsHandler(QStringLiteral("Artiklid1Click")));
+    EXPECT_FALSE(TLaduFrame::RunsHandler(QStringLiteral("Artiklid1Click")));
 }
 
 // The company's settings and the role show the items they rule; a reader's

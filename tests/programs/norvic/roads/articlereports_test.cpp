@@ -8,9 +8,9 @@
 
 #include "platform/db/dataset.h"
 #include "platform/db/field.h"
+#include "programs/norvic/mainwin/fmainladu.h"
 #include "tests/support/road/road.h"
 #include "tests/support/testsupport.h"
-#include "warehouse/mainwin/fmainladu.h"
 #include "warehouse/reports/arthistory.h"
 #include "warehouse/reports/artminkogus.h"
 #include "warehouse/reports/pakkogus.h"

@@ -6,12 +6,12 @@
 // freeing the one it opened itself. A date that is no date is refused, and
 // an empty list has nothing to open.
 
+#include "programs/norvic/mainwin/fmainladu.h"
 #include "tests/programs/norvic/roads/rdokroad.h"
 #include "tests/support/road/road.h"
 #include "warehouse/docfinders/rdokfinder.h"
 #include "warehouse/documents/rdokwindow.h"
 #include "warehouse/mainwin/docrouter.h"
-#include "warehouse/mainwin/fmainladu.h"
 
 #include "platform/report/report.h"
 

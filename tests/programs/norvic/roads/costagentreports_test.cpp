@@ -10,10 +10,10 @@
 #include "common/shell/owncontrols.h"
 #include "platform/db/dataset.h"
 #include "platform/db/field.h"
+#include "programs/norvic/mainwin/fmainladu.h"
 #include "tests/support/road/road.h"
 #include "tests/support/testsupport.h"
 #include "warehouse/mainwin/docrouter.h"
-#include "warehouse/mainwin/fmainladu.h"
 
 #include <QAbstractItemView>
 #include <QAction>

@@ -5,11 +5,11 @@
 // demo is left as it was. The purchase orders' window lists the partly
 // delivered purchase order.
 
+#include "programs/norvic/mainwin/fmainladu.h"
 #include "tests/support/road/road.h"
 #include "warehouse/channels/orders/volastellimused.h"
 #include "warehouse/documents/invoiceoptions.h"
 #include "warehouse/mainwin/docrouter.h"
-#include "warehouse/mainwin/fmainladu.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>

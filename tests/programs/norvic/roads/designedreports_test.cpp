@@ -9,10 +9,10 @@
 #include "platform/db/dataset.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
+#include "programs/norvic/mainwin/fmainladu.h"
 #include "tests/support/road/road.h"
 #include "tests/support/testsupport.h"
 #include "warehouse/mainwin/docrouter.h"
-#include "warehouse/mainwin/fmainladu.h"
 #include "warehouse/reports/designed/run/larumdi.h"
 
 #include <QAbstractItemView>

@@ -5,8 +5,8 @@
 
 #include "common/finders/otsija.h"
 #include "common/masterdata/ladumaindata.h"
+#include "programs/norvic/mainwin/fmainladu.h"
 #include "tests/support/road/road.h"
-#include "warehouse/mainwin/fmainladu.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>

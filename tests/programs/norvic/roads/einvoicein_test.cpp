@@ -4,9 +4,9 @@
 // its window beside the invoice's summary and confirmed; the row then shows
 // the document's number, and the menu brings the same list forward again.
 
+#include "programs/norvic/mainwin/fmainladu.h"
 #include "tests/support/road/road.h"
 #include "warehouse/documents/ldokwindow.h"
-#include "warehouse/mainwin/fmainladu.h"
 
 #include <QAbstractItemView>
 #include <QLabel>

@@ -6,8 +6,8 @@
 // as it was.
 
 #include "platform/db/field.h"
+#include "programs/norvic/mainwin/fmainladu.h"
 #include "tests/support/road/road.h"
-#include "warehouse/mainwin/fmainladu.h"
 #include "warehouse/stockcount/invaktwindow.h"
 
 #include <QAbstractItemView>

@@ -5,9 +5,9 @@
 // them puts the stock back, and the row is taken back to not counted, so the
 // demo is left as it was.
 
+#include "programs/norvic/mainwin/fmainladu.h"
 #include "tests/support/road/road.h"
 #include "warehouse/documents/ldokwindow.h"
-#include "warehouse/mainwin/fmainladu.h"
 #include "warehouse/stockcount/invaktteine.h"
 
 #include <QAbstractItemView>

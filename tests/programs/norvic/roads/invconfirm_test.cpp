@@ -6,11 +6,11 @@
 // documents are deleted and the count opened again afterwards, so the demo
 // is left as it was.
 
+#include "programs/norvic/mainwin/fmainladu.h"
 #include "tests/support/road/road.h"
 #include "tests/support/testsupport.h"
 #include "warehouse/documents/ldokwindow.h"
 #include "warehouse/mainwin/docrouter.h"
-#include "warehouse/mainwin/fmainladu.h"
 #include "warehouse/stockcount/invaktwindow.h"
 
 #include <QAbstractItemView>

@@ -4,10 +4,10 @@
 // "Detailid..."; the shelf-life coefficient dialog of the second count's
 // "Akti read"; and the landscape count sheet of an act with a batch row.
 
+#include "programs/norvic/mainwin/fmainladu.h"
 #include "tests/programs/norvic/roads/ldokroad.h"
 #include "tests/support/road/road.h"
 #include "tests/support/testsupport.h"
-#include "warehouse/mainwin/fmainladu.h"
 #include "warehouse/stockcount/invaktteine.h"
 
 #include <QAbstractItemView>

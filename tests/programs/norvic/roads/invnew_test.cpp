@@ -9,7 +9,7 @@
 #include "common/dbcore/maindata.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
-#include "warehouse/mainwin/fmainladu.h"
+#include "programs/norvic/mainwin/fmainladu.h"
 #include "warehouse/stockcount/invaktteine.h"
 
 #include <QAbstractItemView>

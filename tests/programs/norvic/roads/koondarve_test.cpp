@@ -5,12 +5,12 @@
 // are offered again, the second is left standing and holds its notes until
 // it too is cancelled in its window, so the demo is left as it was.
 
+#include "programs/norvic/mainwin/fmainladu.h"
 #include "tests/support/road/road.h"
 #include "warehouse/documents/koondarve.h"
 #include "warehouse/documents/ldokdesktop.h"
 #include "warehouse/documents/ldokwindow.h"
 #include "warehouse/mainwin/docrouter.h"
-#include "warehouse/mainwin/fmainladu.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>

@@ -6,7 +6,7 @@
 // No or its only button), so that nothing is changed; what a command opened
 // is closed before the next one.
 
-#include "warehouse/mainwin/fmainladu.h"
+#include "programs/norvic/mainwin/fmainladu.h"
 
 #include "common/dbcore/inifiles.h"
 #include "common/dbcore/maindata.h"

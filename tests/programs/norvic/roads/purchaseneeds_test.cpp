@@ -7,11 +7,11 @@
 // left as it was.
 
 #include "platform/db/field.h"
+#include "programs/norvic/mainwin/fmainladu.h"
 #include "tests/support/road/road.h"
 #include "warehouse/channels/orders/orderrun.h"
 #include "warehouse/channels/orders/vajaostutell.h"
 #include "warehouse/mainwin/docrouter.h"
-#include "warehouse/mainwin/fmainladu.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>

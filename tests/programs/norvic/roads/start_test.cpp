@@ -3,8 +3,8 @@
 
 #include "common/dbcore/maindata.h"
 #include "common/shell/linkmessenger.h"
+#include "programs/norvic/mainwin/fmainladu.h"
 #include "warehouse/documents/ldokwindow.h"
-#include "warehouse/mainwin/fmainladu.h"
 
 #include "tests/support/road/road.h"
 

@@ -13,8 +13,8 @@
 #include "platform/db/field.h"
 #include "platform/db/memtable.h"
 
+#include "programs/norvic/mainwin/fmainladu.h"
 #include "warehouse/mainwin/docrouter.h"
-#include "warehouse/mainwin/fmainladu.h"
 #include "warehouse/reports/arthistory.h"
 #include "warehouse/stockcount/invaktteine.h"
 

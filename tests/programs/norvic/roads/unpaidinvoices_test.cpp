@@ -8,10 +8,10 @@
 // its payment. The agents' grid comes when the dialog asks for it.
 
 #include "common/shell/owncontrols.h"
+#include "programs/norvic/mainwin/fmainladu.h"
 #include "tests/support/road/road.h"
 #include "tests/support/testsupport.h"
 #include "warehouse/mainwin/docrouter.h"
-#include "warehouse/mainwin/fmainladu.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

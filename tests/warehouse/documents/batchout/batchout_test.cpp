@@ -16,6 +16,7 @@
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
 #include "platform/report/report.h"
+#include "programs/norvic/mainwin/fmainladu.h"
 #include "tests/support/recordingmailer.h"
 #include "tests/support/road/road.h"
 #include "tests/support/testsupport.h"
@@ -23,7 +24,6 @@
 #include "warehouse/documents/ldokdesktop.h"
 #include "warehouse/documents/ldokwindow.h"
 #include "warehouse/mainwin/docrouter.h"
-#include "warehouse/mainwin/fmainladu.h"
 
 #include <QAction>
 #include <QApplication>

@@ -17,11 +17,11 @@
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
 #include "platform/ui/scripteduiservice.h"
+#include "programs/norvic/mainwin/fmainladu.h"
 #include "tests/support/installation/masterdatasuite.h"
 #include "tests/support/testsupport.h"
 #include "warehouse/documents/descsaving.h"
 #include "warehouse/mainwin/docrouter.h"
-#include "warehouse/mainwin/fmainladu.h"
 
 #include <QAction>
 #include <QBuffer>
@@ -82,7 +82,7 @@ protected:
         main.reset();
         EXPECT_EQ((*boxes)->pendingAnswers(), 0u) << "answers left unused";
         MasterDataSuite::TearDown();
-        TfmMainLadu::InstallCommand(QStringLiteral("mnuTehinguliigidJaKonteeringudClick"), nullptr);
+        TLaduFrame::InstallCommand(QStringLiteral("mnuTehinguliigidJaKonteeringudClick"), nullptr);
         TfmFirmaTehingudMDI::InstallLinks({});
         PostingEditorLinks() = {};
         ScreenFormDesignerLinks() = {};

@@ -9,10 +9,10 @@
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
 #include "platform/ui/scripteduiservice.h"
+#include "programs/norvic/mainwin/fmainladu.h"
 #include "tests/support/installation/masterdatasuite.h"
 #include "warehouse/finder/otsijaladu.h"
 #include "warehouse/mainwin/docrouter.h"
-#include "warehouse/mainwin/fmainladu.h"
 
 #include <QAction>
 #include <QBuffer>

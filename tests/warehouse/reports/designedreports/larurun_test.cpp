@@ -12,9 +12,9 @@
 #include "platform/db/memtable.h"
 #include "platform/db/query.h"
 #include "platform/rtl/formatsettings.h"
+#include "programs/norvic/mainwin/fmainladu.h"
 #include "tests/support/installation/companysuite.h"
 #include "tests/support/txtexportrecorder.h"
-#include "warehouse/mainwin/fmainladu.h"
 #include "warehouse/reports/designed/aruanne.h"
 #include "warehouse/reports/designed/aruannestream.h"
 #include "warehouse/reports/designed/laduprintbase.h"
@@ -115,9 +115,9 @@ protected:
         // The commands live as long as the program; other suites of this one
         // meet a main window without them.
         for (const char *command : { "Laoaruanded1Click", "Kassaaruanded1Click" })
-            TfmMainLadu::InstallCommand(QLatin1String(command), {});
+            TLaduFrame::InstallCommand(QLatin1String(command), {});
         for (const char *link : { "LAOARUANNE", "KASSAARUANNE" })
-            TfmMainLadu::InstallLinkHandler(QLatin1String(link), {});
+            TLaduFrame::InstallLinkHandler(QLatin1String(link), {});
         main.reset();
         md.reset();
         ProgramSuite::closing();

@@ -10,7 +10,7 @@
 #include "platform/db/transaction.h"
 #include "platform/ui/uiservice.h"
 #include "warehouse/documents/descsaving.h"
-#include "warehouse/mainwin/fmainladu.h"
+#include "warehouse/mainwin/laduframe.h"
 #include "warehouse/reports/designed/aruanne.h"
 #include "warehouse/reports/designed/editors/valiarul.h"
 

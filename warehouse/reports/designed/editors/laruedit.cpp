@@ -1,7 +1,7 @@
 #include "warehouse/reports/designed/editors/laruedit.h"
 
 #include "platform/ui/uiservice.h"
-#include "warehouse/mainwin/fmainladu.h"
+#include "warehouse/mainwin/laduframe.h"
 #include "warehouse/reports/designed/editors/laoarukir.h"
 #include "warehouse/reports/designed/editors/valiarul.h"
 
@@ -17,7 +17,7 @@ namespace
 constexpr int dre_stock = 2;
 constexpr int dre_cash = 1;
 
-void dre_show(TfmMainLadu &main, std::unique_ptr<TfmLaruDescBaas> editor)
+void dre_show(TLaduFrame &main, std::unique_ptr<TfmLaruDescBaas> editor)
 {
     if (!editor) return;
     TfmLaruDescBaas *window = editor.release();
@@ -75,7 +75,7 @@ void InstallDesignedReportEditorCommands()
         { "Avakeskbaasist2Click", dre_cash, 2 },
     };
     for (const Command &c : commands)
-        TfmMainLadu::InstallCommand(QLatin1String(c.handler), [c](TfmMainLadu &main) {
+        TLaduFrame::InstallCommand(QLatin1String(c.handler), [c](TLaduFrame &main) {
             if (c.place == 0)
                 dre_show(main, NewDescriptionEditor(c.kind));
             else

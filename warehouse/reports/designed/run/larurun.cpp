@@ -8,7 +8,7 @@
 #include "platform/db/query.h"
 #include "platform/ui/uiservice.h"
 #include "warehouse/mainwin/docrouter.h"
-#include "warehouse/mainwin/fmainladu.h"
+#include "warehouse/mainwin/laduframe.h"
 #include "warehouse/reports/designed/aruanne.h"
 #include "warehouse/reports/designed/larudata.h"
 #include "warehouse/reports/designed/run/larumdi.h"
@@ -26,7 +26,7 @@ const QString drrStockKey = QStringLiteral("LAOARUANNE");
 const QString drrCashKey = QStringLiteral("KASSAARUANNE");
 
 template <class R>
-void drrRun(TfmMainLadu &main, const QStringList *keys, int kind, const QString &key,
+void drrRun(TLaduFrame &main, const QStringList *keys, int kind, const QString &key,
     const std::vector<AruParamDef> &paramRows, TfmLAruMDI::DocumentOpener opener)
 {
     TdmTolvarMainData *dm = dmTolvarMainData;
@@ -79,9 +79,9 @@ void drrRun(TfmMainLadu &main, const QStringList *keys, int kind, const QString 
     window->BringToFront();
 }
 
-TfmLAruMDI::DocumentOpener drrOpener(TfmMainLadu &main, bool stock)
+TfmLAruMDI::DocumentOpener drrOpener(TLaduFrame &main, bool stock)
 {
-    QPointer<TfmMainLadu> owner(&main);
+    QPointer<TLaduFrame> owner(&main);
     return [owner, stock](int headId) {
         if (!owner) return;
         if (stock)
@@ -93,26 +93,26 @@ TfmLAruMDI::DocumentOpener drrOpener(TfmMainLadu &main, bool stock)
 
 } // namespace
 
-void RunLaoAruanne(TfmMainLadu &main, const QStringList *keys)
+void RunLaoAruanne(TLaduFrame &main, const QStringList *keys)
 {
     drrRun<LaoAruanne>(main, keys, 2, drrStockKey, LaoAruParamDefs(), drrOpener(main, true));
 }
 
-void RunKassaAruanne(TfmMainLadu &main, const QStringList *keys)
+void RunKassaAruanne(TLaduFrame &main, const QStringList *keys)
 {
     drrRun<KassaAruanne>(main, keys, 1, drrCashKey, KassaAruParamDefs(), drrOpener(main, false));
 }
 
 void InstallDesignedReportCommands()
 {
-    TfmMainLadu::InstallCommand(
-        QStringLiteral("Laoaruanded1Click"), [](TfmMainLadu &main) { RunLaoAruanne(main, nullptr); });
-    TfmMainLadu::InstallCommand(
-        QStringLiteral("Kassaaruanded1Click"), [](TfmMainLadu &main) { RunKassaAruanne(main, nullptr); });
-    TfmMainLadu::InstallLinkHandler(
-        drrStockKey, [](TfmMainLadu &main, const QStringList &keys) { RunLaoAruanne(main, &keys); });
-    TfmMainLadu::InstallLinkHandler(
-        drrCashKey, [](TfmMainLadu &main, const QStringList &keys) { RunKassaAruanne(main, &keys); });
+    TLaduFrame::InstallCommand(
+        QStringLiteral("Laoaruanded1Click"), [](TLaduFrame &main) { RunLaoAruanne(main, nullptr); });
+    TLaduFrame::InstallCommand(
+        QStringLiteral("Kassaaruanded1Click"), [](TLaduFrame &main) { RunKassaAruanne(main, nullptr); });
+    TLaduFrame::InstallLinkHandler(
+        drrStockKey, [](TLaduFrame &main, const QStringList &keys) { RunLaoAruanne(main, &keys); });
+    TLaduFrame::InstallLinkHandler(
+        drrCashKey, [](TLaduFrame &main, const QStringList &keys) { RunKassaAruanne(main, &keys); });
 }
 
 } // namespace warehouse

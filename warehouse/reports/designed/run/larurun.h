@@ -5,7 +5,7 @@
 
 #include <QStringList>
 
-class TfmMainLadu;
+class TLaduFrame;
 
 namespace warehouse
 {
@@ -19,7 +19,7 @@ void InstallDesignedReportCommands();
 // lines, which preselect the description and fill the conditions; null from
 // the menu. Cancel in either dialog leaves nothing; a failure afterwards
 // leaves nothing either and reaches the caller.
-void RunLaoAruanne(TfmMainLadu &main, const QStringList *keys);
-void RunKassaAruanne(TfmMainLadu &main, const QStringList *keys);
+void RunLaoAruanne(TLaduFrame &main, const QStringList *keys);
+void RunKassaAruanne(TLaduFrame &main, const QStringList *keys);
 
 } // namespace warehouse

@@ -1,4 +1,4 @@
-#include "warehouse/mainwin/ladumenus.h"
+#include "programs/norvic/mainwin/ladumenus.h"
 
 namespace
 {

@@ -1,4 +1,4 @@
-#include "warehouse/mainwin/fmainladu.h"
+#include "programs/norvic/mainwin/fmainladu.h"
 
 #include "common/dbcore/framecompany.h"
 #include "common/dbcore/maindata.h"
@@ -26,31 +26,18 @@
 #include "common/shell/smallwindows.h"
 #include "common/subledger/debtstates.h"
 #include "platform/ui/uiservice.h"
+#include "programs/norvic/mainwin/ladumenus.h"
 #include "warehouse/finder/otsijaladu.h"
 #include "warehouse/mainwin/docrouter.h"
 #include "warehouse/mainwin/laduaknad.h"
-#include "warehouse/mainwin/ladumenus.h"
 #include "warehouse/mainwin/todolistdata.h"
 #include "warehouse/mainwin/todolistwin.h"
 
 #include <QAction>
-#include <QApplication>
-#include <QCloseEvent>
-#include <QCoreApplication>
-#include <QFileInfo>
-#include <QKeySequence>
-#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
-#include <QMenuBar>
-#include <QPainter>
-#include <QStatusBar>
-#include <QTimer>
-#include <QWindow>
 #include <functional>
-
-TfmMainLadu *fmMainLadu = nullptr;
 
 namespace
 {
@@ -91,30 +78,20 @@ void RegisterOwnCommands(TCommandRegistry &commands)
     RegisterMainDataCommands(commands);
 }
 
-QHash<QString, TfmMainLadu::TLinkHandler> &InstalledLinkHandlers()
-{
-    static QHash<QString, TfmMainLadu::TLinkHandler> handlers;
-    return handlers;
-}
-
 } // namespace
 
 TfmMainLadu::TfmMainLadu(QWidget *owner)
-    : TProgramFrame(Commands(),
-        { .ObjectName = QStringLiteral("fmMainLadu"),
-            .FallbackTitle = QStringLiteral("Tolvar2 Ladu"),
-            .StatusPanels = 3,
-            .QuitQuestion = QStringLiteral("Kas soovid töö lõpetada? "),
-            // An empty "Uus" before the company's kinds are read offers
-            // nothing to choose.
-            .Menus = { .HintsInMenus = false, .EmptySubmenusDisabled = true } },
+    : TLaduFrame({ .ObjectName = QStringLiteral("fmMainLadu"),
+                     .FallbackTitle = QStringLiteral("Tolvar2 Ladu"),
+                     .StatusPanels = 3,
+                     .QuitQuestion = QStringLiteral("Kas soovid töö lõpetada? "),
+                     // An empty "Uus" before the company's kinds are read offers
+                     // nothing to choose.
+                     .Menus = { .HintsInMenus = false, .EmptySubmenusDisabled = true } },
         owner)
 {
-    fmMainLadu = this;
     AttachMainData(*this);
     RegisterOwnCommands(Commands());
-
-    m_router = std::make_unique<warehouse::TLaduDocRouter>(MdiArea, [this] { return FReadOnly; });
 
     Menus.Build(AlgMenu, QStringLiteral("AlgMenu"), LaduStartMenuTable());
     Menus.Build(MainMenu1, QStringLiteral("MainMenu1"), LaduCompanyMenuTable());
@@ -122,53 +99,7 @@ TfmMainLadu::TfmMainLadu(QWidget *owner)
     FinishFrame(AlgMenu, MainMenu1, QStringLiteral("Aknad1"));
 }
 
-TfmMainLadu::~TfmMainLadu()
-{
-    if (fmMainLadu == this) fmMainLadu = nullptr;
-}
-void TfmMainLadu::InstallCommand(const QString &handler, TCommand command)
-{
-    Commands().RegisterFor<TfmMainLadu>(handler, std::move(command));
-}
-
-TCommandRegistry &TfmMainLadu::Commands()
-{
-    static TCommandRegistry commands;
-    return commands;
-}
-void TfmMainLadu::InstallLinkHandler(const QString &command, TLinkHandler handler)
-{
-    if (handler)
-        InstalledLinkHandlers().insert(command, std::move(handler));
-    else
-        InstalledLinkHandlers().remove(command);
-}
-
-namespace
-{
-
-TfmMainLadu::TLDokChooser &installedLDokChooser()
-{
-    static TfmMainLadu::TLDokChooser chooser;
-    return chooser;
-}
-
-} // namespace
-
-void TfmMainLadu::InstallLDokChooser(TLDokChooser chooser)
-{
-    installedLDokChooser() = std::move(chooser);
-}
-
-bool TfmMainLadu::HasLDokChooser()
-{
-    return static_cast<bool>(installedLDokChooser());
-}
-
-warehouse::TLaduDocWindow *TfmMainLadu::ChooseAndOpenLDok()
-{
-    return installedLDokChooser() ? installedLDokChooser()(*this) : nullptr;
-}
+TfmMainLadu::~TfmMainLadu() = default;
 
 void TfmMainLadu::SetVisible(const char *name, bool visible)
 {
@@ -240,12 +171,12 @@ void TfmMainLadu::RebuildDocumentMenus(bool reload)
 
 void TfmMainLadu::NewRDokMenuClick(int position)
 {
-    m_router->NewRDok(position, nullptr, false, false);
+    DocRouter().NewRDok(position, nullptr, false, false);
 }
 
 void TfmMainLadu::NewLDokMenuClick(int position)
 {
-    m_router->NewLDok(position, nullptr, false, false);
+    DocRouter().NewLDok(position, nullptr, false, false);
 }
 
 void TfmMainLadu::SetMainMenu()
@@ -316,12 +247,7 @@ void TfmMainLadu::ExecuteLink(const QString &command, const QStringList &params)
         OpenLinkedLDok(params);
         return;
     }
-    if (const auto installed = InstalledLinkHandlers().constFind(command);
-        installed != InstalledLinkHandlers().constEnd()) {
-        BringAppToFront();
-        (*installed)(*this, params);
-        return;
-    }
+    if (RunInstalledLink(command, params)) return;
     // The list as text: every line followed by a line break.
     QString text;
     for (const QString &line : params)
@@ -345,55 +271,7 @@ void TfmMainLadu::OpenLinkedLDok(const QStringList &params)
     }
     BringAppToFront();
     // In a read-only company the router opens nothing, without a word.
-    m_router->OpenLDok(head);
-}
-
-namespace
-{
-
-// A posted application message and its argument, as a generated document's
-// window leaves them.
-class TLaduDocClosedEvent : public QEvent
-{
-public:
-    static QEvent::Type Type()
-    {
-        static const auto type = QEvent::Type(QEvent::registerEventType());
-        return type;
-    }
-    TLaduDocClosedEvent(int message, int headId)
-        : QEvent(Type())
-        , Message(message)
-        , HeadId(headId)
-    {
-    }
-    const int Message;
-    const int HeadId;
-};
-
-} // namespace
-
-void TfmMainLadu::PostDocClosed(int message, int headId)
-{
-    if (fmMainLadu) QCoreApplication::postEvent(fmMainLadu, new TLaduDocClosedEvent(message, headId));
-}
-
-bool TfmMainLadu::event(QEvent *event)
-{
-    if (event->type() == TLaduDocClosedEvent::Type()) {
-        const auto *closed = static_cast<TLaduDocClosedEvent *>(event);
-        // A copy: the generator may end its run, and so clear the handler,
-        // while it handles the message.
-        if (auto run = GeneratorRun) {
-            try {
-                run(closed->Message, closed->HeadId);
-            } catch (...) {
-                ui::showCurrentException();
-            }
-        }
-        return true;
-    }
-    return TProgramFrame::event(event);
+    DocRouter().OpenLDok(head);
 }
 
 void TfmMainLadu::Loendadokmendiread1Click()

@@ -1,4 +1,4 @@
-#include "programs/norvic/start/norvicstart.h"
+#include "programs/norvic/mainwin/norvicstart.h"
 
 #include "common/dbcore/eelistused.h"
 #include "common/dbcore/maindata.h"
@@ -15,6 +15,7 @@
 #include "common/shell/linkmessenger.h"
 #include "platform/ui/quitsignals.h"
 #include "platform/ui/uiservice.h"
+#include "programs/norvic/mainwin/fmainladu.h"
 #include "warehouse/articles/artgroupsinstall.h"
 #include "warehouse/articles/articleinstall.h"
 #include "warehouse/articles/cashregisters.h"
@@ -38,7 +39,6 @@
 #include "warehouse/mail/emailforms.h"
 #include "warehouse/mail/ldokmail.h"
 #include "warehouse/mainwin/eelistusedladu.h"
-#include "warehouse/mainwin/fmainladu.h"
 #include "warehouse/mainwin/laduaknad.h"
 #include "warehouse/reports/designed/editors/laruedit.h"
 #include "warehouse/reports/designed/run/larurun.h"
