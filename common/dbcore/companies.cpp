@@ -9,6 +9,7 @@
 #include "common/shell/dateinput.h"
 #include "common/shell/helperfun.h"
 #include "common/shell/language.h"
+#include "platform/db/columns.h"
 #include "platform/db/dberror.h"
 #include "platform/db/field.h"
 #include "platform/db/params.h"
@@ -609,27 +610,23 @@ KasutajaAndmed *TCompaniesModule::FindUserData(const QString &userCode)
     quLeiaKasutaja.Open();
     if (quLeiaKasutaja.IsEmpty()) return nullptr;
 
-    auto text = [this](const char *name) {
-        return quLeiaKasutaja.FieldByName(QLatin1String(name))->AsString().trimmed();
-    };
-    auto number
-        = [this](const char *name) { return quLeiaKasutaja.FieldByName(QLatin1String(name))->AsInteger(); };
+    const db::DataSet &row = quLeiaKasutaja;
     auto user = std::make_unique<KasutajaAndmed>();
-    user->Eesnimi = text("EESNIMI");
-    user->Perenimi = text("PERENIMI");
-    user->KasKood = text("KAS_KOOD");
-    user->Tel = text("TEL");
-    user->EPost = text("E_POST");
-    user->SmtpServer = text("SMTP_SERVER");
-    user->Fax = text("FAX");
-    user->Isikukood = text("ISIKUKOOD");
-    user->SysNimi = text("SYSNIMI");
-    user->TolvarKood = text("TOLVAR_KOOD");
-    user->Synniaeg = quLeiaKasutaja.FieldByName(QStringLiteral("SYNNIAEG"))->AsDate();
-    user->FullAcc = number("FULL_ACC") != 0;
-    user->OmaTootaja = number("OMA_TOOTAJA") != 0;
-    user->IsAdmin = number("IS_ADMIN") != 0;
-    user->SmtpAuth = number("SMTP_AUTH") > 0;
+    user->Eesnimi = db::col::trimmed(row, "EESNIMI");
+    user->Perenimi = db::col::trimmed(row, "PERENIMI");
+    user->KasKood = db::col::trimmed(row, "KAS_KOOD");
+    user->Tel = db::col::trimmed(row, "TEL");
+    user->EPost = db::col::trimmed(row, "E_POST");
+    user->SmtpServer = db::col::trimmed(row, "SMTP_SERVER");
+    user->Fax = db::col::trimmed(row, "FAX");
+    user->Isikukood = db::col::trimmed(row, "ISIKUKOOD");
+    user->SysNimi = db::col::trimmed(row, "SYSNIMI");
+    user->TolvarKood = db::col::trimmed(row, "TOLVAR_KOOD");
+    user->Synniaeg = db::col::date(row, "SYNNIAEG");
+    user->FullAcc = db::col::integer(row, "FULL_ACC") != 0;
+    user->OmaTootaja = db::col::integer(row, "OMA_TOOTAJA") != 0;
+    user->IsAdmin = db::col::integer(row, "IS_ADMIN") != 0;
+    user->SmtpAuth = db::col::integer(row, "SMTP_AUTH") > 0;
     KasutajaAndmed *added = user.release();
     dm->UserCache->Insert(added, -1);
     return added;
