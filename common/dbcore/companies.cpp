@@ -9,6 +9,7 @@
 #include "common/shell/dateinput.h"
 #include "common/shell/helperfun.h"
 #include "common/shell/language.h"
+#include "platform/db/columns.h"
 #include "platform/db/dberror.h"
 #include "platform/db/field.h"
 #include "platform/db/params.h"
@@ -120,7 +121,35 @@ void BindInsertOfSetColumns(db::Query &query, const QString &table, const QStrin
 void TCompaniesModule::Build()
 {
     trServerid.Params = db::ReadCommittedNoWait();
+    buildCompanyList();
+    buildCompanyHistories();
+    buildCompanyDetails();
+    buildLookups();
+    // New rows leave to the tables the defaults of what they do not set.
+    BindInsertOfSetColumns(quFirmad, QStringLiteral("FIRMAD"),
+        { QStringLiteral("FIR_KOGUNIMI"), QStringLiteral("KAPITALI_LIIK") });
+    BindInsertOfSetColumns(
+        quFirHaldurAjal, QStringLiteral("HALDURITE_AJALUGU"), { QStringLiteral("HALDUR_NIMI") });
+    BindInsertOfSetColumns(
+        quFirKontrollijaAjal, QStringLiteral("KONTROLLIJA_AJALUGU"), { QStringLiteral("KONTROLLIJA_NIMI") });
+    BindInsertOfSetColumns(quFirVolikirjad, QStringLiteral("FIR_HALD_VOLIKIRJAD"),
+        { QStringLiteral("KAS_NIMI"), QStringLiteral("VOLIKIRJA_LIIK_NIMI"),
+            QStringLiteral("KASUTAJA_LAHKUNUD"), QStringLiteral("SEISUND") });
+    BindInsertOfSetColumns(quFirKontIsik, QStringLiteral("PART_KONT"),
+        { QStringLiteral("KOGUNIMI"), QStringLiteral("TEL_ISIK"), QStringLiteral("TEL2_ISIK"),
+            QStringLiteral("E_POST_ISIK"), QStringLiteral("ESINDUSE_ALUS_NIMI") });
+    BindInsertOfSetColumns(
+        quYldKontIsikud, QStringLiteral("ISIKUD_REGISTER"), { QStringLiteral("KOGUNIMI") });
+    BindInsertOfSetColumns(quFirMajAastad, QStringLiteral("MAJ_AASTAD"), {});
+    BindInsertOfSetColumns(quFirPvArveleAlamp, QStringLiteral("PV_ARVELE_ALAMPIIR"), {});
+    BindInsertOfSetColumns(quServerid, QStringLiteral("SERVERS"), {});
 
+    SetUpCompanyBankAccounts(dm);
+}
+
+// The company list, the open company and the charts to choose from.
+void TCompaniesModule::buildCompanyList()
+{
     db::Query &firmad = quFirmad;
     firmad.Name = QStringLiteral("quFirmad");
     firmad.setSQL(QString::fromLatin1(CompanyListSql) + QStringLiteral("order by F.FIR_KOOD"));
@@ -158,9 +187,12 @@ void TCompaniesModule::Build()
     quKontoLU.setSQL(QStringLiteral("select KPLAAN_ID, KPLAAN_NIMI, KPLAAN_LIIK_R from KPLAAN_TYYP"));
     quKontoLU.ReadOnly = true;
     quKontoLU.AfterOpen = [](db::DataSet &ds) { ds.FetchAll(); };
+}
 
+// The company's administrators, controllers and powers of attorney over time.
+void TCompaniesModule::buildCompanyHistories()
+{
     const auto markChanged = [this](db::DataSet &ds) { quFirmadAfterPost(ds); };
-
     db::Query &haldur = quFirHaldurAjal;
     haldur.Name = QStringLiteral("quFirHaldurAjal");
     haldur.setSQL(QStringLiteral(
@@ -231,7 +263,13 @@ void TCompaniesModule::Build()
     volikirjad.AfterPost = markChanged;
     volikirjad.AfterDelete = markChanged;
     volikirjad.BeforeInsert = &TFieldHandlers::PostMasterBeforeDetailChange;
+}
 
+// The company's contact persons, the persons register, the financial years and
+// the fixed-asset threshold.
+void TCompaniesModule::buildCompanyDetails()
+{
+    const auto markChanged = [this](db::DataSet &ds) { quFirmadAfterPost(ds); };
     db::Query &kontIsik = quFirKontIsik;
     kontIsik.Name = QStringLiteral("quFirKontIsik");
     kontIsik.setSQL(QStringLiteral(
@@ -311,7 +349,11 @@ void TCompaniesModule::Build()
     };
     alampiir.AfterPost = markChanged;
     alampiir.AfterDelete = markChanged;
+}
 
+// The authorities, the servers and the user finder; the tax kinds on the card.
+void TCompaniesModule::buildLookups()
+{
     db::Query *bodies[] = { &quAmetiAsut1LU, &quAmetiAsut2LU, &quAmetiAsut3LU };
     for (int kind = 1; kind <= 3; ++kind) {
         db::Query &lookup = *bodies[kind - 1];
@@ -350,25 +392,6 @@ void TCompaniesModule::Build()
             if (own) own(ds);
             quFirmadAfterPost(ds);
         };
-
-    // New rows leave to the tables the defaults of what they do not set.
-    BindInsertOfSetColumns(firmad, QStringLiteral("FIRMAD"),
-        { QStringLiteral("FIR_KOGUNIMI"), QStringLiteral("KAPITALI_LIIK") });
-    BindInsertOfSetColumns(haldur, QStringLiteral("HALDURITE_AJALUGU"), { QStringLiteral("HALDUR_NIMI") });
-    BindInsertOfSetColumns(
-        kontrollija, QStringLiteral("KONTROLLIJA_AJALUGU"), { QStringLiteral("KONTROLLIJA_NIMI") });
-    BindInsertOfSetColumns(volikirjad, QStringLiteral("FIR_HALD_VOLIKIRJAD"),
-        { QStringLiteral("KAS_NIMI"), QStringLiteral("VOLIKIRJA_LIIK_NIMI"),
-            QStringLiteral("KASUTAJA_LAHKUNUD"), QStringLiteral("SEISUND") });
-    BindInsertOfSetColumns(kontIsik, QStringLiteral("PART_KONT"),
-        { QStringLiteral("KOGUNIMI"), QStringLiteral("TEL_ISIK"), QStringLiteral("TEL2_ISIK"),
-            QStringLiteral("E_POST_ISIK"), QStringLiteral("ESINDUSE_ALUS_NIMI") });
-    BindInsertOfSetColumns(isikud, QStringLiteral("ISIKUD_REGISTER"), { QStringLiteral("KOGUNIMI") });
-    BindInsertOfSetColumns(aastad, QStringLiteral("MAJ_AASTAD"), {});
-    BindInsertOfSetColumns(alampiir, QStringLiteral("PV_ARVELE_ALAMPIIR"), {});
-    BindInsertOfSetColumns(serverid, QStringLiteral("SERVERS"), {});
-
-    SetUpCompanyBankAccounts(dm);
 }
 
 // --- the company list ---------------------------------------------------------------
@@ -587,27 +610,23 @@ KasutajaAndmed *TCompaniesModule::FindUserData(const QString &userCode)
     quLeiaKasutaja.Open();
     if (quLeiaKasutaja.IsEmpty()) return nullptr;
 
-    auto text = [this](const char *name) {
-        return quLeiaKasutaja.FieldByName(QLatin1String(name))->AsString().trimmed();
-    };
-    auto number
-        = [this](const char *name) { return quLeiaKasutaja.FieldByName(QLatin1String(name))->AsInteger(); };
+    const db::DataSet &row = quLeiaKasutaja;
     auto user = std::make_unique<KasutajaAndmed>();
-    user->Eesnimi = text("EESNIMI");
-    user->Perenimi = text("PERENIMI");
-    user->KasKood = text("KAS_KOOD");
-    user->Tel = text("TEL");
-    user->EPost = text("E_POST");
-    user->SmtpServer = text("SMTP_SERVER");
-    user->Fax = text("FAX");
-    user->Isikukood = text("ISIKUKOOD");
-    user->SysNimi = text("SYSNIMI");
-    user->TolvarKood = text("TOLVAR_KOOD");
-    user->Synniaeg = quLeiaKasutaja.FieldByName(QStringLiteral("SYNNIAEG"))->AsDate();
-    user->FullAcc = number("FULL_ACC") != 0;
-    user->OmaTootaja = number("OMA_TOOTAJA") != 0;
-    user->IsAdmin = number("IS_ADMIN") != 0;
-    user->SmtpAuth = number("SMTP_AUTH") > 0;
+    user->Eesnimi = db::col::trimmed(row, "EESNIMI");
+    user->Perenimi = db::col::trimmed(row, "PERENIMI");
+    user->KasKood = db::col::trimmed(row, "KAS_KOOD");
+    user->Tel = db::col::trimmed(row, "TEL");
+    user->EPost = db::col::trimmed(row, "E_POST");
+    user->SmtpServer = db::col::trimmed(row, "SMTP_SERVER");
+    user->Fax = db::col::trimmed(row, "FAX");
+    user->Isikukood = db::col::trimmed(row, "ISIKUKOOD");
+    user->SysNimi = db::col::trimmed(row, "SYSNIMI");
+    user->TolvarKood = db::col::trimmed(row, "TOLVAR_KOOD");
+    user->Synniaeg = db::col::date(row, "SYNNIAEG");
+    user->FullAcc = db::col::integer(row, "FULL_ACC") != 0;
+    user->OmaTootaja = db::col::integer(row, "OMA_TOOTAJA") != 0;
+    user->IsAdmin = db::col::integer(row, "IS_ADMIN") != 0;
+    user->SmtpAuth = db::col::integer(row, "SMTP_AUTH") > 0;
     KasutajaAndmed *added = user.release();
     dm->UserCache->Insert(added, -1);
     return added;

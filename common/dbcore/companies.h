@@ -150,4 +150,11 @@ public:
         BusinessRegisterChoice;
     // Opens a web address in the default browser; tests replace it.
     std::function<void(const QString &url)> WebPageOpener;
+
+private:
+    // The steps of Build, one a group of datasets.
+    void buildCompanyList();
+    void buildCompanyHistories();
+    void buildCompanyDetails();
+    void buildLookups();
 };

@@ -412,6 +412,45 @@ void TfmEelistused::publishPreferences()
     ProgramPreferences() = preferences;
 }
 
+namespace
+{
+
+QWidget *addScrolledPage(QTabWidget *tabs, const char *name, const char *caption)
+{
+    auto *scroll = new QScrollArea(tabs);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto *page = new QWidget;
+    page->setObjectName(QLatin1String(name));
+    scroll->setWidget(page);
+    tabs->addTab(scroll, u8(caption));
+    return page;
+}
+
+QCheckBox *makeListCheck(TfmEelistused &window, QWidget *parent, const CheckDef &def)
+{
+    auto *cb = new QCheckBox(u8(def.caption), parent);
+    cb->setObjectName(QLatin1String(def.name));
+    window.*def.member = cb;
+    return cb;
+}
+
+void addListChecks(
+    TfmEelistused &window, QWidget *parent, QBoxLayout *lay, const CheckDef *defs, size_t count)
+{
+    for (size_t i = 0; i < count; ++i)
+        lay->addWidget(makeListCheck(window, parent, defs[i]));
+}
+
+QLabel *buddyLabel(QWidget *parent, const char *text, QWidget *buddy)
+{
+    auto *l = new QLabel(u8(text), parent);
+    l->setBuddy(buddy);
+    return l;
+}
+
+} // namespace
+
 void TfmEelistused::buildWindow()
 {
     setWindowTitle(QStringLiteral("Eelistused"));
@@ -419,197 +458,12 @@ void TfmEelistused::buildWindow()
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
     main->addWidget(PageControl1, 1);
-
-    auto addPage = [this](const char *name, const char *caption) {
-        auto *scroll = new QScrollArea(PageControl1);
-        scroll->setWidgetResizable(true);
-        scroll->setFrameShape(QFrame::NoFrame);
-        auto *page = new QWidget;
-        page->setObjectName(QLatin1String(name));
-        scroll->setWidget(page);
-        PageControl1->addTab(scroll, u8(caption));
-        return page;
-    };
-    auto makeCheck = [this](QWidget *parent, const CheckDef &def) {
-        auto *cb = new QCheckBox(u8(def.caption), parent);
-        cb->setObjectName(QLatin1String(def.name));
-        this->*def.member = cb;
-        return cb;
-    };
-    auto addChecks = [&](QWidget *parent, QBoxLayout *lay, const CheckDef *defs, size_t count) {
-        for (size_t i = 0; i < count; ++i)
-            lay->addWidget(makeCheck(parent, defs[i]));
-    };
-    auto label = [](QWidget *parent, const char *text, QWidget *buddy) {
-        auto *l = new QLabel(u8(text), parent);
-        l->setBuddy(buddy);
-        return l;
-    };
-
-    // --- search conditions
-    {
-        QWidget *page = addPage("tsOtsingud", "Otsingute salvestamine");
-        auto *lay = new QVBoxLayout(page);
-        addChecks(page, lay, SearchChecks, std::size(SearchChecks));
-        lay->addStretch(1);
-    }
-
-    // --- report conditions
-    {
-        QWidget *page = addPage("tsAruanded", "Aruandetingimuste salvestamine");
-        auto *lay = new QVBoxLayout(page);
-        lay->addWidget(makeCheck(page, ReportFirstCheck));
-        auto *grid = new QGridLayout;
-        int row = 0;
-        for (const PairDef &pair : ReportPairs) {
-            grid->addWidget(makeCheck(page, pair.save), row, 0);
-            grid->addWidget(makeCheck(page, pair.separately), row, 1);
-            ++row;
-        }
-        lay->addLayout(grid);
-        addChecks(page, lay, ReportSingleChecks, std::size(ReportSingleChecks));
-        lay->addStretch(1);
-    }
-
-    // --- general
-    {
-        QWidget *page = addPage("tsYldist", "Üldist");
-        auto *lay = new QVBoxLayout(page);
-        auto *form = new QFormLayout;
-        lay->addLayout(form);
-        edDateSep = new QLineEdit(page);
-        edDateSep->setObjectName(QStringLiteral("edDateSep"));
-        form->addRow(label(page, "Lubatud kuupäevaeraldajad:", edDateSep), edDateSep);
-        edPaevi = new QLineEdit(page);
-        edPaevi->setObjectName(QStringLiteral("edPaevi"));
-        form->addRow(label(page, "Hoiatuse päevade arv:", edPaevi), edPaevi);
-        edPvvPartnNimiKordus = new QLineEdit(page);
-        edPvvPartnNimiKordus->setObjectName(QStringLiteral("edPvvPartnNimiKordus"));
-        form->addRow(
-            label(page, "Partnerinime korduste arv (Pvv):", edPvvPartnNimiKordus), edPvvPartnNimiKordus);
-        QWidget *row = nullptr;
-        edFirmaDokRootDir
-            = buttonEdit(page, "edFirmaDokRootDir", row, [this] { edFirmaDokRootDirBtnClick(); });
-        form->addRow(label(page, "Üldine firmadokumentide juurkataloog:", edFirmaDokRootDir), row);
-        edFirmaDokDir = buttonEdit(page, "edFirmaDokDir", row, [this] { edFirmaDokDirBtnClick(); });
-        form->addRow(
-            label(page, "Aktiivse firma dokumentide kataloog (kui erineb üldisest):", edFirmaDokDir), row);
-
-        addChecks(page, lay, GeneralChecks, std::size(GeneralChecks));
-
-        gbProbleemsedVolglased = new QGroupBox(u8("Probleemsete võlglaste käsitlemine"), page);
-        gbProbleemsedVolglased->setObjectName(QStringLiteral("gbProbleemsedVolglased"));
-        auto *debtors = new QFormLayout(gbProbleemsedVolglased);
-        edMurdepunktid = new QLineEdit(gbProbleemsedVolglased);
-        edMurdepunktid->setObjectName(QStringLiteral("edMurdepunktid"));
-        debtors->addRow(
-            label(gbProbleemsedVolglased, "Murdepunktid (15;30):", edMurdepunktid), edMurdepunktid);
-        edProbViiviseMaar = new QLineEdit(gbProbleemsedVolglased);
-        edProbViiviseMaar->setObjectName(QStringLiteral("edProbViiviseMaar"));
-        debtors->addRow(label(gbProbleemsedVolglased, "Viivisemäär:", edProbViiviseMaar), edProbViiviseMaar);
-        lay->addWidget(gbProbleemsedVolglased);
-
-        auto *background = new QFormLayout;
-        lay->addLayout(background);
-        edMainBkColor = ownButtonEdit(page, "edMainBkColor", [this] { edMainBkColorBtnClick(); });
-        background->addRow(label(page, "Peaakna taustavärv:", edMainBkColor), edMainBkColor);
-        edMainBkImageFile = ownButtonEdit(page, "edMainBkImageFile", [this] { edMainBkImageFileBtnClick(); });
-        background->addRow(label(page, "Peaakna taustapilt:", edMainBkImageFile), edMainBkImageFile);
-        cbMainBkImagePosition = new QComboBox(page);
-        cbMainBkImagePosition->setObjectName(QStringLiteral("cbMainBkImagePosition"));
-        cbMainBkImagePosition->addItems(
-            { QStringLiteral("Center"), QStringLiteral("Tile"), QStringLiteral("Stretch") });
-        cbMainBkImagePosition->setCurrentIndex(2);
-        background->addRow(QString(), cbMainBkImagePosition);
-
-        cbUseDesktopFont = new QCheckBox(u8("Kasuta Windows'i vaikmisi fonti (tekstistiili)"), page);
-        cbUseDesktopFont->setObjectName(QStringLiteral("cbUseDesktopFont"));
-        cbUseDesktopFont->hide();
-        lay->addWidget(cbUseDesktopFont);
-
-        addChecks(page, lay, AddressChecks, std::size(AddressChecks));
-
-        btMuudaParool = new QPushButton(u8("Kasutaja parooli muutmine"), page);
-        btMuudaParool->setObjectName(QStringLiteral("btMuudaParool"));
-        lay->addWidget(btMuudaParool, 0, Qt::AlignLeft);
-        lay->addStretch(1);
-    }
-
-    // --- warehouse
-    {
-        QWidget *page = addPage("tsLadu", "Ladu");
-        auto *lay = new QVBoxLayout(page);
-        addChecks(page, lay, WarehouseChecks, std::size(WarehouseChecks));
-        auto *form = new QFormLayout;
-        lay->addLayout(form);
-        QWidget *row = nullptr;
-        edLadu = ownButtonEdit(page, "edLadu", [this] { edLaduBtnClick(); });
-        form->addRow(label(page, "Töökoha vaikimisi ladu:", edLadu), edLadu);
-        edDefKassa = ownButtonEdit(page, "edDefKassa", [this] { edDefKassaBtnClick(); });
-        form->addRow(label(page, "Töökoha vaikimisi kassa:", edDefKassa), edDefKassa);
-        edArveFailideKataloog
-            = buttonEdit(page, "edArveFailideKataloog", row, [this] { edArveFailideKataloogBtnClick(); });
-        form->addRow(label(page, "Aktiivse firma arvefailide sihtkataloog (kui erineb üldisest):",
-                         edArveFailideKataloog),
-            row);
-        lay->addWidget(makeCheck(page, CompanyCheck));
-        gbLDokFailiNimi = new QGroupBox(
-            u8("Laodokumendi failinime seaded (kõigile aktiivse firma kasutajatele ühised)"), page);
-        gbLDokFailiNimi->setObjectName(QStringLiteral("gbLDokFailiNimi"));
-        lay->addWidget(gbLDokFailiNimi);
-        lay->addStretch(1);
-    }
-
-    // --- leasing
-    {
-        QWidget *page = addPage("tsLiising", "Liising");
-        auto *lay = new QVBoxLayout(page);
-        addChecks(page, lay, LeasingChecks, std::size(LeasingChecks));
-        lay->addStretch(1);
-    }
-
-    // --- technical
-    {
-        QWidget *page = addPage("tsTehnilist", "Tehnilist");
-        auto *lay = new QVBoxLayout(page);
-        auto *note = new QLabel(u8("Siin lehel on tehnilise iseloomuga seadeparameetrid, mida kasutajal "
-                                   "üldjuhul ei ole vaja muuta."),
-            page);
-        note->setObjectName(QStringLiteral("lbTehnilist"));
-        note->setWordWrap(true);
-        lay->addWidget(note);
-        addChecks(page, lay, TechnicalChecks, std::size(TechnicalChecks));
-
-        panValineLink = new QWidget(page);
-        panValineLink->setObjectName(QStringLiteral("panValineLink"));
-        auto *link = new QHBoxLayout(panValineLink);
-        link->setContentsMargins(0, 0, 0, 0);
-        edExternalProgramLink = new QComboBox(panValineLink);
-        edExternalProgramLink->setObjectName(QStringLiteral("edExternalProgramLink"));
-        edExternalProgramLink->setEditable(true);
-        edExternalProgramLink->addItem(QStringLiteral("winecfg.exe"));
-        edExternalProgramLink->setCurrentIndex(-1);
-        btAva = new QPushButton(QStringLiteral("Ava"), panValineLink);
-        btAva->setObjectName(QStringLiteral("btAva"));
-        link->addWidget(label(panValineLink, "Väline link:", edExternalProgramLink));
-        link->addWidget(edExternalProgramLink, 1);
-        link->addWidget(btAva);
-        // Administrators' only: shown by LoadSettings for the role "ADMINN".
-        panValineLink->hide();
-        lay->addWidget(panValineLink);
-
-        gbKaardimakseTerminal = new QGroupBox(QStringLiteral("Kaardimakse terminal"), page);
-        gbKaardimakseTerminal->setObjectName(QStringLiteral("gbKaardimakseTerminal"));
-        auto *terminal = new QHBoxLayout(gbKaardimakseTerminal);
-        btTerminalTest = new QPushButton(QStringLiteral("Test"), gbKaardimakseTerminal);
-        btTerminalTest->setObjectName(QStringLiteral("btTerminalTest"));
-        btSetXMLECRName = new QPushButton(QStringLiteral("Set XMLECRName"), gbKaardimakseTerminal);
-        btSetXMLECRName->setObjectName(QStringLiteral("btSetXMLECRName"));
-        terminal->addWidget(btTerminalTest);
-        terminal->addWidget(btSetXMLECRName);
-        lay->addWidget(gbKaardimakseTerminal);
-        lay->addStretch(1);
-    }
+    buildSearchPage();
+    buildReportPage();
+    buildGeneralPage();
+    buildWarehousePage();
+    buildLeasingPage();
+    buildTechnicalPage();
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
@@ -621,8 +475,167 @@ void TfmEelistused::buildWindow()
     buttons->addWidget(btOK);
     buttons->addWidget(btCancel);
     main->addLayout(buttons);
+    connectHandlers();
+}
 
-    // --- handlers
+void TfmEelistused::buildSearchPage()
+{
+    QWidget *page = addScrolledPage(PageControl1, "tsOtsingud", "Otsingute salvestamine");
+    auto *lay = new QVBoxLayout(page);
+    addListChecks(*this, page, lay, SearchChecks, std::size(SearchChecks));
+    lay->addStretch(1);
+}
+
+void TfmEelistused::buildReportPage()
+{
+    QWidget *page = addScrolledPage(PageControl1, "tsAruanded", "Aruandetingimuste salvestamine");
+    auto *lay = new QVBoxLayout(page);
+    lay->addWidget(makeListCheck(*this, page, ReportFirstCheck));
+    auto *grid = new QGridLayout;
+    int row = 0;
+    for (const PairDef &pair : ReportPairs) {
+        grid->addWidget(makeListCheck(*this, page, pair.save), row, 0);
+        grid->addWidget(makeListCheck(*this, page, pair.separately), row, 1);
+        ++row;
+    }
+    lay->addLayout(grid);
+    addListChecks(*this, page, lay, ReportSingleChecks, std::size(ReportSingleChecks));
+    lay->addStretch(1);
+}
+
+void TfmEelistused::buildGeneralPage()
+{
+    QWidget *page = addScrolledPage(PageControl1, "tsYldist", "Üldist");
+    auto *lay = new QVBoxLayout(page);
+    auto *form = new QFormLayout;
+    lay->addLayout(form);
+    edDateSep = new QLineEdit(page);
+    edDateSep->setObjectName(QStringLiteral("edDateSep"));
+    form->addRow(buddyLabel(page, "Lubatud kuupäevaeraldajad:", edDateSep), edDateSep);
+    edPaevi = new QLineEdit(page);
+    edPaevi->setObjectName(QStringLiteral("edPaevi"));
+    form->addRow(buddyLabel(page, "Hoiatuse päevade arv:", edPaevi), edPaevi);
+    edPvvPartnNimiKordus = new QLineEdit(page);
+    edPvvPartnNimiKordus->setObjectName(QStringLiteral("edPvvPartnNimiKordus"));
+    form->addRow(
+        buddyLabel(page, "Partnerinime korduste arv (Pvv):", edPvvPartnNimiKordus), edPvvPartnNimiKordus);
+    QWidget *row = nullptr;
+    edFirmaDokRootDir = buttonEdit(page, "edFirmaDokRootDir", row, [this] { edFirmaDokRootDirBtnClick(); });
+    form->addRow(buddyLabel(page, "Üldine firmadokumentide juurkataloog:", edFirmaDokRootDir), row);
+    edFirmaDokDir = buttonEdit(page, "edFirmaDokDir", row, [this] { edFirmaDokDirBtnClick(); });
+    form->addRow(
+        buddyLabel(page, "Aktiivse firma dokumentide kataloog (kui erineb üldisest):", edFirmaDokDir), row);
+    addListChecks(*this, page, lay, GeneralChecks, std::size(GeneralChecks));
+    gbProbleemsedVolglased = new QGroupBox(u8("Probleemsete võlglaste käsitlemine"), page);
+    gbProbleemsedVolglased->setObjectName(QStringLiteral("gbProbleemsedVolglased"));
+    auto *debtors = new QFormLayout(gbProbleemsedVolglased);
+    edMurdepunktid = new QLineEdit(gbProbleemsedVolglased);
+    edMurdepunktid->setObjectName(QStringLiteral("edMurdepunktid"));
+    debtors->addRow(
+        buddyLabel(gbProbleemsedVolglased, "Murdepunktid (15;30):", edMurdepunktid), edMurdepunktid);
+    edProbViiviseMaar = new QLineEdit(gbProbleemsedVolglased);
+    edProbViiviseMaar->setObjectName(QStringLiteral("edProbViiviseMaar"));
+    debtors->addRow(buddyLabel(gbProbleemsedVolglased, "Viivisemäär:", edProbViiviseMaar), edProbViiviseMaar);
+    lay->addWidget(gbProbleemsedVolglased);
+    auto *background = new QFormLayout;
+    lay->addLayout(background);
+    edMainBkColor = ownButtonEdit(page, "edMainBkColor", [this] { edMainBkColorBtnClick(); });
+    background->addRow(buddyLabel(page, "Peaakna taustavärv:", edMainBkColor), edMainBkColor);
+    edMainBkImageFile = ownButtonEdit(page, "edMainBkImageFile", [this] { edMainBkImageFileBtnClick(); });
+    background->addRow(buddyLabel(page, "Peaakna taustapilt:", edMainBkImageFile), edMainBkImageFile);
+    cbMainBkImagePosition = new QComboBox(page);
+    cbMainBkImagePosition->setObjectName(QStringLiteral("cbMainBkImagePosition"));
+    cbMainBkImagePosition->addItems(
+        { QStringLiteral("Center"), QStringLiteral("Tile"), QStringLiteral("Stretch") });
+    cbMainBkImagePosition->setCurrentIndex(2);
+    background->addRow(QString(), cbMainBkImagePosition);
+    cbUseDesktopFont = new QCheckBox(u8("Kasuta Windows'i vaikmisi fonti (tekstistiili)"), page);
+    cbUseDesktopFont->setObjectName(QStringLiteral("cbUseDesktopFont"));
+    cbUseDesktopFont->hide();
+    lay->addWidget(cbUseDesktopFont);
+    addListChecks(*this, page, lay, AddressChecks, std::size(AddressChecks));
+    btMuudaParool = new QPushButton(u8("Kasutaja parooli muutmine"), page);
+    btMuudaParool->setObjectName(QStringLiteral("btMuudaParool"));
+    lay->addWidget(btMuudaParool, 0, Qt::AlignLeft);
+    lay->addStretch(1);
+}
+
+void TfmEelistused::buildWarehousePage()
+{
+    QWidget *page = addScrolledPage(PageControl1, "tsLadu", "Ladu");
+    auto *lay = new QVBoxLayout(page);
+    addListChecks(*this, page, lay, WarehouseChecks, std::size(WarehouseChecks));
+    auto *form = new QFormLayout;
+    lay->addLayout(form);
+    QWidget *row = nullptr;
+    edLadu = ownButtonEdit(page, "edLadu", [this] { edLaduBtnClick(); });
+    form->addRow(buddyLabel(page, "Töökoha vaikimisi ladu:", edLadu), edLadu);
+    edDefKassa = ownButtonEdit(page, "edDefKassa", [this] { edDefKassaBtnClick(); });
+    form->addRow(buddyLabel(page, "Töökoha vaikimisi kassa:", edDefKassa), edDefKassa);
+    edArveFailideKataloog
+        = buttonEdit(page, "edArveFailideKataloog", row, [this] { edArveFailideKataloogBtnClick(); });
+    form->addRow(buddyLabel(page,
+                     "Aktiivse firma arvefailide sihtkataloog (kui erineb üldisest):", edArveFailideKataloog),
+        row);
+    lay->addWidget(makeListCheck(*this, page, CompanyCheck));
+    gbLDokFailiNimi = new QGroupBox(
+        u8("Laodokumendi failinime seaded (kõigile aktiivse firma kasutajatele ühised)"), page);
+    gbLDokFailiNimi->setObjectName(QStringLiteral("gbLDokFailiNimi"));
+    lay->addWidget(gbLDokFailiNimi);
+    lay->addStretch(1);
+}
+
+void TfmEelistused::buildLeasingPage()
+{
+    QWidget *page = addScrolledPage(PageControl1, "tsLiising", "Liising");
+    auto *lay = new QVBoxLayout(page);
+    addListChecks(*this, page, lay, LeasingChecks, std::size(LeasingChecks));
+    lay->addStretch(1);
+}
+
+void TfmEelistused::buildTechnicalPage()
+{
+    QWidget *page = addScrolledPage(PageControl1, "tsTehnilist", "Tehnilist");
+    auto *lay = new QVBoxLayout(page);
+    auto *note = new QLabel(u8("Siin lehel on tehnilise iseloomuga seadeparameetrid, mida kasutajal "
+                               "üldjuhul ei ole vaja muuta."),
+        page);
+    note->setObjectName(QStringLiteral("lbTehnilist"));
+    note->setWordWrap(true);
+    lay->addWidget(note);
+    addListChecks(*this, page, lay, TechnicalChecks, std::size(TechnicalChecks));
+    panValineLink = new QWidget(page);
+    panValineLink->setObjectName(QStringLiteral("panValineLink"));
+    auto *link = new QHBoxLayout(panValineLink);
+    link->setContentsMargins(0, 0, 0, 0);
+    edExternalProgramLink = new QComboBox(panValineLink);
+    edExternalProgramLink->setObjectName(QStringLiteral("edExternalProgramLink"));
+    edExternalProgramLink->setEditable(true);
+    edExternalProgramLink->addItem(QStringLiteral("winecfg.exe"));
+    edExternalProgramLink->setCurrentIndex(-1);
+    btAva = new QPushButton(QStringLiteral("Ava"), panValineLink);
+    btAva->setObjectName(QStringLiteral("btAva"));
+    link->addWidget(buddyLabel(panValineLink, "Väline link:", edExternalProgramLink));
+    link->addWidget(edExternalProgramLink, 1);
+    link->addWidget(btAva);
+    // Administrators' only: shown by LoadSettings for the role "ADMINN".
+    panValineLink->hide();
+    lay->addWidget(panValineLink);
+    gbKaardimakseTerminal = new QGroupBox(QStringLiteral("Kaardimakse terminal"), page);
+    gbKaardimakseTerminal->setObjectName(QStringLiteral("gbKaardimakseTerminal"));
+    auto *terminal = new QHBoxLayout(gbKaardimakseTerminal);
+    btTerminalTest = new QPushButton(QStringLiteral("Test"), gbKaardimakseTerminal);
+    btTerminalTest->setObjectName(QStringLiteral("btTerminalTest"));
+    btSetXMLECRName = new QPushButton(QStringLiteral("Set XMLECRName"), gbKaardimakseTerminal);
+    btSetXMLECRName->setObjectName(QStringLiteral("btSetXMLECRName"));
+    terminal->addWidget(btTerminalTest);
+    terminal->addWidget(btSetXMLECRName);
+    lay->addWidget(gbKaardimakseTerminal);
+    lay->addStretch(1);
+}
+
+void TfmEelistused::connectHandlers()
+{
     connect(btOK, &QPushButton::clicked, this, &TfmEelistused::accept);
     connect(btCancel, &QPushButton::clicked, this, &TfmEelistused::reject);
     connect(btAva, &QPushButton::clicked, this, guarded([this] { btAvaClick(); }));

@@ -206,6 +206,13 @@ protected:
 
 private:
     void buildWindow();
+    void buildSearchPage();
+    void buildReportPage();
+    void buildGeneralPage();
+    void buildWarehousePage();
+    void buildLeasingPage();
+    void buildTechnicalPage();
+    void connectHandlers();
     // Keeps ProgramPreferences() equal to the controls that data modules follow.
     void publishPreferences();
     void registerUserList();

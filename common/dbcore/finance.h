@@ -194,4 +194,12 @@ public:
     db::Query quFirTrykiVorm { &dm->dbFirma, &dm->trBuild };
     db::Query quYldLAru { &dm->dbMainData, &trYldDok };
     db::Query quFirLAru { &dm->dbFirma, &trFirmaDok };
+
+private:
+    // The steps of Build, one a group of datasets.
+    void buildReferenceDatasets();
+    void buildCarAndDebtDatasets();
+    void buildAccountDatasets();
+    void buildImportDatasets();
+    void buildClassifierDatasets();
 };

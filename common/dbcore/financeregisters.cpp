@@ -43,6 +43,13 @@ void reopenOnNewDefault(db::DataSet &ds, const QString &codeField, int oldDefaul
     ds.Locate(codeField, code);
 }
 
+// A dataset of the windows that only reads.
+void nameAndSql(db::Query &q, const char *name, const QString &sql)
+{
+    q.Name = QLatin1String(name);
+    q.setSQL(sql);
+}
+
 } // namespace
 
 // --- rules ------------------------------------------------------------------------------
@@ -131,11 +138,16 @@ void TFinanceModule::Build()
     trAvaKanne.Params = readCommittedWait;
     trYldDok.Params = readCommittedWait;
     trFirmaDok.Params = readCommittedWait;
-    const auto inputText = [this](db::Field &f, const QString &t) { dm->SetInputText(&f, t); };
-    const auto dateText
-        = [this](db::Field &f, const QString &t) { dm->FieldHandlers->OnDateFieldSetText(f, t); };
+    buildReferenceDatasets();
+    buildCarAndDebtDatasets();
+    buildAccountDatasets();
+    buildImportDatasets();
+    buildClassifierDatasets();
+}
 
-    // References.
+// References, contracts and the activity and EMTAK codes.
+void TFinanceModule::buildReferenceDatasets()
+{
     quArve.Name = QStringLiteral("quArve");
     quArve.setSQL(QStringLiteral("select ARVE_ID, MADE, MADE_BY, NIMI, ALLKONTO_NR, AKG_ID, PART_ID, "
                                  "KLIENDI_VIIDE, OSTU_VIIDE, EXT_ARVE_ID\nfrom ARVE"));
@@ -190,8 +202,15 @@ void TFinanceModule::Build()
     };
     quFirEMTAKID.OnNewRecord = [this](db::DataSet &) { OldEmtakDefault = 0; };
     quFirEMTAKID.AfterPost = [this](db::DataSet &ds) { quFirEMTAKIDAfterPost(ds); };
+}
 
+// Company cars, debt groups and statement definitions.
+void TFinanceModule::buildCarAndDebtDatasets()
+{
     // Company cars; the user is a sub-account of the car's group.
+    const auto inputText = [this](db::Field &f, const QString &t) { dm->SetInputText(&f, t); };
+    const auto dateText
+        = [this](db::Field &f, const QString &t) { dm->FieldHandlers->OnDateFieldSetText(f, t); };
     quSoiduAutod.Name = QStringLiteral("quSoiduAutod");
     quSoiduAutod.setSQL(QStringLiteral(
         "select S.SOIDUAUTOD_ID, S.REGISTRIMARK, S.KASUTUSOTSTARVE, S.ALATES_KUUP, S.KUNI_KUUP, "
@@ -281,13 +300,12 @@ void TFinanceModule::Build()
         { QStringLiteral("ARU_ID") });
     quYldAru.BeforeOpen = [this](db::DataSet &ds) { quYldAruBeforeOpen(ds); };
     KeyFromGenerator(quYldAru, QStringLiteral("ARU_ID"), QStringLiteral("ARU_ID_GEN"));
+}
 
-    // --- further datasets of the windows
-    const auto plain = [](db::Query &q, const char *name, const QString &sql) {
-        q.Name = QLatin1String(name);
-        q.setSQL(sql);
-    };
-    plain(quIsik, "quIsik",
+// Further datasets of the windows: persons, projects, accounts, currencies.
+void TFinanceModule::buildAccountDatasets()
+{
+    nameAndSql(quIsik, "quIsik",
         QStringLiteral(
             "select ISIK_ID, NIMI, KOOD, AADRESS, TEL, FAX, EPOST, KISIK, MADE, MADE_BY from ISIK"));
     MakeEditable(quIsik, QStringLiteral("ISIK"),
@@ -296,7 +314,7 @@ void TFinanceModule::Build()
     sqLisaIsik.setSQL(QStringLiteral("INSERT INTO ISIK(AADRESS, EPOST, FAX, KISIK, KOOD, NIMI, TEL) "
                                      "VALUES(:AADRESS, :EPOST, :FAX, :KISIK, :KOOD, :NIMI, :TEL)"));
 
-    plain(quProjekt, "quProjekt", QStringLiteral("select PROJEKT_ID, NIMI, MADE, MADE_BY from PROJEKT"));
+    nameAndSql(quProjekt, "quProjekt", QStringLiteral("select PROJEKT_ID, NIMI, MADE, MADE_BY from PROJEKT"));
     MakeEditable(quProjekt, QStringLiteral("PROJEKT"), db::ColumnList("PROJEKT_ID,NIMI"),
         { QStringLiteral("PROJEKT_ID") });
     KeyFromGenerator(quProjekt, QStringLiteral("PROJEKT_ID"), QStringLiteral("PROJEKT_ID_GEN"));
@@ -306,7 +324,7 @@ void TFinanceModule::Build()
         QStringLiteral("INSERT INTO ARVE(NIMI, ALLKONTO_NR, AKG_ID, PART_ID, KLIENDI_VIIDE, OSTU_VIIDE)"
                        "VALUES(:NIMI, :ALLKONTO_NR, :AKG_ID, :PART_ID, :KLIENDI_VIIDE, :OSTU_VIIDE)"));
 
-    plain(quAllkonto, "quAllkonto",
+    nameAndSql(quAllkonto, "quAllkonto",
         QStringLiteral("SELECT ALLKONTO_NR, ALLKONTO_NIMI FROM OTSI_ALLKONTO(:KONTO_NR,NULL, NULL)"));
     quAllkonto.Update.InsertSQL
         = QStringLiteral("insert into ALLKONTOD (KONTO_NR, ALLKONTO_NR, ALLKONTO_NIMI) values (:KONTO_NR, "
@@ -317,13 +335,13 @@ void TFinanceModule::Build()
                          "where KONTO_NR = :KONTO_NR and ALLKONTO_NR = :OLD_ALLKONTO_NR");
     quAllkonto.Update.DeleteSQL = QStringLiteral(
         "delete from ALLKONTOD where KONTO_NR = :KONTO_NR and ALLKONTO_NR = :OLD_ALLKONTO_NR");
-    plain(quAllkontoAsendamiseks, "quAllkontoAsendamiseks",
+    nameAndSql(quAllkontoAsendamiseks, "quAllkontoAsendamiseks",
         QStringLiteral("SELECT ALLKONTO_NR, ALLKONTO_NIMI FROM OTSI_ALLKONTO(:KONTO_NR,NULL, NULL)"));
     quAllkontoAsendamiseks.ReadOnly = true;
-    plain(quAllkontoKontota, "quAllkontoKontota",
+    nameAndSql(quAllkontoKontota, "quAllkontoKontota",
         QStringLiteral("SELECT DISTINCT ALLKONTO_NR, ALLKONTO_NIMI FROM ALLKONTOD"));
     quAllkontoKontota.ReadOnly = true;
-    plain(quHaigedAllkontod, "quHaigedAllkontod",
+    nameAndSql(quHaigedAllkontod, "quHaigedAllkontod",
         QStringLiteral("select K.AKG_ID, A.KONTO_NR, A.ALLKONTO_NR, A.ALLKONTO_NIMI\n"
                        "from ALLKONTOD A join KONTOPLAAN K on K.KONTO_NR = A.KONTO_NR\n"
                        "where K.AKG_ID <> 0 and exists (select 1 from ALLKONTOD A2\n"
@@ -334,30 +352,33 @@ void TFinanceModule::Build()
     quHaigedAllkontod.ReadOnly = true;
     spKontrolliSalvestaAllkonto.StoredProcName = QStringLiteral("SALVESTA_PUUDUV_ALLKONTO");
 
-    plain(quAllkontoGrupp, "quAllkontoGrupp",
+    nameAndSql(quAllkontoGrupp, "quAllkontoGrupp",
         QStringLiteral("select AKG_ID, AKG_NIMI from AKGRUPP order by AKG_ID"));
-    plain(quKontoTyybid, "quKontoTyybid",
+    nameAndSql(quKontoTyybid, "quKontoTyybid",
         QStringLiteral("select KT_KOOD, KT_NIMI from K_TYYP order by KT_KOOD"));
-    plain(quKontoKlass, "quKontoKlass",
+    nameAndSql(quKontoKlass, "quKontoKlass",
         QStringLiteral("select KL_KOOD, KL_NIMI from K_KLASS order by KL_KOOD"));
     for (db::Query *q : { &quAllkontoGrupp, &quKontoTyybid, &quKontoKlass })
         q->ReadOnly = true;
 
     const QString currencySql = QStringLiteral(
         "select VAL_KOOD, NIMI, FIX_KURSS, YMARDUSTAPSUS, YMARDUSTAPSUSSULA from VALUUTAD order by VAL_KOOD");
-    plain(quValuuta, "quValuuta", currencySql);
-    plain(quLeiaValuuta, "quLeiaValuuta", currencySql);
+    nameAndSql(quValuuta, "quValuuta", currencySql);
+    nameAndSql(quLeiaValuuta, "quLeiaValuuta", currencySql);
     quValuuta.ReadOnly = true;
     quLeiaValuuta.ReadOnly = true;
     spSalvestaValuuta.StoredProcName = QStringLiteral("STORE_VAL");
 
-    plain(quKandeAjalugu, "quKandeAjalugu",
+    nameAndSql(quKandeAjalugu, "quKandeAjalugu",
         QStringLiteral("SELECT HEAD_ID, VERSIOON, STATE_STR, MADE_BY, MADE, DELETED_BY, DELETED\n"
                        "FROM KANDE_AJALUGU(243)"));
     quKandeAjalugu.ReadOnly = true;
+}
 
-    // The automatic-reference list sets the procedure call with its own
-    // arguments; the labels are the module's.
+// The automatic-reference list sets the procedure call with its own
+// arguments; the labels are the module's.
+void TFinanceModule::buildImportDatasets()
+{
     quAutoRef.Name = QStringLiteral("quAutoRef");
     quAutoRef.ReadOnly = true;
     quAutoRef.AfterOpen = [](db::DataSet &ds) {
@@ -375,7 +396,7 @@ void TFinanceModule::Build()
     };
 
     // Import sessions and their errors.
-    plain(quImpSess, "quImpSess",
+    nameAndSql(quImpSess, "quImpSess",
         QStringLiteral(
             "select S.IMP_SESS_ID, S.MADE_BY, S.STARTED, S.FINISHED, S.IMP_FILE_NAME, S.DELETED,\n"
             "  S.DELETED_BY, S.IMP_DEF_ID, S.IMP_CHECKSUM, S.COMMENTS,\n"
@@ -383,7 +404,7 @@ void TFinanceModule::Build()
             "  (select count(*) from IMP_SESS_ERRORS E where E.IMP_SESS_ID = S.IMP_SESS_ID) as VIGADE_ARV\n"
             "from IMP_SESS S order by S.IMP_SESS_ID"));
     quImpSess.ReadOnly = true;
-    plain(quImpSessErr, "quImpSessErr",
+    nameAndSql(quImpSessErr, "quImpSessErr",
         QStringLiteral("select IMP_ERR_ID, IMP_SESS_ID, ERR_TEXT, ERR_DATA, KANDE_NR from IMP_SESS_ERRORS\n"
                        "where IMP_SESS_ID = :IMP_SESS_ID order by IMP_ERR_ID"));
     quImpSessErr.ReadOnly = true;
@@ -391,23 +412,24 @@ void TFinanceModule::Build()
     quImpSessErr.AfterOpen = [](db::DataSet &ds) { db::HideFields(ds, { "ERR_DATA" }); };
     spKustutaSessiooniKanded.StoredProcName = QStringLiteral("KUSTUTA_SESSIOONI_KANDED");
 
-    plain(quFirmaImpDefs, "quFirmaImpDefs", QStringLiteral("select * from IMP_DEFS order by IMP_DEF_ID"));
-    plain(quFirmaImpDef, "quFirmaImpDef",
+    nameAndSql(
+        quFirmaImpDefs, "quFirmaImpDefs", QStringLiteral("select * from IMP_DEFS order by IMP_DEF_ID"));
+    nameAndSql(quFirmaImpDef, "quFirmaImpDef",
         QStringLiteral("select * from IMP_DEFS where IMP_DEF_ID = :IMP_DEF_ID"));
-    plain(quFirmaImpTehingud, "quFirmaImpTehingud",
+    nameAndSql(quFirmaImpTehingud, "quFirmaImpTehingud",
         QStringLiteral(
             "select I.IMP_DEF_ID, I.IMP_TEH_ID, I.SYS_NIMI, I.SELGITUS, I.TEH_LIIK_KOOD, T.RES_OPT\n"
             "from IMP_TEHINGUD I left join TEH_LIIK T on T.TEH_LIIK_KOOD = I.TEH_LIIK_KOOD\n"
             "where I.IMP_DEF_ID = :IMP_DEF_ID order by I.IMP_TEH_ID"));
     quFirmaImpTehingud.setMaster(&quFirmaImpDef);
-    plain(quTyypLausendidMan, "quTyypLausendidMan",
+    nameAndSql(quTyypLausendidMan, "quTyypLausendidMan",
         QStringLiteral("select T.TEH_LIIK_KOOD, T.TEH_LIIK_NIMI, T.DOK_TYYP_KOOD, D.DOK_TYYP_NIMI\n"
                        "from TEH_LIIK T left join DOK_TYYP D on D.DOK_TYYP_KOOD = T.DOK_TYYP_KOOD\n"
                        "where T.MAN_TYYPLAUSEND = 1 order by T.TEH_LIIK_KOOD"));
     for (db::Query *q : { &quFirmaImpDefs, &quFirmaImpDef, &quFirmaImpTehingud, &quTyypLausendidMan })
         q->ReadOnly = true;
 
-    plain(quDokTypes, "quDokTypes", QStringLiteral("select DOK_TYYP_KOOD, DOK_TYYP_NIMI from DOK_TYYP"));
+    nameAndSql(quDokTypes, "quDokTypes", QStringLiteral("select DOK_TYYP_KOOD, DOK_TYYP_NIMI from DOK_TYYP"));
     MakeEditable(quDokTypes, QStringLiteral("DOK_TYYP"), db::ColumnList("DOK_TYYP_KOOD,DOK_TYYP_NIMI"),
         { QStringLiteral("DOK_TYYP_KOOD") });
     quDokTypes.Update.RefreshSQL = QStringLiteral("select DOK_TYYP_KOOD, DOK_TYYP_NIMI, TEKITAB_TASU "
@@ -415,28 +437,28 @@ void TFinanceModule::Build()
 
     const QString vatSql = QStringLiteral(
         "select KM_ID, MAAR, NIMI, KOOD, KASUTA_VAIKIMISI, RIIGI_KOOD, KM_LIIK from KM_MAARAD");
-    plain(quKMMaarad, "quKMMaarad", vatSql);
+    nameAndSql(quKMMaarad, "quKMMaarad", vatSql);
     MakeEditable(quKMMaarad, QStringLiteral("KM_MAARAD"),
         db::ColumnList("KM_ID,MAAR,NIMI,KOOD,KASUTA_VAIKIMISI,RIIGI_KOOD,KM_LIIK"),
         { QStringLiteral("KM_ID") });
-    plain(quKMMaarLisamiseks, "quKMMaarLisamiseks", vatSql + QStringLiteral(" order by MAAR"));
+    nameAndSql(quKMMaarLisamiseks, "quKMMaarLisamiseks", vatSql + QStringLiteral(" order by MAAR"));
     quKMMaarLisamiseks.ReadOnly = true;
 
-    plain(quCN8Koodid, "quCN8Koodid",
+    nameAndSql(quCN8Koodid, "quCN8Koodid",
         QStringLiteral("select CN8, NIMI, ALATES_AASTA, KUNI_AASTA from CN8_KOOD"));
     MakeEditable(quCN8Koodid, QStringLiteral("CN8_KOOD"), db::ColumnList("CN8,NIMI,ALATES_AASTA,KUNI_AASTA"),
         { QStringLiteral("CN8") });
-    plain(quFRVKlass, "quFRVKlass", QStringLiteral("select NIMI, RVK_ID from RV_KLASS order by RVK_ID"));
+    nameAndSql(quFRVKlass, "quFRVKlass", QStringLiteral("select NIMI, RVK_ID from RV_KLASS order by RVK_ID"));
     MakeEditable(
         quFRVKlass, QStringLiteral("RV_KLASS"), db::ColumnList("RVK_ID,NIMI"), { QStringLiteral("RVK_ID") });
-    plain(
+    nameAndSql(
         quValiRVKlass, "quValiRVKlass", QStringLiteral("select NIMI, RVK_ID from RV_KLASS order by RVK_ID"));
     quValiRVKlass.ReadOnly = true;
-    plain(quPVKlassFir, "quPVKlassFir",
+    nameAndSql(quPVKlassFir, "quPVKlassFir",
         QStringLiteral("select PVK_KOOD, PVK_NIMI from PV_KLASS order by PVK_KOOD"));
     MakeEditable(quPVKlassFir, QStringLiteral("PV_KLASS"), db::ColumnList("PVK_KOOD,PVK_NIMI"),
         { QStringLiteral("PVK_KOOD") });
-    plain(quObjKl, "quObjKl",
+    nameAndSql(quObjKl, "quObjKl",
         QStringLiteral("select OBJKL_KOOD, OBJKL_NIMI from OBJ_KLASS order by OBJKL_KOOD"));
     MakeEditable(quObjKl, QStringLiteral("OBJ_KLASS"), db::ColumnList("OBJKL_KOOD,OBJKL_NIMI"),
         { QStringLiteral("OBJKL_KOOD") });
@@ -444,12 +466,18 @@ void TFinanceModule::Build()
         ds.FieldByName(QStringLiteral("OBJKL_KOOD"))->Required = true;
         ds.FieldByName(QStringLiteral("OBJKL_NIMI"))->Required = true;
     });
+}
 
-    // State-accounting classifiers: read and refreshed here, kept by the
-    // state-accounting registers.
-    const auto classifier = [&plain](
-                                db::Query &q, const char *name, const QString &table, const QString &prefix) {
-        plain(q, name, QStringLiteral("select %1_KOOD, %1_NIMI from %2 order by %1_KOOD").arg(prefix, table));
+// State-accounting classifiers: read and refreshed here, kept by the
+// state-accounting registers.
+void TFinanceModule::buildClassifierDatasets()
+{
+    const auto inputText = [this](db::Field &f, const QString &t) { dm->SetInputText(&f, t); };
+    const auto dateText
+        = [this](db::Field &f, const QString &t) { dm->FieldHandlers->OnDateFieldSetText(f, t); };
+    const auto classifier = [](db::Query &q, const char *name, const QString &table, const QString &prefix) {
+        nameAndSql(
+            q, name, QStringLiteral("select %1_KOOD, %1_NIMI from %2 order by %1_KOOD").arg(prefix, table));
         q.ReadOnly = true;
         q.Update.RefreshSQL
             = QStringLiteral("select %1_KOOD, %1_NIMI from %2 where %1_KOOD = :%1_KOOD").arg(prefix, table);
@@ -460,7 +488,7 @@ void TFinanceModule::Build()
         QStringLiteral("R_RAHAVOO"));
     classifier(quRRmtpTegAladFir, "quRRmtpTegAladFir", QStringLiteral("R_TEGEVUSALAD"),
         QStringLiteral("R_TEGEVUSALA"));
-    plain(quRRmtpTehPartneridFir, "quRRmtpTehPartneridFir",
+    nameAndSql(quRRmtpTehPartneridFir, "quRRmtpTehPartneridFir",
         QStringLiteral(
             "select R_TEH_PART_KOOD, R_TEH_PART_NIMI, R_TEH_PART_REGNR, R_TEH_PART_ALATES, R_TEH_PART_KUNI\n"
             "from R_TEH_PARTNERID order by R_TEH_PART_KOOD"));
@@ -471,7 +499,7 @@ void TFinanceModule::Build()
     };
 
     // Bank-statement partner names linked to sub-accounts.
-    plain(quPvvPartVast, "quPvvPartVast",
+    nameAndSql(quPvvPartVast, "quPvvPartVast",
         QStringLiteral(
             "select V.PVV_PART_V_ID, V.PVV_PARTNER, V.ALLKONTO_NR, V.AKG_ID, V.PART_ID, V.KASUTATUD,\n"
             "  (select first 1 A.ALLKONTO_NIMI from ALLKONTOD A join KONTOPLAAN K on K.KONTO_NR = "
@@ -503,7 +531,7 @@ void TFinanceModule::Build()
 
     // Statement definitions of the company, print forms and report
     // descriptions of both databases.
-    plain(quFirmaAru, "quFirmaAru",
+    nameAndSql(quFirmaAru, "quFirmaAru",
         QStringLiteral(
             "select ARU_BIN, ARU_ID, ARU_NIMI, ARU_TIITEL, KEHTIV_ALATES, KEHTIV_KUNI from ARU_TIITEL"));
     MakeEditable(quFirmaAru, QStringLiteral("ARU_TIITEL"),
@@ -511,14 +539,14 @@ void TFinanceModule::Build()
         { QStringLiteral("ARU_ID") });
     KeyFromGenerator(quFirmaAru, QStringLiteral("ARU_ID"), QStringLiteral("ARU_ID_GEN"));
     for (db::Query *q : { &quYldTrykiVorm, &quFirTrykiVorm }) {
-        plain(*q, q == &quYldTrykiVorm ? "quYldTrykiVorm" : "quFirTrykiVorm",
+        nameAndSql(*q, q == &quYldTrykiVorm ? "quYldTrykiVorm" : "quFirTrykiVorm",
             QStringLiteral("select DOK_KLASS, VORM_ID, VORM_NIMI, VORM_SISU from TRYKIVORMID"));
         MakeEditable(*q, QStringLiteral("TRYKIVORMID"),
             db::ColumnList("VORM_ID,DOK_KLASS,VORM_NIMI,VORM_SISU"), { QStringLiteral("VORM_ID") });
         KeyFromGenerator(*q, QStringLiteral("VORM_ID"), QStringLiteral("VORM_ID_GEN"));
     }
     for (db::Query *q : { &quYldLAru, &quFirLAru }) {
-        plain(*q, q == &quYldLAru ? "quYldLAru" : "quFirLAru",
+        nameAndSql(*q, q == &quYldLAru ? "quYldLAru" : "quFirLAru",
             QStringLiteral("select ARU_BIN, ARU_NIMI, ARU_TIITEL, ARU_TYYP, L_ARU_ID from L_ARU"));
         MakeEditable(*q, QStringLiteral("L_ARU"),
             db::ColumnList("L_ARU_ID,ARU_BIN,ARU_NIMI,ARU_TIITEL,ARU_TYYP"), { QStringLiteral("L_ARU_ID") });

@@ -114,12 +114,12 @@ void RefuseDefaultClassDelete(db::DataSet &allowed, db::DataSet &account, const 
             _(QStringLiteral("Vaikimisi kasutatavat rahavoo klassifikaatorit ei saa kustutada!")));
 }
 
-void SetupGeneralChartDatasets(TdmMainData *dm)
+namespace
 {
-    const QStringList readCommittedNoWait = db::ReadCommittedNoWait();
-    dm->GeneralChart->trKontoplaan.Params = readCommittedNoWait;
-    dm->GeneralChart->trImpordid.Params = readCommittedNoWait;
-
+// The chart kinds with their accounts, the accounts' allowed cash-flow classes,
+// the classes and the problem accounts.
+void setupChartDatasets(TdmMainData *dm)
+{
     dm->GeneralChart->quKPLiigid.Name = QStringLiteral("quKPLiigid");
     dm->GeneralChart->quKPLiigid.setSQL(
         QStringLiteral("select KPLAAN_ID, KPLAAN_NIMI, KPLAAN_LIIK_R from KPLAAN_TYYP order by KPLAAN_ID"));
@@ -211,8 +211,11 @@ void SetupGeneralChartDatasets(TdmMainData *dm)
     for (db::Query *q :
         { &dm->Rates->quKorrKontodMain, &dm->Rates->quKorrKontodTulu, &dm->Rates->quKorrKontodKulu })
         q->setMaster(&dm->GeneralChart->quKPLiigid);
+}
 
-    // --- import definitions
+// The import libraries, the import definitions and their transactions.
+void setupImportDefinitions(TdmMainData *dm)
+{
     dm->GeneralChart->quImpDll.Name = QStringLiteral("quImpDll");
     dm->GeneralChart->quImpDll.setSQL(QStringLiteral(
         "select DLL_ID, DLL_NAME, DLL_BIN, DLL_VERSION, DLL_SHA256 from IMP_DLL order by DLL_ID"));
@@ -296,11 +299,14 @@ void SetupGeneralChartDatasets(TdmMainData *dm)
         QStringLiteral("select TEH_LIIK_KOOD, TEH_LIIK_NIMI from TEH_LIIK where "
                        "KONT_ID is not null order by TEH_LIIK_KOOD"));
     dm->GeneralChart->quValiImpTehinguLiik.ReadOnly = true;
+}
 
-    // --- transaction kinds copied into a company: the columns that describe
-    // the kind and its description links (db/common/038_transkinds.sql); the
-    // columns the company sets for itself (e-mail form, menu group, document
-    // switches) stay the company's
+// Transaction kinds copied into a company: the columns that describe
+// the kind and its description links (db/common/038_transkinds.sql); the
+// columns the company sets for itself (e-mail form, menu group, document
+// switches) stay the company's
+void setupCopyDatasets(TdmMainData *dm)
+{
     const QStringList kindColumns = { QStringLiteral("TEH_LIIK_KOOD"), QStringLiteral("TEH_LIIK_NIMI"),
         QStringLiteral("DOK_TYYP_KOOD"), QStringLiteral("KONT_ID"), QStringLiteral("KONT_OMA"),
         QStringLiteral("EKR_VORMI_ID"), QStringLiteral("EKR_OMA"), QStringLiteral("TRYKIVORM_ID"),
@@ -324,6 +330,18 @@ void SetupGeneralChartDatasets(TdmMainData *dm)
         QStringLiteral("select RVK_ID, NIMI from RV_KLASS where RVK_ID = :RVK_ID"));
     dm->GeneralChart->quInsDefRVKLass.Update = db::TableUpdateSql(QStringLiteral("RV_KLASS"),
         { QStringLiteral("RVK_ID"), QStringLiteral("NIMI") }, { QStringLiteral("RVK_ID") });
+}
+
+} // namespace
+
+void SetupGeneralChartDatasets(TdmMainData *dm)
+{
+    const QStringList readCommittedNoWait = db::ReadCommittedNoWait();
+    dm->GeneralChart->trKontoplaan.Params = readCommittedNoWait;
+    dm->GeneralChart->trImpordid.Params = readCommittedNoWait;
+    setupChartDatasets(dm);
+    setupImportDefinitions(dm);
+    setupCopyDatasets(dm);
 }
 
 // --- chart rows ----------------------------------------------------------------------

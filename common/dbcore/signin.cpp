@@ -3,6 +3,7 @@
 #include "common/dbcore/inifiles.h"
 #include "common/dbcore/maindata.h"
 #include "common/shell/language.h"
+#include "platform/db/columns.h"
 #include "platform/db/dberror.h"
 #include "platform/db/field.h"
 
@@ -118,22 +119,19 @@ int TdmTolvarMainData::DoLogin(const QString &userName, const QString &password,
         return LoginUnknownUser;
     }
 
-    auto text = [this](const char *field) { return quLogin.FieldByName(QLatin1String(field))->AsString(); };
-    auto number
-        = [this](const char *field) { return quLogin.FieldByName(QLatin1String(field))->AsInteger(); };
-    UserFirstName = text("EESNIMI");
-    UserLastName = text("PERENIMI");
-    UserCode = text("KAS_KOOD");
-    UserPhone = text("TEL");
-    UserEmail = text("E_POST");
-    UserSmtpServer = text("SMTP_SERVER");
-    UserSmtpAuth = number("SMTP_AUTH") > 0;
-    UserFax = text("FAX");
-    UserPersonCode = text("ISIKUKOOD");
-    UserFullAccess = number("FULL_ACC") != 0;
-    UserIsOwnEmployee = number("OMA_TOOTAJA") != 0;
-    UserIsAdmin = number("IS_ADMIN") != 0;
-    AllowedCompanyCount = number("LUBATUD_FIRMASID");
+    UserFirstName = db::col::text(quLogin, "EESNIMI");
+    UserLastName = db::col::text(quLogin, "PERENIMI");
+    UserCode = db::col::text(quLogin, "KAS_KOOD");
+    UserPhone = db::col::text(quLogin, "TEL");
+    UserEmail = db::col::text(quLogin, "E_POST");
+    UserSmtpServer = db::col::text(quLogin, "SMTP_SERVER");
+    UserSmtpAuth = db::col::integer(quLogin, "SMTP_AUTH") > 0;
+    UserFax = db::col::text(quLogin, "FAX");
+    UserPersonCode = db::col::text(quLogin, "ISIKUKOOD");
+    UserFullAccess = db::col::integer(quLogin, "FULL_ACC") != 0;
+    UserIsOwnEmployee = db::col::integer(quLogin, "OMA_TOOTAJA") != 0;
+    UserIsAdmin = db::col::integer(quLogin, "IS_ADMIN") != 0;
+    AllowedCompanyCount = db::col::integer(quLogin, "LUBATUD_FIRMASID");
     quLogin.Close();
     if (trLogin.InTransaction()) trLogin.Rollback();
 

@@ -147,15 +147,22 @@ void TTaxRegistersModule::quFirMaksuLiigidML_GR_KOODChange(db::Field &field)
 
 // --- the datasets ----------------------------------------------------------------------
 
-void SetupTaxRegisterDatasets(TdmMainData &dm)
+namespace
 {
-    const auto postMaster = [](db::DataSet &ds) { TFieldHandlers::PostMasterBeforeDetailChange(ds); };
-    const auto sideCodes = [](db::DataSet &ds, const QStringList &names) {
-        for (const QString &name : names)
-            BindGetText(ds, name, &TTaxRegistersModule::quMaksuEttemArvutD_KGetText);
-    };
+void postMasterFirst(db::DataSet &ds)
+{
+    TFieldHandlers::PostMasterBeforeDetailChange(ds);
+}
 
-    // Tax kinds with their calculation per chart as detail.
+void bindSideCodes(db::DataSet &ds, const QStringList &names)
+{
+    for (const QString &name : names)
+        BindGetText(ds, name, &TTaxRegistersModule::quMaksuEttemArvutD_KGetText);
+}
+
+// Tax kinds with their calculation per chart as detail.
+void setupTaxKinds(TdmMainData &dm)
+{
     dm.TaxRegisters->quMaksuLiigid.Name = QStringLiteral("quMaksuLiigid");
     dm.TaxRegisters->quMaksuLiigid.setSQL(QStringLiteral(
         "SELECT ML_KOOD, RIIGI_KOOD, ML_NIMI, ML_NIMI_2, ML_GR_KOOD, ON_PALGAORDERI_MAKS, MAKSU_VALEM,\n"
@@ -222,18 +229,23 @@ void SetupTaxRegisterDatasets(TdmMainData &dm)
         QString()
     };
     dm.TaxRegisters->quMaksuLiigiArvut.setMaster(&dm.TaxRegisters->quMaksuLiigid);
-    dm.TaxRegisters->quMaksuLiigiArvut.BeforeInsert = postMaster;
+    dm.TaxRegisters->quMaksuLiigiArvut.BeforeInsert = postMasterFirst;
     dm.TaxRegisters->quMaksuLiigiArvut.OnNewRecord = [](db::DataSet &ds) {
         for (const char *name :
             { "D_K_PER", "D_K_KOKKU", "D_K_INTR_KOKKU", "D_K_KOKKU_2", "D_K_INTR_KOKKU_2" })
             ds.FieldByName(QString::fromLatin1(name))->setAsInteger(0);
     };
-    dm.TaxRegisters->quMaksuLiigiArvut.AfterOpen = [sideCodes](db::DataSet &ds) {
-        sideCodes(ds,
+    dm.TaxRegisters->quMaksuLiigiArvut.AfterOpen = [](db::DataSet &ds) {
+        bindSideCodes(ds,
             { QStringLiteral("D_K_PER"), QStringLiteral("D_K_KOKKU"), QStringLiteral("D_K_INTR_KOKKU"),
                 QStringLiteral("D_K_KOKKU_2"), QStringLiteral("D_K_INTR_KOKKU_2") });
     };
+}
 
+// The groups of tax kinds, the tax notices' groups, the prepayment
+// calculations and the company's tax kinds.
+void setupTaxGroups(TdmMainData &dm)
+{
     dm.TaxRegisters->quMaksuLiigiGr.Name = QStringLiteral("quMaksuLiigiGr");
     dm.TaxRegisters->quMaksuLiigiGr.setSQL(
         QStringLiteral("SELECT * FROM MAKSU_LIIGI_GR ORDER BY RIIGI_KOOD, ML_GR_KOOD"));
@@ -292,7 +304,7 @@ void SetupTaxRegisterDatasets(TdmMainData &dm)
         QString()
     };
     dm.TaxRegisters->quMaksuEttemArvut.AfterOpen
-        = [sideCodes](db::DataSet &ds) { sideCodes(ds, { QStringLiteral("D_K") }); };
+        = [](db::DataSet &ds) { bindSideCodes(ds, { QStringLiteral("D_K") }); };
 
     // The company's tax kinds: a detail of the company row, whose dataset
     // sets itself as master.
@@ -313,16 +325,19 @@ void SetupTaxRegisterDatasets(TdmMainData &dm)
             "WHERE FIRMA_ML_ID = :OLD_FIRMA_ML_ID"),
         QStringLiteral("DELETE FROM FIRMA_MAKSULIIGID WHERE FIRMA_ML_ID = :OLD_FIRMA_ML_ID"), QString()
     };
-    dm.TaxRegisters->quFirMaksuLiigid.BeforeInsert = postMaster;
+    dm.TaxRegisters->quFirMaksuLiigid.BeforeInsert = postMasterFirst;
     dm.TaxRegisters->quFirMaksuLiigid.AfterOpen = [&dm](db::DataSet &ds) {
         if (db::Field *group = ds.FindField(QStringLiteral("ML_GR_KOOD")))
             group->OnChange = [&dm](db::Field &f) { dm.TaxRegisters->quFirMaksuLiigidML_GR_KOODChange(f); };
     };
+}
 
-    // The descriptions of the declarations: the VAT return forms with their
-    // main-part lines, the income and social tax return forms with their
-    // cells, the cells' details and annex 1. The lines, cells and annex rows
-    // are details of their form.
+// The descriptions of the declarations: the VAT return forms with their
+// main-part lines, the income and social tax return forms with their
+// cells, the cells' details and annex 1. The lines, cells and annex rows
+// are details of their form.
+void setupDeclarationForms(TdmMainData &dm)
+{
     dm.TaxRegisters->quKmdAruTyyp.Name = QStringLiteral("quKmdAruTyyp");
     dm.TaxRegisters->quKmdAruTyyp.setSQL(
         QStringLiteral("SELECT KMD_ARU_TYYP_ID, KMD_ARU_NIMI, KPLAAN_ID, KASUTUSEL_ALATES, KASUTUSEL_KUNI,\n"
@@ -361,9 +376,9 @@ void SetupTaxRegisterDatasets(TdmMainData &dm)
         QStringLiteral("DELETE FROM TSD_MAIN WHERE TSD_MAIN_ID = :OLD_TSD_MAIN_ID"), QString()
     };
     dm.TaxRegisters->quTsdMain.setMaster(&dm.TaxRegisters->quTsdAruTyyp);
-    dm.TaxRegisters->quTsdMain.BeforeInsert = postMaster;
-    dm.TaxRegisters->quTsdMain.AfterOpen = [&dm, sideCodes](db::DataSet &ds) {
-        sideCodes(ds, { QStringLiteral("D_K") });
+    dm.TaxRegisters->quTsdMain.BeforeInsert = postMasterFirst;
+    dm.TaxRegisters->quTsdMain.AfterOpen = [&dm](db::DataSet &ds) {
+        bindSideCodes(ds, { QStringLiteral("D_K") });
         dm.TaxRegisters->quTsdMainDet.Open();
     };
     dm.TaxRegisters->quTsdMain.BeforeClose = [&dm](db::DataSet &) { dm.TaxRegisters->quTsdMainDet.Close(); };
@@ -387,9 +402,9 @@ void SetupTaxRegisterDatasets(TdmMainData &dm)
         QStringLiteral("DELETE FROM TSD_MAIN_DET WHERE TSD_MAIN_DET_ID = :OLD_TSD_MAIN_DET_ID"), QString()
     };
     dm.TaxRegisters->quTsdMainDet.setMaster(&dm.TaxRegisters->quTsdMain);
-    dm.TaxRegisters->quTsdMainDet.BeforeInsert = postMaster;
+    dm.TaxRegisters->quTsdMainDet.BeforeInsert = postMasterFirst;
     dm.TaxRegisters->quTsdMainDet.AfterOpen
-        = [sideCodes](db::DataSet &ds) { sideCodes(ds, { QStringLiteral("D_K") }); };
+        = [](db::DataSet &ds) { bindSideCodes(ds, { QStringLiteral("D_K") }); };
 
     dm.TaxRegisters->quTsdLisa1.Name = QStringLiteral("quTsdLisa1");
     dm.TaxRegisters->quTsdLisa1.setSQL(QStringLiteral(
@@ -436,15 +451,18 @@ void SetupTaxRegisterDatasets(TdmMainData &dm)
         QStringLiteral("DELETE FROM TSD_L1_KOOD WHERE TSD_L1_KOOD_ID = :OLD_TSD_L1_KOOD_ID"), QString()
     };
     dm.TaxRegisters->quTsdLisa1.setMaster(&dm.TaxRegisters->quTsdAruTyyp);
-    dm.TaxRegisters->quTsdLisa1.BeforeInsert = postMaster;
+    dm.TaxRegisters->quTsdLisa1.BeforeInsert = postMasterFirst;
     dm.TaxRegisters->quTsdLisa1.AfterOpen = [](db::DataSet &ds) {
         if (db::Field *kind = ds.FindField(QStringLiteral("TAIENDAV_TMV_MIN_LIIK"))) {
             kind->OnGetText = &TTaxRegistersModule::TaiendavTmvMinLiikGetText;
             kind->OnSetText = &TTaxRegistersModule::TaiendavTmvMinLiikSetText;
         }
     };
+}
 
-    // Public holidays.
+// Public holidays.
+void setupHolidays(TdmMainData &dm)
+{
     dm.TaxRegisters->quRiigiPyhad.Name = QStringLiteral("quRiigiPyhad");
     dm.TaxRegisters->quRiigiPyhad.setSQL(
         QStringLiteral("SELECT KUUPAEV, PYHA_NIMI, EELN_TOOP_LYHEM_H, RIIGI_KOOD, "
@@ -473,9 +491,12 @@ void SetupTaxRegisterDatasets(TdmMainData &dm)
                 { "ON_KURSIPYHA", QStringLiteral("Kursse ei avaldata") } });
         TFieldHandlers::BindJahEiField(ds, QStringLiteral("ON_KURSIPYHA"), true);
     };
+}
 
-    // Document-balance calculations: the company's list, the general list
-    // and the lookup list that is read again after every change.
+// Document-balance calculations: the company's list, the general list
+// and the lookup list that is read again after every change.
+void setupBalanceDefinitions(TdmMainData &dm)
+{
     const QString ldsaColumns
         = QStringLiteral("LDSA_ID, LDSA_NIMI, LDSA_NIMI_2, LDSA_NIMI_3, LDSA_KONTOD, LDSA_D_K, LDSA_YLD_ID");
     dm.TaxRegisters->quLDokSaldoArvut.Name = QStringLiteral("quLDokSaldoArvut");
@@ -540,8 +561,11 @@ void SetupTaxRegisterDatasets(TdmMainData &dm)
     dm.TaxRegisters->quLDokSaldoArvutLU.setSQL(
         QStringLiteral("SELECT %1 FROM LDOK_SALDO_ARVUTUS ORDER BY LDSA_ID").arg(ldsaColumns));
     dm.TaxRegisters->quLDokSaldoArvutLU.ReadOnly = true;
+}
 
-    // Fixed-asset groups of the company and of the charts.
+// Fixed-asset groups of the company and of the charts.
+void setupFixedAssetGroups(TdmMainData &dm)
+{
     const auto groupFields = [](db::DataSet &ds) {
         BindGetText(ds, QStringLiteral("HINDAMISE_MEETOD"), &TTaxRegistersModule::OnPvHindamiseMeetodGetText);
         for (const char *name : { "YLDINE_KASULIK_ELUIGA", "EELD_JAAK_VAART_PROTS" })
@@ -591,4 +615,16 @@ void SetupTaxRegisterDatasets(TdmMainData &dm)
         QString()
     };
     dm.TaxRegisters->quPohivaraGrYld.AfterOpen = groupFields;
+}
+
+} // namespace
+
+void SetupTaxRegisterDatasets(TdmMainData &dm)
+{
+    setupTaxKinds(dm);
+    setupTaxGroups(dm);
+    setupDeclarationForms(dm);
+    setupHolidays(dm);
+    setupBalanceDefinitions(dm);
+    setupFixedAssetGroups(dm);
 }

@@ -10,6 +10,7 @@
 #include "common/finders/filtertext.h"
 #include "common/shell/helperfun.h"
 #include "common/shell/hourglass.h"
+#include "platform/db/columns.h"
 #include "platform/db/dberror.h"
 #include "platform/db/field.h"
 #include "platform/rtl/datetime.h"
@@ -198,19 +199,16 @@ bool TdmRMSAruSaksa::LoadParams()
     if (!trFirTrans.InTransaction()) trFirTrans.StartTransaction();
     quParams.Open();
     if (!quParams.Eof()) {
-        auto text = [&](const char *name) {
-            return quParams.FieldByName(QLatin1String(name))->AsString().trimmed();
-        };
-        ClientId = text("CLIENT_ID");
-        DefaultObjkl = text("DEFAULT_OBJKL_KOOD");
-        ReKontod = text("RE_KONTOD");
-        PaKontod = text("PA_KONTOD");
-        HrKontod = text("HR_KONTOD");
-        ProOmaArtGrupid = text("PRO_OMA_ART_GRUPID");
+        ClientId = db::col::trimmed(quParams, "CLIENT_ID");
+        DefaultObjkl = db::col::trimmed(quParams, "DEFAULT_OBJKL_KOOD");
+        ReKontod = db::col::trimmed(quParams, "RE_KONTOD");
+        PaKontod = db::col::trimmed(quParams, "PA_KONTOD");
+        HrKontod = db::col::trimmed(quParams, "HR_KONTOD");
+        ProOmaArtGrupid = db::col::trimmed(quParams, "PRO_OMA_ART_GRUPID");
         TargetType = quParams.FieldByName(QStringLiteral("TARGET_TYPE"))->AsInteger();
         if (TargetType > ttLocal) {
-            FtpHost = text("FTP_HOST");
-            FtpUser = text("FTP_USERNAME");
+            FtpHost = db::col::trimmed(quParams, "FTP_HOST");
+            FtpUser = db::col::trimmed(quParams, "FTP_USERNAME");
         }
     }
     quParams.Close();
@@ -691,19 +689,16 @@ TRmsParams TdmRMSAruSaksa::ReadParams()
     quParams.Close();
     quParams.Open();
     if (!quParams.Eof()) {
-        auto text = [&](const char *name) {
-            return quParams.FieldByName(QLatin1String(name))->AsString().trimmed();
-        };
-        p.ClientId = text("CLIENT_ID");
-        p.DefaultObjkl = text("DEFAULT_OBJKL_KOOD");
-        p.ReKontod = text("RE_KONTOD");
-        p.PaKontod = text("PA_KONTOD");
-        p.HrKontod = text("HR_KONTOD");
-        p.ProOmaArtGrupid = text("PRO_OMA_ART_GRUPID");
-        p.ReKontodNeg = text("RE_KONTOD_NEG");
+        p.ClientId = db::col::trimmed(quParams, "CLIENT_ID");
+        p.DefaultObjkl = db::col::trimmed(quParams, "DEFAULT_OBJKL_KOOD");
+        p.ReKontod = db::col::trimmed(quParams, "RE_KONTOD");
+        p.PaKontod = db::col::trimmed(quParams, "PA_KONTOD");
+        p.HrKontod = db::col::trimmed(quParams, "HR_KONTOD");
+        p.ProOmaArtGrupid = db::col::trimmed(quParams, "PRO_OMA_ART_GRUPID");
+        p.ReKontodNeg = db::col::trimmed(quParams, "RE_KONTOD_NEG");
         p.TargetType = quParams.FieldByName(QStringLiteral("TARGET_TYPE"))->AsInteger();
-        p.FtpHost = text("FTP_HOST");
-        p.FtpUser = text("FTP_USERNAME");
+        p.FtpHost = db::col::trimmed(quParams, "FTP_HOST");
+        p.FtpUser = db::col::trimmed(quParams, "FTP_USERNAME");
     }
     quParams.Close();
     return p;
@@ -760,15 +755,12 @@ std::vector<TRmsKontoMap> TdmRMSAruSaksa::ReadKontoMap()
                        "from KONTOPLAAN K left join RMS_SA_KONTO_MAP M on M.KONTO_NR = K.KONTO_NR\n"
                        "order by K.KONTO_NR"));
     for (quKontoMap.Open(); !quKontoMap.Eof(); quKontoMap.Next()) {
-        auto text = [&](const char *name) {
-            return quKontoMap.FieldByName(QLatin1String(name))->AsString().trimmed();
-        };
         TRmsKontoMap row;
-        row.KontoNr = text("KONTO_NR");
-        row.KontoNimi = text("KONTO_NIMI");
+        row.KontoNr = db::col::trimmed(quKontoMap, "KONTO_NR");
+        row.KontoNimi = db::col::trimmed(quKontoMap, "KONTO_NIMI");
         row.Mapped = !quKontoMap.FieldByName(QStringLiteral("KONTO_MAP_ID"))->IsNull();
-        row.CodeCa = text("ANALYSIS_CODE_CA");
-        row.CodeCt = text("ANALYSIS_CODE_CT");
+        row.CodeCa = db::col::trimmed(quKontoMap, "ANALYSIS_CODE_CA");
+        row.CodeCt = db::col::trimmed(quKontoMap, "ANALYSIS_CODE_CT");
         row.Switchover = quKontoMap.FieldByName(QStringLiteral("SWITCHOVER"))->AsInteger();
         out.push_back(row);
     }

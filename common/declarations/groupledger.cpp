@@ -5,6 +5,7 @@
 #include "common/exchange/textexport.h"
 #include "common/finders/filtertext.h"
 #include "common/shell/conversions.h"
+#include "platform/db/columns.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
@@ -35,18 +36,6 @@ QString amountText(std::optional<double> value)
     QString text = QString::number(RoundTo2Dec(*value), 'f', 2);
     if (text == QLatin1String("-0.00")) text = QStringLiteral("0.00");
     return text.replace(QLatin1Char('.'), QLatin1Char(','));
-}
-
-double amountOf(db::Query &query, const char *name)
-{
-    const db::Field *field = query.FieldByName(QLatin1String(name));
-    return field->IsNull() ? 0.0 : field->AsFloat();
-}
-
-QString textOf(db::Query &query, const char *name)
-{
-    const db::Field *field = query.FieldByName(QLatin1String(name));
-    return field->IsNull() ? QString() : field->AsString().trimmed();
 }
 
 QDate firstOfMonth(const QDate &date, int monthsBack)
@@ -290,13 +279,13 @@ int TGroupLedgerFacts::ExportAccountingFacts(const QString &fileName)
     const QString day = PerLopp.toString(QStringLiteral("dd.MM.yyyy"));
     std::vector<QStringList> rows;
     for (; !query.Eof(); query.Next()) {
-        const double saldo = amountOf(query, "SALDO");
-        QString objKl = textOf(query, "OBJKL_KOOD");
+        const double saldo = db::col::number(query, "SALDO");
+        QString objKl = db::col::trimmed(query, "OBJKL_KOOD");
         if (objKl.isEmpty()) objKl = DefaultObjKl;
         // The sign goes into its own column and the amount without
         // trailing zeros.
-        rows.push_back({ day, QStringLiteral("EUR"), objKl, textOf(query, "PART_ID"),
-            textOf(query, "KONTO_NR"), saldo >= 0 ? QStringLiteral("1") : QStringLiteral("0"),
+        rows.push_back({ day, QStringLiteral("EUR"), objKl, db::col::trimmed(query, "PART_ID"),
+            db::col::trimmed(query, "KONTO_NR"), saldo >= 0 ? QStringLiteral("1") : QStringLiteral("0"),
             QString::number(std::fabs(saldo), 'g', 15).replace(QLatin1Char('.'), QLatin1Char(',')) });
     }
     return writeFile(fileName,
@@ -315,12 +304,13 @@ int TGroupLedgerFacts::ExportReceivablesFacts(const QString &fileName)
     const QString month = PerLopp.toString(QStringLiteral("MM_yyyy"));
     std::vector<QStringList> rows;
     for (; !query.Eof(); query.Next()) {
-        const TAgeSplit split = SplitByAge(amountOf(query, "D_KOKKU"), amountOf(query, "K_KOKKU"),
-            amountOf(query, "D_TULEVIK"),
-            { amountOf(query, "B1"), amountOf(query, "B2"), amountOf(query, "B3"), amountOf(query, "B4") });
-        QString objKl = textOf(query, "OBJKL_KOOD");
+        const TAgeSplit split = SplitByAge(db::col::number(query, "D_KOKKU"),
+            db::col::number(query, "K_KOKKU"), db::col::number(query, "D_TULEVIK"),
+            { db::col::number(query, "B1"), db::col::number(query, "B2"), db::col::number(query, "B3"),
+                db::col::number(query, "B4") });
+        QString objKl = db::col::trimmed(query, "OBJKL_KOOD");
         if (objKl.isEmpty()) objKl = DefaultObjKl;
-        QStringList row { month, QStringLiteral("EUR"), objKl, textOf(query, "PART_ID"),
+        QStringList row { month, QStringLiteral("EUR"), objKl, db::col::trimmed(query, "PART_ID"),
             amountText(split.Net), amountText(split.Undue) };
         for (const auto &part : split.Parts)
             row << amountText(part);
@@ -345,10 +335,11 @@ int TGroupLedgerFacts::ExportPayablesFacts(const QString &fileName)
     const QString month = PerLopp.toString(QStringLiteral("MM_yyyy"));
     std::vector<QStringList> rows;
     for (; !query.Eof(); query.Next()) {
-        const TAgeSplit split = SplitByAge(amountOf(query, "D_KOKKU"), amountOf(query, "K_KOKKU"),
-            amountOf(query, "D_TULEVIK"), { amountOf(query, "B1"), amountOf(query, "B2") });
-        rows.push_back({ month, QStringLiteral("EUR"), textOf(query, "PART_ID"), QString(), QString(),
-            amountText(split.Net), amountText(split.Net), amountText(split.Parts[0]),
+        const TAgeSplit split = SplitByAge(db::col::number(query, "D_KOKKU"),
+            db::col::number(query, "K_KOKKU"), db::col::number(query, "D_TULEVIK"),
+            { db::col::number(query, "B1"), db::col::number(query, "B2") });
+        rows.push_back({ month, QStringLiteral("EUR"), db::col::trimmed(query, "PART_ID"), QString(),
+            QString(), amountText(split.Net), amountText(split.Net), amountText(split.Parts[0]),
             amountText(split.Parts[1]), amountText(split.Older), QString(), QString() });
     }
     return writeFile(fileName,
@@ -369,8 +360,9 @@ int TGroupLedgerFacts::ExportHumanResourcesFacts(const QString &fileName)
     const QString month = PerLopp.toString(QStringLiteral("MM_yyyy"));
     std::vector<QStringList> rows;
     for (; !query.Eof(); query.Next())
-        rows.push_back({ month, QStringLiteral("EUR"), textOf(query, "OBJKL_KOOD"), textOf(query, "I_K_ID"),
-            QString(), amountText(query.FieldByName(QStringLiteral("SUMMA"))) });
+        rows.push_back({ month, QStringLiteral("EUR"), db::col::trimmed(query, "OBJKL_KOOD"),
+            db::col::trimmed(query, "I_K_ID"), QString(),
+            amountText(query.FieldByName(QStringLiteral("SUMMA"))) });
     return writeFile(
         fileName, { "TIME_CUM", "CURRENCY", "COSTCENTER", "EMPLOYEE", "MEASURE_HR", "Value" }, rows);
 }

@@ -2,6 +2,7 @@
 
 #include "common/dbcore/maindata.h"
 #include "common/payments/ibanhelpers.h"
+#include "platform/db/columns.h"
 #include "platform/db/field.h"
 #include "platform/db/memtable.h"
 #include "platform/db/query.h"
@@ -14,12 +15,6 @@ IXMLNode kmdAppend(const IXMLNode &parent, const char *name, const QString &text
     IXMLNode child = parent->AddChild(QLatin1String(name));
     child->SetText(text);
     return child;
-}
-
-double kmdValue(const db::DataSet &ds, const char *name)
-{
-    const db::Field *field = ds.FieldByName(QLatin1String(name));
-    return field->IsNull() ? 0 : field->AsFloat();
 }
 
 QString kmdRate(const db::DataSet &ds, const char *name)
@@ -140,7 +135,7 @@ IXMLDocument TfmKMD_INF::BuildXml(bool pohiOsa, bool infA, bool infB, bool myygi
             for (int row : salesRows) {
                 tamMyygid->setRecNo(row);
                 const QString comment
-                    = kmdValue(*tamMyygid, "ERISUS_3") > 0 ? QStringLiteral("03") : QString();
+                    = db::col::number(*tamMyygid, "ERISUS_3") > 0 ? QStringLiteral("03") : QString();
                 const struct {
                     const char *sum, *at20, *at9, *rates;
                 } sides[] = { { "ARVED_SUM", "ARVED_SUM_KM_MAKSUST_20", "ARVED_SUM_KM_MAKSUST_9",
@@ -151,7 +146,7 @@ IXMLDocument TfmKMD_INF::BuildXml(bool pohiOsa, bool infA, bool infB, bool myygi
                 const QString standardRate = kmdRate(*tamMyygid, "KM_MAAR_20");
                 const QString reducedRate = kmdRate(*tamMyygid, "KM_MAAR_9");
                 for (const auto &side : sides) {
-                    const double sum = kmdValue(*tamMyygid, side.sum);
+                    const double sum = db::col::number(*tamMyygid, side.sum);
                     if (sum == 0) continue;
                     // Each rate has its own line, also two rates of one
                     // line of the return (24 % and 22 %, 9 % and 13 %).
@@ -161,18 +156,18 @@ IXMLDocument TfmKMD_INF::BuildXml(bool pohiOsa, bool infA, bool infB, bool myygi
                     for (const KmdRateSum &t : taxed)
                         WriteSaleLine(sales, KmdAmountText(t.rate), sum, t.sum, comment);
                     if (taxed.isEmpty()) {
-                        if (const double at20 = kmdValue(*tamMyygid, side.at20); at20 != 0)
+                        if (const double at20 = db::col::number(*tamMyygid, side.at20); at20 != 0)
                             WriteSaleLine(sales, standardRate, sum, at20, comment);
-                        if (const double at9 = kmdValue(*tamMyygid, side.at9); at9 != 0)
+                        if (const double at9 = db::col::number(*tamMyygid, side.at9); at9 != 0)
                             WriteSaleLine(sales, reducedRate, sum, at9, comment);
                     }
                     // Rows on the special sales accounts are reported by kind,
                     // without a taxable sum.
-                    if (kmdValue(*tamMyygid, "ERISUS_2_20") > 0)
+                    if (db::col::number(*tamMyygid, "ERISUS_2_20") > 0)
                         WriteSaleLine(sales, standardRate, sum, 0, QStringLiteral("02"));
-                    if (kmdValue(*tamMyygid, "ERISUS_2_9") > 0)
+                    if (db::col::number(*tamMyygid, "ERISUS_2_9") > 0)
                         WriteSaleLine(sales, reducedRate, sum, 0, QStringLiteral("02"));
-                    if (kmdValue(*tamMyygid, "ERISUS_2_MUUD") > 0)
+                    if (db::col::number(*tamMyygid, "ERISUS_2_MUUD") > 0)
                         WriteSaleLine(sales, QString(), sum, 0, QStringLiteral("02"));
                 }
             }
@@ -180,15 +175,17 @@ IXMLDocument TfmKMD_INF::BuildXml(bool pohiOsa, bool infA, bool infB, bool myygi
         if (purchases) {
             for (int row : purchaseRows) {
                 tamOstud->setRecNo(row);
-                const QString comment = kmdValue(*tamOstud, "ERISUS_1") > 0 ? QStringLiteral("11")
-                    : kmdValue(*tamOstud, "ERISUS_2") > 0                   ? QStringLiteral("12")
-                                                                            : QString();
-                if (const double total = kmdValue(*tamOstud, "ARVED_KOKKU_KMGA"); total != 0)
+                const QString comment = db::col::number(*tamOstud, "ERISUS_1") > 0 ? QStringLiteral("11")
+                    : db::col::number(*tamOstud, "ERISUS_2") > 0                   ? QStringLiteral("12")
+                                                                                   : QString();
+                if (const double total = db::col::number(*tamOstud, "ARVED_KOKKU_KMGA"); total != 0)
                     WritePurchaseLine(purchases, comment, total,
-                        kmdValue(*tamOstud, "ARVED_KM_SUM_20") + kmdValue(*tamOstud, "ARVED_KM_SUM_9"));
-                if (const double total = kmdValue(*tamOstud, "KREEDIT_KOKKU_KMGA"); total != 0)
+                        db::col::number(*tamOstud, "ARVED_KM_SUM_20")
+                            + db::col::number(*tamOstud, "ARVED_KM_SUM_9"));
+                if (const double total = db::col::number(*tamOstud, "KREEDIT_KOKKU_KMGA"); total != 0)
                     WritePurchaseLine(purchases, comment, total,
-                        kmdValue(*tamOstud, "KREEDIT_KM_SUM_20") + kmdValue(*tamOstud, "KREEDIT_KM_SUM_9"));
+                        db::col::number(*tamOstud, "KREEDIT_KM_SUM_20")
+                            + db::col::number(*tamOstud, "KREEDIT_KM_SUM_9"));
             }
         }
     });

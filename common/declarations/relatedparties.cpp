@@ -10,6 +10,7 @@
 #include "common/services/esindajawrap.h"
 #include "common/shell/helperfun.h"
 #include "common/shell/language.h"
+#include "platform/db/columns.h"
 #include "platform/db/field.h"
 #include "platform/rtl/datetime.h"
 
@@ -20,12 +21,6 @@ const char *const kTyyp = "XBRL_LISA_43";
 
 const QString kSeotusLiik = QStringLiteral("SEOTUSELIIK_ID");
 const QString kPartId = QStringLiteral("PART_ID");
-
-double numberOf(const db::DataSet &ds, const QString &name)
-{
-    const db::Field *f = ds.FieldByName(name);
-    return f->IsNull() ? 0.0 : f->AsFloat();
-}
 
 void addMoneyFields(db::MemTable &table)
 {
@@ -303,7 +298,7 @@ void TdmSeotudOsaPooledAru::AddSums(const QString &firstField, const QString &se
             Partnerid.FieldByName(QStringLiteral("PART_NIMI"))
                 ->setAsString(quSaldod.FieldByName(QStringLiteral("PART_NIMI"))->AsString());
         }
-        const double saldo = numberOf(quSaldod, QStringLiteral("SALDO"));
+        const double saldo = db::col::number(quSaldod, QStringLiteral("SALDO"));
         QString target;
         double amount = saldo;
         if (saldo > 0 || secondField.isEmpty()) {
@@ -314,7 +309,7 @@ void TdmSeotudOsaPooledAru::AddSums(const QString &firstField, const QString &se
         }
         if (!target.isEmpty()) {
             db::Field *f = Partnerid.FieldByName(target);
-            f->setAsFloat(numberOf(Partnerid, target) + amount);
+            f->setAsFloat(db::col::number(Partnerid, target) + amount);
         }
         Partnerid.Post();
     }
@@ -398,7 +393,7 @@ void TdmSeotudOsaPooledAru::totalPartners()
     for (Partnerid.First(); !Partnerid.Eof(); Partnerid.Next()) {
         Partnerid.Edit();
         for (const QString &name : MoneyFields())
-            Partnerid.FieldByName(name)->setAsFloat(RoundAmount(numberOf(Partnerid, name)));
+            Partnerid.FieldByName(name)->setAsFloat(RoundAmount(db::col::number(Partnerid, name)));
         Partnerid.Post();
         const int kind = Partnerid.FieldByName(kSeotusLiik)->AsInteger();
         if (Saldod.Locate(kSeotusLiik, kind)) {
@@ -408,7 +403,8 @@ void TdmSeotudOsaPooledAru::totalPartners()
             Saldod.FieldByName(kSeotusLiik)->setAsInteger(kind);
         }
         for (const QString &name : MoneyFields())
-            Saldod.FieldByName(name)->setAsFloat(numberOf(Saldod, name) + numberOf(Partnerid, name));
+            Saldod.FieldByName(name)->setAsFloat(
+                db::col::number(Saldod, name) + db::col::number(Partnerid, name));
         Saldod.Post();
     }
     const QString format = GetMoneyFormat();
@@ -443,7 +439,7 @@ double TdmSeotudOsaPooledAru::GetValue(const QString &reference, bool &found)
     if (!found) return 0;
     if (!Computed) ComputeBalances();
     if (!Saldod.Locate(kSeotusLiik, kind)) return 0;
-    return numberOf(Saldod, field);
+    return db::col::number(Saldod, field);
 }
 
 bool TdmSeotudOsaPooledAru::GetFieldAsString(const QString &fieldName, QString &value)

@@ -9,6 +9,7 @@
 #include "common/shell/conversions.h"
 #include "common/shell/helperfun.h"
 #include "common/shell/language.h"
+#include "platform/db/columns.h"
 #include "platform/db/field.h"
 
 namespace
@@ -16,17 +17,6 @@ namespace
 
 const char *const kAp = "AP_TULUD";
 const char *const kVp = "VP_TULUD";
-
-double srNumber(const db::DataSet &ds, const char *name)
-{
-    const db::Field *f = ds.FieldByName(QLatin1String(name));
-    return f->IsNull() ? 0.0 : f->AsFloat();
-}
-
-QString srText(const db::DataSet &ds, const char *name)
-{
-    return ds.FieldByName(QLatin1String(name))->AsString();
-}
 
 void srMakeTable(db::MemTable &table, const QString &name, const char *code, int codeSize, const char *title,
     const char *nameField)
@@ -66,8 +56,8 @@ void srSums(db::MemTable &table, double &ap, double &vp)
 {
     ap = vp = 0;
     for (table.First(); !table.Eof(); table.Next()) {
-        ap += srNumber(table, kAp);
-        vp += srNumber(table, kVp);
+        ap += db::col::number(table, kAp);
+        vp += db::col::number(table, kVp);
     }
     table.First();
 }
@@ -100,7 +90,7 @@ TdmMyygiTuluAru::TdmMyygiTuluAru(TdmTolvarMainData &mainData)
         = countryName(_(QStringLiteral("Muud riigid väljaspool Euroopa Liidu riike")));
     const auto otherName = [](const char *codeField, const char *nameField) {
         return [codeField, nameField](db::DataSet &ds) {
-            if (srText(ds, codeField).trimmed().isEmpty())
+            if (db::col::text(ds, codeField).trimmed().isEmpty())
                 ds.FieldByName(QLatin1String(nameField))->setAsString(_(QStringLiteral("Muud")));
         };
     };
@@ -223,25 +213,25 @@ void TdmMyygiTuluAru::computeSums()
                                const rtl::TDateTime &start, const rtl::TDateTime &end, const char *column) {
         prepare(countrySql + condition + QStringLiteral(" GROUP BY 1, 2, 3"), start, end);
         for (; !quArvutaja.Eof(); quArvutaja.Next()) {
-            const QString code = srText(quArvutaja, "RIIGI_KOOD");
+            const QString code = db::col::text(quArvutaja, "RIIGI_KOOD");
             // An unknown code counts as outside the Union.
             if (caches.IsEuCountry(code.trimmed()) != eu) continue;
             srAddToRow(table, "RIIGI_KOOD", code, nullptr, QString(), column,
-                RoundAmount(srNumber(quArvutaja, "SALDO")));
+                RoundAmount(db::col::number(quArvutaja, "SALDO")));
         }
         quArvutaja.Close();
     };
     const auto activities = [&](const rtl::TDateTime &start, const rtl::TDateTime &end, const char *column) {
         prepare(activitySql, start, end);
         for (; !quArvutaja.Eof(); quArvutaja.Next()) {
-            const double amount = RoundAmount(srNumber(quArvutaja, "SALDO"));
+            const double amount = RoundAmount(db::col::number(quArvutaja, "SALDO"));
             const QVariant activityCode = quArvutaja.FieldByName(QStringLiteral("TEGEVUSALA_KOOD"))->Value();
             const QVariant emtakCode = quArvutaja.FieldByName(QStringLiteral("EMTAK_KOOD"))->Value();
             srAddToRow(Myyk_Takl, "TEGEVUSALA_KOOD",
                 activityCode.isNull() ? QString() : activityCode.toString(), "TEGEVUSALA_NIMI",
-                srText(quArvutaja, "TEGEVUSALA_NIMI"), column, amount);
+                db::col::text(quArvutaja, "TEGEVUSALA_NIMI"), column, amount);
             srAddToRow(Myyk_EMTAK, "EMTAK_KOOD", emtakCode.isNull() ? QString() : emtakCode.toString(),
-                "EMTAK_NIMI", srText(quArvutaja, "EMTAK_NIMI"), column, amount);
+                "EMTAK_NIMI", db::col::text(quArvutaja, "EMTAK_NIMI"), column, amount);
         }
         quArvutaja.Close();
     };
@@ -277,14 +267,14 @@ void TdmMyygiTuluAru::FoldSmallRows(db::MemTable &table, const QString &codeFiel
 {
     table.First();
     if (table.Eof()) return;
-    const double limit = 0.1 * srNumber(table, kAp);
+    const double limit = 0.1 * db::col::number(table, kAp);
     double apSum = 0, vpSum = 0;
     int firstFolded = -1;
     for (int rowNo = 1; !table.Eof(); table.Next(), ++rowNo) {
-        const double ap = srNumber(table, kAp);
+        const double ap = db::col::number(table, kAp);
         if (rowNo <= 10 && (!threshold || ap >= limit)) continue;
         apSum += ap;
-        vpSum += srNumber(table, kVp);
+        vpSum += db::col::number(table, kVp);
         if (firstFolded < 0) firstFolded = table.RecNo();
     }
     if (firstFolded < 0) return;

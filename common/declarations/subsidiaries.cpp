@@ -9,6 +9,7 @@
 #include "common/shell/conversions.h"
 #include "common/shell/helperfun.h"
 #include "common/shell/language.h"
+#include "platform/db/columns.h"
 #include "platform/db/field.h"
 
 namespace
@@ -22,12 +23,6 @@ int relationKindOf(const QString &aruTyyp)
     if (aruTyyp == QLatin1String("XBRL_LISA_8")) return 1;
     if (aruTyyp == QLatin1String("XBRL_LISA_9")) return 2;
     return 0;
-}
-
-double subsidiaryNumber(const db::DataSet &ds, const char *name)
-{
-    const db::Field *f = ds.FieldByName(QLatin1String(name));
-    return f->IsNull() ? 0.0 : f->AsFloat();
 }
 
 } // namespace
@@ -177,7 +172,7 @@ void TdmTytarSidusAru::FillPartnerSums()
         const QString name = quPartnSaldod.FieldByName(QStringLiteral("NIMI"))->AsString().trimmed();
         if (name.isEmpty()) continue;
         if (!Aruanne.Editing()) Aruanne.Edit();
-        Aruanne.FieldByName(name)->setAsFloat(RoundAmount(subsidiaryNumber(quPartnSaldod, "SUMMA")));
+        Aruanne.FieldByName(name)->setAsFloat(RoundAmount(db::col::number(quPartnSaldod, "SUMMA")));
     }
     quPartnSaldod.Close();
     if (Aruanne.Editing()) Aruanne.Post();
@@ -237,7 +232,7 @@ void TdmTytarSidusAru::AruanneBeforePost()
 {
     double total = 0;
     for (const QString &kind : ColumnKinds())
-        total += subsidiaryNumber(Aruanne, kind.toLatin1().constData());
+        total += db::col::number(Aruanne, kind.toLatin1().constData());
     Aruanne.FieldByName(QStringLiteral("AP_LOPP"))->setAsFloat(total);
 }
 

@@ -9,6 +9,7 @@
 #include "common/dbcore/maindata.h"
 #include "common/dbcore/taxregisters.h"
 #include "common/shell/conversions.h"
+#include "platform/db/columns.h"
 
 #include <QScopeGuard>
 #include <algorithm>
@@ -354,13 +355,9 @@ bool TdmTsdAru::FindPerson(int subAccount, int personCardId, const QDate &period
 
 bool TdmTsdAru::Lisa1RowHasAmounts()
 {
-    const auto nonZero = [this](const char *field) {
-        const db::Field *f = tamLisa1.FieldByName(QLatin1String(field));
-        return !f->IsNull() && f->AsFloat() != 0;
-    };
     for (const char *field : { "Summa", "Smvm", "TvpVah", "KuumVah", "KuumSuur", "Sm", "Kp", "Tkvm", "Tk",
              "Ttk", "MvtSumma", "MvtSumma2", "Tm" })
-        if (nonZero(field)) return true;
+        if (db::col::number(tamLisa1, field) != 0) return true;
     return false;
 }
 

@@ -9,6 +9,7 @@
 #include "common/shell/conversions.h"
 #include "common/shell/helperfun.h"
 #include "common/shell/language.h"
+#include "platform/db/columns.h"
 #include "platform/db/field.h"
 #include "platform/rtl/wholenumbers.h"
 #include "platform/xml/xmldom.h"
@@ -31,17 +32,6 @@ QString vdKindAmount(const QString &kind)
     if (kind == QLatin1String("K")) return QStringLiteral("KR1.K_SUM");
     if (kind == QLatin1String("KD")) return QStringLiteral("KANDEREA_SALDO(KR1.K_SUM, KR1.D_SUM)");
     throw EAppError(QStringLiteral("Tundmatu summa liik: ") + kind);
-}
-
-QString vdText(const db::DataSet &ds, const char *name)
-{
-    return ds.FieldByName(QLatin1String(name))->AsString();
-}
-
-double vdNumber(const db::DataSet &ds, const char *name)
-{
-    const db::Field *f = ds.FieldByName(QLatin1String(name));
-    return f->IsNull() ? 0.0 : f->AsFloat();
 }
 
 } // namespace
@@ -203,18 +193,18 @@ void TdmVDAru::CollectSums(const QString &filterText, const QString &kind, const
     for (; !quSaldod.Eof(); quSaldod.Next()) {
         // A VAT number of the partner's place in the row's country wins over
         // the partner's own.
-        QString vatNumber = vdText(quSaldod, "PART_KOHT_KMREGNR").trimmed();
+        QString vatNumber = db::col::text(quSaldod, "PART_KOHT_KMREGNR").trimmed();
         const bool placeNumber = !vatNumber.isEmpty();
-        if (!placeNumber) vatNumber = vdText(quSaldod, "KMREGNR").trimmed();
+        if (!placeNumber) vatNumber = db::col::text(quSaldod, "KMREGNR").trimmed();
 
-        const QString rowCountry = vdText(quSaldod, "RIIGI_KOOD");
+        const QString rowCountry = db::col::text(quSaldod, "RIIGI_KOOD");
         QString country;
         if (vatNumber.length() > 1) country = caches.GetCountryOfVatNumber(vatNumber);
         if (country.isEmpty()) {
             if (placeNumber && !rowCountry.trimmed().isEmpty())
                 country = rowCountry.trimmed();
             else
-                country = vdText(quSaldod, "PART_RIIGI_KOOD").trimmed();
+                country = db::col::text(quSaldod, "PART_RIIGI_KOOD").trimmed();
             if (country.isEmpty()) country = rowCountry;
         }
 
@@ -226,7 +216,7 @@ void TdmVDAru::CollectSums(const QString &filterText, const QString &kind, const
         else if (!caches.IsEuCountry(country))
             code = vkRiikEiOleEL;
 
-        const QString partName = vdText(quSaldod, "PART_NIMI").trimmed();
+        const QString partName = db::col::text(quSaldod, "PART_NIMI").trimmed();
         if (!tamAruanne.Locate(QStringLiteral("RIIGI_KOOD;KMREGNR;PART_NIMI;VEAKOOD"),
                 { country, vatNumber, partName, code })) {
             tamAruanne.Append();
@@ -239,10 +229,10 @@ void TdmVDAru::CollectSums(const QString &filterText, const QString &kind, const
             tamAruanne.Edit();
         }
         db::Field *amount = tamAruanne.FieldByName(column);
-        amount->setAsFloat((amount->IsNull() ? 0.0 : amount->AsFloat()) + vdNumber(quSaldod, "SUMMA"));
+        amount->setAsFloat((amount->IsNull() ? 0.0 : amount->AsFloat()) + db::col::number(quSaldod, "SUMMA"));
         if (code != vkPuudub) {
-            QString entries = vdText(quSaldod, "KANDE_NR_LIST").trimmed();
-            if (entries.isEmpty()) entries = vdText(quSaldod, "ESIMENE_KANDE_NR");
+            QString entries = db::col::text(quSaldod, "KANDE_NR_LIST").trimmed();
+            if (entries.isEmpty()) entries = db::col::text(quSaldod, "ESIMENE_KANDE_NR");
             entries += QLatin1Char(';');
             db::Field *problems = tamAruanne.FieldByName(QStringLiteral("VEAJUTT"));
             const QString stored = problems->AsString();
@@ -304,7 +294,7 @@ QStringList TdmVDAru::ProblemLines()
         if (tamAruanne.FieldByName(QStringLiteral("VEAKOOD"))->AsInteger() == vkPuudub) continue;
         QStringList who;
         for (const char *name : { "RIIGI_KOOD", "KMREGNR", "PART_NIMI" }) {
-            const QString value = vdText(tamAruanne, name).trimmed();
+            const QString value = db::col::text(tamAruanne, name).trimmed();
             if (!value.isEmpty()) who << value;
         }
         lines << who.join(QLatin1Char(' ')) + QStringLiteral(": ") + VeaJuttText(*problems, true);
@@ -377,13 +367,13 @@ void TdmVDAru::WriteXml(const QString &fileName)
     const char *const elements[] = { "kaup", "kolmnurktehing", "teenusteMyyk" };
     for (tamAruanne.First(); !tamAruanne.Eof(); tamAruanne.Next()) {
         if (tamAruanne.FieldByName(QStringLiteral("VEAKOOD"))->AsInteger() != vkPuudub) continue;
-        const QString country = vdText(tamAruanne, "RIIGI_KOOD").trimmed();
+        const QString country = db::col::text(tamAruanne, "RIIGI_KOOD").trimmed();
         IXMLNode row = rows->AddChild(QStringLiteral("aruandeRida"));
         IXMLNode vat = row->AddChild(QStringLiteral("kmkrKood"));
-        vat->SetText(StripCountryPrefix(vdText(tamAruanne, "KMREGNR").trimmed(), country));
+        vat->SetText(StripCountryPrefix(db::col::text(tamAruanne, "KMREGNR").trimmed(), country));
         vat->SetAttribute(QStringLiteral("riik"), country);
         for (int i = 0; i < 3; ++i) {
-            const double value = vdNumber(tamAruanne, kVdColumns[i]);
+            const double value = db::col::number(tamAruanne, kVdColumns[i]);
             if (value == 0) continue;
             // Whole euros, as the annex takes them; a sum no integer holds is
             // refused rather than written as a made-up one.

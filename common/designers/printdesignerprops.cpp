@@ -83,7 +83,14 @@ void TDesignPropertyPanel::build()
     lbElement = new QLabel;
     lbElement->setObjectName(QStringLiteral("lbElement"));
     m_form->addRow(lbElement);
+    makeControls();
+    layoutControls();
+    connectItemEdits();
+    connectBandAndReportEdits();
+}
 
+void TDesignPropertyPanel::makeControls()
+{
     auto name = [](QWidget *w, const char *n) {
         w->setObjectName(QLatin1String(n));
         return w;
@@ -133,7 +140,10 @@ void TDesignPropertyPanel::build()
         name(new QCheckBox(_(QStringLiteral("Lehe päis ka esimesel lehel"))), "cbFirstPageHeader"));
     cbLastPageFooter = static_cast<QCheckBox *>(
         name(new QCheckBox(_(QStringLiteral("Lehe jalus ka viimasel lehel"))), "cbLastPageFooter"));
+}
 
+void TDesignPropertyPanel::layoutControls()
+{
     m_form->addRow(_(QStringLiteral("Nimi:")), edName);
     m_form->addRow(_(QStringLiteral("Tekst:")), edCaption);
     m_form->addRow(_(QStringLiteral("Andmestik:")), cbDataSet);
@@ -164,7 +174,11 @@ void TDesignPropertyPanel::build()
     m_form->addRow(_(QStringLiteral("Alumine veeris:")), spBottomMargin);
     m_form->addRow(cbFirstPageHeader);
     m_form->addRow(cbLastPageFooter);
+}
 
+// An edit of an element's property changes the selected elements.
+void TDesignPropertyPanel::connectItemEdits()
+{
     connect(edName, &QLineEdit::editingFinished, this, [this] {
         const QString text = edName->text();
         apply([&] {
@@ -232,7 +246,10 @@ void TDesignPropertyPanel::build()
         [this](bool on) { applyItem([on](FormItem &i) { i.AutoSize = on; }); });
     connect(cbAutoStretch, &QCheckBox::toggled, this,
         [this](bool on) { applyItem([on](FormItem &i) { i.AutoStretch = on; }); });
+}
 
+void TDesignPropertyPanel::connectBandAndReportEdits()
+{
     connect(spBandHeight, &QSpinBox::valueChanged, this,
         [this](int v) { applyBand([v](FormBand &b) { b.Height = v; }); });
     connect(cbBandDataSet, &QComboBox::currentTextChanged, this,

@@ -62,6 +62,10 @@ public:
 
 private:
     void build();
+    void makeControls();
+    void layoutControls();
+    void connectItemEdits();
+    void connectBandAndReportEdits();
     void fillFieldNames(const QString &dataSet);
     // Runs an edit of the shown element unless the panel is filling itself;
     // a refused edit is shown and the panel shows the element as it is.

@@ -135,6 +135,13 @@ TfmFirmaTehingud::~TfmFirmaTehingud()
 
 void TfmFirmaTehingud::buildDatasets()
 {
+    buildKindDatasets();
+    buildLinkDatasets();
+}
+
+// The document types and their transaction kinds.
+void TfmFirmaTehingud::buildKindDatasets()
+{
     m_quFirDok = std::make_unique<db::Query>(&dmMainData->dbFirma, trFirDok);
     quFirDok = m_quFirDok.get();
     quFirDok->Name = QStringLiteral("quFirDok");
@@ -224,7 +231,11 @@ void TfmFirmaTehingud::buildDatasets()
     };
     quFirTeh->AfterDelete = [this](db::DataSet &) { Changed = true; };
     quFirTeh->addObserver([this](db::DataEvent, int) { dsFirTehDataChange(); });
+}
 
+// The kind's further print forms, the menu groups and the e-mail forms.
+void TfmFirmaTehingud::buildLinkDatasets()
+{
     m_quFirTehTrykiVormid = std::make_unique<db::Query>(&dmMainData->dbFirma, trFirDok);
     quFirTehTrykiVormid = m_quFirTehTrykiVormid.get();
     quFirTehTrykiVormid->Name = QStringLiteral("quFirTehTrykiVormid");
@@ -313,6 +324,15 @@ void TfmFirmaTehingud::buildControls()
     lbFirma->setObjectName(QStringLiteral("lbFirma"));
     layout->addWidget(lbFirma);
 
+    buildLists(layout);
+    buildKindForm(layout);
+    connectLinkButtons();
+    buildSwitches(layout);
+}
+
+// The document types beside their transaction kinds.
+void TfmFirmaTehingud::buildLists(QVBoxLayout *layout)
+{
     auto *top = new QHBoxLayout;
     layout->addLayout(top, 1);
     m_dokModel = new db::DataSetModel(quFirDok);
@@ -345,8 +365,11 @@ void TfmFirmaTehingud::buildControls()
     connect(btNavDelete, &QPushButton::clicked, this, [this] { Guarded([this] { DBNavigator3Click(1); }); });
     connect(btNavPost, &QPushButton::clicked, this, [this] { Guarded([this] { DBNavigator3Click(2); }); });
     connect(btNavCancel, &QPushButton::clicked, this, [this] { Guarded([this] { DBNavigator3Click(3); }); });
+}
 
-    // The kind's own fields.
+// The kind's own fields.
+void TfmFirmaTehingud::buildKindForm(QVBoxLayout *layout)
+{
     auto *form = new QGridLayout;
     // The kind's rows close together, so that the window with its lists
     // fits a screen's height.
@@ -406,34 +429,6 @@ void TfmFirmaTehingud::buildControls()
         txKONT_ID, txKONTEERING_NIMI, btValiKonteering, btKorvaldaKonteering, btEditKonteering, btKontKasutus,
         QStringLiteral("Konteering"));
 
-    connect(btValiEkraanivorm, &QPushButton::clicked, this,
-        [this] { Guarded([this] { btValiEkraanivormClick(); }); });
-    connect(btValiKonteering, &QPushButton::clicked, this,
-        [this] { Guarded([this] { btValiKonteeringClick(); }); });
-    connect(btKorvaldaEkraanivorm, &QPushButton::clicked, this,
-        [this] { Guarded([this] { btKorvaldaEkraanivormClick(); }); });
-    connect(btKorvaldaKonteering, &QPushButton::clicked, this,
-        [this] { Guarded([this] { btKorvaldaKonteeringClick(); }); });
-    connect(
-        btEditEkrVorm, &QPushButton::clicked, this, [this] { Guarded([this] { btEditEkrVormClick(); }); });
-    connect(btEditKonteering, &QPushButton::clicked, this,
-        [this] { Guarded([this] { btEditKonteeringClick(); }); });
-    connect(btEkrVormKasutus, &QPushButton::clicked, this,
-        [this] { Guarded([this] { btEkrVormKasutusClick(2); }); });
-    connect(btKontKasutus, &QPushButton::clicked, this,
-        [this] { Guarded([this] { btEkrVormKasutusClick(1); }); });
-    for (int i = 0; i < 3; ++i) {
-        const int slot = i + 1;
-        connect(btValiTrykivorm[i], &QPushButton::clicked, this,
-            [this, slot] { Guarded([this, slot] { btValiTrykivormClick(slot); }); });
-        connect(btKorvaldaTrykivorm[i], &QPushButton::clicked, this,
-            [this, slot] { Guarded([this, slot] { btKorvaldaTrykivormClick(slot); }); });
-        connect(btEditTrVorm[i], &QPushButton::clicked, this,
-            [this, slot] { Guarded([this, slot] { btEditTrVormClick(slot); }); });
-        connect(btTrVormKasutus[i], &QPushButton::clicked, this,
-            [this, slot] { Guarded([this, slot] { btEkrVormKasutusClick(3, slot); }); });
-    }
-
     edKOONDAB_TEH_LIIK = new TDBEdit(this);
     edit(edKOONDAB_TEH_LIIK, QStringLiteral("KOONDAB_TEH_LIIK"), _(QStringLiteral("Koondav tehinguliik:")));
     edPVK_KOOD = new TDBEditBtn(this);
@@ -480,8 +475,42 @@ void TfmFirmaTehingud::buildControls()
         QStringLiteral("E_KIRJA_VORM_ID"), QStringLiteral("E_KIRJA_VORM_NIMI"),
         _(QStringLiteral("E-kirja vorm:")));
     ++row;
+}
 
-    // Choices and switches.
+void TfmFirmaTehingud::connectLinkButtons()
+{
+    connect(btValiEkraanivorm, &QPushButton::clicked, this,
+        [this] { Guarded([this] { btValiEkraanivormClick(); }); });
+    connect(btValiKonteering, &QPushButton::clicked, this,
+        [this] { Guarded([this] { btValiKonteeringClick(); }); });
+    connect(btKorvaldaEkraanivorm, &QPushButton::clicked, this,
+        [this] { Guarded([this] { btKorvaldaEkraanivormClick(); }); });
+    connect(btKorvaldaKonteering, &QPushButton::clicked, this,
+        [this] { Guarded([this] { btKorvaldaKonteeringClick(); }); });
+    connect(
+        btEditEkrVorm, &QPushButton::clicked, this, [this] { Guarded([this] { btEditEkrVormClick(); }); });
+    connect(btEditKonteering, &QPushButton::clicked, this,
+        [this] { Guarded([this] { btEditKonteeringClick(); }); });
+    connect(btEkrVormKasutus, &QPushButton::clicked, this,
+        [this] { Guarded([this] { btEkrVormKasutusClick(2); }); });
+    connect(btKontKasutus, &QPushButton::clicked, this,
+        [this] { Guarded([this] { btEkrVormKasutusClick(1); }); });
+    for (int i = 0; i < 3; ++i) {
+        const int slot = i + 1;
+        connect(btValiTrykivorm[i], &QPushButton::clicked, this,
+            [this, slot] { Guarded([this, slot] { btValiTrykivormClick(slot); }); });
+        connect(btKorvaldaTrykivorm[i], &QPushButton::clicked, this,
+            [this, slot] { Guarded([this, slot] { btKorvaldaTrykivormClick(slot); }); });
+        connect(btEditTrVorm[i], &QPushButton::clicked, this,
+            [this, slot] { Guarded([this, slot] { btEditTrVormClick(slot); }); });
+        connect(btTrVormKasutus[i], &QPushButton::clicked, this,
+            [this, slot] { Guarded([this, slot] { btEkrVormKasutusClick(3, slot); }); });
+    }
+}
+
+// Choices and switches.
+void TfmFirmaTehingud::buildSwitches(QVBoxLayout *layout)
+{
     auto *choices = new QHBoxLayout;
     layout->addLayout(choices);
     rgRES_OPT = new TDBRadioGroup(_(QStringLiteral("Reskontra")),

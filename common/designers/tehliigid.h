@@ -21,6 +21,7 @@ class QLabel;
 class QMdiArea;
 class QPushButton;
 class QTableView;
+class QVBoxLayout;
 class TDBCheckBox;
 class TDBEdit;
 class TDBEditBtn;
@@ -146,7 +147,13 @@ private:
     void chooseLink(int kind, int slot, db::DataSet &row, bool postOnlyFromBrowse);
     void removeLink(int kind, int slot, const QString &question);
     void buildDatasets();
+    void buildKindDatasets();
+    void buildLinkDatasets();
     void buildControls();
+    void buildLists(QVBoxLayout *layout);
+    void buildKindForm(QVBoxLayout *layout);
+    void connectLinkButtons();
+    void buildSwitches(QVBoxLayout *layout);
     void refreshMenuGroups();
     // Reads the kinds again when other kinds were re-linked or stock-count
     // acts were saved, keeping the current kind; waits while one is edited.

@@ -8,9 +8,11 @@
 
 #include <sstream>
 
-const char *ErpEInvoiceTypeTable()
+namespace
 {
-    return R"(
+
+// One line a type or a member, as the type reader takes them.
+const char *const EInvoiceTypes = R"(
 type E_Invoice ei
   e Header Header 1
   r Invoice Invoice +
@@ -229,6 +231,12 @@ type ExtensionRecord ei
   e CustomContent CustomContent ?
 type AdditionalInformation : ExtensionRecord
 )";
+
+} // namespace
+
+const char *ErpEInvoiceTypeTable()
+{
+    return EInvoiceTypes;
 }
 
 IXMLDocument EInvoiceToXMLDocument(const TErpObject &eInvoice)

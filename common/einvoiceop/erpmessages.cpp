@@ -3,9 +3,11 @@
 
 #include "common/einvoiceop/erptypes.h"
 
-const char *ErpOperatorTypeTable()
+namespace
 {
-    return R"(
+
+// One line a type or a member, as the type reader takes them.
+const char *const OperatorTypes = R"(
 enum InvoiceFormatType AXAPTA E_INV_1_1 E_INV_1_11
 enum RegistryFormatType AXAPTA
 enum YesNoType YES NO
@@ -156,4 +158,10 @@ type CostReportExportResponseType op
 type CostReportAttachmentResponseType op
   r Attachment CostReportAttachmentType +
 )";
+
+} // namespace
+
+const char *ErpOperatorTypeTable()
+{
+    return OperatorTypes;
 }

@@ -290,10 +290,40 @@ void TdmKMAruanne::BuildSql()
     m_values.insert(QStringLiteral("P_KUUP_ALG"), start);
     m_values.insert(QStringLiteral("P_KUUP_LOPP"), end);
     m_values.insert(QStringLiteral("P_ESITUS_VAL"), EsitusVal.trimmed());
-
-    // The report lists every value of its own dimension: a filter on it
-    // would leave one line or none.
     const QString dim = DimColumn;
+    dropOwnDimensionFilter(dim);
+    const RowFilter filter = rowFilter(dim);
+
+    DimColumns cols;
+    cols.column = QStringLiteral("KANDE_READ.") + dim;
+    const bool textCode = dim != QLatin1String("LEPING_ID") && dim != QLatin1String("PROJEKT_ID");
+    cols.code = textCode ? QStringLiteral("S.DIM") : QStringLiteral("CAST(S.DIM AS CHAR(10))");
+    cols.name = kind->nameTable ? QLatin1String(kind->nameColumn) : QStringLiteral("S.DIM");
+    cols.join = kind->nameTable ? QStringLiteral(" join ") + QLatin1String(kind->nameTable)
+            + QStringLiteral(" on ") + QLatin1String(kind->nameKey) + QStringLiteral("=S.DIM")
+                                : QString();
+    cols.nameGroup = kind->nameTable ? QStringLiteral(", ") + cols.name : QString();
+    cols.ofHead = QStringLiteral(" AND ") + cols.column + QStringLiteral(" = :PAIS_KOOD");
+
+    quAruPais->setSQL(headSql(filter, cols));
+    if (KontodEraldi) quKontod->setSQL(accountSql(filter, cols));
+    if (ValEraldi) quValuutad->setSQL(currencySql(filter, cols));
+    quKandeRead->setSQL(entrySql(filter, cols.ofHead));
+
+    for (db::Query *q : { quAruPais.get(), quKontod.get(), quValuutad.get(), quKandeRead.get() })
+        bindValues(*q);
+
+    quKontod->setMaster(KontodEraldi ? quAruPais.get() : nullptr);
+    quValuutad->setMaster(ValEraldi ? (KontodEraldi ? quKontod.get() : quAruPais.get()) : nullptr);
+    quKandeRead->setMaster(ValEraldi ? quValuutad.get() : (KontodEraldi ? quKontod.get() : quAruPais.get()));
+
+    SqlBuilt = true;
+}
+
+// The report lists every value of its own dimension: a filter on it
+// would leave one line or none.
+void TdmKMAruanne::dropOwnDimensionFilter(const QString &dim)
+{
     const auto dropNull = [](QString &from, QString *to) {
         if (!isNullMarker(from)) return;
         from.clear();
@@ -321,7 +351,12 @@ void TdmKMAruanne::BuildSql()
         dropNull(MmAlg, &MmLopp);
     else if (dim == QLatin1String("RVK_ID"))
         dropNull(RvAlg, &RvLopp);
+}
 
+// The journal rows' conditions: the one on the report's own dimension stands
+// apart, for the head rows only.
+TdmKMAruanne::RowFilter TdmKMAruanne::rowFilter(const QString &dim)
+{
     TConditions c(dim, m_values);
     c.General = QStringLiteral("KANDE_READ.STATE = 0 AND KANDE_READ.KANDE_KUUP <= :P_KUUP_LOPP");
     c.textRange(QStringLiteral("KONTO_NR"), QStringLiteral("P_KONTO"), KontoAlg, KontoLopp, false);
@@ -356,20 +391,20 @@ void TdmKMAruanne::BuildSql()
         c.value(QStringLiteral("R_ALLIKAS_KOOD"), QStringLiteral("P_R_ALLIKAS_KOOD"), RAllikasKood);
         c.value(QStringLiteral("R_RAHAVOO_KOOD"), QStringLiteral("P_R_RAHAVOO_KOOD"), RRahavooKood);
     }
+    return { c.General, c.Own };
+}
 
-    const QString column = QStringLiteral("KANDE_READ.") + dim;
-    const bool textCode = dim != QLatin1String("LEPING_ID") && dim != QLatin1String("PROJEKT_ID");
-    const QString code = textCode ? QStringLiteral("S.DIM") : QStringLiteral("CAST(S.DIM AS CHAR(10))");
-    const QString name = kind->nameTable ? QLatin1String(kind->nameColumn) : QStringLiteral("S.DIM");
-    const QString join = kind->nameTable ? QStringLiteral(" join ") + QLatin1String(kind->nameTable)
-            + QStringLiteral(" on ") + QLatin1String(kind->nameKey) + QStringLiteral("=S.DIM")
-                                         : QString();
-    const QString nameGroup = kind->nameTable ? QStringLiteral(", ") + name : QString();
-    const QString ofHead = QStringLiteral(" AND ") + column + QStringLiteral(" = :PAIS_KOOD");
-
-    // Head rows: the rows are grouped by value and base currency in one
-    // pass, then converted and named once per group.
-    quAruPais->setSQL(QStringList {
+// Head rows: the rows are grouped by value and base currency in one
+// pass, then converted and named once per group.
+QString TdmKMAruanne::headSql(const RowFilter &filter, const DimColumns &cols) const
+{
+    const QString &column = cols.column;
+    const QString &code = cols.code;
+    const QString &name = cols.name;
+    const QString &join = cols.join;
+    const QString &nameGroup = cols.nameGroup;
+    const RowFilter &c = filter;
+    return QStringList {
         QStringLiteral("SELECT PAIS_KOOD, NIMI, ") + balanceList() + QStringLiteral(" FROM (SELECT ") + code
             + QStringLiteral(" AS PAIS_KOOD, ") + name + QStringLiteral(" AS NIMI, ") + presentationSums(),
         QStringLiteral("FROM (SELECT ") + column + QStringLiteral(" AS DIM, KANDE_READ.PVAL_KOOD, ")
@@ -379,60 +414,75 @@ void TdmKMAruanne::BuildSql()
         QStringLiteral(")"),
         PeidaNullid ? QStringLiteral("where ") + zeroTest() : QString(),
     }
-                          .join(QLatin1Char('\n')));
+        .join(QLatin1Char('\n'));
+}
 
-    if (KontodEraldi)
-        quKontod->setSQL(QStringList {
-            QStringLiteral("SELECT PAIS_KOOD, KONTO_NR, KONTO_NIMI, ") + balanceList()
-                + QStringLiteral(" FROM (SELECT ") + code
-                + QStringLiteral(" AS PAIS_KOOD, S.KONTO_NR, KONTOPLAAN.KONTO_NIMI, ") + presentationSums(),
-            QStringLiteral("FROM (SELECT ") + column + QStringLiteral(" AS DIM, KANDE_READ.KONTO_NR, ")
-                + QStringLiteral("KANDE_READ.PVAL_KOOD, ") + rawSums({})
-                + QStringLiteral(" FROM KANDE_READ WHERE ") + c.General + ofHead
-                + QStringLiteral(" GROUP BY ") + column
-                + QStringLiteral(", KANDE_READ.KONTO_NR, KANDE_READ.PVAL_KOOD) S"),
-            QStringLiteral("left join KONTOPLAAN on KONTOPLAAN.KONTO_NR=S.KONTO_NR"),
-            QStringLiteral("GROUP BY S.DIM, S.KONTO_NR, KONTOPLAAN.KONTO_NIMI"),
-            QStringLiteral(")"),
-            PeidaNullid ? QStringLiteral("where ") + zeroTest() : QString(),
-        }
-                             .join(QLatin1Char('\n')));
-
-    if (ValEraldi) {
-        const QString account = KontodEraldi ? QStringLiteral("KONTO_NR, ") : QString();
-        const QString ofAccount
-            = KontodEraldi ? QStringLiteral(" AND KANDE_READ.KONTO_NR = :KONTO_NR") : QString();
-        quValuutad->setSQL(QStringList {
-            QStringLiteral("SELECT VAL_KOOD, NIMI, ") + balanceList()
-                + QStringLiteral(
-                    ", D_ALG_VAL - K_ALG_VAL AS A_SALDO_VAL, D_LOPP_VAL - D_ALG_VAL AS D_SUM_VAL, "
-                    "K_LOPP_VAL - K_ALG_VAL AS K_SUM_VAL, "
-                    "D_LOPP_VAL - D_ALG_VAL - (K_LOPP_VAL - K_ALG_VAL) AS P_SALDO_VAL, "
-                    "D_LOPP_VAL - K_LOPP_VAL AS L_SALDO_VAL, PAIS_KOOD, ")
-                + account + QStringLiteral("D_ALG_VAL, K_ALG_VAL, D_LOPP_VAL, K_LOPP_VAL FROM ("),
-            QStringLiteral("SELECT ") + code + QStringLiteral(" AS PAIS_KOOD, ")
-                + (KontodEraldi ? QStringLiteral("S.KONTO_NR, ") : QString())
-                + QStringLiteral("S.VAL_KOOD, VALUUTAD.NIMI, ") + presentationSums()
-                + QStringLiteral(", SUM(S.D_ALG_VAL) AS D_ALG_VAL, SUM(S.K_ALG_VAL) AS K_ALG_VAL, "
-                                 "SUM(S.D_LOPP_VAL) AS D_LOPP_VAL, SUM(S.K_LOPP_VAL) AS K_LOPP_VAL"),
-            QStringLiteral("FROM (SELECT ") + column + QStringLiteral(" AS DIM, ")
-                + (KontodEraldi ? QStringLiteral("KANDE_READ.KONTO_NR, ") : QString())
-                + QStringLiteral("KANDE_READ.VAL_KOOD, KANDE_READ.PVAL_KOOD, ") + rawSums({})
-                + QStringLiteral(", ") + rawSums(QStringLiteral("_VAL"))
-                + QStringLiteral(" FROM KANDE_READ WHERE ") + c.General + ofHead + ofAccount
-                + QStringLiteral(" GROUP BY ") + column
-                + (KontodEraldi ? QStringLiteral(", KANDE_READ.KONTO_NR") : QString())
-                + QStringLiteral(", KANDE_READ.VAL_KOOD, KANDE_READ.PVAL_KOOD) S"),
-            QStringLiteral("join VALUUTAD on VALUUTAD.VAL_KOOD=S.VAL_KOOD"),
-            QStringLiteral("GROUP BY S.DIM, ") + (KontodEraldi ? QStringLiteral("S.KONTO_NR, ") : QString())
-                + QStringLiteral("S.VAL_KOOD, VALUUTAD.NIMI"),
-            QStringLiteral(")"),
-        }
-                               .join(QLatin1Char('\n')));
+// The accounts of a head row.
+QString TdmKMAruanne::accountSql(const RowFilter &filter, const DimColumns &cols) const
+{
+    const QString &column = cols.column;
+    const QString &code = cols.code;
+    const QString &ofHead = cols.ofHead;
+    const RowFilter &c = filter;
+    return QStringList {
+        QStringLiteral("SELECT PAIS_KOOD, KONTO_NR, KONTO_NIMI, ") + balanceList()
+            + QStringLiteral(" FROM (SELECT ") + code
+            + QStringLiteral(" AS PAIS_KOOD, S.KONTO_NR, KONTOPLAAN.KONTO_NIMI, ") + presentationSums(),
+        QStringLiteral("FROM (SELECT ") + column + QStringLiteral(" AS DIM, KANDE_READ.KONTO_NR, ")
+            + QStringLiteral("KANDE_READ.PVAL_KOOD, ") + rawSums({})
+            + QStringLiteral(" FROM KANDE_READ WHERE ") + c.General + ofHead + QStringLiteral(" GROUP BY ")
+            + column + QStringLiteral(", KANDE_READ.KONTO_NR, KANDE_READ.PVAL_KOOD) S"),
+        QStringLiteral("left join KONTOPLAAN on KONTOPLAAN.KONTO_NR=S.KONTO_NR"),
+        QStringLiteral("GROUP BY S.DIM, S.KONTO_NR, KONTOPLAAN.KONTO_NIMI"),
+        QStringLiteral(")"),
+        PeidaNullid ? QStringLiteral("where ") + zeroTest() : QString(),
     }
+        .join(QLatin1Char('\n'));
+}
 
-    // Entry rows: an opening row carrying the master row's opening balance,
-    // then the period's rows in date order with the balance running on.
+// The currencies of a head row, or of its account.
+QString TdmKMAruanne::currencySql(const RowFilter &filter, const DimColumns &cols) const
+{
+    const QString &column = cols.column;
+    const QString &code = cols.code;
+    const QString &ofHead = cols.ofHead;
+    const RowFilter &c = filter;
+    const QString account = KontodEraldi ? QStringLiteral("KONTO_NR, ") : QString();
+    const QString ofAccount
+        = KontodEraldi ? QStringLiteral(" AND KANDE_READ.KONTO_NR = :KONTO_NR") : QString();
+    return QStringList {
+        QStringLiteral("SELECT VAL_KOOD, NIMI, ") + balanceList()
+            + QStringLiteral(", D_ALG_VAL - K_ALG_VAL AS A_SALDO_VAL, D_LOPP_VAL - D_ALG_VAL AS D_SUM_VAL, "
+                             "K_LOPP_VAL - K_ALG_VAL AS K_SUM_VAL, "
+                             "D_LOPP_VAL - D_ALG_VAL - (K_LOPP_VAL - K_ALG_VAL) AS P_SALDO_VAL, "
+                             "D_LOPP_VAL - K_LOPP_VAL AS L_SALDO_VAL, PAIS_KOOD, ")
+            + account + QStringLiteral("D_ALG_VAL, K_ALG_VAL, D_LOPP_VAL, K_LOPP_VAL FROM ("),
+        QStringLiteral("SELECT ") + code + QStringLiteral(" AS PAIS_KOOD, ")
+            + (KontodEraldi ? QStringLiteral("S.KONTO_NR, ") : QString())
+            + QStringLiteral("S.VAL_KOOD, VALUUTAD.NIMI, ") + presentationSums()
+            + QStringLiteral(", SUM(S.D_ALG_VAL) AS D_ALG_VAL, SUM(S.K_ALG_VAL) AS K_ALG_VAL, "
+                             "SUM(S.D_LOPP_VAL) AS D_LOPP_VAL, SUM(S.K_LOPP_VAL) AS K_LOPP_VAL"),
+        QStringLiteral("FROM (SELECT ") + column + QStringLiteral(" AS DIM, ")
+            + (KontodEraldi ? QStringLiteral("KANDE_READ.KONTO_NR, ") : QString())
+            + QStringLiteral("KANDE_READ.VAL_KOOD, KANDE_READ.PVAL_KOOD, ") + rawSums({})
+            + QStringLiteral(", ") + rawSums(QStringLiteral("_VAL"))
+            + QStringLiteral(" FROM KANDE_READ WHERE ") + c.General + ofHead + ofAccount
+            + QStringLiteral(" GROUP BY ") + column
+            + (KontodEraldi ? QStringLiteral(", KANDE_READ.KONTO_NR") : QString())
+            + QStringLiteral(", KANDE_READ.VAL_KOOD, KANDE_READ.PVAL_KOOD) S"),
+        QStringLiteral("join VALUUTAD on VALUUTAD.VAL_KOOD=S.VAL_KOOD"),
+        QStringLiteral("GROUP BY S.DIM, ") + (KontodEraldi ? QStringLiteral("S.KONTO_NR, ") : QString())
+            + QStringLiteral("S.VAL_KOOD, VALUUTAD.NIMI"),
+        QStringLiteral(")"),
+    }
+        .join(QLatin1Char('\n'));
+}
+
+// Entry rows: an opening row carrying the master row's opening balance,
+// then the period's rows in date order with the balance running on.
+QString TdmKMAruanne::entrySql(const RowFilter &filter, const QString &ofHead)
+{
+    const RowFilter &c = filter;
     const QString amount
         = QStringLiteral("ESITUS_SUMD(:P_KUUP_LOPP, KANDE_READ.PVAL_KOOD, :P_ESITUS_VAL, KANDE_READ.D_SUM)");
     const QString credit
@@ -447,7 +497,7 @@ void TdmKMAruanne::BuildSql()
             ValKood.trimmed().isEmpty() ? EsitusVal.trimmed() : ValKood.trimmed());
         openingCurrency = QStringLiteral("CAST(:P_REA_VAL AS CHAR(3))");
     }
-    quKandeRead->setSQL(QStringList {
+    return QStringList {
         QStringLiteral(
             "SELECT KANDE_KUUP, KANDE_NR, REA_SELGITUS, KONTO_NR, ALLKONTO_NR, D_SUM, K_SUM, SALDO, "
             "D_SUM_VAL, K_SUM_VAL, SALDO_VAL, VAL_KOOD, HEAD_ID, DOK_TYYP, DOK_NR, REA_TYYP FROM ("),
@@ -486,16 +536,7 @@ void TdmKMAruanne::BuildSql()
             + (ValEraldi ? QStringLiteral(" AND KANDE_READ.VAL_KOOD = :VAL_KOOD") : QString()),
         QStringLiteral(") ORDER BY REA_TYYP, KANDE_KUUP, KANDE_NR, REA_ID"),
     }
-                            .join(QLatin1Char('\n')));
-
-    for (db::Query *q : { quAruPais.get(), quKontod.get(), quValuutad.get(), quKandeRead.get() })
-        bindValues(*q);
-
-    quKontod->setMaster(KontodEraldi ? quAruPais.get() : nullptr);
-    quValuutad->setMaster(ValEraldi ? (KontodEraldi ? quKontod.get() : quAruPais.get()) : nullptr);
-    quKandeRead->setMaster(ValEraldi ? quValuutad.get() : (KontodEraldi ? quKontod.get() : quAruPais.get()));
-
-    SqlBuilt = true;
+        .join(QLatin1Char('\n'));
 }
 
 void TdmKMAruanne::bindValues(db::Query &query) const

@@ -131,6 +131,26 @@ public:
     TKMAruFilterTexts FilterTexts() const;
 
 private:
+    // The steps of BuildSql.
+    struct RowFilter {
+        QString General; // every filter of the report
+        QString Own; // the filter on the report's own dimension
+    };
+    // The report's dimension in the statements.
+    struct DimColumns {
+        QString column; // of the journal rows
+        QString code; // as text
+        QString name; // of a value
+        QString join; // of the names' table, or empty
+        QString nameGroup; // the name among the grouped columns, or empty
+        QString ofHead; // the rows of the head row
+    };
+    void dropOwnDimensionFilter(const QString &dim);
+    RowFilter rowFilter(const QString &dim);
+    QString headSql(const RowFilter &filter, const DimColumns &cols) const;
+    QString accountSql(const RowFilter &filter, const DimColumns &cols) const;
+    QString currencySql(const RowFilter &filter, const DimColumns &cols) const;
+    QString entrySql(const RowFilter &filter, const QString &ofHead);
     void bindValues(db::Query &query) const;
     void setupFields(db::DataSet &dataSet) const;
 

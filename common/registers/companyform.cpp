@@ -14,6 +14,7 @@
 #include "common/shell/language.h"
 #include "common/shell/munlanguage.h"
 #include "common/shell/owncontrols.h"
+#include "platform/db/columns.h"
 #include "platform/db/datasetmodel.h"
 #include "platform/db/dberror.h"
 #include "platform/db/field.h"
@@ -769,14 +770,13 @@ void TfmFirPangaKontod::StoreSelection()
     ChosenIbanImp.clear();
     const db::DataSet *ds = GetDataSet();
     if (!ds || !ds->Active() || ds->IsEmpty()) return;
-    const auto text = [ds](const char *name) { return ds->FieldByName(QLatin1String(name))->AsString(); };
-    ResultCode = text("PKONTO_ID").trimmed();
-    ResultName = text("PKONTO_NR");
-    ChosenPKontoNr = text("PKONTO_NR");
-    ChosenPangaNimi = text("PANGA_NIMI");
-    ChosenPKontoNrImp = text("PKONTO_NR_IMP");
-    ChosenIban = text("IBAN");
-    ChosenIbanImp = text("IBAN_IMP");
+    ResultCode = db::col::text(*ds, "PKONTO_ID").trimmed();
+    ResultName = db::col::text(*ds, "PKONTO_NR");
+    ChosenPKontoNr = db::col::text(*ds, "PKONTO_NR");
+    ChosenPangaNimi = db::col::text(*ds, "PANGA_NIMI");
+    ChosenPKontoNrImp = db::col::text(*ds, "PKONTO_NR_IMP");
+    ChosenIban = db::col::text(*ds, "IBAN");
+    ChosenIbanImp = db::col::text(*ds, "IBAN_IMP");
 }
 
 TfmListTransBaas::EditFormClass TfmFirPangaKontod::GetEditFormClass()

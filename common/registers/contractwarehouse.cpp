@@ -46,7 +46,6 @@ TfmLepinguAndmedLadu::TfmLepinguAndmedLadu(QWidget *owner)
     : TfmLepinguAndmed(owner)
 {
     setObjectName(QStringLiteral("fmLepinguAndmedLadu"));
-    TdmTolvarMainData &dm = registers::MainDataModule();
     TdmLaduMainData &md = registers::PartnerMasterData();
     db::DataSet *contract = MainDataSource;
 
@@ -161,8 +160,18 @@ TfmLepinguAndmedLadu::TfmLepinguAndmedLadu(QWidget *owner)
             form->addRow(panel);
     }
 
-    // A typed partner name is looked up by the finder, typed dates are
-    // completed; the fields get back what they had when the form goes.
+    takeFieldHandlers();
+    showDocumentTerms();
+    TmunLanguage::OwnerLevelLoaded(this, staticMetaObject);
+}
+
+// A typed partner name is looked up by the finder, typed dates are
+// completed; the fields get back what they had when the form goes.
+void TfmLepinguAndmedLadu::takeFieldHandlers()
+{
+    TdmTolvarMainData &dm = registers::MainDataModule();
+    TdmLaduMainData &md = registers::PartnerMasterData();
+    db::DataSet *contract = MainDataSource;
     const auto take = [&](const char *name, std::function<void(db::Field &, const QString &)> handler) {
         db::Field *field = contract ? contract->FindField(QLatin1String(name)) : nullptr;
         if (!field) return;
@@ -173,9 +182,15 @@ TfmLepinguAndmedLadu::TfmLepinguAndmedLadu(QWidget *owner)
     TFieldHandlers *handlers = dm.FieldHandlers.get();
     for (const char *date : { "SOLMITUD", "LOPETATUD" })
         take(date, [handlers](db::Field &f, const QString &t) { handlers->OnDateFieldSetText(f, t); });
+}
 
-    // Warehouse documents and service documents take the contract's terms
-    // and price list; only service documents have the invoice limit.
+// Warehouse documents and service documents take the contract's terms
+// and price list; only service documents have the invoice limit.
+void TfmLepinguAndmedLadu::showDocumentTerms()
+{
+    TdmTolvarMainData &dm = registers::MainDataModule();
+    TdmLaduMainData &md = registers::PartnerMasterData();
+    db::DataSet *contract = MainDataSource;
     panLaoAsjad->setVisible(dm.UsesWarehouse || dm.HasLdrServiceTable);
     panArveYlemPiir->setVisible(dm.HasLdrServiceTable);
     if (dm.UsesWarehouse || dm.HasLdrServiceTable) {
@@ -195,7 +210,6 @@ TfmLepinguAndmedLadu::TfmLepinguAndmedLadu(QWidget *owner)
         for (TDBLookupComboBox *box : { dblcbMAKSE_T_ID, dblcbTARNE_T_ID, dblcbHK_ID })
             box->reloadList();
     }
-    TmunLanguage::OwnerLevelLoaded(this, staticMetaObject);
 }
 
 TfmLepinguAndmedLadu::~TfmLepinguAndmedLadu()

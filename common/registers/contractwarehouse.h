@@ -78,6 +78,8 @@ public:
     void CancelData() override;
 
 private:
+    void takeFieldHandlers();
+    void showDocumentTerms();
     void showKeys();
 
     // The typed-text handlers this form gave the contract's fields, taken

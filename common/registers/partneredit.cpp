@@ -597,15 +597,22 @@ TfmPartner::~TfmPartner()
 void TfmPartner::build()
 {
     BeginCard("fmPartner", 3);
-    TdmLaduMainData &md = registers::PartnerMasterData();
     partnerform::TFormBuilder b(this, MainDataSource);
     QWidget *p = Panel1;
-
     // --- head
     BuildHead(b, p, { "Nimi:", "Reg.nr:", "Postiaadress:" });
     dbedREGNR->setToolTip(_(QStringLiteral("Registrikood / Füüsilise isiku korral isikukood")));
+    buildTermsAndClasses(b, p);
+    buildOtherFields(b, p);
+    buildRolesAndGroups(b, p);
+    buildListButtons(b);
+    connectControls();
+}
 
-    // --- terms
+// The terms and the classification.
+void TfmPartner::buildTermsAndClasses(partnerform::TFormBuilder &b, QWidget *p)
+{
+    TdmLaduMainData &md = registers::PartnerMasterData();
     dblcbDEF_MAKSE_T_ID
         = b.lookup(p, "dblcbDEF_MAKSE_T_ID", md.Partners->quMaksTingimusLu, "MAKSE_T_ID", "DEF_MAKSE_T_ID");
     Line(b.label(p, "Maksetingimus:", dblcbDEF_MAKSE_T_ID), dblcbDEF_MAKSE_T_ID);
@@ -649,8 +656,11 @@ void TfmPartner::build()
         _(QStringLiteral("Nupp avab partneri lepingute soodustused, mis muudavad partneri "
                          "kehtivat üldist soodustust")));
     Line(b.label(p, "Soodustus %:", dbedSoodustus), dbedSoodustus);
+}
 
-    // --- other
+// The reference numbers, the language, the switches and the comment.
+void TfmPartner::buildOtherFields(partnerform::TFormBuilder &b, QWidget *p)
+{
     dbedVIITENUMBER = b.edit<TDBEdit>(p, "dbedVIITENUMBER", "VIITENUMBER");
     dbedVIITENUMBER->setReadOnlyLink(true);
     btGenereeriViiteNr = b.button(p, "btGenereeriViiteNr", "Genereeri");
@@ -671,8 +681,11 @@ void TfmPartner::build()
     dbmKOMMENT->setDataSource(MainDataSource, QStringLiteral("KOMMENT"));
     dbmKOMMENT->setMaximumHeight(70);
     Line(b.label(p, "Komment:", dbmKOMMENT), dbmKOMMENT);
+}
 
-    // --- type and roles, groups
+// The type and roles, the groups of fields.
+void TfmPartner::buildRolesAndGroups(partnerform::TFormBuilder &b, QWidget *p)
+{
     dbrgrPartnTyyp = b.radio(p, "dbrgrPartnTyyp", "Tüüp", { "Juriidiline isik", "FIE", "Füüsiline isik" },
         { QStringLiteral("0"), QStringLiteral("2"), QStringLiteral("1") }, "ISIKU_TYYP");
     m_right->addWidget(dbrgrPartnTyyp);
@@ -728,8 +741,11 @@ void TfmPartner::build()
     lblPartnerileTeated->setObjectName(QStringLiteral("lblPartnerileTeated"));
     m_right->addWidget(lblPartnerileTeated);
     m_right->addStretch(1);
+}
 
-    // --- the partner's lists
+// The buttons of the partner's lists.
+void TfmPartner::buildListButtons(partnerform::TFormBuilder &b)
+{
     auto *bottom = static_cast<QHBoxLayout *>(panButtons->layout());
     int at = 0;
     const auto listButton
@@ -746,8 +762,10 @@ void TfmPartner::build()
     btOseKorr->setToolTip(_(QStringLiteral("Otsekorralduslepingud")));
     listButton(btMarkused, "btMarkused", "Märkused", &TfmPartner::btMarkusedClick);
     listButton(btEriHinnad, "btEriHinnad", "Erihinnad", &TfmPartner::btEriHinnadClick);
+}
 
-    // --- handlers
+void TfmPartner::connectControls()
+{
     connect(btGenereeriViiteNr, &QPushButton::clicked, this,
         [this] { registers::Guarded([this] { btGenereeriViiteNrClick(); }); });
     for (TDBEditBtn *address : { dbedAADR, dbedPOSTAADR, dbedARVE_POSTAADR })

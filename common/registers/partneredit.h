@@ -253,6 +253,11 @@ public:
 protected:
 private:
     void build();
+    void buildTermsAndClasses(partnerform::TFormBuilder &b, QWidget *p);
+    void buildOtherFields(partnerform::TFormBuilder &b, QWidget *p);
+    void buildRolesAndGroups(partnerform::TFormBuilder &b, QWidget *p);
+    void buildListButtons(partnerform::TFormBuilder &b);
+    void connectControls();
     void construct();
 
     db::DataSet *m_otseKorr = nullptr; // quPartOtseKorr

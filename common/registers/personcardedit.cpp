@@ -14,6 +14,7 @@
 #include "common/shell/language.h"
 #include "common/shell/munlanguage.h"
 #include "common/shell/savecomplist.h"
+#include "platform/db/columns.h"
 #include "platform/db/datasetmodel.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
@@ -106,12 +107,6 @@ QTableView *makeCardGrid(QWidget *parent, db::DataSet *ds, const char *name)
                 ds->setRecNo(current.row());
         });
     return grid;
-}
-
-QString cardFieldText(db::DataSet &ds, const char *name)
-{
-    const db::Field *f = ds.Active() ? ds.FindField(QLatin1String(name)) : nullptr;
-    return f && !f->IsNull() ? f->AsString() : QString();
 }
 
 } // namespace
@@ -235,104 +230,114 @@ bool TfmIsikuKaartEdit::ShowsPerson(int cardId, int version) const
 
 void TfmIsikuKaartEdit::buildHead(QWidget *parent)
 {
-    TdmIsikuKaart &card = *Card();
-    db::DataSet *master = &card.quIsikuKaart;
     panHead = new QWidget(parent);
     panHead->setObjectName(QStringLiteral("panHead"));
     auto *head = new QHBoxLayout(panHead);
     head->setContentsMargins(0, 0, 0, 0);
     parent->layout()->addWidget(panHead);
+    buildIdentityGroup();
+    buildDocumentGroup();
+    buildEmploymentGroup();
+    buildOtherGroup();
+}
 
-    auto group = [this, head](const QString &title, const char *name) {
-        auto *box = new QGroupBox(title, panHead);
-        box->setObjectName(QLatin1String(name));
-        auto *grid = new QGridLayout(box);
-        // Rows close together, so that the card with its pages fits a
-        // screen's height.
-        grid->setVerticalSpacing(2);
-        grid->setContentsMargins(6, 2, 6, 4);
-        head->addWidget(box);
-        return grid;
-    };
-    auto addTo
-        = [this, master](QGridLayout *grid, const QString &label, const char *field, QWidget *control) {
-              const int row = grid->rowCount();
-              auto *l = new QLabel(label, control->parentWidget());
-              l->setBuddy(control);
-              grid->addWidget(l, row, 0);
-              grid->addWidget(control, row, 1);
-              Q_UNUSED(field);
-              Q_UNUSED(master);
-          };
-    auto edit = [this, master, addTo](QGridLayout *grid, const QString &label, const char *field) {
-        auto *e = new TDBEdit(static_cast<QWidget *>(grid->parent()));
-        e->setObjectName(QStringLiteral("dbed") + QLatin1String(field));
-        e->setDataSource(master);
-        e->setDataField(QLatin1String(field));
-        Edits[QLatin1String(field)] = e;
-        addTo(grid, label, field, e);
-        return e;
-    };
-    auto editBtn = [this, master, addTo](QGridLayout *grid, const QString &label, const char *field,
-                       void (TfmIsikuKaartEdit::*handler)(QObject *)) {
-        auto *e = new TDBEditBtn(static_cast<QWidget *>(grid->parent()));
-        e->setObjectName(QStringLiteral("dbed") + QLatin1String(field));
-        e->setDataSource(master);
-        e->setDataField(QLatin1String(field));
-        e->OnBtnClick = [this, handler](QObject *sender) {
-            guarded([this, handler, sender] { (this->*handler)(sender); });
-        };
-        Edits[QLatin1String(field)] = e;
-        addTo(grid, label, field, e);
-        return e;
-    };
-    auto lookup = [this, master, addTo](QGridLayout *grid, const QString &label, const char *name,
-                      db::DataSet *list, const char *key, const char *listField) {
-        auto *box = new TDBLookupComboBox(static_cast<QWidget *>(grid->parent()));
-        box->setObjectName(QLatin1String(name));
-        box->ListSource = list;
-        box->KeyField = QLatin1String(key);
-        box->ListField = QLatin1String(listField);
-        box->DataSource = master;
-        box->DataField = QLatin1String(key);
-        box->OnKeyDown = [this](QWidget *control, int k, Qt::KeyboardModifiers shift) {
-            guarded([this, control, k, shift] { ClearDBLookupOnKeyDown(control, k, shift); });
-        };
-        box->OnDropDown = [](QWidget *control) { FitLookupDropDownRows(control); };
-        addTo(grid, label, key, box);
-        return box;
-    };
-    // A check box of its own row (alone), or two side by side (first, then
-    // second), so that the card keeps few rows.
-    enum class CheckPlace { Alone, First, Second };
-    auto check = [this, master](QGridLayout *grid, const QString &caption, const char *field,
-                     CheckPlace place = CheckPlace::Alone) {
-        auto *c = new TDBCheckBox(caption, static_cast<QWidget *>(grid->parent()));
-        c->setObjectName(QStringLiteral("dbcb") + QLatin1String(field));
-        c->setDataSource(master, QLatin1String(field));
-        if (place == CheckPlace::Second)
-            grid->addWidget(c, grid->rowCount() - 1, 1);
-        else
-            grid->addWidget(c, grid->rowCount(), 0, 1, place == CheckPlace::First ? 1 : 2);
-        return c;
-    };
-    TdmIsikuKaardid &lists = registers::PersonCardsModule();
+QGridLayout *TfmIsikuKaartEdit::headGroup(const QString &title, const char *name)
+{
+    auto *box = new QGroupBox(title, panHead);
+    box->setObjectName(QLatin1String(name));
+    auto *grid = new QGridLayout(box);
+    // Rows close together, so that the card with its pages fits a
+    // screen's height.
+    grid->setVerticalSpacing(2);
+    grid->setContentsMargins(6, 2, 6, 4);
+    static_cast<QBoxLayout *>(panHead->layout())->addWidget(box);
+    return grid;
+}
 
-    QGridLayout *identity = group(_(QStringLiteral("Isik")), "gbIsik");
-    Edits[QStringLiteral("I_K_ID")] = edit(identity, _(QStringLiteral("Kood:")), "I_K_ID");
+void TfmIsikuKaartEdit::addHeadRow(QGridLayout *grid, const QString &label, QWidget *control)
+{
+    const int row = grid->rowCount();
+    auto *l = new QLabel(label, control->parentWidget());
+    l->setBuddy(control);
+    grid->addWidget(l, row, 0);
+    grid->addWidget(control, row, 1);
+}
+
+TDBEdit *TfmIsikuKaartEdit::headEdit(QGridLayout *grid, const QString &label, const char *field)
+{
+    auto *e = new TDBEdit(static_cast<QWidget *>(grid->parent()));
+    e->setObjectName(QStringLiteral("dbed") + QLatin1String(field));
+    e->setDataSource(&Card()->quIsikuKaart);
+    e->setDataField(QLatin1String(field));
+    Edits[QLatin1String(field)] = e;
+    addHeadRow(grid, label, e);
+    return e;
+}
+
+TDBEditBtn *TfmIsikuKaartEdit::headEditBtn(
+    QGridLayout *grid, const QString &label, const char *field, void (TfmIsikuKaartEdit::*handler)(QObject *))
+{
+    auto *e = new TDBEditBtn(static_cast<QWidget *>(grid->parent()));
+    e->setObjectName(QStringLiteral("dbed") + QLatin1String(field));
+    e->setDataSource(&Card()->quIsikuKaart);
+    e->setDataField(QLatin1String(field));
+    e->OnBtnClick = [this, handler](
+                        QObject *sender) { guarded([this, handler, sender] { (this->*handler)(sender); }); };
+    Edits[QLatin1String(field)] = e;
+    addHeadRow(grid, label, e);
+    return e;
+}
+
+TDBLookupComboBox *TfmIsikuKaartEdit::headLookup(QGridLayout *grid, const QString &label, const char *name,
+    db::DataSet *list, const char *key, const char *listField)
+{
+    auto *box = new TDBLookupComboBox(static_cast<QWidget *>(grid->parent()));
+    box->setObjectName(QLatin1String(name));
+    box->ListSource = list;
+    box->KeyField = QLatin1String(key);
+    box->ListField = QLatin1String(listField);
+    box->DataSource = &Card()->quIsikuKaart;
+    box->DataField = QLatin1String(key);
+    box->OnKeyDown = [this](QWidget *control, int k, Qt::KeyboardModifiers shift) {
+        guarded([this, control, k, shift] { ClearDBLookupOnKeyDown(control, k, shift); });
+    };
+    box->OnDropDown = [](QWidget *control) { FitLookupDropDownRows(control); };
+    addHeadRow(grid, label, box);
+    return box;
+}
+
+TDBCheckBox *TfmIsikuKaartEdit::headCheck(
+    QGridLayout *grid, const QString &caption, const char *field, CheckPlace place)
+{
+    auto *c = new TDBCheckBox(caption, static_cast<QWidget *>(grid->parent()));
+    c->setObjectName(QStringLiteral("dbcb") + QLatin1String(field));
+    c->setDataSource(&Card()->quIsikuKaart, QLatin1String(field));
+    if (place == CheckPlace::Second)
+        grid->addWidget(c, grid->rowCount() - 1, 1);
+    else
+        grid->addWidget(c, grid->rowCount(), 0, 1, place == CheckPlace::First ? 1 : 2);
+    return c;
+}
+
+void TfmIsikuKaartEdit::buildIdentityGroup()
+{
+    db::DataSet *master = &Card()->quIsikuKaart;
+    QGridLayout *identity = headGroup(_(QStringLiteral("Isik")), "gbIsik");
+    Edits[QStringLiteral("I_K_ID")] = headEdit(identity, _(QStringLiteral("Kood:")), "I_K_ID");
     Edits[QStringLiteral("I_K_ID")]->setReadOnlyLink(true);
-    edit(identity, _(QStringLiteral("Eesnimi:")), "EESNIMI");
-    edit(identity, _(QStringLiteral("Perenimi:")), "PERENIMI");
+    headEdit(identity, _(QStringLiteral("Eesnimi:")), "EESNIMI");
+    headEdit(identity, _(QStringLiteral("Perenimi:")), "PERENIMI");
     // A personal code has eleven digits.
-    FitEditTo(edit(identity, _(QStringLiteral("Isikukood:")), "ISIKUKOOD"), QStringLiteral("00000000000"));
-    FitDateEdit(edit(identity, _(QStringLiteral("Sünniaeg:")), "SYNNIAEG"));
-    edit(identity, _(QStringLiteral("Telefon:")), "TEL");
-    edit(identity, _(QStringLiteral("Telefon2:")), "TEL2");
-    edit(identity, _(QStringLiteral("E-post:")), "E_POST");
-    edit(identity, _(QStringLiteral("Faks:")), "FAX");
-    edit(identity, _(QStringLiteral("Aadress:")), "AADRESS");
-    edit(identity, _(QStringLiteral("Postiindeks:")), "POSTIINDEX");
-    editBtn(identity, _(QStringLiteral("Riik:")), "RIIGI_KOOD", &TfmIsikuKaartEdit::DBEditBtn1BtnClick);
+    FitEditTo(
+        headEdit(identity, _(QStringLiteral("Isikukood:")), "ISIKUKOOD"), QStringLiteral("00000000000"));
+    FitDateEdit(headEdit(identity, _(QStringLiteral("Sünniaeg:")), "SYNNIAEG"));
+    headEdit(identity, _(QStringLiteral("Telefon:")), "TEL");
+    headEdit(identity, _(QStringLiteral("Telefon2:")), "TEL2");
+    headEdit(identity, _(QStringLiteral("E-post:")), "E_POST");
+    headEdit(identity, _(QStringLiteral("Faks:")), "FAX");
+    headEdit(identity, _(QStringLiteral("Aadress:")), "AADRESS");
+    headEdit(identity, _(QStringLiteral("Postiindeks:")), "POSTIINDEX");
+    headEditBtn(identity, _(QStringLiteral("Riik:")), "RIIGI_KOOD", &TfmIsikuKaartEdit::DBEditBtn1BtnClick);
     dbrgISIKU_SEOS_LIIK
         = new TDBRadioGroup(QString(), { _(QStringLiteral("Töötaja")), _(QStringLiteral("Muu")) },
             { QStringLiteral("0"), QStringLiteral("1") }, static_cast<QWidget *>(identity->parent()));
@@ -340,16 +345,21 @@ void TfmIsikuKaartEdit::buildHead(QWidget *parent)
     dbrgISIKU_SEOS_LIIK->setDataSource(master, QStringLiteral("ISIKU_SEOS_LIIK"));
     dbrgISIKU_SEOS_LIIK->SetColumns(2);
     identity->addWidget(dbrgISIKU_SEOS_LIIK, identity->rowCount(), 0, 1, 2);
+}
 
-    QGridLayout *document = group(_(QStringLiteral("Isikut tõendav dokument")), "gbDokument");
-    dblcISIK_DOK = lookup(document, _(QStringLiteral("Dokument:")), "dblcISIK_DOK", &lists.quIsikuDokLiigidL,
-        "ISIK_DOK_KOOD", "ISIK_DOK_NIMI");
-    edit(document, _(QStringLiteral("Dokumendi nr:")), "ISIK_DOK_NR");
-    edit(document, _(QStringLiteral("Väljastaja:")), "ISIK_DOK_VALJASTAJA");
-    edit(document, _(QStringLiteral("Väljastanud riik:")), "ISIK_DOK_VALJAST_RIIK");
-    edit(document, _(QStringLiteral("Väljastatud:")), "ISIK_DOK_VALJASTATUD");
-    edit(document, _(QStringLiteral("Kehtiv kuni:")), "ISIK_DOK_KEHTIV_KUNI");
-    auto fileEdit = [this, master, document, addTo](const QString &label, const char *name, const char *field,
+void TfmIsikuKaartEdit::buildDocumentGroup()
+{
+    db::DataSet *master = &Card()->quIsikuKaart;
+    TdmIsikuKaardid &lists = registers::PersonCardsModule();
+    QGridLayout *document = headGroup(_(QStringLiteral("Isikut tõendav dokument")), "gbDokument");
+    dblcISIK_DOK = headLookup(document, _(QStringLiteral("Dokument:")), "dblcISIK_DOK",
+        &lists.quIsikuDokLiigidL, "ISIK_DOK_KOOD", "ISIK_DOK_NIMI");
+    headEdit(document, _(QStringLiteral("Dokumendi nr:")), "ISIK_DOK_NR");
+    headEdit(document, _(QStringLiteral("Väljastaja:")), "ISIK_DOK_VALJASTAJA");
+    headEdit(document, _(QStringLiteral("Väljastanud riik:")), "ISIK_DOK_VALJAST_RIIK");
+    headEdit(document, _(QStringLiteral("Väljastatud:")), "ISIK_DOK_VALJASTATUD");
+    headEdit(document, _(QStringLiteral("Kehtiv kuni:")), "ISIK_DOK_KEHTIV_KUNI");
+    auto fileEdit = [this, master, document](const QString &label, const char *name, const char *field,
                         QPushButton **open, const char *openName, const QString &openText) {
         auto *e = new TDBEditBtn(static_cast<QWidget *>(document->parent()));
         e->setObjectName(QLatin1String(name));
@@ -357,7 +367,7 @@ void TfmIsikuKaartEdit::buildHead(QWidget *parent)
         e->setDataField(QLatin1String(field));
         e->setReadOnlyLink(true);
         e->OnBtnClick = [this](QObject *sender) { guarded([this, sender] { mnuLisaFailClick(sender); }); };
-        addTo(document, label, field, e);
+        addHeadRow(document, label, e);
         *open = new QPushButton(openText, e->parentWidget());
         (*open)->setObjectName(QLatin1String(openName));
         document->addWidget(*open, document->rowCount(), 1);
@@ -371,48 +381,57 @@ void TfmIsikuKaartEdit::buildHead(QWidget *parent)
         &btAvaDokumendiFail, "btAvaDokumendiFail", _(QStringLiteral("Ava dokumendifail")));
     edPildiFail = fileEdit(_(QStringLiteral("Pildifail:")), "edPildiFail", "ISIK_PILT_FAILINIMI",
         &btAvaPildiFail, "btAvaPildiFail", _(QStringLiteral("Ava pildifail")));
+}
 
-    QGridLayout *employment = group(_(QStringLiteral("Töösuhe")), "gbToosuhe");
-    edit(employment, _(QStringLiteral("Tööluba kuni:")), "TOOLUBA_KUNI");
-    edit(employment, _(QStringLiteral("Elamisluba kuni:")), "ELAMISLUBA_KUNI");
-    edit(employment, _(QStringLiteral("Töötab_alates:")), "TOOSUHE_ALATES");
-    edit(employment, _(QStringLiteral("Töösuhe lõpetatud:")), "TOOSUHTE_LOPP");
-    dblcTL_LOPET_LIIK = lookup(employment, _(QStringLiteral("Lõpetamise alus:")), "dblcTL_LOPET_LIIK",
+void TfmIsikuKaartEdit::buildEmploymentGroup()
+{
+    db::DataSet *master = &Card()->quIsikuKaart;
+    TdmIsikuKaardid &lists = registers::PersonCardsModule();
+    QGridLayout *employment = headGroup(_(QStringLiteral("Töösuhe")), "gbToosuhe");
+    headEdit(employment, _(QStringLiteral("Tööluba kuni:")), "TOOLUBA_KUNI");
+    headEdit(employment, _(QStringLiteral("Elamisluba kuni:")), "ELAMISLUBA_KUNI");
+    headEdit(employment, _(QStringLiteral("Töötab_alates:")), "TOOSUHE_ALATES");
+    headEdit(employment, _(QStringLiteral("Töösuhe lõpetatud:")), "TOOSUHTE_LOPP");
+    dblcTL_LOPET_LIIK = headLookup(employment, _(QStringLiteral("Lõpetamise alus:")), "dblcTL_LOPET_LIIK",
         &lists.quTLLopetamLiigidL, "TL_LOPET_LIIK_KOOD", "TL_LOPET_LIIK_NIMI");
-    edit(employment, _(QStringLiteral("Muudatused jõustuvad alates:")), "MUUDAT_JOUST_ALATES");
+    headEdit(employment, _(QStringLiteral("Muudatused jõustuvad alates:")), "MUUDAT_JOUST_ALATES");
     dbmMUUDAT_KIRJELDUS = new TDBMemo(static_cast<QWidget *>(employment->parent()));
     dbmMUUDAT_KIRJELDUS->setObjectName(QStringLiteral("dbmMUUDAT_KIRJELDUS"));
     dbmMUUDAT_KIRJELDUS->setDataSource(master, QStringLiteral("MUUDAT_KIRJELDUS"));
-    addTo(
-        employment, _(QStringLiteral("Muudatuste alusdokumendid:")), "MUUDAT_KIRJELDUS", dbmMUUDAT_KIRJELDUS);
+    addHeadRow(employment, _(QStringLiteral("Muudatuste alusdokumendid:")), dbmMUUDAT_KIRJELDUS);
     _lblTegevus = new QLabel(static_cast<QWidget *>(employment->parent()));
     _lblTegevus->setObjectName(QStringLiteral("_lblTegevus"));
     employment->addWidget(_lblTegevus, employment->rowCount(), 0, 1, 2);
+}
 
-    QGridLayout *other = group(_(QStringLiteral("Muu")), "gbMuu");
-    edit(other, _(QStringLiteral("Kogumispension alates:")), "KOG_PENS_ALATES");
-    dbedKOG_PENS_KUNI = edit(other, _(QStringLiteral("Kogumispension kuni:")), "KOG_PENS_KUNI");
+void TfmIsikuKaartEdit::buildOtherGroup()
+{
+    TdmIsikuKaart &card = *Card();
+    QGridLayout *other = headGroup(_(QStringLiteral("Muu")), "gbMuu");
+    headEdit(other, _(QStringLiteral("Kogumispension alates:")), "KOG_PENS_ALATES");
+    dbedKOG_PENS_KUNI = headEdit(other, _(QStringLiteral("Kogumispension kuni:")), "KOG_PENS_KUNI");
     dbcbKOG_PENS_ERI_1
-        = check(other, _(QStringLiteral("Kp avaldus §67.1 (4)")), "KOG_PENS_ERI_1", CheckPlace::First);
+        = headCheck(other, _(QStringLiteral("Kp avaldus §67.1 (4)")), "KOG_PENS_ERI_1", CheckPlace::First);
     dbcbKOG_PENS_ERI_2
-        = check(other, _(QStringLiteral("Kp avaldus §67.2 (1)")), "KOG_PENS_ERI_2", CheckPlace::Second);
+        = headCheck(other, _(QStringLiteral("Kp avaldus §67.2 (1)")), "KOG_PENS_ERI_2", CheckPlace::Second);
     btKogPensKontroll = new QPushButton(QStringLiteral("?"), static_cast<QWidget *>(other->parent()));
     btKogPensKontroll->setObjectName(QStringLiteral("btKogPensKontroll"));
     btKogPensKontroll->setToolTip(_(QStringLiteral("Kontrolli isiku kogumispensioniga liitumist")));
     other->addWidget(btKogPensKontroll, other->rowCount(), 1);
     connect(btKogPensKontroll, &QPushButton::clicked, this,
         [this] { guarded([this] { btKogPensKontrollClick(); }); });
-    edit(other, _(QStringLiteral("Pensionär alates:")), "PENSIONAR_ALATES");
-    dbcbON_RESIDENT = check(other, _(QStringLiteral("Resident")), "ON_RESIDENT", CheckPlace::First);
+    headEdit(other, _(QStringLiteral("Pensionär alates:")), "PENSIONAR_ALATES");
+    dbcbON_RESIDENT = headCheck(other, _(QStringLiteral("Resident")), "ON_RESIDENT", CheckPlace::First);
     dbcbTOOKOHT_RIIGIS
-        = check(other, _(QStringLiteral("Töökoht riigis")), "TOOKOHT_RIIGIS", CheckPlace::Second);
+        = headCheck(other, _(QStringLiteral("Töökoht riigis")), "TOOKOHT_RIIGIS", CheckPlace::Second);
     dbcbJUHATUSE_LIIGE
-        = check(other, _(QStringLiteral("Juhatuse liige")), "JUHATUSE_LIIGE", CheckPlace::First);
-    dbcbNOUKOGU_LIIGE = check(other, _(QStringLiteral("Nõukogu liige")), "NOUKOGU_LIIGE", CheckPlace::Second);
-    editBtn(other, _(QStringLiteral("Obkl")), "OBJKL_KOOD", &TfmIsikuKaartEdit::DBEditBtn1BtnClick);
-    editBtn(other, _(QStringLiteral("Projekt")), "PROJEKT_ID", &TfmIsikuKaartEdit::DBEditBtn1BtnClick);
-    editBtn(other, _(QStringLiteral("Leping")), "LEPING_ID", &TfmIsikuKaartEdit::DBEditBtn1BtnClick);
-    edit(other, _(QStringLiteral("Osaluse %")), "OSALUSE_MAAR");
+        = headCheck(other, _(QStringLiteral("Juhatuse liige")), "JUHATUSE_LIIGE", CheckPlace::First);
+    dbcbNOUKOGU_LIIGE
+        = headCheck(other, _(QStringLiteral("Nõukogu liige")), "NOUKOGU_LIIGE", CheckPlace::Second);
+    headEditBtn(other, _(QStringLiteral("Obkl")), "OBJKL_KOOD", &TfmIsikuKaartEdit::DBEditBtn1BtnClick);
+    headEditBtn(other, _(QStringLiteral("Projekt")), "PROJEKT_ID", &TfmIsikuKaartEdit::DBEditBtn1BtnClick);
+    headEditBtn(other, _(QStringLiteral("Leping")), "LEPING_ID", &TfmIsikuKaartEdit::DBEditBtn1BtnClick);
+    headEdit(other, _(QStringLiteral("Osaluse %")), "OSALUSE_MAAR");
 
     // The person's sub-account: shown, changed only through the buttons.
     auto *account = new QWidget(static_cast<QWidget *>(other->parent()));
@@ -432,7 +451,7 @@ void TfmIsikuKaartEdit::buildHead(QWidget *parent)
     accountRow->addWidget(dbedALLKONTO_NR, 1);
     accountRow->addWidget(btSeostaAllkontoga);
     accountRow->addWidget(btDelAllkontoSeos);
-    addTo(other, _(QStringLiteral("Allkonto:")), "ALLKONTO_NR", account);
+    addHeadRow(other, _(QStringLiteral("Allkonto:")), account);
     connect(btSeostaAllkontoga, &QPushButton::clicked, this,
         [this] { guarded([this] { btSeostaAllkontogaClick(); }); });
     connect(btDelAllkontoSeos, &QPushButton::clicked, this,
@@ -638,7 +657,7 @@ void TfmIsikuKaartEdit::UpdateButtons()
 
     TdmIsikuKaart *card = Card();
     QString action;
-    if (card && editingRecord() && cardFieldText(card->quIsikuKaart, "VERSIOON").toInt() > 0) {
+    if (card && editingRecord() && db::col::optionalText(card->quIsikuKaart, "VERSIOON").toInt() > 0) {
         if (card->ChangeReason == 1)
             action = _(QStringLiteral("Andmete täiendamine"));
         else if (card->ChangeReason == 2)
@@ -660,8 +679,8 @@ void TfmIsikuKaartEdit::updateCaption()
 {
     QString caption = _(QStringLiteral("Isikukaart"));
     if (TdmIsikuKaart *card = Card()) {
-        const QString first = cardFieldText(card->quIsikuKaart, "EESNIMI");
-        const QString last = cardFieldText(card->quIsikuKaart, "PERENIMI");
+        const QString first = db::col::optionalText(card->quIsikuKaart, "EESNIMI");
+        const QString last = db::col::optionalText(card->quIsikuKaart, "PERENIMI");
         if (!first.isEmpty() || !last.isEmpty()) {
             caption += QStringLiteral(" -");
             if (!first.isEmpty()) caption += QLatin1Char(' ') + first;
@@ -677,7 +696,7 @@ void TfmIsikuKaartEdit::followPensionStart()
 {
     if (!dbcbKOG_PENS_ERI_1) return;
     TdmIsikuKaart *card = Card();
-    const bool started = card && !cardFieldText(card->quIsikuKaart, "KOG_PENS_ALATES").isEmpty();
+    const bool started = card && !db::col::optionalText(card->quIsikuKaart, "KOG_PENS_ALATES").isEmpty();
     for (QWidget *control :
         std::initializer_list<QWidget *> { dbcbKOG_PENS_ERI_1, dbcbKOG_PENS_ERI_2, dbedKOG_PENS_KUNI })
         control->setEnabled(started);
@@ -703,7 +722,7 @@ void TfmIsikuKaartEdit::RestoreFormPos()
 
 void TfmIsikuKaartEdit::FillTsKeys(QStringList &keys)
 {
-    keys << QStringLiteral("I_K_ID=") + cardFieldText(Card()->quIsikuKaart, "I_K_ID");
+    keys << QStringLiteral("I_K_ID=") + db::col::optionalText(Card()->quIsikuKaart, "I_K_ID");
 }
 
 void TfmIsikuKaartEdit::Refresh()
@@ -724,7 +743,7 @@ std::unique_ptr<TfmBaasQReport> TfmIsikuKaartEdit::CreateReport()
 void TfmIsikuKaartEdit::btAjaluguClick()
 {
     TdmIsikuKaart &card = *Card();
-    const int id = cardFieldText(card.quIsikuKaart, "I_K_ID").toInt();
+    const int id = db::col::optionalText(card.quIsikuKaart, "I_K_ID").toInt();
     if (id < 1) return;
     TdmIsikuKaardid &lists = registers::PersonCardsModule();
     std::unique_ptr<TfmIsikuKaardiAjalugu> history(
@@ -734,7 +753,7 @@ void TfmIsikuKaartEdit::btAjaluguClick()
     const int chosen = history->ResultCode.toInt();
     const int version = history->ChosenVersion;
     history.reset();
-    if (chosen < 1 || version == cardFieldText(card.quIsikuKaart, "VERSIOON").toInt()) return;
+    if (chosen < 1 || version == db::col::optionalText(card.quIsikuKaart, "VERSIOON").toInt()) return;
     registers::Require(registers::Links().OpenPersonCard, "Isikukaart")(chosen, version);
 }
 
@@ -863,7 +882,7 @@ void TfmIsikuKaartEdit::btDelAllkontoSeosClick()
 {
     if (!editingRecord() || ReadOnlyMode) return;
     db::DataSet &link = Card()->quIsikuAllkVast;
-    if (cardFieldText(link, "ALLKONTO_NR").isEmpty()) return;
+    if (db::col::optionalText(link, "ALLKONTO_NR").isEmpty()) return;
     if (ui::messageBox(ui::mtConfirmation, ui::titleConfirm(),
             _(QStringLiteral("Eemaldame isiku-allkonto seose?")), ui::mbOKCancel)
         != ui::mrOk)

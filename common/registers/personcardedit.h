@@ -7,6 +7,7 @@
 #include <map>
 
 class QAction;
+class QGridLayout;
 class QLabel;
 class QMenu;
 class QPushButton;
@@ -156,6 +157,23 @@ private:
     FilePair filePairOf(QObject *sender) const;
     bool editingRecord() const;
     void buildHead(QWidget *parent);
+    void buildIdentityGroup();
+    void buildDocumentGroup();
+    void buildEmploymentGroup();
+    void buildOtherGroup();
+    // The head's controls, each on the card's row under its label. A check
+    // box stands on a row of its own (alone), or two side by side (first,
+    // then second), so that the card keeps few rows.
+    enum class CheckPlace { Alone, First, Second };
+    QGridLayout *headGroup(const QString &title, const char *name);
+    void addHeadRow(QGridLayout *grid, const QString &label, QWidget *control);
+    TDBEdit *headEdit(QGridLayout *grid, const QString &label, const char *field);
+    TDBEditBtn *headEditBtn(QGridLayout *grid, const QString &label, const char *field,
+        void (TfmIsikuKaartEdit::*handler)(QObject *));
+    TDBLookupComboBox *headLookup(QGridLayout *grid, const QString &label, const char *name,
+        db::DataSet *list, const char *key, const char *listField);
+    TDBCheckBox *headCheck(
+        QGridLayout *grid, const QString &caption, const char *field, CheckPlace place = CheckPlace::Alone);
     void buildPages();
     void buildBottom(QWidget *parent);
     void updateCaption();

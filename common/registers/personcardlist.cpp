@@ -11,6 +11,7 @@
 #include "common/shell/listhooks.h"
 #include "common/shell/munlanguage.h"
 #include "common/shell/owncontrols.h"
+#include "platform/db/columns.h"
 #include "platform/db/field.h"
 #include "platform/db/params.h"
 #include "platform/db/query.h"
@@ -180,22 +181,16 @@ void TfmIsikuKaardidList::build()
 void TfmIsikuKaardidList::StoreSelection()
 {
     Chosen = TChosenIsikuKaart();
-    const auto text
-        = [this](const char *name) { return DataSet.FieldByName(QLatin1String(name))->AsString(); };
-    const auto date = [this](const char *name) {
-        const db::Field *field = DataSet.FieldByName(QLatin1String(name));
-        return field->IsNull() ? QDate() : field->AsDate();
-    };
-    Chosen.Code = text("I_K_ID").trimmed();
+    Chosen.Code = db::col::text(DataSet, "I_K_ID").trimmed();
     Chosen.Version = DataSet.FieldByName(QStringLiteral("VERSIOON"))->AsInteger();
-    Chosen.Name = text("EESNIMI") + QLatin1Char(' ') + text("PERENIMI");
-    Chosen.ObjKlKood = text("OBJKL_KOOD");
-    Chosen.ProjektId = text("PROJEKT_ID");
-    Chosen.LepingId = text("LEPING_ID");
-    Chosen.TooSuheAlates = date("TOOSUHE_ALATES");
+    Chosen.Name = db::col::text(DataSet, "EESNIMI") + QLatin1Char(' ') + db::col::text(DataSet, "PERENIMI");
+    Chosen.ObjKlKood = db::col::text(DataSet, "OBJKL_KOOD");
+    Chosen.ProjektId = db::col::text(DataSet, "PROJEKT_ID");
+    Chosen.LepingId = db::col::text(DataSet, "LEPING_ID");
+    Chosen.TooSuheAlates = db::col::date(DataSet, "TOOSUHE_ALATES");
     ResultCode = Chosen.Code;
     ResultName = Chosen.Name;
-    Chosen.TooSuhteLopp = date("TOOSUHTE_LOPP");
+    Chosen.TooSuhteLopp = db::col::date(DataSet, "TOOSUHTE_LOPP");
     if (!Chosen.TooSuhteLopp.isValid()) return;
     const db::Field *kind = DataSet.FieldByName(QStringLiteral("TL_LOPET_LIIK_KOOD"));
     if (kind->IsNull()) return;

@@ -8,6 +8,7 @@
 #include "common/registers/classifiers.h"
 #include "common/registers/registerdata.h"
 #include "common/registers/vatrateslist.h"
+#include "common/reportfilters/filterhelpers.h"
 #include "common/shell/codelist.h"
 #include "common/shell/conversions.h"
 #include "common/shell/dateinput.h"
@@ -36,6 +37,8 @@
 #include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+using reportfilters::named;
 
 namespace
 {
@@ -164,12 +167,43 @@ void TfmDesign::build()
     auto *body = new QWidget(this);
     ClientLayout()->addWidget(body);
     auto *main = new QGridLayout(body);
-    auto named = [](auto *w, const char *name) {
-        w->setObjectName(QString::fromLatin1(name));
-        return w;
-    };
 
-    // Header.
+    buildHeader(body, main);
+
+    // The row editor.
+    auto *editor = new QWidget(body);
+    auto *ed = new QGridLayout(editor);
+    edReaNr = named(new QLineEdit(editor), "edReaNr");
+    edReaString = named(new QLineEdit(editor), "edReaString");
+    edPeidaKui = named(new QLineEdit(editor), "edPeidaKui");
+    cbTeineDD = named(new QComboBox(editor), "cbTeineDD");
+    cbTeineDD->addItems(SecondDrillDowns());
+    auto *line = new QHBoxLayout;
+    line->addWidget(new QLabel(QStringLiteral("Rea nr:"), editor));
+    line->addWidget(edReaNr);
+    line->addWidget(new QLabel(QStringLiteral("Reastring:"), editor));
+    line->addWidget(edReaString, 3);
+    line->addWidget(new QLabel(QStringLiteral("Peida kui:"), editor));
+    line->addWidget(edPeidaKui, 2);
+    line->addWidget(new QLabel(QStringLiteral("Teine drilldown:"), editor));
+    line->addWidget(cbTeineDD);
+    ed->addLayout(line, 0, 0, 1, 3);
+    buildSums(editor, ed);
+    buildFilters(editor, ed);
+    buildFlags(editor, ed);
+
+    auto *scroll = new QScrollArea(body);
+    scroll->setWidget(editor);
+    scroll->setWidgetResizable(true);
+    main->addWidget(scroll, 2, 0, 1, 2);
+    main->setRowStretch(1, 1);
+    main->setRowStretch(2, 2);
+    connectEdits();
+}
+
+// The header, the row list and the commands with the validity.
+void TfmDesign::buildHeader(QWidget *body, QGridLayout *main)
+{
     auto *top = new QHBoxLayout;
     edAruNimi = named(new QLineEdit(body), "edAruNimi");
     edAruTiitel = named(new QLineEdit(body), "edAruTiitel");
@@ -224,26 +258,11 @@ void TfmDesign::build()
     right->addWidget(rgrAruKursiPaev);
     right->addStretch();
     main->addLayout(right, 1, 1);
+}
 
-    // The row editor.
-    auto *editor = new QWidget(body);
-    auto *ed = new QGridLayout(editor);
-    edReaNr = named(new QLineEdit(editor), "edReaNr");
-    edReaString = named(new QLineEdit(editor), "edReaString");
-    edPeidaKui = named(new QLineEdit(editor), "edPeidaKui");
-    cbTeineDD = named(new QComboBox(editor), "cbTeineDD");
-    cbTeineDD->addItems(SecondDrillDowns());
-    auto *line = new QHBoxLayout;
-    line->addWidget(new QLabel(QStringLiteral("Rea nr:"), editor));
-    line->addWidget(edReaNr);
-    line->addWidget(new QLabel(QStringLiteral("Reastring:"), editor));
-    line->addWidget(edReaString, 3);
-    line->addWidget(new QLabel(QStringLiteral("Peida kui:"), editor));
-    line->addWidget(edPeidaKui, 2);
-    line->addWidget(new QLabel(QStringLiteral("Teine drilldown:"), editor));
-    line->addWidget(cbTeineDD);
-    ed->addLayout(line, 0, 0, 1, 3);
-
+// The sums of the row; a sum link is dropped on its edit.
+void TfmDesign::buildSums(QWidget *editor, QGridLayout *ed)
+{
     grSummad = named(new QGroupBox(QStringLiteral("Summad näitamiseks"), editor), "grSummad");
     auto *sums = new QGridLayout(grSummad);
     for (int i = 0; i < TAruMasterRida::SumCount; ++i) {
@@ -270,7 +289,11 @@ void TfmDesign::build()
         if (!link.isEmpty()) edit->insert(link);
     };
     tdtSummad->SetDropTarget(grSummad);
+}
 
+// The row's filter conditions, each with its chooser.
+void TfmDesign::buildFilters(QWidget *editor, QGridLayout *ed)
+{
     auto *filters = new QGroupBox(QStringLiteral("Filtritingimused"), editor);
     auto *fl = new QGridLayout(filters);
     struct Filter {
@@ -318,7 +341,11 @@ void TfmDesign::build()
     edIsik->setEnabled(false);
     btOtsiIsik->setEnabled(false);
     ed->addWidget(filters, 1, 1, 2, 1);
+}
 
+// The font, the grouping, the switches and the exported sums of the row.
+void TfmDesign::buildFlags(QWidget *editor, QGridLayout *ed)
+{
     auto *flags = new QWidget(editor);
     auto *fg = new QGridLayout(flags);
     auto *font = new QGroupBox(QStringLiteral("Font"), flags);
@@ -371,15 +398,11 @@ void TfmDesign::build()
     exp->addWidget(btDetRidadeExpSummad);
     fg->addLayout(exp, 1, 0, 1, 4);
     ed->addWidget(flags, 2, 0);
+}
 
-    auto *scroll = new QScrollArea(body);
-    scroll->setWidget(editor);
-    scroll->setWidgetResizable(true);
-    main->addWidget(scroll, 2, 0, 1, 2);
-    main->setRowStretch(1, 1);
-    main->setRowStretch(2, 2);
-
-    // The modified flag of the description and the changed flag of the row.
+// The modified flag of the description and the changed flag of the row.
+void TfmDesign::connectEdits()
+{
     for (QLineEdit *e :
         { edAruNimi, edAruTiitel, edKPLAAN_ID, edKehtivAlates, edKehtivKuni, edDetRidadeExpSummad })
         connect(e, &QLineEdit::textChanged, this, [this] { setModified(); });

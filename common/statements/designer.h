@@ -9,6 +9,7 @@
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
+class QGridLayout;
 class QGroupBox;
 class TTextDropTarget;
 class QLabel;
@@ -138,6 +139,11 @@ protected:
 
 private:
     void build();
+    void buildHeader(QWidget *body, QGridLayout *main);
+    void buildSums(QWidget *editor, QGridLayout *ed);
+    void buildFilters(QWidget *editor, QGridLayout *ed);
+    void buildFlags(QWidget *editor, QGridLayout *ed);
+    void connectEdits();
     void buildMenu();
     int selectedIndex() const;
     void insertRowAt(TAruMasterRida *row, bool atEnd);

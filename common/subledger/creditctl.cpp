@@ -4,6 +4,7 @@
 #include "common/dbcore/eelistused.h"
 #include "common/dbcore/maindata.h"
 #include "common/finders/otsija.h"
+#include "common/reportfilters/filterhelpers.h"
 #include "common/shell/conversions.h"
 #include "common/shell/dbcontrols.h"
 #include "common/shell/helperfun.h"
@@ -32,6 +33,8 @@
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+using reportfilters::named;
 
 namespace
 {
@@ -64,15 +67,20 @@ TfmKredProbVorm::TfmKredProbVorm(QWidget *owner, TdmOMReskMitukontot *module)
     setObjectName(QStringLiteral("fmKredProbVorm"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(_("Krediidikontroll"));
-    const auto named = [](QWidget *w, const char *name) {
-        w->setObjectName(QString::fromLatin1(name));
-        return w;
-    };
-    const auto handler = [this](void (TfmKredProbVorm::*method)()) {
-        return [this, method] { guarded([this, method] { (this->*method)(); }); };
-    };
+    buildChoices();
+    buildCaseLists();
+    buildActions();
+    buildStateAndHistory();
+    ClientLayout()->addWidget(Splitter1, 1);
+    m_grids.prepend(m_partnerGrid);
+    connectControls();
+    PartneridDBGrid->installEventFilter(this);
+    SetModule(module);
+}
 
-    // --- the choice of cases
+// The choice of cases.
+void TfmKredProbVorm::buildChoices()
+{
     auto *top = new QWidget(this);
     auto *topLayout = new QHBoxLayout(top);
     topLayout->setContentsMargins(0, 0, 0, 0);
@@ -112,8 +120,11 @@ TfmKredProbVorm::TfmKredProbVorm(QWidget *owner, TdmOMReskMitukontot *module)
     topLayout->addWidget(cbAinultProblSaldoga);
     topLayout->addStretch();
     ClientLayout()->addWidget(top);
+}
 
-    // --- debtors and their cases
+// The debtors and their cases.
+void TfmKredProbVorm::buildCaseLists()
+{
     Splitter1 = new QSplitter(Qt::Vertical, this);
     named(Splitter1, "Splitter1");
     Splitter2 = new QSplitter(Qt::Horizontal, Splitter1);
@@ -138,8 +149,11 @@ TfmKredProbVorm::TfmKredProbVorm(QWidget *owner, TdmOMReskMitukontot *module)
     casesLayout->addLayout(caseHead);
     m_grids << TGrid::Make(ProbleemidDBGrid, "ProbleemidDBGrid", cases,
         { { "ALGATATUD", _("Algatatud") }, { "LOPETATUD", _("Lõpetatud") }, { "KOMMENT", _("Komment") } });
+}
 
-    // --- actions
+// The actions of the case.
+void TfmKredProbVorm::buildActions()
+{
     Splitter3 = new QSplitter(Qt::Horizontal, Splitter1);
     named(Splitter3, "Splitter3");
     auto *actions = new QWidget(Splitter3);
@@ -195,8 +209,11 @@ TfmKredProbVorm::TfmKredProbVorm(QWidget *owner, TdmOMReskMitukontot *module)
     button(Button4, "Button4", _("Loobu"));
     panelLayout->addLayout(buttons);
     actionsLayout->addWidget(Panel20);
+}
 
-    // --- state and history
+// The debtor's state and history.
+void TfmKredProbVorm::buildStateAndHistory()
+{
     auto *state = new QWidget(Splitter3);
     auto *stateLayout = new QVBoxLayout(state);
     stateLayout->setContentsMargins(0, 0, 0, 0);
@@ -220,9 +237,13 @@ TfmKredProbVorm::TfmKredProbVorm(QWidget *owner, TdmOMReskMitukontot *module)
     named(DBMemo1, "DBMemo1");
     DBMemo1->setDataField(QStringLiteral("KOMMENT_1"));
     DBMemo1->setReadOnlyLink(true);
-    stateLayout->addWidget(DBMemo1);
-    ClientLayout()->addWidget(Splitter1, 1);
-    m_grids.prepend(m_partnerGrid);
+}
+
+void TfmKredProbVorm::connectControls()
+{
+    const auto handler = [this](void (TfmKredProbVorm::*method)()) {
+        return [this, method] { guarded([this, method] { (this->*method)(); }); };
+    };
 
     connect(btKoik, &QToolButton::clicked, this, handler(&TfmKredProbVorm::btKoikClick));
     connect(btUued, &QToolButton::clicked, this, handler(&TfmKredProbVorm::btKoikClick));
@@ -256,8 +277,6 @@ TfmKredProbVorm::TfmKredProbVorm(QWidget *owner, TdmOMReskMitukontot *module)
             guarded([this, grid, column] { PartneridDBGridTitleClick(grid, column); });
         });
     }
-    PartneridDBGrid->installEventFilter(this);
-    SetModule(module);
 }
 
 TfmKredProbVorm::~TfmKredProbVorm()

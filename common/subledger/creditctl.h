@@ -131,6 +131,11 @@ protected:
     void AddProblemColumn(const QString &field, const QString &title);
 
 private:
+    void buildChoices();
+    void buildCaseLists();
+    void buildActions();
+    void buildStateAndHistory();
+    void connectControls();
     using TGrid = subledger::TFieldGrid;
     void reopen(int level);
     void pushChoices();

@@ -15,6 +15,7 @@
 #include "common/shell/language.h"
 #include "common/shell/owncontrols.h"
 #include "common/shell/savecomplist.h"
+#include "platform/db/columns.h"
 #include "platform/db/datasetmodel.h"
 #include "platform/db/field.h"
 #include "platform/db/memtable.h"
@@ -818,28 +819,24 @@ subledger::TDraggedDebts TfmDebKredVolgEtteAru::DragPayload(QTableView *grid) co
 {
     subledger::TDraggedDebts out;
     const auto debt = [this] {
-        const auto text = [this](const char *name) {
-            return tamAruRead->FieldByName(QLatin1String(name))->AsString().trimmed();
-        };
-        const auto whole
-            = [this](const char *name) { return tamAruRead->FieldByName(QLatin1String(name))->AsInteger(); };
+        const db::DataSet &row = *tamAruRead;
         subledger::TDraggedDebt d;
-        d.PartNimi = text("PART_NIMI");
-        d.DokVolg = tamAruRead->FieldByName(QStringLiteral("DOK_VOLG"))->AsFloat();
-        d.Selgitus = text("SELGITUS");
-        d.PartId = whole("PART_ID");
-        d.ValKood = text("VAL_KOOD");
-        d.LepingId = whole("LEPING_ID");
-        d.ViiteNumber = text("VIITENUMBER");
-        d.DokTegNr = text("DOK_TEG_NR");
-        d.ResKuup = tamAruRead->FieldByName(QStringLiteral("RES_KUUP"))->AsDate();
-        d.KandeHeadId = whole("KANDE_HEAD_ID");
-        d.KandeReaId = whole("KANDE_REA_ID");
-        d.ArveId = whole("ARVE_ID");
-        d.KontoNr = text("KONTO_NR");
-        d.DokTyyp = text("DOK_TYYP");
-        d.DokKuup = tamAruRead->FieldByName(QStringLiteral("DOK_KUUP"))->AsDate();
-        d.DokSumma = tamAruRead->FieldByName(QStringLiteral("DOK_SUMMA"))->AsFloat();
+        d.PartNimi = db::col::trimmed(row, "PART_NIMI");
+        d.DokVolg = db::col::number(row, "DOK_VOLG");
+        d.Selgitus = db::col::trimmed(row, "SELGITUS");
+        d.PartId = db::col::integer(row, "PART_ID");
+        d.ValKood = db::col::trimmed(row, "VAL_KOOD");
+        d.LepingId = db::col::integer(row, "LEPING_ID");
+        d.ViiteNumber = db::col::trimmed(row, "VIITENUMBER");
+        d.DokTegNr = db::col::trimmed(row, "DOK_TEG_NR");
+        d.ResKuup = db::col::date(row, "RES_KUUP");
+        d.KandeHeadId = db::col::integer(row, "KANDE_HEAD_ID");
+        d.KandeReaId = db::col::integer(row, "KANDE_REA_ID");
+        d.ArveId = db::col::integer(row, "ARVE_ID");
+        d.KontoNr = db::col::trimmed(row, "KONTO_NR");
+        d.DokTyyp = db::col::trimmed(row, "DOK_TYYP");
+        d.DokKuup = db::col::date(row, "DOK_KUUP");
+        d.DokSumma = db::col::number(row, "DOK_SUMMA");
         return d;
     };
     if (!FMaksefail || !tamAruRead->Active()) return out;

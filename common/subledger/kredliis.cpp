@@ -64,12 +64,6 @@ private:
     QTableView *m_view;
 };
 
-int klInt(const db::DataSet &ds, const char *name)
-{
-    const db::Field *f = ds.Active() && !ds.IsEmpty() ? ds.FindField(QLatin1String(name)) : nullptr;
-    return f && !f->IsNull() ? f->AsInteger() : 0;
-}
-
 } // namespace
 
 TfmKredProbLiis::TfmKredProbLiis(QWidget *owner, TdmOMReskMitukontot *module)
@@ -233,7 +227,7 @@ bool TfmKredProbLiis::AskShowOpenMemo(int memoId)
 void TfmKredProbLiis::MemoChanged(int problemId, int memoId, bool deleted)
 {
     TdmOMReskKredLiis *liis = liisModule();
-    if (!liis || klInt(liis->quProbleemid, "LAEK_PROB_ID") != problemId) return;
+    if (!liis || db::col::optionalInteger(liis->quProbleemid, "LAEK_PROB_ID") != problemId) return;
     db::Query &memos = liis->quProblMemoHead;
     if (!memos.Active()) return;
     const bool found = memos.Locate(QStringLiteral("LAEK_PROB_MEM_HEAD_ID"), memoId);
@@ -288,11 +282,11 @@ void TfmKredProbLiis::btGenProblMemoClick()
     TMyHourGlass hourglass;
     const db::DataSet &debtor = liis->tamProbleemsedPartnerid;
     TProblMemoGenData data;
-    data.ProblemId = klInt(problem, "LAEK_PROB_ID");
-    data.PartnerId = klInt(debtor, "PART_ID");
-    data.SubAccount = klInt(debtor, "ALLKONTO_NR");
+    data.ProblemId = db::col::optionalInteger(problem, "LAEK_PROB_ID");
+    data.PartnerId = db::col::optionalInteger(debtor, "PART_ID");
+    data.SubAccount = db::col::optionalInteger(debtor, "ALLKONTO_NR");
     data.PartnerName = db::col::trimmed(debtor, "NIMI");
-    data.AgentId = klInt(debtor, "AGENT_ID");
+    data.AgentId = db::col::optionalInteger(debtor, "AGENT_ID");
     data.AgentName = db::col::trimmed(debtor, "AGENT_NIMI");
     data.AccountNr = db::col::trimmed(problem, "KONTO_NR");
     data.MemoDate = QDate::currentDate().startOfDay();
@@ -346,7 +340,7 @@ void TfmKredProbLiis::btAvaProblMemoClick()
 
 void TfmKredProbLiis::OpenMemoWindow(db::DataSet &dataSet)
 {
-    const int id = klInt(dataSet, "LAEK_PROB_MEM_HEAD_ID");
+    const int id = db::col::optionalInteger(dataSet, "LAEK_PROB_MEM_HEAD_ID");
     if (id == 0) return;
     subledger::OpenProblMemoWindow(this, id);
 }

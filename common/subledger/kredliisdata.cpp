@@ -3,6 +3,7 @@
 #include "common/shell/helperfun.h"
 #include "common/shell/language.h"
 #include "common/shell/linkmessenger.h"
+#include "platform/db/columns.h"
 #include "platform/db/dberror.h"
 #include "platform/db/field.h"
 #include "platform/ui/uiservice.h"
@@ -14,12 +15,6 @@ TdmOMReskKredFin::TVormMaker &klProbleemiVormMaker()
 {
     static TdmOMReskKredFin::TVormMaker maker;
     return maker;
-}
-
-int klFieldInt(const db::DataSet &ds, const char *name)
-{
-    const db::Field *f = ds.Active() && !ds.IsEmpty() ? ds.FindField(QLatin1String(name)) : nullptr;
-    return f && !f->IsNull() ? f->AsInteger() : 0;
 }
 
 } // namespace
@@ -71,7 +66,8 @@ TdmOMReskKredLiis::TdmOMReskKredLiis(QObject *owner)
     };
     quProblMemoHead.BeforeEdit = [this](db::DataSet &ds) {
         TKredLiisVorm *vorm = liisVorm();
-        if (vorm && !vorm->AskShowOpenMemo(klFieldInt(ds, "LAEK_PROB_MEM_HEAD_ID"))) throw db::Abort();
+        if (vorm && !vorm->AskShowOpenMemo(db::col::optionalInteger(ds, "LAEK_PROB_MEM_HEAD_ID")))
+            throw db::Abort();
     };
     quProblMemoHead.AfterPost = [this](db::DataSet &) { trAruanne.CommitRetaining(); };
 
@@ -136,7 +132,7 @@ bool TdmOMReskKredLiis::AcceptsDebtor(db::DataSet &row) const
 
 void TdmOMReskKredLiis::OpenContract(db::DataSet &dataSet)
 {
-    const int contract = klFieldInt(dataSet, "LEPING_ID");
+    const int contract = db::col::optionalInteger(dataSet, "LEPING_ID");
     if (contract <= 0) return;
     if (TMessageSenderKelTs *messenger = TMessageSenderKelTs::Instance())
         messenger->SendLepingLink(contract, QString());

@@ -126,6 +126,14 @@ void TdmProblMemoL::build()
         q->setDatabase(trTrans.DefaultDatabase());
         q->setTransaction(&trTrans);
     }
+    buildMemoDatasets();
+    buildDetailDatasets();
+    linkMemoDatasets();
+}
+
+// The memo's head, its obligations and their guarantees.
+void TdmProblMemoL::buildMemoDatasets()
+{
     quProblMemoHead.Name = QStringLiteral("quProblMemoHead");
     const QString headSelect = QStringLiteral(
         "SELECT H.LAEK_PROB_MEM_HEAD_ID, H.KUUPAEV, H.MADE, H.MADE_BY, H.DELETED, H.DELETED_BY, "
@@ -192,7 +200,12 @@ void TdmProblMemoL::build()
     quProblMemoKaendus.Update.DeleteSQL = QStringLiteral(
         "DELETE FROM LAEK_PROB_KAENDUSED WHERE LAEK_PROB_KAENDUSED_ID = :OLD_LAEK_PROB_KAENDUSED_ID");
     quProblMemoKaendus.setMaster(&quProblMemoKohust);
+}
 
+// The collateral, the unpaid invoices, the last receipts, the totals and the
+// leasing lookups.
+void TdmProblMemoL::buildDetailDatasets()
+{
     // Collateral names and addresses live in the leasing objects; the
     // dataset is only opened where that table exists (HasLeasing).
     quProblMemoTagatis.Name = QStringLiteral("quProblMemoTagatis");
@@ -281,7 +294,12 @@ void TdmProblMemoL::build()
         "LEFT JOIN PARTNER P ON P.PART_ID = LI.PART_ID WHERE KI.PART_ID = :PART_ID AND KI.LEPINGU_KLASS = 4 "
         "AND KI.STATE IN (0, 4) AND KI.JOUST_KUUP IS NOT NULL AND KI.TYHIST_KUUP IS NULL "
         "AND LI.STATE IN (0, 4) AND LI.TYHIST_KUUP IS NULL"));
+}
 
+// The details open and close with their master, which is posted before a
+// detail row is added.
+void TdmProblMemoL::linkMemoDatasets()
+{
     quProblMemoHead.AfterOpen = [this](db::DataSet &) {
         if (HasLeasing()) {
             quPartnKaendab.Close();

@@ -86,6 +86,9 @@ public:
 
 private:
     void build();
+    void buildMemoDatasets();
+    void buildDetailDatasets();
+    void linkMemoDatasets();
     void setExpressions(const QString &currency);
     void generateContracts(
         const QString &loans, const QString &overdue, const QString &invoiced, const QDate &date);

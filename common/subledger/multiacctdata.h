@@ -190,6 +190,13 @@ protected:
     void FetchNextAmount(db::DataSet &query, bool &started, bool &hasRow, double &amount);
 
 private:
+    // The steps of BuildProblemQueries.
+    struct DebtorSqlParts;
+    DebtorSqlParts debtorSqlParts();
+    QString problemCaseFilter();
+    QStringList debtorLookupSql(const DebtorSqlParts &parts) const;
+    QString debtorBlockSql(const DebtorSqlParts &parts) const;
+    QString problemActionSql() const;
     // The filter conditions with their bound values, one line each; the
     // values go to every query that carries the line.
     struct TBoundFilter {

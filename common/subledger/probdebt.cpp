@@ -221,202 +221,25 @@ void TdmOMReskMitukontot::closeProblemData()
 
 // --- the debtor block ------------------------------------------------------------------
 
+// The pieces of the debtors' statement that its parts share.
+struct TdmOMReskMitukontot::DebtorSqlParts {
+    QString base; // the base currency, quoted
+    QString balance; // a row's balance in it
+    QString rowAccounts; // the journal rows on the problem accounts
+    QString caseAccounts; // the cases on the problem accounts
+    QString debtorFilter; // what the window asks of the debtor
+    QString caseFilter; // what the window asks of the case
+    QString loanAccounts; // the loan accounts whose balance is shown, or empty
+    bool onlyPositive = false;
+    bool leasing = false;
+};
+
 void TdmOMReskMitukontot::BuildProblemQueries(int mode)
 {
-    const bool window = ProbleemiVorm != nullptr;
-    const TProbleemiValikud &v = ProbleemiValikud;
     if (mode == 0 || mode == 1) {
-        QString C;
-        const QString X = window ? GetPartnerExistsCondition(QStringLiteral("\r\nand")) : QString();
-        if (window) {
-            const QString actionExists = QStringLiteral(
-                " EXISTS (SELECT * FROM LAEKUMISTE_TEGEVUSED where LAEKUMISTE_TEGEVUSED.LAEK_PROB_ID = "
-                "LAEKUMISE_PROBLEEMID.LAEK_PROB_ID");
-            switch (v.ProblemChoice) {
-            case 1:
-                break;
-            case 2:
-                C = QStringLiteral("\r\nand NOT") + actionExists
-                    + QStringLiteral(") AND LAEKUMISE_PROBLEEMID.LOPETATUD IS NULL");
-                break;
-            case 3:
-                if (v.PlanDate.isValid())
-                    C = QStringLiteral("\r\nand") + actionExists
-                        + QStringLiteral(" AND LAEKUMISTE_TEGEVUSED.PLANEERITUD_AEG = ")
-                        + pdContextDate(kPdPlanDate) + QLatin1Char(')');
-                break;
-            case 4:
-                if (v.DoneDate.isValid())
-                    C = QStringLiteral("\r\nand") + actionExists
-                        + QStringLiteral(" AND LAEKUMISTE_TEGEVUSED.TEOSTATUD_AEG = ")
-                        + pdContextDate(kPdDoneDate) + QLatin1Char(')');
-                break;
-            case 5:
-                if (v.ChosenPartner != 0)
-                    C = QStringLiteral("\r\nand LAEKUMISE_PROBLEEMID.ALLKONTO_NR = ")
-                        + pdContextInteger(kPdPartner);
-                break;
-            default:
-                throw EAppError(_("Ootamatu ProbleemiValik väärtus"));
-            }
-            C += GetProblemExtraCondition(QStringLiteral("\r\nand"));
-        }
-        BaseCurrency = dmMainData ? dmMainData->GetBaseCurrency(QDate()) : QStringLiteral("EUR");
-        const QString base = db::QuoteLiteral(BaseCurrency);
-        const QString B = BuildBalanceDiffSql(QStringLiteral("CURRENT_DATE"), QStringLiteral("PVAL_KOOD"),
-            base, QStringLiteral("KANDE_READ.D_SUM"), QStringLiteral("KANDE_READ.K_SUM"));
-        const QString A = GetProblemAccountCondition(QStringLiteral("KANDE_READ.KONTO_NR"), QString());
-        const QString P
-            = GetProblemAccountCondition(QStringLiteral("LAEKUMISE_PROBLEEMID.KONTO_NR"), QString());
-        const bool O = window && v.OnlyPositive;
-        const bool L = LeasingMode;
-        QString loanAccounts;
-        if (L && window && v.LoanBalance && dmMainData && dmMainData->Params)
-            dmMainData->Params->GetParamStr(QStringLiteral("LEPINGUJAAGID"), loanAccounts, QString());
-        loanAccounts = loanAccounts.trimmed();
-        LoanBalanceInSql = !loanAccounts.isEmpty();
-
-        // What is looked up for a debtor before it is output.
-        QStringList lookups;
-        lookups << QStringLiteral("      /* otsime valja partneri nime ja agendi */")
-                << QStringLiteral("      NIMI = NULL; PART_ID = NULL; AGENT_ID = NULL; AGENT_NIMI = NULL;")
-                << QStringLiteral(
-                       "      SELECT FIRST 1 COALESCE(PARTNER.FULL_NAME, ALLKONTOD.ALLKONTO_NIMI), "
-                       "PARTNER.PART_ID, PARTNER.AGENT_ID, PARTN_AGENDID.FULL_NAME")
-                << QStringLiteral("      FROM LAEKUMISE_PROBLEEMID")
-                << QStringLiteral(
-                       "      JOIN ALLKONTOD ON ALLKONTOD.KONTO_NR = LAEKUMISE_PROBLEEMID.KONTO_NR AND "
-                       "ALLKONTOD.ALLKONTO_NR = LAEKUMISE_PROBLEEMID.ALLKONTO_NR")
-                << QStringLiteral(
-                       "      JOIN KONTOPLAAN ON KONTOPLAAN.KONTO_NR = LAEKUMISE_PROBLEEMID.KONTO_NR")
-                << QStringLiteral("      LEFT JOIN PART_AK_VAST ON PART_AK_VAST.ALLKONTO_NR = "
-                                  "ALLKONTOD.ALLKONTO_NR AND PART_AK_VAST.AKG_ID = KONTOPLAAN.AKG_ID")
-                << QStringLiteral("      LEFT JOIN PARTNER ON PARTNER.PART_ID = PART_AK_VAST.PART_ID")
-                << QStringLiteral("      LEFT JOIN PARTN_AGENDID ON PARTN_AGENDID.PART_ID = PARTNER.AGENT_ID")
-                << QStringLiteral("      WHERE LAEKUMISE_PROBLEEMID.ALLKONTO_NR = :ALLKONTO_NR")
-                << QStringLiteral("      INTO :NIMI, :PART_ID, :AGENT_ID, :AGENT_NIMI;");
-        if (L) {
-            // The contract behind the oldest debt hands the debtor to the
-            // debt handler of its kind once the debt is old enough.
-            lookups << QStringLiteral("      VOLA_MENETLEJA = NULL; VOLA_MENETLEJA_NIMI = NULL;")
-                    << QStringLiteral("      IF (PROBL_LEPING_ID > 0 AND VOLA_PAEVI > 0) THEN")
-                    << QStringLiteral(
-                           "        SELECT FIRST 1 LEPINGU_LIIK.VOLA_MENETLEJA, PARTN_AGENDID.FULL_NAME")
-                    << QStringLiteral("        FROM LEPING_ISE")
-                    << QStringLiteral("        LEFT JOIN LEPINGU_LIIK ON LEPINGU_LIIK.LEPINGU_LIIK_ID = "
-                                      "LEPING_ISE.LEPINGU_LIIK_ID AND LEPINGU_LIIK.LEPINGU_KLASS = "
-                                      "LEPING_ISE.LEPINGU_KLASS")
-                    << QStringLiteral("        LEFT JOIN PARTN_AGENDID ON PARTN_AGENDID.PART_ID = "
-                                      "LEPINGU_LIIK.VOLA_MENETLEJA")
-                    << QStringLiteral(
-                           "        WHERE LEPING_ISE.LEPING_ID = :PROBL_LEPING_ID AND LEPING_ISE.STATE "
-                           "IN (0, 4) AND LEPINGU_LIIK.VOLA_MENETLEJA IS NOT NULL")
-                    << QStringLiteral("        AND COALESCE(LEPINGU_LIIK.PAEVI_MENETLEJA_VAHETUSENI, 0) <= "
-                                      ":VOLA_PAEVI")
-                    << QStringLiteral("        INTO :VOLA_MENETLEJA, :VOLA_MENETLEJA_NIMI;")
-                    << QStringLiteral("      KOOSTOO_PART_ID = NULL; KOOSTOO_PART_NIMI = NULL;")
-                    << QStringLiteral(
-                           "      SELECT FIRST 1 LAEKUMISE_PROBLEEMID.KOOSTOO_PART_ID, PARTNER.FULL_NAME")
-                    << QStringLiteral("      FROM LAEKUMISE_PROBLEEMID")
-                    << QStringLiteral("      LEFT JOIN PARTNER ON PARTNER.PART_ID = "
-                                      "LAEKUMISE_PROBLEEMID.KOOSTOO_PART_ID")
-                    << QStringLiteral("      WHERE ") + P
-                    + QStringLiteral(" AND LAEKUMISE_PROBLEEMID.ALLKONTO_NR = :ALLKONTO_NR AND "
-                                     "LAEKUMISE_PROBLEEMID.LOPETATUD IS NULL")
-                    << QStringLiteral("      ORDER BY LAEKUMISE_PROBLEEMID.LAEK_PROB_ID")
-                    << QStringLiteral("      INTO :KOOSTOO_PART_ID, :KOOSTOO_PART_NIMI;")
-                    << QStringLiteral("      LAENU_JAAK_RMTP = NULL;");
-            if (LoanBalanceInSql)
-                lookups << QStringLiteral("      SELECT ") + B
-                        + QStringLiteral(" FROM KANDE_READ WHERE KANDE_READ.STATE = 0 AND "
-                                         "KANDE_READ.KANDE_KUUP <= CURRENT_DATE AND "
-                                         "KANDE_READ.ALLKONTO_NR = :ALLKONTO_NR AND "
-                                         "KANDE_READ.LEPING_ID > 0 AND ")
-                        + BuildAccountListCondition(loanAccounts, QStringLiteral("KANDE_READ.KONTO_NR"))
-                        << QStringLiteral("      INTO :LAENU_JAAK_RMTP;");
-        }
-        // With contracts a debtor comes in several rows; it is output when
-        // the next one starts, and only with a positive sum when asked so.
-        const QString output = L && O
-            ? QStringLiteral("    IF (ALLKONTO_NR > 0 AND PROBL_SALDO > 0) THEN BEGIN")
-            : QStringLiteral("    IF (ALLKONTO_NR > 0) THEN BEGIN");
-
-        QStringList s;
-        s << QStringLiteral("EXECUTE BLOCK RETURNS (ALLKONTO_NR INTEGER, NIMI VARCHAR(163), PART_ID INTEGER, "
-                            "AGENT_ID INTEGER, AGENT_NIMI VARCHAR(163), PROBL_SALDO NUMERIC(18,4), "
-                            "VAL_KOOD CHAR(3), VOLA_PAEVI INTEGER")
-                + (L ? QStringLiteral(", PROBL_LEPING_ID INTEGER, VOLA_MENETLEJA INTEGER, "
-                                      "VOLA_MENETLEJA_NIMI VARCHAR(163), KOOSTOO_PART_ID INTEGER, "
-                                      "KOOSTOO_PART_NIMI VARCHAR(163), LAENU_JAAK_RMTP NUMERIC(18,4))")
-                     : QStringLiteral(")"))
-          << QStringLiteral("AS") << QStringLiteral("DECLARE VARIABLE CURR_ALLKONTO_NR INTEGER;")
-          << QStringLiteral("DECLARE VARIABLE LEPING_ID INTEGER;")
-          << QStringLiteral("DECLARE VARIABLE LEP_SALDO NUMERIC(18,4);")
-          << QStringLiteral("DECLARE VARIABLE RES_KUUP DATE;")
-          << QStringLiteral("DECLARE VARIABLE RES_KUUP_SALDO NUMERIC(18,4);")
-          << QStringLiteral("DECLARE VARIABLE RES_KUUP_PAEVI INTEGER;")
-          << QStringLiteral("BEGIN")
-          // The amounts are in the base currency of today.
-          << QStringLiteral("  ALLKONTO_NR = 0; VAL_KOOD = ") + base + QLatin1Char(';')
-          // A debtor is one whose rows stand on the problem accounts and who
-          // has a case: the case is asked for, never joined, so that a
-          // debtor with several cases has each row of the journal counted
-          // once in the balance.
-          << QStringLiteral("  FOR SELECT KANDE_READ.ALLKONTO_NR, ")
-                + (L ? QStringLiteral("KANDE_READ.LEPING_ID, ") : QString()) + B + QStringLiteral(" AS SALDO")
-          << QStringLiteral("  FROM KANDE_READ")
-          << QStringLiteral("  WHERE KANDE_READ.STATE = 0 AND KANDE_READ.RES_KUUP <= CURRENT_DATE AND ") + A
-          << QStringLiteral("  AND EXISTS (SELECT * FROM LAEKUMISE_PROBLEEMID")
-          << QStringLiteral("    WHERE LAEKUMISE_PROBLEEMID.ALLKONTO_NR = KANDE_READ.ALLKONTO_NR AND ") + P
-          << QStringLiteral("    AND EXISTS (SELECT * FROM ALLKONTOD")
-          << QStringLiteral("      JOIN KONTOPLAAN ON KONTOPLAAN.KONTO_NR = ALLKONTOD.KONTO_NR")
-          << QStringLiteral(
-                 "      LEFT JOIN PART_AK_VAST ON PART_AK_VAST.ALLKONTO_NR = ALLKONTOD.ALLKONTO_NR "
-                 "AND PART_AK_VAST.AKG_ID = KONTOPLAAN.AKG_ID")
-          << QStringLiteral("      LEFT JOIN PARTNER ON PARTNER.PART_ID = PART_AK_VAST.PART_ID")
-          << QStringLiteral("      WHERE ALLKONTOD.KONTO_NR = LAEKUMISE_PROBLEEMID.KONTO_NR "
-                            "AND ALLKONTOD.ALLKONTO_NR = LAEKUMISE_PROBLEEMID.ALLKONTO_NR")
-                + X + QLatin1Char(')') + C + QLatin1Char(')')
-          << (L ? QStringLiteral("  GROUP BY KANDE_READ.ALLKONTO_NR, KANDE_READ.LEPING_ID")
-                : QStringLiteral("  GROUP BY KANDE_READ.ALLKONTO_NR"));
-        if (O && !L) s << QStringLiteral("  HAVING ") + B + QStringLiteral(" > 0");
-        if (L) s << QStringLiteral("  ORDER BY KANDE_READ.ALLKONTO_NR");
-        s << (L ? QStringLiteral("  INTO :CURR_ALLKONTO_NR, :LEPING_ID, :LEP_SALDO")
-                : QStringLiteral("  INTO :CURR_ALLKONTO_NR, :LEP_SALDO"))
-          << QStringLiteral("  DO BEGIN")
-          << QStringLiteral("    IF (CURR_ALLKONTO_NR IS DISTINCT FROM ALLKONTO_NR) THEN BEGIN") << output
-          << lookups << QStringLiteral("      SUSPEND;") << QStringLiteral("    END")
-          << QStringLiteral("    ALLKONTO_NR = CURR_ALLKONTO_NR; PROBL_SALDO = 0; VOLA_PAEVI = NULL;")
-                + (L ? QStringLiteral(" PROBL_LEPING_ID = NULL;") : QString())
-          << QStringLiteral("    END")
-          << QStringLiteral("    IF (LEP_SALDO <> 0 AND ALLKONTO_NR > 0) THEN BEGIN")
-          << QStringLiteral("    PROBL_SALDO = PROBL_SALDO + LEP_SALDO;")
-          // The days overdue are those of the oldest debt still open when
-          // the balance covers the newest debts first.
-          << QStringLiteral("    IF (LEP_SALDO > 0) THEN")
-          << QStringLiteral("      FOR SELECT KANDE_READ.RES_KUUP, ROUNDCENT(SUM(ESITUS_SUMD(CURRENT_DATE, "
-                            "KANDE_READ.PVAL_KOOD, ")
-                + base + QStringLiteral(", KANDE_READ.D_SUM)))")
-          << QStringLiteral("      FROM KANDE_READ WHERE KANDE_READ.STATE = 0 AND KANDE_READ.ALLKONTO_NR = "
-                            ":ALLKONTO_NR AND KANDE_READ.RES_KUUP <= CURRENT_DATE AND ")
-                + A
-                + (L ? QStringLiteral(" AND KANDE_READ.LEPING_ID IS NOT DISTINCT FROM :LEPING_ID")
-                     : QString())
-          << QStringLiteral("      GROUP BY KANDE_READ.RES_KUUP ORDER BY KANDE_READ.RES_KUUP DESC")
-          << QStringLiteral("      INTO :RES_KUUP, :RES_KUUP_SALDO DO BEGIN")
-          << QStringLiteral("        LEP_SALDO = LEP_SALDO - COALESCE(RES_KUUP_SALDO, 0);")
-          << QStringLiteral("        IF (LEP_SALDO < 0.005) THEN BEGIN")
-          << QStringLiteral("          RES_KUUP_PAEVI = CURRENT_DATE - RES_KUUP;")
-          << QStringLiteral("          IF (VOLA_PAEVI IS NULL OR VOLA_PAEVI < RES_KUUP_PAEVI) THEN BEGIN")
-          << QStringLiteral("            VOLA_PAEVI = RES_KUUP_PAEVI;")
-                + (L ? QStringLiteral(" IF (LEPING_ID IS NOT NULL) THEN PROBL_LEPING_ID = LEPING_ID;")
-                     : QString())
-          << QStringLiteral("          END") << QStringLiteral("          LEAVE;")
-          << QStringLiteral("        END") << QStringLiteral("      END") << QStringLiteral("    END")
-          << QStringLiteral("  END") << output << lookups << QStringLiteral("      SUSPEND;")
-          << QStringLiteral("    END") << QStringLiteral("END");
+        const QString sql = debtorBlockSql(debtorSqlParts());
         quProbleemsedPartnerid.Close();
-        quProbleemsedPartnerid.setSQL(s.join(QStringLiteral("\r\n")));
+        quProbleemsedPartnerid.setSQL(sql);
         if (tamProbleemsedPartnerid.sortFields().isEmpty())
             tamProbleemsedPartnerid.setSortFields(QStringLiteral("PROBL_SALDO DESC"));
     }
@@ -428,33 +251,253 @@ void TdmOMReskMitukontot::BuildProblemQueries(int mode)
             + QStringLiteral(" AND LAEKUMISE_PROBLEEMID.ALLKONTO_NR = :ALLKONTO_NR ORDER BY LAEK_PROB_ID"));
         ProblemSqlBuilt = true;
     }
-    if (mode == 0 || mode == 2) {
-        const int choice = window ? v.ActionChoice : 2;
-        QString tail;
-        switch (choice) {
-        case 0:
-            tail = QStringLiteral(" AND TEOSTATUD_AEG IS NOT NULL");
-            break;
-        case 1:
-            tail = QStringLiteral(" AND TEOSTATUD_AEG IS NULL");
-            break;
-        case 2:
-            break;
-        case 3:
-            tail = QStringLiteral(" ORDER BY LAEK_TEG_ID DESC");
-            break;
-        default:
-            throw EAppError(_("Ootamatu TegevuseValik väärtus"));
-        }
-        quValitudTegevused.setSQL(QStringLiteral("SELECT ")
-            + (choice == 3 ? QStringLiteral("FIRST 1") : QString())
-            + QStringLiteral(
-                " KOMMENT_1, KOMMENT_2, LAEK_PROB_ID, LAEK_TEG_ID, ON_ESMANE, PLANEERIS, "
-                "PLANEERITUD_AEG, TEOSTAS, TEOSTATUD_AEG, PLANEERIS AS PLANEERIS_NIMI, TEOSTAS AS "
-                "TEOSTAS_NIMI FROM LAEKUMISTE_TEGEVUSED where "
-                "LAEK_PROB_ID = :LAEK_PROB_ID")
-            + tail);
+    if (mode == 0 || mode == 2) quValitudTegevused.setSQL(problemActionSql());
+}
+
+// What the window asks of a case: its actions, their dates or its debtor.
+QString TdmOMReskMitukontot::problemCaseFilter()
+{
+    const TProbleemiValikud &v = ProbleemiValikud;
+    QString C;
+    const QString actionExists = QStringLiteral(
+        " EXISTS (SELECT * FROM LAEKUMISTE_TEGEVUSED where LAEKUMISTE_TEGEVUSED.LAEK_PROB_ID = "
+        "LAEKUMISE_PROBLEEMID.LAEK_PROB_ID");
+    switch (v.ProblemChoice) {
+    case 1:
+        break;
+    case 2:
+        C = QStringLiteral("\r\nand NOT") + actionExists
+            + QStringLiteral(") AND LAEKUMISE_PROBLEEMID.LOPETATUD IS NULL");
+        break;
+    case 3:
+        if (v.PlanDate.isValid())
+            C = QStringLiteral("\r\nand") + actionExists
+                + QStringLiteral(" AND LAEKUMISTE_TEGEVUSED.PLANEERITUD_AEG = ") + pdContextDate(kPdPlanDate)
+                + QLatin1Char(')');
+        break;
+    case 4:
+        if (v.DoneDate.isValid())
+            C = QStringLiteral("\r\nand") + actionExists
+                + QStringLiteral(" AND LAEKUMISTE_TEGEVUSED.TEOSTATUD_AEG = ") + pdContextDate(kPdDoneDate)
+                + QLatin1Char(')');
+        break;
+    case 5:
+        if (v.ChosenPartner != 0)
+            C = QStringLiteral("\r\nand LAEKUMISE_PROBLEEMID.ALLKONTO_NR = ") + pdContextInteger(kPdPartner);
+        break;
+    default:
+        throw EAppError(_("Ootamatu ProbleemiValik väärtus"));
     }
+    C += GetProblemExtraCondition(QStringLiteral("\r\nand"));
+    return C;
+}
+
+TdmOMReskMitukontot::DebtorSqlParts TdmOMReskMitukontot::debtorSqlParts()
+{
+    const bool window = ProbleemiVorm != nullptr;
+    const TProbleemiValikud &v = ProbleemiValikud;
+    DebtorSqlParts parts;
+    parts.debtorFilter = window ? GetPartnerExistsCondition(QStringLiteral("\r\nand")) : QString();
+    if (window) parts.caseFilter = problemCaseFilter();
+    BaseCurrency = dmMainData ? dmMainData->GetBaseCurrency(QDate()) : QStringLiteral("EUR");
+    parts.base = db::QuoteLiteral(BaseCurrency);
+    parts.balance = BuildBalanceDiffSql(QStringLiteral("CURRENT_DATE"), QStringLiteral("PVAL_KOOD"),
+        parts.base, QStringLiteral("KANDE_READ.D_SUM"), QStringLiteral("KANDE_READ.K_SUM"));
+    parts.rowAccounts = GetProblemAccountCondition(QStringLiteral("KANDE_READ.KONTO_NR"), QString());
+    parts.caseAccounts
+        = GetProblemAccountCondition(QStringLiteral("LAEKUMISE_PROBLEEMID.KONTO_NR"), QString());
+    parts.onlyPositive = window && v.OnlyPositive;
+    parts.leasing = LeasingMode;
+    if (parts.leasing && window && v.LoanBalance && dmMainData && dmMainData->Params)
+        dmMainData->Params->GetParamStr(QStringLiteral("LEPINGUJAAGID"), parts.loanAccounts, QString());
+    parts.loanAccounts = parts.loanAccounts.trimmed();
+    LoanBalanceInSql = !parts.loanAccounts.isEmpty();
+    return parts;
+}
+
+// What is looked up for a debtor before it is output.
+QStringList TdmOMReskMitukontot::debtorLookupSql(const DebtorSqlParts &parts) const
+{
+    const QString &B = parts.balance;
+    const QString &P = parts.caseAccounts;
+    const QString &loanAccounts = parts.loanAccounts;
+    const bool L = parts.leasing;
+    QStringList lookups;
+    lookups << QStringLiteral("      /* otsime valja partneri nime ja agendi */")
+            << QStringLiteral("      NIMI = NULL; PART_ID = NULL; AGENT_ID = NULL; AGENT_NIMI = NULL;")
+            << QStringLiteral("      SELECT FIRST 1 COALESCE(PARTNER.FULL_NAME, ALLKONTOD.ALLKONTO_NIMI), "
+                              "PARTNER.PART_ID, PARTNER.AGENT_ID, PARTN_AGENDID.FULL_NAME")
+            << QStringLiteral("      FROM LAEKUMISE_PROBLEEMID")
+            << QStringLiteral(
+                   "      JOIN ALLKONTOD ON ALLKONTOD.KONTO_NR = LAEKUMISE_PROBLEEMID.KONTO_NR AND "
+                   "ALLKONTOD.ALLKONTO_NR = LAEKUMISE_PROBLEEMID.ALLKONTO_NR")
+            << QStringLiteral("      JOIN KONTOPLAAN ON KONTOPLAAN.KONTO_NR = LAEKUMISE_PROBLEEMID.KONTO_NR")
+            << QStringLiteral("      LEFT JOIN PART_AK_VAST ON PART_AK_VAST.ALLKONTO_NR = "
+                              "ALLKONTOD.ALLKONTO_NR AND PART_AK_VAST.AKG_ID = KONTOPLAAN.AKG_ID")
+            << QStringLiteral("      LEFT JOIN PARTNER ON PARTNER.PART_ID = PART_AK_VAST.PART_ID")
+            << QStringLiteral("      LEFT JOIN PARTN_AGENDID ON PARTN_AGENDID.PART_ID = PARTNER.AGENT_ID")
+            << QStringLiteral("      WHERE LAEKUMISE_PROBLEEMID.ALLKONTO_NR = :ALLKONTO_NR")
+            << QStringLiteral("      INTO :NIMI, :PART_ID, :AGENT_ID, :AGENT_NIMI;");
+    if (L) {
+        // The contract behind the oldest debt hands the debtor to the
+        // debt handler of its kind once the debt is old enough.
+        lookups
+            << QStringLiteral("      VOLA_MENETLEJA = NULL; VOLA_MENETLEJA_NIMI = NULL;")
+            << QStringLiteral("      IF (PROBL_LEPING_ID > 0 AND VOLA_PAEVI > 0) THEN")
+            << QStringLiteral("        SELECT FIRST 1 LEPINGU_LIIK.VOLA_MENETLEJA, PARTN_AGENDID.FULL_NAME")
+            << QStringLiteral("        FROM LEPING_ISE")
+            << QStringLiteral("        LEFT JOIN LEPINGU_LIIK ON LEPINGU_LIIK.LEPINGU_LIIK_ID = "
+                              "LEPING_ISE.LEPINGU_LIIK_ID AND LEPINGU_LIIK.LEPINGU_KLASS = "
+                              "LEPING_ISE.LEPINGU_KLASS")
+            << QStringLiteral("        LEFT JOIN PARTN_AGENDID ON PARTN_AGENDID.PART_ID = "
+                              "LEPINGU_LIIK.VOLA_MENETLEJA")
+            << QStringLiteral("        WHERE LEPING_ISE.LEPING_ID = :PROBL_LEPING_ID AND LEPING_ISE.STATE "
+                              "IN (0, 4) AND LEPINGU_LIIK.VOLA_MENETLEJA IS NOT NULL")
+            << QStringLiteral("        AND COALESCE(LEPINGU_LIIK.PAEVI_MENETLEJA_VAHETUSENI, 0) <= "
+                              ":VOLA_PAEVI")
+            << QStringLiteral("        INTO :VOLA_MENETLEJA, :VOLA_MENETLEJA_NIMI;")
+            << QStringLiteral("      KOOSTOO_PART_ID = NULL; KOOSTOO_PART_NIMI = NULL;")
+            << QStringLiteral("      SELECT FIRST 1 LAEKUMISE_PROBLEEMID.KOOSTOO_PART_ID, PARTNER.FULL_NAME")
+            << QStringLiteral("      FROM LAEKUMISE_PROBLEEMID")
+            << QStringLiteral("      LEFT JOIN PARTNER ON PARTNER.PART_ID = "
+                              "LAEKUMISE_PROBLEEMID.KOOSTOO_PART_ID")
+            << QStringLiteral("      WHERE ") + P
+                + QStringLiteral(" AND LAEKUMISE_PROBLEEMID.ALLKONTO_NR = :ALLKONTO_NR AND "
+                                 "LAEKUMISE_PROBLEEMID.LOPETATUD IS NULL")
+            << QStringLiteral("      ORDER BY LAEKUMISE_PROBLEEMID.LAEK_PROB_ID")
+            << QStringLiteral("      INTO :KOOSTOO_PART_ID, :KOOSTOO_PART_NIMI;")
+            << QStringLiteral("      LAENU_JAAK_RMTP = NULL;");
+        if (LoanBalanceInSql)
+            lookups << QStringLiteral("      SELECT ") + B
+                    + QStringLiteral(" FROM KANDE_READ WHERE KANDE_READ.STATE = 0 AND "
+                                     "KANDE_READ.KANDE_KUUP <= CURRENT_DATE AND "
+                                     "KANDE_READ.ALLKONTO_NR = :ALLKONTO_NR AND "
+                                     "KANDE_READ.LEPING_ID > 0 AND ")
+                    + BuildAccountListCondition(loanAccounts, QStringLiteral("KANDE_READ.KONTO_NR"))
+                    << QStringLiteral("      INTO :LAENU_JAAK_RMTP;");
+    }
+    return lookups;
+}
+
+// The debtors with their balance and days overdue, one row a debtor.
+QString TdmOMReskMitukontot::debtorBlockSql(const DebtorSqlParts &parts) const
+{
+    const QString &base = parts.base;
+    const QString &B = parts.balance;
+    const QString &A = parts.rowAccounts;
+    const QString &P = parts.caseAccounts;
+    const QString &X = parts.debtorFilter;
+    const QString &C = parts.caseFilter;
+    const bool O = parts.onlyPositive;
+    const bool L = parts.leasing;
+    const QStringList lookups = debtorLookupSql(parts);
+    // With contracts a debtor comes in several rows; it is output when
+    // the next one starts, and only with a positive sum when asked so.
+    const QString output = L && O ? QStringLiteral("    IF (ALLKONTO_NR > 0 AND PROBL_SALDO > 0) THEN BEGIN")
+                                  : QStringLiteral("    IF (ALLKONTO_NR > 0) THEN BEGIN");
+
+    QStringList s;
+    s << QStringLiteral("EXECUTE BLOCK RETURNS (ALLKONTO_NR INTEGER, NIMI VARCHAR(163), PART_ID INTEGER, "
+                        "AGENT_ID INTEGER, AGENT_NIMI VARCHAR(163), PROBL_SALDO NUMERIC(18,4), "
+                        "VAL_KOOD CHAR(3), VOLA_PAEVI INTEGER")
+            + (L ? QStringLiteral(", PROBL_LEPING_ID INTEGER, VOLA_MENETLEJA INTEGER, "
+                                  "VOLA_MENETLEJA_NIMI VARCHAR(163), KOOSTOO_PART_ID INTEGER, "
+                                  "KOOSTOO_PART_NIMI VARCHAR(163), LAENU_JAAK_RMTP NUMERIC(18,4))")
+                 : QStringLiteral(")"))
+      << QStringLiteral("AS") << QStringLiteral("DECLARE VARIABLE CURR_ALLKONTO_NR INTEGER;")
+      << QStringLiteral("DECLARE VARIABLE LEPING_ID INTEGER;")
+      << QStringLiteral("DECLARE VARIABLE LEP_SALDO NUMERIC(18,4);")
+      << QStringLiteral("DECLARE VARIABLE RES_KUUP DATE;")
+      << QStringLiteral("DECLARE VARIABLE RES_KUUP_SALDO NUMERIC(18,4);")
+      << QStringLiteral("DECLARE VARIABLE RES_KUUP_PAEVI INTEGER;")
+      << QStringLiteral("BEGIN")
+      // The amounts are in the base currency of today.
+      << QStringLiteral("  ALLKONTO_NR = 0; VAL_KOOD = ") + base + QLatin1Char(';')
+      // A debtor is one whose rows stand on the problem accounts and who
+      // has a case: the case is asked for, never joined, so that a
+      // debtor with several cases has each row of the journal counted
+      // once in the balance.
+      << QStringLiteral("  FOR SELECT KANDE_READ.ALLKONTO_NR, ")
+            + (L ? QStringLiteral("KANDE_READ.LEPING_ID, ") : QString()) + B + QStringLiteral(" AS SALDO")
+      << QStringLiteral("  FROM KANDE_READ")
+      << QStringLiteral("  WHERE KANDE_READ.STATE = 0 AND KANDE_READ.RES_KUUP <= CURRENT_DATE AND ") + A
+      << QStringLiteral("  AND EXISTS (SELECT * FROM LAEKUMISE_PROBLEEMID")
+      << QStringLiteral("    WHERE LAEKUMISE_PROBLEEMID.ALLKONTO_NR = KANDE_READ.ALLKONTO_NR AND ") + P
+      << QStringLiteral("    AND EXISTS (SELECT * FROM ALLKONTOD")
+      << QStringLiteral("      JOIN KONTOPLAAN ON KONTOPLAAN.KONTO_NR = ALLKONTOD.KONTO_NR")
+      << QStringLiteral("      LEFT JOIN PART_AK_VAST ON PART_AK_VAST.ALLKONTO_NR = ALLKONTOD.ALLKONTO_NR "
+                        "AND PART_AK_VAST.AKG_ID = KONTOPLAAN.AKG_ID")
+      << QStringLiteral("      LEFT JOIN PARTNER ON PARTNER.PART_ID = PART_AK_VAST.PART_ID")
+      << QStringLiteral("      WHERE ALLKONTOD.KONTO_NR = LAEKUMISE_PROBLEEMID.KONTO_NR "
+                        "AND ALLKONTOD.ALLKONTO_NR = LAEKUMISE_PROBLEEMID.ALLKONTO_NR")
+            + X + QLatin1Char(')') + C + QLatin1Char(')')
+      << (L ? QStringLiteral("  GROUP BY KANDE_READ.ALLKONTO_NR, KANDE_READ.LEPING_ID")
+            : QStringLiteral("  GROUP BY KANDE_READ.ALLKONTO_NR"));
+    if (O && !L) s << QStringLiteral("  HAVING ") + B + QStringLiteral(" > 0");
+    if (L) s << QStringLiteral("  ORDER BY KANDE_READ.ALLKONTO_NR");
+    s << (L ? QStringLiteral("  INTO :CURR_ALLKONTO_NR, :LEPING_ID, :LEP_SALDO")
+            : QStringLiteral("  INTO :CURR_ALLKONTO_NR, :LEP_SALDO"))
+      << QStringLiteral("  DO BEGIN")
+      << QStringLiteral("    IF (CURR_ALLKONTO_NR IS DISTINCT FROM ALLKONTO_NR) THEN BEGIN") << output
+      << lookups << QStringLiteral("      SUSPEND;") << QStringLiteral("    END")
+      << QStringLiteral("    ALLKONTO_NR = CURR_ALLKONTO_NR; PROBL_SALDO = 0; VOLA_PAEVI = NULL;")
+            + (L ? QStringLiteral(" PROBL_LEPING_ID = NULL;") : QString())
+      << QStringLiteral("    END") << QStringLiteral("    IF (LEP_SALDO <> 0 AND ALLKONTO_NR > 0) THEN BEGIN")
+      << QStringLiteral("    PROBL_SALDO = PROBL_SALDO + LEP_SALDO;")
+      // The days overdue are those of the oldest debt still open when
+      // the balance covers the newest debts first.
+      << QStringLiteral("    IF (LEP_SALDO > 0) THEN")
+      << QStringLiteral("      FOR SELECT KANDE_READ.RES_KUUP, ROUNDCENT(SUM(ESITUS_SUMD(CURRENT_DATE, "
+                        "KANDE_READ.PVAL_KOOD, ")
+            + base + QStringLiteral(", KANDE_READ.D_SUM)))")
+      << QStringLiteral("      FROM KANDE_READ WHERE KANDE_READ.STATE = 0 AND KANDE_READ.ALLKONTO_NR = "
+                        ":ALLKONTO_NR AND KANDE_READ.RES_KUUP <= CURRENT_DATE AND ")
+            + A
+            + (L ? QStringLiteral(" AND KANDE_READ.LEPING_ID IS NOT DISTINCT FROM :LEPING_ID") : QString())
+      << QStringLiteral("      GROUP BY KANDE_READ.RES_KUUP ORDER BY KANDE_READ.RES_KUUP DESC")
+      << QStringLiteral("      INTO :RES_KUUP, :RES_KUUP_SALDO DO BEGIN")
+      << QStringLiteral("        LEP_SALDO = LEP_SALDO - COALESCE(RES_KUUP_SALDO, 0);")
+      << QStringLiteral("        IF (LEP_SALDO < 0.005) THEN BEGIN")
+      << QStringLiteral("          RES_KUUP_PAEVI = CURRENT_DATE - RES_KUUP;")
+      << QStringLiteral("          IF (VOLA_PAEVI IS NULL OR VOLA_PAEVI < RES_KUUP_PAEVI) THEN BEGIN")
+      << QStringLiteral("            VOLA_PAEVI = RES_KUUP_PAEVI;")
+            + (L ? QStringLiteral(" IF (LEPING_ID IS NOT NULL) THEN PROBL_LEPING_ID = LEPING_ID;")
+                 : QString())
+      << QStringLiteral("          END") << QStringLiteral("          LEAVE;")
+      << QStringLiteral("        END") << QStringLiteral("      END") << QStringLiteral("    END")
+      << QStringLiteral("  END") << output << lookups << QStringLiteral("      SUSPEND;")
+      << QStringLiteral("    END") << QStringLiteral("END");
+    return s.join(QStringLiteral("\r\n"));
+}
+
+// The actions of a case the window asks for.
+QString TdmOMReskMitukontot::problemActionSql() const
+{
+    const bool window = ProbleemiVorm != nullptr;
+    const TProbleemiValikud &v = ProbleemiValikud;
+    const int choice = window ? v.ActionChoice : 2;
+    QString tail;
+    switch (choice) {
+    case 0:
+        tail = QStringLiteral(" AND TEOSTATUD_AEG IS NOT NULL");
+        break;
+    case 1:
+        tail = QStringLiteral(" AND TEOSTATUD_AEG IS NULL");
+        break;
+    case 2:
+        break;
+    case 3:
+        tail = QStringLiteral(" ORDER BY LAEK_TEG_ID DESC");
+        break;
+    default:
+        throw EAppError(_("Ootamatu TegevuseValik väärtus"));
+    }
+    return QStringLiteral("SELECT ") + (choice == 3 ? QStringLiteral("FIRST 1") : QString())
+        + QStringLiteral(" KOMMENT_1, KOMMENT_2, LAEK_PROB_ID, LAEK_TEG_ID, ON_ESMANE, PLANEERIS, "
+                         "PLANEERITUD_AEG, TEOSTAS, TEOSTATUD_AEG, PLANEERIS AS PLANEERIS_NIMI, TEOSTAS AS "
+                         "TEOSTAS_NIMI FROM LAEKUMISTE_TEGEVUSED where "
+                         "LAEK_PROB_ID = :LAEK_PROB_ID")
+        + tail;
 }
 
 void TdmOMReskMitukontot::bindProblemChoices()

@@ -365,16 +365,12 @@ void TdmMaksuTeatis::buildLines()
                     && db::col::text(c, "KONTOD_KOKKU").trimmed().isEmpty()
                     && db::col::text(c, "KONTOD_INTR_KOKKU").trimmed().isEmpty())
                     continue;
-                const auto sign = [&c](const char *name) {
-                    const db::Field *f = c.FieldByName(QLatin1String(name));
-                    return f->IsNull() ? 0 : f->AsInteger();
-                };
                 const QString prefix = QStringLiteral("K%1").arg(++kindNo);
                 const auto amount = [&](const char *list, const char *code, const QDate &from,
                                         const QDate &to, const char *part) {
                     taxnotice::TAmountDef s = def;
                     s.accounts = db::col::text(c, list);
-                    s.signCode = sign(code);
+                    s.signCode = db::col::integer(c, code);
                     s.from = from;
                     s.to = to;
                     s.salesTaxCode = db::col::text(quMaksuLiigid, "MM_KOOD");

@@ -10,6 +10,7 @@
 #include "fixedassets/finder/otsijapv.h"
 #include "fixedassets/pvdata/pohivarad.h"
 #include "fixedassets/pvkaartwin/pvkaartwin.h"
+#include "platform/db/columns.h"
 #include "platform/db/datasetmodel.h"
 #include "platform/db/field.h"
 #include "platform/ui/uiservice.h"
@@ -36,12 +37,6 @@ template <class F> void safely(F step)
     } catch (...) {
         ui::showCurrentException();
     }
-}
-
-int intOf(db::DataSet &ds, const char *field)
-{
-    const db::Field *f = ds.Active() && !ds.IsEmpty() ? ds.FindField(QLatin1String(field)) : nullptr;
-    return f && !f->IsNull() ? f->AsInteger() : 0;
 }
 
 // A grid whose current row follows the dataset and back.
@@ -433,8 +428,8 @@ void TfmPohiVaraKaart::buildUpper()
     history->addLayout(side);
     const auto openAct = [this](db::DataSet &ds) {
         if (!ds.Active() || ds.IsEmpty()) return;
-        pvkaartwin::Teenused().AvaAkt(
-            intOf(ds, "PV_AKT_HEAD_ID"), intOf(ds, "PV_AKTI_LIIK"), intOf(ds, "PV_AKT_READ_ID"));
+        pvkaartwin::Teenused().AvaAkt(db::col::optionalInteger(ds, "PV_AKT_HEAD_ID"),
+            db::col::optionalInteger(ds, "PV_AKTI_LIIK"), db::col::optionalInteger(ds, "PV_AKT_READ_ID"));
     };
     connect(btAvaPvAkt, &QPushButton::clicked, this,
         [this, openAct] { safely([&] { openAct(Card()->quPvAjalugu); }); });
@@ -532,8 +527,8 @@ void TfmPohiVaraKaart::buildLower()
     const auto openAct = [this] {
         db::DataSet &ds = Card()->quPvKompAjalugu;
         if (!ds.Active() || ds.IsEmpty()) return;
-        pvkaartwin::Teenused().AvaAkt(
-            intOf(ds, "PV_AKT_HEAD_ID"), intOf(ds, "PV_AKTI_LIIK"), intOf(ds, "PV_AKT_READ_ID"));
+        pvkaartwin::Teenused().AvaAkt(db::col::optionalInteger(ds, "PV_AKT_HEAD_ID"),
+            db::col::optionalInteger(ds, "PV_AKTI_LIIK"), db::col::optionalInteger(ds, "PV_AKT_READ_ID"));
     };
     connect(btAvaPvKompAkt, &QPushButton::clicked, this, [openAct] { safely(openAct); });
     connect(dgPvKompAjalugu, &QTableView::doubleClicked, this, [openAct] { safely(openAct); });
@@ -621,15 +616,16 @@ void TfmPohiVaraKaart::ShowComponent(int pvKompId)
     if (pvKompId == 0) return;
     db::DataSet &k = Card()->quPohiVaraKomp;
     if (!k.Active()) return;
-    if (!k.Editing() && intOf(k, "PV_KOMP_ID") != pvKompId) k.Locate(QStringLiteral("PV_KOMP_ID"), pvKompId);
-    if (intOf(k, "PV_KOMP_ID") == pvKompId) pgPohiVaraKomp->setCurrentWidget(tsKompAndmed);
+    if (!k.Editing() && db::col::optionalInteger(k, "PV_KOMP_ID") != pvKompId)
+        k.Locate(QStringLiteral("PV_KOMP_ID"), pvKompId);
+    if (db::col::optionalInteger(k, "PV_KOMP_ID") == pvKompId) pgPohiVaraKomp->setCurrentWidget(tsKompAndmed);
 }
 
 void TfmPohiVaraKaart::ReloadAfterAct(int headId, int kind)
 {
     safely([&] {
         TdmPohiVaraKaart &card = *Card();
-        const int komp = intOf(card.quPohiVaraKomp, "PV_KOMP_ID");
+        const int komp = db::col::optionalInteger(card.quPohiVaraKomp, "PV_KOMP_ID");
         card.quPohiVaraKomp.Close();
         if (kind >= 1 && kind <= 3) card.quPohiVara.Refresh();
         if (!(kind == 4 && !cbPvAjaluguAmort->isChecked()) && card.quPvAjalugu.Active())
