@@ -424,6 +424,114 @@ void TdmEArveImp::Import(int origin, const QString &fileName)
     finish();
 }
 
+namespace
+{
+
+// The invoices of the document, after the checks that refuse the whole
+// document: its version, its footer's count, an invoice given twice.
+int checkedInvoiceCount(TXMLE_Invoice &root)
+{
+    const int count = root.Get_Invoice()->Count();
+    if (!root.HasChildNode(QStringLiteral("Footer"))) {
+        if (root.Get_Header()->Get_Version().trimmed() == QLatin1String("1.0"))
+            throw EEArveImportError(_(QStringLiteral("E-arve versioon 1.0 ei ole toetatud")));
+        throw EEArveImportError(_(QStringLiteral("Vigane fail")));
+    }
+    const QString version = root.Get_Header()->Get_Version().trimmed();
+    if (!version.isEmpty() && !version.startsWith(QLatin1String("1.")))
+        throw EEArveImportError(_(QStringLiteral("E-arve versioon %1 ei ole toetatud")).arg(version));
+    quint32 footerCount = 0;
+    try {
+        footerCount = root.Get_Footer()->Get_TotalNumberInvoices();
+    } catch (const std::exception &) {
+        throw EEArveImportError(_(QStringLiteral("Vigane fail")));
+    }
+    if (!root.Get_Footer()->HasChildNode(QStringLiteral("TotalNumberInvoices"))
+        || footerCount != quint32(count))
+        throw EEArveImportError(_(QStringLiteral("Vigane fail")));
+    // One invoice twice in a document would be stored once and counted
+    // as overwritten by itself.
+    QSet<QString> keys;
+    for (int i = 0; i < count; ++i) {
+        IXMLInvoice invoice = root.Get_Invoice()->Get_Item(i);
+        const QString seller = invoice->Get_InvoiceParties()->Get_SellerParty()->Get_RegNumber().trimmed();
+        if (seller.isEmpty()) continue;
+        const QString key = seller + QLatin1Char('\n') + invoice->Get_invoiceId();
+        if (keys.contains(key))
+            earveBrokenInvoice(*invoice, _(QStringLiteral("sama arve on failis mitu korda")));
+        keys.insert(key);
+    }
+    return count;
+}
+
+enum class Answer { Yes, No, YesToAll, NoToAll };
+
+// Whether an invoice stored before is written over, asked until the user
+// answers for all of them; breaking off ends the import.
+bool askOverwrite(Answer &answer, const QString &sourceName, TXMLInvoice &invoice)
+{
+    if (answer == Answer::Yes || answer == Answer::No) {
+        const int reply = ui::messageBox(ui::mtConfirmation, ui::titleConfirm(),
+            sourceName + QStringLiteral(":") + kCrLf + QStringLiteral("arve nr '")
+                + invoice.Get_InvoiceInformation()->Get_InvoiceNumber()
+                + QStringLiteral("' on juba olemas, kirjutame üle?"),
+            ui::mbYes | ui::mbNo | ui::mbAbort | ui::mbNoToAll | ui::mbYesToAll);
+        switch (reply) {
+        case ui::mrYes:
+            answer = Answer::Yes;
+            break;
+        case ui::mrYesToAll:
+            answer = Answer::YesToAll;
+            break;
+        case ui::mrNoToAll:
+            answer = Answer::NoToAll;
+            break;
+        case ui::mrAbort:
+            throw EEArveImportError(_(QStringLiteral("E-arvete import katkestati")));
+        default:
+            answer = Answer::No;
+            break;
+        }
+    }
+    return answer == Answer::Yes || answer == Answer::YesToAll;
+}
+
+// The row's values from the invoice.
+void fillInvoiceRow(db::DataSet &row, TXMLInvoice &invoice, int origin)
+{
+    TXMLInvoiceInformation &information = *invoice.Get_InvoiceInformation();
+    const QString type = information.Get_Type()->Get_type();
+    QString documentName = information.Get_DocumentName().trimmed();
+    if (documentName.isEmpty())
+        documentName = type == QLatin1String("DEB") ? QStringLiteral("arve") : QStringLiteral("kreeditarve");
+    const QString dateText = information.Get_InvoiceDate().trimmed();
+    const QDate date = QDate::fromString(dateText.left(10), QStringLiteral("yyyy-MM-dd"));
+    if (!date.isValid())
+        earveBrokenInvoice(invoice, _(QStringLiteral("vigane arve kuupäev '%1'")).arg(dateText));
+    if (invoice.Get_InvoiceSumGroup()->Count() == 0)
+        earveBrokenInvoice(invoice, _(QStringLiteral("arvel puudub summa")));
+    IXMLInvoiceSumGroup sums = invoice.Get_InvoiceSumGroup()->Get_Item(0);
+    const QString sumText = sums->Get_TotalSum().trimmed();
+    bool sumOk = false;
+    const double sum = sumText.toDouble(&sumOk);
+    if (!sumOk) earveBrokenInvoice(invoice, _(QStringLiteral("vigane arve summa '%1'")).arg(sumText));
+
+    row.FieldByName(QStringLiteral("SRC_TYPE_ID"))->setAsInteger(origin);
+    row.FieldByName(QStringLiteral("INVOICE_TYPE"))->setAsString(type);
+    row.FieldByName(QStringLiteral("DOCUMENT_NAME"))->setAsString(documentName);
+    row.FieldByName(QStringLiteral("INVOICE_DATE"))->setAsDate(date);
+    row.FieldByName(QStringLiteral("INVOICE_NUMBER"))->setAsString(information.Get_InvoiceNumber());
+    row.FieldByName(QStringLiteral("INVOICE_CONTENT_TEXT"))
+        ->setAsString(information.Get_InvoiceContentText());
+    row.FieldByName(QStringLiteral("SELLER_NAME"))
+        ->setAsString(invoice.Get_InvoiceParties()->Get_SellerParty()->Get_Name());
+    row.FieldByName(QStringLiteral("TOTAL_SUM"))->setAsFloat(sum);
+    row.FieldByName(QStringLiteral("VAL_KOOD"))->setAsString(sums->Get_Currency().trimmed());
+    row.FieldByName(QStringLiteral("E_ARVE_XML"))->setAsString(QString::fromUtf8(invoice.XML()));
+}
+
+} // namespace
+
 bool TdmEArveImp::ImportEInvoice(const IXMLE_Invoice &document, int origin, QString *summary,
     const QString &bookmark, const QString &sourceName)
 {
@@ -432,42 +540,11 @@ bool TdmEArveImp::ImportEInvoice(const IXMLE_Invoice &document, int origin, QStr
     int overwritten = 0;
     int returned = 0;
     m_sessId = 0;
-    enum class Answer { Yes, No, YesToAll, NoToAll };
     Answer answer = Answer::Yes;
     try {
         if (!document) throw EEArveImportError(_(QStringLiteral("Vigane fail")));
         TXMLE_Invoice &root = *document;
-        const int count = root.Get_Invoice()->Count();
-        if (!root.HasChildNode(QStringLiteral("Footer"))) {
-            if (root.Get_Header()->Get_Version().trimmed() == QLatin1String("1.0"))
-                throw EEArveImportError(_(QStringLiteral("E-arve versioon 1.0 ei ole toetatud")));
-            throw EEArveImportError(_(QStringLiteral("Vigane fail")));
-        }
-        const QString version = root.Get_Header()->Get_Version().trimmed();
-        if (!version.isEmpty() && !version.startsWith(QLatin1String("1.")))
-            throw EEArveImportError(_(QStringLiteral("E-arve versioon %1 ei ole toetatud")).arg(version));
-        quint32 footerCount = 0;
-        try {
-            footerCount = root.Get_Footer()->Get_TotalNumberInvoices();
-        } catch (const std::exception &) {
-            throw EEArveImportError(_(QStringLiteral("Vigane fail")));
-        }
-        if (!root.Get_Footer()->HasChildNode(QStringLiteral("TotalNumberInvoices"))
-            || footerCount != quint32(count))
-            throw EEArveImportError(_(QStringLiteral("Vigane fail")));
-        // One invoice twice in a document would be stored once and counted
-        // as overwritten by itself.
-        QSet<QString> keys;
-        for (int i = 0; i < count; ++i) {
-            IXMLInvoice invoice = root.Get_Invoice()->Get_Item(i);
-            const QString seller
-                = invoice->Get_InvoiceParties()->Get_SellerParty()->Get_RegNumber().trimmed();
-            if (seller.isEmpty()) continue;
-            const QString key = seller + QLatin1Char('\n') + invoice->Get_invoiceId();
-            if (keys.contains(key))
-                earveBrokenInvoice(*invoice, _(QStringLiteral("sama arve on failis mitu korda")));
-            keys.insert(key);
-        }
+        const int count = checkedInvoiceCount(root);
 
         if (!trEArveImp.Active()) trEArveImp.StartTransaction();
         const QString ownRegNr = dm.Company.REGNR.trimmed();
@@ -524,30 +601,7 @@ bool TdmEArveImp::ImportEInvoice(const IXMLE_Invoice &document, int origin, QStr
                 } else if (sessionDeleted) {
                     overwrite = true;
                 } else {
-                    if (answer == Answer::Yes || answer == Answer::No) {
-                        const int reply = ui::messageBox(ui::mtConfirmation, ui::titleConfirm(),
-                            sourceName + QStringLiteral(":") + kCrLf + QStringLiteral("arve nr '")
-                                + invoice.Get_InvoiceInformation()->Get_InvoiceNumber()
-                                + QStringLiteral("' on juba olemas, kirjutame üle?"),
-                            ui::mbYes | ui::mbNo | ui::mbAbort | ui::mbNoToAll | ui::mbYesToAll);
-                        switch (reply) {
-                        case ui::mrYes:
-                            answer = Answer::Yes;
-                            break;
-                        case ui::mrYesToAll:
-                            answer = Answer::YesToAll;
-                            break;
-                        case ui::mrNoToAll:
-                            answer = Answer::NoToAll;
-                            break;
-                        case ui::mrAbort:
-                            throw EEArveImportError(_(QStringLiteral("E-arvete import katkestati")));
-                        default:
-                            answer = Answer::No;
-                            break;
-                        }
-                    }
-                    overwrite = answer == Answer::Yes || answer == Answer::YesToAll;
+                    overwrite = askOverwrite(answer, sourceName, invoice);
                 }
                 if (!overwrite) continue;
                 quEArveImp.Edit();
@@ -558,38 +612,8 @@ bool TdmEArveImp::ImportEInvoice(const IXMLE_Invoice &document, int origin, QStr
                 ++overwritten;
             }
 
-            // The row's values from the invoice.
-            TXMLInvoiceInformation &information = *invoice.Get_InvoiceInformation();
-            const QString type = information.Get_Type()->Get_type();
-            QString documentName = information.Get_DocumentName().trimmed();
-            if (documentName.isEmpty())
-                documentName
-                    = type == QLatin1String("DEB") ? QStringLiteral("arve") : QStringLiteral("kreeditarve");
-            const QString dateText = information.Get_InvoiceDate().trimmed();
-            const QDate date = QDate::fromString(dateText.left(10), QStringLiteral("yyyy-MM-dd"));
-            if (!date.isValid())
-                earveBrokenInvoice(invoice, _(QStringLiteral("vigane arve kuupäev '%1'")).arg(dateText));
-            if (invoice.Get_InvoiceSumGroup()->Count() == 0)
-                earveBrokenInvoice(invoice, _(QStringLiteral("arvel puudub summa")));
-            IXMLInvoiceSumGroup sums = invoice.Get_InvoiceSumGroup()->Get_Item(0);
-            const QString sumText = sums->Get_TotalSum().trimmed();
-            bool sumOk = false;
-            const double sum = sumText.toDouble(&sumOk);
-            if (!sumOk) earveBrokenInvoice(invoice, _(QStringLiteral("vigane arve summa '%1'")).arg(sumText));
-
             db::DataSet &row = quEArveImp;
-            row.FieldByName(QStringLiteral("SRC_TYPE_ID"))->setAsInteger(origin);
-            row.FieldByName(QStringLiteral("INVOICE_TYPE"))->setAsString(type);
-            row.FieldByName(QStringLiteral("DOCUMENT_NAME"))->setAsString(documentName);
-            row.FieldByName(QStringLiteral("INVOICE_DATE"))->setAsDate(date);
-            row.FieldByName(QStringLiteral("INVOICE_NUMBER"))->setAsString(information.Get_InvoiceNumber());
-            row.FieldByName(QStringLiteral("INVOICE_CONTENT_TEXT"))
-                ->setAsString(information.Get_InvoiceContentText());
-            row.FieldByName(QStringLiteral("SELLER_NAME"))
-                ->setAsString(invoice.Get_InvoiceParties()->Get_SellerParty()->Get_Name());
-            row.FieldByName(QStringLiteral("TOTAL_SUM"))->setAsFloat(sum);
-            row.FieldByName(QStringLiteral("VAL_KOOD"))->setAsString(sums->Get_Currency().trimmed());
-            row.FieldByName(QStringLiteral("E_ARVE_XML"))->setAsString(QString::fromUtf8(invoice.XML()));
+            fillInvoiceRow(row, invoice, origin);
 
             if (m_sessId == 0) m_sessId = StartImpSess(sourceName, origin);
             if (row.FieldByName(QStringLiteral("IMP_SESS_ID"))->IsNull()

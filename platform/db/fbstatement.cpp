@@ -374,12 +374,220 @@ void Statement::execute(Transaction *t)
     }
 }
 
+namespace
+{
+
+// What a value is sent as where the statement leaves the type open (an
+// untyped marker, an array or a quad): the server converts it.
+unsigned untypedWireType(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+        return SQL_BOOLEAN;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        return SQL_INT64;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return SQL_DOUBLE;
+    case QMetaType::QDate:
+        return SQL_TYPE_DATE;
+    case QMetaType::QTime:
+        return SQL_TYPE_TIME;
+    case QMetaType::QDateTime:
+        return SQL_TIMESTAMP;
+    default:
+        return SQL_VARYING;
+    }
+}
+
+// The value as an integer of the column's scale (-2: cents).
+qint64 scaledInteger(const Param &p, int scale)
+{
+    if (scale >= 0) return p.AsLargeInt();
+    const int digits = -scale;
+    const QVariant &val = p.Value();
+    const int id = val.typeId();
+    if (id == QMetaType::Int || id == QMetaType::LongLong || id == QMetaType::UInt || id == QMetaType::Bool)
+        return p.AsLargeInt() * pow10(digits);
+    const double scaled = p.AsFloat() * double(pow10(digits));
+    if (!std::isfinite(scaled) || std::fabs(scaled) > 9.2e18)
+        throw DbError(QStringLiteral("Parameter %1: value %2 is out of range").arg(p.Name(), val.toString()));
+    return std::llround(scaled);
+}
+
+QTime timeOf(const Param &p)
+{
+    const QVariant &val = p.Value();
+    if (val.typeId() == QMetaType::QTime) return val.toTime();
+    if (val.typeId() == QMetaType::QDateTime) return val.toDateTime().time();
+    const QTime tm = QTime::fromString(val.toString().trimmed(), Qt::ISODateWithMs);
+    if (!tm.isValid())
+        throw DbError(QStringLiteral("Parameter %1: value \"%2\" cannot be converted to a time")
+                          .arg(p.Name(), val.toString()));
+    return tm;
+}
+
+bool booleanOf(const Param &p)
+{
+    const QVariant &val = p.Value();
+    if (val.typeId() != QMetaType::QString) return val.toBool();
+    const QString s = val.toString().trimmed().toLower();
+    if (s == QLatin1String("true") || s == QLatin1String("1")) return true;
+    if (s == QLatin1String("false") || s == QLatin1String("0")) return false;
+    throw DbError(QStringLiteral("Parameter %1: value \"%2\" cannot be converted to a boolean")
+                      .arg(p.Name(), val.toString()));
+}
+
+// A blob of the bytes, written in segments on the transaction; its id.
+ISC_QUAD putBlob(Firebird::IAttachment *att, Firebird::ThrowStatusWrapper *sw, Firebird::ITransaction *tra,
+    const QByteArray &data)
+{
+    ISC_QUAD id {};
+    Firebird::IBlob *blob = att->createBlob(sw, tra, &id, 0, nullptr);
+    try {
+        const qsizetype chunk = 32000;
+        for (qsizetype pos = 0; pos < data.size(); pos += chunk)
+            blob->putSegment(sw, unsigned(std::min(chunk, data.size() - pos)), data.constData() + pos);
+        blob->close(sw);
+    } catch (...) {
+        blob->release();
+        throw;
+    }
+    return id;
+}
+
+} // namespace
+
+// The slot a value goes in on the wire, its text's bytes in `bytes`.
+Statement::InSlot Statement::wireSlot(
+    const InSlot &desc, const InSlot &w, const Param &p, QByteArray &bytes) const
+{
+    const unsigned type = desc.type == SQL_NULL || desc.type == SQL_ARRAY || desc.type == SQL_QUAD
+        ? untypedWireType(p.Value())
+        : desc.type;
+    switch (type) {
+    case SQL_TEXT:
+    case SQL_VARYING: {
+        const unsigned cs = desc.type == SQL_NULL ? csNone : desc.charSet;
+        if (p.Value().typeId() == QMetaType::QByteArray || cs == csOctets)
+            bytes = p.AsBytes();
+        else if (cs == csUtf8 || cs == csUnicodeFss)
+            bytes = p.AsString().toUtf8();
+        else
+            bytes = m_codec.encode(p.AsString());
+        unsigned len = w.type == SQL_VARYING ? w.length : desc.length;
+        // Longer than the column: sent whole so that the server reports
+        // the truncation instead of us cutting the text.
+        len = std::max(len, unsigned(bytes.size()));
+        return InSlot { SQL_VARYING, std::max(len, 1u), cs, 0, 0 };
+    }
+    case SQL_SHORT:
+    case SQL_LONG:
+    case SQL_INT64:
+        return InSlot { SQL_INT64, 8, 0, 0, desc.type == type ? desc.scale : 0 };
+    case SQL_FLOAT:
+    case SQL_DOUBLE:
+    case SQL_D_FLOAT:
+        return InSlot { SQL_DOUBLE, 8, 0, 0, 0 };
+    case SQL_TYPE_DATE:
+    case SQL_TYPE_TIME:
+        return InSlot { type, 4, 0, 0, 0 };
+    case SQL_TIMESTAMP:
+        return InSlot { type, 8, 0, 0, 0 };
+    case SQL_BOOLEAN:
+        return InSlot { type, 1, 0, 0, 0 };
+    case SQL_BLOB:
+        return InSlot { SQL_BLOB, 8, 0, desc.subType, 0 };
+    default:
+        throw DbError(QStringLiteral("Parameter %1: type %2 is not supported")
+                          .arg(p.Name(), QLatin1String(typeName(type))));
+    }
+}
+
+// The input message laid out for the slots, when they differ from the last.
+void Statement::describeWire(const std::vector<InSlot> &wire, Firebird::ThrowStatusWrapper *sw)
+{
+    const size_t n = wire.size();
+    Firebird::IMetadataBuilder *b = m_inDescribed->getBuilder(sw);
+    struct Guard {
+        Firebird::IMetadataBuilder *b;
+        ~Guard() { b->release(); }
+    } guard { b };
+    for (size_t i = 0; i < n; ++i) {
+        const InSlot &w = wire[i];
+        b->setType(sw, unsigned(i), w.type);
+        b->setLength(sw, unsigned(i), w.length);
+        b->setScale(sw, unsigned(i), w.scale);
+        if (w.type == SQL_BLOB) b->setSubType(sw, unsigned(i), w.subType);
+        if (isText(w.type)) b->setCharSet(sw, unsigned(i), w.charSet);
+    }
+    Firebird::IMessageMetadata *meta = b->getMetadata(sw);
+    fb::release(m_inMeta);
+    m_inMeta = meta;
+    m_inWire = wire;
+    m_inOffset.resize(n);
+    m_inNullOffset.resize(n);
+    for (size_t i = 0; i < n; ++i) {
+        m_inOffset[i] = m_inMeta->getOffset(sw, unsigned(i));
+        m_inNullOffset[i] = m_inMeta->getNullOffset(sw, unsigned(i));
+    }
+    m_in.assign(m_inMeta->getMessageLength(sw), 0);
+}
+
+void Statement::putValue(
+    size_t i, const Param &p, const QByteArray &bytes, Transaction *t, Firebird::ThrowStatusWrapper *sw)
+{
+    unsigned char *dst = m_in.data() + m_inOffset[i];
+    const InSlot &w = m_inWire[i];
+    switch (w.type) {
+    case SQL_VARYING:
+        store<quint16>(dst, quint16(bytes.size()));
+        std::memcpy(dst + 2, bytes.constData(), size_t(bytes.size()));
+        break;
+    case SQL_INT64:
+        store<qint64>(dst, scaledInteger(p, w.scale));
+        break;
+    case SQL_DOUBLE:
+        store<double>(dst, p.AsFloat());
+        break;
+    case SQL_TYPE_DATE:
+        store<ISC_DATE>(dst, fromQDate(p.AsDate()));
+        break;
+    case SQL_TYPE_TIME:
+        store<ISC_TIME>(dst, fromQTime(timeOf(p)));
+        break;
+    case SQL_TIMESTAMP: {
+        const QDateTime dt = p.AsDateTime();
+        store<ISC_DATE>(dst, fromQDate(dt.date()));
+        store<ISC_TIME>(dst + 4, fromQTime(dt.time()));
+        break;
+    }
+    case SQL_BOOLEAN:
+        store<FB_BOOLEAN>(dst, booleanOf(p) ? FB_TRUE : FB_FALSE);
+        break;
+    case SQL_BLOB: {
+        const QVariant &val = p.Value();
+        const QByteArray data = val.typeId() == QMetaType::QByteArray ? val.toByteArray()
+            : w.subType == 1                                          ? m_codec.encode(p.AsString())
+                                                                      : p.AsString().toUtf8();
+        store<ISC_QUAD>(dst, putBlob(m_att, sw, t->handle(), data));
+        break;
+    }
+    default:
+        break;
+    }
+}
+
 void Statement::bind(Transaction *t)
 {
     const size_t n = m_inDesc.size();
     if (n == 0) return;
     Status st;
-    const TextCodec &codec = m_codec;
     std::vector<QByteArray> bytes(n);
     std::vector<InSlot> wire = m_inWire.empty() ? m_inDesc : m_inWire;
     std::vector<const Param *> params(n, nullptr);
@@ -389,232 +597,21 @@ void Statement::bind(Transaction *t)
     for (size_t i = 0; i < n; ++i) {
         const Param *p = m_inParam[i] >= 0 ? &m_params[m_inParam[i]] : &unnamed;
         params[i] = p;
-        if (p->IsNull()) continue;
-        const InSlot &desc = m_inDesc[i];
-        InSlot &w = wire[i];
-        unsigned type = desc.type;
-        if (type == SQL_NULL || type == SQL_ARRAY || type == SQL_QUAD) {
-            switch (p->Value().typeId()) {
-            case QMetaType::Bool:
-                type = SQL_BOOLEAN;
-                break;
-            case QMetaType::Int:
-            case QMetaType::UInt:
-            case QMetaType::LongLong:
-            case QMetaType::ULongLong:
-            case QMetaType::Short:
-            case QMetaType::UShort:
-                type = SQL_INT64;
-                break;
-            case QMetaType::Double:
-            case QMetaType::Float:
-                type = SQL_DOUBLE;
-                break;
-            case QMetaType::QDate:
-                type = SQL_TYPE_DATE;
-                break;
-            case QMetaType::QTime:
-                type = SQL_TYPE_TIME;
-                break;
-            case QMetaType::QDateTime:
-                type = SQL_TIMESTAMP;
-                break;
-            default:
-                type = SQL_VARYING;
-                break;
-            }
-        }
-        switch (type) {
-        case SQL_TEXT:
-        case SQL_VARYING: {
-            const unsigned cs = desc.type == SQL_NULL ? csNone : desc.charSet;
-            if (p->Value().typeId() == QMetaType::QByteArray || cs == csOctets)
-                bytes[i] = p->AsBytes();
-            else if (cs == csUtf8 || cs == csUnicodeFss)
-                bytes[i] = p->AsString().toUtf8();
-            else
-                bytes[i] = codec.encode(p->AsString());
-            unsigned len = w.type == SQL_VARYING ? w.length : desc.length;
-            // Longer than the column: sent whole so that the server reports
-            // the truncation instead of us cutting the text.
-            len = std::max(len, unsigned(bytes[i].size()));
-            w = InSlot { SQL_VARYING, std::max(len, 1u), cs, 0, 0 };
-            break;
-        }
-        case SQL_SHORT:
-        case SQL_LONG:
-        case SQL_INT64:
-            w = InSlot { SQL_INT64, 8, 0, 0, desc.type == type ? desc.scale : 0 };
-            break;
-        case SQL_FLOAT:
-        case SQL_DOUBLE:
-        case SQL_D_FLOAT:
-            w = InSlot { SQL_DOUBLE, 8, 0, 0, 0 };
-            break;
-        case SQL_TYPE_DATE:
-        case SQL_TYPE_TIME:
-            w = InSlot { type, 4, 0, 0, 0 };
-            break;
-        case SQL_TIMESTAMP:
-            w = InSlot { type, 8, 0, 0, 0 };
-            break;
-        case SQL_BOOLEAN:
-            w = InSlot { type, 1, 0, 0, 0 };
-            break;
-        case SQL_BLOB:
-            w = InSlot { SQL_BLOB, 8, 0, desc.subType, 0 };
-            break;
-        default:
-            throw DbError(QStringLiteral("Parameter %1: type %2 is not supported")
-                              .arg(p->Name(), QLatin1String(typeName(type))));
-        }
+        if (!p->IsNull()) wire[i] = wireSlot(m_inDesc[i], wire[i], *p, bytes[i]);
     }
 
     try {
         Firebird::ThrowStatusWrapper *sw = st.wrapper();
-        if (!m_inMeta || wire != m_inWire) {
-            Firebird::IMetadataBuilder *b = m_inDescribed->getBuilder(sw);
-            struct Guard {
-                Firebird::IMetadataBuilder *b;
-                ~Guard() { b->release(); }
-            } guard { b };
-            for (size_t i = 0; i < n; ++i) {
-                const InSlot &w = wire[i];
-                b->setType(sw, unsigned(i), w.type);
-                b->setLength(sw, unsigned(i), w.length);
-                b->setScale(sw, unsigned(i), w.scale);
-                if (w.type == SQL_BLOB) b->setSubType(sw, unsigned(i), w.subType);
-                if (isText(w.type)) b->setCharSet(sw, unsigned(i), w.charSet);
-            }
-            Firebird::IMessageMetadata *meta = b->getMetadata(sw);
-            fb::release(m_inMeta);
-            m_inMeta = meta;
-            m_inWire = wire;
-            m_inOffset.resize(n);
-            m_inNullOffset.resize(n);
-            for (size_t i = 0; i < n; ++i) {
-                m_inOffset[i] = m_inMeta->getOffset(sw, unsigned(i));
-                m_inNullOffset[i] = m_inMeta->getNullOffset(sw, unsigned(i));
-            }
-            m_in.assign(m_inMeta->getMessageLength(sw), 0);
-        }
-
+        if (!m_inMeta || wire != m_inWire) describeWire(wire, sw);
         for (size_t i = 0; i < n; ++i) {
             const Param &p = *params[i];
             unsigned char *null = m_in.data() + m_inNullOffset[i];
-            unsigned char *dst = m_in.data() + m_inOffset[i];
             if (p.IsNull()) {
                 store<short>(null, -1);
                 continue;
             }
             store<short>(null, 0);
-            const InSlot &w = m_inWire[i];
-            switch (w.type) {
-            case SQL_VARYING: {
-                const QByteArray &b = bytes[i];
-                store<quint16>(dst, quint16(b.size()));
-                std::memcpy(dst + 2, b.constData(), size_t(b.size()));
-                break;
-            }
-            case SQL_INT64: {
-                qint64 v;
-                if (w.scale < 0) {
-                    const int digits = -w.scale;
-                    const QVariant &val = p.Value();
-                    const int id = val.typeId();
-                    if (id == QMetaType::Int || id == QMetaType::LongLong || id == QMetaType::UInt
-                        || id == QMetaType::Bool)
-                        v = p.AsLargeInt() * pow10(digits);
-                    else {
-                        const double scaled = p.AsFloat() * double(pow10(digits));
-                        if (!std::isfinite(scaled) || std::fabs(scaled) > 9.2e18)
-                            throw DbError(QStringLiteral("Parameter %1: value %2 is out of range")
-                                              .arg(p.Name(), val.toString()));
-                        v = std::llround(scaled);
-                    }
-                } else {
-                    v = p.AsLargeInt();
-                }
-                store<qint64>(dst, v);
-                break;
-            }
-            case SQL_DOUBLE:
-                store<double>(dst, p.AsFloat());
-                break;
-            case SQL_TYPE_DATE: {
-                const QDate d = p.AsDate();
-                store<ISC_DATE>(dst, fromQDate(d));
-                break;
-            }
-            case SQL_TYPE_TIME: {
-                QTime tm;
-                const QVariant &val = p.Value();
-                if (val.typeId() == QMetaType::QTime)
-                    tm = val.toTime();
-                else if (val.typeId() == QMetaType::QDateTime)
-                    tm = val.toDateTime().time();
-                else {
-                    tm = QTime::fromString(val.toString().trimmed(), Qt::ISODateWithMs);
-                    if (!tm.isValid())
-                        throw DbError(
-                            QStringLiteral("Parameter %1: value \"%2\" cannot be converted to a time")
-                                .arg(p.Name(), val.toString()));
-                }
-                store<ISC_TIME>(dst, fromQTime(tm));
-                break;
-            }
-            case SQL_TIMESTAMP: {
-                const QDateTime dt = p.AsDateTime();
-                store<ISC_DATE>(dst, fromQDate(dt.date()));
-                store<ISC_TIME>(dst + 4, fromQTime(dt.time()));
-                break;
-            }
-            case SQL_BOOLEAN: {
-                const QVariant &val = p.Value();
-                bool b;
-                if (val.typeId() == QMetaType::QString) {
-                    const QString s = val.toString().trimmed().toLower();
-                    if (s == QLatin1String("true") || s == QLatin1String("1"))
-                        b = true;
-                    else if (s == QLatin1String("false") || s == QLatin1String("0"))
-                        b = false;
-                    else
-                        throw DbError(
-                            QStringLiteral("Parameter %1: value \"%2\" cannot be converted to a boolean")
-                                .arg(p.Name(), val.toString()));
-                } else {
-                    b = val.toBool();
-                }
-                store<FB_BOOLEAN>(dst, b ? FB_TRUE : FB_FALSE);
-                break;
-            }
-            case SQL_BLOB: {
-                QByteArray data;
-                const QVariant &val = p.Value();
-                if (val.typeId() == QMetaType::QByteArray)
-                    data = val.toByteArray();
-                else if (w.subType == 1)
-                    data = codec.encode(p.AsString());
-                else
-                    data = p.AsString().toUtf8();
-                ISC_QUAD id {};
-                Firebird::IBlob *blob = m_att->createBlob(sw, t->handle(), &id, 0, nullptr);
-                try {
-                    const qsizetype chunk = 32000;
-                    for (qsizetype pos = 0; pos < data.size(); pos += chunk)
-                        blob->putSegment(
-                            sw, unsigned(std::min(chunk, data.size() - pos)), data.constData() + pos);
-                    blob->close(sw);
-                } catch (...) {
-                    blob->release();
-                    throw;
-                }
-                store<ISC_QUAD>(dst, id);
-                break;
-            }
-            default:
-                break;
-            }
+            putValue(i, p, bytes[i], t, sw);
         }
     } catch (const Firebird::FbException &e) {
         fail(e);

@@ -174,6 +174,10 @@ private:
     std::vector<unsigned> m_inOffset, m_inNullOffset;
     std::vector<int> m_inParam; // index into m_params of each marker
     std::vector<unsigned char> m_in;
+    InSlot wireSlot(const InSlot &desc, const InSlot &w, const Param &p, QByteArray &bytes) const;
+    void describeWire(const std::vector<InSlot> &wire, Firebird::ThrowStatusWrapper *sw);
+    void putValue(
+        size_t i, const Param &p, const QByteArray &bytes, Transaction *t, Firebird::ThrowStatusWrapper *sw);
 
     Firebird::IMessageMetadata *m_outMeta = nullptr;
     std::vector<Column> m_cols;

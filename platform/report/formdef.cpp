@@ -699,173 +699,232 @@ FormDefinition FormDefinition::Load(const QByteArray &bytes)
     return form;
 }
 
-void FormDefinition::Validate() const
+namespace
 {
-    const QSizeF paper = QPageSize(PaperSize).size(QPageSize::Millimeter);
-    const double width = Orientation == QPageLayout::Landscape ? paper.height() : paper.width();
-    const double height = Orientation == QPageLayout::Landscape ? paper.width() : paper.height();
-    if (LeftMargin < 0 || RightMargin < 0 || TopMargin < 0 || BottomMargin < 0
-        || LeftMargin + RightMargin >= width || TopMargin + BottomMargin >= height)
-        throw FormError(QStringLiteral("the margins leave no room on the page"));
-    if (!DataSet.isEmpty() && !isIdentifier(DataSet))
-        throw FormError(QStringLiteral("\"%1\" is not a dataset name").arg(DataSet));
 
-    const BandIndex index(Bands);
-    // What each band's chain of parents or masters comes to, found once per
-    // band and shared by every band whose chain runs through it.
+// What each band's chain of parents or masters comes to, found once per
+// band and shared by every band whose chain runs through it.
+class BandChains
+{
+public:
     enum class Chain : char { Unknown, Walking, Ends, Loops, BadMaster };
-    std::vector<Chain> parentChain(Bands.size(), Chain::Unknown);
-    std::vector<Chain> masterChain(Bands.size(), Chain::Unknown);
-    std::vector<QString> badMaster(Bands.size());
+
+    BandChains(const std::vector<FormBand> &bands, const BandIndex &index)
+        : m_bands(bands)
+        , m_index(index)
+        , m_parent(bands.size(), Chain::Unknown)
+        , m_master(bands.size(), Chain::Unknown)
+        , m_badMaster(bands.size())
+    {
+    }
+
     // A chain of child bands must end at a band that is no child.
-    auto childChain = [&](size_t start) {
+    Chain childChain(size_t start)
+    {
         std::vector<size_t> path;
         Chain result = Chain::Ends;
-        for (size_t i = start; i != BandIndex::npos && Bands[i].Type == BandType::Child;
-             i = index.find(Bands[i].ParentBand)) {
-            if (parentChain[i] == Chain::Walking) result = Chain::Loops;
-            if (parentChain[i] != Chain::Unknown) {
-                if (parentChain[i] != Chain::Walking) result = parentChain[i];
+        for (size_t i = start; i != BandIndex::npos && m_bands[i].Type == BandType::Child;
+             i = m_index.find(m_bands[i].ParentBand)) {
+            if (m_parent[i] == Chain::Walking) result = Chain::Loops;
+            if (m_parent[i] != Chain::Unknown) {
+                if (m_parent[i] != Chain::Walking) result = m_parent[i];
                 break;
             }
-            parentChain[i] = Chain::Walking;
+            m_parent[i] = Chain::Walking;
             path.push_back(i);
         }
         for (const size_t i : path)
-            parentChain[i] = result;
+            m_parent[i] = result;
         return result;
-    };
+    }
+
     // Each master a sub-detail band, and no band its own master however far
     // removed; a bad master further up the chain is named for every band
-    // below it.
-    auto masterOf = [&](size_t start) {
+    // below it (badMaster).
+    Chain masterOf(size_t start)
+    {
         std::vector<size_t> path;
         Chain result = Chain::Ends;
         QString bad;
-        for (size_t i = start; !Bands[i].Master.isEmpty();) {
-            if (masterChain[i] == Chain::Walking) {
+        for (size_t i = start; !m_bands[i].Master.isEmpty();) {
+            if (m_master[i] == Chain::Walking) {
                 result = Chain::Loops;
                 break;
             }
-            if (masterChain[i] != Chain::Unknown) {
-                result = masterChain[i];
-                bad = badMaster[i];
+            if (m_master[i] != Chain::Unknown) {
+                result = m_master[i];
+                bad = m_badMaster[i];
                 break;
             }
-            masterChain[i] = Chain::Walking;
+            m_master[i] = Chain::Walking;
             path.push_back(i);
-            const size_t master = index.find(Bands[i].Master);
-            if (master == BandIndex::npos || Bands[master].Type != BandType::SubDetail) {
+            const size_t master = m_index.find(m_bands[i].Master);
+            if (master == BandIndex::npos || m_bands[master].Type != BandType::SubDetail) {
                 result = Chain::BadMaster;
-                bad = Bands[i].Master;
+                bad = m_bands[i].Master;
                 break;
             }
             i = master;
         }
         for (const size_t i : path) {
-            masterChain[i] = result;
-            badMaster[i] = bad;
+            m_master[i] = result;
+            m_badMaster[i] = bad;
         }
         return result;
-    };
+    }
+
+    const QString &badMaster(size_t i) const { return m_badMaster[i]; }
+
+private:
+    const std::vector<FormBand> &m_bands;
+    const BandIndex &m_index;
+    std::vector<Chain> m_parent;
+    std::vector<Chain> m_master;
+    std::vector<QString> m_badMaster;
+};
+
+void checkPage(const FormDefinition &form)
+{
+    const QSizeF paper = QPageSize(form.PaperSize).size(QPageSize::Millimeter);
+    const double width = form.Orientation == QPageLayout::Landscape ? paper.height() : paper.width();
+    const double height = form.Orientation == QPageLayout::Landscape ? paper.width() : paper.height();
+    if (form.LeftMargin < 0 || form.RightMargin < 0 || form.TopMargin < 0 || form.BottomMargin < 0
+        || form.LeftMargin + form.RightMargin >= width || form.TopMargin + form.BottomMargin >= height)
+        throw FormError(QStringLiteral("the margins leave no room on the page"));
+    if (!form.DataSet.isEmpty() && !isIdentifier(form.DataSet))
+        throw FormError(QStringLiteral("\"%1\" is not a dataset name").arg(form.DataSet));
+}
+
+// What is checked of every band, across the bands: the names given once,
+// the bands a form has one of, each child band's parent.
+struct BandCheck {
+    const BandIndex &index;
+    BandChains chains;
     // The sub-detail bands naming each group header and footer.
     std::map<QString, int> headerOwners;
     std::map<QString, int> footerOwners;
-    for (const FormBand &b : Bands)
-        if (b.Type == BandType::SubDetail) {
-            ++headerOwners[upperName(b.HeaderBand)];
-            ++footerOwners[upperName(b.FooterBand)];
-        }
-
     QSet<QString> bandNames;
     QSet<QString> itemNames;
     QSet<BandType> singles;
     std::map<QString, int> childrenOf;
-    for (size_t i = 0; i < Bands.size(); ++i) {
-        const FormBand &band = Bands[i];
-        const QString label = bandLabel(band, i);
-        if (!band.Name.isEmpty()) {
-            if (bandNames.contains(upperName(band.Name)))
-                throw FormError(QStringLiteral("%1 is named twice").arg(label));
-            bandNames.insert(upperName(band.Name));
-        }
-        if (singleBandType(band.Type)) {
-            if (singles.contains(band.Type))
-                throw FormError(QStringLiteral("%1: a form has one band of type %2")
-                                    .arg(label, nameOf(BandTypeNames, band.Type)));
-            singles.insert(band.Type);
-        }
-        if (band.Height < 0 || band.Height > MaxCoordinate)
-            throw FormError(QStringLiteral("%1: bad height").arg(label));
-        if (band.Type != BandType::Child && !band.ParentBand.isEmpty())
-            throw FormError(QStringLiteral("%1 is not a child band").arg(label));
-        if (band.Type != BandType::SubDetail
-            && !(band.DataSet.isEmpty() && band.Master.isEmpty() && band.HeaderBand.isEmpty()
-                && band.FooterBand.isEmpty()))
-            throw FormError(QStringLiteral("%1 is not a sub-detail band").arg(label));
-        if (band.Type == BandType::Child) {
-            const FormBand *parent = index.band(band.ParentBand);
-            if (band.ParentBand.isEmpty() || !parent || parent == &band)
-                throw FormError(QStringLiteral("%1 has no band to follow").arg(label));
-            if (++childrenOf[upperName(band.ParentBand)] > 1)
-                throw FormError(
-                    QStringLiteral("%1: band %2 has another child band").arg(label, band.ParentBand));
-            if (childChain(i) == Chain::Loops)
-                throw FormError(QStringLiteral("%1 follows itself").arg(label));
-        }
-        if (band.Type == BandType::SubDetail) {
-            if (!isIdentifier(band.DataSet)) throw FormError(QStringLiteral("%1 has no dataset").arg(label));
-            const Chain masters = masterOf(i);
-            if (masters == Chain::BadMaster)
-                throw FormError(
-                    QStringLiteral("%1: its master %2 is no sub-detail band").arg(label, badMaster[i]));
-            if (masters == Chain::Loops) throw FormError(QStringLiteral("%1 is its own master").arg(label));
-            const FormBand *header = band.HeaderBand.isEmpty() ? nullptr : index.band(band.HeaderBand);
-            if (!band.HeaderBand.isEmpty() && (!header || header->Type != BandType::GroupHeader))
-                throw FormError(QStringLiteral("%1: %2 is no group header band").arg(label, band.HeaderBand));
-            const FormBand *footer = band.FooterBand.isEmpty() ? nullptr : index.band(band.FooterBand);
-            if (!band.FooterBand.isEmpty() && (!footer || footer->Type != BandType::GroupFooter))
-                throw FormError(QStringLiteral("%1: %2 is no group footer band").arg(label, band.FooterBand));
-        }
-        if (band.Type == BandType::GroupHeader || band.Type == BandType::GroupFooter) {
-            const auto &owners = band.Type == BandType::GroupHeader ? headerOwners : footerOwners;
-            const auto named = band.Name.isEmpty() ? owners.end() : owners.find(upperName(band.Name));
-            if (named == owners.end() || named->second != 1)
-                throw FormError(QStringLiteral("%1 belongs to no one sub-detail band").arg(label));
-        }
-        for (size_t j = 0; j < band.Items.size(); ++j) {
-            const FormItem &item = band.Items[j];
-            const QString itemLabel = item.Name.isEmpty()
-                ? QStringLiteral("item %1 of %2").arg(j + 1).arg(label)
-                : QStringLiteral("item %1").arg(item.Name);
-            if (!item.Name.isEmpty()) {
-                if (itemNames.contains(upperName(item.Name)))
-                    throw FormError(QStringLiteral("%1 is named twice").arg(itemLabel));
-                itemNames.insert(upperName(item.Name));
+
+    BandCheck(const std::vector<FormBand> &bands, const BandIndex &bandIndex)
+        : index(bandIndex)
+        , chains(bands, bandIndex)
+    {
+        for (const FormBand &b : bands)
+            if (b.Type == BandType::SubDetail) {
+                ++headerOwners[upperName(b.HeaderBand)];
+                ++footerOwners[upperName(b.FooterBand)];
             }
-            if (qAbs(item.Left) > MaxCoordinate || qAbs(item.Top) > MaxCoordinate || item.Width < 0
-                || item.Height < 0 || item.Width > MaxCoordinate || item.Height > MaxCoordinate)
-                throw FormError(QStringLiteral("%1: bad position or size").arg(itemLabel));
-            switch (item.Kind) {
-            case FormItemKind::DBText:
-                if (!isIdentifier(item.DataSet) || !isIdentifier(item.DataField))
-                    throw FormError(QStringLiteral("%1 names no dataset field").arg(itemLabel));
-                break;
-            case FormItemKind::Expression:
-                try {
-                    Expression::Parse(item.Expression);
-                } catch (const ExpressionError &e) {
-                    throw FormError(QStringLiteral("%1: %2").arg(itemLabel, e.message()));
-                }
-                break;
-            case FormItemKind::Picture:
-                decodePicture(item.Picture, itemLabel);
-                break;
-            default:
-                break;
-            }
-        }
     }
+
+    void band(const FormBand &band, size_t i, const QString &label);
+    void subDetail(const FormBand &band, size_t i, const QString &label);
+    void item(const FormItem &item, const QString &itemLabel);
+};
+
+void BandCheck::band(const FormBand &band, size_t i, const QString &label)
+{
+    if (!band.Name.isEmpty()) {
+        if (bandNames.contains(upperName(band.Name)))
+            throw FormError(QStringLiteral("%1 is named twice").arg(label));
+        bandNames.insert(upperName(band.Name));
+    }
+    if (singleBandType(band.Type)) {
+        if (singles.contains(band.Type))
+            throw FormError(QStringLiteral("%1: a form has one band of type %2")
+                                .arg(label, nameOf(BandTypeNames, band.Type)));
+        singles.insert(band.Type);
+    }
+    if (band.Height < 0 || band.Height > MaxCoordinate)
+        throw FormError(QStringLiteral("%1: bad height").arg(label));
+    if (band.Type != BandType::Child && !band.ParentBand.isEmpty())
+        throw FormError(QStringLiteral("%1 is not a child band").arg(label));
+    if (band.Type != BandType::SubDetail
+        && !(band.DataSet.isEmpty() && band.Master.isEmpty() && band.HeaderBand.isEmpty()
+            && band.FooterBand.isEmpty()))
+        throw FormError(QStringLiteral("%1 is not a sub-detail band").arg(label));
+    if (band.Type == BandType::Child) {
+        const FormBand *parent = index.band(band.ParentBand);
+        if (band.ParentBand.isEmpty() || !parent || parent == &band)
+            throw FormError(QStringLiteral("%1 has no band to follow").arg(label));
+        if (++childrenOf[upperName(band.ParentBand)] > 1)
+            throw FormError(QStringLiteral("%1: band %2 has another child band").arg(label, band.ParentBand));
+        if (chains.childChain(i) == BandChains::Chain::Loops)
+            throw FormError(QStringLiteral("%1 follows itself").arg(label));
+    }
+    if (band.Type == BandType::SubDetail) subDetail(band, i, label);
+    if (band.Type == BandType::GroupHeader || band.Type == BandType::GroupFooter) {
+        const auto &owners = band.Type == BandType::GroupHeader ? headerOwners : footerOwners;
+        const auto named = band.Name.isEmpty() ? owners.end() : owners.find(upperName(band.Name));
+        if (named == owners.end() || named->second != 1)
+            throw FormError(QStringLiteral("%1 belongs to no one sub-detail band").arg(label));
+    }
+    for (size_t j = 0; j < band.Items.size(); ++j) {
+        const FormItem &it = band.Items[j];
+        item(it,
+            it.Name.isEmpty() ? QStringLiteral("item %1 of %2").arg(j + 1).arg(label)
+                              : QStringLiteral("item %1").arg(it.Name));
+    }
+}
+
+void BandCheck::subDetail(const FormBand &band, size_t i, const QString &label)
+{
+    if (!isIdentifier(band.DataSet)) throw FormError(QStringLiteral("%1 has no dataset").arg(label));
+    const BandChains::Chain masters = chains.masterOf(i);
+    if (masters == BandChains::Chain::BadMaster)
+        throw FormError(
+            QStringLiteral("%1: its master %2 is no sub-detail band").arg(label, chains.badMaster(i)));
+    if (masters == BandChains::Chain::Loops)
+        throw FormError(QStringLiteral("%1 is its own master").arg(label));
+    const FormBand *header = band.HeaderBand.isEmpty() ? nullptr : index.band(band.HeaderBand);
+    if (!band.HeaderBand.isEmpty() && (!header || header->Type != BandType::GroupHeader))
+        throw FormError(QStringLiteral("%1: %2 is no group header band").arg(label, band.HeaderBand));
+    const FormBand *footer = band.FooterBand.isEmpty() ? nullptr : index.band(band.FooterBand);
+    if (!band.FooterBand.isEmpty() && (!footer || footer->Type != BandType::GroupFooter))
+        throw FormError(QStringLiteral("%1: %2 is no group footer band").arg(label, band.FooterBand));
+}
+
+void BandCheck::item(const FormItem &item, const QString &itemLabel)
+{
+    if (!item.Name.isEmpty()) {
+        if (itemNames.contains(upperName(item.Name)))
+            throw FormError(QStringLiteral("%1 is named twice").arg(itemLabel));
+        itemNames.insert(upperName(item.Name));
+    }
+    if (qAbs(item.Left) > MaxCoordinate || qAbs(item.Top) > MaxCoordinate || item.Width < 0 || item.Height < 0
+        || item.Width > MaxCoordinate || item.Height > MaxCoordinate)
+        throw FormError(QStringLiteral("%1: bad position or size").arg(itemLabel));
+    switch (item.Kind) {
+    case FormItemKind::DBText:
+        if (!isIdentifier(item.DataSet) || !isIdentifier(item.DataField))
+            throw FormError(QStringLiteral("%1 names no dataset field").arg(itemLabel));
+        break;
+    case FormItemKind::Expression:
+        try {
+            Expression::Parse(item.Expression);
+        } catch (const ExpressionError &e) {
+            throw FormError(QStringLiteral("%1: %2").arg(itemLabel, e.message()));
+        }
+        break;
+    case FormItemKind::Picture:
+        decodePicture(item.Picture, itemLabel);
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace
+
+void FormDefinition::Validate() const
+{
+    checkPage(*this);
+    const BandIndex index(Bands);
+    BandCheck check(Bands, index);
+    for (size_t i = 0; i < Bands.size(); ++i)
+        check.band(Bands[i], i, bandLabel(Bands[i], i));
 }
 
 QStringList FormDefinition::DataSetNames() const
@@ -937,42 +996,167 @@ QStringList FormDefinition::FieldNames(const QString &dataSet) const
     return names;
 }
 
-void FormDefinition::Build(
-    Report &report, const DataSetResolver &resolve, const FunctionRegistry &functions) const
+namespace
 {
-    if (!report.Bands().isEmpty()) throw std::logic_error("a print form is built only on an empty report");
-    Validate();
 
-    // Everything the form names is resolved before the report is touched.
+// What a form names, resolved before the report is touched: its datasets,
+// its expressions bound to them, its pictures decoded.
+struct ResolvedForm {
     std::map<QString, db::DataSet *> dataSets;
-    for (const QString &name : DataSetNames()) {
-        db::DataSet *ds = resolve ? resolve(name) : nullptr;
-        if (!ds) throw FormError(QStringLiteral("unknown dataset %1").arg(name));
-        dataSets[name] = ds;
-    }
-    auto dataSet = [&](const QString &name) -> db::DataSet * {
-        auto it = dataSets.find(upperName(name));
-        return it == dataSets.end() ? nullptr : it->second;
-    };
-    const DataSetResolver bound = [&](const QString &name) { return dataSet(name); };
-
     std::map<const FormItem *, Expression> expressions;
     std::map<const FormItem *, QImage> pictures;
-    for (const FormBand &band : Bands)
+
+    db::DataSet *dataSet(const QString &name) const
+    {
+        auto it = dataSets.find(upperName(name));
+        return it == dataSets.end() ? nullptr : it->second;
+    }
+};
+
+ResolvedForm resolveForm(
+    const FormDefinition &form, const DataSetResolver &resolve, const FunctionRegistry &functions)
+{
+    ResolvedForm r;
+    for (const QString &name : form.DataSetNames()) {
+        db::DataSet *ds = resolve ? resolve(name) : nullptr;
+        if (!ds) throw FormError(QStringLiteral("unknown dataset %1").arg(name));
+        r.dataSets[name] = ds;
+    }
+    const DataSetResolver bound = [&](const QString &name) { return r.dataSet(name); };
+    for (const FormBand &band : form.Bands)
         for (const FormItem &item : band.Items) {
             if (item.Kind == FormItemKind::Expression) {
                 try {
                     Expression e = Expression::Parse(item.Expression);
                     e.Bind(bound, functions);
-                    expressions.emplace(&item, std::move(e));
+                    r.expressions.emplace(&item, std::move(e));
                 } catch (const ExpressionError &e) {
                     throw FormError(QStringLiteral("%1: %2").arg(
                         item.Name.isEmpty() ? item.Expression : item.Name, e.message()));
                 }
             } else if (item.Kind == FormItemKind::Picture) {
-                pictures.emplace(&item, decodePicture(item.Picture, item.Name));
+                r.pictures.emplace(&item, decodePicture(item.Picture, item.Name));
             }
         }
+    return r;
+}
+
+// The print item of one item of the form, added to the band; its text
+// settings when it shows a text.
+PrintItem *addItem(Band &band, const FormItem &item, ResolvedForm &form, TextItem *&text)
+{
+    text = nullptr;
+    switch (item.Kind) {
+    case FormItemKind::Label: {
+        auto *label = band.Add<Label>(item.Name);
+        label->Caption = item.Caption;
+        return text = label;
+    }
+    case FormItemKind::DBText: {
+        auto *db = band.Add<DBText>(item.Name);
+        db->DataSet = form.dataSet(item.DataSet);
+        db->DataField = item.DataField.toUpper();
+        return text = db;
+    }
+    case FormItemKind::Expression: {
+        auto *expr = band.Add<ExprText>(item.Name);
+        expr->Expression = std::move(form.expressions.at(&item));
+        expr->Mask = item.Mask;
+        return text = expr;
+    }
+    case FormItemKind::SysData: {
+        auto *sys = new SysData(&band, item.Data, item.Name);
+        sys->Text = item.Text;
+        return text = sys;
+    }
+    case FormItemKind::Shape: {
+        auto *shape = band.Add<Shape>(item.Name);
+        shape->Kind = item.Shape;
+        shape->PenWidth = item.PenWidth;
+        shape->PenColor = item.PenColor;
+        shape->BrushColor = item.BrushColor;
+        return shape;
+    }
+    case FormItemKind::Picture: {
+        auto *picture = band.Add<Picture>(item.Name);
+        picture->Image = form.pictures.at(&item);
+        picture->Stretch = item.Stretch;
+        return picture;
+    }
+    }
+    throw std::logic_error("an item of no known kind");
+}
+
+void fillBand(Band &band, const FormBand &def, ResolvedForm &form, const QFont &reportFont)
+{
+    band.Height = def.Height;
+    band.Enabled = def.Enabled;
+    band.ForceNewPage = def.ForceNewPage;
+    band.Font = def.Font ? def.Font->ToFont() : reportFont;
+    band.Frame = def.Frame;
+    for (const FormItem &item : def.Items) {
+        TextItem *text = nullptr;
+        PrintItem *made = addItem(band, item, form, text);
+        made->Left = item.Left;
+        made->Top = item.Top;
+        made->Width = item.Width;
+        made->Height = item.Height;
+        made->Enabled = item.Enabled;
+        made->Frame = item.Frame;
+        if (text) {
+            text->Alignment = item.Alignment & Qt::AlignHorizontal_Mask;
+            text->AutoSize = item.AutoSize;
+            text->AutoStretch = item.AutoStretch;
+            text->WordWrap = item.WordWrap;
+            text->Transparent = item.Transparent;
+            text->BackColor = item.BackColor;
+            if (item.Font) text->setFont(item.Font->ToFont());
+        }
+    }
+}
+
+// The child bands in the order they are made, each with its parent. Child
+// bands hang on their parents, which may be child bands too. They are made
+// in rounds over the form's order, a band in the first round after its
+// parent is made (the same round when the parent stands before it), so the
+// report lists them in the order the form's rounds give, whatever order the
+// chains are written in.
+std::vector<std::pair<size_t, size_t>> childBandsInOrder(
+    const std::vector<FormBand> &bands, const BandIndex &index)
+{
+    std::vector<size_t> parentOf(bands.size(), BandIndex::npos);
+    std::vector<size_t> round(bands.size(), 0);
+    std::vector<size_t> children;
+    for (size_t i = 0; i < bands.size(); ++i)
+        if (bands[i].Type == BandType::Child) {
+            parentOf[i] = index.find(bands[i].ParentBand);
+            children.push_back(i);
+        }
+    for (const size_t start : children) {
+        std::vector<size_t> path;
+        for (size_t i = start; bands[i].Type == BandType::Child && round[i] == 0; i = parentOf[i])
+            path.push_back(i);
+        for (auto it = path.rbegin(); it != path.rend(); ++it) {
+            const size_t parent = parentOf[*it];
+            round[*it] = bands[parent].Type != BandType::Child ? 1 : round[parent] + (parent > *it ? 1 : 0);
+        }
+    }
+    std::stable_sort(
+        children.begin(), children.end(), [&](size_t a, size_t b) { return round[a] < round[b]; });
+    std::vector<std::pair<size_t, size_t>> ordered;
+    for (const size_t i : children)
+        ordered.emplace_back(i, parentOf[i]);
+    return ordered;
+}
+
+} // namespace
+
+void FormDefinition::Build(
+    Report &report, const DataSetResolver &resolve, const FunctionRegistry &functions) const
+{
+    if (!report.Bands().isEmpty()) throw std::logic_error("a print form is built only on an empty report");
+    Validate();
+    ResolvedForm form = resolveForm(*this, resolve, functions);
 
     report.PaperSize = PaperSize;
     report.Orientation = Orientation;
@@ -981,124 +1165,29 @@ void FormDefinition::Build(
     report.TopMargin = TopMargin;
     report.BottomMargin = BottomMargin;
     report.ReportTitle = ReportTitle;
-    report.DataSet = DataSet.isEmpty() ? nullptr : dataSet(DataSet);
+    report.DataSet = DataSet.isEmpty() ? nullptr : form.dataSet(DataSet);
     report.PrintIfEmpty = PrintIfEmpty;
     report.Options = Options;
     report.Font = Font.ToFont();
-
-    auto addItems = [&](Band &band, const FormBand &def) {
-        band.Height = def.Height;
-        band.Enabled = def.Enabled;
-        band.ForceNewPage = def.ForceNewPage;
-        band.Font = def.Font ? def.Font->ToFont() : report.Font;
-        band.Frame = def.Frame;
-        for (const FormItem &item : def.Items) {
-            PrintItem *made = nullptr;
-            TextItem *text = nullptr;
-            switch (item.Kind) {
-            case FormItemKind::Label: {
-                auto *label = band.Add<Label>(item.Name);
-                label->Caption = item.Caption;
-                made = text = label;
-                break;
-            }
-            case FormItemKind::DBText: {
-                auto *db = band.Add<DBText>(item.Name);
-                db->DataSet = dataSet(item.DataSet);
-                db->DataField = item.DataField.toUpper();
-                made = text = db;
-                break;
-            }
-            case FormItemKind::Expression: {
-                auto *expr = band.Add<ExprText>(item.Name);
-                expr->Expression = std::move(expressions.at(&item));
-                expr->Mask = item.Mask;
-                made = text = expr;
-                break;
-            }
-            case FormItemKind::SysData: {
-                auto *sys = new SysData(&band, item.Data, item.Name);
-                sys->Text = item.Text;
-                made = text = sys;
-                break;
-            }
-            case FormItemKind::Shape: {
-                auto *shape = band.Add<Shape>(item.Name);
-                shape->Kind = item.Shape;
-                shape->PenWidth = item.PenWidth;
-                shape->PenColor = item.PenColor;
-                shape->BrushColor = item.BrushColor;
-                made = shape;
-                break;
-            }
-            case FormItemKind::Picture: {
-                auto *picture = band.Add<Picture>(item.Name);
-                picture->Image = pictures.at(&item);
-                picture->Stretch = item.Stretch;
-                made = picture;
-                break;
-            }
-            }
-            made->Left = item.Left;
-            made->Top = item.Top;
-            made->Width = item.Width;
-            made->Height = item.Height;
-            made->Enabled = item.Enabled;
-            made->Frame = item.Frame;
-            if (text) {
-                text->Alignment = item.Alignment & Qt::AlignHorizontal_Mask;
-                text->AutoSize = item.AutoSize;
-                text->AutoStretch = item.AutoStretch;
-                text->WordWrap = item.WordWrap;
-                text->Transparent = item.Transparent;
-                text->BackColor = item.BackColor;
-                if (item.Font) text->setFont(item.Font->ToFont());
-            }
-        }
-    };
 
     std::map<const FormBand *, Band *> made;
     for (const FormBand &def : Bands) {
         if (def.Type == BandType::Child) continue;
         Band *band = report.AddBand(def.Type, def.Name);
         made[&def] = band;
-        addItems(*band, def);
+        fillBand(*band, def, form, report.Font);
     }
-    // Child bands hang on their parents, which may be child bands too. They
-    // are made in rounds over the form's order, a band in the first round
-    // after its parent is made (the same round when the parent stands
-    // before it), so the report lists them in the order the form's rounds
-    // give, whatever order the chains are written in.
     const BandIndex index(Bands);
-    std::vector<size_t> parentOf(Bands.size(), BandIndex::npos);
-    std::vector<size_t> round(Bands.size(), 0);
-    std::vector<size_t> children;
-    for (size_t i = 0; i < Bands.size(); ++i)
-        if (Bands[i].Type == BandType::Child) {
-            parentOf[i] = index.find(Bands[i].ParentBand);
-            children.push_back(i);
-        }
-    for (const size_t start : children) {
-        std::vector<size_t> path;
-        for (size_t i = start; Bands[i].Type == BandType::Child && round[i] == 0; i = parentOf[i])
-            path.push_back(i);
-        for (auto it = path.rbegin(); it != path.rend(); ++it) {
-            const size_t parent = parentOf[*it];
-            round[*it] = Bands[parent].Type != BandType::Child ? 1 : round[parent] + (parent > *it ? 1 : 0);
-        }
-    }
-    std::stable_sort(
-        children.begin(), children.end(), [&](size_t a, size_t b) { return round[a] < round[b]; });
-    for (const size_t i : children) {
+    for (const auto &[i, parent] : childBandsInOrder(Bands, index)) {
         const FormBand &def = Bands[i];
-        Band *band = made.at(&Bands[parentOf[i]])->AddChild(def.Name);
+        Band *band = made.at(&Bands[parent])->AddChild(def.Name);
         made[&def] = band;
-        addItems(*band, def);
+        fillBand(*band, def, form, report.Font);
     }
     for (const FormBand &def : Bands) {
         if (def.Type != BandType::SubDetail) continue;
         Band *band = made.at(&def);
-        band->DataSet = dataSet(def.DataSet);
+        band->DataSet = form.dataSet(def.DataSet);
         band->Master = def.Master.isEmpty() ? nullptr : made.at(index.band(def.Master));
         band->HeaderBand = def.HeaderBand.isEmpty() ? nullptr : made.at(index.band(def.HeaderBand));
         band->FooterBand = def.FooterBand.isEmpty() ? nullptr : made.at(index.band(def.FooterBand));
