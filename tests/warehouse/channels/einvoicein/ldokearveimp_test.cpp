@@ -9,13 +9,13 @@
 #include "common/einvoiceimport/earveimp.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
+#include "programs/norvic/mainwin/fmainladu.h"
 #include "tests/support/operator/operatorstandin.h"
 #include "tests/support/road/road.h"
 #include "warehouse/channels/einvoicein/earveimplistladu.h"
 #include "warehouse/channels/einvoicein/ldokearveimp.h"
 #include "warehouse/documents/ldokdesktop.h"
 #include "warehouse/documents/ldokwindow.h"
-#include "warehouse/mainwin/fmainladu.h"
 
 #include <QAction>
 #include <QLabel>
