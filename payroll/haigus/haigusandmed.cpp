@@ -12,6 +12,7 @@
 #include "payroll/paydata/paysettings.h"
 #include "payroll/paydata/puhkusekeskm.h"
 #include "payroll/paydata/toograafikud.h"
+#include "platform/db/columns.h"
 #include "platform/db/dberror.h"
 #include "platform/db/field.h"
 #include "platform/db/tablesql.h"
@@ -23,24 +24,6 @@ namespace
 
 const QString HlCrLf = QStringLiteral("\r\n");
 constexpr int HlKommentaar = 255;
-
-int hlInt(const db::DataSet &ds, const char *name)
-{
-    const db::Field *f = ds.FindField(QString::fromLatin1(name));
-    return f && !f->IsNull() ? f->AsInteger() : 0;
-}
-
-QDate hlDate(const db::DataSet &ds, const char *name)
-{
-    const db::Field *f = ds.FindField(QString::fromLatin1(name));
-    return f && !f->IsNull() ? f->AsDate() : QDate();
-}
-
-QString hlText(const db::DataSet &ds, const char *name)
-{
-    const db::Field *f = ds.FindField(QString::fromLatin1(name));
-    return f && !f->IsNull() ? f->AsString().trimmed() : QString();
-}
 
 QString hlKuup(const QDate &date)
 {
@@ -257,8 +240,8 @@ void TdmHaigusLehed::build()
         ds.FieldByName(QStringLiteral("ESMANE_JARG"))->setAsInteger(0);
     };
     quHaigusLehed.BeforePost = [](db::DataSet &ds) {
-        if (hlInt(ds, "I_K_ID") == 0) throw EAppError(_(QStringLiteral("Isik on kohustuslik!")));
-        if (hlInt(ds, "HL_TA_ESITATUD") > 0 && !hlDate(ds, "HL_TA_ESITATUD_KUUP").isValid())
+        if (db::col::integer(ds, "I_K_ID") == 0) throw EAppError(_(QStringLiteral("Isik on kohustuslik!")));
+        if (db::col::integer(ds, "HL_TA_ESITATUD") > 0 && !db::col::date(ds, "HL_TA_ESITATUD_KUUP").isValid())
             throw EAppError(_(QStringLiteral("Vajalik on märkida haiguslehe tööandjale esitamise kuupäev")));
         db::AssignGeneratedKey(ds, QStringLiteral("HAIGUSLEHED_ID"), QStringLiteral("HAIGUSLEHED_ID_GEN"));
     };
@@ -294,20 +277,20 @@ void TdmHaigusLehed::build()
     quHLRead.BeforeClose = [this](db::DataSet &) { quHLRidaTLPeatum.Close(); };
     quHLRead.OnNewRecord = [this](db::DataSet &ds) {
         ds.FieldByName(QStringLiteral("HAIGUSLEHED_ID"))
-            ->setAsInteger(hlInt(quHaigusLehed, "HAIGUSLEHED_ID"));
+            ->setAsInteger(db::col::integer(quHaigusLehed, "HAIGUSLEHED_ID"));
     };
     quHLRead.BeforeInsert = &TFieldHandlers::PostMasterBeforeDetailChange;
     quHLRead.BeforeEdit = &TFieldHandlers::PostMasterBeforeDetailChange;
     quHLRead.BeforeDelete = &TFieldHandlers::PostMasterBeforeDetailChange;
     quHLRead.BeforePost = [this](db::DataSet &ds) {
-        if (!hlDate(ds, "HL_RIDA_ALGUS").isValid())
+        if (!db::col::date(ds, "HL_RIDA_ALGUS").isValid())
             throw EAppError(_(QStringLiteral("Perioodi alguskuupäev on kohustuslik!")));
-        const QDate lopp = hlDate(ds, "HL_RIDA_LOPP");
-        if (lopp.isValid() && lopp < hlDate(ds, "HL_RIDA_ALGUS"))
+        const QDate lopp = db::col::date(ds, "HL_RIDA_LOPP");
+        if (lopp.isValid() && lopp < db::col::date(ds, "HL_RIDA_ALGUS"))
             throw EAppError(_(QStringLiteral("Perioodi alguskuupäev ei saa olla lõpukuupäevast suurem!")));
-        if (hlInt(ds, "HAIGUSLEHED_ID") == 0)
+        if (db::col::integer(ds, "HAIGUSLEHED_ID") == 0)
             ds.FieldByName(QStringLiteral("HAIGUSLEHED_ID"))
-                ->setAsInteger(hlInt(quHaigusLehed, "HAIGUSLEHED_ID"));
+                ->setAsInteger(db::col::integer(quHaigusLehed, "HAIGUSLEHED_ID"));
         db::AssignGeneratedKey(ds, QStringLiteral("HL_RIDA_ID"), QStringLiteral("HAIGUSLEHE_READ_ID_GEN"));
     };
     quHLRead.SeotudKirjutus = [this](db::DataSet &ds) { kirjutaPeatumine(ds); };
@@ -359,12 +342,12 @@ void TdmHaigusLehed::kirjutaPeatumine(db::DataSet &rida)
         return;
     }
     db::Transaction &t = m_firma->trTooPalkFirma;
-    const int reaId = hlInt(rida, "HL_RIDA_ID");
-    const int isik = hlInt(quHaigusLehed, "I_K_ID");
-    const QDate algus = hlDate(rida, "HL_RIDA_ALGUS");
-    const QDate lopp = hlDate(rida, "HL_RIDA_LOPP");
-    const QString kommentaar = TdmTooPalkFirma::JoinNonEmpty(
-        hlText(quHaigusLehed, "HL_KOMMENT"), hlText(rida, "HL_RIDA_KOMMENT"), QStringLiteral(" "))
+    const int reaId = db::col::integer(rida, "HL_RIDA_ID");
+    const int isik = db::col::integer(quHaigusLehed, "I_K_ID");
+    const QDate algus = db::col::date(rida, "HL_RIDA_ALGUS");
+    const QDate lopp = db::col::date(rida, "HL_RIDA_LOPP");
+    const QString kommentaar = TdmTooPalkFirma::JoinNonEmpty(db::col::trimmed(quHaigusLehed, "HL_KOMMENT"),
+        db::col::trimmed(rida, "HL_RIDA_KOMMENT"), QStringLiteral(" "))
                                    .left(HlKommentaar);
     int peatumine = 0;
     {
@@ -412,8 +395,8 @@ void TdmHaigusLehed::viiPeatumisedIsikule(db::DataSet &leht)
     // The suspensions are the person's absence: left with the person the
     // certificate had, they would keep that person's days out of working
     // time and averages while the new one's stay in.
-    const int leheId = hlInt(leht, "HAIGUSLEHED_ID");
-    const int isik = hlInt(leht, "I_K_ID");
+    const int leheId = db::col::integer(leht, "HAIGUSLEHED_ID");
+    const int isik = db::col::integer(leht, "I_K_ID");
     if (leheId == 0 || isik == 0) return;
     db::Transaction &t = m_firma->trTooPalkFirma;
     struct Peatumine {
@@ -449,8 +432,8 @@ bool TdmHaigusLehed::VoibHyvitada(bool teatega)
 {
     db::DataSet &ds = quHaigusLehed;
     if (!ds.Active() || ds.State() != db::DataSetState::Browse || ds.IsEmpty()) return false;
-    const bool voib = hlInt(ds, "HL_LIIK") == 0 && hlInt(ds, "HL_TA_ESITATUD") > 0
-        && hlInt(ds, "HL_MAKSTA_HAIGUSHYV") > 0;
+    const bool voib = db::col::integer(ds, "HL_LIIK") == 0 && db::col::integer(ds, "HL_TA_ESITATUD") > 0
+        && db::col::integer(ds, "HL_MAKSTA_HAIGUSHYV") > 0;
     if (!voib && teatega)
         ui::ShowMessage(
             _(QStringLiteral("Hüvitist saab arvutada ainult haiguslehele, mis on tööandjale esitatud ja "
@@ -462,10 +445,11 @@ QString TdmHaigusLehed::HyvitiseTakistus()
 {
     db::DataSet &ds = quHaigusLehed;
     if (!ds.Active() || ds.State() != db::DataSetState::Browse || ds.IsEmpty()) return QString();
-    if (hlInt(ds, "HL_LIIK") != 0) return _(QStringLiteral("Hüvitist arvutatakse ainult haiguslehele."));
+    if (db::col::integer(ds, "HL_LIIK") != 0)
+        return _(QStringLiteral("Hüvitist arvutatakse ainult haiguslehele."));
     QStringList marks;
-    if (hlInt(ds, "HL_TA_ESITATUD") <= 0) marks << _(QStringLiteral("„Tööandjale esitatud“"));
-    if (hlInt(ds, "HL_MAKSTA_HAIGUSHYV") <= 0) marks << _(QStringLiteral("„Maksta hüvitis“"));
+    if (db::col::integer(ds, "HL_TA_ESITATUD") <= 0) marks << _(QStringLiteral("„Tööandjale esitatud“"));
+    if (db::col::integer(ds, "HL_MAKSTA_HAIGUSHYV") <= 0) marks << _(QStringLiteral("„Maksta hüvitis“"));
     if (marks.isEmpty()) return QString();
     if (marks.size() == 1) return hlTekst("Hüvitise arvutamiseks märkige veerus %s „Jah“.", marks);
     return hlTekst("Hüvitise arvutamiseks märkige veergudes %s ja %s „Jah“.", marks);
@@ -637,8 +621,8 @@ int TdmHaigusLehed::ArvutaHaigushyvitis(
         if (!read.isEmpty() && kaart.GetState() == 0) kaart.ArvutaKokku();
         if (!kaart.Save()) throw EAppError(_(QStringLiteral("Palgakaardi salvestamine ebaõnnestus!")));
         headId = kaart.PalgaAkHeadId;
-        number = hlInt(*kaart.GetMainDataSet(), "PALGA_AK_NR");
-        versioon = hlInt(*kaart.GetMainDataSet(), "VERSIOON");
+        number = db::col::integer(*kaart.GetMainDataSet(), "PALGA_AK_NR");
+        versioon = db::col::integer(*kaart.GetMainDataSet(), "VERSIOON");
     } catch (...) {
         try {
             kaart.Cancel();
