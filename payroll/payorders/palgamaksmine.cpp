@@ -440,40 +440,8 @@ bool TdmPalgaMaksmine::EkspordiMakseKorraldused(
     const QString riik = main.GetCompanyCountryCode().trimmed();
     const int kpLiik = Ylekanne.setVmDokAttr ? Ylekanne.vmDokKpLiik : 1;
     const bool nrGen = Ylekanne.setVmDokAttr && Ylekanne.vmDokNrGen;
-    bool foreignSepa = false;
-    for (int i : rows) {
-        const TPalgaMakse &m = Maksed[i];
-        const TIsikuPalgakonto &k = *m.konto();
-        const bool foreign = k.pangaRiik != riik || k.pangaRiik.isEmpty();
-        const bool sepa = foreign && main.Caches->IsSepaCountry(k.pangaRiik);
-        const bool ibanMaa = foreign && !sepa && main.Caches->IsIbanCountry(k.pangaRiik);
-        if (foreign && !sepa) {
-            teade = _(QStringLiteral("Välismaksete ekport ei ole veel toetatud!"));
-            return false;
-        }
-        foreignSepa |= sepa;
-        if (((foreign && (sepa || ibanMaa)) || level == 2) && k.iban.isEmpty()) {
-            teade = _(QStringLiteral("VIGA:")) + QLatin1Char(' ')
-                + _(QStringLiteral("Isiku pangakonto IBAN väärtustamata!"))
-                + QStringLiteral(" (%1)").arg(m.isik);
-            return false;
-        }
-        if (foreign && k.pangaBic.isEmpty()) {
-            teade = _(QStringLiteral("VIGA:")) + QLatin1Char(' ')
-                + _(QStringLiteral("Isiku pangakonto panga BIC väärtustamata!"))
-                + QStringLiteral(" (%1)").arg(m.isik);
-            return false;
-        }
-        const QDate paev = kpLiik == 0 ? m.makseKuup : kpLiik == 2 ? Ylekanne.vmDokKpMan : Tana;
-        if (paev < Tana) {
-            teade = _(QStringLiteral("VIGA:")) + QLatin1Char(' ')
-                + _(QStringLiteral("Väljamakse kuupäev (%1) ei saa olla minevikus!"))
-                      .arg(paev.toString(QStringLiteral("dd.MM.yyyy")));
-            return false;
-        }
-    }
-    if (foreignSepa && format != payments::FormatIsoXml) {
-        teade = _(QStringLiteral("Valitud ekspordiformaadis ei ole välismaksete ekport toetatud!"));
+    if (const QString takistus = ekspordiTakistus(rows, level, format); !takistus.isEmpty()) {
+        teade = takistus;
         return false;
     }
     const paysettings::TPalgaSeaded seaded = paysettings::Read(main);
@@ -563,6 +531,47 @@ bool TdmPalgaMaksmine::EkspordiMakseKorraldused(
                 .arg(rows.size())
                 .arg(ViimaneFail);
     return true;
+}
+
+// Why the rows cannot go into a file of the format, or empty: each
+// recipient's account must carry what the format and a foreign bank ask,
+// and no payment day may be past.
+QString TdmPalgaMaksmine::ekspordiTakistus(const QList<int> &rows, int level, int format)
+{
+    TdmTolvarMainData &main = m_palk.Main();
+    const QString riik = main.GetCompanyCountryCode().trimmed();
+    const int kpLiik = Ylekanne.setVmDokAttr ? Ylekanne.vmDokKpLiik : 1;
+    bool foreignSepa = false;
+    for (int i : rows) {
+        const TPalgaMakse &m = Maksed[i];
+        const TIsikuPalgakonto &k = *m.konto();
+        const bool foreign = k.pangaRiik != riik || k.pangaRiik.isEmpty();
+        const bool sepa = foreign && main.Caches->IsSepaCountry(k.pangaRiik);
+        const bool ibanMaa = foreign && !sepa && main.Caches->IsIbanCountry(k.pangaRiik);
+        if (foreign && !sepa) {
+            return _(QStringLiteral("Välismaksete ekport ei ole veel toetatud!"));
+        }
+        foreignSepa |= sepa;
+        if (((foreign && (sepa || ibanMaa)) || level == 2) && k.iban.isEmpty()) {
+            return _(QStringLiteral("VIGA:")) + QLatin1Char(' ')
+                + _(QStringLiteral("Isiku pangakonto IBAN väärtustamata!"))
+                + QStringLiteral(" (%1)").arg(m.isik);
+        }
+        if (foreign && k.pangaBic.isEmpty()) {
+            return _(QStringLiteral("VIGA:")) + QLatin1Char(' ')
+                + _(QStringLiteral("Isiku pangakonto panga BIC väärtustamata!"))
+                + QStringLiteral(" (%1)").arg(m.isik);
+        }
+        const QDate paev = kpLiik == 0 ? m.makseKuup : kpLiik == 2 ? Ylekanne.vmDokKpMan : Tana;
+        if (paev < Tana) {
+            return _(QStringLiteral("VIGA:")) + QLatin1Char(' ')
+                + _(QStringLiteral("Väljamakse kuupäev (%1) ei saa olla minevikus!"))
+                      .arg(paev.toString(QStringLiteral("dd.MM.yyyy")));
+        }
+    }
+    if (foreignSepa && format != payments::FormatIsoXml)
+        return _(QStringLiteral("Valitud ekspordiformaadis ei ole välismaksete ekport toetatud!"));
+    return QString();
 }
 
 void TdmPalgaMaksmine::TeisendaValuuta(QString &valKood, double &summa, const QDate &paev) const
