@@ -455,6 +455,63 @@ QString TdmHaigusLehed::HyvitiseTakistus()
     return hlTekst("Hüvitise arvutamiseks märkige veergudes %s ja %s „Jah“.", marks);
 }
 
+namespace
+{
+
+// The certificates that directly precede one starting on the date are one
+// illness with it: their days and their lines of the summary.
+struct TEelnevadLehed {
+    int paevi = 0;
+    QString ahel;
+};
+
+TEelnevadLehed eelnevadLehed(db::Transaction &t, int isik, const QDate &algus)
+{
+    TEelnevadLehed e;
+    db::TransactionScope scope(t, db::TransactionScope::Join);
+    QDate paev = algus.addDays(-1);
+    for (;;) {
+        db::SqlStatement q(&t);
+        q.setSQL(QStringLiteral(
+            "select first 1 HL_ALGUS, HL_LOPP, HL_PAEVADE_ARV from HAIGUSLEHED\n"
+            "where I_K_ID = :ISIK and HL_LIIK = 0 and HL_MAKSTA_HAIGUSHYV > 0 and HL_LOPP = :PAEV\n"
+            "order by HAIGUSLEHED_ID"));
+        q.ParamByName(QStringLiteral("ISIK")).setAsInteger(isik);
+        q.ParamByName(QStringLiteral("PAEV")).setAsDate(paev);
+        q.ExecQuery();
+        if (q.Eof() || q.IsNull(2) || q.AsInteger(2) < 1) break;
+        const QDate a = q.AsDate(0), l = q.AsDate(1);
+        const int p = q.AsInteger(2);
+        q.Close();
+        e.paevi += p;
+        e.ahel += QStringLiteral("* ") + _(QStringLiteral("eelmine haigusleht")) + QLatin1Char(' ')
+            + hlKuup(a) + QStringLiteral(" - ") + hlKuup(l) + QStringLiteral(", ")
+            + hlTekst("%d päeva", { QString::number(p) }) + HlCrLf;
+        paev = a.addDays(-1);
+    }
+    scope.commit();
+    return e;
+}
+
+// The summary the user confirms: the certificate, the ones before it and a
+// line per benefit range.
+QString hyvitiseKokkuvote(const QDate &algus, const QDate &lopp, int paevi, const QString &ahel,
+    const QVector<THyvitisePaevad> &paevad, double kpp, const QString &valuuta)
+{
+    QString kokkuvote = _(QStringLiteral("Haigusleht")) + QLatin1Char(' ') + hlKuup(algus)
+        + QStringLiteral(" - ") + hlKuup(lopp) + QStringLiteral(", ")
+        + hlTekst("%d päeva", { QString::number(paevi) }) + HlCrLf + ahel + HlCrLf;
+    for (const THyvitisePaevad &p : paevad)
+        kokkuvote += _(QStringLiteral("Hüvitise summa")) + QLatin1Char('=')
+            + FloatToText(HyvitiseSumma(p, kpp)) + QLatin1Char(' ') + valuuta + QStringLiteral(" (")
+            + _(QStringLiteral("päevatasu")) + QLatin1Char('=') + FloatToText(kpp) + QLatin1Char('*')
+            + PuhkArvTekst(p.koef) + QStringLiteral(", ") + _(QStringLiteral("hüvit.päevi"))
+            + QLatin1Char('=') + QString::number(p.paevi) + QLatin1Char(')') + HlCrLf;
+    return kokkuvote;
+}
+
+} // namespace
+
 int TdmHaigusLehed::ArvutaHaigushyvitis(
     int isik, int paevi, const QDate &lopp, const QDate &algus, const QDate &kuupaev)
 {
@@ -462,33 +519,8 @@ int TdmHaigusLehed::ArvutaHaigushyvitis(
     db::Transaction &t = firma.GetTransaction();
     const QString pealkiri = _(QStringLiteral("Isiku haigushüvitis"));
 
-    // The certificates that directly precede this one are one illness.
-    int eelnevad = 0;
-    QString ahel;
-    {
-        db::TransactionScope scope(t, db::TransactionScope::Join);
-        QDate paev = algus.addDays(-1);
-        for (;;) {
-            db::SqlStatement q(&t);
-            q.setSQL(QStringLiteral(
-                "select first 1 HL_ALGUS, HL_LOPP, HL_PAEVADE_ARV from HAIGUSLEHED\n"
-                "where I_K_ID = :ISIK and HL_LIIK = 0 and HL_MAKSTA_HAIGUSHYV > 0 and HL_LOPP = :PAEV\n"
-                "order by HAIGUSLEHED_ID"));
-            q.ParamByName(QStringLiteral("ISIK")).setAsInteger(isik);
-            q.ParamByName(QStringLiteral("PAEV")).setAsDate(paev);
-            q.ExecQuery();
-            if (q.Eof() || q.IsNull(2) || q.AsInteger(2) < 1) break;
-            const QDate a = q.AsDate(0), l = q.AsDate(1);
-            const int p = q.AsInteger(2);
-            q.Close();
-            eelnevad += p;
-            ahel += QStringLiteral("* ") + _(QStringLiteral("eelmine haigusleht")) + QLatin1Char(' ')
-                + hlKuup(a) + QStringLiteral(" - ") + hlKuup(l) + QStringLiteral(", ")
-                + hlTekst("%d päeva", { QString::number(p) }) + HlCrLf;
-            paev = a.addDays(-1);
-        }
-        scope.commit();
-    }
+    const TEelnevadLehed eelmised = eelnevadLehed(t, isik, algus);
+    const int eelnevad = eelmised.paevi;
 
     const THyvitiseSkeem skeem = loeSkeem(firma.Main(), firma.Main().GetCompanyRegCountry(), algus);
     if (!skeem.leitud) {
@@ -540,15 +572,7 @@ int TdmHaigusLehed::ArvutaHaigushyvitis(
 
     const QString valuuta = firma.GetBaasValuuta(kuupaev);
     const QVector<THyvitisePaevad> paevad = HyvitisePaevad(paevi, eelnevad, skeem.vahemikud);
-    QString kokkuvote = _(QStringLiteral("Haigusleht")) + QLatin1Char(' ') + hlKuup(algus)
-        + QStringLiteral(" - ") + hlKuup(lopp) + QStringLiteral(", ")
-        + hlTekst("%d päeva", { QString::number(paevi) }) + HlCrLf + ahel + HlCrLf;
-    for (const THyvitisePaevad &p : paevad)
-        kokkuvote += _(QStringLiteral("Hüvitise summa")) + QLatin1Char('=')
-            + FloatToText(HyvitiseSumma(p, kpp)) + QLatin1Char(' ') + valuuta + QStringLiteral(" (")
-            + _(QStringLiteral("päevatasu")) + QLatin1Char('=') + FloatToText(kpp) + QLatin1Char('*')
-            + PuhkArvTekst(p.koef) + QStringLiteral(", ") + _(QStringLiteral("hüvit.päevi"))
-            + QLatin1Char('=') + QString::number(p.paevi) + QLatin1Char(')') + HlCrLf;
+    QString kokkuvote = hyvitiseKokkuvote(algus, lopp, paevi, eelmised.ahel, paevad, kpp, valuuta);
     if (paevad.isEmpty()) {
         ui::messageBox(
             ui::mtInformation, pealkiri, kokkuvote + HlCrLf + _(QStringLiteral("Ei kuulu hüvitamisele.")));
