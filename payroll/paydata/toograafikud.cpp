@@ -3,6 +3,7 @@
 #include "common/dbcore/maindata.h"
 #include "common/shell/conversions.h"
 #include "common/shell/language.h"
+#include "platform/db/columns.h"
 #include "platform/db/dberror.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
@@ -348,8 +349,7 @@ void TdmTooGraafikud::buildTooAeg()
             QStringLiteral("TOOAEG_KASITSI"), QStringLiteral("TA_YLE_TUNDE_ALG") });
     quTooAegKokku.AddCalcField(QStringLiteral("TA_YLE_TUNDE_JAAK"), db::FieldType::Float);
     quTooAegKokku.OnCalcFields = [](db::DataSet &ds) {
-        const auto v
-            = [&ds](const char *name) { return ds.FieldByName(QString::fromLatin1(name))->AsFloat(); };
+        const auto v = [&ds](const char *name) { return db::col::number(ds, name); };
         ds.FieldByName(QStringLiteral("TA_YLE_TUNDE_JAAK"))
             ->setAsFloat(v("TA_YLE_TUNDE_ALG") + v("TA_YLE_TUNDE") - v("TA_YLE_TUNDE_TASUDA")
                 - v("TA_YLE_T_TYHIST") - v("TA_YLE_T_AJA_KOMP"));

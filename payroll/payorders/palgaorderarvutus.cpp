@@ -8,6 +8,7 @@
 #include "common/shell/language.h"
 #include "payroll/paydata/toopalkfirma.h"
 #include "payroll/payorders/palgaorderabi.h"
+#include "platform/db/columns.h"
 #include "platform/db/dberror.h"
 #include "platform/db/field.h"
 #include "platform/db/memtable.h"
@@ -348,22 +349,19 @@ QList<TdmPalgaOrder::TMaksuLiik> TdmPalgaOrder::loadMaksuLiigid()
     q.ParamByName(QStringLiteral("RIIGI_KOOD")).setAsString(country);
     const auto closer = rtl::onScopeExit([&q] { q.Close(); });
     q.Open();
-    const auto field = [&q](const char *name) { return q.FieldByName(QLatin1String(name)); };
-    const auto number
-        = [&](const char *name) { return field(name)->IsNull() ? 0 : field(name)->AsInteger(); };
     m_liigid.clear();
     for (q.First(); !q.Eof(); q.Next()) {
         TMaksuLiik l;
-        l.kood = field("ML_KOOD")->AsString().trimmed();
-        l.onJrk = !field("ARVUTUSE_JRK")->IsNull();
+        l.kood = db::col::trimmed(q, "ML_KOOD");
+        l.onJrk = !db::col::isNull(q, "ARVUTUSE_JRK");
         l.jrk = int(m_liigid.size()) + 1;
-        l.peetakseKinni = number("PEETAKSE_KINNI");
-        l.enneMvt = number("ENNE_MAKSUVABA_TULU");
-        l.ymarda = number("YMARDA");
-        l.maksuValem = field("MAKSU_VALEM")->AsString();
-        l.alusValem = field("MAKSU_ALUS_SUM_VALEM")->AsString();
-        l.soodustValem = field("MAKSU_SOODUST_SUM_VALEM")->AsString();
-        l.maarValem = field("ML_MAKSU_MAAR_VALEM")->AsString();
+        l.peetakseKinni = db::col::integer(q, "PEETAKSE_KINNI");
+        l.enneMvt = db::col::integer(q, "ENNE_MAKSUVABA_TULU");
+        l.ymarda = db::col::integer(q, "YMARDA");
+        l.maksuValem = db::col::text(q, "MAKSU_VALEM");
+        l.alusValem = db::col::text(q, "MAKSU_ALUS_SUM_VALEM");
+        l.soodustValem = db::col::text(q, "MAKSU_SOODUST_SUM_VALEM");
+        l.maarValem = db::col::text(q, "ML_MAKSU_MAAR_VALEM");
         m_liigid << l;
     }
     m_riigiKood = country;
@@ -445,13 +443,11 @@ double TdmPalgaOrder::ArvutaKinnipidamised(bool enneTulumaksu)
         QList<TKinnipidamine> list;
         const auto closer = rtl::onScopeExit([&q] { q.Close(); });
         q.Open();
-        const auto text = [&q](const char *name) { return q.FieldByName(QLatin1String(name))->AsString(); };
-        for (q.First(); !q.Eof(); q.Next()) {
-            const db::Field *kind = q.FieldByName(QStringLiteral("KP_ENNE_TULUMAKSU"));
-            list << TKinnipidamine { q.FieldByName(QStringLiteral("KINNIPIDAMISED_ID"))->AsInteger(),
-                kind->IsNull() ? -1 : kind->AsInteger(), text("KP_KIRJELDUS").trimmed(), text("KP_VALEM"),
-                text("VAL_KOOD").trimmed() };
-        }
+        for (q.First(); !q.Eof(); q.Next())
+            list << TKinnipidamine { db::col::integer(q, "KINNIPIDAMISED_ID"),
+                db::col::isNull(q, "KP_ENNE_TULUMAKSU") ? -1 : db::col::integer(q, "KP_ENNE_TULUMAKSU"),
+                db::col::trimmed(q, "KP_KIRJELDUS"), db::col::text(q, "KP_VALEM"),
+                db::col::trimmed(q, "VAL_KOOD") };
         m_kinnipidamised = list;
     }
     double sum = 0;
