@@ -8,6 +8,7 @@
 #include "common/shell/language.h"
 #include "payroll/paydata/toopalkfirma.h"
 #include "payroll/payorders/palgaorderabi.h"
+#include "platform/db/columns.h"
 #include "platform/db/dberror.h"
 #include "platform/db/field.h"
 #include "platform/db/memtable.h"
@@ -477,22 +478,21 @@ void TdmPalgaOrder::closeDetails()
         q->Close();
 }
 
+// Before the head is open there is nothing to read; once it is, a name it
+// lacks is a fault of the program.
 int TdmPalgaOrder::headInt(const char *field)
 {
-    const db::Field *f = HeadField(field);
-    return f && !f->IsNull() ? f->AsInteger() : 0;
+    return quPalgaOrdHead.Active() ? db::col::integer(quPalgaOrdHead, field) : 0;
 }
 
 QDate TdmPalgaOrder::headDate(const char *field)
 {
-    const db::Field *f = HeadField(field);
-    return f && !f->IsNull() ? f->AsDate() : QDate();
+    return quPalgaOrdHead.Active() ? db::col::date(quPalgaOrdHead, field) : QDate();
 }
 
 QString TdmPalgaOrder::headText(const char *field)
 {
-    const db::Field *f = HeadField(field);
-    return f && !f->IsNull() ? f->AsString().trimmed() : QString();
+    return quPalgaOrdHead.Active() ? db::col::trimmed(quPalgaOrdHead, field) : QString();
 }
 
 // The calculation runs the same few statements for every order: each is
