@@ -11,6 +11,7 @@
 #include "common/shell/helperfun.h"
 #include "common/shell/language.h"
 #include "payroll/paydata/palkkonstandid.h"
+#include "platform/db/columns.h"
 #include "platform/db/dberror.h"
 #include "platform/db/field.h"
 #include "platform/db/tablesql.h"
@@ -70,12 +71,6 @@ template <size_t N> void labels(db::DataSet &ds, const char *const (&l)[N][2])
     for (int i = 0; i < ds.FieldCount(); ++i)
         if (db::Field *f = ds.Fields(i); f->DataType() == db::FieldType::Float)
             f->DisplayFormat = QStringLiteral("#,##0.00");
-}
-
-double num(const db::DataSet &ds, const char *name)
-{
-    const db::Field *f = ds.FindField(QLatin1String(name));
-    return f && !f->IsNull() ? f->AsFloat() : 0;
 }
 
 void setFromField(ContInpVar &variable, const db::Field &field)
@@ -247,8 +242,8 @@ void TdmPuhkTasuEraldised::build()
     quPuhkTasuErald.AddCalcField(QStringLiteral("PUHK_RES_ARVEST"), db::FieldType::Float);
     quPuhkTasuErald.OnCalcFields = [](db::DataSet &ds) {
         ds.FieldByName(QStringLiteral("PUHK_RES_ARVEST"))
-            ->setAsFloat(num(ds, "PUHK_KOMP_SUMMA") - num(ds, "PUHK_KOMP_SUMMA_EP")
-                + num(ds, "PUHK_TASU_KOMP_ARVEST"));
+            ->setAsFloat(db::col::money(ds, "PUHK_KOMP_SUMMA") - db::col::money(ds, "PUHK_KOMP_SUMMA_EP")
+                + db::col::money(ds, "PUHK_TASU_KOMP_ARVEST"));
     };
     quPuhkTasuErald.BeforeOpen = [this](db::DataSet &) { m_tasuliigidLoetud = false; };
     quPuhkTasuErald.AfterOpen = [this](db::DataSet &ds) {
@@ -464,10 +459,11 @@ void TdmPuhkTasuEraldised::arvutaRida(db::DataSet &r)
         set(QStringLiteral("PK") + ending, pk.kontod[i]);
     }
     r.FieldByName(QStringLiteral("PUHK_RES_ARVEST"))
-        ->setAsFloat(num(r, "PUHK_KOMP_SUMMA") - num(r, "PUHK_KOMP_SUMMA_EP") + num(r, "PUHK_TASU_ARVEST")
-            + num(r, "PUHK_KOMP_ARVEST"));
+        ->setAsFloat(db::col::money(r, "PUHK_KOMP_SUMMA") - db::col::money(r, "PUHK_KOMP_SUMMA_EP")
+            + db::col::money(r, "PUHK_TASU_ARVEST") + db::col::money(r, "PUHK_KOMP_ARVEST"));
     r.FieldByName(QStringLiteral("PUHK_RES_KASUT"))
-        ->setAsFloat(PuhkResKasut(num(r, "PUHK_TASU_MAKSTUD"), num(r, "PUHK_KOMP_MAKSTUD")));
+        ->setAsFloat(
+            PuhkResKasut(db::col::money(r, "PUHK_TASU_MAKSTUD"), db::col::money(r, "PUHK_KOMP_MAKSTUD")));
 }
 
 bool TdmPuhkTasuEraldised::tyhjadRead()

@@ -8,6 +8,7 @@
 #include "payroll/palkbase/kuupalglopp.h"
 #include "payroll/paydata/toopalkfirma.h"
 #include "payroll/tooaeg/tooaeggrid.h"
+#include "platform/db/columns.h"
 #include "platform/db/dataset.h"
 #include "platform/db/datasetmodel.h"
 #include "platform/db/field.h"
@@ -63,12 +64,6 @@ TfmTooAegListBaas::TKirjeldus haigusLehedKirjeldus()
     d.hidden = { QStringLiteral("I_K_ID"), QStringLiteral("I_K_VERSIOON"), QStringLiteral("HL_LIIK"),
         QStringLiteral("HL_VALJAST_KUUP"), QStringLiteral("PALGA_AK_HEAD_ID") };
     return d;
-}
-
-int intOf(const db::DataSet &ds, const char *name)
-{
-    const db::Field *f = ds.FindField(QString::fromLatin1(name));
-    return f && !f->IsNull() ? f->AsInteger() : 0;
 }
 
 } // namespace
@@ -208,7 +203,7 @@ bool TfmHaigusLehed::OpenDocument(bool isNew)
         || field->FieldName() != QLatin1String("HL_PALGA_AK_NR"))
         return false;
     TdmHaigusLehed &andmed = haigusAndmed();
-    const int head = intOf(*ds, "PALGA_AK_HEAD_ID");
+    const int head = db::col::integer(*ds, "PALGA_AK_HEAD_ID");
     if (head > 0 && andmed.AvaKaart) andmed.AvaKaart(head, 0);
     return true;
 }
@@ -220,7 +215,7 @@ void TfmHaigusLehed::btArvutaHaigusHyvitClick()
     db::DataSet &leht = andmed.quHaigusLehed;
     andmed.LoeLehtUuesti();
     if (!leht.Active() || leht.IsEmpty()) return;
-    const int head = intOf(leht, "PALGA_AK_HEAD_ID");
+    const int head = db::col::integer(leht, "PALGA_AK_HEAD_ID");
     if (head > 0) {
         if (ui::messageBox(ui::mtConfirmation, windowTitle(),
                 _(QStringLiteral("Haigushüvitise tasuarvestuskaart on juba koostatud.")) + QLatin1Char(' ')
@@ -237,7 +232,8 @@ void TfmHaigusLehed::btArvutaHaigusHyvitClick()
         viga = QStringLiteral("Haiguslehe töölt vabastuse periood on sisestamata");
     if (leht.FieldByName(QStringLiteral("HL_LOPP"))->IsNull())
         viga = QStringLiteral("Haiguslehe töölt vabastuse periood on lõpetamata");
-    if (intOf(leht, "HL_PAEVADE_ARV") < 1) viga = QStringLiteral("Sobimatu töölt vabastuse päevade arv");
+    if (db::col::integer(leht, "HL_PAEVADE_ARV") < 1)
+        viga = QStringLiteral("Sobimatu töölt vabastuse päevade arv");
     if (!viga.isEmpty()) throw EAppError(_(viga));
 
     const db::Field *esitatud = leht.FieldByName(QStringLiteral("HL_TA_ESITATUD_KUUP"));
@@ -249,10 +245,10 @@ void TfmHaigusLehed::btArvutaHaigusHyvitClick()
         return;
     const QDate kuupaev = TdmTooPalkFirma::TextToDate(vastus);
     if (!kuupaev.isValid()) throw EAppError(_(QStringLiteral("Vigane kuupäev!")));
-    const int number = andmed.ArvutaHaigushyvitis(intOf(leht, "I_K_ID"), intOf(leht, "HL_PAEVADE_ARV"),
-        leht.FieldByName(QStringLiteral("HL_LOPP"))->AsDate(),
+    const int number = andmed.ArvutaHaigushyvitis(db::col::integer(leht, "I_K_ID"),
+        db::col::integer(leht, "HL_PAEVADE_ARV"), leht.FieldByName(QStringLiteral("HL_LOPP"))->AsDate(),
         leht.FieldByName(QStringLiteral("HL_ALGUS"))->AsDate(), kuupaev);
-    if (number > 0 && number != intOf(leht, "HL_PALGA_AK_NR")) {
+    if (number > 0 && number != db::col::integer(leht, "HL_PALGA_AK_NR")) {
         leht.Edit();
         leht.FieldByName(QStringLiteral("HL_PALGA_AK_NR"))->setAsInteger(number);
         leht.Post();

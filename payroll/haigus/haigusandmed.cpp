@@ -12,6 +12,7 @@
 #include "payroll/paydata/paysettings.h"
 #include "payroll/paydata/puhkusekeskm.h"
 #include "payroll/paydata/toograafikud.h"
+#include "platform/db/columns.h"
 #include "platform/db/dberror.h"
 #include "platform/db/field.h"
 #include "platform/db/tablesql.h"
@@ -23,24 +24,6 @@ namespace
 
 const QString HlCrLf = QStringLiteral("\r\n");
 constexpr int HlKommentaar = 255;
-
-int hlInt(const db::DataSet &ds, const char *name)
-{
-    const db::Field *f = ds.FindField(QString::fromLatin1(name));
-    return f && !f->IsNull() ? f->AsInteger() : 0;
-}
-
-QDate hlDate(const db::DataSet &ds, const char *name)
-{
-    const db::Field *f = ds.FindField(QString::fromLatin1(name));
-    return f && !f->IsNull() ? f->AsDate() : QDate();
-}
-
-QString hlText(const db::DataSet &ds, const char *name)
-{
-    const db::Field *f = ds.FindField(QString::fromLatin1(name));
-    return f && !f->IsNull() ? f->AsString().trimmed() : QString();
-}
 
 QString hlKuup(const QDate &date)
 {
@@ -257,8 +240,8 @@ void TdmHaigusLehed::build()
         ds.FieldByName(QStringLiteral("ESMANE_JARG"))->setAsInteger(0);
     };
     quHaigusLehed.BeforePost = [](db::DataSet &ds) {
-        if (hlInt(ds, "I_K_ID") == 0) throw EAppError(_(QStringLiteral("Isik on kohustuslik!")));
-        if (hlInt(ds, "HL_TA_ESITATUD") > 0 && !hlDate(ds, "HL_TA_ESITATUD_KUUP").isValid())
+        if (db::col::integer(ds, "I_K_ID") == 0) throw EAppError(_(QStringLiteral("Isik on kohustuslik!")));
+        if (db::col::integer(ds, "HL_TA_ESITATUD") > 0 && !db::col::date(ds, "HL_TA_ESITATUD_KUUP").isValid())
             throw EAppError(_(QStringLiteral("Vajalik on märkida haiguslehe tööandjale esitamise kuupäev")));
         db::AssignGeneratedKey(ds, QStringLiteral("HAIGUSLEHED_ID"), QStringLiteral("HAIGUSLEHED_ID_GEN"));
     };
@@ -294,20 +277,20 @@ void TdmHaigusLehed::build()
     quHLRead.BeforeClose = [this](db::DataSet &) { quHLRidaTLPeatum.Close(); };
     quHLRead.OnNewRecord = [this](db::DataSet &ds) {
         ds.FieldByName(QStringLiteral("HAIGUSLEHED_ID"))
-            ->setAsInteger(hlInt(quHaigusLehed, "HAIGUSLEHED_ID"));
+            ->setAsInteger(db::col::integer(quHaigusLehed, "HAIGUSLEHED_ID"));
     };
     quHLRead.BeforeInsert = &TFieldHandlers::PostMasterBeforeDetailChange;
     quHLRead.BeforeEdit = &TFieldHandlers::PostMasterBeforeDetailChange;
     quHLRead.BeforeDelete = &TFieldHandlers::PostMasterBeforeDetailChange;
     quHLRead.BeforePost = [this](db::DataSet &ds) {
-        if (!hlDate(ds, "HL_RIDA_ALGUS").isValid())
+        if (!db::col::date(ds, "HL_RIDA_ALGUS").isValid())
             throw EAppError(_(QStringLiteral("Perioodi alguskuupäev on kohustuslik!")));
-        const QDate lopp = hlDate(ds, "HL_RIDA_LOPP");
-        if (lopp.isValid() && lopp < hlDate(ds, "HL_RIDA_ALGUS"))
+        const QDate lopp = db::col::date(ds, "HL_RIDA_LOPP");
+        if (lopp.isValid() && lopp < db::col::date(ds, "HL_RIDA_ALGUS"))
             throw EAppError(_(QStringLiteral("Perioodi alguskuupäev ei saa olla lõpukuupäevast suurem!")));
-        if (hlInt(ds, "HAIGUSLEHED_ID") == 0)
+        if (db::col::integer(ds, "HAIGUSLEHED_ID") == 0)
             ds.FieldByName(QStringLiteral("HAIGUSLEHED_ID"))
-                ->setAsInteger(hlInt(quHaigusLehed, "HAIGUSLEHED_ID"));
+                ->setAsInteger(db::col::integer(quHaigusLehed, "HAIGUSLEHED_ID"));
         db::AssignGeneratedKey(ds, QStringLiteral("HL_RIDA_ID"), QStringLiteral("HAIGUSLEHE_READ_ID_GEN"));
     };
     quHLRead.SeotudKirjutus = [this](db::DataSet &ds) { kirjutaPeatumine(ds); };
@@ -359,12 +342,12 @@ void TdmHaigusLehed::kirjutaPeatumine(db::DataSet &rida)
         return;
     }
     db::Transaction &t = m_firma->trTooPalkFirma;
-    const int reaId = hlInt(rida, "HL_RIDA_ID");
-    const int isik = hlInt(quHaigusLehed, "I_K_ID");
-    const QDate algus = hlDate(rida, "HL_RIDA_ALGUS");
-    const QDate lopp = hlDate(rida, "HL_RIDA_LOPP");
-    const QString kommentaar = TdmTooPalkFirma::JoinNonEmpty(
-        hlText(quHaigusLehed, "HL_KOMMENT"), hlText(rida, "HL_RIDA_KOMMENT"), QStringLiteral(" "))
+    const int reaId = db::col::integer(rida, "HL_RIDA_ID");
+    const int isik = db::col::integer(quHaigusLehed, "I_K_ID");
+    const QDate algus = db::col::date(rida, "HL_RIDA_ALGUS");
+    const QDate lopp = db::col::date(rida, "HL_RIDA_LOPP");
+    const QString kommentaar = TdmTooPalkFirma::JoinNonEmpty(db::col::trimmed(quHaigusLehed, "HL_KOMMENT"),
+        db::col::trimmed(rida, "HL_RIDA_KOMMENT"), QStringLiteral(" "))
                                    .left(HlKommentaar);
     int peatumine = 0;
     {
@@ -412,8 +395,8 @@ void TdmHaigusLehed::viiPeatumisedIsikule(db::DataSet &leht)
     // The suspensions are the person's absence: left with the person the
     // certificate had, they would keep that person's days out of working
     // time and averages while the new one's stay in.
-    const int leheId = hlInt(leht, "HAIGUSLEHED_ID");
-    const int isik = hlInt(leht, "I_K_ID");
+    const int leheId = db::col::integer(leht, "HAIGUSLEHED_ID");
+    const int isik = db::col::integer(leht, "I_K_ID");
     if (leheId == 0 || isik == 0) return;
     db::Transaction &t = m_firma->trTooPalkFirma;
     struct Peatumine {
@@ -449,8 +432,8 @@ bool TdmHaigusLehed::VoibHyvitada(bool teatega)
 {
     db::DataSet &ds = quHaigusLehed;
     if (!ds.Active() || ds.State() != db::DataSetState::Browse || ds.IsEmpty()) return false;
-    const bool voib = hlInt(ds, "HL_LIIK") == 0 && hlInt(ds, "HL_TA_ESITATUD") > 0
-        && hlInt(ds, "HL_MAKSTA_HAIGUSHYV") > 0;
+    const bool voib = db::col::integer(ds, "HL_LIIK") == 0 && db::col::integer(ds, "HL_TA_ESITATUD") > 0
+        && db::col::integer(ds, "HL_MAKSTA_HAIGUSHYV") > 0;
     if (!voib && teatega)
         ui::ShowMessage(
             _(QStringLiteral("Hüvitist saab arvutada ainult haiguslehele, mis on tööandjale esitatud ja "
@@ -462,14 +445,72 @@ QString TdmHaigusLehed::HyvitiseTakistus()
 {
     db::DataSet &ds = quHaigusLehed;
     if (!ds.Active() || ds.State() != db::DataSetState::Browse || ds.IsEmpty()) return QString();
-    if (hlInt(ds, "HL_LIIK") != 0) return _(QStringLiteral("Hüvitist arvutatakse ainult haiguslehele."));
+    if (db::col::integer(ds, "HL_LIIK") != 0)
+        return _(QStringLiteral("Hüvitist arvutatakse ainult haiguslehele."));
     QStringList marks;
-    if (hlInt(ds, "HL_TA_ESITATUD") <= 0) marks << _(QStringLiteral("„Tööandjale esitatud“"));
-    if (hlInt(ds, "HL_MAKSTA_HAIGUSHYV") <= 0) marks << _(QStringLiteral("„Maksta hüvitis“"));
+    if (db::col::integer(ds, "HL_TA_ESITATUD") <= 0) marks << _(QStringLiteral("„Tööandjale esitatud“"));
+    if (db::col::integer(ds, "HL_MAKSTA_HAIGUSHYV") <= 0) marks << _(QStringLiteral("„Maksta hüvitis“"));
     if (marks.isEmpty()) return QString();
     if (marks.size() == 1) return hlTekst("Hüvitise arvutamiseks märkige veerus %s „Jah“.", marks);
     return hlTekst("Hüvitise arvutamiseks märkige veergudes %s ja %s „Jah“.", marks);
 }
+
+namespace
+{
+
+// The certificates that directly precede one starting on the date are one
+// illness with it: their days and their lines of the summary.
+struct TEelnevadLehed {
+    int paevi = 0;
+    QString ahel;
+};
+
+TEelnevadLehed eelnevadLehed(db::Transaction &t, int isik, const QDate &algus)
+{
+    TEelnevadLehed e;
+    db::TransactionScope scope(t, db::TransactionScope::Join);
+    QDate paev = algus.addDays(-1);
+    for (;;) {
+        db::SqlStatement q(&t);
+        q.setSQL(QStringLiteral(
+            "select first 1 HL_ALGUS, HL_LOPP, HL_PAEVADE_ARV from HAIGUSLEHED\n"
+            "where I_K_ID = :ISIK and HL_LIIK = 0 and HL_MAKSTA_HAIGUSHYV > 0 and HL_LOPP = :PAEV\n"
+            "order by HAIGUSLEHED_ID"));
+        q.ParamByName(QStringLiteral("ISIK")).setAsInteger(isik);
+        q.ParamByName(QStringLiteral("PAEV")).setAsDate(paev);
+        q.ExecQuery();
+        if (q.Eof() || q.IsNull(2) || q.AsInteger(2) < 1) break;
+        const QDate a = q.AsDate(0), l = q.AsDate(1);
+        const int p = q.AsInteger(2);
+        q.Close();
+        e.paevi += p;
+        e.ahel += QStringLiteral("* ") + _(QStringLiteral("eelmine haigusleht")) + QLatin1Char(' ')
+            + hlKuup(a) + QStringLiteral(" - ") + hlKuup(l) + QStringLiteral(", ")
+            + hlTekst("%d päeva", { QString::number(p) }) + HlCrLf;
+        paev = a.addDays(-1);
+    }
+    scope.commit();
+    return e;
+}
+
+// The summary the user confirms: the certificate, the ones before it and a
+// line per benefit range.
+QString hyvitiseKokkuvote(const QDate &algus, const QDate &lopp, int paevi, const QString &ahel,
+    const QVector<THyvitisePaevad> &paevad, double kpp, const QString &valuuta)
+{
+    QString kokkuvote = _(QStringLiteral("Haigusleht")) + QLatin1Char(' ') + hlKuup(algus)
+        + QStringLiteral(" - ") + hlKuup(lopp) + QStringLiteral(", ")
+        + hlTekst("%d päeva", { QString::number(paevi) }) + HlCrLf + ahel + HlCrLf;
+    for (const THyvitisePaevad &p : paevad)
+        kokkuvote += _(QStringLiteral("Hüvitise summa")) + QLatin1Char('=')
+            + FloatToText(HyvitiseSumma(p, kpp)) + QLatin1Char(' ') + valuuta + QStringLiteral(" (")
+            + _(QStringLiteral("päevatasu")) + QLatin1Char('=') + FloatToText(kpp) + QLatin1Char('*')
+            + PuhkArvTekst(p.koef) + QStringLiteral(", ") + _(QStringLiteral("hüvit.päevi"))
+            + QLatin1Char('=') + QString::number(p.paevi) + QLatin1Char(')') + HlCrLf;
+    return kokkuvote;
+}
+
+} // namespace
 
 int TdmHaigusLehed::ArvutaHaigushyvitis(
     int isik, int paevi, const QDate &lopp, const QDate &algus, const QDate &kuupaev)
@@ -478,33 +519,8 @@ int TdmHaigusLehed::ArvutaHaigushyvitis(
     db::Transaction &t = firma.GetTransaction();
     const QString pealkiri = _(QStringLiteral("Isiku haigushüvitis"));
 
-    // The certificates that directly precede this one are one illness.
-    int eelnevad = 0;
-    QString ahel;
-    {
-        db::TransactionScope scope(t, db::TransactionScope::Join);
-        QDate paev = algus.addDays(-1);
-        for (;;) {
-            db::SqlStatement q(&t);
-            q.setSQL(QStringLiteral(
-                "select first 1 HL_ALGUS, HL_LOPP, HL_PAEVADE_ARV from HAIGUSLEHED\n"
-                "where I_K_ID = :ISIK and HL_LIIK = 0 and HL_MAKSTA_HAIGUSHYV > 0 and HL_LOPP = :PAEV\n"
-                "order by HAIGUSLEHED_ID"));
-            q.ParamByName(QStringLiteral("ISIK")).setAsInteger(isik);
-            q.ParamByName(QStringLiteral("PAEV")).setAsDate(paev);
-            q.ExecQuery();
-            if (q.Eof() || q.IsNull(2) || q.AsInteger(2) < 1) break;
-            const QDate a = q.AsDate(0), l = q.AsDate(1);
-            const int p = q.AsInteger(2);
-            q.Close();
-            eelnevad += p;
-            ahel += QStringLiteral("* ") + _(QStringLiteral("eelmine haigusleht")) + QLatin1Char(' ')
-                + hlKuup(a) + QStringLiteral(" - ") + hlKuup(l) + QStringLiteral(", ")
-                + hlTekst("%d päeva", { QString::number(p) }) + HlCrLf;
-            paev = a.addDays(-1);
-        }
-        scope.commit();
-    }
+    const TEelnevadLehed eelmised = eelnevadLehed(t, isik, algus);
+    const int eelnevad = eelmised.paevi;
 
     const THyvitiseSkeem skeem = loeSkeem(firma.Main(), firma.Main().GetCompanyRegCountry(), algus);
     if (!skeem.leitud) {
@@ -556,15 +572,7 @@ int TdmHaigusLehed::ArvutaHaigushyvitis(
 
     const QString valuuta = firma.GetBaasValuuta(kuupaev);
     const QVector<THyvitisePaevad> paevad = HyvitisePaevad(paevi, eelnevad, skeem.vahemikud);
-    QString kokkuvote = _(QStringLiteral("Haigusleht")) + QLatin1Char(' ') + hlKuup(algus)
-        + QStringLiteral(" - ") + hlKuup(lopp) + QStringLiteral(", ")
-        + hlTekst("%d päeva", { QString::number(paevi) }) + HlCrLf + ahel + HlCrLf;
-    for (const THyvitisePaevad &p : paevad)
-        kokkuvote += _(QStringLiteral("Hüvitise summa")) + QLatin1Char('=')
-            + FloatToText(HyvitiseSumma(p, kpp)) + QLatin1Char(' ') + valuuta + QStringLiteral(" (")
-            + _(QStringLiteral("päevatasu")) + QLatin1Char('=') + FloatToText(kpp) + QLatin1Char('*')
-            + PuhkArvTekst(p.koef) + QStringLiteral(", ") + _(QStringLiteral("hüvit.päevi"))
-            + QLatin1Char('=') + QString::number(p.paevi) + QLatin1Char(')') + HlCrLf;
+    QString kokkuvote = hyvitiseKokkuvote(algus, lopp, paevi, eelmised.ahel, paevad, kpp, valuuta);
     if (paevad.isEmpty()) {
         ui::messageBox(
             ui::mtInformation, pealkiri, kokkuvote + HlCrLf + _(QStringLiteral("Ei kuulu hüvitamisele.")));
@@ -637,8 +645,8 @@ int TdmHaigusLehed::ArvutaHaigushyvitis(
         if (!read.isEmpty() && kaart.GetState() == 0) kaart.ArvutaKokku();
         if (!kaart.Save()) throw EAppError(_(QStringLiteral("Palgakaardi salvestamine ebaõnnestus!")));
         headId = kaart.PalgaAkHeadId;
-        number = hlInt(*kaart.GetMainDataSet(), "PALGA_AK_NR");
-        versioon = hlInt(*kaart.GetMainDataSet(), "VERSIOON");
+        number = db::col::integer(*kaart.GetMainDataSet(), "PALGA_AK_NR");
+        versioon = db::col::integer(*kaart.GetMainDataSet(), "VERSIOON");
     } catch (...) {
         try {
             kaart.Cancel();

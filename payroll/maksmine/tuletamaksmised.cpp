@@ -187,6 +187,9 @@ public:
     }
 };
 
+// The payment states as the buttons name them, by state.
+const char *const SeisundiNimed[] = { "Maksmata", "Makse töös", "Makstud" };
+
 QTableWidget *grid(QWidget *owner, const QStringList &captions)
 {
     auto *g = new TVeergudeGrid(0, int(captions.size()), owner);
@@ -272,6 +275,29 @@ TfmTuletaMaksmised::TfmTuletaMaksmised(TdmTooPalkFirma &palk, QWidget *owner)
     Instance = this;
     QVBoxLayout *body = ClientLayout();
 
+    lisaFilter(body);
+    lisaKokku(body);
+    lisaMaksed(body);
+    lisaSummad(body);
+    lisaNupud(body);
+
+    connect(grSummad, &QTableWidget::currentCellChanged, this, [this] { uuendaNupud(); });
+    connect(grValuutad, &QTableWidget::currentCellChanged, this, [this] {
+        if (m_taidab) return;
+        naitaPangad();
+        naita();
+    });
+    connect(grPangad, &QTableWidget::currentCellChanged, this, [this] { naita(); });
+    connect(grMaksed, &QTableWidget::currentCellChanged, this, [this] { uuendaNupud(); });
+    connect(cbFilt, &QCheckBox::toggled, this, [this] { naita(); });
+    for (QAction *a : { Trki1, Vaata1, SalvestaPDF1 })
+        if (a) a->setEnabled(false);
+    TaidaVaheTabel();
+}
+
+// The payment date filter.
+void TfmTuletaMaksmised::lisaFilter(QVBoxLayout *body)
+{
     panFilter = new QWidget(this);
     auto *filter = new QHBoxLayout(panFilter);
     filter->setContentsMargins(0, 0, 0, 0);
@@ -295,7 +321,12 @@ TfmTuletaMaksmised::TfmTuletaMaksmised(TdmTooPalkFirma &palk, QWidget *owner)
     connect(cbVordlus, &QComboBox::currentIndexChanged, this, [this] { btOtsi->setEnabled(true); });
     connect(cbKuup, &QComboBox::currentIndexChanged, this, [this] { btOtsi->setEnabled(true); });
     connect(btOtsi, &QPushButton::clicked, this, [this] { otsi(); });
+}
 
+// The totals by currency and by bank or cash desk, with the buttons that
+// set a bank's payments.
+void TfmTuletaMaksmised::lisaKokku(QVBoxLayout *body)
+{
     panKokku = new QWidget(this);
     auto *totals = new QHBoxLayout(panKokku);
     totals->setContentsMargins(0, 0, 0, 0);
@@ -334,7 +365,11 @@ TfmTuletaMaksmised::TfmTuletaMaksmised(TdmTooPalkFirma &palk, QWidget *owner)
     bankBoxLayout->addStretch();
     totals->addWidget(bankBox);
     body->addWidget(panKokku, 2);
+}
 
+// The payments of the chosen bank, with the buttons of a row.
+void TfmTuletaMaksmised::lisaMaksed(QVBoxLayout *body)
+{
     auto *payments = new QWidget(this);
     auto *paymentsLayout = new QHBoxLayout(payments);
     paymentsLayout->setContentsMargins(0, 0, 0, 0);
@@ -354,12 +389,8 @@ TfmTuletaMaksmised::TfmTuletaMaksmised(TdmTooPalkFirma &palk, QWidget *owner)
     cbFilt->setChecked(true);
     left->addWidget(cbFilt);
     paymentsLayout->addLayout(left, 1);
-    const char *const captions[] = { "Maksmata", "Makse töös", "Makstud" };
     const char *const rowHints[] = { "Märgi aktiivne rida \"Maksmata\"", "Märgi aktiivne rida \"Makse töös\"",
         "Märgi aktiivne rida \"Makstud\"" };
-    const char *const sumHints[] = { "Märgi aktiivse kokku-rea kõik maksed \"Maksmata\"",
-        "Märgi aktiivse kokku-rea kõik maksed \"Makse töös\"",
-        "Märgi aktiivse kokku-rea kõik maksed \"Makstud\"" };
     // The row's buttons stand under its grid, which needs the whole width
     // for its fourteen columns.
     auto *rowBox = new QWidget(payments);
@@ -367,7 +398,7 @@ TfmTuletaMaksmised::TfmTuletaMaksmised(TdmTooPalkFirma &palk, QWidget *owner)
     auto *rowBoxLayout = new QHBoxLayout(rowBox);
     rowBoxLayout->setContentsMargins(0, 0, 0, 0);
     for (int s = 2; s >= 0; --s) {
-        btRida[s] = new QPushButton(_(QString::fromUtf8(captions[s])), rowBox);
+        btRida[s] = new QPushButton(_(QString::fromUtf8(SeisundiNimed[s])), rowBox);
         btRida[s]->setToolTip(_(QString::fromUtf8(rowHints[s])));
         rowBoxLayout->addWidget(btRida[s]);
         connect(btRida[s], &QPushButton::clicked, this, [this, s] { reaSeisund(s, btRida[s]->toolTip()); });
@@ -394,7 +425,15 @@ TfmTuletaMaksmised::TfmTuletaMaksmised(TdmTooPalkFirma &palk, QWidget *owner)
     rowBoxLayout->addStretch();
     left->insertWidget(left->indexOf(cbFilt), rowBox);
     body->addWidget(payments, 3);
+}
 
+// The sums by our account, with the buttons of a sum's payments and the
+// export.
+void TfmTuletaMaksmised::lisaSummad(QVBoxLayout *body)
+{
+    const char *const sumHints[] = { "Märgi aktiivse kokku-rea kõik maksed \"Maksmata\"",
+        "Märgi aktiivse kokku-rea kõik maksed \"Makse töös\"",
+        "Märgi aktiivse kokku-rea kõik maksed \"Makstud\"" };
     auto *sums = new QWidget(this);
     auto *sumsLayout = new QHBoxLayout(sums);
     sumsLayout->setContentsMargins(0, 0, 0, 0);
@@ -424,7 +463,7 @@ TfmTuletaMaksmised::TfmTuletaMaksmised(TdmTooPalkFirma &palk, QWidget *owner)
     auto *sumBoxLayout = new QVBoxLayout(sumBox);
     sumBoxLayout->setContentsMargins(0, 0, 0, 0);
     for (int s = 2; s >= 0; --s) {
-        btKokku[s] = new QPushButton(_(QString::fromUtf8(captions[s])), sumBox);
+        btKokku[s] = new QPushButton(_(QString::fromUtf8(SeisundiNimed[s])), sumBox);
         btKokku[s]->setToolTip(_(QString::fromUtf8(sumHints[s])));
         sumBoxLayout->addWidget(btKokku[s]);
         connect(
@@ -437,7 +476,10 @@ TfmTuletaMaksmised::TfmTuletaMaksmised(TdmTooPalkFirma &palk, QWidget *owner)
     sumBoxLayout->addStretch();
     sumsLayout->addWidget(sumBox);
     body->addWidget(sums, 2);
+}
 
+void TfmTuletaMaksmised::lisaNupud(QVBoxLayout *body)
+{
     auto *bottom = new QHBoxLayout;
     bottom->addStretch();
     btKinnita = new QPushButton(_(QStringLiteral("&Kinnita")), this);
@@ -447,19 +489,6 @@ TfmTuletaMaksmised::TfmTuletaMaksmised(TdmTooPalkFirma &palk, QWidget *owner)
     body->addLayout(bottom);
     connect(btKinnita, &QPushButton::clicked, this, [this] { kinnita(); });
     connect(btLoobu, &QPushButton::clicked, this, [this] { FrameWindow()->close(); });
-
-    connect(grSummad, &QTableWidget::currentCellChanged, this, [this] { uuendaNupud(); });
-    connect(grValuutad, &QTableWidget::currentCellChanged, this, [this] {
-        if (m_taidab) return;
-        naitaPangad();
-        naita();
-    });
-    connect(grPangad, &QTableWidget::currentCellChanged, this, [this] { naita(); });
-    connect(grMaksed, &QTableWidget::currentCellChanged, this, [this] { uuendaNupud(); });
-    connect(cbFilt, &QCheckBox::toggled, this, [this] { naita(); });
-    for (QAction *a : { Trki1, Vaata1, SalvestaPDF1 })
-        if (a) a->setEnabled(false);
-    TaidaVaheTabel();
 }
 
 TfmTuletaMaksmised::~TfmTuletaMaksmised()

@@ -18,6 +18,7 @@ class QComboBox;
 class QLabel;
 class QPushButton;
 class QTableWidget;
+class QVBoxLayout;
 class TdmTooPalkFirma;
 
 // "Väljamaksedokument": how the payout documents of a state change are
@@ -61,6 +62,11 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    void lisaFilter(QVBoxLayout *body);
+    void lisaKokku(QVBoxLayout *body);
+    void lisaMaksed(QVBoxLayout *body);
+    void lisaSummad(QVBoxLayout *body);
+    void lisaNupud(QVBoxLayout *body);
     void naita();
     void naitaSummad();
     void naitaPangad();

@@ -219,8 +219,7 @@ bool TfmPalgaOrder::OpenData(bool newRecord)
 
 void TfmPalgaOrder::build()
 {
-    TdmPalgaOrder &order = *Order();
-    db::DataSet *head = &order.quPalgaOrdHead;
+    db::DataSet *head = &Order()->quPalgaOrdHead;
     m_body = new QWidget(this);
     m_body->setObjectName(QStringLiteral("panBody"));
     auto *body = new QVBoxLayout(m_body);
@@ -236,6 +235,19 @@ void TfmPalgaOrder::build()
     connect(btAjalugu, &QPushButton::clicked, this, [this] { guarded([this] { btAjaluguClick(); }); });
     connect(btKinnita, &QPushButton::clicked, this, [this] { guarded([this] { btKinnitaClick(); }); });
 
+    buildHead(body);
+    buildPages(body);
+    ClientLayout()->insertWidget(0, m_body, 1);
+
+    buildMenu();
+    resize(980, 640);
+}
+
+// The head's fields: the order, the person and the period, the payment and
+// the totals the calculation writes.
+void TfmPalgaOrder::buildHead(QVBoxLayout *body)
+{
+    db::DataSet *head = &Order()->quPalgaOrdHead;
     auto *panHead = new QGroupBox(m_body);
     panHead->setObjectName(QStringLiteral("panHead"));
     auto *grid = new QGridLayout(panHead);
@@ -347,7 +359,12 @@ void TfmPalgaOrder::build()
     }
     for (int c : { 1, 3, 5 })
         grid->setColumnStretch(c, 1);
+}
 
+// The pages of the order's rows.
+void TfmPalgaOrder::buildPages(QVBoxLayout *body)
+{
+    TdmPalgaOrder &order = *Order();
     PageControl1 = new QTabWidget(m_body);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
     body->addWidget(PageControl1, 1);
@@ -422,9 +439,10 @@ void TfmPalgaOrder::build()
     l->addWidget(MaksudTsdDBGrid);
     connect(PageControl1, &QTabWidget::currentChanged, this,
         [this] { guarded([this] { PageControl1Change(); }); });
+}
 
-    ClientLayout()->insertWidget(0, m_body, 1);
-
+void TfmPalgaOrder::buildMenu()
+{
     const auto item
         = [this](QAction *&a, const char *name, const QString &text, void (TfmPalgaOrder::*handler)()) {
               a = Dokument1->addAction(text);
@@ -437,7 +455,6 @@ void TfmPalgaOrder::build()
         &TfmPalgaOrder::mnuLisaPalgaAkSummadClick);
     item(mnuArvutaYle, "mnuArvutaYle", _("Arvuta üle"), &TfmPalgaOrder::mnuArvutaYleClick);
     item(mnuKinnita, "mnuKinnita", _("K&innita"), &TfmPalgaOrder::btKinnitaClick);
-    resize(980, 640);
 }
 
 QString TfmPalgaOrder::headText(const char *field) const

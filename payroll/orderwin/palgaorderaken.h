@@ -14,6 +14,7 @@
 class QPushButton;
 class QTabWidget;
 class QTableView;
+class QVBoxLayout;
 class TDBEdit;
 class TDBEditBtn;
 class TDBText;
@@ -80,6 +81,9 @@ public:
 
 private:
     void build();
+    void buildHead(QVBoxLayout *body);
+    void buildPages(QVBoxLayout *body);
+    void buildMenu();
     QString headText(const char *field) const;
     int headInt(const char *field) const;
     void makseValjad();

@@ -16,6 +16,7 @@
 #include "payroll/paydata/paysettings.h"
 #include "payroll/paydata/toopalkfirma.h"
 #include "payroll/payorders/palgaorder.h"
+#include "platform/db/columns.h"
 #include "platform/db/datasetmodel.h"
 #include "platform/db/field.h"
 #include "platform/db/params.h"
@@ -75,13 +76,6 @@ const struct {
 };
 const char *const kOrderHidden[]
     = { "PALGAORDERI_HEAD_ID", "I_K_ID", "I_K_VERSIOON", "P_PER_ID", "KANDE_HEAD_ID" };
-
-int orderRowInt(const db::DataSet *ds, const char *name)
-{
-    if (!ds || !ds->Active() || ds->IsEmpty()) return 0;
-    const db::Field *f = ds->FindField(QLatin1String(name));
-    return f && !f->IsNull() ? f->AsInteger() : 0;
-}
 
 QString orderTehLiik()
 {
@@ -346,7 +340,7 @@ bool TfmPalgaOrderid::OpenDocument(bool)
 {
     db::DataSet *list = MasterDataSet();
     if (list && list->Active() && !list->IsEmpty() && paycardwin::Services().OpenPalgaOrder)
-        paycardwin::Services().OpenPalgaOrder(orderRowInt(list, "PALGAORDERI_HEAD_ID"));
+        paycardwin::Services().OpenPalgaOrder(db::col::integerIfRow(list, "PALGAORDERI_HEAD_ID"));
     return true;
 }
 
@@ -369,7 +363,7 @@ bool TfmPalgaOrderid::PrintPalgaOrderid(int mode, bool all, int copies)
     if (!list || !list->Active() || list->IsEmpty()) return mode == 3 && all;
     QString error;
     if (mode != 3) {
-        const int headId = all ? 0 : orderRowInt(list, "PALGAORDERI_HEAD_ID");
+        const int headId = all ? 0 : db::col::integerIfRow(list, "PALGAORDERI_HEAD_ID");
         const bool done = orderwin::TrykiPalgaOrder(headId, tehLiik,
             mode == 1 ? paycardwin::TTrykiViis::Print : paycardwin::TTrykiViis::Preview, copies, QString(),
             &error, all ? GetDataSetFilter(list)->Condition : QString());
@@ -377,15 +371,15 @@ bool TfmPalgaOrderid::PrintPalgaOrderid(int mode, bool all, int copies)
         return done;
     }
     bool done = false;
-    const int keep = orderRowInt(list, "PALGAORDERI_HEAD_ID");
+    const int keep = db::col::integerIfRow(list, "PALGAORDERI_HEAD_ID");
     TMyHourGlass wait;
     if (all) list->First();
     while (!list->Eof()) {
         const QString file
             = BuildFilePath(folder, dmTooPalkFirma->MakePalgaOrderFileName(*list) + QStringLiteral(".pdf"));
         error.clear();
-        done = orderwin::TrykiPalgaOrder(
-            orderRowInt(list, "PALGAORDERI_HEAD_ID"), tehLiik, paycardwin::TTrykiViis::Pdf, 1, file, &error);
+        done = orderwin::TrykiPalgaOrder(db::col::integerIfRow(list, "PALGAORDERI_HEAD_ID"), tehLiik,
+            paycardwin::TTrykiViis::Pdf, 1, file, &error);
         // A missing form fails every order alike: once is enough.
         if (!done || !all) break;
         list->Next();
@@ -409,9 +403,9 @@ int TfmPalgaOrderid::Konteeri()
     try {
         for (list->First(); !list->Eof(); list->Next()) {
             const db::Field *confirmed = list->FieldByName(QStringLiteral("KINNITATUD"));
-            if (confirmed->IsNull() || orderRowInt(list, "STATE") != 0) continue;
+            if (confirmed->IsNull() || db::col::integerIfRow(list, "STATE") != 0) continue;
             TdmPalgaOrder order(*dmTooPalkFirma);
-            order.PalgaOrderiHeadId = orderRowInt(list, "PALGAORDERI_HEAD_ID");
+            order.PalgaOrderiHeadId = db::col::integerIfRow(list, "PALGAORDERI_HEAD_ID");
             order.Open(false);
             order.SetKinnitatud(true);
             ++count;

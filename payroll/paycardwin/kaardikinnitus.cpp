@@ -3,6 +3,7 @@
 #include "common/shell/helperfun.h"
 #include "common/shell/hourglass.h"
 #include "common/shell/language.h"
+#include "platform/db/columns.h"
 #include "platform/db/dataset.h"
 #include "platform/db/field.h"
 #include "platform/ui/uiservice.h"
@@ -36,8 +37,6 @@ TKinnitusTulemus KinnitaKaardid(db::DataSet &list, bool onlyCurrent, bool repost
     if (!list.Active() || list.IsEmpty()) return tulemus;
     TMyHourGlass wait;
     if (!onlyCurrent) list.First();
-    const auto text
-        = [&list](const char *name) { return list.FieldByName(QLatin1String(name))->AsString().trimmed(); };
     while (!list.Eof()) {
         const bool valid = list.FieldByName(QStringLiteral("STATE"))->AsInteger() == 0;
         const bool confirmed = !list.FieldByName(QStringLiteral("KINNITATUD"))->IsNull();
@@ -54,10 +53,12 @@ TKinnitusTulemus KinnitaKaardid(db::DataSet &list, bool onlyCurrent, bool repost
             if (reason.isEmpty()) {
                 ++tulemus.count;
                 if (kandeta)
-                    tulemus.kandeta.push_back({ headId, text("PALGA_AK_NR"), text("ISIK_KOGUNIMI"), {} });
+                    tulemus.kandeta.push_back({ headId, db::col::trimmed(list, "PALGA_AK_NR"),
+                        db::col::trimmed(list, "ISIK_KOGUNIMI"), {} });
                 if (afterEach) afterEach(headId);
             } else
-                tulemus.vead.push_back({ headId, text("PALGA_AK_NR"), text("ISIK_KOGUNIMI"), reason });
+                tulemus.vead.push_back({ headId, db::col::trimmed(list, "PALGA_AK_NR"),
+                    db::col::trimmed(list, "ISIK_KOGUNIMI"), reason });
         }
         if (onlyCurrent) break;
         list.Next();

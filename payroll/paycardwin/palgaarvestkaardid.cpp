@@ -15,6 +15,7 @@
 #include "payroll/paycardwin/paycardwin.h"
 #include "payroll/paydata/paysettings.h"
 #include "payroll/paydata/toopalkfirma.h"
+#include "platform/db/columns.h"
 #include "platform/db/datasetmodel.h"
 #include "platform/db/field.h"
 #include "platform/db/params.h"
@@ -77,13 +78,6 @@ T *filterEdit(QWidget *panel, QHBoxLayout *row, int &at, QLabel *label, T *edit,
     row->insertWidget(at++, edit);
     Q_UNUSED(panel);
     return edit;
-}
-
-int rowInt(const db::DataSet *ds, const char *name)
-{
-    if (!ds || !ds->Active() || ds->IsEmpty()) return 0;
-    const db::Field *f = ds->FindField(QLatin1String(name));
-    return f && !f->IsNull() ? f->AsInteger() : 0;
 }
 
 } // namespace
@@ -346,7 +340,7 @@ bool TfmPalgaArvestKaardid::OpenDocument(bool)
     db::DataSet *list = MasterDataSet();
     if (list && list->Active() && !list->IsEmpty() && paycardwin::Services().OpenPalgaArvestKaart)
         paycardwin::Services().OpenPalgaArvestKaart(
-            rowInt(list, "PALGA_AK_HEAD_ID"), rowInt(list, "VERSIOON"), false);
+            db::col::integerIfRow(list, "PALGA_AK_HEAD_ID"), db::col::integerIfRow(list, "VERSIOON"), false);
     return true;
 }
 
@@ -401,7 +395,7 @@ int TfmPalgaArvestKaardid::TrykiKaardid(TTrykk kind, bool all)
     }
     QString error;
     if (kind == TTrykk::Print) {
-        const int headId = all ? 0 : rowInt(list, "PALGA_AK_HEAD_ID");
+        const int headId = all ? 0 : db::col::integerIfRow(list, "PALGA_AK_HEAD_ID");
         const bool printed = paycardwin::TrykiPalgaAk(headId, tehLiik, paycardwin::TTrykiViis::Print, 1,
             QString(), &error, all ? GetDataSetFilter(list)->Condition : QString());
         if (!printed) ui::ShowMessage(error);
@@ -413,15 +407,15 @@ int TfmPalgaArvestKaardid::TrykiKaardid(TTrykk kind, bool all)
     if (!folder || folder->isEmpty()) return 0;
     int written = 0;
     QStringList failed;
-    const int keep = rowInt(list, "PALGA_AK_HEAD_ID");
+    const int keep = db::col::integerIfRow(list, "PALGA_AK_HEAD_ID");
     TMyHourGlass wait;
     if (all) list->First();
     while (!list->Eof()) {
         const QString file
             = BuildFilePath(*folder, dmTooPalkFirma->MakePalgaAkFileName(*list) + QStringLiteral(".pdf"));
         error.clear();
-        if (paycardwin::TrykiPalgaAk(
-                rowInt(list, "PALGA_AK_HEAD_ID"), tehLiik, paycardwin::TTrykiViis::Pdf, 1, file, &error))
+        if (paycardwin::TrykiPalgaAk(db::col::integerIfRow(list, "PALGA_AK_HEAD_ID"), tehLiik,
+                paycardwin::TTrykiViis::Pdf, 1, file, &error))
             ++written;
         else
             failed << error;

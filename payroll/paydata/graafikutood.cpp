@@ -127,6 +127,65 @@ void TdmTooGraafikud::SeoGraafikPeatumisega(
     seo.Close();
 }
 
+namespace
+{
+
+// A chosen person employed in the period, once per description in force
+// in it (once without one), in the order of persons and descriptions.
+struct TGraafikuIsik {
+    int isik = 0;
+    QString nimi;
+    int kirjeldus = 0; // 0: none in the period
+    QDateTime alates, kuni;
+    QDate tooAlgus, tooLopp;
+    int seos = 0;
+};
+
+QVector<TGraafikuIsik> loeGraafikuIsikud(db::Transaction &t, const TPalgaPerArvutParams &params)
+{
+    const QDate perAlgus = params.periodStart, perLopp = params.periodEnd;
+    QVector<TGraafikuIsik> read;
+    db::SqlStatement sql(&t);
+    sql.setSQL(
+        QStringLiteral(
+            "SELECT ISIKUTE_POHI.I_K_ID, ISIKUTE_POHI.ISIK_KOGUNIMI, "
+            "ISIKU_TOOGRAAFIKUD.TG_KIRJELDUS_ID,\n"
+            "ISIKU_TOOGRAAFIKUD.KEHTIV_ALATES, ISIKU_TOOGRAAFIKUD.KEHTIV_KUNI, "
+            "ISIKU_KAARDID.TOOSUHE_ALATES,\n"
+            "ISIKU_KAARDID.TOOSUHTE_LOPP, ISIKU_KAARDID.ISIKU_SEOS_LIIK\n"
+            "FROM ISIKUTE_POHI\n"
+            "LEFT JOIN ISIKU_KAARDID ON ISIKU_KAARDID.I_K_ID = ISIKUTE_POHI.I_K_ID\n"
+            "AND ISIKU_KAARDID.VERSIOON = ISIKUTE_POHI.I_K_VERSIOON\n"
+            "LEFT OUTER JOIN ISIKU_TOOGRAAFIKUD ON ISIKU_TOOGRAAFIKUD.I_K_ID = ISIKUTE_POHI.I_K_ID\n"
+            "AND CAST(ISIKU_TOOGRAAFIKUD.KEHTIV_ALATES AS DATE) <= :LOPP\n"
+            "AND (ISIKU_TOOGRAAFIKUD.KEHTIV_KUNI IS NULL OR CAST(ISIKU_TOOGRAAFIKUD.KEHTIV_KUNI AS DATE) "
+            ">= :ALGUS)\n"
+            "WHERE ISIKU_KAARDID.TOOSUHE_ALATES <= :LOPP\n"
+            "AND (ISIKU_KAARDID.TOOSUHTE_LOPP IS NULL OR ISIKU_KAARDID.TOOSUHTE_LOPP >= :ALGUS)")
+        + BuildIsikParamsWhere(params, QStringLiteral("ISIKUTE_POHI"), QStringLiteral(" AND "))
+        + QStringLiteral("\nORDER BY ISIKUTE_POHI.I_K_ID, ISIKU_TOOGRAAFIKUD.KEHTIV_ALATES"));
+    sql.ParamByName(QStringLiteral("ALGUS")).setAsDate(perAlgus);
+    sql.ParamByName(QStringLiteral("LOPP")).setAsDate(perLopp);
+    for (sql.ExecQuery(); !sql.Eof(); sql.Next()) {
+        TGraafikuIsik r;
+        r.isik = sql.AsInteger(0);
+        r.nimi = sql.AsString(1).trimmed();
+        r.kirjeldus = sql.IsNull(2) ? 0 : sql.AsInteger(2);
+        if (r.kirjeldus) {
+            r.alates = SeinaKell(sql.AsDateTime(3));
+            if (!sql.IsNull(4)) r.kuni = SeinaKell(sql.AsDateTime(4));
+        }
+        if (!sql.IsNull(5)) r.tooAlgus = sql.AsDate(5);
+        if (!sql.IsNull(6)) r.tooLopp = sql.AsDate(6);
+        r.seos = sql.IsNull(7) ? 0 : sql.AsInteger(7);
+        read.append(r);
+    }
+    sql.Close();
+    return read;
+}
+
+} // namespace
+
 TTooaegTulemus TdmTooGraafikud::GenereeriTooGraafikud(const TPalgaPerArvutParams &params)
 {
     TTooaegTulemus tulemus;
@@ -135,53 +194,7 @@ TTooaegTulemus TdmTooGraafikud::GenereeriTooGraafikud(const TPalgaPerArvutParams
     db::Transaction &t = m_palk->trTooPalkFirma;
     if (!t.Active()) t.StartTransaction();
 
-    struct Rida {
-        int isik = 0;
-        QString nimi;
-        int kirjeldus = 0; // 0: none in the period
-        QDateTime alates, kuni;
-        QDate tooAlgus, tooLopp;
-        int seos = 0;
-    };
-    QVector<Rida> read;
-    {
-        db::SqlStatement sql(&t);
-        sql.setSQL(
-            QStringLiteral(
-                "SELECT ISIKUTE_POHI.I_K_ID, ISIKUTE_POHI.ISIK_KOGUNIMI, "
-                "ISIKU_TOOGRAAFIKUD.TG_KIRJELDUS_ID,\n"
-                "ISIKU_TOOGRAAFIKUD.KEHTIV_ALATES, ISIKU_TOOGRAAFIKUD.KEHTIV_KUNI, "
-                "ISIKU_KAARDID.TOOSUHE_ALATES,\n"
-                "ISIKU_KAARDID.TOOSUHTE_LOPP, ISIKU_KAARDID.ISIKU_SEOS_LIIK\n"
-                "FROM ISIKUTE_POHI\n"
-                "LEFT JOIN ISIKU_KAARDID ON ISIKU_KAARDID.I_K_ID = ISIKUTE_POHI.I_K_ID\n"
-                "AND ISIKU_KAARDID.VERSIOON = ISIKUTE_POHI.I_K_VERSIOON\n"
-                "LEFT OUTER JOIN ISIKU_TOOGRAAFIKUD ON ISIKU_TOOGRAAFIKUD.I_K_ID = ISIKUTE_POHI.I_K_ID\n"
-                "AND CAST(ISIKU_TOOGRAAFIKUD.KEHTIV_ALATES AS DATE) <= :LOPP\n"
-                "AND (ISIKU_TOOGRAAFIKUD.KEHTIV_KUNI IS NULL OR CAST(ISIKU_TOOGRAAFIKUD.KEHTIV_KUNI AS DATE) "
-                ">= :ALGUS)\n"
-                "WHERE ISIKU_KAARDID.TOOSUHE_ALATES <= :LOPP\n"
-                "AND (ISIKU_KAARDID.TOOSUHTE_LOPP IS NULL OR ISIKU_KAARDID.TOOSUHTE_LOPP >= :ALGUS)")
-            + BuildIsikParamsWhere(params, QStringLiteral("ISIKUTE_POHI"), QStringLiteral(" AND "))
-            + QStringLiteral("\nORDER BY ISIKUTE_POHI.I_K_ID, ISIKU_TOOGRAAFIKUD.KEHTIV_ALATES"));
-        sql.ParamByName(QStringLiteral("ALGUS")).setAsDate(perAlgus);
-        sql.ParamByName(QStringLiteral("LOPP")).setAsDate(perLopp);
-        for (sql.ExecQuery(); !sql.Eof(); sql.Next()) {
-            Rida r;
-            r.isik = sql.AsInteger(0);
-            r.nimi = sql.AsString(1).trimmed();
-            r.kirjeldus = sql.IsNull(2) ? 0 : sql.AsInteger(2);
-            if (r.kirjeldus) {
-                r.alates = SeinaKell(sql.AsDateTime(3));
-                if (!sql.IsNull(4)) r.kuni = SeinaKell(sql.AsDateTime(4));
-            }
-            if (!sql.IsNull(5)) r.tooAlgus = sql.AsDate(5);
-            if (!sql.IsNull(6)) r.tooLopp = sql.AsDate(6);
-            r.seos = sql.IsNull(7) ? 0 : sql.AsInteger(7);
-            read.append(r);
-        }
-        sql.Close();
-    }
+    const QVector<TGraafikuIsik> read = loeGraafikuIsikud(t, params);
 
     // Who has no description, and whether any chosen person has rows that
     // would go.
@@ -199,7 +212,7 @@ TTooaegTulemus TdmTooGraafikud::GenereeriTooGraafikud(const TPalgaPerArvutParams
         sql.Close();
     }
     bool kustutatakse = false;
-    for (const Rida &r : read) {
+    for (const TGraafikuIsik &r : read) {
         if (!r.kirjeldus) {
             if (r.seos != 0) continue;
             ++puuduvaid;
@@ -245,7 +258,7 @@ TTooaegTulemus TdmTooGraafikud::GenereeriTooGraafikud(const TPalgaPerArvutParams
                                    "VALUES (:TG_P_ALGUS, :TG_P_LOPP, :TOOGRAFFIK_ID)"));
 
     int eelmine = 0;
-    for (const Rida &r : read) {
+    for (const TGraafikuIsik &r : read) {
         if (!r.kirjeldus) continue;
         if (r.isik != eelmine) {
             kustuta.ParamByName(QStringLiteral("I_K_ID")).setAsInteger(r.isik);

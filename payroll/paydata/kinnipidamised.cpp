@@ -5,6 +5,7 @@
 #include "common/finders/otsija.h"
 #include "common/shell/helperfun.h"
 #include "common/shell/language.h"
+#include "platform/db/columns.h"
 #include "platform/db/field.h"
 #include "platform/db/tablesql.h"
 
@@ -23,12 +24,6 @@ const QString kSelect = QStringLiteral(
     "left join ISIKUTE_POHI KP_SAAJA on KP_SAAJA.I_K_ID = KINNIPIDAMISED.KP_SAAJA_I_K_ID\n"
     "left join PARTNER on PARTNER.PART_ID = KINNIPIDAMISED.KP_SAAJA_PART_ID");
 
-bool kpHasValue(const db::DataSet &ds, const char *name)
-{
-    const db::Field *f = ds.FindField(QLatin1String(name));
-    return f && !f->IsNull() && !f->AsString().trimmed().isEmpty();
-}
-
 // Names the first required column left empty, in the words of its form,
 // before the database refuses it in its own.
 void kpCheckRequired(const db::DataSet &ds)
@@ -44,7 +39,7 @@ void kpCheckRequired(const db::DataSet &ds)
         { "KP_ENNE_TULUMAKSU", "Enne makse on kohustuslik!" },
     };
     for (const auto &r : required)
-        if (!kpHasValue(ds, r.field)) throw EAppError(_(QString::fromUtf8(r.message)));
+        if (db::col::trimmed(ds, r.field).isEmpty()) throw EAppError(_(QString::fromUtf8(r.message)));
 }
 
 // A deduction has at most one recipient: the one just chosen stays.

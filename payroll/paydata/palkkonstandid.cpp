@@ -584,49 +584,10 @@ double TPalgaKonstandid::ArvutaBrutoNetost(int personId, const QDate &payDate, d
     bool taxFree = GetIsikuMaxMvTulu(personId, &maximum, d);
     if (newRules && taxFree && maximum == 0) taxFree = false;
 
-    // The insurance withheld before the tax, kind by kind: the order rounds
-    // each on its own.
-    QList<double> withheld;
-    double T = 0;
-    bool incomeTax = false;
-    TIsikuKaardiData person;
-    person.Reset();
-    {
-        // The pay kinds are the installation's, in the common database.
-        db::Transaction &common = m_palk.Main().TradeLookups->trMaksustamine;
-        db::SqlStatement s(&common);
-        common.ensureStarted();
-        s.setSQL(QStringLiteral(
-            "select M.ML_KOOD from TOOTASU_LIIGID_SISE S "
-            "join TOOTASU_LIIGID_TSD D on D.TOOTASU_LIIGID_TSD_KOOD = S.TOOTASU_LIIGID_TSD_KOOD "
-            "join TTL_TSD_ML M on M.TOOTASU_LIIGID_TSD_KOOD = S.TOOTASU_LIIGID_TSD_KOOD "
-            "where S.TOOTASU_LIIGID_KOOD = :KOOD"));
-        s.ParamByName(QStringLiteral("KOOD")).setAsString(payKind.trimmed());
-        s.ExecQuery();
-        QStringList kinds;
-        {
-            TCursor closer { s };
-            for (; !s.Eof(); s.Next())
-                kinds << s.AsString(0).trimmed();
-        }
-        for (const QString &kind : kinds) {
-            if (kind == QLatin1String("0001")) {
-                incomeTax = true;
-                T = rate(QStringLiteral("TULUMAKSU_MAAR"), d, personId);
-            } else if (kind == QLatin1String("0003")) {
-                if (!GetOnPensionar(personId, person, d))
-                    withheld << rate(QStringLiteral("TOOTUS_K_M_ISIK"), d, personId);
-            } else if (kind == QLatin1String("0004")) {
-                if (GetKogumPension(personId, person, d)) {
-                    double pension = 0;
-                    if (GetKogumPensAvald2014(personId, person, d) != 0)
-                        pension = rate(QStringLiteral("KOGUM_P_M_ERI_2"), d, personId);
-                    if (pension == 0) pension = rate(QStringLiteral("KOGUM_PENS_MAAR"), d, personId);
-                    withheld << pension;
-                }
-            }
-        }
-    }
+    const TTootajaMaarad maarad = tootajaMaarad(personId, payKind, d);
+    const QList<double> &withheld = maarad.withheld;
+    const double T = maarad.T;
+    const bool incomeTax = maarad.incomeTax;
     double P = 0;
     for (double r : std::as_const(withheld))
         P += r;
@@ -756,6 +717,50 @@ double TPalgaKonstandid::ArvutaBrutoNetost(int personId, const QDate &payDate, d
     }
     result.MaksuvabaTulu = F;
     return gross;
+}
+
+// The rates the pay kind's tax kinds withhold from the person on the day.
+TPalgaKonstandid::TTootajaMaarad TPalgaKonstandid::tootajaMaarad(
+    int personId, const QString &payKind, const QDate &d)
+{
+    TTootajaMaarad r;
+    TIsikuKaardiData person;
+    person.Reset();
+    // The pay kinds are the installation's, in the common database.
+    db::Transaction &common = m_palk.Main().TradeLookups->trMaksustamine;
+    db::SqlStatement s(&common);
+    common.ensureStarted();
+    s.setSQL(
+        QStringLiteral("select M.ML_KOOD from TOOTASU_LIIGID_SISE S "
+                       "join TOOTASU_LIIGID_TSD D on D.TOOTASU_LIIGID_TSD_KOOD = S.TOOTASU_LIIGID_TSD_KOOD "
+                       "join TTL_TSD_ML M on M.TOOTASU_LIIGID_TSD_KOOD = S.TOOTASU_LIIGID_TSD_KOOD "
+                       "where S.TOOTASU_LIIGID_KOOD = :KOOD"));
+    s.ParamByName(QStringLiteral("KOOD")).setAsString(payKind.trimmed());
+    s.ExecQuery();
+    QStringList kinds;
+    {
+        TCursor closer { s };
+        for (; !s.Eof(); s.Next())
+            kinds << s.AsString(0).trimmed();
+    }
+    for (const QString &kind : kinds) {
+        if (kind == QLatin1String("0001")) {
+            r.incomeTax = true;
+            r.T = rate(QStringLiteral("TULUMAKSU_MAAR"), d, personId);
+        } else if (kind == QLatin1String("0003")) {
+            if (!GetOnPensionar(personId, person, d))
+                r.withheld << rate(QStringLiteral("TOOTUS_K_M_ISIK"), d, personId);
+        } else if (kind == QLatin1String("0004")) {
+            if (GetKogumPension(personId, person, d)) {
+                double pension = 0;
+                if (GetKogumPensAvald2014(personId, person, d) != 0)
+                    pension = rate(QStringLiteral("KOGUM_P_M_ERI_2"), d, personId);
+                if (pension == 0) pension = rate(QStringLiteral("KOGUM_PENS_MAAR"), d, personId);
+                r.withheld << pension;
+            }
+        }
+    }
+    return r;
 }
 
 // --- batches ----------------------------------------------------------------------------------

@@ -182,6 +182,14 @@ private:
     // The tax constant as a usable value: present, not empty, for a rate a
     // fraction below 1.
     double rate(const QString &code, const QDate &date, int personId);
+    // The insurance withheld before the tax, kind by kind (the order rounds
+    // each on its own), and the income tax rate when the kind is taxed.
+    struct TTootajaMaarad {
+        QList<double> withheld;
+        double T = 0;
+        bool incomeTax = false;
+    };
+    TTootajaMaarad tootajaMaarad(int personId, const QString &payKind, const QDate &d);
     double amount(const QString &code, const QDate &date, int personId);
     [[noreturn]] void fail(const QString &message, int personId, const QString &code, const QDate &date);
 

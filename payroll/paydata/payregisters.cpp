@@ -4,6 +4,7 @@
 #include "common/shell/helperfun.h"
 #include "common/shell/language.h"
 #include "payroll/paydata/toopalk.h"
+#include "platform/db/columns.h"
 #include "platform/db/dberror.h"
 #include "platform/db/field.h"
 #include "platform/db/tablesql.h"
@@ -15,19 +16,6 @@ TPalgaRegistrid *dmPalgaRegistrid = nullptr;
 
 namespace
 {
-
-bool isBlank(const db::DataSet &ds, const char *field)
-{
-    const db::Field *f = ds.FieldByName(QLatin1String(field));
-    return f->IsNull() || f->AsString().trimmed().isEmpty();
-}
-
-// A column of the statutory kind read with the row; 0 when the kind has none.
-int flagOf(const db::DataSet &ds, const char *field)
-{
-    const db::Field *f = ds.FindField(QLatin1String(field));
-    return f && !f->IsNull() ? f->AsInteger() : 0;
-}
 
 void editableTable(db::Query &query, const char *table, const char *keys, const char *generator)
 {
@@ -173,9 +161,13 @@ bool TPalgaRegistrid::FormulaUnitsOk(const QString &formula, const QString &unit
 
 void TPalgaRegistrid::quTTLSiseBeforePost(db::DataSet &ds)
 {
-    const QString error = PayKindError(!isBlank(ds, "TOOTASU_LIIGID_PSEAD_KOOD"),
-        flagOf(ds, "SISALDUB_PUHKUSES"), flagOf(ds, "SISALDUB_KESKMISES"), !isBlank(ds, "PUHKUSE_TASULIIK"),
-        !isBlank(ds, "PUHKUSEKOMP_TASULIIK"), !isBlank(ds, "HAIGUSHYV_TASULIIK"));
+    // The flags are the statutory kind's, read with the row: 0 when it has
+    // none.
+    const QString error = PayKindError(!db::col::trimmed(ds, "TOOTASU_LIIGID_PSEAD_KOOD").isEmpty(),
+        db::col::optionalInteger(ds, "SISALDUB_PUHKUSES"), db::col::optionalInteger(ds, "SISALDUB_KESKMISES"),
+        !db::col::trimmed(ds, "PUHKUSE_TASULIIK").isEmpty(),
+        !db::col::trimmed(ds, "PUHKUSEKOMP_TASULIIK").isEmpty(),
+        !db::col::trimmed(ds, "HAIGUSHYV_TASULIIK").isEmpty());
     if (!error.isEmpty()) throw EAppError(error);
 }
 

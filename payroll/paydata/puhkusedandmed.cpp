@@ -5,6 +5,7 @@
 #include "common/shell/helperfun.h"
 #include "common/shell/language.h"
 #include "payroll/paydata/toograafikud.h"
+#include "platform/db/columns.h"
 #include "platform/db/dberror.h"
 #include "platform/db/field.h"
 #include "platform/db/tablesql.h"
@@ -16,24 +17,6 @@ namespace
 // The longest comment a suspension keeps.
 constexpr int PdPeatumiseKommentaar = 255;
 
-int pdId(const db::DataSet &ds, const QString &name)
-{
-    const db::Field *f = ds.FindField(name);
-    return f && !f->IsNull() ? f->AsInteger() : 0;
-}
-
-QDate pdDate(const db::DataSet &ds, const QString &name)
-{
-    const db::Field *f = ds.FindField(name);
-    return f && !f->IsNull() ? f->AsDate() : QDate();
-}
-
-QString pdText(const db::DataSet &ds, const QString &name)
-{
-    const db::Field *f = ds.FindField(name);
-    return f && !f->IsNull() ? f->AsString().trimmed() : QString();
-}
-
 [[noreturn]] void pdRefuse(const QString &text)
 {
     throw EAppError(_(text));
@@ -43,9 +26,9 @@ QString pdText(const db::DataSet &ds, const QString &name)
 // user reads; the database keeps the same rules for every other writer.
 void pdCheckAbsence(const db::DataSet &ds, const QString &start, const QString &end, bool endRequired)
 {
-    if (pdId(ds, QStringLiteral("I_K_ID")) == 0) pdRefuse(QStringLiteral("Isik on kohustuslik!"));
-    const QDate from = pdDate(ds, start);
-    const QDate to = pdDate(ds, end);
+    if (db::col::integer(ds, QStringLiteral("I_K_ID")) == 0) pdRefuse(QStringLiteral("Isik on kohustuslik!"));
+    const QDate from = db::col::date(ds, start);
+    const QDate to = db::col::date(ds, end);
     if (!from.isValid()) pdRefuse(QStringLiteral("Perioodi alguskuupäev on kohustuslik!"));
     if (endRequired && !to.isValid()) pdRefuse(QStringLiteral("Perioodi lõpukuupäev on kohustuslik!"));
     if (to.isValid() && from > to)
@@ -127,19 +110,39 @@ void TdmPuhkused::CloseAll()
     m_pyhad.clear();
 }
 
+namespace
+{
+
+// The start and end of an absence pass the period-lock checks as typed.
+void checkDates(TdmTooPalkFirma &firma, db::DataSet &ds, const char *start, const char *end)
+{
+    ds.FieldByName(QString::fromLatin1(start))->OnSetText
+        = [&firma](db::Field &f, const QString &text) { firma.OnAlgusKuupCheckSetText(f, text); };
+    ds.FieldByName(QString::fromLatin1(end))->OnSetText
+        = [&firma](db::Field &f, const QString &text) { firma.OnLopuKuupCheckSetText(f, text); };
+}
+
+// The person's columns each list joins, which are not stored with its rows.
+QStringList personColumns()
+{
+    return { QStringLiteral("ISIK_KOGUNIMI"), QStringLiteral("I_K_VERSIOON") };
+}
+
+} // namespace
+
 void TdmPuhkused::build()
+{
+    buildPlaanid();
+    buildPuhkused();
+    buildKorrektsioonid();
+    buildPeatumised();
+}
+
+// Vacation plans.
+void TdmPuhkused::buildPlaanid()
 {
     TdmTooPalkFirma &firma = *m_firma;
     const auto commit = [&firma](db::DataSet &ds) { firma.SaveChangesAfterPost(ds); };
-    const auto datesChecked = [&firma](db::DataSet &ds, const char *start, const char *end) {
-        ds.FieldByName(QString::fromLatin1(start))->OnSetText
-            = [&firma](db::Field &f, const QString &text) { firma.OnAlgusKuupCheckSetText(f, text); };
-        ds.FieldByName(QString::fromLatin1(end))->OnSetText
-            = [&firma](db::Field &f, const QString &text) { firma.OnLopuKuupCheckSetText(f, text); };
-    };
-    const QStringList personJoined = { QStringLiteral("ISIK_KOGUNIMI"), QStringLiteral("I_K_VERSIOON") };
-
-    // --- vacation plans
     const QString planSelect = QStringLiteral(
         "select PUHKUSE_GRAAFIK.PUHKUSE_GR_ID, PUHKUSE_GRAAFIK.I_K_ID, ISIKUTE_POHI.ISIK_KOGUNIMI,\n"
         "ISIKUTE_POHI.I_K_VERSIOON, PUHKUSE_GRAAFIK.PUHKUSE_LIIK_KOOD, PUHKUSE_LIIGID.PUHKUSE_LIIK_NIMI,\n"
@@ -151,21 +154,26 @@ void TdmPuhkused::build()
     quPuhkuseGraafik.setSQL(
         planSelect + QStringLiteral("\norder by PUHKUSE_GRAAFIK.P_G_ALGUS, ISIKUTE_POHI.ISIK_KOGUNIMI"));
     pdKeyed(quPuhkuseGraafik, QStringLiteral("PUHKUSE_GRAAFIK"), QStringLiteral("PUHKUSE_GR_ID"),
-        personJoined + QStringList { QStringLiteral("PUHKUSE_LIIK_NIMI") }, planSelect);
+        personColumns() + QStringList { QStringLiteral("PUHKUSE_LIIK_NIMI") }, planSelect);
     quPuhkuseGraafik.AfterOpen = [inner = quPuhkuseGraafik.AfterOpen](db::DataSet &ds) {
         inner(ds);
         db::HideFields(ds, { "I_K_ID", "I_K_VERSIOON" });
     };
     quPuhkuseGraafik.BeforePost = [](db::DataSet &ds) {
         pdCheckAbsence(ds, QStringLiteral("P_G_ALGUS"), QStringLiteral("P_G_LOPP"), true);
-        if (pdText(ds, QStringLiteral("PUHKUSE_LIIK_KOOD")).isEmpty())
+        if (db::col::trimmed(ds, QStringLiteral("PUHKUSE_LIIK_KOOD")).isEmpty())
             pdRefuse(QStringLiteral("Puhkuseliik on kohustuslik!"));
         db::AssignGeneratedKey(ds, QStringLiteral("PUHKUSE_GR_ID"), QStringLiteral("PUHKUSE_GRAAFIK_ID_GEN"));
     };
     quPuhkuseGraafik.AfterPost = commit;
     quPuhkuseGraafik.AfterDelete = commit;
+}
 
-    // --- actual vacations
+// Actual vacations.
+void TdmPuhkused::buildPuhkused()
+{
+    TdmTooPalkFirma &firma = *m_firma;
+    const auto commit = [&firma](db::DataSet &ds) { firma.SaveChangesAfterPost(ds); };
     const QString vacationSelect = QStringLiteral(
         "select TEGELIK_PUHKUS.TEGELIK_PUHKUS_ID, TEGELIK_PUHKUS.I_K_ID, ISIKUTE_POHI.ISIK_KOGUNIMI,\n"
         "ISIKUTE_POHI.I_K_VERSIOON, TEGELIK_PUHKUS.PUHKUSE_LIIK_KOOD, PUHKUSE_LIIGID.PUHKUSE_LIIK_NIMI,\n"
@@ -180,32 +188,32 @@ void TdmPuhkused::build()
         vacationSelect + QStringLiteral("\norder by TEGELIK_PUHKUS.T_P_ALGUS, ISIKUTE_POHI.ISIK_KOGUNIMI"));
     quTegelikPuhkus.AddCalcField(QStringLiteral("PUHKUSEPAEVI"), db::FieldType::Integer);
     pdKeyed(quTegelikPuhkus, QStringLiteral("TEGELIK_PUHKUS"), QStringLiteral("TEGELIK_PUHKUS_ID"),
-        personJoined
+        personColumns()
             + QStringList { QStringLiteral("PUHKUSE_LIIK_NIMI"), QStringLiteral("TL_PEAT_LIIK_KOOD"),
                 QStringLiteral("ON_TASUSTATUD") },
         vacationSelect);
-    quTegelikPuhkus.AfterOpen = [this, inner = quTegelikPuhkus.AfterOpen, datesChecked](db::DataSet &ds) {
+    quTegelikPuhkus.AfterOpen = [this, inner = quTegelikPuhkus.AfterOpen](db::DataSet &ds) {
         inner(ds);
         db::HideFields(ds, { "I_K_ID", "I_K_VERSIOON" });
         ds.FieldByName(QStringLiteral("TL_PEAT_LIIK_KOOD"))->ReadOnly = true;
         ds.FieldByName(QStringLiteral("ON_TASUSTATUD"))->ReadOnly = true;
         ds.FieldByName(QStringLiteral("PUHKUSEPAEVI"))->Visible = m_paevadNaha;
         TFieldHandlers::BindJahEiField(ds, QStringLiteral("ON_TASUSTATUD"), false);
-        datesChecked(ds, "T_P_ALGUS", "T_P_LOPP");
+        checkDates(*m_firma, ds, "T_P_ALGUS", "T_P_LOPP");
         if (!quTegPuhTLPeat.Active()) quTegPuhTLPeat.Open();
     };
     quTegelikPuhkus.BeforeClose = [this](db::DataSet &) { quTegPuhTLPeat.Close(); };
     quTegelikPuhkus.OnCalcFields = [this](db::DataSet &ds) {
         if (!m_paevadNaha) return;
-        const QDate start = pdDate(ds, QStringLiteral("T_P_ALGUS"));
-        const QDate end = pdDate(ds, QStringLiteral("T_P_LOPP"));
+        const QDate start = db::col::date(ds, QStringLiteral("T_P_ALGUS"));
+        const QDate end = db::col::date(ds, QStringLiteral("T_P_LOPP"));
         if (!start.isValid() || !end.isValid()) return;
         ds.FieldByName(QStringLiteral("PUHKUSEPAEVI"))
             ->setAsInteger(PuhkusePaevi(start, end, m_paevadAlates, m_paevadKuni));
     };
     quTegelikPuhkus.BeforePost = [](db::DataSet &ds) {
         pdCheckAbsence(ds, QStringLiteral("T_P_ALGUS"), QStringLiteral("T_P_LOPP"), true);
-        if (pdText(ds, QStringLiteral("PUHKUSE_LIIK_KOOD")).isEmpty())
+        if (db::col::trimmed(ds, QStringLiteral("PUHKUSE_LIIK_KOOD")).isEmpty())
             pdRefuse(QStringLiteral("Puhkuseliik on kohustuslik!"));
         db::AssignGeneratedKey(
             ds, QStringLiteral("TEGELIK_PUHKUS_ID"), QStringLiteral("TEGELIK_PUHKUS_ID_GEN"));
@@ -224,8 +232,13 @@ void TdmPuhkused::build()
         "TEGELIK_PUHKUS_ID from TL_PEATUMISED where TEGELIK_PUHKUS_ID = :TEGELIK_PUHKUS_ID"));
     quTegPuhTLPeat.setMaster(&quTegelikPuhkus);
     quTegPuhTLPeat.ReadOnly = true;
+}
 
-    // --- corrections of the earned vacation
+// Corrections of the earned vacation.
+void TdmPuhkused::buildKorrektsioonid()
+{
+    TdmTooPalkFirma &firma = *m_firma;
+    const auto commit = [&firma](db::DataSet &ds) { firma.SaveChangesAfterPost(ds); };
     const QString correctionSelect = QStringLiteral(
         "select VTP_KORR.VTP_KORR_ID, VTP_KORR.VTP_KORR_KUUP, VTP_KORR.I_K_ID, ISIKUTE_POHI.ISIK_KOGUNIMI,\n"
         "ISIKUTE_POHI.I_K_VERSIOON, VTP_KORR.VTP_KORR_PAEVI, VTP_KORR.VTP_KORR_ALUS, "
@@ -236,15 +249,16 @@ void TdmPuhkused::build()
     quVtpKorr.Name = QStringLiteral("quVtpKorr");
     quVtpKorr.setSQL(
         correctionSelect + QStringLiteral("\norder by VTP_KORR.VTP_KORR_KUUP, ISIKUTE_POHI.ISIK_KOGUNIMI"));
-    pdKeyed(
-        quVtpKorr, QStringLiteral("VTP_KORR"), QStringLiteral("VTP_KORR_ID"), personJoined, correctionSelect);
+    pdKeyed(quVtpKorr, QStringLiteral("VTP_KORR"), QStringLiteral("VTP_KORR_ID"), personColumns(),
+        correctionSelect);
     quVtpKorr.AfterOpen = [inner = quVtpKorr.AfterOpen](db::DataSet &ds) {
         inner(ds);
         db::HideFields(ds, { "I_K_ID", "I_K_VERSIOON" });
     };
     quVtpKorr.BeforePost = [](db::DataSet &ds) {
-        if (pdId(ds, QStringLiteral("I_K_ID")) == 0) pdRefuse(QStringLiteral("Isik on kohustuslik!"));
-        if (!pdDate(ds, QStringLiteral("VTP_KORR_KUUP")).isValid())
+        if (db::col::integer(ds, QStringLiteral("I_K_ID")) == 0)
+            pdRefuse(QStringLiteral("Isik on kohustuslik!"));
+        if (!db::col::date(ds, QStringLiteral("VTP_KORR_KUUP")).isValid())
             pdRefuse(QStringLiteral("Kuupäev on kohustuslik!"));
         if (ds.FieldByName(QStringLiteral("VTP_KORR_PAEVI"))->IsNull())
             pdRefuse(QStringLiteral("Päevade arv on kohustuslik!"));
@@ -253,8 +267,13 @@ void TdmPuhkused::build()
     quVtpKorr.AfterPost = commit;
     quVtpKorr.AfterDelete = commit;
     TdmTooPalkFirma::CheckPeriodLockErrors(quVtpKorr);
+}
 
-    // --- contract suspensions
+// Contract suspensions.
+void TdmPuhkused::buildPeatumised()
+{
+    TdmTooPalkFirma &firma = *m_firma;
+    const auto commit = [&firma](db::DataSet &ds) { firma.SaveChangesAfterPost(ds); };
     const QString suspensionSelect = QStringLiteral(
         "select TL_PEATUMISED.TL_PEATUMISE_ID, TL_PEATUMISED.I_K_ID, ISIKUTE_POHI.ISIK_KOGUNIMI,\n"
         "ISIKUTE_POHI.I_K_VERSIOON, TL_PEATUMISED.TL_PEAT_LIIK_KOOD, TL_PEATUMISED.TL_P_ALGUS,\n"
@@ -268,13 +287,13 @@ void TdmPuhkused::build()
     // The kinds live in the common database: no join reaches them.
     quTLPeatumised.AddCalcField(QStringLiteral("TL_PEAT_LIIK_NIMI"), db::FieldType::String, 100);
     quTLPeatumised.AddCalcField(QStringLiteral("TOR_TL_PEAT_KOOD"), db::FieldType::String, 10);
-    pdKeyed(quTLPeatumised, QStringLiteral("TL_PEATUMISED"), QStringLiteral("TL_PEATUMISE_ID"), personJoined,
-        suspensionSelect);
+    pdKeyed(quTLPeatumised, QStringLiteral("TL_PEATUMISED"), QStringLiteral("TL_PEATUMISE_ID"),
+        personColumns(), suspensionSelect);
     quTLPeatumised.BeforeOpen = [this](db::DataSet &) { loePeatumiseLiigid(); };
-    quTLPeatumised.AfterOpen = [this, inner = quTLPeatumised.AfterOpen, datesChecked](db::DataSet &ds) {
+    quTLPeatumised.AfterOpen = [this, inner = quTLPeatumised.AfterOpen](db::DataSet &ds) {
         inner(ds);
         db::HideFields(ds, { "I_K_ID", "I_K_VERSIOON" });
-        datesChecked(ds, "TL_P_ALGUS", "TL_P_LOPP");
+        checkDates(*m_firma, ds, "TL_P_ALGUS", "TL_P_LOPP");
         ds.FieldByName(QStringLiteral("TL_P_TOR_KANNE_OK"))->OnGetText = [](const db::Field &f,
                                                                              bool display) {
             if (!display) return f.IsNull() ? QString() : QString::number(f.AsInteger());
@@ -283,7 +302,7 @@ void TdmPuhkused::build()
         };
     };
     quTLPeatumised.OnCalcFields = [this](db::DataSet &ds) {
-        const auto kind = m_liigid.constFind(pdText(ds, QStringLiteral("TL_PEAT_LIIK_KOOD")));
+        const auto kind = m_liigid.constFind(db::col::trimmed(ds, QStringLiteral("TL_PEAT_LIIK_KOOD")));
         if (kind == m_liigid.constEnd()) return;
         ds.FieldByName(QStringLiteral("TL_PEAT_LIIK_NIMI"))->setAsString(kind->nimi);
         if (!kind->torKood.isEmpty())
@@ -291,8 +310,8 @@ void TdmPuhkused::build()
     };
     const auto sourceLock = [this](db::DataSet &ds) {
         if (m_torLipp) return;
-        const QString why = AllikaLukuTeade(
-            pdId(ds, QStringLiteral("TEGELIK_PUHKUS_ID")), pdId(ds, QStringLiteral("HL_RIDA_ID")));
+        const QString why = AllikaLukuTeade(db::col::integer(ds, QStringLiteral("TEGELIK_PUHKUS_ID")),
+            db::col::integer(ds, QStringLiteral("HL_RIDA_ID")));
         if (why.isEmpty()) return;
         ui::ShowMessage(why);
         throw db::Abort();
@@ -301,8 +320,9 @@ void TdmPuhkused::build()
     quTLPeatumised.BeforeDelete = sourceLock;
     quTLPeatumised.BeforePost = [this](db::DataSet &ds) { kontrolliTLPeatumine(ds); };
     quTLPeatumised.AfterPost = [this, commit](db::DataSet &ds) {
-        seoGraafik(pdId(ds, QStringLiteral("TL_PEATUMISE_ID")), pdId(ds, QStringLiteral("I_K_ID")),
-            pdDate(ds, QStringLiteral("TL_P_ALGUS")), pdDate(ds, QStringLiteral("TL_P_LOPP")));
+        seoGraafik(db::col::integer(ds, QStringLiteral("TL_PEATUMISE_ID")),
+            db::col::integer(ds, QStringLiteral("I_K_ID")), db::col::date(ds, QStringLiteral("TL_P_ALGUS")),
+            db::col::date(ds, QStringLiteral("TL_P_LOPP")));
         commit(ds);
     };
     quTLPeatumised.AfterDelete = commit;
@@ -312,7 +332,7 @@ void TdmPuhkused::build()
 void TdmPuhkused::kontrolliTLPeatumine(db::DataSet &ds)
 {
     pdCheckAbsence(ds, QStringLiteral("TL_P_ALGUS"), QStringLiteral("TL_P_LOPP"), false);
-    if (pdText(ds, QStringLiteral("TL_PEAT_LIIK_KOOD")).isEmpty())
+    if (db::col::trimmed(ds, QStringLiteral("TL_PEAT_LIIK_KOOD")).isEmpty())
         pdRefuse(QStringLiteral("Töölepingu peatumise liik on kohustuslik!"));
     db::AssignGeneratedKey(ds, QStringLiteral("TL_PEATUMISE_ID"), QStringLiteral("TL_PEATUMISED_ID_GEN"));
 }
@@ -390,7 +410,7 @@ void TdmPuhkused::SetTlPeatumTorKanneOk(bool done)
 {
     db::DataSet &ds = quTLPeatumised;
     if (!ds.Active() || ds.IsEmpty()) return;
-    if (pdText(ds, QStringLiteral("TOR_TL_PEAT_KOOD")).isEmpty())
+    if (db::col::trimmed(ds, QStringLiteral("TOR_TL_PEAT_KOOD")).isEmpty())
         throw EAppError(_(QStringLiteral("TÖR kanne pole vajalik")));
     const db::Field *flag = ds.FieldByName(QStringLiteral("TL_P_TOR_KANNE_OK"));
     const int stored = flag->IsNull() ? -1 : flag->AsInteger();
@@ -412,13 +432,14 @@ void TdmPuhkused::SetTlPeatumTorKanneOk(bool done)
 void TdmPuhkused::kirjutaPuhkusePeatumine(db::DataSet &puhkus)
 {
     TUusTegelikPuhkus row;
-    row.isik = pdId(puhkus, QStringLiteral("I_K_ID"));
-    row.liik = pdText(puhkus, QStringLiteral("PUHKUSE_LIIK_KOOD"));
-    row.algus = pdDate(puhkus, QStringLiteral("T_P_ALGUS"));
-    row.lopp = pdDate(puhkus, QStringLiteral("T_P_LOPP"));
-    row.alus = pdText(puhkus, QStringLiteral("T_P_ALUS"));
-    row.kommentaar = pdText(puhkus, QStringLiteral("T_P_KOMMENT"));
-    kirjutaPeatumine(m_firma->trTooPalkFirma, pdId(puhkus, QStringLiteral("TEGELIK_PUHKUS_ID")), row);
+    row.isik = db::col::integer(puhkus, QStringLiteral("I_K_ID"));
+    row.liik = db::col::trimmed(puhkus, QStringLiteral("PUHKUSE_LIIK_KOOD"));
+    row.algus = db::col::date(puhkus, QStringLiteral("T_P_ALGUS"));
+    row.lopp = db::col::date(puhkus, QStringLiteral("T_P_LOPP"));
+    row.alus = db::col::trimmed(puhkus, QStringLiteral("T_P_ALUS"));
+    row.kommentaar = db::col::trimmed(puhkus, QStringLiteral("T_P_KOMMENT"));
+    kirjutaPeatumine(
+        m_firma->trTooPalkFirma, db::col::integer(puhkus, QStringLiteral("TEGELIK_PUHKUS_ID")), row);
 }
 
 int TdmPuhkused::LisaTegelikPuhkus(db::Transaction &t, const TUusTegelikPuhkus &row)

@@ -109,6 +109,10 @@ private:
         QString torKood;
     };
     void build();
+    void buildPlaanid();
+    void buildPuhkused();
+    void buildKorrektsioonid();
+    void buildPeatumised();
     void loePeatumiseLiigid();
     void kirjutaPuhkusePeatumine(db::DataSet &puhkus);
     void kirjutaPeatumine(db::Transaction &t, int vacation, const TUusTegelikPuhkus &row);

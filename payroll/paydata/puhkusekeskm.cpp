@@ -15,7 +15,9 @@
 
 #include <QHash>
 #include <QSet>
+#include <QStringList>
 #include <algorithm>
+#include <array>
 #include <map>
 #include <tuple>
 
@@ -174,14 +176,6 @@ void keskmViga(QString *vead, const QString &viga)
     else
         ui::ShowMessage(QStringLiteral("VIGA:") + QLatin1Char(' ') + viga);
 }
-
-struct TAlgsaldoKuu {
-    double tasu = 0;
-    int paevi = 0;
-    double keskmTasu = 0;
-    int keskmPaevi = 0;
-    QString tasuliik;
-};
 
 } // namespace
 
@@ -376,6 +370,416 @@ bool TdmTooPalkFirma::LoadAlusPerioodiTasud(int isik, db::Transaction &transacti
     return ok;
 }
 
+namespace
+{
+
+// The card as it is now and its opening balance. The months' rate errors
+// are kept, not shown: where they go depends on the checks that follow.
+struct TKaardiSeis {
+    bool olemas = false;
+    QString nimi;
+    QDate toosuheAlates;
+    QDate toosuhteLopp;
+    QDate algsaldoKuup; // invalid without an opening balance
+    double saadaPuhkusePaevi = 0;
+    std::array<TAlgsaldoKuu, 6> algsaldo;
+    QStringList kursiVead;
+};
+
+TKaardiSeis loeKaartJaAlgsaldo(
+    TdmTooPalkFirma &palk, db::Transaction &transaction, int isik, const QDate &kuupaev)
+{
+    TKaardiSeis k;
+    db::SqlStatement q(&transaction);
+    QString sql = QStringLiteral("select first 1 K.TOOSUHE_ALATES, K.TOOSUHTE_LOPP, "
+                                 "coalesce(K.ISIK_KOGUNIMI, trim(K.EESNIMI) || ' ' "
+                                 "|| trim(K.PERENIMI)), A.ALGSALDO_KUUP, A.SAADA_PUHKUSE_PAEVI");
+    for (int i = 1; i <= 6; ++i)
+        sql += QStringLiteral(", A.EELM_PER_TASUD_%1, A.EELM_PER_PAEVAD_%1, A.EELM_PER_TASUD_K_%1, "
+                              "A.EELM_PER_PAEVAD_K_%1, A.EELM_PER_TASULIIK_%1, A.EP_TASUD_VAL_KOOD_%1")
+                   .arg(i);
+    sql += QStringLiteral(" from ISIKU_KAARDID K left join ISIKU_ALGSALDOD A on A.I_K_ID = K.I_K_ID "
+                          "where K.I_K_ID = :I_K_ID order by K.VERSIOON desc");
+    q.setSQL(sql);
+    q.ParamByName(QStringLiteral("I_K_ID")).setAsInteger(isik);
+    q.ExecQuery();
+    const auto text = [&q](int i) { return q.IsNull(i) ? QString() : q.AsString(i).trimmed(); };
+    if (!q.Eof()) {
+        k.olemas = true;
+        if (!q.IsNull(0)) k.toosuheAlates = q.AsDate(0);
+        if (!q.IsNull(1)) k.toosuhteLopp = q.AsDate(1);
+        k.nimi = text(2);
+        if (!q.IsNull(3)) {
+            k.algsaldoKuup = q.AsDate(3);
+            k.saadaPuhkusePaevi = q.IsNull(4) ? 0 : q.AsFloat(4);
+            const QString baas = palk.GetBaasValuuta(kuupaev);
+            for (int i = 0; i < 6; ++i) {
+                const int c = 5 + i * 6;
+                const QString kuuVal = text(c + 5);
+                double kurss = 0;
+                if (!kuuVal.isEmpty()) {
+                    try {
+                        kurss = palk.GetKursiSuhe(kuuVal, baas, true, k.algsaldoKuup);
+                    } catch (const EAppError &e) {
+                        k.kursiVead.append(e.message());
+                    }
+                }
+                k.algsaldo[i] = AlgsaldoKuuBaasis(q.IsNull(c) ? 0 : q.AsFloat(c),
+                    q.IsNull(c + 1) ? 0 : q.AsInteger(c + 1),
+                    q.IsNull(c + 2) ? std::nullopt : std::optional<double>(q.AsFloat(c + 2)),
+                    q.IsNull(c + 3) ? std::nullopt : std::optional<int>(q.AsInteger(c + 3)), kurss,
+                    text(c + 4));
+            }
+        }
+    }
+    q.Close();
+    return k;
+}
+
+// Why nothing can be computed at the date, or empty.
+QString kuupaevaViga(const TKaardiSeis &k, const QDate &kuupaev)
+{
+    if (!k.toosuheAlates.isValid())
+        return QStringLiteral("VIGA:") + QLatin1Char(' ')
+            + _(QStringLiteral("Isiku töösuhte alguskuupäev määramata!"));
+    if (kuupaev < k.toosuheAlates)
+        return _(QStringLiteral(
+            "Arvutuskuupäev on isiku töösuhte alguskuupäevast varasem, ei ole midagi arvutada!"));
+    if (k.algsaldoKuup.isValid() && kuupaev < k.algsaldoKuup)
+        return _(QStringLiteral("Arvutuskuupäev on isiku algsaldo kuupäevast varasem, ei oska arvutada!"));
+    return QString();
+}
+
+QVector<TTegelikPuhkus> loeTegelikudPuhkused(db::Transaction &transaction, int isik, const QDate &lopp)
+{
+    QVector<TTegelikPuhkus> puhkused;
+    db::SqlStatement q(&transaction);
+    q.setSQL(QStringLiteral(
+        "select T.TEGELIK_PUHKUS_ID, T.T_P_ALGUS, T.T_P_LOPP, L.ON_KORRALINE, L.ON_TASUSTATUD from "
+        "TEGELIK_PUHKUS T join PUHKUSE_LIIGID L on L.PUHKUSE_LIIK_KOOD = T.PUHKUSE_LIIK_KOOD "
+        "where T.I_K_ID = :I_K_ID and T.T_P_ALGUS <= :LOPP"));
+    q.ParamByName(QStringLiteral("I_K_ID")).setAsInteger(isik);
+    q.ParamByName(QStringLiteral("LOPP")).setAsDate(lopp);
+    for (q.ExecQuery(); !q.Eof(); q.Next()) {
+        TTegelikPuhkus p;
+        p.id = q.AsInteger(0);
+        p.algus = q.AsDate(1);
+        if (!q.IsNull(2)) p.lopp = q.AsDate(2);
+        p.korraline = !q.IsNull(3) && q.AsInteger(3) > 0;
+        p.tasustatud = !q.IsNull(4) && q.AsInteger(4) > 0;
+        puhkused.append(p);
+    }
+    q.Close();
+    return puhkused;
+}
+
+QVector<TPohipuhkuseRida> loePohipuhkus(db::Transaction &transaction, int isik)
+{
+    QVector<TPohipuhkuseRida> read;
+    db::SqlStatement q(&transaction);
+    q.setSQL(QStringLiteral("select IPP_ALATES_KUUP, POHIPUHKUS_PAEVI from ISIKU_POHIPUHKUS where I_K_ID = "
+                            ":I_K_ID order by IPP_ALATES_KUUP"));
+    q.ParamByName(QStringLiteral("I_K_ID")).setAsInteger(isik);
+    for (q.ExecQuery(); !q.Eof(); q.Next())
+        read.append({ q.AsDate(0), q.IsNull(1) ? 0 : q.AsInteger(1) });
+    q.Close();
+    return read;
+}
+
+QString pohipuhkuseTekst(const TValjateenitud &v)
+{
+    if (!v.loikudeKaupa) return keskmFormatD(_(QStringLiteral("%d päeva")), v.pohipuhkus);
+    QString tekst;
+    for (const TPohipuhkuseLoik &l : v.loigud)
+        tekst += CrLf
+            + keskmFormat(
+                _(QStringLiteral("alates %s")), keskmKuup(l.algus) + QLatin1Char('-') + keskmKuup(l.lopp))
+            + QLatin1Char(' ') + keskmFormatD(_(QStringLiteral("%d päeva")), l.paevi);
+    return tekst;
+}
+
+double loeVtpKorr(db::Transaction &transaction, int isik, const QDate &lopp)
+{
+    db::SqlStatement q(&transaction);
+    q.setSQL(QStringLiteral("select sum(VTP_KORR_PAEVI) from VTP_KORR where I_K_ID = :I_K_ID and "
+                            "VTP_KORR_KUUP <= :LOPP"));
+    q.ParamByName(QStringLiteral("I_K_ID")).setAsInteger(isik);
+    q.ParamByName(QStringLiteral("LOPP")).setAsDate(lopp);
+    q.ExecQuery();
+    const double korr = q.Eof() || q.IsNull(0) ? 0 : q.AsFloat(0);
+    q.Close();
+    return korr;
+}
+
+QVector<TPlaneeritudPuhkus> loePlaneeritud(db::Transaction &transaction, int isik)
+{
+    QVector<TPlaneeritudPuhkus> plaanid;
+    db::SqlStatement q(&transaction);
+    q.setSQL(QStringLiteral(
+        "select G.P_G_ALGUS, G.P_G_LOPP, L.ON_KORRALINE from PUHKUSE_GRAAFIK G join PUHKUSE_LIIGID L on "
+        "L.PUHKUSE_LIIK_KOOD = G.PUHKUSE_LIIK_KOOD where G.I_K_ID = :I_K_ID"));
+    q.ParamByName(QStringLiteral("I_K_ID")).setAsInteger(isik);
+    for (q.ExecQuery(); !q.Eof(); q.Next())
+        plaanid.append(
+            { q.AsDate(0), q.IsNull(1) ? QDate() : q.AsDate(1), !q.IsNull(2) && q.AsInteger(2) > 0 });
+    q.Close();
+    return plaanid;
+}
+
+bool perAlguseJargi(const TPerTasudRida &a, const TPerTasudRida &b)
+{
+    return std::tie(a.perAlgus, a.perLopp) < std::tie(b.perAlgus, b.perLopp);
+}
+
+// Every month of the base is a row of the report, one without pay too: its
+// days are in the divisor, and the list adds up to the averages only when
+// they show where they are.
+void lisaTasutaKuud(QVector<TPerTasudRida> &kuud, const TAlusPeriood &alus, int isik, const QString &valuuta)
+{
+    for (QDate kuu(alus.algus.year(), alus.algus.month(), 1); kuu <= alus.lopp; kuu = kuu.addMonths(1)) {
+        const QDate algus = std::max(kuu, alus.algus);
+        const QDate lopp = std::min(kuu.addMonths(1).addDays(-1), alus.lopp);
+        const bool olemas = std::any_of(kuud.cbegin(), kuud.cend(),
+            [&](const TPerTasudRida &r) { return r.perLopp >= algus && r.perLopp <= lopp; });
+        if (olemas) continue;
+        TPerTasudRida rida;
+        rida.isik = isik;
+        rida.perAlgus = algus;
+        rida.perLopp = lopp;
+        rida.valuuta = valuuta;
+        kuud.append(rida);
+    }
+    std::sort(kuud.begin(), kuud.end(), perAlguseJargi);
+}
+
+// The base's days; with kuudeKaupa each month row gets its own.
+TAlusPaevad alusePaevad(QVector<TPerTasudRida> &kuud, const TAlusPeriood &alus,
+    const QVector<TPuhkPeatumine> &peatumised, TPyhadeKalender &pyhad, bool kuudeKaupa)
+{
+    QVector<QDate> kuuLopud;
+    for (const TPerTasudRida &r : kuud)
+        kuuLopud.append(r.perLopp);
+    QVector<TKuuPaevad> kuuPaevad;
+    const TAlusPaevad paevad = ArvutaAlusPaevad(
+        alus.algus, alus.lopp, peatumised, [&pyhad](const QDate &day) { return pyhad.onPyha(day); }, kuuLopud,
+        kuudeKaupa ? &kuuPaevad : nullptr);
+    if (kuudeKaupa)
+        for (int i = 0; i < kuud.size(); ++i)
+            kuud[i].paevad = kuuPaevad.value(i);
+    return paevad;
+}
+
+// The pay kinds the opening balance's months bring into the base; false
+// after a month whose kind is missing or unknown.
+bool laeAlgsaldoTasuliigid(
+    TdmTooPalkFirma &palk, const std::array<TAlgsaldoKuu, 6> &algsaldo, int kuid, QString *vead)
+{
+    bool ok = true;
+    QHash<QString, TTasuliik> liigid;
+    for (int i = 0; i < kuid; ++i) {
+        const TAlgsaldoKuu &m = algsaldo[i];
+        if (m.tasu == 0 && m.keskmTasu == 0) continue;
+        if (m.tasuliik.isEmpty()) {
+            ok = false;
+            if (vead)
+                *vead += QStringLiteral("\r\n ")
+                    + keskmFormatD(_(QStringLiteral("Isiku algsaldos %d. kuu tasuliik määramata!")), i + 1);
+            continue;
+        }
+        const TTasuliik liik = loeTasuliik(palk.Main(), liigid, m.tasuliik);
+        if (!liik.leitud) {
+            ok = false;
+            keskmViga(vead,
+                keskmFormat(
+                    _(QStringLiteral("Algsaldo tasuliiki '%s' ei ole tasuliikide registris!")), m.tasuliik));
+            continue;
+        }
+        // A kind the opening balance brings in first takes its kinds and
+        // flags from the register, as a pay card's would.
+        LoadAlusTasud(palk.tamPTAlusTasud, &palk.sqlGetTTLSiseProp, m.tasuliik, QString(), m.tasu,
+            m.keskmTasu, QString(), QString(), 0, 0, true);
+    }
+    return ok;
+}
+
+// The opening balance's months go into the averages, so the report lists
+// them before the months of the cards, month 1 the latest.
+QVector<TPerTasudRida> algsaldoKuudRead(const TKaardiSeis &kaart, int kuid, int isik, const QString &valuuta)
+{
+    const QDate esimene(kaart.algsaldoKuup.year(), kaart.algsaldoKuup.month(), 1);
+    QVector<TPerTasudRida> read;
+    for (int i = kuid; i >= 1; --i) {
+        const TAlgsaldoKuu &m = kaart.algsaldo[i - 1];
+        TPerTasudRida rida;
+        rida.isik = isik;
+        rida.perAlgus = esimene.addMonths(-i);
+        rida.perLopp = rida.perAlgus.addMonths(1).addDays(-1);
+        rida.valuuta = valuuta;
+        rida.pSumma = m.tasu;
+        rida.kSumma = m.keskmTasu;
+        rida.kokku = m.tasu;
+        rida.paevad.j = m.paevi;
+        rida.paevad.k = m.keskmPaevi;
+        rida.algsaldo = true;
+        read.append(rida);
+    }
+    return read;
+}
+
+// The pay lines of the cards, then the opening balance's pay and the base
+// period's line.
+QString aluseDetailid(const TPuhkuseSeis &s, const QString &tasud)
+{
+    QString detailid = tasud;
+    if (s.algsaldoPSumma != 0)
+        detailid += QStringLiteral("\r\n* ") + _(QStringLiteral("Algsaldost tasud:")) + QLatin1Char(' ')
+            + FloatToText(s.algsaldoPSumma) + QLatin1Char(' ') + s.valuuta;
+    if (s.alus.algus <= s.alus.lopp)
+        detailid += CrLf
+            + keskmFormat(_(QStringLiteral("Puhkusetasu arvut.alusperiood %s")),
+                keskmKuup(s.alus.algus) + QLatin1Char('-') + keskmKuup(s.alus.lopp))
+            + QStringLiteral(" (") + _(QStringLiteral("päevi kokku")) + QLatin1Char('=')
+            + QString::number(PaevadeArv(s.alus.lopp, s.alus.algus)) + QStringLiteral("): ")
+            + _(QStringLiteral("pühad")) + QLatin1Char('=') + QString::number(s.paevad.pyhad)
+            + QStringLiteral(", ") + _(QStringLiteral("töölep.peatum")) + QLatin1Char('=')
+            + QString::number(s.paevad.tlpPuhkPaevad);
+    if (s.algsaldoPaevi != 0)
+        detailid += QLatin1Char(' ') + _(QStringLiteral("Algsaldost päevi")) + QLatin1Char('=')
+            + QString::number(s.algsaldoPaevi);
+    return detailid;
+}
+
+// Which outputs of the average pay the caller asked for.
+struct TKeskmiseValik {
+    bool laeTasuliigid = false;
+    bool kaasaKuu = false;
+    bool keskmAruanne = false;
+    bool seisuAruanne = false;
+};
+
+// The base period, its pay and days with the opening balance's months, and
+// the three averages, into the status; false after an error.
+bool arvutaKeskmised(TdmTooPalkFirma &palk, db::Transaction &transaction, int isik, const TKaardiSeis &kaart,
+    const QVector<TPuhkPeatumine> &peatumised, TPyhadeKalender &pyhad, const TKeskmiseValik &valik,
+    QString *vead, TPuhkuseSeis &s)
+{
+    bool ok = true;
+    s.alus = ArvutaAlusPeriood(s.arvutuseLopp, valik.kaasaKuu, s.loenduseAlgus);
+    QString tasud;
+    QString tasudeVead;
+    if (!palk.LoadAlusPerioodiTasud(isik, transaction, s.alus.algus, s.alus.lopp, &s.pSumma, &s.kSumma,
+            valik.laeTasuliigid, valik.seisuAruanne ? &tasud : nullptr, s.valuuta, valik.keskmAruanne,
+            vead ? &tasudeVead : nullptr))
+        ok = false;
+    if (vead) *vead += tasudeVead;
+    if (valik.keskmAruanne) lisaTasutaKuud(palk.tamPerTasud, s.alus, isik, s.valuuta);
+    s.paevad = alusePaevad(palk.tamPerTasud, s.alus, peatumised, pyhad, valik.keskmAruanne);
+
+    s.kSummaKaardid = s.kSumma;
+    const int kuid = s.alus.algsaldoKuud;
+    const TAlgsaldoSumma kokku
+        = LiidaAlgsaldo(kaart.algsaldo, kuid, { s.pSumma, s.paevad.j, s.kSumma, s.paevad.k });
+    s.pSumma = kokku.tasu;
+    s.j = kokku.paevi;
+    s.kSumma = kokku.keskmTasu;
+    s.k = kokku.keskmPaevi;
+    const TAlgsaldoSumma algsaldo = LiidaAlgsaldo(kaart.algsaldo, kuid);
+    s.algsaldoPSumma = algsaldo.tasu;
+    s.algsaldoPaevi = algsaldo.paevi;
+    s.algsaldoKeskmPaevi = algsaldo.keskmPaevi;
+    if (valik.laeTasuliigid && !laeAlgsaldoTasuliigid(palk, kaart.algsaldo, kuid, vead)) ok = false;
+    if (valik.keskmAruanne && kaart.algsaldoKuup.isValid())
+        palk.tamPerTasud = algsaldoKuudRead(kaart, kuid, isik, s.valuuta) + palk.tamPerTasud;
+
+    s.tpp = KeskminePaevatasu(s.kSummaKaardid, s.paevad.l);
+    s.kpp = KeskminePaevatasu(s.kSumma, s.k);
+    s.pt = KeskminePaevatasu(s.pSumma, s.j);
+    if (valik.seisuAruanne) s.detailid = aluseDetailid(s, tasud);
+    return ok;
+}
+
+// The status report as the box shows it.
+QString seisuTekst(const TPuhkuseSeis &s, int isik, const QString &pohipuhkus)
+{
+    const QString cur = s.valuuta;
+    const auto q = [](const QDate &d) { return QStringLiteral(" '") + keskmKuup(d) + QLatin1Char('\''); };
+    const auto n = [](int v) { return QString::number(v); };
+    const auto m = [](double v) { return PuhkArvTekst(v); };
+    // Money as everywhere else in the program: two decimals.
+    const auto raha = [](double v) { return FloatToText(v); };
+    QStringList l;
+    l << _(QStringLiteral("Isik")) + QStringLiteral(" ID=") + n(isik) + QLatin1Char(' ') + s.nimi
+            + QStringLiteral(", ") + _(QStringLiteral("kuupäeval")) + q(s.arvutuseLopp) + QLatin1Char(':');
+    l << _(QStringLiteral("Töösuhe alates")) + q(s.toosuheAlates)
+            + (s.toosuhteLopp.isValid() ? QStringLiteral(", ") + _(QStringLiteral("kuni")) + q(s.toosuhteLopp)
+                                        : QString())
+            + QStringLiteral(" (") + _(QStringLiteral("töökuude arv")) + QStringLiteral(" = ") + n(s.tookuud)
+            + QLatin1Char(')');
+    if (s.algsaldoKuup.isValid())
+        l << _(QStringLiteral("Algsaldo")) + q(s.algsaldoKuup) + QStringLiteral(": ")
+                + _(QStringLiteral("saada puhkust päevi")) + QLatin1Char('=') + m(s.saadaPuhkusePaevi);
+    l << _(QStringLiteral("Põhipuhkuse pikkus:")) + QLatin1Char(' ') + pohipuhkus;
+    l << QString();
+    l << _(QStringLiteral("Tegelikult toimunud puhkused kokku:")) + QStringLiteral(" TTP=") + n(s.voetud.ttp);
+    l << _(QStringLiteral("Tegelikult toimunud korralised puhkused:")) + QStringLiteral(" TTKP=")
+            + n(s.voetud.ttkp);
+    l << _(QStringLiteral("Kinnimakstud puhkused kokku:")) + QStringLiteral(" KMP=") + n(s.voetud.kmp);
+    l << _(QStringLiteral("Kinnimakstud korralised puhkused:")) + QStringLiteral(" KMKP=") + n(s.voetud.kmkp);
+    if (s.vtpKorr != 0)
+        l << _(QStringLiteral("Väljateenitud puhkuse korrektsioonid:")) + QStringLiteral(" VTP_Korr=")
+                + m(s.vtpKorr);
+    l << _(QStringLiteral("Väljateenitud puhkused:")) + QStringLiteral(" VTP=") + n(s.vtp)
+            + QStringLiteral(" (") + _(QStringLiteral("päeva täpsusega arvutatud")) + QStringLiteral(" VTP=")
+            + n(s.vtpPaevaTapsusega) + QLatin1Char(')');
+    l << _(QStringLiteral("VTP aluskuude arv:")) + QLatin1Char(' ') + n(s.valjateenitud.aluskuud);
+    l << _(QStringLiteral("Planeeritud puhkused kokku:")) + QStringLiteral(" PPP=") + n(s.planeeritud.ppp);
+    l << _(QStringLiteral("Planeeritud korralised puhkused:")) + QStringLiteral(" PPK=")
+            + n(s.planeeritud.ppk);
+    l << _(QStringLiteral("Veel vaja planeerida korralised puhkused:")) + QStringLiteral(" VVP=") + n(s.vvp);
+    l << _(QStringLiteral("Vaja maksta korralise puhkuse kompensatsiooni päevad:")) + QStringLiteral(" VMK=")
+            + n(s.vmk);
+    l << QString();
+    l << _(QStringLiteral("Keskmine tööpäevatasu:")) + QStringLiteral(" TPP=") + raha(s.tpp)
+            + QLatin1Char(' ') + cur + QStringLiteral(" (") + _(QStringLiteral("tasud kokku"))
+            + QLatin1Char('=') + raha(s.kSummaKaardid) + QLatin1Char(' ') + cur + QStringLiteral(", ")
+            + _(QStringLiteral("päevi")) + QLatin1Char('=') + n(s.paevad.l) + QLatin1Char(')');
+    l << QStringLiteral("(") + _(QStringLiteral("tööpäevi kokku")) + QLatin1Char('=')
+            + n(s.paevad.l + s.paevad.tlpTooPaevad) + QStringLiteral(", ")
+            + _(QStringLiteral("töölep.peatum")) + QLatin1Char('=') + n(s.paevad.tlpTooPaevad)
+            + QLatin1Char(')');
+    l << QString();
+    l << _(QStringLiteral("Keskmine kalendripäevatasu:")) + QStringLiteral(" KPP=") + raha(s.kpp)
+            + QLatin1Char(' ') + cur + QStringLiteral(" (") + _(QStringLiteral("tasud kokku"))
+            + QLatin1Char('=') + raha(s.kSumma) + QLatin1Char(' ') + cur + QStringLiteral(", ")
+            + _(QStringLiteral("päevi")) + QLatin1Char('=') + n(s.k) + QLatin1Char(')');
+    l << QStringLiteral("(") + _(QStringLiteral("päevi kokku")) + QLatin1Char('=')
+            + n(s.k + s.paevad.tlpKeskmPaevad) + QStringLiteral(", ") + _(QStringLiteral("töölep.peatum"))
+            + QLatin1Char('=') + n(s.paevad.tlpKeskmPaevad) + QLatin1Char(')');
+    l << QString();
+    l << _(QStringLiteral("Puhkuse keskmine kalendripäevatasu:")) + QStringLiteral(" PT=") + raha(s.pt)
+            + QLatin1Char(' ') + cur + QStringLiteral(" (") + _(QStringLiteral("tasud kokku"))
+            + QLatin1Char('=') + raha(s.pSumma) + QLatin1Char(' ') + cur + QStringLiteral(", ")
+            + _(QStringLiteral("päevi")) + QLatin1Char('=') + n(s.j) + QLatin1Char(')');
+    l << QString();
+    l << _(QStringLiteral("Puhkusearvutusse tasud detailselt:")) + s.detailid;
+    return l.join(CrLf);
+}
+
+// The averages the average-pay report lists.
+QVector<TKeskmTasu> keskmTasudRead(const TPuhkuseSeis &s, int isik)
+{
+    return { { isik, _(QStringLiteral("Keskmine tööpäevatasu")), s.tpp, s.valuuta, s.kSummaKaardid,
+                 s.paevad.l, std::nullopt },
+        { isik, _(QStringLiteral("Keskmine kalendripäevatasu")), s.kpp, s.valuuta, s.kSumma, s.k,
+            std::nullopt },
+        { isik, _(QStringLiteral("Puhkuse keskmine kalendripäevatasu")), s.pt, s.valuuta, s.pSumma, s.j,
+            std::nullopt },
+        { isik, _(QStringLiteral("Kasutamata puhkusepäevade arv")), std::nullopt, QString(), std::nullopt,
+            std::nullopt, s.vmk } };
+}
+
+} // namespace
+
 bool TdmTooPalkFirma::ArvutaPuhkuseKeskmine(int isik, db::Transaction &transaction, const QDate &kuupaev,
     double *puhkusePaevatasu, int *kompPaevi, QString *vead, int *puhkAlusPaevi, double *kalendriPaevatasu,
     int *keskmAlusPaevi, bool laeTasuliigid, bool kaasaKuu, bool keskmAruanne)
@@ -387,68 +791,20 @@ bool TdmTooPalkFirma::ArvutaPuhkuseKeskmine(int isik, db::Transaction &transacti
     TPyhadeKalender pyhad(*this);
     const TPyhadeArv pyhadeArv = [&pyhad](const QDate &a, const QDate &b) { return pyhad.arv(a, b); };
 
-    // Step 1: the card as it is now, and the opening balance. Its rate
-    // errors follow the check below, which replaces the caller's text.
-    TAlgsaldoKuu algsaldo[6];
-    QString algsaldoVead;
-    {
-        db::SqlStatement q(&transaction);
-        QString sql = QStringLiteral("select first 1 K.TOOSUHE_ALATES, K.TOOSUHTE_LOPP, "
-                                     "coalesce(K.ISIK_KOGUNIMI, trim(K.EESNIMI) || ' ' "
-                                     "|| trim(K.PERENIMI)), A.ALGSALDO_KUUP, A.SAADA_PUHKUSE_PAEVI");
-        for (int i = 1; i <= 6; ++i)
-            sql += QStringLiteral(", A.EELM_PER_TASUD_%1, A.EELM_PER_PAEVAD_%1, A.EELM_PER_TASUD_K_%1, "
-                                  "A.EELM_PER_PAEVAD_K_%1, A.EELM_PER_TASULIIK_%1, A.EP_TASUD_VAL_KOOD_%1")
-                       .arg(i);
-        sql += QStringLiteral(" from ISIKU_KAARDID K left join ISIKU_ALGSALDOD A on A.I_K_ID = K.I_K_ID "
-                              "where K.I_K_ID = :I_K_ID order by K.VERSIOON desc");
-        q.setSQL(sql);
-        q.ParamByName(QStringLiteral("I_K_ID")).setAsInteger(isik);
-        q.ExecQuery();
-        if (!q.Eof()) {
-            s.kaartOlemas = true;
-            if (!q.IsNull(0)) s.toosuheAlates = q.AsDate(0);
-            if (!q.IsNull(1)) s.toosuhteLopp = q.AsDate(1);
-            s.nimi = q.IsNull(2) ? QString() : q.AsString(2).trimmed();
-            if (!q.IsNull(3)) {
-                s.algsaldoKuup = q.AsDate(3);
-                s.saadaPuhkusePaevi = q.IsNull(4) ? 0 : q.AsFloat(4);
-                const QString baas = GetBaasValuuta(kuupaev);
-                for (int i = 0; i < 6; ++i) {
-                    const int c = 5 + i * 6;
-                    const QString kuuVal = q.IsNull(c + 5) ? QString() : q.AsString(c + 5).trimmed();
-                    double kurss = 0;
-                    if (!kuuVal.isEmpty()) {
-                        try {
-                            kurss = GetKursiSuhe(kuuVal, baas, true, s.algsaldoKuup);
-                        } catch (const EAppError &e) {
-                            keskmViga(vead ? &algsaldoVead : nullptr, e.message());
-                            ok = false;
-                        }
-                    }
-                    TAlgsaldoKuu &m = algsaldo[i];
-                    m.tasu = (q.IsNull(c) ? 0 : q.AsFloat(c)) * kurss;
-                    m.paevi = q.IsNull(c + 1) ? 0 : q.AsInteger(c + 1);
-                    m.keskmTasu = q.IsNull(c + 2) ? m.tasu : q.AsFloat(c + 2) * kurss;
-                    m.keskmPaevi = q.IsNull(c + 3) ? m.paevi : q.AsInteger(c + 3);
-                    m.tasuliik = q.IsNull(c + 4) ? QString() : q.AsString(c + 4).trimmed();
-                }
-            }
-        }
-        q.Close();
-    }
-
-    // Step 2: the checks; the computation runs on whatever they find.
-    QString kontroll;
-    if (!s.toosuheAlates.isValid())
-        kontroll = QStringLiteral("VIGA:") + QLatin1Char(' ')
-            + _(QStringLiteral("Isiku töösuhte alguskuupäev määramata!"));
-    else if (kuupaev < s.toosuheAlates)
-        kontroll = _(QStringLiteral(
-            "Arvutuskuupäev on isiku töösuhte alguskuupäevast varasem, ei ole midagi arvutada!"));
-    else if (s.algsaldoKuup.isValid() && kuupaev < s.algsaldoKuup)
-        kontroll
-            = _(QStringLiteral("Arvutuskuupäev on isiku algsaldo kuupäevast varasem, ei oska arvutada!"));
+    const TKaardiSeis kaart = loeKaartJaAlgsaldo(*this, transaction, isik, kuupaev);
+    s.kaartOlemas = kaart.olemas;
+    s.nimi = kaart.nimi;
+    s.toosuheAlates = kaart.toosuheAlates;
+    s.toosuhteLopp = kaart.toosuhteLopp;
+    s.algsaldoKuup = kaart.algsaldoKuup;
+    s.saadaPuhkusePaevi = kaart.saadaPuhkusePaevi;
+    if (!kaart.kursiVead.isEmpty()) ok = false;
+    if (!vead)
+        for (const QString &viga : kaart.kursiVead)
+            keskmViga(nullptr, viga);
+    // The check replaces the caller's text and the rate errors follow it;
+    // the computation runs on whatever it finds.
+    const QString kontroll = kuupaevaViga(kaart, kuupaev);
     if (!kontroll.isEmpty()) {
         ok = false;
         if (vead)
@@ -456,67 +812,24 @@ bool TdmTooPalkFirma::ArvutaPuhkuseKeskmine(int isik, db::Transaction &transacti
         else
             ui::ShowMessage(kontroll);
     }
-    if (vead) *vead += algsaldoVead;
+    if (vead)
+        for (const QString &viga : kaart.kursiVead)
+            keskmViga(vead, viga);
 
-    // Step 3: the count window.
     s.loenduseAlgus = s.algsaldoKuup.isValid() ? s.algsaldoKuup : s.toosuheAlates;
     s.arvutuseLopp = s.toosuhteLopp.isValid() && s.toosuhteLopp < kuupaev ? s.toosuhteLopp : kuupaev;
     const bool aken = s.loenduseAlgus.isValid() && s.arvutuseLopp.isValid();
-
     const QVector<TPuhkPeatumine> peatumised = loePeatumised(Main(), transaction, isik);
-
-    // Step 4: days taken.
     if (aken) {
-        QVector<TTegelikPuhkus> puhkused;
-        db::SqlStatement q(&transaction);
-        q.setSQL(QStringLiteral(
-            "select T.TEGELIK_PUHKUS_ID, T.T_P_ALGUS, T.T_P_LOPP, L.ON_KORRALINE, L.ON_TASUSTATUD from "
-            "TEGELIK_PUHKUS T join PUHKUSE_LIIGID L on L.PUHKUSE_LIIK_KOOD = T.PUHKUSE_LIIK_KOOD "
-            "where T.I_K_ID = :I_K_ID and T.T_P_ALGUS <= :LOPP"));
-        q.ParamByName(QStringLiteral("I_K_ID")).setAsInteger(isik);
-        q.ParamByName(QStringLiteral("LOPP")).setAsDate(s.arvutuseLopp);
-        for (q.ExecQuery(); !q.Eof(); q.Next()) {
-            TTegelikPuhkus p;
-            p.id = q.AsInteger(0);
-            p.algus = q.AsDate(1);
-            if (!q.IsNull(2)) p.lopp = q.AsDate(2);
-            p.korraline = !q.IsNull(3) && q.AsInteger(3) > 0;
-            p.tasustatud = !q.IsNull(4) && q.AsInteger(4) > 0;
-            puhkused.append(p);
-        }
-        q.Close();
-        s.voetud = ArvutaVoetudPaevad(puhkused, peatumised, s.loenduseAlgus, s.arvutuseLopp, pyhadeArv);
-    }
-
-    // Step 5: months worked.
-    if (aken) {
+        s.voetud = ArvutaVoetudPaevad(loeTegelikudPuhkused(transaction, isik, s.arvutuseLopp), peatumised,
+            s.loenduseAlgus, s.arvutuseLopp, pyhadeArv);
         const QDate varaseim
             = s.toosuheAlates.isValid() ? std::min(s.toosuheAlates, s.loenduseAlgus) : s.loenduseAlgus;
         s.tookuud = KuudeVahe(s.arvutuseLopp, varaseim);
     }
 
-    // Steps 6 and 7: base vacation and what it earned.
-    QVector<TPohipuhkuseRida> pohipuhkus;
-    {
-        db::SqlStatement q(&transaction);
-        q.setSQL(
-            QStringLiteral("select IPP_ALATES_KUUP, POHIPUHKUS_PAEVI from ISIKU_POHIPUHKUS where I_K_ID = "
-                           ":I_K_ID order by IPP_ALATES_KUUP"));
-        q.ParamByName(QStringLiteral("I_K_ID")).setAsInteger(isik);
-        for (q.ExecQuery(); !q.Eof(); q.Next())
-            pohipuhkus.append({ q.AsDate(0), q.IsNull(1) ? 0 : q.AsInteger(1) });
-        q.Close();
-    }
+    const QVector<TPohipuhkuseRida> pohipuhkus = loePohipuhkus(transaction, isik);
     if (aken) s.valjateenitud = ArvutaValjateenitud(pohipuhkus, peatumised, s.loenduseAlgus, s.arvutuseLopp);
-    QString pohipuhkuseTekst;
-    if (!s.valjateenitud.loikudeKaupa)
-        pohipuhkuseTekst = keskmFormatD(_(QStringLiteral("%d päeva")), s.valjateenitud.pohipuhkus);
-    else
-        for (const TPohipuhkuseLoik &l : s.valjateenitud.loigud)
-            pohipuhkuseTekst += CrLf
-                + keskmFormat(
-                    _(QStringLiteral("alates %s")), keskmKuup(l.algus) + QLatin1Char('-') + keskmKuup(l.lopp))
-                + QLatin1Char(' ') + keskmFormatD(_(QStringLiteral("%d päeva")), l.paevi);
     if (!s.valjateenitud.pohipuhkusOlemas && (seisuAruanne || kompPaevi)) {
         ok = false;
         const QString viga = _(QStringLiteral("Isiku põhipuhkuse pikkus määramata!"));
@@ -525,258 +838,25 @@ bool TdmTooPalkFirma::ArvutaPuhkuseKeskmine(int isik, db::Transaction &transacti
         else
             ui::ShowMessage(QStringLiteral("VIGA:") + QLatin1Char(' ') + viga);
     }
-
-    // Step 8: corrections and the earned vacation.
-    if (aken) {
-        db::SqlStatement q(&transaction);
-        q.setSQL(QStringLiteral("select sum(VTP_KORR_PAEVI) from VTP_KORR where I_K_ID = :I_K_ID and "
-                                "VTP_KORR_KUUP <= :LOPP"));
-        q.ParamByName(QStringLiteral("I_K_ID")).setAsInteger(isik);
-        q.ParamByName(QStringLiteral("LOPP")).setAsDate(s.arvutuseLopp);
-        q.ExecQuery();
-        s.vtpKorr = q.Eof() || q.IsNull(0) ? 0 : q.AsFloat(0);
-        q.Close();
-    }
+    if (aken) s.vtpKorr = loeVtpKorr(transaction, isik, s.arvutuseLopp);
     s.vtp = int(RoundHalfAway(s.valjateenitud.kuudeKaupa + s.saadaPuhkusePaevi + s.vtpKorr));
     s.vtpPaevaTapsusega = int(RoundHalfAway(s.valjateenitud.paevadeKaupa + s.saadaPuhkusePaevi + s.vtpKorr));
-
-    // Step 9: planned vacations.
-    if (aken) {
-        QVector<TPlaneeritudPuhkus> plaanid;
-        db::SqlStatement q(&transaction);
-        q.setSQL(QStringLiteral(
-            "select G.P_G_ALGUS, G.P_G_LOPP, L.ON_KORRALINE from PUHKUSE_GRAAFIK G join PUHKUSE_LIIGID L on "
-            "L.PUHKUSE_LIIK_KOOD = G.PUHKUSE_LIIK_KOOD where G.I_K_ID = :I_K_ID"));
-        q.ParamByName(QStringLiteral("I_K_ID")).setAsInteger(isik);
-        for (q.ExecQuery(); !q.Eof(); q.Next())
-            plaanid.append(
-                { q.AsDate(0), q.IsNull(1) ? QDate() : q.AsDate(1), !q.IsNull(2) && q.AsInteger(2) > 0 });
-        q.Close();
-        s.planeeritud = ArvutaPlaneeritud(plaanid, s.arvutuseLopp, pyhadeArv);
-    }
-
-    // Step 10: balances.
+    if (aken) s.planeeritud = ArvutaPlaneeritud(loePlaneeritud(transaction, isik), s.arvutuseLopp, pyhadeArv);
     s.vvp = s.vtp - s.voetud.ttkp - s.planeeritud.ppk;
     s.vmk = s.vtp - s.voetud.kmkp;
 
-    // Step 11: the average pay of the base period.
     s.valuuta = GetBaasValuuta(s.arvutuseLopp.isValid() ? s.arvutuseLopp : kuupaev);
-    if (aken) {
-        s.alus = ArvutaAlusPeriood(s.arvutuseLopp, kaasaKuu, s.loenduseAlgus);
-        QString detailid;
-        QString tasudeVead;
-        if (!LoadAlusPerioodiTasud(isik, transaction, s.alus.algus, s.alus.lopp, &s.pSumma, &s.kSumma,
-                laeTasuliigid, seisuAruanne ? &detailid : nullptr, s.valuuta, keskmAruanne,
-                vead ? &tasudeVead : nullptr))
-            ok = false;
-        if (vead) *vead += tasudeVead;
-
-        // Every month of the base is a row of the report, one without pay
-        // too: its days are in the divisor, and the list adds up to the
-        // averages only when they show where they are.
-        if (keskmAruanne) {
-            for (QDate kuu(s.alus.algus.year(), s.alus.algus.month(), 1); kuu <= s.alus.lopp;
-                 kuu = kuu.addMonths(1)) {
-                const QDate algus = std::max(kuu, s.alus.algus);
-                const QDate lopp = std::min(kuu.addMonths(1).addDays(-1), s.alus.lopp);
-                const bool olemas = std::any_of(tamPerTasud.cbegin(), tamPerTasud.cend(),
-                    [&](const TPerTasudRida &r) { return r.perLopp >= algus && r.perLopp <= lopp; });
-                if (olemas) continue;
-                TPerTasudRida rida;
-                rida.isik = isik;
-                rida.perAlgus = algus;
-                rida.perLopp = lopp;
-                rida.valuuta = s.valuuta;
-                tamPerTasud.append(rida);
-            }
-            std::sort(
-                tamPerTasud.begin(), tamPerTasud.end(), [](const TPerTasudRida &a, const TPerTasudRida &b) {
-                    return std::tie(a.perAlgus, a.perLopp) < std::tie(b.perAlgus, b.perLopp);
-                });
-        }
-        QVector<QDate> kuuLopud;
-        for (const TPerTasudRida &r : tamPerTasud)
-            kuuLopud.append(r.perLopp);
-        QVector<TKuuPaevad> kuuPaevad;
-        s.paevad = ArvutaAlusPaevad(
-            s.alus.algus, s.alus.lopp, peatumised, [&pyhad](const QDate &day) { return pyhad.onPyha(day); },
-            kuuLopud, keskmAruanne ? &kuuPaevad : nullptr);
-        if (keskmAruanne)
-            for (int i = 0; i < tamPerTasud.size(); ++i)
-                tamPerTasud[i].paevad = kuuPaevad.value(i);
-
-        s.kSummaKaardid = s.kSumma;
-        s.j = s.paevad.j;
-        s.k = s.paevad.k;
-        QHash<QString, TTasuliik> liigid;
-        for (int i = 0; i < s.alus.algsaldoKuud; ++i) {
-            const TAlgsaldoKuu &m = algsaldo[i];
-            s.algsaldoPSumma += m.tasu;
-            s.algsaldoPaevi += m.paevi;
-            s.algsaldoKeskmPaevi += m.keskmPaevi;
-            s.pSumma += m.tasu;
-            s.j += m.paevi;
-            s.kSumma += m.keskmTasu;
-            s.k += m.keskmPaevi;
-            if (!laeTasuliigid || (m.tasu == 0 && m.keskmTasu == 0)) continue;
-            if (m.tasuliik.isEmpty()) {
-                ok = false;
-                if (vead)
-                    *vead += QStringLiteral("\r\n ")
-                        + keskmFormatD(
-                            _(QStringLiteral("Isiku algsaldos %d. kuu tasuliik määramata!")), i + 1);
-                continue;
-            }
-            const TTasuliik liik = loeTasuliik(Main(), liigid, m.tasuliik);
-            if (!liik.leitud) {
-                ok = false;
-                keskmViga(vead,
-                    keskmFormat(_(QStringLiteral("Algsaldo tasuliiki '%s' ei ole tasuliikide registris!")),
-                        m.tasuliik));
-                continue;
-            }
-            // A kind the opening balance brings in first takes its kinds and
-            // flags from the register, as a pay card's would.
-            LoadAlusTasud(tamPTAlusTasud, &sqlGetTTLSiseProp, m.tasuliik, QString(), m.tasu, m.keskmTasu,
-                QString(), QString(), 0, 0, true);
-        }
-        // The opening balance's months go into the averages, so the report
-        // lists them before the months of the cards, month 1 the latest.
-        if (keskmAruanne && s.algsaldoKuup.isValid()) {
-            const QDate esimene(s.algsaldoKuup.year(), s.algsaldoKuup.month(), 1);
-            QVector<TPerTasudRida> algsaldoKuud;
-            for (int i = s.alus.algsaldoKuud; i >= 1; --i) {
-                const TAlgsaldoKuu &m = algsaldo[i - 1];
-                TPerTasudRida rida;
-                rida.isik = isik;
-                rida.perAlgus = esimene.addMonths(-i);
-                rida.perLopp = rida.perAlgus.addMonths(1).addDays(-1);
-                rida.valuuta = s.valuuta;
-                rida.pSumma = m.tasu;
-                rida.kSumma = m.keskmTasu;
-                rida.kokku = m.tasu;
-                rida.paevad.j = m.paevi;
-                rida.paevad.k = m.keskmPaevi;
-                rida.algsaldo = true;
-                algsaldoKuud.append(rida);
-            }
-            tamPerTasud = algsaldoKuud + tamPerTasud;
-        }
-        s.tpp = KeskminePaevatasu(s.kSummaKaardid, s.paevad.l);
-        s.kpp = KeskminePaevatasu(s.kSumma, s.k);
-        s.pt = KeskminePaevatasu(s.pSumma, s.j);
-
-        if (seisuAruanne) {
-            s.detailid = detailid;
-            if (s.algsaldoPSumma != 0)
-                s.detailid += QStringLiteral("\r\n* ") + _(QStringLiteral("Algsaldost tasud:"))
-                    + QLatin1Char(' ') + FloatToText(s.algsaldoPSumma) + QLatin1Char(' ') + s.valuuta;
-            if (s.alus.algus <= s.alus.lopp)
-                s.detailid += CrLf
-                    + keskmFormat(_(QStringLiteral("Puhkusetasu arvut.alusperiood %s")),
-                        keskmKuup(s.alus.algus) + QLatin1Char('-') + keskmKuup(s.alus.lopp))
-                    + QStringLiteral(" (") + _(QStringLiteral("päevi kokku")) + QLatin1Char('=')
-                    + QString::number(PaevadeArv(s.alus.lopp, s.alus.algus)) + QStringLiteral("): ")
-                    + _(QStringLiteral("pühad")) + QLatin1Char('=') + QString::number(s.paevad.pyhad)
-                    + QStringLiteral(", ") + _(QStringLiteral("töölep.peatum")) + QLatin1Char('=')
-                    + QString::number(s.paevad.tlpPuhkPaevad);
-            if (s.algsaldoPaevi != 0)
-                s.detailid += QLatin1Char(' ') + _(QStringLiteral("Algsaldost päevi")) + QLatin1Char('=')
-                    + QString::number(s.algsaldoPaevi);
-        }
-    }
+    const TKeskmiseValik valik { laeTasuliigid, kaasaKuu, keskmAruanne, seisuAruanne };
+    if (aken && !arvutaKeskmised(*this, transaction, isik, kaart, peatumised, pyhad, valik, vead, s))
+        ok = false;
 
     if (puhkusePaevatasu) *puhkusePaevatasu = s.pt;
     if (kompPaevi) *kompPaevi = s.vmk;
     if (puhkAlusPaevi) *puhkAlusPaevi = s.j;
     if (kalendriPaevatasu) *kalendriPaevatasu = s.kpp;
     if (keskmAlusPaevi) *keskmAlusPaevi = s.k;
-
-    // Step 12: the status report.
-    if (seisuAruanne) {
-        const QString cur = s.valuuta;
-        const auto q = [](const QDate &d) { return QStringLiteral(" '") + keskmKuup(d) + QLatin1Char('\''); };
-        const auto n = [](int v) { return QString::number(v); };
-        const auto m = [](double v) { return PuhkArvTekst(v); };
-        // Money as everywhere else in the program: two decimals.
-        const auto raha = [](double v) { return FloatToText(v); };
-        QStringList l;
-        l << _(QStringLiteral("Isik")) + QStringLiteral(" ID=") + n(isik) + QLatin1Char(' ') + s.nimi
-                + QStringLiteral(", ") + _(QStringLiteral("kuupäeval")) + q(s.arvutuseLopp)
-                + QLatin1Char(':');
-        l << _(QStringLiteral("Töösuhe alates")) + q(s.toosuheAlates)
-                + (s.toosuhteLopp.isValid()
-                        ? QStringLiteral(", ") + _(QStringLiteral("kuni")) + q(s.toosuhteLopp)
-                        : QString())
-                + QStringLiteral(" (") + _(QStringLiteral("töökuude arv")) + QStringLiteral(" = ")
-                + n(s.tookuud) + QLatin1Char(')');
-        if (s.algsaldoKuup.isValid())
-            l << _(QStringLiteral("Algsaldo")) + q(s.algsaldoKuup) + QStringLiteral(": ")
-                    + _(QStringLiteral("saada puhkust päevi")) + QLatin1Char('=') + m(s.saadaPuhkusePaevi);
-        l << _(QStringLiteral("Põhipuhkuse pikkus:")) + QLatin1Char(' ') + pohipuhkuseTekst;
-        l << QString();
-        l << _(QStringLiteral("Tegelikult toimunud puhkused kokku:")) + QStringLiteral(" TTP=")
-                + n(s.voetud.ttp);
-        l << _(QStringLiteral("Tegelikult toimunud korralised puhkused:")) + QStringLiteral(" TTKP=")
-                + n(s.voetud.ttkp);
-        l << _(QStringLiteral("Kinnimakstud puhkused kokku:")) + QStringLiteral(" KMP=") + n(s.voetud.kmp);
-        l << _(QStringLiteral("Kinnimakstud korralised puhkused:")) + QStringLiteral(" KMKP=")
-                + n(s.voetud.kmkp);
-        if (s.vtpKorr != 0)
-            l << _(QStringLiteral("Väljateenitud puhkuse korrektsioonid:")) + QStringLiteral(" VTP_Korr=")
-                    + m(s.vtpKorr);
-        l << _(QStringLiteral("Väljateenitud puhkused:")) + QStringLiteral(" VTP=") + n(s.vtp)
-                + QStringLiteral(" (") + _(QStringLiteral("päeva täpsusega arvutatud"))
-                + QStringLiteral(" VTP=") + n(s.vtpPaevaTapsusega) + QLatin1Char(')');
-        l << _(QStringLiteral("VTP aluskuude arv:")) + QLatin1Char(' ') + n(s.valjateenitud.aluskuud);
-        l << _(QStringLiteral("Planeeritud puhkused kokku:")) + QStringLiteral(" PPP=")
-                + n(s.planeeritud.ppp);
-        l << _(QStringLiteral("Planeeritud korralised puhkused:")) + QStringLiteral(" PPK=")
-                + n(s.planeeritud.ppk);
-        l << _(QStringLiteral("Veel vaja planeerida korralised puhkused:")) + QStringLiteral(" VVP=")
-                + n(s.vvp);
-        l << _(QStringLiteral("Vaja maksta korralise puhkuse kompensatsiooni päevad:"))
-                + QStringLiteral(" VMK=") + n(s.vmk);
-        l << QString();
-        l << _(QStringLiteral("Keskmine tööpäevatasu:")) + QStringLiteral(" TPP=") + raha(s.tpp)
-                + QLatin1Char(' ') + cur + QStringLiteral(" (") + _(QStringLiteral("tasud kokku"))
-                + QLatin1Char('=') + raha(s.kSummaKaardid) + QLatin1Char(' ') + cur + QStringLiteral(", ")
-                + _(QStringLiteral("päevi")) + QLatin1Char('=') + n(s.paevad.l) + QLatin1Char(')');
-        l << QStringLiteral("(") + _(QStringLiteral("tööpäevi kokku")) + QLatin1Char('=')
-                + n(s.paevad.l + s.paevad.tlpTooPaevad) + QStringLiteral(", ")
-                + _(QStringLiteral("töölep.peatum")) + QLatin1Char('=') + n(s.paevad.tlpTooPaevad)
-                + QLatin1Char(')');
-        l << QString();
-        l << _(QStringLiteral("Keskmine kalendripäevatasu:")) + QStringLiteral(" KPP=") + raha(s.kpp)
-                + QLatin1Char(' ') + cur + QStringLiteral(" (") + _(QStringLiteral("tasud kokku"))
-                + QLatin1Char('=') + raha(s.kSumma) + QLatin1Char(' ') + cur + QStringLiteral(", ")
-                + _(QStringLiteral("päevi")) + QLatin1Char('=') + n(s.k) + QLatin1Char(')');
-        l << QStringLiteral("(") + _(QStringLiteral("päevi kokku")) + QLatin1Char('=')
-                + n(s.k + s.paevad.tlpKeskmPaevad) + QStringLiteral(", ") + _(QStringLiteral("töölep.peatum"))
-                + QLatin1Char('=') + n(s.paevad.tlpKeskmPaevad) + QLatin1Char(')');
-        l << QString();
-        l << _(QStringLiteral("Puhkuse keskmine kalendripäevatasu:")) + QStringLiteral(" PT=") + raha(s.pt)
-                + QLatin1Char(' ') + cur + QStringLiteral(" (") + _(QStringLiteral("tasud kokku"))
-                + QLatin1Char('=') + raha(s.pSumma) + QLatin1Char(' ') + cur + QStringLiteral(", ")
-                + _(QStringLiteral("päevi")) + QLatin1Char('=') + n(s.j) + QLatin1Char(')');
-        l << QString();
-        l << _(QStringLiteral("Puhkusearvutusse tasud detailselt:")) + s.detailid;
-        s.tekst = l.join(CrLf);
-    }
-
-    // Step 13: the averages of the report; the report lists them.
-    if (keskmAruanne) {
-        tamKeskmTasud.clear();
-        tamKeskmTasud.append({ isik, _(QStringLiteral("Keskmine tööpäevatasu")), s.tpp, s.valuuta,
-            s.kSummaKaardid, s.paevad.l, std::nullopt });
-        tamKeskmTasud.append({ isik, _(QStringLiteral("Keskmine kalendripäevatasu")), s.kpp, s.valuuta,
-            s.kSumma, s.k, std::nullopt });
-        tamKeskmTasud.append({ isik, _(QStringLiteral("Puhkuse keskmine kalendripäevatasu")), s.pt, s.valuuta,
-            s.pSumma, s.j, std::nullopt });
-        tamKeskmTasud.append({ isik, _(QStringLiteral("Kasutamata puhkusepäevade arv")), std::nullopt,
-            QString(), std::nullopt, std::nullopt, s.vmk });
-    }
-
+    if (seisuAruanne) s.tekst = seisuTekst(s, isik, pohipuhkuseTekst(s.valjateenitud));
+    if (keskmAruanne) tamKeskmTasud = keskmTasudRead(s, isik);
     PuhkuseSeis = s;
     if (seisuAruanne) ui::ShowMessage(s.tekst);
     return ok;

@@ -236,3 +236,26 @@ double KeskminePaevatasu(double summa, int paevi)
 {
     return paevi == 0 ? 0 : RoundMoney(summa / paevi);
 }
+
+TAlgsaldoKuu AlgsaldoKuuBaasis(double tasu, int paevi, std::optional<double> keskmTasu,
+    std::optional<int> keskmPaevi, double kurss, const QString &tasuliik)
+{
+    TAlgsaldoKuu m;
+    m.tasu = tasu * kurss;
+    m.paevi = paevi;
+    m.keskmTasu = keskmTasu ? *keskmTasu * kurss : m.tasu;
+    m.keskmPaevi = keskmPaevi ? *keskmPaevi : m.paevi;
+    m.tasuliik = tasuliik;
+    return m;
+}
+
+TAlgsaldoSumma LiidaAlgsaldo(const std::array<TAlgsaldoKuu, 6> &kuud, int kuid, TAlgsaldoSumma s)
+{
+    for (int i = 0; i < std::clamp(kuid, 0, 6); ++i) {
+        s.tasu += kuud[i].tasu;
+        s.paevi += kuud[i].paevi;
+        s.keskmTasu += kuud[i].keskmTasu;
+        s.keskmPaevi += kuud[i].keskmPaevi;
+    }
+    return s;
+}

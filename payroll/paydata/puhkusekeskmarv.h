@@ -3,7 +3,9 @@
 #include <QDate>
 #include <QString>
 #include <QVector>
+#include <array>
 #include <functional>
+#include <optional>
 
 // The arithmetic of a person's vacation balance and average day pays,
 // without the database: what the payroll module reads is handed in as
@@ -139,3 +141,28 @@ TAlusPaevad ArvutaAlusPaevad(const QDate &algus, const QDate &lopp, const QVecto
 
 // An average day pay: the sum over the days, to the cent; 0 without days.
 double KeskminePaevatasu(double summa, int paevi);
+
+// One month of the opening balance, in the base currency. Its average-base
+// figures are optional: left empty they are the vacation-base figures.
+struct TAlgsaldoKuu {
+    double tasu = 0;
+    int paevi = 0;
+    double keskmTasu = 0;
+    int keskmPaevi = 0;
+    QString tasuliik;
+};
+// The stored month, its amounts times the rate of its currency to the
+// base currency.
+TAlgsaldoKuu AlgsaldoKuuBaasis(double tasu, int paevi, std::optional<double> keskmTasu,
+    std::optional<int> keskmPaevi, double kurss, const QString &tasuliik = QString());
+
+// The opening balance's months 1..kuid (month 1 the latest) added onto
+// the sums given, month by month, so that the cards' sums with them come
+// out as they always did to the last bit.
+struct TAlgsaldoSumma {
+    double tasu = 0;
+    int paevi = 0;
+    double keskmTasu = 0;
+    int keskmPaevi = 0;
+};
+TAlgsaldoSumma LiidaAlgsaldo(const std::array<TAlgsaldoKuu, 6> &kuud, int kuid, TAlgsaldoSumma summa = {});

@@ -3,6 +3,7 @@
 #include "common/dbcore/maindata.h"
 #include "common/shell/conversions.h"
 #include "common/shell/language.h"
+#include "platform/db/columns.h"
 #include "platform/db/dberror.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
@@ -98,21 +99,45 @@ void TdmTooGraafikud::OnSetTimeStampFieldText(db::Field &field, const QString &t
     field.setAsDateTime(QDateTime(date, *time));
 }
 
+namespace
+{
+
+// A dataset of one table, its key from the generator, every change
+// committed at once.
+void keyedTable(TdmTooPalkFirma &palk, TPalkQuery &q, const QString &table, const QString &key,
+    const QString &gen, const QStringList &notStored)
+{
+    const auto commit = [&palk](db::DataSet &ds) { palk.SaveChangesAfterPost(ds); };
+    q.AfterOpen = [table, key, notStored](db::DataSet &ds) {
+        db::SetTableUpdateSql(static_cast<db::Query &>(ds), table, { key }, notStored);
+    };
+    q.BeforePost = [key, gen](db::DataSet &ds) { db::AssignGeneratedKey(ds, key, gen); };
+    q.AfterPost = commit;
+    q.AfterDelete = commit;
+}
+
+// A change the pay-period lock refuses is abandoned after its message.
+void refuseLocked(db::DataSet &ds, const db::DbError &error)
+{
+    if (TdmTooPalkFirma::HandlePostDeleteError(ds, error) == TPalkErrorAction::Abort) throw db::Abort();
+}
+
+} // namespace
+
 void TdmTooGraafikud::build()
 {
-    TdmTooPalkFirma &palk = *m_palk;
-    const auto commit = [&palk](db::DataSet &ds) { palk.SaveChangesAfterPost(ds); };
-    const auto keyed = [commit](TPalkQuery &q, const QString &table, const QString &key, const QString &gen,
-                           const QStringList &notStored) {
-        q.AfterOpen = [table, key, notStored](db::DataSet &ds) {
-            db::SetTableUpdateSql(static_cast<db::Query &>(ds), table, { key }, notStored);
-        };
-        q.BeforePost = [key, gen](db::DataSet &ds) { db::AssignGeneratedKey(ds, key, gen); };
-        q.AfterPost = commit;
-        q.AfterDelete = commit;
-    };
+    buildKirjeldused();
+    buildIsikuGraafikud();
+    buildGraafikud();
+    buildTooAeg();
+}
 
-    // --- descriptions, their rows and the rows' pauses
+// Descriptions, their rows and the rows' pauses.
+void TdmTooGraafikud::buildKirjeldused()
+{
+    TdmTooPalkFirma &palk = *m_palk;
+    const auto keyed = [&palk](TPalkQuery &q, const QString &table, const QString &key, const QString &gen,
+                           const QStringList &notStored) { keyedTable(palk, q, table, key, gen, notStored); };
     quTgKirjeldused.Name = QStringLiteral("quTgKirjeldused");
     quTgKirjeldused.setSQL(
         QStringLiteral("select TG_KIRJELDUS_ID, TG_KIRJELDUS_NIMI, TG_RIIGIPYHAD_VABAD, TG_KIRJELDUSE_LIIK\n"
@@ -169,7 +194,7 @@ void TdmTooGraafikud::build()
         }
         key(ds);
     };
-    quTgkRead.AfterPost = [this, commit](db::DataSet &ds) {
+    quTgkRead.AfterPost = [this](db::DataSet &ds) {
         // A row turned into free days keeps no pauses.
         if (IsFreeDayRow(ds) && quTgkReaPaus.Active() && !quTgkReaPaus.IsEmpty()) {
             ui::ShowMessage(FreeDayNote());
@@ -177,7 +202,7 @@ void TdmTooGraafikud::build()
             while (!quTgkReaPaus.IsEmpty())
                 quTgkReaPaus.Delete();
         }
-        commit(ds);
+        m_palk->SaveChangesAfterPost(ds);
     };
 
     quTgkReaPaus.Name = QStringLiteral("quTgkReaPaus");
@@ -199,8 +224,14 @@ void TdmTooGraafikud::build()
             throw db::Abort();
         }
     };
+}
 
-    // --- persons' descriptions
+// The persons' descriptions.
+void TdmTooGraafikud::buildIsikuGraafikud()
+{
+    TdmTooPalkFirma &palk = *m_palk;
+    const auto keyed = [&palk](TPalkQuery &q, const QString &table, const QString &key, const QString &gen,
+                           const QStringList &notStored) { keyedTable(palk, q, table, key, gen, notStored); };
     quIsikuTooGraafikud.Name = QStringLiteral("quIsikuTooGraafikud");
     quIsikuTooGraafikud.setSQL(
         QStringLiteral("select ISIKU_TOOGRAAFIKUD.ISIKU_TOOGRAAFIKUD_ID, ISIKU_TOOGRAAFIKUD.I_K_ID,\n"
@@ -229,8 +260,14 @@ void TdmTooGraafikud::build()
         ds.FieldByName(QStringLiteral("TG_KIRJELDUSE_LIIK"))->OnGetText = &KirjelduseLiikText;
         bindTimes(ds, { "KEHTIV_ALATES", "KEHTIV_KUNI" }, &OnSetTimeStampFieldText);
     };
+}
 
-    // --- schedule rows and their pauses
+// Schedule rows and their pauses.
+void TdmTooGraafikud::buildGraafikud()
+{
+    TdmTooPalkFirma &palk = *m_palk;
+    const auto keyed = [&palk](TPalkQuery &q, const QString &table, const QString &key, const QString &gen,
+                           const QStringList &notStored) { keyedTable(palk, q, table, key, gen, notStored); };
     quTooGraafik.Name = QStringLiteral("quTooGraafik");
     quTooGraafik.setSQL(QStringLiteral(
         "select TOOGRAAFIK.TOOGRAFFIK_ID, TOOGRAAFIK.I_K_ID, TOOGRAAFIK.TG_ALGUS, TOOGRAAFIK.TG_LOPP,\n"
@@ -245,11 +282,8 @@ void TdmTooGraafikud::build()
         inner(ds);
         bindTimes(ds, { "TG_ALGUS", "TG_LOPP" }, &OnSetTimeStampFieldText);
     };
-    const auto refusal = [](db::DataSet &ds, const db::DbError &error) {
-        if (TdmTooPalkFirma::HandlePostDeleteError(ds, error) == TPalkErrorAction::Abort) throw db::Abort();
-    };
-    quTooGraafik.OnPostError = refusal;
-    quTooGraafik.OnDeleteError = refusal;
+    quTooGraafik.OnPostError = &refuseLocked;
+    quTooGraafik.OnDeleteError = &refuseLocked;
 
     quTooGrPausid.Name = QStringLiteral("quTooGrPausid");
     quTooGrPausid.setSQL(QStringLiteral(
@@ -265,10 +299,16 @@ void TdmTooGraafikud::build()
     quTooGrPausid.BeforeInsert = &TFieldHandlers::PostMasterBeforeDetailChange;
     quTooGrPausid.BeforeEdit = &TFieldHandlers::PostMasterBeforeDetailChange;
     quTooGrPausid.BeforeDelete = &TFieldHandlers::PostMasterBeforeDetailChange;
-    quTooGrPausid.OnPostError = refusal;
-    quTooGrPausid.OnDeleteError = refusal;
+    quTooGrPausid.OnPostError = &refuseLocked;
+    quTooGrPausid.OnDeleteError = &refuseLocked;
+}
 
-    // --- working times and their totals
+// Working times and their totals.
+void TdmTooGraafikud::buildTooAeg()
+{
+    TdmTooPalkFirma &palk = *m_palk;
+    const auto keyed = [&palk](TPalkQuery &q, const QString &table, const QString &key, const QString &gen,
+                           const QStringList &notStored) { keyedTable(palk, q, table, key, gen, notStored); };
     quTooAeg.Name = QStringLiteral("quTooAeg");
     quTooAeg.setSQL(
         QStringLiteral("select TOOAEG.TOOAEG_ID, TOOAEG.I_K_ID, TOOAEG.TA_ALGUS, TOOAEG.TA_LOPP,\n"
@@ -282,8 +322,8 @@ void TdmTooGraafikud::build()
         inner(ds);
         bindTimes(ds, { "TA_ALGUS", "TA_LOPP" }, &OnSetTimeStampFieldText);
     };
-    quTooAeg.OnPostError = refusal;
-    quTooAeg.OnDeleteError = refusal;
+    quTooAeg.OnPostError = &refuseLocked;
+    quTooAeg.OnDeleteError = &refuseLocked;
 
     // The carried overtime and the balance leave out what was paid,
     // cancelled or given as time off, in every period alike, so that a
@@ -309,8 +349,7 @@ void TdmTooGraafikud::build()
             QStringLiteral("TOOAEG_KASITSI"), QStringLiteral("TA_YLE_TUNDE_ALG") });
     quTooAegKokku.AddCalcField(QStringLiteral("TA_YLE_TUNDE_JAAK"), db::FieldType::Float);
     quTooAegKokku.OnCalcFields = [](db::DataSet &ds) {
-        const auto v
-            = [&ds](const char *name) { return ds.FieldByName(QString::fromLatin1(name))->AsFloat(); };
+        const auto v = [&ds](const char *name) { return db::col::number(ds, name); };
         ds.FieldByName(QStringLiteral("TA_YLE_TUNDE_JAAK"))
             ->setAsFloat(v("TA_YLE_TUNDE_ALG") + v("TA_YLE_TUNDE") - v("TA_YLE_TUNDE_TASUDA")
                 - v("TA_YLE_T_TYHIST") - v("TA_YLE_T_AJA_KOMP"));
@@ -336,8 +375,8 @@ void TdmTooGraafikud::build()
                 { "ISIK_KOGUNIMI", QStringLiteral("Isik") } });
         TFieldHandlers::BindJahEiField(ds, QStringLiteral("TA_KASITSI_OK"), true);
     };
-    quTooAegKokku.OnPostError = refusal;
-    quTooAegKokku.OnDeleteError = refusal;
+    quTooAegKokku.OnPostError = &refuseLocked;
+    quTooAegKokku.OnDeleteError = &refuseLocked;
 }
 
 TgKirjeldus TdmTooGraafikud::LoeKirjeldus(int kirjeldusId)

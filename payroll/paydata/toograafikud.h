@@ -130,5 +130,9 @@ private:
     TTooaegKokku arvutaKokku(TKokkuLugeja &lugeja, int isik, const QDate &perAlgus, const QDate &perLopp,
         const QDate &tooAlgus, const QDate &tooLopp, QStringList *hoiatused);
     void build();
+    void buildKirjeldused();
+    void buildIsikuGraafikud();
+    void buildGraafikud();
+    void buildTooAeg();
     TdmTooPalkFirma *m_palk;
 };

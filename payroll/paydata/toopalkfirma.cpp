@@ -42,6 +42,15 @@ struct TPeriodRow {
     bool confirmed = false;
 };
 
+// A card's or an order's state, a valid one that is confirmed named so.
+QString kaardiSeisundTekst(const db::Field &f, bool)
+{
+    if (f.IsNull()) return QString();
+    const db::Field *confirmed = f.dataSet()->FindField(QStringLiteral("KINNITATUD"));
+    if (f.AsInteger() == 0 && confirmed && !confirmed->IsNull()) return _(QStringLiteral("KINNITATUD"));
+    return GetDokStateText(f.AsInteger());
+}
+
 } // namespace
 
 // --- TPalkQuery ---------------------------------------------------------------------------
@@ -129,7 +138,16 @@ TdmTooPalkFirma::~TdmTooPalkFirma()
 
 void TdmTooPalkFirma::build()
 {
-    // --- pay periods
+    buildPerioodid();
+    buildKaardid();
+    buildOrderid();
+    buildIsikuKlassid();
+    buildPangaKontod();
+}
+
+// Pay periods.
+void TdmTooPalkFirma::buildPerioodid()
+{
     quPalgaPerioodid.Name = QStringLiteral("quPalgaPerioodid");
     quPalgaPerioodid.setSQL(QStringLiteral("select P_PER_ID, P_PER_ALGUS, P_PER_LOPP, P_PER_LOPETATUD\n"
                                            "from PALGA_PERIOODID\n"
@@ -171,8 +189,11 @@ void TdmTooPalkFirma::build()
     quPalgaPerioodid.OnPostError = periodRefusal;
     quPalgaPerioodid.OnDeleteError = periodRefusal;
     quPalgaPerioodid.Filtered = true;
+}
 
-    // --- pay cards
+// Pay cards.
+void TdmTooPalkFirma::buildKaardid()
+{
     // The head keeps its table name: the card list's filter conditions and
     // the print data's head share them.
     // What a bookkeeper reads first comes first: the card, the person, the
@@ -195,19 +216,13 @@ void TdmTooPalkFirma::build()
         "from PALGA_AK_HEAD\n"
         "join PALGA_PERIOODID P on P.P_PER_ID = PALGA_AK_HEAD.P_PER_ID\n"
         "left join ISIKUTE_POHI IP on IP.I_K_ID = PALGA_AK_HEAD.I_K_ID\n");
-    auto cardState = [](const db::Field &f, bool) -> QString {
-        if (f.IsNull()) return QString();
-        const db::Field *confirmed = f.dataSet()->FindField(QStringLiteral("KINNITATUD"));
-        if (f.AsInteger() == 0 && confirmed && !confirmed->IsNull()) return _(QStringLiteral("KINNITATUD"));
-        return GetDokStateText(f.AsInteger());
-    };
     quPalgaArvestKaardid.Name = QStringLiteral("quPalgaArvestKaardid");
     quPalgaArvestKaardid.setSQL(QStringLiteral("select ") + cardColumns
         + QStringLiteral("where PALGA_AK_HEAD.STATE <> 1\n"
                          "order by P.P_PER_ALGUS, PALGA_AK_HEAD.PALGA_AK_NR"));
     quPalgaArvestKaardid.ReadOnly = true;
-    quPalgaArvestKaardid.AfterOpen = [cardState](db::DataSet &ds) {
-        ds.FieldByName(QStringLiteral("STATE"))->OnGetText = cardState;
+    quPalgaArvestKaardid.AfterOpen = [](db::DataSet &ds) {
+        ds.FieldByName(QStringLiteral("STATE"))->OnGetText = &kaardiSeisundTekst;
         for (const char *flag : { "LISAKAART", "KORDUB_PERIOODIS" })
             ds.FieldByName(QLatin1String(flag))->OnGetText = &TFieldHandlers::OnBoolJahEiGetText;
         ds.FieldByName(QStringLiteral("ARVESTATUD_VAL"))->DisplayFormat = QStringLiteral("#,##0.00");
@@ -223,12 +238,15 @@ void TdmTooPalkFirma::build()
         + QStringLiteral("where PALGA_AK_HEAD.PALGA_AK_NR = :PALGA_AK_NR\n"
                          "order by PALGA_AK_HEAD.VERSIOON desc"));
     quPalgaAkAjalugu.ReadOnly = true;
-    quPalgaAkAjalugu.AfterOpen = [cardState](db::DataSet &ds) {
-        ds.FieldByName(QStringLiteral("STATE"))->OnGetText = cardState;
+    quPalgaAkAjalugu.AfterOpen = [](db::DataSet &ds) {
+        ds.FieldByName(QStringLiteral("STATE"))->OnGetText = &kaardiSeisundTekst;
         ds.FieldByName(QStringLiteral("ARVESTATUD_VAL"))->DisplayFormat = QStringLiteral("#,##0.00");
     };
+}
 
-    // --- pay orders
+// Pay orders.
+void TdmTooPalkFirma::buildOrderid()
+{
     // The head by its table name, not an alias: the order list's conditions
     // are then the print data's too, when every listed order prints at once.
     // As with the cards: the order, the person, the period, its state and
@@ -251,8 +269,8 @@ void TdmTooPalkFirma::build()
         "from PALGAORDERI_HEAD\n"
         "left join PALGA_PERIOODID P on P.P_PER_ID = PALGAORDERI_HEAD.P_PER_ID\n"
         "left join ISIKUTE_POHI IP on IP.I_K_ID = PALGAORDERI_HEAD.I_K_ID\n");
-    auto orderTexts = [cardState](db::DataSet &ds) {
-        ds.FieldByName(QStringLiteral("STATE"))->OnGetText = cardState;
+    auto orderTexts = [](db::DataSet &ds) {
+        ds.FieldByName(QStringLiteral("STATE"))->OnGetText = &kaardiSeisundTekst;
         ds.FieldByName(QStringLiteral("MAKSE_SEISUND"))->OnGetText = [](const db::Field &f, bool) {
             return f.IsNull() ? QString() : MakseSeisundText(f.AsInteger());
         };
@@ -293,8 +311,11 @@ void TdmTooPalkFirma::build()
         tamMakseSeisundLU.Post();
     }
     tamMakseSeisundLU.First();
+}
 
-    // --- person classes
+// Person classes.
+void TdmTooPalkFirma::buildIsikuKlassid()
+{
     quIsiku_K_Klassid.Name = QStringLiteral("quIsiku_K_Klassid");
     quIsiku_K_Klassid.setSQL(QStringLiteral("select I_K_KLASS_ID, I_K_KLASS_NIMI from I_K_KLASSID\n"
                                             "order by I_K_KLASS_NIMI"));
@@ -308,8 +329,11 @@ void TdmTooPalkFirma::build()
     };
     quIsiku_K_Klassid.AfterPost = [this](db::DataSet &ds) { SaveChangesAfterPost(ds); };
     quIsiku_K_Klassid.AfterDelete = [this](db::DataSet &ds) { SaveChangesAfterPost(ds); };
+}
 
-    // --- the company's bank accounts for payments
+// The company's bank accounts for payments.
+void TdmTooPalkFirma::buildPangaKontod()
+{
     quFirPangaKontodLU.Name = QStringLiteral("quFirPangaKontodLU");
     quFirPangaKontodLU.setSQL(QStringLiteral(
         "select K.PKONTO_ID, K.PKONTO_NR, K.PANK_ID, P.PANGA_NIMI, P.PANGA_AADRESS, K.PK_LIIK_KOOD, K.IBAN,\n"

@@ -244,6 +244,11 @@ public:
 
 private:
     void build();
+    void buildPerioodid();
+    void buildKaardid();
+    void buildOrderid();
+    void buildIsikuKlassid();
+    void buildPangaKontod();
     void quPalgaPerioodidBeforeDelete(db::DataSet &dataSet);
     bool dateChangeAllowed(const QDate &newDate, const QDate &oldDate, bool start);
     void onCheckedDateSetText(db::Field &field, const QString &text, bool start);

@@ -8,6 +8,7 @@
 #include "payroll/paydata/paysettings.h"
 #include "payroll/paydata/toopalkfirma.h"
 #include "payroll/payorders/palgaorder.h"
+#include "platform/db/columns.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
 #include "platform/ui/uiservice.h"
@@ -71,16 +72,6 @@ TdmPalgaMaksmine::TdmPalgaMaksmine(TdmTooPalkFirma &palk)
 namespace
 {
 
-QString text(const db::SqlStatement &q, const char *name)
-{
-    return q.AsString(QLatin1String(name)).trimmed();
-}
-
-int integer(const db::SqlStatement &q, const char *name)
-{
-    return q.IsNull(QLatin1String(name)) ? 0 : q.AsInteger(QLatin1String(name));
-}
-
 // The orders and, joined, every salary account of the person open on the
 // payment date: an order comes once per such account.
 const char *const kMaksedSql
@@ -112,12 +103,12 @@ void TdmPalgaMaksmine::loeOmadKontod()
         "PK.PANK_ID WHERE L.LUBATUD_ARVEL > 0 ORDER BY PK.PKONTO_ID"));
     for (q.ExecQuery(); !q.Eof(); q.Next()) {
         TOmaPangakonto k;
-        k.pkontoId = integer(q, "PKONTO_ID");
-        k.kontoNr = text(q, "PKONTO_NR");
-        k.iban = text(q, "IBAN");
-        k.bic = text(q, "BIC");
-        k.pangaKood = text(q, "PANGA_KOOD");
-        k.pangaNimi = text(q, "PANGA_NIMI");
+        k.pkontoId = db::col::integer(q, "PKONTO_ID");
+        k.kontoNr = db::col::text(q, "PKONTO_NR").trimmed();
+        k.iban = db::col::text(q, "IBAN").trimmed();
+        k.bic = db::col::text(q, "BIC").trimmed();
+        k.pangaKood = db::col::text(q, "PANGA_KOOD").trimmed();
+        k.pangaNimi = db::col::text(q, "PANGA_NIMI").trimmed();
         k.nimi = (k.kontoNr.isEmpty() ? k.iban : k.kontoNr) + QStringLiteral(", ") + k.pangaNimi;
         OmadKontod << k;
     }
@@ -164,18 +155,18 @@ void TdmPalgaMaksmine::Taida(const std::optional<QDate> &kuup, bool kuniKaasa)
     if (kuup) q.ParamByName(QStringLiteral("KUUP")).setAsDate(*kuup);
     QHash<int, int> rowOfHead;
     for (q.ExecQuery(); !q.Eof(); q.Next()) {
-        const int head = integer(q, "PALGAORDERI_HEAD_ID");
+        const int head = db::col::integer(q, "PALGAORDERI_HEAD_ID");
         TIsikuPalgakonto konto;
         const bool onKonto = !q.IsNull(QStringLiteral("I_PK_ID"));
         if (onKonto) {
-            konto.pankId = integer(q, "PANK_ID");
-            konto.pangaNimi = text(q, "PANGA_NIMI");
-            konto.pangaKood = text(q, "PANGA_KOOD");
-            konto.pangaRiik = text(q, "PANGA_RIIGI_KOOD");
-            konto.pangaBic = text(q, "PANGA_BIC");
-            konto.kontoNr = text(q, "I_PK_PKONTO_NR");
-            konto.iban = text(q, "I_PK_IBAN");
-            konto.omanikEri = text(q, "I_PK_OMANIK_ERI");
+            konto.pankId = db::col::integer(q, "PANK_ID");
+            konto.pangaNimi = db::col::text(q, "PANGA_NIMI").trimmed();
+            konto.pangaKood = db::col::text(q, "PANGA_KOOD").trimmed();
+            konto.pangaRiik = db::col::text(q, "PANGA_RIIGI_KOOD").trimmed();
+            konto.pangaBic = db::col::text(q, "PANGA_BIC").trimmed();
+            konto.kontoNr = db::col::text(q, "I_PK_PKONTO_NR").trimmed();
+            konto.iban = db::col::text(q, "I_PK_IBAN").trimmed();
+            konto.omanikEri = db::col::text(q, "I_PK_OMANIK_ERI").trimmed();
         }
         // A second account of the same order is kept on the order's one row,
         // so that neither the sums nor a payment file take the order twice.
@@ -185,20 +176,20 @@ void TdmPalgaMaksmine::Taida(const std::optional<QDate> &kuup, bool kuniKaasa)
         }
         TPalgaMakse m;
         m.headId = head;
-        m.versioon = integer(q, "PALGAORDERI_VERSIOON");
-        m.orderNr = integer(q, "PALGAORDERI_NR");
-        m.isikId = integer(q, "I_K_ID");
-        m.isikVersioon = integer(q, "I_K_VERSIOON");
-        m.isik = text(q, "ISIK_KOGUNIMI");
-        m.valKood = text(q, "VAL_KOOD");
+        m.versioon = db::col::integer(q, "PALGAORDERI_VERSIOON");
+        m.orderNr = db::col::integer(q, "PALGAORDERI_NR");
+        m.isikId = db::col::integer(q, "I_K_ID");
+        m.isikVersioon = db::col::integer(q, "I_K_VERSIOON");
+        m.isik = db::col::text(q, "ISIK_KOGUNIMI").trimmed();
+        m.valKood = db::col::text(q, "VAL_KOOD").trimmed();
         m.makseKuup = q.AsDate(QStringLiteral("MAKSE_KUUP"));
         m.valjaMaksta = q.AsFloat(QStringLiteral("VALJA_MAKSTA"));
-        m.ylekSulas = integer(q, "PALK_YLEK_SULAS");
+        m.ylekSulas = db::col::integer(q, "PALK_YLEK_SULAS");
         if (onKonto) m.kontod << konto;
-        m.seisund = m.seisundAlg = integer(q, "MAKSE_SEISUND");
-        m.pkontoId = m.pkontoIdAlg = integer(q, "PKONTO_ID");
-        m.vmDokNr = m.vmDokNrAlg = text(q, "VM_DOK_NR");
-        m.vmDokNimi = m.vmDokNimiAlg = text(q, "VM_DOK_NIMI");
+        m.seisund = m.seisundAlg = db::col::integer(q, "MAKSE_SEISUND");
+        m.pkontoId = m.pkontoIdAlg = db::col::integer(q, "PKONTO_ID");
+        m.vmDokNr = m.vmDokNrAlg = db::col::text(q, "VM_DOK_NR").trimmed();
+        m.vmDokNimi = m.vmDokNimiAlg = db::col::text(q, "VM_DOK_NIMI").trimmed();
         if (!q.IsNull(QStringLiteral("VM_DOK_KUUP")))
             m.vmDokKuup = m.vmDokKuupAlg = q.AsDate(QStringLiteral("VM_DOK_KUUP"));
         rowOfHead.insert(head, int(Maksed.size()));
@@ -449,40 +440,8 @@ bool TdmPalgaMaksmine::EkspordiMakseKorraldused(
     const QString riik = main.GetCompanyCountryCode().trimmed();
     const int kpLiik = Ylekanne.setVmDokAttr ? Ylekanne.vmDokKpLiik : 1;
     const bool nrGen = Ylekanne.setVmDokAttr && Ylekanne.vmDokNrGen;
-    bool foreignSepa = false;
-    for (int i : rows) {
-        const TPalgaMakse &m = Maksed[i];
-        const TIsikuPalgakonto &k = *m.konto();
-        const bool foreign = k.pangaRiik != riik || k.pangaRiik.isEmpty();
-        const bool sepa = foreign && main.Caches->IsSepaCountry(k.pangaRiik);
-        const bool ibanMaa = foreign && !sepa && main.Caches->IsIbanCountry(k.pangaRiik);
-        if (foreign && !sepa) {
-            teade = _(QStringLiteral("Välismaksete ekport ei ole veel toetatud!"));
-            return false;
-        }
-        foreignSepa |= sepa;
-        if (((foreign && (sepa || ibanMaa)) || level == 2) && k.iban.isEmpty()) {
-            teade = _(QStringLiteral("VIGA:")) + QLatin1Char(' ')
-                + _(QStringLiteral("Isiku pangakonto IBAN väärtustamata!"))
-                + QStringLiteral(" (%1)").arg(m.isik);
-            return false;
-        }
-        if (foreign && k.pangaBic.isEmpty()) {
-            teade = _(QStringLiteral("VIGA:")) + QLatin1Char(' ')
-                + _(QStringLiteral("Isiku pangakonto panga BIC väärtustamata!"))
-                + QStringLiteral(" (%1)").arg(m.isik);
-            return false;
-        }
-        const QDate paev = kpLiik == 0 ? m.makseKuup : kpLiik == 2 ? Ylekanne.vmDokKpMan : Tana;
-        if (paev < Tana) {
-            teade = _(QStringLiteral("VIGA:")) + QLatin1Char(' ')
-                + _(QStringLiteral("Väljamakse kuupäev (%1) ei saa olla minevikus!"))
-                      .arg(paev.toString(QStringLiteral("dd.MM.yyyy")));
-            return false;
-        }
-    }
-    if (foreignSepa && format != payments::FormatIsoXml) {
-        teade = _(QStringLiteral("Valitud ekspordiformaadis ei ole välismaksete ekport toetatud!"));
+    if (const QString takistus = ekspordiTakistus(rows, level, format); !takistus.isEmpty()) {
+        teade = takistus;
         return false;
     }
     const paysettings::TPalgaSeaded seaded = paysettings::Read(main);
@@ -572,6 +531,47 @@ bool TdmPalgaMaksmine::EkspordiMakseKorraldused(
                 .arg(rows.size())
                 .arg(ViimaneFail);
     return true;
+}
+
+// Why the rows cannot go into a file of the format, or empty: each
+// recipient's account must carry what the format and a foreign bank ask,
+// and no payment day may be past.
+QString TdmPalgaMaksmine::ekspordiTakistus(const QList<int> &rows, int level, int format)
+{
+    TdmTolvarMainData &main = m_palk.Main();
+    const QString riik = main.GetCompanyCountryCode().trimmed();
+    const int kpLiik = Ylekanne.setVmDokAttr ? Ylekanne.vmDokKpLiik : 1;
+    bool foreignSepa = false;
+    for (int i : rows) {
+        const TPalgaMakse &m = Maksed[i];
+        const TIsikuPalgakonto &k = *m.konto();
+        const bool foreign = k.pangaRiik != riik || k.pangaRiik.isEmpty();
+        const bool sepa = foreign && main.Caches->IsSepaCountry(k.pangaRiik);
+        const bool ibanMaa = foreign && !sepa && main.Caches->IsIbanCountry(k.pangaRiik);
+        if (foreign && !sepa) {
+            return _(QStringLiteral("Välismaksete ekport ei ole veel toetatud!"));
+        }
+        foreignSepa |= sepa;
+        if (((foreign && (sepa || ibanMaa)) || level == 2) && k.iban.isEmpty()) {
+            return _(QStringLiteral("VIGA:")) + QLatin1Char(' ')
+                + _(QStringLiteral("Isiku pangakonto IBAN väärtustamata!"))
+                + QStringLiteral(" (%1)").arg(m.isik);
+        }
+        if (foreign && k.pangaBic.isEmpty()) {
+            return _(QStringLiteral("VIGA:")) + QLatin1Char(' ')
+                + _(QStringLiteral("Isiku pangakonto panga BIC väärtustamata!"))
+                + QStringLiteral(" (%1)").arg(m.isik);
+        }
+        const QDate paev = kpLiik == 0 ? m.makseKuup : kpLiik == 2 ? Ylekanne.vmDokKpMan : Tana;
+        if (paev < Tana) {
+            return _(QStringLiteral("VIGA:")) + QLatin1Char(' ')
+                + _(QStringLiteral("Väljamakse kuupäev (%1) ei saa olla minevikus!"))
+                      .arg(paev.toString(QStringLiteral("dd.MM.yyyy")));
+        }
+    }
+    if (foreignSepa && format != payments::FormatIsoXml)
+        return _(QStringLiteral("Valitud ekspordiformaadis ei ole välismaksete ekport toetatud!"));
+    return QString();
 }
 
 void TdmPalgaMaksmine::TeisendaValuuta(QString &valKood, double &summa, const QDate &paev) const

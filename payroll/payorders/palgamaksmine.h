@@ -157,6 +157,7 @@ public:
     int Kinnita(QStringList &vead, QList<int> *kirjutatud = nullptr);
 
 private:
+    QString ekspordiTakistus(const QList<int> &rows, int level, int format);
     TdmTooPalkFirma &m_palk;
     void loeOmadKontod();
     QString selgitus(int headId, const QString &valKood);

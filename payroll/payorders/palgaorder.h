@@ -198,6 +198,9 @@ private:
     double ArvutaMaksuvabaTulu(double &teisteKasutatud);
     double ArvutaMaksudAastaMvt(double &kinnipeetud, double &mitteKinnipeetud);
     double ArvutaMaksudKuuMvt(double &kinnipeetud, double &mitteKinnipeetud);
+    void kuuMvtEnne(const QList<TMaksuLiik> &liigid, double r);
+    void jagaKuuMvt(double available, const QStringList &after);
+    void kuuMvtParast(const QList<TMaksuLiik> &liigid, const QStringList &after);
     QDate GetIsikuAlgsaldo(int personId, double &summa, QString &valuuta);
     void voteKuu(const QDate &kuu);
 

@@ -126,6 +126,95 @@ TArvTasuliigid LaeArvTasuliigid(db::Transaction &common)
     return tasuliigid;
 }
 
+namespace
+{
+
+// The extra columns of the person grid: the hours and the work unit groups.
+QStringList arvIsikuLisaVeerud(const TPalgaPerArvutParams &params, db::Transaction &company, const QString &B,
+    bool eraldi, TArvestatudTasudSql &tulem)
+{
+    QStringList C;
+    // On a card line of its own the hours and work units stand only on
+    // the person's main card.
+    const QString L = eraldi ? QStringLiteral("case when PALGA_AK_HEAD.LISAKAART=0 then ") : QString();
+    const QString R = eraldi ? QStringLiteral("end") : QString();
+    for (const auto &[field, title] :
+        { std::pair { "TG_NORM_TUNDE", "Normtunnid" }, std::pair { "TA_KOKKU_TUNDE", "Tegelikud tunnid" } }) {
+        const QString name = QLatin1String(field);
+        C << L + QStringLiteral("(SELECT SUM(") + name
+                + QStringLiteral(") FROM TOOAEG_KOKKU WHERE TOOAEG_KOKKU.P_PER_ID = PALGA_AK_HEAD.P_PER_ID "
+                                 "AND TOOAEG_KOKKU.I_K_ID = PALGA_AK_HEAD.I_K_ID) ")
+                + R + QStringLiteral(" AS ") + name;
+        tulem.lisaVeerud << TArvLisaVeerg { name, _(QString::fromUtf8(title)), TArvLisaVeerg::Tunnid };
+    }
+
+    // The codes of a group are bound, one parameter each: a code is
+    // the user's text and never becomes part of the statement.
+    const QList<TArvTooyhikuGrupp> grupid = arvTooyhikuGrupid(params, company, B);
+    for (int i = 0; i < grupid.size(); ++i) {
+        QStringList markers;
+        for (int j = 0; j < grupid[i].koodid.size(); ++j) {
+            const QString param = QStringLiteral("TYK%1_%2").arg(i).arg(j);
+            markers << QLatin1Char(':') + param;
+            tulem.isikuteParams.append({ param, grupid[i].koodid[j] });
+        }
+        const QString name = QStringLiteral("CTTY") + QString::number(i);
+        // Found by the person alone: the indexes of the period and the
+        // unit each hold the whole month, which the server would walk
+        // again for every line.
+        C << L
+                + QStringLiteral(
+                    "(SELECT SUM(TTY.TTY_KOGUS) FROM TEHTUD_TOOYHIKUID TTY WHERE TTY.P_PER_ID + 0 = "
+                    "PALGA_AK_HEAD.P_PER_ID AND TTY.I_K_ID = PALGA_AK_HEAD.I_K_ID AND TTY.TOO_YHIK_KOOD "
+                    "|| '' IN (")
+                + markers.join(QStringLiteral(", ")) + QStringLiteral(")) ") + R + QStringLiteral(" AS ")
+                + name;
+        tulem.lisaVeerud << TArvLisaVeerg { name, grupid[i].nimi, TArvLisaVeerg::Tooyhikud };
+    }
+    return C;
+}
+
+// The cross-tab's sum columns, one per key the cards in range have.
+QStringList arvRistSummad(db::Transaction &company, const TArvTasuliigid &tasuliigid, int mode,
+    const QString &sql, const QString &X, const QString &V, TArvestatudTasudSql &tulem)
+{
+    QStringList CS;
+    QList<TArvVoti> votmed;
+    db::SqlStatement s(&company);
+    company.ensureStarted();
+    s.setSQL(sql);
+    const Qt::CaseSensitivity tundlikkus = mode == 3 ? Qt::CaseInsensitive : Qt::CaseSensitive;
+    for (s.ExecQuery(); !s.Eof(); s.Next()) {
+        if (s.IsNull(0)) continue;
+        const QString voti = s.AsString(0).trimmed();
+        const bool olemas = std::any_of(votmed.begin(), votmed.end(),
+            [&](const TArvVoti &v) { return v.voti.compare(voti, tundlikkus) == 0; });
+        if (olemas) continue;
+        QString pealkiri = voti;
+        if (mode == 2) {
+            const QString nimi = tasuliigid.value(voti).nimi;
+            if (!nimi.isEmpty()) pealkiri = nimi;
+        }
+        votmed.append({ voti, pealkiri });
+    }
+    s.Close();
+    std::stable_sort(votmed.begin(), votmed.end(),
+        [](const TArvVoti &a, const TArvVoti &b) { return a.voti.compare(b.voti, Qt::CaseInsensitive) < 0; });
+    for (int i = 0; i < votmed.size(); ++i) {
+        const QString vasak = mode == 3 ? QStringLiteral("UPPER(") + X + QLatin1Char(')') : X;
+        const QString parem = mode == 3
+            ? QStringLiteral("UPPER(") + db::QuoteLiteral(votmed[i].voti) + QLatin1Char(')')
+            : db::QuoteLiteral(votmed[i].voti);
+        const QString name = QStringLiteral("CSUM") + QString::number(i);
+        CS << QStringLiteral("SUM(CASE WHEN ") + vasak + QStringLiteral(" = ") + parem
+                + QStringLiteral(" THEN ") + V + QStringLiteral(" END) AS ") + name;
+        tulem.lisaVeerud << TArvLisaVeerg { name, votmed[i].pealkiri, TArvLisaVeerg::Summa };
+    }
+    return CS;
+}
+
+} // namespace
+
 TArvestatudTasudSql BuildArvestatudTasudSql(
     const TPalgaPerArvutParams &params, db::Transaction &company, const TArvTasuliigid &tasuliigid)
 {
@@ -164,48 +253,7 @@ TArvestatudTasudSql BuildArvestatudTasudSql(
     const QString kaardiJoin = QStringLiteral("from PALGA_AK_HEAD join ") + T + QStringLiteral(" on ") + T
         + QStringLiteral(".PALGA_AK_HEAD_ID = PALGA_AK_HEAD.PALGA_AK_HEAD_ID ");
 
-    // The extra columns of the person grid.
-    QStringList C;
-    if (risttabel) {
-        // On a card line of its own the hours and work units stand only on
-        // the person's main card.
-        const QString L = eraldi ? QStringLiteral("case when PALGA_AK_HEAD.LISAKAART=0 then ") : QString();
-        const QString R = eraldi ? QStringLiteral("end") : QString();
-        for (const auto &[field, title] : { std::pair { "TG_NORM_TUNDE", "Normtunnid" },
-                 std::pair { "TA_KOKKU_TUNDE", "Tegelikud tunnid" } }) {
-            const QString name = QLatin1String(field);
-            C << L + QStringLiteral("(SELECT SUM(") + name
-                    + QStringLiteral(
-                        ") FROM TOOAEG_KOKKU WHERE TOOAEG_KOKKU.P_PER_ID = PALGA_AK_HEAD.P_PER_ID "
-                        "AND TOOAEG_KOKKU.I_K_ID = PALGA_AK_HEAD.I_K_ID) ")
-                    + R + QStringLiteral(" AS ") + name;
-            tulem.lisaVeerud << TArvLisaVeerg { name, _(QString::fromUtf8(title)), TArvLisaVeerg::Tunnid };
-        }
-
-        // The codes of a group are bound, one parameter each: a code is
-        // the user's text and never becomes part of the statement.
-        const QList<TArvTooyhikuGrupp> grupid = arvTooyhikuGrupid(params, company, B);
-        for (int i = 0; i < grupid.size(); ++i) {
-            QStringList markers;
-            for (int j = 0; j < grupid[i].koodid.size(); ++j) {
-                const QString param = QStringLiteral("TYK%1_%2").arg(i).arg(j);
-                markers << QLatin1Char(':') + param;
-                tulem.isikuteParams.append({ param, grupid[i].koodid[j] });
-            }
-            const QString name = QStringLiteral("CTTY") + QString::number(i);
-            // Found by the person alone: the indexes of the period and the
-            // unit each hold the whole month, which the server would walk
-            // again for every line.
-            C << L
-                    + QStringLiteral(
-                        "(SELECT SUM(TTY.TTY_KOGUS) FROM TEHTUD_TOOYHIKUID TTY WHERE TTY.P_PER_ID + 0 = "
-                        "PALGA_AK_HEAD.P_PER_ID AND TTY.I_K_ID = PALGA_AK_HEAD.I_K_ID AND TTY.TOO_YHIK_KOOD "
-                        "|| '' IN (")
-                    + markers.join(QStringLiteral(", ")) + QStringLiteral(")) ") + R + QStringLiteral(" AS ")
-                    + name;
-            tulem.lisaVeerud << TArvLisaVeerg { name, grupid[i].nimi, TArvLisaVeerg::Tooyhikud };
-        }
-    }
+    const QStringList C = risttabel ? arvIsikuLisaVeerud(params, company, B, eraldi, tulem) : QStringList();
 
     QStringList CS;
     if (risttabel) {
@@ -216,38 +264,7 @@ TArvestatudTasudSql BuildArvestatudTasudSql(
             + QStringLiteral("where ") + Q + ArvOlek;
         if (!A.isEmpty()) sql += ArvRn + QStringLiteral("AND ") + A;
         sql += ArvRn + BuildIsikParamsWhere(params, QStringLiteral("PALGA_AK_HEAD"), QStringLiteral(" AND "));
-        QList<TArvVoti> votmed;
-        db::SqlStatement s(&company);
-        company.ensureStarted();
-        s.setSQL(sql);
-        const Qt::CaseSensitivity tundlikkus = mode == 3 ? Qt::CaseInsensitive : Qt::CaseSensitive;
-        for (s.ExecQuery(); !s.Eof(); s.Next()) {
-            if (s.IsNull(0)) continue;
-            const QString voti = s.AsString(0).trimmed();
-            const bool olemas = std::any_of(votmed.begin(), votmed.end(),
-                [&](const TArvVoti &v) { return v.voti.compare(voti, tundlikkus) == 0; });
-            if (olemas) continue;
-            QString pealkiri = voti;
-            if (mode == 2) {
-                const QString nimi = tasuliigid.value(voti).nimi;
-                if (!nimi.isEmpty()) pealkiri = nimi;
-            }
-            votmed.append({ voti, pealkiri });
-        }
-        s.Close();
-        std::stable_sort(votmed.begin(), votmed.end(), [](const TArvVoti &a, const TArvVoti &b) {
-            return a.voti.compare(b.voti, Qt::CaseInsensitive) < 0;
-        });
-        for (int i = 0; i < votmed.size(); ++i) {
-            const QString vasak = mode == 3 ? QStringLiteral("UPPER(") + X + QLatin1Char(')') : X;
-            const QString parem = mode == 3
-                ? QStringLiteral("UPPER(") + db::QuoteLiteral(votmed[i].voti) + QLatin1Char(')')
-                : db::QuoteLiteral(votmed[i].voti);
-            const QString name = QStringLiteral("CSUM") + QString::number(i);
-            CS << QStringLiteral("SUM(CASE WHEN ") + vasak + QStringLiteral(" = ") + parem
-                    + QStringLiteral(" THEN ") + V + QStringLiteral(" END) AS ") + name;
-            tulem.lisaVeerud << TArvLisaVeerg { name, votmed[i].pealkiri, TArvLisaVeerg::Summa };
-        }
+        CS = arvRistSummad(company, tasuliigid, mode, sql, X, V, tulem);
     }
 
     const QString isikuteTingimus

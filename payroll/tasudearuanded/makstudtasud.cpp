@@ -120,6 +120,52 @@ QString makstudMaksuLiigiNimi(const QString &code)
         : QString();
 }
 
+// The grouping of the lines: G its columns, S their select items, K the
+// details' key of the line, J the join the order's period needs.
+struct TMakstudRuhmitus {
+    QString G, S, K, J;
+};
+
+TMakstudRuhmitus makstudRuhmitus(int grouping, const QString &D, const QString &dateCond)
+{
+    QString G, S, K, J;
+    switch (grouping) {
+    case mgMakseKuu: {
+        const QString Y = QStringLiteral("EXTRACT(YEAR FROM ") + D + QLatin1Char(')');
+        const QString M = QStringLiteral("EXTRACT(MONTH FROM ") + D + QLatin1Char(')');
+        G = Y + QStringLiteral(", ") + M;
+        S = Y + QStringLiteral(" AS AASTA, ") + M + QStringLiteral(" AS KUU");
+        K = Y + QStringLiteral(" = :AASTA and ") + M + QStringLiteral(" = :KUU");
+        break;
+    }
+    case mgMakseKuupaev:
+        G = S = D;
+        K = D + QStringLiteral(" = :MAKSE_KUUP");
+        break;
+    case mgOrderid:
+        G = S = QStringLiteral("PALGAORDERI_HEAD.PALGAORDERI_HEAD_ID, PALGAORDERI_HEAD.PALGAORDERI_NR, "
+                               "PALGAORDERI_HEAD.P_PER_ID, PALGA_PERIOODID.P_PER_ALGUS, "
+                               "PALGA_PERIOODID.P_PER_LOPP, PALGAORDERI_HEAD.DOK_KUUP, ")
+            + D;
+        K = QStringLiteral("PALGAORDERI_HEAD.PALGAORDERI_HEAD_ID = :PALGAORDERI_HEAD_ID");
+        J = QStringLiteral(
+            "left join PALGA_PERIOODID on PALGA_PERIOODID.P_PER_ID=PALGAORDERI_HEAD.P_PER_ID ");
+        break;
+    default:
+        break;
+    }
+    if (grouping != mgAruandePeriood) {
+        G += QStringLiteral(", ");
+        S += QStringLiteral(", ");
+        K = QStringLiteral(" and ") + K + QLatin1Char(' ');
+    }
+    // A month line sums only the days of the payment range; its details sum
+    // the same orders, so the range holds for every grouping's details.
+    K += dateCond + QLatin1Char(' ');
+
+    return { G, S, K, J };
+}
+
 } // namespace
 
 TfmMakstudTasudAru::TfmMakstudTasudAru(QWidget *owner, TPalgaPerArvutParams &params)
@@ -268,112 +314,10 @@ void TfmMakstudTasudAru::BuildSql(QStringList &sql)
         if (!c.isEmpty()) perCond = QStringLiteral(" AND (") + c + QStringLiteral(")");
     }
 
-    // G the grouping columns, S their select items, K the details' key of
-    // the line, J the join the order's period needs.
-    QString G, S, K, J;
     const int grouping = qBound(0, Params.grouping, 3);
-    switch (grouping) {
-    case mgMakseKuu: {
-        const QString Y = QStringLiteral("EXTRACT(YEAR FROM ") + D + QLatin1Char(')');
-        const QString M = QStringLiteral("EXTRACT(MONTH FROM ") + D + QLatin1Char(')');
-        G = Y + QStringLiteral(", ") + M;
-        S = Y + QStringLiteral(" AS AASTA, ") + M + QStringLiteral(" AS KUU");
-        K = Y + QStringLiteral(" = :AASTA and ") + M + QStringLiteral(" = :KUU");
-        break;
-    }
-    case mgMakseKuupaev:
-        G = S = D;
-        K = D + QStringLiteral(" = :MAKSE_KUUP");
-        break;
-    case mgOrderid:
-        G = S = QStringLiteral("PALGAORDERI_HEAD.PALGAORDERI_HEAD_ID, PALGAORDERI_HEAD.PALGAORDERI_NR, "
-                               "PALGAORDERI_HEAD.P_PER_ID, PALGA_PERIOODID.P_PER_ALGUS, "
-                               "PALGA_PERIOODID.P_PER_LOPP, PALGAORDERI_HEAD.DOK_KUUP, ")
-            + D;
-        K = QStringLiteral("PALGAORDERI_HEAD.PALGAORDERI_HEAD_ID = :PALGAORDERI_HEAD_ID");
-        J = QStringLiteral(
-            "left join PALGA_PERIOODID on PALGA_PERIOODID.P_PER_ID=PALGAORDERI_HEAD.P_PER_ID ");
-        break;
-    default:
-        break;
-    }
-    if (grouping != mgAruandePeriood) {
-        G += QStringLiteral(", ");
-        S += QStringLiteral(", ");
-        K = QStringLiteral(" and ") + K + QLatin1Char(' ');
-    }
-    // A month line sums only the days of the payment range; its details sum
-    // the same orders, so the range holds for every grouping's details.
-    K += dateCond + QLatin1Char(' ');
-
-    // The cross-tab columns.
-    QString C;
-    CrossTabTitles.clear();
-    const int crossTab = qBound(0, Params.taxKindCrossTab, 2);
-    if (crossTab > 0) {
-        const QString P
-            = BuildIsikParamsWhere(Params, QStringLiteral("PALGAORDERI_HEAD"), QStringLiteral(" AND "));
-        const QString joins = BuildIsikParamsJoin(Params, QStringLiteral("PALGAORDERI_HEAD"));
-        QStringList items;
-
-        quMaksuLiigidUniq.Close();
-        quMaksuLiigidUniq.setSQL(QStringList {
-            QStringLiteral("select distinct PALGAORDERI_MAKSUD.ML_KOOD from PALGAORDERI_HEAD join "
-                           "PALGAORDERI_MAKSUD on PALGAORDERI_MAKSUD.PALGAORDERI_HEAD_ID = "
-                           "PALGAORDERI_HEAD.PALGAORDERI_HEAD_ID ")
-                + joins + QStringLiteral(" where PALGAORDERI_HEAD.STATE IN (0, 4)") + dateCond + perCond,
-            P }
-                                     .join(QLatin1Char('\n')));
-        QList<TMakstudRistVeerg> kinds;
-        for (quMaksuLiigidUniq.Open(); !quMaksuLiigidUniq.Eof(); quMaksuLiigidUniq.Next()) {
-            const QString code
-                = quMaksuLiigidUniq.FieldByName(QStringLiteral("ML_KOOD"))->AsString().trimmed();
-            const QString name = crossTab == 2 ? makstudMaksuLiigiNimi(code) : QString();
-            makstudLisaVeerg(kinds, code, name.isEmpty() ? code : name);
-        }
-        quMaksuLiigidUniq.Close();
-        makstudSordiVeerud(kinds, crossTab == 2);
-        for (int i = 0; i < kinds.size(); ++i) {
-            const QString name = ColPrefix + QString::number(i);
-            items << QStringLiteral(
-                         "SUM((select SUM(SUM_VAL) from PALGAORDERI_MAKSUD where "
-                         "PALGAORDERI_MAKSUD.PALGAORDERI_HEAD_ID = PALGAORDERI_HEAD.PALGAORDERI_HEAD_ID "
-                         "AND PALGAORDERI_MAKSUD.ML_KOOD = ")
-                    + db::QuoteLiteral(kinds[i].key) + QStringLiteral(")) AS ") + name;
-            CrossTabTitles.insert(name, kinds[i].title);
-        }
-
-        quKinnipidamUniq.Close();
-        quKinnipidamUniq.setSQL(QStringList {
-            QStringLiteral("select distinct PALGAORDERI_KINNIPIDAMISED.SELGITUS from PALGAORDERI_HEAD "
-                           "join PALGAORDERI_KINNIPIDAMISED on "
-                           "PALGAORDERI_KINNIPIDAMISED.PALGAORDERI_HEAD_ID = "
-                           "PALGAORDERI_HEAD.PALGAORDERI_HEAD_ID and "
-                           "PALGAORDERI_KINNIPIDAMISED.SUM_VAL<>0 ")
-                + joins + QStringLiteral(" where PALGAORDERI_HEAD.STATE IN (0, 4)") + dateCond + perCond,
-            P }
-                                    .join(QLatin1Char('\n')));
-        QList<TMakstudRistVeerg> texts;
-        for (quKinnipidamUniq.Open(); !quKinnipidamUniq.Eof(); quKinnipidamUniq.Next()) {
-            const QString text
-                = quKinnipidamUniq.FieldByName(QStringLiteral("SELGITUS"))->AsString().trimmed();
-            makstudLisaVeerg(texts, text, text);
-        }
-        quKinnipidamUniq.Close();
-        makstudSordiVeerud(texts, false);
-        for (int i = 0; i < texts.size(); ++i) {
-            const QString name = ColPrefix + QStringLiteral("_KP") + QString::number(i);
-            // The database folds both sides, so that letters beyond ASCII
-            // fold as its collation folds them.
-            items << QStringLiteral("SUM((select SUM(SUM_VAL) from PALGAORDERI_KINNIPIDAMISED where "
-                                    "PALGAORDERI_KINNIPIDAMISED.PALGAORDERI_HEAD_ID = "
-                                    "PALGAORDERI_HEAD.PALGAORDERI_HEAD_ID AND "
-                                    "UPPER(TRIM(PALGAORDERI_KINNIPIDAMISED.SELGITUS)) = UPPER(")
-                    + db::QuoteLiteral(texts[i].key) + QStringLiteral("))) AS ") + name;
-            CrossTabTitles.insert(name, texts[i].title);
-        }
-        if (!items.isEmpty()) C = QStringLiteral(", ") + items.join(QStringLiteral(", ")) + QLatin1Char(' ');
-    }
+    const TMakstudRuhmitus grupp = makstudRuhmitus(grouping, D, dateCond);
+    const QString &G = grupp.G, &S = grupp.S, &K = grupp.K, &J = grupp.J;
+    QString C = crossTabColumns(qBound(0, Params.taxKindCrossTab, 2), dateCond, perCond);
     if (grouping == mgOrderid)
         C += QStringLiteral(
             ",\n(SELECT CAST(LIST(distinct PALGAORDERI_READ.PALGA_AK_NR, ';') AS VARCHAR(100)) FROM "
@@ -410,6 +354,81 @@ void TfmMakstudTasudAru::BuildSql(QStringList &sql)
             + G + QStringLiteral("PALGAORDERI_HEAD.MAKSE_SEISUND"),
     };
 
+    setDetailSql(K, perCond, grouping);
+}
+
+// The cross-tab columns of the tax kinds and the deductions the orders in
+// range have, with their titles.
+QString TfmMakstudTasudAru::crossTabColumns(int crossTab, const QString &dateCond, const QString &perCond)
+{
+    CrossTabTitles.clear();
+    if (crossTab <= 0) return QString();
+    const QString P
+        = BuildIsikParamsWhere(Params, QStringLiteral("PALGAORDERI_HEAD"), QStringLiteral(" AND "));
+    const QString joins = BuildIsikParamsJoin(Params, QStringLiteral("PALGAORDERI_HEAD"));
+    QStringList items;
+
+    quMaksuLiigidUniq.Close();
+    quMaksuLiigidUniq.setSQL(
+        QStringList { QStringLiteral("select distinct PALGAORDERI_MAKSUD.ML_KOOD from PALGAORDERI_HEAD join "
+                                     "PALGAORDERI_MAKSUD on PALGAORDERI_MAKSUD.PALGAORDERI_HEAD_ID = "
+                                     "PALGAORDERI_HEAD.PALGAORDERI_HEAD_ID ")
+                + joins + QStringLiteral(" where PALGAORDERI_HEAD.STATE IN (0, 4)") + dateCond + perCond,
+            P }
+            .join(QLatin1Char('\n')));
+    QList<TMakstudRistVeerg> kinds;
+    for (quMaksuLiigidUniq.Open(); !quMaksuLiigidUniq.Eof(); quMaksuLiigidUniq.Next()) {
+        const QString code = quMaksuLiigidUniq.FieldByName(QStringLiteral("ML_KOOD"))->AsString().trimmed();
+        const QString name = crossTab == 2 ? makstudMaksuLiigiNimi(code) : QString();
+        makstudLisaVeerg(kinds, code, name.isEmpty() ? code : name);
+    }
+    quMaksuLiigidUniq.Close();
+    makstudSordiVeerud(kinds, crossTab == 2);
+    for (int i = 0; i < kinds.size(); ++i) {
+        const QString name = ColPrefix + QString::number(i);
+        items << QStringLiteral(
+                     "SUM((select SUM(SUM_VAL) from PALGAORDERI_MAKSUD where "
+                     "PALGAORDERI_MAKSUD.PALGAORDERI_HEAD_ID = PALGAORDERI_HEAD.PALGAORDERI_HEAD_ID "
+                     "AND PALGAORDERI_MAKSUD.ML_KOOD = ")
+                + db::QuoteLiteral(kinds[i].key) + QStringLiteral(")) AS ") + name;
+        CrossTabTitles.insert(name, kinds[i].title);
+    }
+
+    quKinnipidamUniq.Close();
+    quKinnipidamUniq.setSQL(QStringList {
+        QStringLiteral("select distinct PALGAORDERI_KINNIPIDAMISED.SELGITUS from PALGAORDERI_HEAD "
+                       "join PALGAORDERI_KINNIPIDAMISED on "
+                       "PALGAORDERI_KINNIPIDAMISED.PALGAORDERI_HEAD_ID = "
+                       "PALGAORDERI_HEAD.PALGAORDERI_HEAD_ID and "
+                       "PALGAORDERI_KINNIPIDAMISED.SUM_VAL<>0 ")
+            + joins + QStringLiteral(" where PALGAORDERI_HEAD.STATE IN (0, 4)") + dateCond + perCond,
+        P }
+                                .join(QLatin1Char('\n')));
+    QList<TMakstudRistVeerg> texts;
+    for (quKinnipidamUniq.Open(); !quKinnipidamUniq.Eof(); quKinnipidamUniq.Next()) {
+        const QString text = quKinnipidamUniq.FieldByName(QStringLiteral("SELGITUS"))->AsString().trimmed();
+        makstudLisaVeerg(texts, text, text);
+    }
+    quKinnipidamUniq.Close();
+    makstudSordiVeerud(texts, false);
+    for (int i = 0; i < texts.size(); ++i) {
+        const QString name = ColPrefix + QStringLiteral("_KP") + QString::number(i);
+        // The database folds both sides, so that letters beyond ASCII
+        // fold as its collation folds them.
+        items << QStringLiteral("SUM((select SUM(SUM_VAL) from PALGAORDERI_KINNIPIDAMISED where "
+                                "PALGAORDERI_KINNIPIDAMISED.PALGAORDERI_HEAD_ID = "
+                                "PALGAORDERI_HEAD.PALGAORDERI_HEAD_ID AND "
+                                "UPPER(TRIM(PALGAORDERI_KINNIPIDAMISED.SELGITUS)) = UPPER(")
+                + db::QuoteLiteral(texts[i].key) + QStringLiteral("))) AS ") + name;
+        CrossTabTitles.insert(name, texts[i].title);
+    }
+    return items.isEmpty() ? QString()
+                           : QStringLiteral(", ") + items.join(QStringLiteral(", ")) + QLatin1Char(' ');
+}
+
+// The details of a line: its taxes and its deductions.
+void TfmMakstudTasudAru::setDetailSql(const QString &K, const QString &perCond, int grouping)
+{
     quMaksud.Close();
     quMaksud.setSQL(
         QStringLiteral(

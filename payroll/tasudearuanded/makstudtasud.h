@@ -62,6 +62,8 @@ public:
 private:
     void titleMain(db::DataSet &ds);
     void openDetails();
+    QString crossTabColumns(int crossTab, const QString &dateCond, const QString &perCond);
+    void setDetailSql(const QString &K, const QString &perCond, int grouping);
     QString m_detailKey;
 };
 

@@ -2,6 +2,7 @@
 
 #include "common/dbcore/fieldhandlers.h"
 #include "common/shell/language.h"
+#include "platform/db/columns.h"
 #include "platform/db/dberror.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
@@ -54,12 +55,6 @@ void tehtudNumbers(db::DataSet &ds, const char *name)
         f->DisplayFormat = QStringLiteral("#,##0.0000");
         f->OnSetText = &TFieldHandlers::OnNumericFieldSetText;
     }
-}
-
-QDate tehtudDate(const db::DataSet &ds, const char *name)
-{
-    const db::Field *f = ds.FindField(QLatin1String(name));
-    return f && !f->IsNull() ? f->AsDate() : QDate();
 }
 
 } // namespace
@@ -118,8 +113,8 @@ void TTehtudTood::build()
             }
             sql.Close();
         }
-        const QString refused = EriperioodiViga(perAlgus, perLopp, tehtudDate(ds, "P_PER_ALGUS_ERI"),
-            tehtudDate(ds, "P_PER_LOPP_ERI"),
+        const QString refused = EriperioodiViga(perAlgus, perLopp, db::col::date(ds, "P_PER_ALGUS_ERI"),
+            db::col::date(ds, "P_PER_LOPP_ERI"),
             ds.FieldByName(QStringLiteral("TTY_KORDUB_PERIOODIDES"))->AsInteger() > 0,
             ds.FieldByName(QStringLiteral("IMP_SESS_ID"))->AsInteger() > 0);
         if (!refused.isEmpty()) {

@@ -132,6 +132,12 @@ bool optionalIsNull(const DataSet &ds, const char *name)
     return !f || f->IsNull();
 }
 
+int integerIfRow(const DataSet *ds, const char *name)
+{
+    if (!ds || !ds->Active() || ds->IsEmpty()) return 0;
+    return integer(*ds, name);
+}
+
 QString text(const SqlStatement &st, const QString &name)
 {
     const int i = columnOf(st, name);

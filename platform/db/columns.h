@@ -86,6 +86,11 @@ double optionalNumber(const DataSet &ds, const char *name);
 QDate optionalDate(const DataSet &ds, const char *name);
 bool optionalIsNull(const DataSet &ds, const char *name); // absent counts as null
 
+// For a list that may show no row at all (no dataset yet, not open, or
+// empty), where "no row" is an answer of its own: 0 then. With a row the
+// name is checked as by `integer`.
+int integerIfRow(const DataSet *ds, const char *name);
+
 // The same reads over a statement's current row. Its own by-name reads raise
 // on a misspelt name too, but without saying which statement; these name it.
 QString text(const SqlStatement &st, const QString &name);

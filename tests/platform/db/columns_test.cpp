@@ -94,6 +94,19 @@ TEST_F(ColumnReads, OptionalReadsTolerateOnlyAnAbsentColumn)
     EXPECT_TRUE(col::optionalText(t, "KOOD").isEmpty());
 }
 
+TEST_F(ColumnReads, AListWithoutARowReadsZeroButAMisspeltNameStillFails)
+{
+    EXPECT_EQ(col::integerIfRow(&t, "KOGUS"), -7);
+    EXPECT_THROW(col::integerIfRow(&t, "KOGUSS"), db::DbError);
+    EXPECT_EQ(col::integerIfRow(nullptr, "KOGUS"), 0);
+    db::MemTable empty;
+    empty.addField(QStringLiteral("KOGUS"), FieldType::Integer);
+    empty.CreateDataSet();
+    EXPECT_EQ(col::integerIfRow(&empty, "KOGUS"), 0);
+    t.Close();
+    EXPECT_EQ(col::integerIfRow(&t, "KOGUS"), 0);
+}
+
 class StatementColumnReads : public dbtest::SuiteDatabaseTest
 {
 };

@@ -262,5 +262,63 @@ TEST(DayPay, RoundedToTheCentAndZeroWithoutDays)
     EXPECT_DOUBLE_EQ(KeskminePaevatasu(1000, 0), 0);
 }
 
+// An opening month left without its average-base figures brings its
+// vacation-base figures there: converted once, not twice, and an average
+// figure given as 0 stays 0.
+TEST(OpeningBalance, AnEmptyAverageFigureIsTheVacationFigureInTheBaseCurrency)
+{
+    struct Case {
+        const char *name;
+        double pay;
+        int days;
+        std::optional<double> avgPay;
+        std::optional<int> avgDays;
+        double rate;
+        double wantPay, wantAvgPay;
+        int wantAvgDays;
+    };
+    const Case cases[] = {
+        { "both empty", 1000, 30, std::nullopt, std::nullopt, 1, 1000, 1000, 30 },
+        { "converted once", 1564.66, 31, std::nullopt, std::nullopt, 1.0 / 15.6466, 100, 100, 31 },
+        { "own figures", 1000, 30, 800.0, 25, 2, 2000, 1600, 25 },
+        { "zero is a figure", 1000, 30, 0.0, 0, 1, 1000, 0, 0 },
+        { "no rate, no amount", 1000, 30, std::nullopt, std::nullopt, 0, 0, 0, 30 },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const TAlgsaldoKuu m
+            = AlgsaldoKuuBaasis(c.pay, c.days, c.avgPay, c.avgDays, c.rate, QStringLiteral("P"));
+        EXPECT_NEAR(m.tasu, c.wantPay, 1e-9);
+        EXPECT_EQ(m.paevi, c.days);
+        EXPECT_NEAR(m.keskmTasu, c.wantAvgPay, 1e-9);
+        EXPECT_EQ(m.keskmPaevi, c.wantAvgDays);
+        EXPECT_EQ(m.tasuliik, QStringLiteral("P"));
+    }
+}
+
+// Only the months inside the base count, month 1 the latest, added onto
+// the cards' sums.
+TEST(OpeningBalance, TheMonthsInsideTheBaseAddOntoTheCards)
+{
+    std::array<TAlgsaldoKuu, 6> months;
+    for (int i = 0; i < 6; ++i)
+        months[i] = AlgsaldoKuuBaasis(100 * (i + 1), 30 + i, std::nullopt, 20, 1);
+    const TAlgsaldoSumma three = LiidaAlgsaldo(months, 3);
+    EXPECT_DOUBLE_EQ(three.tasu, 600);
+    EXPECT_EQ(three.paevi, 93);
+    EXPECT_DOUBLE_EQ(three.keskmTasu, 600);
+    EXPECT_EQ(three.keskmPaevi, 60);
+
+    const TAlgsaldoSumma onCards = LiidaAlgsaldo(months, 6, { 50, 10, 40, 5 });
+    EXPECT_DOUBLE_EQ(onCards.tasu, 2150);
+    EXPECT_EQ(onCards.paevi, 10 + 195);
+    EXPECT_DOUBLE_EQ(onCards.keskmTasu, 2140);
+    EXPECT_EQ(onCards.keskmPaevi, 125);
+
+    const TAlgsaldoSumma none = LiidaAlgsaldo(months, 0, { 50, 10, 40, 5 });
+    EXPECT_DOUBLE_EQ(none.tasu, 50);
+    EXPECT_EQ(none.keskmPaevi, 5);
+}
+
 } // namespace
 } // namespace vacationarithmetictest
