@@ -99,6 +99,15 @@ public:
     // read (TdmPohiVarad::SetMooduliAlgus) instead of reading it again: the
     // run reads it once for all its acts.
     bool LoeMooduliAlgus = true;
+    // Off, a component's row is not read back after its post: the run writes
+    // row after row into acts that it posts only when the asset is done, and
+    // reads the rows once then (LoeRead) instead of once a row.
+    bool LoeRidaTagasi = true;
+    // The rows read again when a post left one of them unread.
+    void LoeRead();
+    // Runs in the act's transaction as a save is about to commit it: what
+    // must be committed with the act or not at all.
+    std::function<void()> EnneKinnitamist;
     bool AinultPais = false;
     // Links a new component's sub-account from its name when the user is
     // asked (the finder's sub-account lookup, set by the act's window); a
@@ -181,6 +190,7 @@ private:
 
     class TSisemine; // SisemineMuutus for one scope
     QString FRowRefresh; // the rows' re-read of one row
+    bool FReadLugemata = false; // a row was posted without its re-read
     bool FPaisLugemata = false; // the head's next post is not read back
 };
 

@@ -98,6 +98,8 @@ bool TdmPvAkt::Konteeri(QString *error)
         return false;
     }
     try {
+        // The entry books the rows as stored, with what they read.
+        LoeRead();
         finders::TKandeVersion version;
         const int kanne = headInt("KANDE_HEAD_ID");
         TdmOtsija *finder = otsija ? otsija : dmOtsija;
