@@ -35,8 +35,11 @@ QByteArray AmortDesc()
     AddVar(*head, QStringLiteral("PV_KONTRAAKTIVAKONTO"), vtText);
     ContVarGroup *read = AddGroup(desc, QStringLiteral("AKTI_READ"));
     AddVar(*read, QStringLiteral("AKTI_READ_AMORT"), vtFloat);
+    AddVar(*read, QStringLiteral("AKTI_READ_PVK_NIMI"), vtText);
     TRowDesc *r = AddRow(*read, QStringLiteral("Kulu"), QStringLiteral("<#AMORDI_KULUKONTO#>"));
     r->Dsumma = QStringLiteral("AKTI_READ_AMORT");
+    // The component's name, which only a read of the act's rows gives.
+    r->ReaString = QStringLiteral("<#AKTI_READ_PVK_NIMI#>");
     r = AddRow(*read, QStringLiteral("Kulum"), QStringLiteral("<#PV_KONTRAAKTIVAKONTO#>"));
     r->Ksumma = QStringLiteral("AKTI_READ_AMORT");
     return desc.SaveToBytes();
@@ -748,6 +751,12 @@ TEST_F(PvAmortRun, AComponentWhoseComputedDayFailsKeepsNoActOfTheRun)
         EXPECT_EQ(osad[2], osad[1]) << k.toStdString();
         EXPECT_EQ(osad[3], osad[1]) << k.toStdString();
     }
+    // The entry's expense row names the component, as the act shows it.
+    EXPECT_EQ(value(QStringLiteral("SELECT LIST(R.REA_SELGITUS) FROM KANDE_READ R JOIN PV_AKT_HEAD H ON "
+                                   "H.KANDE_HEAD_ID = R.HEAD_ID WHERE H.PV_ID = 28 AND R.D_SUM <> 0"))
+                  .toString()
+                  .trimmed(),
+        QStringLiteral("Komp 28"));
     EXPECT_EQ(
         value(QStringLiteral("SELECT ARVUTATUD_KUNI FROM POHIVARA_KOMPONENT WHERE PV_KOMP_ID = 28")).toDate(),
         QDate(2026, 3, 31));
