@@ -398,8 +398,11 @@ TdmPvAkt *TPvKompAmort::LooAmortAktid(int pvId, const QDate &kuup, QString *hoia
         sqlAktRida.Close();
     }
 
-    if (olemas != -1) Aktid.insert(olemas);
     const bool avatud = olemas != -1 && olemas == FOmaAkt && FAkt && FAkt->AktiID == olemas;
+    // An act this run made is never left empty: only the rows of a
+    // component computed again are taken off, and taking them off lists
+    // the act (KustutaKompAmort).
+    if (olemas != -1 && !avatud) Aktid.insert(olemas);
     FOmaAkt = -1;
     std::unique_ptr<TdmPvAkt> akt = vottaAkt();
     akt->KonteeriSalvestades = !KonteeriHiljem;
