@@ -151,6 +151,35 @@
 // read back after its insert and the empty head of a new act 0.12, each
 // component's values before the act 0.12, the act rows' inserts 0.11, and
 // 0.35 ms in the program.
+// Then, counted the same way over two runs of 200 (savepoints and commits
+// counted: 58 statements an asset before, 39 after): a new act's head and
+// rows open without running their selects (db::Query::OpenEmpty); an act
+// row is not read back after its insert, nor its savepoint set, and the
+// act's rows are read again only when the posting asks what they did not
+// store (this bench's posting asks the amounts alone; a company's own
+// description asks the component's sub-account and reads them once an
+// act); a component's computed-to day goes into the commit of its last act
+// (eight commits an asset to five); the acts that could cut a component's
+// month are looked up only when its asset has an acquisition or
+// revaluation in it; the kind's posting settings are read once a run, and
+// an act the run made itself is not checked for emptiness after it. The
+// code before and after, the same build, one after the other, five pairs
+// at a load of 10 to 14, medians:
+//     200 assets: 4.90 ms an asset before against 1.03 (4.9 times), 2.52
+//                 after against 0.64 (4.1 times);
+//   2,000 assets: 3.70 ms before against 0.70 (5.3 times), 2.76 after
+//                 against 0.67 (4.0 times).
+// The whole change alone, three runs at a load of 18 to 20, where the plain
+// inserts took 0.85 to 1.13 ms an asset: 2.49 to 3.07 ms an asset at 200
+// (2.9 to 3.2 times), 2.86 to 4.15 ms at 2,000 (2.5 to 4.1 times); at the
+// plain inserts' usual 0.55 to 0.65 ms this is about four times, not yet
+// three. What is left an asset (traced, at a load of 20): the six entry
+// rows 0.40 ms, POST_KANNE 0.28 (it writes each new row once more, with its
+// state and number), the five commits, the act rows' inserts 0.12, each
+// component's values before the act 0.11, the head read back after its
+// insert 0.09 (its formulas and the posting read the asset's joined
+// values), the asset's depreciation kind 0.07 (PV_SUMMAD), the head's
+// insert 0.07 and the computed-to days 0.06.
 
 #include "bench/benchrun.h"
 #include "common/dbcore/maindata.h"

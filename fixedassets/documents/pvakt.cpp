@@ -456,7 +456,11 @@ bool TdmPvAkt::Open(bool startAnew, const QVariant &)
         AktiSeisund = 0;
     trTrans.ensureStarted();
     quPvAktiHead.ParamByName(f("PV_AKT_HEAD_ID")).setAsInteger(AktiID);
-    quPvAktiHead.Open();
+    // A new act has no head nor rows to read yet.
+    if (startAnew)
+        quPvAktiHead.OpenEmpty();
+    else
+        quPvAktiHead.Open();
     if (!startAnew && !quPvAktiHead.IsEmpty()) AktiLiik = headInt("PV_AKTI_LIIK");
     KoostaReaSQL();
     openRows();
@@ -466,9 +470,24 @@ bool TdmPvAkt::Open(bool startAnew, const QVariant &)
 void TdmPvAkt::openRows()
 {
     quPvAktiRead.Close();
+    FReadLugemata = false;
     const db::Field *id = quPvAktiHead.FindField(f("PV_AKT_HEAD_ID"));
-    quPvAktiRead.ParamByName(f("PV_AKT_HEAD_ID")).setAsInteger(id && !id->IsNull() ? id->AsInteger() : -1);
-    quPvAktiRead.Open();
+    const bool salvestatud = id && !id->IsNull();
+    quPvAktiRead.ParamByName(f("PV_AKT_HEAD_ID")).setAsInteger(salvestatud ? id->AsInteger() : -1);
+    if (salvestatud)
+        quPvAktiRead.Open();
+    else
+        quPvAktiRead.OpenEmpty();
+}
+
+void TdmPvAkt::LoeRead()
+{
+    if (!FReadLugemata || !quPvAktiRead.Active()) return;
+    quPvAktiRead.CheckBrowseMode();
+    const QVariant keep
+        = quPvAktiRead.IsEmpty() ? QVariant() : quPvAktiRead.FieldByName(f("PV_AKT_READ_ID"))->Value();
+    openRows();
+    if (keep.isValid()) quPvAktiRead.Locate(f("PV_AKT_READ_ID"), keep);
 }
 
 bool TdmPvAkt::BeginChange()
@@ -550,6 +569,7 @@ bool TdmPvAkt::Save()
         }
     }
     AktiSeisund = 0;
+    if (EnneKinnitamist) EnneKinnitamist();
     if (KinnitaIse) trTrans.CommitRetaining();
     quPohiVaraKomp.Close();
     quPohiVara.Close();
@@ -775,6 +795,14 @@ void TdmPvAkt::LisaAmortRida(
     int kompId, int projektId, int lepingId, double amort, double amortResursis, double amortResursisTeg)
 {
     TSisemine s(*this);
+    // A row of the same component is told apart by the contract and project
+    // it shows, which only its re-read gives.
+    if (FReadLugemata)
+        for (quPvAktiRead.First(); !quPvAktiRead.Eof(); quPvAktiRead.Next())
+            if (quPvAktiRead.FieldByName(f("PV_KOMP_ID"))->AsInteger() == kompId) {
+                LoeRead();
+                break;
+            }
     const auto shown = [this](const char *name) {
         const QString text = quPvAktiRead.FieldByName(f(name))->Text(false).trimmed();
         return text.isEmpty() ? 0 : text.toInt();
@@ -1057,7 +1085,9 @@ void TdmPvAkt::readBeforePost(db::DataSet &r)
     if (id->IsNull()) id->setAsInteger(uusId(sqlUusRida, "GEN_PV_AKT_READ_ID"));
     // A row that is a component reads its joined values back; a new
     // acquisition row keeps its typed name until saving makes the component.
-    quPvAktiRead.Update.RefreshSQL = komp->IsNull() ? QString() : FRowRefresh;
+    const bool tagasi = !komp->IsNull() && LoeRidaTagasi;
+    quPvAktiRead.Update.RefreshSQL = tagasi ? FRowRefresh : QString();
+    if (!komp->IsNull() && !LoeRidaTagasi) FReadLugemata = true;
 }
 
 void TdmPvAkt::soetuseMuutus()

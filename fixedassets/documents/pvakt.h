@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QString>
 #include <functional>
+#include <optional>
 
 class TdmTolvarMainData;
 class TdmPohiVarad;
@@ -99,6 +100,16 @@ public:
     // read (TdmPohiVarad::SetMooduliAlgus) instead of reading it again: the
     // run reads it once for all its acts.
     bool LoeMooduliAlgus = true;
+    // Off, a component's row is not read back after its post: the run writes
+    // row after row into acts that it posts only when the asset is done, and
+    // reads the rows once (LoeRead) only when the posting asks a value the
+    // rows did not store (a component's sub-account, its values).
+    bool LoeRidaTagasi = true;
+    // The rows read again when a post left one of them unread.
+    void LoeRead();
+    // Runs in the act's transaction as a save is about to commit it: what
+    // must be committed with the act or not at all.
+    std::function<void()> EnneKinnitamist;
     bool AinultPais = false;
     // Links a new component's sub-account from its name when the user is
     // asked (the finder's sub-account lookup, set by the act's window); a
@@ -177,10 +188,21 @@ private:
     bool amortPealeMahakandmist(const QDate &kuup);
     QString kohustuslikPuudu(const ContDesc &desc);
     bool rowIsDeleted() const;
+    // A value of a row that is what the row stored: no re-read changes it.
+    static bool salvestatudVaartus(const db::Field &field);
     int uusId(db::SqlStatement &sql, const char *generaator);
+
+    // The posting settings of the kind last posted through a lent module.
+    struct TKonteeringuLiik {
+        QString kood;
+        int kontId = 0; // 0: the kind has no posting description, or is none
+        bool kohe = false;
+    };
+    std::optional<TKonteeringuLiik> FKonteeringuLiik;
 
     class TSisemine; // SisemineMuutus for one scope
     QString FRowRefresh; // the rows' re-read of one row
+    bool FReadLugemata = false; // a row was posted without its re-read
     bool FPaisLugemata = false; // the head's next post is not read back
 };
 

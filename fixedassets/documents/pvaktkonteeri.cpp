@@ -192,19 +192,26 @@ QString TdmPvAkt::kohustuslikPuudu(const ContDesc &desc)
 bool TdmPvAkt::AutoKonteeri(QString *error)
 {
     const QString kind = quPvAktiHead.FieldByName(QStringLiteral("TEH_LIIK_KOOD"))->AsString().trimmed();
-    // The module's own statement: a run posts act after act through it.
-    db::SqlStatement &q = sqlTehLiik;
-    pv.trPohiVarad.ensureStarted();
-    if (q.SQL().isEmpty())
-        q.setSQL(QStringLiteral(
-            "select KONT_ID, KONT_OMA, KONTEERI_KOHE from TEH_LIIK where TEH_LIIK_KOOD = :KOOD"));
-    q.ParamByName(QStringLiteral("KOOD")).setAsString(kind);
-    q.ExecQuery();
-    const bool found = !q.Eof();
-    const int kontId = found ? q.AsInteger(0) : 0;
-    const bool kohe = found && q.AsInteger(2) != 0;
-    q.Close();
-    if (!found || kontId == 0) return false;
+    // A run that lends its entry module reads its kind's settings once, as
+    // the module reads the kind's description once.
+    if (!KandeMoodul || !FKonteeringuLiik || FKonteeringuLiik->kood != kind) {
+        // The module's own statement: a run posts act after act through it.
+        db::SqlStatement &q = sqlTehLiik;
+        pv.trPohiVarad.ensureStarted();
+        if (q.SQL().isEmpty())
+            q.setSQL(QStringLiteral(
+                "select KONT_ID, KONT_OMA, KONTEERI_KOHE from TEH_LIIK where TEH_LIIK_KOOD = :KOOD"));
+        q.ParamByName(QStringLiteral("KOOD")).setAsString(kind);
+        q.ExecQuery();
+        const bool found = !q.Eof();
+        FKonteeringuLiik
+            = TKonteeringuLiik { kind, found ? q.AsInteger(0) : 0, found && q.AsInteger(2) != 0 };
+        q.Close();
+    }
+    const int kontId = FKonteeringuLiik->kontId;
+    const bool kohe = FKonteeringuLiik->kohe;
+    if (!KandeMoodul) FKonteeringuLiik.reset();
+    if (kontId == 0) return false;
     if (headInt("KANDE_HEAD_ID") == 0 && !kohe) return false;
     return Konteeri(error);
 }
@@ -313,6 +320,17 @@ void TdmPvAkt::OnGetContVar(ContInpVar *variable)
     if (variable) FindFieldText(*variable);
 }
 
+bool TdmPvAkt::salvestatudVaartus(const db::Field &field)
+{
+    static const QSet<QString> salvestatud = { QStringLiteral("PV_AKT_READ_ID"),
+        QStringLiteral("PV_AKT_HEAD_ID"), QStringLiteral("PV_KOMP_ID"), QStringLiteral("DELETED"),
+        QStringLiteral("AMORT"), QStringLiteral("AMORT_RESURSIS"), QStringLiteral("AMORT_RESURSIS_TEG") };
+    const QString name = field.FieldName().toUpper();
+    if (salvestatud.contains(name)) return true;
+    // An empty contract or project shows the component's.
+    return !field.IsNull() && (name == QLatin1String("LEPING_ID") || name == QLatin1String("PROJEKT_ID"));
+}
+
 bool TdmPvAkt::FindFieldText(ContInpVar &variable)
 {
     QString name = variable.GetName();
@@ -322,6 +340,14 @@ bool TdmPvAkt::FindFieldText(ContInpVar &variable)
         searched.insert(ds);
         if (!ds->Active()) ds->Open();
         if (const db::Field *field = ds->FindField(name)) {
+            // A row posted without its re-read holds what it stored; what
+            // it shows of its component and the component's values come
+            // with the re-read, once for all the rows.
+            if (ds == &quPvAktiRead && FReadLugemata && !salvestatudVaartus(*field)) {
+                LoeRead();
+                field = ds->FindField(name);
+                if (!field) return false;
+            }
             setFromField(variable, *field);
             return true;
         }

@@ -51,6 +51,7 @@ TPvKompAmort::TPvKompAmort(TdmTolvarMainData &mainData, TdmPohiVarad &pohiVarad,
     , sqlKustutaAmort(&pohiVarad.trPvKompArvut)
     , sqlKustutatavad(&pohiVarad.trPvKompArvut)
     , sqlArvutatud(&pohiVarad.trPvKompArvut)
+    , sqlArvutatudAktis(nullptr)
     , quKompSummad(pohiVarad.trPvKompArvut.DefaultDatabase(), &pohiVarad.trPvKompArvut)
 {
     // The usage of a reading is its end less its own start reading, else
@@ -91,9 +92,6 @@ TPvKompAmort::TPvKompAmort(TdmTolvarMainData &mainData, TdmPohiVarad &pohiVarad,
         "select distinct R.PV_AKT_HEAD_ID from PV_AKT_READ R where R.PV_KOMP_ID = :PV_KOMP_ID and R.DELETED "
         "is null and exists (select 1 from PV_AKT_HEAD H where H.PV_AKT_HEAD_ID = R.PV_AKT_HEAD_ID and "
         "H.PV_AKTI_LIIK = 4 and H.DELETED is null and H.DOK_KUUP >= :ALATES_KUUP)"));
-    sqlArvutatud.setSQL(QStringLiteral(
-        "update POHIVARA_KOMPONENT set ARVUTATUD_KUNI = :ARVUTATUD_KUNI, ARVUTAM_AEG = current_timestamp, "
-        "VIIMATI_MUUDETUD_TEMP = null where PV_KOMP_ID = :PV_KOMP_ID"));
 }
 
 TPvKompAmort::~TPvKompAmort() = default;
@@ -101,6 +99,7 @@ TPvKompAmort::~TPvKompAmort() = default;
 void TPvKompAmort::tagastaAkt(TdmPvAkt *akt, bool lopetatud)
 {
     std::unique_ptr<TdmPvAkt> omand(akt);
+    akt->EnneKinnitamist = nullptr;
     const bool oma = std::exchange(FOmaAktPooleli, false);
     FOmaAkt = -1;
     // What an interval that failed left unsaved must not ride into the next
@@ -294,6 +293,15 @@ QList<QDate> TPvKompAmort::loeMuutused(int pvId, int kompId, const QDate &alates
 {
     QList<QDate> paevad;
     if (alates > kuni) return paevad;
+    // The component's change days are some of its asset's acquisition and
+    // revaluation days, read for the whole computation: a period with none
+    // of those has none of these.
+    if (FPohimotteMuutused) {
+        bool voib = false;
+        for (const QDate &d : *FPohimotteMuutused)
+            if (d >= alates && d <= kuni) voib = true;
+        if (!voib) return paevad;
+    }
     pv.trPvKompArvut.ensureStarted();
     sqlKompMuut.ParamByName(QStringLiteral("PV_ID")).setAsInteger(pvId);
     sqlKompMuut.ParamByName(QStringLiteral("PV_KOMP_ID")).setAsInteger(kompId);
@@ -390,15 +398,21 @@ TdmPvAkt *TPvKompAmort::LooAmortAktid(int pvId, const QDate &kuup, QString *hoia
         sqlAktRida.Close();
     }
 
-    if (olemas != -1) Aktid.insert(olemas);
     const bool avatud = olemas != -1 && olemas == FOmaAkt && FAkt && FAkt->AktiID == olemas;
+    // An act this run made is never left empty: only the rows of a
+    // component computed again are taken off, and taking them off lists
+    // the act (KustutaKompAmort).
+    if (olemas != -1 && !avatud) Aktid.insert(olemas);
     FOmaAkt = -1;
     std::unique_ptr<TdmPvAkt> akt = vottaAkt();
     akt->KonteeriSalvestades = !KonteeriHiljem;
     akt->LoeMooduliAlgus = !KonteeriHiljem;
     // The next interval opens the act it writes into anew, unless it is
-    // the act the module still holds as its save left it.
+    // the act the module still holds as its save left it; the posting, or
+    // the reopening after a save that posts, reads the rows.
     akt->AvaPealeSalvestamist = false;
+    akt->LoeRidaTagasi = false;
+    akt->EnneKinnitamist = nullptr;
     if (KonteeriHiljem) {
         const QPair<int, QDate> paev(pvId, kuup);
         if (!FKonteerimata.contains(paev)) FKonteerimata << paev;
@@ -531,13 +545,24 @@ void TPvKompAmort::KustutaPealeMahakandmist(const TPvKompSeis &seis)
     if (!KonteeriHiljem) KonteeriAktid(nullptr);
 }
 
+void TPvKompAmort::kirjutaArvutatudKuni(
+    db::SqlStatement &sql, db::Transaction &tr, int kompId, const QDate &kuup)
+{
+    tr.ensureStarted();
+    if (sql.transaction() != &tr) sql.setTransaction(&tr);
+    if (sql.SQL().isEmpty())
+        sql.setSQL(QStringLiteral("update POHIVARA_KOMPONENT set ARVUTATUD_KUNI = :ARVUTATUD_KUNI, "
+                                  "ARVUTAM_AEG = current_timestamp, "
+                                  "VIIMATI_MUUDETUD_TEMP = null where PV_KOMP_ID = :PV_KOMP_ID"));
+    sql.ParamByName(QStringLiteral("PV_KOMP_ID")).setAsInteger(kompId);
+    sql.ParamByName(QStringLiteral("ARVUTATUD_KUNI")).setAsDate(kuup);
+    sql.ExecQuery();
+}
+
 void TPvKompAmort::SetArvutatudKuni(int kompId, const QDate &kuup)
 {
     if (!kuup.isValid()) return;
-    pv.trPvKompArvut.ensureStarted();
-    sqlArvutatud.ParamByName(QStringLiteral("PV_KOMP_ID")).setAsInteger(kompId);
-    sqlArvutatud.ParamByName(QStringLiteral("ARVUTATUD_KUNI")).setAsDate(kuup);
-    sqlArvutatud.ExecQuery();
+    kirjutaArvutatudKuni(sqlArvutatud, pv.trPvKompArvut, kompId, kuup);
     pv.trPvKompArvut.CommitRetaining();
 }
 
@@ -555,6 +580,20 @@ bool TPvKompAmort::ArvutaKompAmort(int pvId, int kompId, const QString &valKood,
     int muutus = 0; // the next change day of the period
     QDate y; // a fiscal year end inside the period
     QList<TKasutus> kasutus;
+
+    // The principle in force, and the formula and depreciation kind that
+    // follow from it, change only on the asset's acquisitions and
+    // revaluations: read once, those days spare a lookup per interval.
+    FPohimotteMuutused = pohimotteMuutused(pvId, p.algus, z);
+    FTehLiik.reset();
+    struct Unusta {
+        TPvKompAmort *m;
+        ~Unusta()
+        {
+            m->FPohimotteMuutused.reset();
+            m->FTehLiik.reset();
+        }
+    } unusta { this };
 
     // Reads once per period what may cut it: the acts that change the
     // component and a fiscal year end inside the month; and its usage.
@@ -584,24 +623,22 @@ bool TPvKompAmort::ArvutaKompAmort(int pvId, int kompId, const QString &valKood,
     TdmPvAmordiCalc calc(
         pv, salvestab ? QDate() : p.algus.addDays(-1), valKood, salvestab, kompId, pvId, &quKompSummad);
     calc.YhineValem = FYhineValem;
-    // The principle in force, and the formula and depreciation kind that
-    // follow from it, change only on the asset's acquisitions and
-    // revaluations: read once, those days spare a lookup per interval.
-    FPohimotteMuutused = pohimotteMuutused(pvId, p.algus, z);
-    FTehLiik.reset();
-    struct Unusta {
-        TPvKompAmort *m;
-        ~Unusta()
-        {
-            m->FPohimotteMuutused.reset();
-            m->FTehLiik.reset();
-        }
-    } unusta { this };
     calc.PohimotteMuutused = FPohimotteMuutused;
     if (!FSegamini) calc.RessursiPohine = FKoikRessursiPohised ? 1 : 0;
+    // The act of the last interval carries the day the component stands
+    // computed to in its own commit: committed apart, a run that failed
+    // between them left the one without the other.
+    bool kuniAktis = false;
     if (salvestab) {
-        calc.AktiTegija
-            = [this, pvId, hoiatused](const QDate &kuup) { return LooAmortAktid(pvId, kuup, hoiatused); };
+        calc.AktiTegija = [this, pvId, kompId, z, hoiatused, &kuniAktis](const QDate &kuup) {
+            TdmPvAkt *akt = LooAmortAktid(pvId, kuup, hoiatused);
+            if (akt && kuup >= z)
+                akt->EnneKinnitamist = [this, akt, kompId, kuup, &kuniAktis] {
+                    kirjutaArvutatudKuni(sqlArvutatudAktis, akt->trTrans, kompId, kuup);
+                    kuniAktis = true;
+                };
+            return akt;
+        };
         calc.AktiTagastaja = [this](TdmPvAkt *akt, bool lopetatud) { tagastaAkt(akt, lopetatud); };
         KustutaKompAmort(kompId, p.algus);
     }
@@ -647,7 +684,7 @@ bool TPvKompAmort::ArvutaKompAmort(int pvId, int kompId, const QString &valKood,
         loigaPeriood(!uus);
     }
 
-    if (salvestab) SetArvutatudKuni(kompId, viimane);
+    if (salvestab && !kuniAktis) SetArvutatudKuni(kompId, viimane);
     if (tulemus) {
         tulemus->viimaneAmortKuup = calc.ViimaneAmortKuup();
         tulemus->jaakPeale = calc.JaakPeale();

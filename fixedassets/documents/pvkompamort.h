@@ -182,6 +182,10 @@ private:
     db::SqlStatement sqlKustutaAmort;
     db::SqlStatement sqlKustutatavad;
     db::SqlStatement sqlArvutatud;
+    // The same, in the transaction of the act that carries it.
+    db::SqlStatement sqlArvutatudAktis;
+    static void kirjutaArvutatudKuni(
+        db::SqlStatement &sql, db::Transaction &tr, int kompId, const QDate &kuup);
     // The calculators of one run after another read the component values
     // through this one statement: preparing it anew for each component
     // cost more than reading them.

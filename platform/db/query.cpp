@@ -38,6 +38,8 @@ struct Query::Impl {
     int listener = 0;
     fb::Statement stmt;
     bool singleRow = false; // an EXECUTE PROCEDURE opened as a dataset
+    bool openEmpty = false; // the open under way runs nothing (OpenEmpty)
+    bool noRows = false; // opened so: there is no cursor to fetch from
     int rowsAffected = 0;
     QVariantMap returning;
     fb::Statement insertStmt, modifyStmt, deleteStmt, refreshStmt;
@@ -195,6 +197,19 @@ QVariant Query::returning(const QString &name) const
     return it.value();
 }
 
+void Query::OpenEmpty()
+{
+    if (Active()) return;
+    d->openEmpty = true;
+    try {
+        Open();
+    } catch (...) {
+        d->openEmpty = false;
+        throw;
+    }
+    d->openEmpty = false;
+}
+
 void Query::internalOpen(std::vector<FieldDef> &defs)
 {
     Transaction *t = resolveTransaction(d->tra, d->db, Name);
@@ -203,6 +218,13 @@ void Query::internalOpen(std::vector<FieldDef> &defs)
     const unsigned type = d->stmt.statementType();
     if (!d->stmt.hasCursor() && type != isc_info_sql_stmt_exec_procedure)
         throw DbError(errorText(QStringLiteral("The statement returns no rows; run it with ExecSQL")));
+    d->noRows = d->openEmpty;
+    if (d->noRows) {
+        d->stmt.closeCursor();
+        d->singleRow = false;
+        defs = d->stmt.fieldDefs();
+        return;
+    }
 
     // A detail takes its parameters from the master's fields of the same name.
     // Parameters that name no master field are the detail's own.
@@ -220,6 +242,7 @@ void Query::internalOpen(std::vector<FieldDef> &defs)
 
 bool Query::internalFetch(Row &row)
 {
+    if (d->noRows) return false;
     if (d->singleRow) {
         d->singleRow = false;
     } else if (!d->stmt.cursorOpen() || !d->stmt.fetch()) {
@@ -235,6 +258,7 @@ bool Query::internalFetch(Row &row)
 void Query::internalClose()
 {
     d->singleRow = false;
+    d->noRows = false;
     d->stmt.closeCursor();
 }
 

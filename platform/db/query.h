@@ -132,6 +132,12 @@ public:
     void ExecSQL();
     int RowsAffected() const;
 
+    // Opens with the select's fields and no rows, without running it: for a
+    // select its caller knows finds none (the rows of a document not yet
+    // saved), which would cost a round trip to learn so. Rows are appended
+    // and posted as after Open; Refresh runs the select.
+    void OpenEmpty();
+
     UpdateSql Update; // empty statements make the query read-only for that action
 
     // Values of the RETURNING clause of an ExecSQL, by name.

@@ -35,8 +35,11 @@ QByteArray AmortDesc()
     AddVar(*head, QStringLiteral("PV_KONTRAAKTIVAKONTO"), vtText);
     ContVarGroup *read = AddGroup(desc, QStringLiteral("AKTI_READ"));
     AddVar(*read, QStringLiteral("AKTI_READ_AMORT"), vtFloat);
+    AddVar(*read, QStringLiteral("AKTI_READ_PVK_NIMI"), vtText);
     TRowDesc *r = AddRow(*read, QStringLiteral("Kulu"), QStringLiteral("<#AMORDI_KULUKONTO#>"));
     r->Dsumma = QStringLiteral("AKTI_READ_AMORT");
+    // The component's name, which only a read of the act's rows gives.
+    r->ReaString = QStringLiteral("<#AKTI_READ_PVK_NIMI#>");
     r = AddRow(*read, QStringLiteral("Kulum"), QStringLiteral("<#PV_KONTRAAKTIVAKONTO#>"));
     r->Ksumma = QStringLiteral("AKTI_READ_AMORT");
     return desc.SaveToBytes();
@@ -70,6 +73,8 @@ const Vara kVarad[] = {
     { 17, "MAHA", "KUU", 0 },
     { 18, "MAHA", "KUU", 0 },
     { 25, "POHIM", "KUU", 0 },
+    { 27, "KUNI", "KUU", 0 },
+    { 28, "KUNI", "KUU", 0 },
 };
 
 QStringList seed()
@@ -104,7 +109,7 @@ QStringList seed()
         "'PVAM', 1)",
     };
     for (const char *grupp : { "TODE", "VIGA", "KORDUS", "LUKK", "LOIGE", "PAEV", "KASUTUS", "MUU", "MAHA",
-             "KUUD", "AASTANI", "YLE", "POHIM" })
+             "KUUD", "AASTANI", "YLE", "POHIM", "KUNI" })
         sql << QStringLiteral(
             "INSERT INTO POHIVARA_GRUPP (PV_GRUPP_KOOD, PV_GRUPP_NIMI, PV_KONTRAAKTIVAKONTO, "
             "AMORDI_KULUKONTO) VALUES ('%1', '%1', '1219', '6000')")
@@ -155,6 +160,12 @@ QStringList seed()
                        .arg(id)
                        .arg(maksumus);
     }
+    // Component 27's computed-to day cannot be written.
+    sql << "CREATE EXCEPTION E_KUNI_RIKE 'Komponendi seisu ei saa kirjutada'"
+        << "CREATE TRIGGER KUNI_RIKE FOR POHIVARA_KOMPONENT BEFORE UPDATE AS BEGIN "
+           "IF (NEW.PV_KOMP_ID = 27 AND NEW.ARVUTATUD_KUNI IS NOT NULL) THEN EXCEPTION E_KUNI_RIKE; END"
+        << "GRANT USAGE ON EXCEPTION E_KUNI_RIKE TO TRIGGER KUNI_RIKE"
+        << "GRANT USAGE ON EXCEPTION E_KUNI_RIKE TO ROLE ADMINN, ROLE ACCOUNTANT";
     sql
         // The acts the programs make come after the ones stored here.
         << "SET GENERATOR GEN_PV_AKT_HEAD_ID TO 1000"
@@ -719,6 +730,38 @@ TEST_F(PvAmortRun, APrincipleSetByARevaluationCountsFromItsDay)
 
 // By usage: a month of two projects gets one row per project, each from
 // its own readings; a month without readings is said once under the asset.
+// A component's act of the run day and the day it stands computed to are
+// committed together: when the day cannot be written, the act is not kept
+// either (nor posted), the error is listed under its asset and the run goes
+// on.
+TEST_F(PvAmortRun, AComponentWhoseComputedDayFailsKeepsNoActOfTheRun)
+{
+    const QString text = run("KUNI", QDate(2026, 3, 31));
+    EXPECT_TRUE(text.contains(QStringLiteral("\n27: Vara 27: Viga: "))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Komponendi seisu ei saa kirjutada"))) << text.toStdString();
+    EXPECT_TRUE(amort(27).empty());
+    EXPECT_EQ(
+        count(QStringLiteral("SELECT COUNT(*) FROM PV_AKT_HEAD WHERE PV_ID = 27 AND PV_AKTI_LIIK = 4")), 0);
+    EXPECT_TRUE(value(QStringLiteral("SELECT ARVUTATUD_KUNI FROM POHIVARA_KOMPONENT WHERE PV_KOMP_ID = 27"))
+                    .isNull());
+    const QStringList muu = kanded(28);
+    ASSERT_EQ(muu.size(), 1);
+    for (const QString &k : muu) {
+        const QStringList osad = k.split(QLatin1Char(' '));
+        EXPECT_EQ(osad[2], osad[1]) << k.toStdString();
+        EXPECT_EQ(osad[3], osad[1]) << k.toStdString();
+    }
+    // The entry's expense row names the component, as the act shows it.
+    EXPECT_EQ(value(QStringLiteral("SELECT LIST(R.REA_SELGITUS) FROM KANDE_READ R JOIN PV_AKT_HEAD H ON "
+                                   "H.KANDE_HEAD_ID = R.HEAD_ID WHERE H.PV_ID = 28 AND R.D_SUM <> 0"))
+                  .toString()
+                  .trimmed(),
+        QStringLiteral("Komp 28"));
+    EXPECT_EQ(
+        value(QStringLiteral("SELECT ARVUTATUD_KUNI FROM POHIVARA_KOMPONENT WHERE PV_KOMP_ID = 28")).toDate(),
+        QDate(2026, 3, 31));
+}
+
 TEST_F(PvAmortRun, UsageOfTwoProjectsMakesTwoRowsAndAMissingMonthIsSaid)
 {
     companySql(QStringLiteral("INSERT INTO PV_RESURSI_KASUTUS (PV_RK_ID, PV_ID, PV_RK_KUUP, PV_RK_ALGSEIS, "

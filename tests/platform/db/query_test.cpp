@@ -207,6 +207,44 @@ TEST_F(QueryTest, ReturningAndRefreshFillTheNewRow)
     EXPECT_EQ(q.FieldByName(QStringLiteral("UPNAME"))->AsString(), QStringLiteral("TEINE"));
 }
 
+// Opened empty, the select is not run: the rows it would find stay out
+// until a Refresh or the next Open runs it, while the fields are the
+// select's and a new row posts as after Open.
+TEST_F(QueryTest, OpenEmptyGivesTheFieldsWithoutRows)
+{
+    Query q(m_conn.get(), m_t.get());
+    q.setSQL(QStringLiteral("select ID, NAME, upper(NAME) as UPNAME from MASTER order by ID"));
+    masterUpdates(q);
+    q.Update.RefreshSQL = QStringLiteral("select upper(NAME) as UPNAME from MASTER where ID = :ID");
+    q.OpenEmpty();
+    ASSERT_TRUE(q.Active());
+    EXPECT_TRUE(q.IsEmpty());
+    EXPECT_EQ(q.FieldCount(), 3);
+    EXPECT_EQ(q.FieldByName(QStringLiteral("ID"))->DataType(), FieldType::Integer);
+    EXPECT_EQ(q.FieldByName(QStringLiteral("NAME"))->Size(), 40);
+
+    q.Append();
+    q.FieldByName(QStringLiteral("ID"))->setAsInteger(3);
+    q.FieldByName(QStringLiteral("NAME"))->setAsString(QStringLiteral("gamma"));
+    q.Post();
+    EXPECT_EQ(q.RecordCount(), 1);
+    EXPECT_EQ(q.FieldByName(QStringLiteral("UPNAME"))->AsString(), QStringLiteral("GAMMA"));
+    EXPECT_EQ(
+        scalar(QStringLiteral("select NAME from MASTER where ID = 3")).toString(), QStringLiteral("gamma"));
+
+    q.Refresh();
+    q.FetchAll();
+    EXPECT_EQ(q.RecordCount(), 3);
+    q.Close();
+    q.OpenEmpty();
+    EXPECT_TRUE(q.IsEmpty());
+    q.Close();
+    q.Open();
+    q.FetchAll();
+    EXPECT_EQ(q.RecordCount(), 3);
+    EXPECT_EQ(q.FieldByName(QStringLiteral("NAME"))->AsString(), QStringLiteral("Alfa"));
+}
+
 TEST_F(QueryTest, MasterDetailFollowsAndFillsNewRows)
 {
     Query master(m_conn.get(), m_t.get());
