@@ -104,7 +104,15 @@ void DepContainer::RecalcMarked()
     // posted, unless a row is being edited, the head is itself posting or
     // the module keeps the head's new totals for its next save.
     const bool fromGrid = GetChangedNode() && GetChangedNode()->AsGrid();
-    if (!(fromGrid || rowsChanged) || !ldok || !ldok->Head || !ldok->Rows || ldok->HeadPosting) return;
+    if (!ldok || !ldok->Head || !ldok->Rows || ldok->HeadPosting) return;
+    if (!(fromGrid || rowsChanged)) {
+        // The totals a row kept in hand gave the head wait with the row,
+        // and are then the head's kept totals, not a typed change.
+        if (RowInHand && pendingIsTotals && ldok->Head->State() == db::DataSetState::Edit
+            && ldok->Head->Modified() && ldok->KeepHeadTotals)
+            ldok->KeepHeadTotals();
+        return;
+    }
     if (ldok->Rows->State() != db::DataSetState::Browse) return;
     if (ldok->Head->State() != db::DataSetState::Edit || !ldok->Head->Modified()) return;
     // Totals alone wait for the head's next save, when the module keeps
@@ -132,6 +140,7 @@ void DepContainer::BuildCalcOrder()
 
 int DepContainer::CalculateAll()
 {
+    if (RowInHand) RowInHand->StoreRowInHand();
     BuildCalcOrder();
     const std::vector<DepBase *> order(CalcOrder.begin(), CalcOrder.end());
     for (DepBase *node : order)

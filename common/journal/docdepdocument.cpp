@@ -236,6 +236,7 @@ void TdmKanne::SetDocDepWithGrids(TDocFormDesc *desc)
 int DocDep::CalcAll(bool initial)
 {
     if (!initial) return CalculateAll();
+    if (RowInHand) RowInHand->StoreRowInHand();
     CalcOrder.Clear();
     for (DepBase *node : *this) {
         if (node->Owner() != this || node->GetFormula().trimmed().isEmpty()) continue;

@@ -155,6 +155,8 @@ void DepField::OnFieldChange(db::Field &field)
     FHasValue = !field.IsNull();
     DepContainer *root = DepRoot(FOwner);
     if (root->IsSuspended()) return;
+    // A change outside the row kept in hand reads the rows stored.
+    if (root->RowInHand && !root->RowInHand->IsColumn(this)) root->RowInHand->StoreRowInHand();
     root->NodeChanged(this);
     root->RecalcMarked();
 }

@@ -25,9 +25,11 @@ DepGrid::DepGrid(const QString &name, DepContainer *owner, db::DataSet *dataSet,
     FPrevAfterPost = dataSet->AfterPost;
     FPrevAfterDelete = dataSet->AfterDelete;
     FPrevAfterInsert = dataSet->AfterInsert;
+    FPrevAfterCancel = dataSet->AfterCancel;
     dataSet->AfterPost = [this](db::DataSet &ds) { RowAfterPost(ds); };
     dataSet->AfterInsert = [this](db::DataSet &ds) { RowAfterInsert(ds); };
     dataSet->AfterDelete = [this](db::DataSet &ds) { RowAfterDelete(ds); };
+    dataSet->AfterCancel = [this](db::DataSet &ds) { RowAfterCancel(ds); };
 }
 
 TdmKanne::TLDokDepRows *DepGrid::LDokRows() const
@@ -62,6 +64,8 @@ struct DepGrid::TRowsWalk {
 
 void DepGrid::RowAfterPost(db::DataSet &dataSet)
 {
+    DepContainer *root = DepRoot(FOwner);
+    if (root->RowInHand == this) root->RowInHand = nullptr;
     // The row calculation posts rows itself; the totals follow at its end.
     if (Recalculating) return;
     if (FInserted) {
@@ -72,7 +76,6 @@ void DepGrid::RowAfterPost(db::DataSet &dataSet)
         // outside the grid follows through the propagation below.
         FInserted = false;
         Recalculating = true;
-        DepContainer *root = DepRoot(FOwner);
         const bool wasSuspended = root->IsSuspended();
         root->SetSuspended(true);
         const auto done = rtl::onScopeExit([this, root, wasSuspended] {
@@ -107,6 +110,7 @@ void DepGrid::RowAfterDelete(db::DataSet &dataSet)
 {
     if (FPrevAfterDelete) FPrevAfterDelete(dataSet);
     FInserted = false;
+    if (DepRoot(FOwner)->RowInHand == this) DepRoot(FOwner)->RowInHand = nullptr;
     auto *document = dynamic_cast<DocDep *>(FOwner);
     if (!document || document->IsSuspended()) return;
     {
@@ -119,12 +123,34 @@ void DepGrid::RowAfterDelete(db::DataSet &dataSet)
     document->Propagate(this);
 }
 
+// A row kept in hand gave the document's totals its values: taken back,
+// they follow the stored rows again.
+void DepGrid::RowAfterCancel(db::DataSet &dataSet)
+{
+    if (FPrevAfterCancel) FPrevAfterCancel(dataSet);
+    DepContainer *root = DepRoot(FOwner);
+    if (root->RowInHand != this) return;
+    root->RowInHand = nullptr;
+    auto *document = dynamic_cast<DocDep *>(FOwner);
+    if (Recalculating || !document || document->IsSuspended()) return;
+    document->Propagate(this);
+}
+
+void DepGrid::StoreRowInHand()
+{
+    DepContainer *root = DepRoot(FOwner);
+    if (root->RowInHand != this) return;
+    root->RowInHand = nullptr;
+    if (DataSet && !FDataSetLife.expired() && DataSet->Active() && DataSet->Editing()) DataSet->Post();
+}
+
 DepGrid::~DepGrid()
 {
     if (!DataSet || FDataSetLife.expired()) return;
     DataSet->AfterPost = FPrevAfterPost;
     DataSet->AfterDelete = FPrevAfterDelete;
     DataSet->AfterInsert = FPrevAfterInsert;
+    DataSet->AfterCancel = FPrevAfterCancel;
 }
 
 void DepGrid::Tokenize()
@@ -200,10 +226,11 @@ void DepGrid::CalculateRows()
             _(QStringLiteral("Sisemine viga: DepGrid::DoCalc rekursioon")), ui::mbOK);
     RowPosted = false;
     Recalculating = true;
-    bool disabled = false;
-    TRowsWalk walk(LDokRows());
+    bool disabled = false, keptInHand = false;
+    TdmKanne::TLDokDepRows *ldok = LDokRows();
+    TRowsWalk walk(ldok);
     const auto done = rtl::onScopeExit([&] {
-        if (rows.Editing()) rows.Cancel();
+        if (rows.Editing() && !keptInHand) rows.Cancel();
         Recalculating = false;
         Marked.reset();
         if (disabled) rows.EnableControls();
@@ -216,19 +243,29 @@ void DepGrid::CalculateRows()
     const bool inHand = rows.Editing() && (rows.State() == db::DataSetState::Insert || rows.RecNo() >= 0)
         && OnlyItsRow(columns);
     if (rows.Editing() && !inHand) rows.Post();
+    // Where the module lets it, the row in hand is stored by its own post,
+    // once, with every field typed into it and what its formulas made of
+    // them; the totals meanwhile count it as it stands in the edit.
+    const bool keep = inHand && ldok && ldok->KeepRowInHand && ldok->KeepRowInHand();
     const int current = rows.RecNo();
     rows.DisableControls();
     disabled = true;
     const auto calcRow = [&] {
         for (DepBase *column : columns)
             column->Calculate();
-        if (rows.Editing()) {
+        if (rows.Editing() && !keep) {
             rows.Post();
             RowPosted = true;
         }
     };
     if (inHand) {
         CalcRowKeepingTyped(columns, calcRow);
+        keptInHand = keep && rows.Editing();
+        if (keptInHand) {
+            // Its formulas are worked out: its post has no new row's to do.
+            if (rows.State() == db::DataSetState::Insert) FInserted = false;
+            DepRoot(FOwner)->RowInHand = this;
+        }
     } else if (current >= 0 && !rows.IsEmpty() && OnlyItsRow(columns)) {
         calcRow();
     } else {
