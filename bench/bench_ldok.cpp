@@ -13,8 +13,10 @@
 // row writes went from 10 (5 inserts, 5 updates) to 5 inserts.
 // Measured against the build before, not written through, in turn on a
 // machine shared with seven other builds (load average 10 to 22):
-//   1,000 invoices, two runs each: module 9.59 / 9.27 ms (rows 4.38 /
-//   4.15 ms), before 9.13 / 13.29 ms (rows 4.47 / 6.68 ms);
+//   1,000 invoices, three runs each in turn at load 6 to 11: module
+//   10.57 / 9.82 / 9.19 ms (rows 4.83 / 4.45 / 4.18 ms), before 11.10 /
+//   10.90 / 10.47 ms (rows 5.47 / 5.42 / 5.16 ms): 10 % of the invoice,
+//   18 % of its rows' step;
 //   1,000 and then 10,000 in one run: module 8.78 / 9.48 ms (rows 3.93 /
 //   4.19 ms), raw 0.753 / 0.881 ms: 11.7 / 10.8 times;
 //   by callgrind (100 invoices, one run each): 3.06 to 2.94 billion
