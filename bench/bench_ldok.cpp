@@ -5,7 +5,33 @@
 // same heads, rows and entries written with raw prepared inserts, in one
 // company database made for the run.
 //
-// Latest round: the totals a change of the rows gives the head wait for
+// Latest round: a row typed into keeps its formulas' values in its edit
+// and is written once, by its own post, where it was inserted when its
+// article was set and updated when its quantity was (a company that
+// commits every change still writes it at each); the totals count the row
+// in hand as it stands, and the head's totals wait with it. An invoice's
+// row writes went from 10 (5 inserts, 5 updates) to 5 inserts.
+// Measured against the build before, not written through, in turn on a
+// machine shared with seven other builds (load average 10 to 22):
+//   1,000 invoices, three runs each in turn at load 6 to 11: module
+//   10.57 / 9.82 / 9.19 ms (rows 4.83 / 4.45 / 4.18 ms), before 11.10 /
+//   10.90 / 10.47 ms (rows 5.47 / 5.42 / 5.16 ms): 10 % of the invoice,
+//   18 % of its rows' step;
+//   1,000 and then 10,000 in one run: module 8.78 / 9.48 ms (rows 3.93 /
+//   4.19 ms), raw 0.753 / 0.881 ms: 11.7 / 10.8 times;
+//   by callgrind (100 invoices, one run each): 3.06 to 2.94 billion
+//   instructions (-3.9 %), the rows' step 281 to 258 ms of 539 to 507.
+// What is left, by callgrind: the form's formulas 27 % of the invoice, two
+// thirds of that the evaluator reading each formula's text again at every
+// calculation (EvalFormulaValue 18 %), so that a row's article and its
+// quantity each recalculate its formulas from their texts; the statements
+// 39 %, PostLDok 25 %, the new document 22 %. Within three times the raw
+// inserts needs the formulas read into a form that is evaluated without
+// parsing, and one calculation of the row where its article and quantity
+// follow each other (the window then showing the row's figures before its
+// post through its own paint).
+//
+// The round before: the totals a change of the rows gives the head wait for
 // the head's next save (the confirmation's, or the next row's after a typed
 // change of the head; at once where every change is committed), where the
 // head was written whole after every row: an invoice's head updates went

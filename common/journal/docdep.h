@@ -100,6 +100,9 @@ public:
     // RecalcMarked) and the order of the last BuildCalcOrder.
     std::unique_ptr<TDyn_mas<DepBase>> Marked;
     TDyn_mas<DepBase> CalcOrder { false };
+    // The document's grid whose current row was worked out in its edit and
+    // waits for its post (DepGrid::StoreRowInHand); set on the document only.
+    DepGrid *RowInHand = nullptr;
 
 protected:
     void EnsureMarked();
@@ -325,6 +328,10 @@ public:
     void RowAfterPost(db::DataSet &dataSet);
     void RowAfterInsert(db::DataSet &dataSet);
     void RowAfterDelete(db::DataSet &dataSet);
+    void RowAfterCancel(db::DataSet &dataSet);
+    // Stores the row kept in hand, so that what follows reads it stored:
+    // before a change outside the row and before a full recalculation.
+    void StoreRowInHand();
 
 private:
     void CalculateRows();
@@ -339,7 +346,7 @@ private:
     struct TRowsWalk;
     TdmKanne::TLDokDepRows *LDokRows() const;
     bool FInserted = false; // a row was inserted and is not yet posted
-    std::function<void(db::DataSet &)> FPrevAfterPost, FPrevAfterDelete, FPrevAfterInsert;
+    std::function<void(db::DataSet &)> FPrevAfterPost, FPrevAfterDelete, FPrevAfterInsert, FPrevAfterCancel;
     std::weak_ptr<const void> FDataSetLife;
     // The document's write stamp when the query last ran.
     std::optional<quint64> FQueryStamp;

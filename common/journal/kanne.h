@@ -747,6 +747,11 @@ public:
         // head is posted after every change of the rows.
         std::function<bool()> HeadPendingIsTotals;
         std::function<bool()> KeepHeadTotals;
+        // Whether a row changed in hand keeps its formulas' values in its
+        // edit until it is stored, where it was stored at every change of a
+        // field: its article and its quantity are then written together.
+        // Unset, the row is stored at every change.
+        std::function<bool()> KeepRowInHand;
     };
     virtual TLDokDepRows *LDokDepRows() { return nullptr; }
     // Builds the dependency object with the form's grids as nodes, as the

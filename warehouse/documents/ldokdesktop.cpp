@@ -132,6 +132,7 @@ TdmLDokDesktop::TdmLDokDesktop(TdmTolvarMainData &mainData, TdmLaduMainData &lad
     };
     FDepRows.HeadPendingIsTotals = [this] { return HeadPendingIsKeptTotals(); };
     FDepRows.KeepHeadTotals = [this] { return KeepHeadTotals(); };
+    FDepRows.KeepRowInHand = [this] { return !CommitsEveryChange(); };
     // What the variables, the row prices and the field rules bind to the datasets.
     BindVariableEvents();
     InitRowPrices();
@@ -312,11 +313,17 @@ void TdmLDokDesktop::KeepTotalsOnCancel()
     quLDokHead.Post();
 }
 
+bool TdmLDokDesktop::CommitsEveryChange() const
+{
+    const auto &prefs = ProgramPreferences();
+    return prefs && prefs->CommitWarehouseDocuments;
+}
+
 bool TdmLDokDesktop::KeepHeadTotals()
 {
     // Every change committed at once must find the stored head agreeing with
     // the stored rows.
-    if (const auto &prefs = ProgramPreferences(); prefs && prefs->CommitWarehouseDocuments) return false;
+    if (CommitsEveryChange()) return false;
     FKeptHeadTotals = HeadBuffer();
     return true;
 }
@@ -604,7 +611,8 @@ void TdmLDokDesktop::CalcReaSummad()
         TLDokReaSummad &s = ReaSummad;
         int prevKmId = -1;
         double maar = 0;
-        const int n = quLDokRead.RecordCount();
+        // A row in hand counts as it stands in its edit.
+        const int n = quLDokRead.shownRowCount();
         for (int r = 0; r < n; ++r) {
             const auto v = [&](int c) { return RowNumber(quLDokRead, r, c); };
             const double kogus = v(cKogus), ss = v(cSs), sv = v(cSv);

@@ -512,6 +512,8 @@ private:
     std::vector<QVariant> HeadBuffer() const;
     bool HeadPendingIsKeptTotals() const;
     bool KeepHeadTotals();
+    // The company commits every change of a warehouse document at once.
+    bool CommitsEveryChange() const;
     void KeepTotalsOnCancel();
     double KmMaar(int kmId);
     // Kept prepared: the row totals ask it for every rate of every change.

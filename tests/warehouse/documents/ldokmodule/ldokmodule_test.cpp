@@ -856,23 +856,68 @@ TEST_F(LDokModule, ResultCodesHaveTheirTexts)
         EXPECT_EQ(m.GetResultText(code), QString::fromUtf8(text)) << code;
 }
 
-TEST_F(LDokModule, InTheWarehouseProgramARowsFormulaRunsWhenTheRowIsSaved)
+// A row's formulas run as its fields are typed. Where the document is
+// committed with its save, the row keeps their values in its edit, the
+// totals counting it as it stands, and is written once, by its own post;
+// where every change commits, each change stores it.
+TEST_F(LDokModule, InTheWarehouseProgramARowsFormulasRunAsItIsTypedAndTheRowIsStoredOnceWithThem)
 {
     kanne::SetProgramKind(kanne::TProgramKind::Warehouse);
-    const auto finance = rtl::onScopeExit([] { kanne::SetProgramKind(kanne::TProgramKind::Finance); });
-    TdmLDokDesktop &m = make();
-    ASSERT_GT(m.CreateLDok(QStringLiteral("MYYK")), 0);
-    m.quLDokRead.Append();
-    row("ART_ID").setAsString(QStringLiteral("LAUD"));
-    // A typed value that a formula reads recalculates the rows, and with
-    // them saves this one; the grid edits it again for the next.
-    row("KOGUS").setAsFloat(3);
-    EXPECT_FALSE(m.quLDokRead.Editing());
-    m.quLDokRead.Edit();
-    row("HIND_VAL").setAsFloat(2.5);
-    EXPECT_FALSE(m.quLDokRead.Editing());
-    EXPECT_DOUBLE_EQ(row("KOKKU_VAL").AsFloat(), 7.5);
-    EXPECT_DOUBLE_EQ(m.ReaSummad.SUM_KOKKU_VAL, 7.5);
+    const auto reset = rtl::onScopeExit([] {
+        kanne::SetProgramKind(kanne::TProgramKind::Finance);
+        ProgramPreferences().reset();
+    });
+    for (const bool commitsEach : { false, true }) {
+        SCOPED_TRACE(commitsEach ? "committing each change" : "committing with the document");
+        ProgramPreferences() = TPreferences {};
+        ProgramPreferences()->CommitWarehouseDocuments = commitsEach;
+        TdmLDokDesktop &m = make();
+        const int id = m.CreateLDok(QStringLiteral("MYYK"));
+        ASSERT_GT(id, 0);
+        const auto storedRows = [&] {
+            const QString where = QStringLiteral(" FROM L_DOK_READ WHERE L_DOK_HEAD_ID = %1").arg(id);
+            return QString::number(inModule(QStringLiteral("SELECT COUNT(*)") + where).toInt()) + '/'
+                + QString::number(
+                    inModule(QStringLiteral("SELECT COALESCE(SUM(KOKKU_VAL), 0)") + where).toDouble());
+        };
+        m.quLDokRead.Append();
+        row("ART_ID").setAsString(QStringLiteral("LAUD"));
+        row("KOGUS").setAsFloat(3);
+        EXPECT_EQ(m.quLDokRead.Editing(), !commitsEach);
+        if (!m.quLDokRead.Editing()) m.quLDokRead.Edit();
+        row("HIND_VAL").setAsFloat(2.5);
+        EXPECT_DOUBLE_EQ(row("KOKKU_VAL").AsFloat(), 7.5);
+        EXPECT_DOUBLE_EQ(m.ReaSummad.SUM_KOKKU_VAL, 7.5);
+        EXPECT_EQ(storedRows(), commitsEach ? "1/7.5" : "0/0");
+        if (m.quLDokRead.Editing()) m.quLDokRead.Post();
+        EXPECT_EQ(storedRows(), "1/7.5");
+
+        // A second row taken back leaves the totals to the stored row.
+        m.quLDokRead.Append();
+        row("ART_ID").setAsString(QStringLiteral("LAUD"));
+        row("HIND_VAL").setAsFloat(4);
+        if (!m.quLDokRead.Editing()) m.quLDokRead.Edit();
+        row("KOGUS").setAsFloat(2);
+        EXPECT_DOUBLE_EQ(m.ReaSummad.SUM_KOKKU_VAL, 15.5);
+        if (!commitsEach) {
+            m.quLDokRead.Cancel();
+            EXPECT_DOUBLE_EQ(m.ReaSummad.SUM_KOKKU_VAL, 7.5);
+            EXPECT_EQ(storedRows(), "1/7.5");
+            // A change of the head stores the row in hand before it.
+            m.quLDokRead.Append();
+            row("ART_ID").setAsString(QStringLiteral("LAUD"));
+            row("HIND_VAL").setAsFloat(4);
+            row("KOGUS").setAsFloat(2);
+            ASSERT_TRUE(m.quLDokRead.Editing());
+            if (!m.quLDokHead.Editing()) m.quLDokHead.Edit();
+            head("VIITENUMBER").setAsString(QStringLiteral("1234"));
+            EXPECT_FALSE(m.quLDokRead.Editing());
+        }
+        EXPECT_EQ(storedRows(), "2/15.5");
+        EXPECT_DOUBLE_EQ(m.ReaSummad.SUM_KOKKU_VAL, 15.5);
+        ASSERT_EQ(m.CloseLDok(), 0);
+        module.reset();
+    }
 }
 
 TEST_F(LDokModule, OpeningAHeadThatIsNoneGivesMinusOne)

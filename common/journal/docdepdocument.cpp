@@ -1,0 +1,272 @@
+#include "common/journal/docdep.h"
+
+#include "common/docdesc/screenform.h"
+#include "common/journal/kanne.h"
+#include "common/journal/kanneprogram.h"
+#include "common/shell/helperfun.h"
+#include "common/shell/language.h"
+
+#include <typeinfo>
+
+// --- the document
+
+DocDep::DocDep(db::Query *calcQuery, TdmKanne *module, TDocFormDesc *desc)
+    : DepContainer(true)
+    , FCalcQuery(calcQuery)
+    , FModule(module)
+{
+    if (desc) BuildNodes(desc, false);
+    Finish();
+}
+
+DocDep::DocDep(db::Query *calcQuery, TdmKanne *module, TDocFormDesc *desc, TWithGrids)
+    : DepContainer(true)
+    , FCalcQuery(calcQuery)
+    , FModule(module)
+{
+    if (desc) {
+        if (kanne::WarehouseProgram())
+            BuildDeps(desc);
+        else
+            BuildNodes(desc, false);
+    }
+    Finish();
+}
+
+DocDep::~DocDep() = default;
+
+void DocDep::Finish()
+{
+    if (!BuildGraph()) FindCycles();
+    SetSuspended(false);
+}
+
+void DocDep::BuildDeps(TDocFormDesc *desc)
+{
+    BuildNodes(desc, true);
+}
+
+void DocDep::Propagate(DepBase *trigger)
+{
+    SetChangedNode(trigger);
+    EnsureMarked();
+    if (DepGrid *grid = trigger->AsGrid()) {
+        for (DepBase *column : std::vector<DepBase *>(grid->begin(), grid->end()))
+            column->MarkOutsideDependents();
+        grid->MarkDependents();
+    } else {
+        trigger->MarkDependents();
+    }
+    RecalcMarked();
+}
+
+void DocDep::BuildNodes(TDocFormDesc *desc, bool grids)
+{
+    for (const TVariableDesc *variable : desc->Variables) {
+        auto *node = new DepVar(variable->SysName, this, variable->CalcFormula, variable->DataType);
+        node->AutoCalc = variable->AutoCalc;
+        Insert(node, -1);
+    }
+    db::DataSet *head = FModule ? FModule->GetDataSetByName(QString()) : nullptr;
+    for (const TFormControlDesc *control : desc->Controls) {
+        auto *node = new DepField(control->SysName, this, control->CalcFormula);
+        node->AutoCalc = control->AutoCalc;
+        Insert(node, -1);
+        node->Bind(head, control->FieldName);
+    }
+    auto *withGrids = dynamic_cast<TDocFormDescGrids *>(desc);
+    if (!grids || !withGrids) return;
+    for (const TGridDesc *gridDesc : withGrids->Grids) {
+        db::DataSet *rows = FModule ? FModule->GetDataSetByName(gridDesc->DepName) : nullptr;
+        auto *grid = new DepGrid(gridDesc->DepName, this, rows, gridDesc->SQL);
+        // Every column is a node, with a formula or without: the rows'
+        // formulas and the functions they call read the other columns of
+        // the row by name, and a typed quantity must reach what reads it.
+        for (const TGridColDesc *columnDesc : gridDesc->Columns) {
+            // A column only shown (a looked-up name the rows do not keep)
+            // is nothing anyone reads or writes.
+            if (columnDesc->CalcFormula.trimmed().isEmpty()
+                && (!rows || !DepField::Expected(*rows, columnDesc->FieldName, gridDesc->SQL)))
+                continue;
+            auto *column = new DepField(columnDesc->SysName, grid, columnDesc->CalcFormula);
+            column->AutoCalc = columnDesc->AutoCalc;
+            Insert(column, -1);
+            grid->Insert(column, -1);
+            column->Bind(rows, columnDesc->FieldName, gridDesc->SQL);
+        }
+        Insert(grid, -1);
+    }
+}
+
+namespace
+{
+
+// The edges of the graph last built, by the places of their nodes: a module
+// builds the same graph for every document of a kind, and finding the edges
+// asks every pair of nodes. What decides an edge is in the signature: the
+// module's kind, and each node's kind, name, formula, value type and grid.
+struct TGraphMemo {
+    QString signature;
+    struct Edge {
+        int node, target;
+        bool sqlParam;
+    };
+    std::vector<Edge> edges;
+    bool acyclic = false; // the search for cycles found none
+};
+
+TGraphMemo &LastGraph()
+{
+    static TGraphMemo memo;
+    return memo;
+}
+
+QString GraphSignature(DocDep &document, TdmKanne *module)
+{
+    const QChar unit(0x1f), record(0x1e);
+    QString signature = module ? QString::fromLatin1(typeid(*module).name()) : QString();
+    // Made for every document: grown once, not node by node.
+    qsizetype length = signature.size();
+    for (DepBase *node : document)
+        length += node->GetName().size() + node->GetFormula().size() + 24;
+    signature.reserve(length);
+    for (DepBase *node : document) {
+        const char kind = node->AsGrid() ? 'G' : dynamic_cast<DepVar *>(node) ? 'V' : 'F';
+        const DepGrid *grid = node->OwnerGrid();
+        signature.append(record).append(QLatin1Char(kind)).append(node->GetName()).append(unit);
+        signature.append(node->GetFormula()).append(unit).append(QString::number(node->GetValueType()));
+        signature.append(unit);
+        if (grid) signature.append(const_cast<DepGrid *>(grid)->GetName());
+    }
+    return signature;
+}
+
+} // namespace
+
+bool DocDep::BuildGraph()
+{
+    const std::vector<DepBase *> nodes(begin(), end());
+    TGraphMemo &memo = LastGraph();
+    QString signature = GraphSignature(*this, FModule);
+    if (signature == memo.signature) {
+        // The tokens only serve to find the edges, which are known.
+        for (DepBase *node : nodes)
+            node->IsSQL = node->SqlFormula();
+        for (const TGraphMemo::Edge &edge : memo.edges) {
+            nodes[size_t(edge.node)]->AddSource(nodes[size_t(edge.target)], edge.sqlParam);
+            nodes[size_t(edge.target)]->Dependents.Insert(nodes[size_t(edge.node)], -1);
+        }
+    } else {
+        memo.signature.clear();
+        memo.edges.clear();
+        memo.acyclic = false;
+        for (DepBase *node : nodes)
+            node->Tokenize();
+        for (int i = 0; i < int(nodes.size()); ++i) {
+            DepBase *node = nodes[size_t(i)];
+            // A node without a formula reads nothing: most head fields of a form.
+            if (node->GetFormula().trimmed().isEmpty()) continue;
+            for (int j = 0; j < int(nodes.size()); ++j) {
+                DepBase *target = nodes[size_t(j)];
+                if (node == target || !node->References(target)) continue;
+                target->Dependents.Insert(node, -1);
+                memo.edges.push_back({ i, j, node->SqlParams.IndexOf(target) >= 0 });
+            }
+        }
+        memo.signature = std::move(signature);
+    }
+    for (DepBase *node : *this)
+        node->FreeTokens();
+    return memo.acyclic;
+}
+
+void DocDep::FindCycles()
+{
+    QStringList report;
+    for (DepBase *node : *this) {
+        std::vector<DepBase *> path;
+        if (!node->CheckRecursion(path)) continue;
+        report << QString::fromUtf8(docdep_text::RecursionHeader);
+        for (auto it = path.rbegin(); it != path.rend(); ++it)
+            report << (*it)->GetName() + QStringLiteral(" ::: ") + (*it)->GetFormula();
+        report << QString() << QString();
+    }
+    if (!report.isEmpty()) throw EAppError(report.join(QLatin1Char('\n')));
+    // The graph just built is the one the memo holds.
+    LastGraph().acyclic = true;
+}
+
+bool DocDep::ValueText(const QString &name, QString &text)
+{
+    DepBase *node = Find(name);
+    if (!node) return false;
+    text = node->AsText();
+    return true;
+}
+
+bool DocDep::ValueNumber(const QString &name, double &value)
+{
+    DepBase *node = Find(name);
+    if (!node) return false;
+    value = node->AsDouble();
+    return true;
+}
+
+// --- the entry module's share
+
+void TdmKanne::FreeDocDep()
+{
+    delete std::exchange(FDocDep, nullptr);
+}
+
+void TdmKanne::SetDocDep(TDocFormDesc *desc)
+{
+    FreeDocDep();
+    DocForm = desc;
+    if (desc) FDocDep = new DocDep(&quCalcQuery, this, desc);
+}
+
+void TdmKanne::SetDocDepWithGrids(TDocFormDesc *desc)
+{
+    FreeDocDep();
+    DocForm = desc;
+    if (desc) FDocDep = new DocDep(&quCalcQuery, this, desc, DocDep::WithGrids);
+}
+
+int DocDep::CalcAll(bool initial)
+{
+    if (!initial) return CalculateAll();
+    if (RowInHand) RowInHand->StoreRowInHand();
+    CalcOrder.Clear();
+    for (DepBase *node : *this) {
+        if (node->Owner() != this || node->GetFormula().trimmed().isEmpty()) continue;
+        node->PrepareCalcOrder();
+        CalcOrder.Insert(node, -1);
+    }
+    SortByDependency(CalcOrder);
+    const std::vector<DepBase *> order(CalcOrder.begin(), CalcOrder.end());
+    for (DepBase *node : order)
+        node->Calculate();
+    return int(order.size());
+}
+
+int TdmKanne::RecalcDocDep()
+{
+    if (!FDocDep) throw EAppError(_(QStringLiteral("Dokumendi sõltuvused puuduvad")));
+    return FDocDep->CalculateAll();
+}
+
+int TdmKanne::AskDocDep()
+{
+    return RecalcDocDep();
+}
+
+bool TdmKanne::DocDepValue(const QString &name, QString &text)
+{
+    return FDocDep && FDocDep->ValueText(name, text);
+}
+
+bool TdmKanne::DocDepNumber(const QString &name, double &value)
+{
+    return FDocDep && FDocDep->ValueNumber(name, value);
+}

@@ -1,0 +1,297 @@
+#include "common/journal/docdep.h"
+#include "common/journal/docdepvalues.h"
+
+#include "common/shell/helperfun.h"
+#include "common/shell/language.h"
+#include "platform/db/field.h"
+#include "platform/db/query.h"
+#include "platform/ui/uiservice.h"
+
+#include <QHash>
+#include <QSet>
+
+#include <algorithm>
+#include <cmath>
+
+using namespace docdep_detail;
+
+namespace
+{
+
+bool DepSameFloat(double a, double b)
+{
+    const double epsilon = std::max(std::min(std::abs(a), std::abs(b)) * 1e-12, 1e-12);
+    return std::abs(a - b) <= epsilon;
+}
+
+void DepSetFieldDateTime(db::Field &field, rtl::TDateTime value)
+{
+    switch (field.DataType()) {
+    case db::FieldType::Date:
+        field.setAsDate(rtl::toQDateTime(value).date());
+        break;
+    case db::FieldType::Time:
+        field.setValue(rtl::toQDateTime(value).time());
+        break;
+    case db::FieldType::DateTime:
+        field.setAsDateTime(rtl::toQDateTime(value));
+        break;
+    default:
+        field.setAsFloat(value);
+        break;
+    }
+}
+
+} // namespace
+
+namespace docdep_detail
+{
+
+rtl::TDateTime DepFieldDateTime(const db::Field &field)
+{
+    switch (field.DataType()) {
+    case db::FieldType::Date:
+        return rtl::toDateTime(field.AsDate());
+    case db::FieldType::Time:
+        return field.AsTime().msecsSinceStartOfDay() / 86400000.0;
+    case db::FieldType::DateTime:
+        return rtl::toDateTime(field.AsDateTime());
+    default:
+        return field.AsFloat();
+    }
+}
+
+bool DepIsFloatField(const db::Field &field)
+{
+    return FieldValueType(field) == vtFloat;
+}
+
+} // namespace docdep_detail
+
+int FieldValueType(const db::Field &field)
+{
+    switch (field.DataType()) {
+    case db::FieldType::String:
+    case db::FieldType::Memo:
+        return vtText;
+    case db::FieldType::SmallInt:
+    case db::FieldType::Integer:
+    case db::FieldType::BigInt:
+        return vtInt;
+    case db::FieldType::Float:
+        return vtFloat;
+    case db::FieldType::Date:
+        return vtDate;
+    case db::FieldType::Time:
+        return vtTime;
+    case db::FieldType::DateTime:
+        return vtDateTime;
+    default:
+        return vtUndefined;
+    }
+}
+
+// --- fields
+
+DepField::DepField(const QString &name, DepContainer *owner, const QString &formula)
+    : DepCalculated(name, owner, formula)
+{
+}
+
+DepField::~DepField()
+{
+    if (Alive()) FField->OnChange = FPrevOnChange;
+}
+
+bool DepField::Alive() const
+{
+    return FField && !FDataSetLife.expired();
+}
+
+// Whether the dataset has the field, or its select (the grid's own lines, or
+// the query's statement) names it and will have it once opened.
+bool DepField::Expected(db::DataSet &dataSet, const QString &fieldName, const QStringList &gridSql)
+{
+    if (dataSet.FindField(fieldName)) return true;
+    QString sql = gridSql.join(QLatin1Char('\n'));
+    if (sql.isEmpty())
+        if (auto *query = dynamic_cast<db::Query *>(&dataSet)) sql = query->sqlText();
+    // Every column of a grid asks of the same text, and every document
+    // builds its grids again: the tokens of each text are kept.
+    static QHash<QString, QSet<QString>> known;
+    auto it = known.find(sql);
+    if (it == known.end()) {
+        if (known.size() >= 64) known.clear();
+        const QStringList tokens = SplitTokens(sql, true, true);
+        it = known.insert(sql, QSet<QString>(tokens.begin(), tokens.end()));
+    }
+    return it->contains(fieldName.toUpper());
+}
+
+void DepField::Bind(db::DataSet *dataSet, const QString &fieldName, const QStringList &gridSql)
+{
+    if (!dataSet) return;
+    FField = dataSet->FindField(fieldName);
+    if (FField) {
+        FDataSetLife = dataSet->lifeToken();
+        FHasValue = !FField->IsNull();
+        FPrevOnChange = FField->OnChange;
+        FField->OnChange = [this](db::Field &field) { OnFieldChange(field); };
+        if (DepIsFloatField(*FField) && FField->DisplayFormat.trimmed().isEmpty())
+            FField->DisplayFormat = DepFloatFormat;
+        return;
+    }
+    // A field of a select not yet opened is expected later.
+    if (Expected(*dataSet, fieldName, gridSql)) return;
+    ui::messageBox(ui::mtError, _(QStringLiteral("Viga")),
+        _(QString::fromUtf8(docdep_text::FieldNotFound)) + fieldName + QStringLiteral(" DataSet: ")
+            + dataSet->Name,
+        ui::mbOK);
+}
+
+void DepField::OnFieldChange(db::Field &field)
+{
+    if (FPrevOnChange) FPrevOnChange(field);
+    FHasValue = !field.IsNull();
+    DepContainer *root = DepRoot(FOwner);
+    if (root->IsSuspended()) return;
+    // A change outside the row kept in hand reads the rows stored.
+    if (root->RowInHand && !root->RowInHand->IsColumn(this)) root->RowInHand->StoreRowInHand();
+    root->NodeChanged(this);
+    root->RecalcMarked();
+}
+
+bool DepField::EnsureValue()
+{
+    if (!Alive()) return DepBase::EnsureValue();
+    if (FField->IsNull()) Calculate();
+    return FHasValue;
+}
+
+bool DepField::HasValue()
+{
+    EnsureValue();
+    if (!Alive()) return false;
+    if (GetValueType() == vtText) return !FField->AsString().trimmed().isEmpty();
+    return !FField->IsNull();
+}
+
+qint32 DepField::AsInt()
+{
+    EnsureValue();
+    return Alive() ? FField->AsInteger() : 0;
+}
+
+double DepField::AsDouble()
+{
+    EnsureValue();
+    return Alive() ? FField->AsFloat() : 0;
+}
+
+QString DepField::AsText()
+{
+    EnsureValue();
+    return Alive() ? FField->AsString() : QString();
+}
+
+rtl::TDateTime DepField::AsDateTime()
+{
+    EnsureValue();
+    return Alive() ? DepFieldDateTime(*FField) : 0;
+}
+
+int DepField::GetValueType()
+{
+    return Alive() ? FieldValueType(*FField) : vtUndefined;
+}
+
+bool DepField::CanEdit()
+{
+    if (!Alive() || FField->ReadOnly) return false;
+    db::DataSet *dataSet = FField->dataSet();
+    if (!dataSet) return false;
+    if (dataSet->Editing()) return true;
+    if (dataSet->ReadOnly || !dataSet->Active() || dataSet->IsEmpty()) return false;
+    if (auto *query = dynamic_cast<db::Query *>(dataSet); query && query->Update.ModifySQL.isEmpty())
+        return false;
+    try {
+        dataSet->Edit();
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+void DepField::ClearValue()
+{
+    FHasValue = false;
+    if (Alive() && !FField->IsNull() && CanEdit()) FField->Clear();
+}
+
+void DepField::SetText(const QString &value)
+{
+    if (!Alive()) return;
+    if (!FField->IsNull() && FField->AsString() == value) return;
+    if (CanEdit()) FField->setAsString(value);
+}
+
+void DepField::SetInt(qint32 value)
+{
+    if (!Alive()) return;
+    if (!FField->IsNull() && FField->AsInteger() == value) return;
+    if (CanEdit()) FField->setAsInteger(value);
+}
+
+void DepField::SetFloat(double value)
+{
+    if (!Alive()) return;
+    if (!FField->IsNull() && DepSameFloat(FField->AsFloat(), value)) return;
+    if (CanEdit()) FField->setAsFloat(value);
+}
+
+void DepField::SetDateTime(rtl::TDateTime value)
+{
+    if (!Alive()) return;
+    if (!FField->IsNull() && DepFieldDateTime(*FField) == value) return;
+    if (CanEdit()) DepSetFieldDateTime(*FField, value);
+}
+
+void DepField::Assign(const VarData &value)
+{
+    if (!value.HasValue() || value.IsNull()) {
+        ClearValue();
+        return;
+    }
+    switch (GetValueType()) {
+    case vtInt:
+        SetInt(value.AsInt());
+        break;
+    case vtFloat:
+        SetFloat(value.AsDouble());
+        break;
+    case vtDate:
+    case vtTime:
+    case vtDateTime:
+        SetDateTime(value.AsDateTime());
+        break;
+    case vtText:
+        SetText(value.AsText());
+        break;
+    default:
+        break;
+    }
+}
+
+void DepField::Refresh(bool force)
+{
+    if (!Alive()) return;
+    db::DataSet *dataSet = FField->dataSet();
+    if (dataSet && dataSet->Editing()) {
+        if (FField->IsNull() || (force && !FField->ReadOnly))
+            Calculate();
+        else
+            FHasValue = true;
+        return;
+    }
+    if (!force) FHasValue = !FField->IsNull();
+}
