@@ -676,21 +676,13 @@ bool TfmMakseFailiKoostamine::eventFilter(QObject *watched, QEvent *event)
 
 bool TfmMakseFailiKoostamine::IsDebtAdded(db::DataSet &rows, int partId)
 {
-    const auto intOf = [](const db::DataSet &ds, const char *name) {
-        const db::Field *f = ds.FindField(QLatin1String(name));
-        return !f || f->IsNull() ? 0 : f->AsInteger();
-    };
-    const auto textOf = [](const db::DataSet &ds, const char *name) {
-        const db::Field *f = ds.FindField(QLatin1String(name));
-        return f ? f->AsString() : QString();
-    };
     for (tamArved.First(); !tamArved.Eof(); tamArved.Next()) {
         bool same = true;
         for (const char *name : { "KANDE_HEAD_ID", "KANDE_REA_ID", "ARVE_ID", "LEPING_ID" })
-            same = same && intOf(tamArved, name) == intOf(rows, name);
+            same = same && db::col::optionalInteger(tamArved, name) == db::col::optionalInteger(rows, name);
         for (const char *name : { "KONTO_NR", "VIITENUMBER" })
-            same = same && textOf(tamArved, name) == textOf(rows, name);
-        if (same && partId != 0) same = intOf(tamArved, "PART_ID") == partId;
+            same = same && db::col::optionalText(tamArved, name) == db::col::optionalText(rows, name);
+        if (same && partId != 0) same = db::col::optionalInteger(tamArved, "PART_ID") == partId;
         if (same) return true;
     }
     return false;

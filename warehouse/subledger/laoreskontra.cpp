@@ -7,6 +7,7 @@
 #include "common/shell/helperfun.h"
 #include "common/shell/hourglass.h"
 #include "common/shell/language.h"
+#include "platform/db/columns.h"
 #include "platform/db/query.h"
 #include "platform/rtl/datetime.h"
 #include "platform/ui/uiservice.h"
@@ -498,13 +499,6 @@ int NextId(db::Transaction &tr, const char *generator)
     return id;
 }
 
-int ListKey(const db::Query &q, const char *key)
-{
-    if (!q.Active() || q.IsEmpty()) return 0;
-    const db::Field *f = q.FindField(QLatin1String(key));
-    return f && !f->IsNull() ? f->AsInteger() : 0;
-}
-
 // A debt or receipt row gets its due date and total from its date and
 // amount when they are left empty.
 void FillDefaults(db::DataSet &ds)
@@ -523,12 +517,16 @@ void FillDefaults(db::DataSet &ds)
 
 int TdmReskontraKanne::CurrentDebt() const
 {
-    return quResVolad.Active() ? ListKey(quResVolad, "RES_V_ID") : FCurrentDebt;
+    return !quResVolad.Active() ? FCurrentDebt
+        : quResVolad.IsEmpty()  ? 0
+                                : db::col::integer(quResVolad, "RES_V_ID");
 }
 
 int TdmReskontraKanne::CurrentReceipt() const
 {
-    return quResLaekumised.Active() ? ListKey(quResLaekumised, "RES_LAEK_ID") : FCurrentReceipt;
+    return !quResLaekumised.Active() ? FCurrentReceipt
+        : quResLaekumised.IsEmpty()  ? 0
+                                     : db::col::integer(quResLaekumised, "RES_LAEK_ID");
 }
 
 void TdmReskontraKanne::buildLists()
