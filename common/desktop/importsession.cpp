@@ -11,6 +11,7 @@
 #include "common/desktop/importlibrary.h"
 #include "common/desktop/kannedesktop.h"
 #include "common/finders/otsija.h"
+#include "common/shell/cachedrecords.h"
 #include "common/shell/evaluator.h"
 #include "common/shell/helperfun.h"
 #include "common/shell/inifiles.h"
@@ -464,8 +465,8 @@ void TdmKanneDesktop::MakeEntriesFromDll()
             return;
         }
 
-        const QString name = db::col::trimmed(map, "SYS_NIMI");
-        const QString kind = db::col::trimmed(map, "TEH_LIIK_KOOD");
+        const QString name = TrimBlanksAndControls(db::col::text(map, "SYS_NIMI"));
+        const QString kind = TrimBlanksAndControls(db::col::text(map, "TEH_LIIK_KOOD"));
         const int resOpt = db::col::integer(map, "RES_OPT");
         if (!PositionOnImportTransaction(name, kind, resOpt)) {
             map.Next();

@@ -7,6 +7,7 @@
 #include "common/desktop/importsession.h"
 #include "common/desktop/kannedesktop.h"
 #include "common/finders/otsija.h"
+#include "common/shell/cachedrecords.h"
 #include "common/shell/helperfun.h"
 #include "common/shell/language.h"
 #include "platform/db/columns.h"
@@ -350,13 +351,13 @@ StatementMapping stmtReadMapping(db::Query &map)
     bool setD = false, setC = false;
     for (map.First(); !map.Eof(); map.Next()) {
         MappingRow row;
-        row.name = db::col::trimmed(map, "SYS_NIMI");
+        row.name = TrimBlanksAndControls(db::col::text(map, "SYS_NIMI"));
         row.opType = row.name.indexOf(QLatin1Char('_')) == 1;
         if (!row.name.isEmpty()) {
             m.hasNames = true;
             (row.opType ? m.usesOpType : m.usesPatterns) = true;
             if ((!setD || !setC) && row.name.startsWith(QLatin1String("!/!/!"))) {
-                const QString kind = db::col::trimmed(map, "TEH_LIIK_KOOD");
+                const QString kind = TrimBlanksAndControls(db::col::text(map, "TEH_LIIK_KOOD"));
                 const int option = db::col::integer(map, "RES_OPT");
                 if (row.name != QLatin1String("!/!/!/C")) {
                     m.kindD = kind;
