@@ -11,10 +11,12 @@
 #include "common/desktop/importlibrary.h"
 #include "common/desktop/kannedesktop.h"
 #include "common/finders/otsija.h"
+#include "common/shell/cachedrecords.h"
 #include "common/shell/evaluator.h"
 #include "common/shell/helperfun.h"
 #include "common/shell/inifiles.h"
 #include "common/shell/language.h"
+#include "platform/db/columns.h"
 #include "platform/db/field.h"
 #include "platform/rtl/scopeguard.h"
 #include "platform/ui/uiservice.h"
@@ -463,172 +465,183 @@ void TdmKanneDesktop::MakeEntriesFromDll()
             return;
         }
 
-        const QString name = TrimmedText(map.FieldByName(QStringLiteral("SYS_NIMI")));
-        const QString kind = TrimmedText(map.FieldByName(QStringLiteral("TEH_LIIK_KOOD")));
-        const db::Field *resOptField = map.FieldByName(QStringLiteral("RES_OPT"));
-        const int resOpt = resOptField->IsNull() ? 0 : resOptField->AsInteger();
-        const bool statementWithoutKind = UsesStatementTable && kind.isEmpty();
-
-        // --- position on the transaction
-        if (name == CurrentTransactionName && (TransactionKindLoaded || statementWithoutKind)) {
-            if (!FLibrary->FindTransaction(SessionHandle, QString(), name, 0)) {
-                map.Next();
-                continue;
-            }
-        } else {
-            CurrentTransactionName = name;
-            if (!FLibrary->FindTransaction(SessionHandle, QString(), name, 1)) {
-                map.Next();
-                continue;
-            }
-            if (!statementWithoutKind) {
-                bool loaded = ReadTehLiik(kind);
-                if (loaded) {
-                    TransactionKindLoaded = true;
-                    Konteering->ImpSessId = ImpSessId;
-                    HeadGroup = FindContVarGroup(*Konteering, HeaderGroupName);
-                    if (!HeadGroup) {
-                        ui::messageBox(ui::mtError, QString(),
-                            _(QStringLiteral("Viga:")) + QLatin1Char(' ')
-                                + _(QStringLiteral("Puudub konteeringu põhigrupp")));
-                        loaded = false;
-                    }
-                }
-                if (!loaded) {
-                    if (UsesStatementTable) ReadBankStatement(kind, resOpt, false);
-                    map.Next();
-                    continue;
-                }
-                NewContInputList(HeadGroup, HeadInpVars);
-                for (const QString &extra : { ExpKandeNrVar, ExpExtDokIdVar, ExpDokMuudetudVar })
-                    HeadInpVars->Insert(
-                        new ContInpVar(extra, extra == ExpExtDokIdVar ? qint32(vtText) : qint32(vtInt)), -1);
-            }
+        const QString name = TrimBlanksAndControls(db::col::text(map, "SYS_NIMI"));
+        const QString kind = TrimBlanksAndControls(db::col::text(map, "TEH_LIIK_KOOD"));
+        const int resOpt = db::col::integer(map, "RES_OPT");
+        if (!PositionOnImportTransaction(name, kind, resOpt)) {
+            map.Next();
+            continue;
         }
-
-        // --- a statement line
         if (UsesStatementTable) {
             ReadBankStatement(kind, resOpt, false);
             continue;
         }
+        if (HeadInpVars) ImportEntryFromDll(*HeadInpVars);
+    }
+}
 
-        // --- an entry
-        if (!HeadInpVars) continue;
-        TContInpVars &head = *HeadInpVars;
-        for (ContInpVar *v : head)
-            v->Clear();
-        if (!FLibrary->GetVariables(SessionHandle, QString(), HeaderGroupName, head)) continue;
-        auto clearHead = [this, &head] { FLibrary->ClearVariables(head); };
+bool TdmKanneDesktop::PositionOnImportTransaction(const QString &name, const QString &kind, int resOpt)
+{
+    const bool statementWithoutKind = UsesStatementTable && kind.isEmpty();
+    if (name == CurrentTransactionName && (TransactionKindLoaded || statementWithoutKind))
+        return FLibrary->FindTransaction(SessionHandle, QString(), name, 0);
+    CurrentTransactionName = name;
+    if (!FLibrary->FindTransaction(SessionHandle, QString(), name, 1)) return false;
+    if (statementWithoutKind) return true;
+    bool loaded = ReadTehLiik(kind);
+    if (loaded) {
+        TransactionKindLoaded = true;
+        Konteering->ImpSessId = ImpSessId;
+        HeadGroup = FindContVarGroup(*Konteering, HeaderGroupName);
+        if (!HeadGroup) {
+            ui::messageBox(ui::mtError, QString(),
+                _(QStringLiteral("Viga:")) + QLatin1Char(' ')
+                    + _(QStringLiteral("Puudub konteeringu põhigrupp")));
+            loaded = false;
+        }
+    }
+    if (!loaded) {
+        if (UsesStatementTable) ReadBankStatement(kind, resOpt, false);
+        return false;
+    }
+    NewContInputList(HeadGroup, HeadInpVars);
+    for (const QString &extra : { ExpKandeNrVar, ExpExtDokIdVar, ExpDokMuudetudVar })
+        HeadInpVars->Insert(
+            new ContInpVar(extra, extra == ExpExtDokIdVar ? qint32(vtText) : qint32(vtInt)), -1);
+    return true;
+}
 
-        // Values checked before anything is made: errors leave the
-        // transaction, warnings are asked.
-        auto checked = [this](TContInpVars *vars) {
-            int errors = 0, warnings = 0;
-            ErrWarnLines.clear();
-            CheckContInpVars(errors, warnings, vars, ErrWarnLines);
-            if (errors > 0) {
-                LogImportError(ErrWarnLines.join(QStringLiteral("\r\n")), false, 0);
-                return false;
+// Values checked before anything is made: errors leave the transaction,
+// warnings are asked.
+bool TdmKanneDesktop::CheckImportedValues(TContInpVars *vars)
+{
+    int errors = 0, warnings = 0;
+    ErrWarnLines.clear();
+    CheckContInpVars(errors, warnings, vars, ErrWarnLines);
+    if (errors > 0) {
+        LogImportError(ErrWarnLines.join(QStringLiteral("\r\n")), false, 0);
+        return false;
+    }
+    if (warnings > 0)
+        return ui::messageBox(ui::mtWarning,
+                   _(QStringLiteral("Hoiatused.")) + QLatin1Char(' ')
+                       + _(QStringLiteral("Kas teeme kande selliste andmetega ?")),
+                   ErrWarnLines.join(QStringLiteral("\r\n")), ui::mbYesNo)
+            == ui::mrYes;
+    return true;
+}
+
+TdmKanneDesktop::TImportedEntry TdmKanneDesktop::FindImportedEntry(TContInpVars &head)
+{
+    TImportedEntry found;
+    const int expKandeNr = impIntVar(&head, ExpKandeNrVar);
+    if (expKandeNr > 0) {
+        finders::TKandeVersion version;
+        found.Existing = dmOtsija
+            ? dmOtsija->FindLastKandeVersion(expKandeNr, true, &version, finders::KandeDetail::FullVersion)
+            : 0;
+        // Only an entry that an import made is taken up again.
+        if (found.Existing > 0 && version.importSession <= 0) found.Existing = 0;
+    } else {
+        found.ExtDokId = impTextVar(&head, ExpExtDokIdVar).trimmed();
+        if (!found.ExtDokId.isEmpty() && dmOtsija)
+            found.Existing = dmOtsija->FindExtDokKanne(found.ExtDokId, ImportDefId);
+    }
+    return found;
+}
+
+// The entry's rows group by group; false when a group's values were refused.
+bool TdmKanneDesktop::FillImportedEntryRows()
+{
+    for (ContVarGroup *group : Konteering->Groups) {
+        if (group == HeadGroup || group->Name == HeaderGroupName) continue;
+        Jooksvad.ClearGroup();
+        CurGroup = group;
+        NewContInputList(group, CurInpVars);
+        if (group->Name == SummaryGroupName) {
+            if (!CheckImportedValues(CurInpVars.get())) return false;
+            MakeReadFromDesc(group);
+            continue;
+        }
+        for (bool found = FLibrary->FindGroupRow(SessionHandle, QString(), group->Name, true); found;
+             found = FLibrary->FindGroupRow(SessionHandle, QString(), group->Name, false)) {
+            if (!FLibrary->GetVariables(SessionHandle, QString(), group->Name, *CurInpVars)) continue;
+            const bool wanted = CheckImportedValues(CurInpVars.get());
+            if (wanted) MakeReadFromDesc(group);
+            FLibrary->ClearVariables(*CurInpVars);
+            if (!wanted) return false;
+        }
+    }
+    return true;
+}
+
+void TdmKanneDesktop::ImportEntryFromDll(TContInpVars &head)
+{
+    for (ContInpVar *v : head)
+        v->Clear();
+    if (!FLibrary->GetVariables(SessionHandle, QString(), HeaderGroupName, head)) return;
+    auto clearHead = [this, &head] { FLibrary->ClearVariables(head); };
+
+    bool wanted = false;
+    bool created = false;
+    try {
+        const TImportedEntry target = FindImportedEntry(head);
+        wanted = target.Existing == 0 || impIntVar(&head, ExpDokMuudetudVar) > 0;
+        if (wanted) wanted = CheckImportedValues(&head);
+        if (!wanted) {
+            clearHead();
+            return;
+        }
+
+        BatchMode = true;
+        Jooksvad = TJooksvadSummad {};
+        if (target.Existing > 0) {
+            if (LoadKanne(target.Existing) != 0 || EditKanneEmpty() <= 0)
+                throw EAppError(GetResultText(-100));
+        } else {
+            if (NewKanne() <= 0) throw EAppError(GetResultText(-4));
+            if (!target.ExtDokId.isEmpty()) {
+                if (!quKandeHead.Editing()) quKandeHead.Edit();
+                quKandeHead.FieldByName(QStringLiteral("EXT_DOK_ID"))->setAsString(target.ExtDokId);
             }
-            if (warnings > 0)
-                return ui::messageBox(ui::mtWarning,
-                           _(QStringLiteral("Hoiatused.")) + QLatin1Char(' ')
-                               + _(QStringLiteral("Kas teeme kande selliste andmetega ?")),
-                           ErrWarnLines.join(QStringLiteral("\r\n")), ui::mbYesNo)
-                    == ui::mrYes;
-            return true;
-        };
+        }
+        created = true;
+        FillKandeHeadFromDesc();
+        MakeReadFromDesc(HeadGroup);
+        wanted = FillImportedEntryRows();
+    } catch (const TEvalExpError &e) {
+        LogImportError(e.message(), false, 0);
+        wanted = wanted && created;
+    } catch (const std::exception &e) {
+        LogImportError(ImportErrorText(e), false, 0);
+        wanted = wanted && created;
+    }
+    CurGroup = nullptr;
+    CurInpVars.reset();
+    clearHead();
+    PostImportedEntry(wanted && created, created);
+    BatchMode = MakesEntries;
+}
 
-        int existing = 0;
-        QString extDokId;
-        bool wanted = false;
-        bool created = false;
+// A made entry is posted and confirmed to the library, or else cancelled.
+void TdmKanneDesktop::PostImportedEntry(bool wanted, bool created)
+{
+    bool posted = false;
+    if (wanted) {
+        KontrolliBalanssi = ShowsFailedEntries();
+        const int result = PostKanne(true);
+        if (result == 0) {
+            posted = true;
+            FLibrary->ConfirmTransaction(SessionHandle, QString(), db::col::integer(quKandeHead, "KANDE_NR"));
+        } else {
+            LogImportError(GetCheckText(result), false, 0);
+        }
+    }
+    if (created && !posted) {
         try {
-            const int expKandeNr = impIntVar(&head, ExpKandeNrVar);
-            if (expKandeNr > 0) {
-                finders::TKandeVersion version;
-                existing = dmOtsija ? dmOtsija->FindLastKandeVersion(
-                               expKandeNr, true, &version, finders::KandeDetail::FullVersion)
-                                    : 0;
-                // Only an entry that an import made is taken up again.
-                if (existing > 0 && version.importSession <= 0) existing = 0;
-            } else {
-                extDokId = impTextVar(&head, ExpExtDokIdVar).trimmed();
-                if (!extDokId.isEmpty() && dmOtsija)
-                    existing = dmOtsija->FindExtDokKanne(extDokId, ImportDefId);
-            }
-            wanted = existing == 0 || impIntVar(&head, ExpDokMuudetudVar) > 0;
-            if (wanted) wanted = checked(&head);
-            if (!wanted) {
-                clearHead();
-                continue;
-            }
-
-            BatchMode = true;
-            Jooksvad = TJooksvadSummad {};
-            if (existing > 0) {
-                if (LoadKanne(existing) != 0 || EditKanneEmpty() <= 0) throw EAppError(GetResultText(-100));
-            } else {
-                if (NewKanne() <= 0) throw EAppError(GetResultText(-4));
-                if (!extDokId.isEmpty()) {
-                    if (!quKandeHead.Editing()) quKandeHead.Edit();
-                    quKandeHead.FieldByName(QStringLiteral("EXT_DOK_ID"))->setAsString(extDokId);
-                }
-            }
-            created = true;
-            FillKandeHeadFromDesc();
-            MakeReadFromDesc(HeadGroup);
-            for (ContVarGroup *group : Konteering->Groups) {
-                if (!wanted) break;
-                if (group == HeadGroup || group->Name == HeaderGroupName) continue;
-                Jooksvad.ClearGroup();
-                CurGroup = group;
-                NewContInputList(group, CurInpVars);
-                if (group->Name == SummaryGroupName) {
-                    wanted = checked(CurInpVars.get());
-                    if (wanted) MakeReadFromDesc(group);
-                    continue;
-                }
-                for (bool found = FLibrary->FindGroupRow(SessionHandle, QString(), group->Name, true); found;
-                     found = FLibrary->FindGroupRow(SessionHandle, QString(), group->Name, false)) {
-                    if (FLibrary->GetVariables(SessionHandle, QString(), group->Name, *CurInpVars)) {
-                        wanted = checked(CurInpVars.get());
-                        if (wanted) MakeReadFromDesc(group);
-                        FLibrary->ClearVariables(*CurInpVars);
-                    }
-                    if (!wanted) break;
-                }
-            }
-        } catch (const TEvalExpError &e) {
-            LogImportError(e.message(), false, 0);
-            wanted = wanted && created;
+            CancelKanne(true);
         } catch (const std::exception &e) {
             LogImportError(ImportErrorText(e), false, 0);
-            wanted = wanted && created;
         }
-        CurGroup = nullptr;
-        CurInpVars.reset();
-        clearHead();
-
-        bool posted = false;
-        if (wanted && created) {
-            KontrolliBalanssi = ShowsFailedEntries();
-            const int result = PostKanne(true);
-            if (result == 0) {
-                posted = true;
-                const db::Field *nr = quKandeHead.FieldByName(QStringLiteral("KANDE_NR"));
-                FLibrary->ConfirmTransaction(SessionHandle, QString(), nr->AsInteger());
-            } else {
-                LogImportError(GetCheckText(result), false, 0);
-            }
-        }
-        if (created && !posted) {
-            try {
-                CancelKanne(true);
-            } catch (const std::exception &e) {
-                LogImportError(ImportErrorText(e), false, 0);
-            }
-        }
-        BatchMode = MakesEntries;
     }
 }

@@ -283,6 +283,21 @@ protected:
     virtual void ShowEntryInWindow();
 
 private:
+    // The steps of an import through a library (importsession.cpp). A
+    // transaction found and its kind read gives true; false passes it over.
+    bool PositionOnImportTransaction(const QString &name, const QString &kind, int resOpt);
+    bool CheckImportedValues(TContInpVars *vars);
+    // The entry an imported transaction takes up again (0: a new one), by
+    // the entry number or the external document id it carries.
+    struct TImportedEntry {
+        int Existing = 0;
+        QString ExtDokId;
+    };
+    TImportedEntry FindImportedEntry(TContInpVars &head);
+    bool FillImportedEntryRows();
+    void ImportEntryFromDll(TContInpVars &head);
+    void PostImportedEntry(bool wanted, bool created);
+
     // The steps of a mass posting (masspost.cpp).
     enum class TMassOutcome { Next, Stop, Paused };
     void MassPostRows();

@@ -7,8 +7,10 @@
 #include "common/desktop/importsession.h"
 #include "common/desktop/kannedesktop.h"
 #include "common/finders/otsija.h"
+#include "common/shell/cachedrecords.h"
 #include "common/shell/helperfun.h"
 #include "common/shell/language.h"
+#include "platform/db/columns.h"
 #include "platform/db/field.h"
 #include "platform/rtl/datetime.h"
 #include "platform/ui/uiservice.h"
@@ -211,6 +213,264 @@ QString stmtCounts(QString text, int a, int b)
     return text;
 }
 
+// The session's statement head, written before its first line.
+void stmtWriteHead(TImportSessionData &d, int impSessId, TContInpVars &list)
+{
+    db::SqlStatement &h = d.sqlNewHead;
+    if (h.SQL().isEmpty())
+        h.setSQL(QStringLiteral(
+            "insert into PVV_PAIS (PVV_ID, IMP_SESS_ID, OMA_PANGA_KOOD, OMA_PANGA_BIC, PVV_KUUP, "
+            "PVV_KELL)\n"
+            "values (:PVV_ID, :IMP_SESS_ID, :OMA_PANGA_KOOD, :OMA_PANGA_BIC, :PVV_KUUP, :PVV_KELL)"));
+    d.CurrentPvvId = int(db::GenId(d.trPvvImport, QStringLiteral("GEN_PVV_PAIS_ID")));
+    h.ParamByName(QStringLiteral("PVV_ID")).setAsInteger(d.CurrentPvvId);
+    h.ParamByName(QStringLiteral("IMP_SESS_ID")).setAsInteger(impSessId);
+    stmtBindText(h.params(), "OMA_PANGA_KOOD", stmtText(list, "OMA_PANGA_KOOD"), 3);
+    stmtBindText(h.params(), "OMA_PANGA_BIC", stmtText(list, "OMA_PANGA_BIC"), 15);
+    h.ParamByName(QStringLiteral("PVV_KUUP")).setAsDate(stmtDay(list.FindObject(QStringLiteral("PVV_KUUP"))));
+    const ContInpVar *kell = list.FindObject(QStringLiteral("PVV_KELL"));
+    if (stmtGiven(kell))
+        h.ParamByName(QStringLiteral("PVV_KELL")).setValue(rtl::toQDateTime(kell->AsDateTime()).time());
+    else
+        h.ParamByName(QStringLiteral("PVV_KELL")).Clear();
+    h.ExecQuery();
+    h.Close();
+}
+
+// A line of another statement with the same reference, own account, side,
+// day, amount and texts is the same transaction, read again.
+bool stmtIsDuplicate(
+    TImportSessionData &d, TContInpVars &list, const QDate &tehinguKuup, const ContInpVar *summa)
+{
+    const QString viide = stmtText(list, "PANGA_VIIDE");
+    if (viide.isEmpty()) return false;
+    db::Query &q = d.quDuplicate;
+    if (q.SQL.isEmpty())
+        q.setSQL(QStringLiteral(
+            "select first 1 R.PVV_REA_ID from PVV_READ R\n"
+            "where R.PVV_ID <> :PVV_ID and R.PANGA_VIIDE = :PANGA_VIIDE\n"
+            "  and R.OMA_PANGAKONTO = :OMA_PANGAKONTO and R.DEB_KRE = :DEB_KRE\n"
+            "  and R.TEHINGU_KUUP = :TEHINGU_KUUP and R.SUMMA = :SUMMA\n"
+            "  and (R.PARTNER = :PARTNER or (R.PARTNER is null and :PARTNER_TYHI = 1))\n"
+            "  and (R.PARTNER_PANK = :PARTNER_PANK or (R.PARTNER_PANK is null and :PARTNER_PANK_TYHI "
+            "= 1))\n"
+            "  and (R.DOK_NR = :DOK_NR or (R.DOK_NR is null and :DOK_NR_TYHI = 1))\n"
+            "  and (R.KLIENDI_VIIDE = :KLIENDI_VIIDE or (R.KLIENDI_VIIDE is null and "
+            ":KLIENDI_VIIDE_TYHI = 1))\n"
+            "  and (R.SELGITUS = :SELGITUS or (R.SELGITUS is null and :SELGITUS_TYHI = 1)\n"
+            "    or R.SELGITUS = :SELGITUS_E2E)"));
+    q.Close();
+    db::Params &p = q.params();
+    p.ParamByName(QStringLiteral("PVV_ID")).setAsInteger(d.CurrentPvvId);
+    stmtBindText(p, "PANGA_VIIDE", viide, 35);
+    stmtBindText(p, "OMA_PANGAKONTO", stmtText(list, "OMA_PANGAKONTO"), 34);
+    stmtBindText(p, "DEB_KRE", stmtText(list, "DEB_KRE"), 2);
+    p.ParamByName(QStringLiteral("TEHINGU_KUUP")).setAsDate(tehinguKuup);
+    stmtBindFloat(p, "SUMMA", summa);
+    for (const auto &[column, width] :
+        { std::pair { "PARTNER", 100 }, std::pair { "PARTNER_PANK", 100 }, std::pair { "DOK_NR", 35 },
+            std::pair { "KLIENDI_VIIDE", 30 }, std::pair { "SELGITUS", 1000 } }) {
+        const QString text = stmtText(list, column);
+        stmtBindText(p, column, text, width);
+        p.ParamByName(QLatin1String(column) + QStringLiteral("_TYHI")).setAsInteger(text.isEmpty() ? 1 : 0);
+    }
+    // A line stored with the end-to-end id appended to its
+    // explanation is the same transaction.
+    const QString selgitus = stmtText(list, "SELGITUS");
+    const QString e2e = stmtText(list, "END_TO_END_ID");
+    stmtBindText(p, "SELGITUS_E2E",
+        !selgitus.isEmpty() && !e2e.isEmpty() ? selgitus + QLatin1Char(' ') + e2e : QString(), 1000);
+    try {
+        q.Open();
+        const bool duplicate = !q.IsEmpty();
+        q.Close();
+        return duplicate;
+    } catch (...) {
+        q.Close();
+        throw;
+    }
+}
+
+void stmtWriteLine(TImportSessionData &d, TContInpVars &list, const QString &kind, int option,
+    const QDate &tehinguKuup, const ContInpVar *summa)
+{
+    db::SqlStatement &l = d.sqlNewLine;
+    if (l.SQL().isEmpty()) {
+        QStringList columns = { QStringLiteral("PVV_REA_ID"), QStringLiteral("PVV_ID"),
+            QStringLiteral("TEHINGU_KUUP"), QStringLiteral("SUMMA"), QStringLiteral("TT_SUMMA"),
+            QStringLiteral("TT_VALUUTA"), QStringLiteral("INSTR_SUMMA"), QStringLiteral("INSTR_VALUUTA"),
+            QStringLiteral("TEH_LIIK_KOOD"), QStringLiteral("RES_OPT"),
+            QStringLiteral("VAJA_RESKONTRASSE_KANDA"), QStringLiteral("MAKSE_KUUP") };
+        for (const StatementText &t : StatementTexts)
+            columns << QLatin1String(t.column);
+        l.setSQL(QStringLiteral("insert into PVV_READ (%1)\nvalues (:%2)")
+                     .arg(columns.join(QStringLiteral(", ")), columns.join(QStringLiteral(", :"))));
+    }
+    db::Params &p = l.params();
+    p.ParamByName(QStringLiteral("PVV_REA_ID"))
+        .setAsInteger(int(db::GenId(d.trPvvImport, QStringLiteral("GEN_PVV_READ_ID"))));
+    p.ParamByName(QStringLiteral("PVV_ID")).setAsInteger(d.CurrentPvvId);
+    p.ParamByName(QStringLiteral("TEHINGU_KUUP")).setAsDate(tehinguKuup);
+    stmtBindFloat(p, "SUMMA", summa);
+    stmtBindFloat(p, "TT_SUMMA", list.FindObject(QStringLiteral("TT_SUMMA")));
+    stmtBindText(p, "TT_VALUUTA", stmtText(list, "TT_VALUUTA"), 3);
+    stmtBindFloat(p, "INSTR_SUMMA", list.FindObject(QStringLiteral("INSTR_SUMMA")));
+    stmtBindText(p, "INSTR_VALUUTA", stmtText(list, "INSTR_VALUUTA"), 3);
+    for (const StatementText &t : StatementTexts)
+        stmtBindText(p, t.column, stmtText(list, t.column), t.width);
+    if (!kind.isEmpty()) {
+        p.ParamByName(QStringLiteral("TEH_LIIK_KOOD")).setAsString(kind.left(10));
+        p.ParamByName(QStringLiteral("RES_OPT")).setAsInteger(option);
+        p.ParamByName(QStringLiteral("VAJA_RESKONTRASSE_KANDA")).setAsInteger(option > 0 ? 1 : 0);
+    } else {
+        p.ParamByName(QStringLiteral("TEH_LIIK_KOOD")).Clear();
+        p.ParamByName(QStringLiteral("RES_OPT")).setAsInteger(0);
+        p.ParamByName(QStringLiteral("VAJA_RESKONTRASSE_KANDA")).setAsInteger(0);
+    }
+    // A payment date is kept only when it is another day than the
+    // transaction's.
+    const QDate makse = stmtDay(list.FindObject(QStringLiteral("MAKSE_KUUP")));
+    p.ParamByName(QStringLiteral("MAKSE_KUUP")).setAsDate(makse != tehinguKuup ? makse : QDate());
+    l.ExecQuery();
+    l.Close();
+}
+
+// The forms of the mapping's names and the default kinds of the two sides.
+struct StatementMapping {
+    std::vector<MappingRow> rows;
+    bool usesOpType = false, usesPatterns = false, hasNames = false;
+    QString kindD, kindC;
+    int optionD = 0, optionC = 0;
+    bool both() const { return usesOpType && usesPatterns; }
+    bool onlyOpType() const { return usesOpType && !usesPatterns; }
+};
+
+StatementMapping stmtReadMapping(db::Query &map)
+{
+    StatementMapping m;
+    bool setD = false, setC = false;
+    for (map.First(); !map.Eof(); map.Next()) {
+        MappingRow row;
+        row.name = TrimBlanksAndControls(db::col::text(map, "SYS_NIMI"));
+        row.opType = row.name.indexOf(QLatin1Char('_')) == 1;
+        if (!row.name.isEmpty()) {
+            m.hasNames = true;
+            (row.opType ? m.usesOpType : m.usesPatterns) = true;
+            if ((!setD || !setC) && row.name.startsWith(QLatin1String("!/!/!"))) {
+                const QString kind = TrimBlanksAndControls(db::col::text(map, "TEH_LIIK_KOOD"));
+                const int option = db::col::integer(map, "RES_OPT");
+                if (row.name != QLatin1String("!/!/!/C")) {
+                    m.kindD = kind;
+                    m.optionD = option;
+                    setD = true;
+                }
+                if (row.name != QLatin1String("!/!/!/D")) {
+                    m.kindC = kind;
+                    m.optionC = option;
+                    setC = true;
+                }
+            }
+        }
+        m.rows.push_back(row);
+    }
+    return m;
+}
+
+// What is read of each transaction: the codes the mapping matches by, and
+// the dates and amounts, so that a line that cannot be stored refuses the
+// file before anything is written.
+void stmtCheckVars(TContInpVars &list, const StatementMapping &mapping)
+{
+    QStringList names;
+    if (mapping.usesOpType) names << QStringLiteral("OPERATSIOON") << QStringLiteral("TEHINGU_TYYP");
+    if (mapping.usesPatterns)
+        names << QStringLiteral("BTC_DOMAIN") << QStringLiteral("BTC_FAMILY")
+              << QStringLiteral("BTC_SUBFAMILY") << QStringLiteral("DEB_KRE");
+    names << QStringLiteral("OMA_PANGAKONTO") << QStringLiteral("PANGA_VIIDE");
+    for (const QString &n : names)
+        list.Insert(new ContInpVar(n, vtText), -1);
+    for (const StatementVar &v : StatementVars)
+        if (v.type != vtText) list.Insert(new ContInpVar(QLatin1String(v.name), v.type), -1);
+}
+
+bool stmtKnown(const StatementMapping &mapping, const QString &type, const QString values[4])
+{
+    bool known = !mapping.hasNames;
+    for (const MappingRow &row : mapping.rows) {
+        if (known) break;
+        if (row.name.isEmpty())
+            known = true;
+        else if (mapping.both() ? row.opType : mapping.onlyOpType())
+            known = row.name == type;
+        else
+            known = stmtPatternMatches(row.name, values);
+    }
+    return known;
+}
+
+// What the check found to tell.
+struct StatementFindings {
+    QStringList unknownCodes; // texts, or type=operation pairs
+    std::vector<std::pair<QString, QString>> ownAccounts; // number, id
+    int incomplete = 0, notImported = 0;
+    bool result = true;
+};
+
+void stmtNoteUnknownCode(StatementFindings &found, const StatementMapping &mapping, const QString &type,
+    const QString &operation, const QString values[4])
+{
+    if (mapping.onlyOpType()) {
+        const QString pair = type + QLatin1Char('=') + operation;
+        bool replaced = false;
+        for (QString &existing : found.unknownCodes)
+            if (existing.section(QLatin1Char('='), 0, 0) == type) {
+                existing = pair;
+                replaced = true;
+            }
+        if (!replaced) found.unknownCodes << pair;
+        return;
+    }
+    QString code = values[0] + QLatin1Char('/') + values[1] + QLatin1Char('/') + values[2];
+    if (mapping.usesOpType && !type.isEmpty()) code += QStringLiteral(" (") + type + QLatin1Char(')');
+    if (!found.unknownCodes.contains(code)) found.unknownCodes << code;
+}
+
+void stmtNoteOwnAccount(StatementFindings &found, const QString &account, db::Transaction &tr)
+{
+    for (const auto &a : found.ownAccounts)
+        if (a.first == account) return;
+    const int id = dmOtsija ? dmOtsija->FindOmaPangaKontoImp(account, tr) : 0;
+    found.ownAccounts.push_back({ account, QString::number(id) });
+    if (id == 0) found.result = false;
+}
+
+QString stmtUnknownCodesText(const StatementFindings &found, bool onlyOpType)
+{
+    if (found.unknownCodes.isEmpty()) return QString();
+    QString m = _(QStringLiteral("Tundmatu pangaoperatsiooni tähis (tehinguliik):"));
+    for (const QString &code : found.unknownCodes)
+        m += QStringLiteral("\r\n")
+            + (onlyOpType ? code.section(QLatin1Char('='), 1) + QStringLiteral(" (")
+                        + code.section(QLatin1Char('='), 0, 0) + QLatin1Char(')')
+                          : code);
+    m += QStringLiteral("\r\n");
+    if (found.incomplete >= 1 && found.notImported >= 1)
+        m += stmtCounts(_(QStringLiteral("Osade sellise tähisega ridade (%d tk) kohta tehakse mittetäielik "
+                                         "kanne, ülejäänuid (%d tk) ei impordita ja need tuleb sisestada "
+                                         "käsitsi!")),
+            found.incomplete, found.notImported);
+    else if (found.notImported >= 1)
+        m += _(QStringLiteral("Sellise tähisega ridu (%d tk) ei impordita ja need tuleb sisestada käsitsi!"))
+                 .replace(QStringLiteral("%d"), QString::number(found.notImported));
+    else
+        m += _(QStringLiteral("Sellise tähisega ridade (%d tk) kohta tehakse mittetäielik kanne!"))
+                 .replace(QStringLiteral("%d"), QString::number(found.incomplete));
+    m += QStringLiteral("\r\n")
+        + _(QStringLiteral("Probleemi lahendamiseks võtke ühendust %s kasutajatoega."))
+              .replace(QStringLiteral("%s"), QStringLiteral("Kelbrin OÜ"));
+    return m;
+}
+
 } // namespace
 
 void TdmKanneDesktop::ReadBankStatement(const QString &tehLiik, int resOpt, bool chooseBySide)
@@ -246,124 +506,13 @@ void TdmKanneDesktop::ReadBankStatement(const QString &tehLiik, int resOpt, bool
         }
         d.trPvvImport.ensureStarted();
         if (!StatementPending) {
-            db::SqlStatement &h = d.sqlNewHead;
-            if (h.SQL().isEmpty())
-                h.setSQL(QStringLiteral(
-                    "insert into PVV_PAIS (PVV_ID, IMP_SESS_ID, OMA_PANGA_KOOD, OMA_PANGA_BIC, PVV_KUUP, "
-                    "PVV_KELL)\n"
-                    "values (:PVV_ID, :IMP_SESS_ID, :OMA_PANGA_KOOD, :OMA_PANGA_BIC, :PVV_KUUP, :PVV_KELL)"));
-            d.CurrentPvvId = int(db::GenId(d.trPvvImport, QStringLiteral("GEN_PVV_PAIS_ID")));
-            h.ParamByName(QStringLiteral("PVV_ID")).setAsInteger(d.CurrentPvvId);
-            h.ParamByName(QStringLiteral("IMP_SESS_ID")).setAsInteger(ImpSessId);
-            stmtBindText(h.params(), "OMA_PANGA_KOOD", stmtText(list, "OMA_PANGA_KOOD"), 3);
-            stmtBindText(h.params(), "OMA_PANGA_BIC", stmtText(list, "OMA_PANGA_BIC"), 15);
-            h.ParamByName(QStringLiteral("PVV_KUUP"))
-                .setAsDate(stmtDay(list.FindObject(QStringLiteral("PVV_KUUP"))));
-            const ContInpVar *kell = list.FindObject(QStringLiteral("PVV_KELL"));
-            if (stmtGiven(kell))
-                h.ParamByName(QStringLiteral("PVV_KELL"))
-                    .setValue(rtl::toQDateTime(kell->AsDateTime()).time());
-            else
-                h.ParamByName(QStringLiteral("PVV_KELL")).Clear();
-            h.ExecQuery();
-            h.Close();
+            stmtWriteHead(d, ImpSessId, list);
             StatementPending = true;
         }
-
         const QDate tehinguKuup = stmtDay(list.FindObject(QStringLiteral("TEHINGU_KUUP")));
         const ContInpVar *summa = list.FindObject(QStringLiteral("SUMMA"));
-        bool duplicate = false;
-        const QString viide = stmtText(list, "PANGA_VIIDE");
-        if (!viide.isEmpty()) {
-            db::Query &q = d.quDuplicate;
-            if (q.SQL.isEmpty())
-                q.setSQL(QStringLiteral(
-                    "select first 1 R.PVV_REA_ID from PVV_READ R\n"
-                    "where R.PVV_ID <> :PVV_ID and R.PANGA_VIIDE = :PANGA_VIIDE\n"
-                    "  and R.OMA_PANGAKONTO = :OMA_PANGAKONTO and R.DEB_KRE = :DEB_KRE\n"
-                    "  and R.TEHINGU_KUUP = :TEHINGU_KUUP and R.SUMMA = :SUMMA\n"
-                    "  and (R.PARTNER = :PARTNER or (R.PARTNER is null and :PARTNER_TYHI = 1))\n"
-                    "  and (R.PARTNER_PANK = :PARTNER_PANK or (R.PARTNER_PANK is null and :PARTNER_PANK_TYHI "
-                    "= 1))\n"
-                    "  and (R.DOK_NR = :DOK_NR or (R.DOK_NR is null and :DOK_NR_TYHI = 1))\n"
-                    "  and (R.KLIENDI_VIIDE = :KLIENDI_VIIDE or (R.KLIENDI_VIIDE is null and "
-                    ":KLIENDI_VIIDE_TYHI = 1))\n"
-                    "  and (R.SELGITUS = :SELGITUS or (R.SELGITUS is null and :SELGITUS_TYHI = 1)\n"
-                    "    or R.SELGITUS = :SELGITUS_E2E)"));
-            q.Close();
-            db::Params &p = q.params();
-            p.ParamByName(QStringLiteral("PVV_ID")).setAsInteger(d.CurrentPvvId);
-            stmtBindText(p, "PANGA_VIIDE", viide, 35);
-            stmtBindText(p, "OMA_PANGAKONTO", stmtText(list, "OMA_PANGAKONTO"), 34);
-            stmtBindText(p, "DEB_KRE", stmtText(list, "DEB_KRE"), 2);
-            p.ParamByName(QStringLiteral("TEHINGU_KUUP")).setAsDate(tehinguKuup);
-            stmtBindFloat(p, "SUMMA", summa);
-            for (const auto &[column, width] :
-                { std::pair { "PARTNER", 100 }, std::pair { "PARTNER_PANK", 100 }, std::pair { "DOK_NR", 35 },
-                    std::pair { "KLIENDI_VIIDE", 30 }, std::pair { "SELGITUS", 1000 } }) {
-                const QString text = stmtText(list, column);
-                stmtBindText(p, column, text, width);
-                p.ParamByName(QLatin1String(column) + QStringLiteral("_TYHI"))
-                    .setAsInteger(text.isEmpty() ? 1 : 0);
-            }
-            // A line stored with the end-to-end id appended to its
-            // explanation is the same transaction.
-            const QString selgitus = stmtText(list, "SELGITUS");
-            const QString e2e = stmtText(list, "END_TO_END_ID");
-            stmtBindText(p, "SELGITUS_E2E",
-                !selgitus.isEmpty() && !e2e.isEmpty() ? selgitus + QLatin1Char(' ') + e2e : QString(), 1000);
-            try {
-                q.Open();
-                duplicate = !q.IsEmpty();
-                q.Close();
-            } catch (...) {
-                q.Close();
-                throw;
-            }
-        }
-
-        if (!duplicate) {
-            db::SqlStatement &l = d.sqlNewLine;
-            if (l.SQL().isEmpty()) {
-                QStringList columns = { QStringLiteral("PVV_REA_ID"), QStringLiteral("PVV_ID"),
-                    QStringLiteral("TEHINGU_KUUP"), QStringLiteral("SUMMA"), QStringLiteral("TT_SUMMA"),
-                    QStringLiteral("TT_VALUUTA"), QStringLiteral("INSTR_SUMMA"),
-                    QStringLiteral("INSTR_VALUUTA"), QStringLiteral("TEH_LIIK_KOOD"),
-                    QStringLiteral("RES_OPT"), QStringLiteral("VAJA_RESKONTRASSE_KANDA"),
-                    QStringLiteral("MAKSE_KUUP") };
-                for (const StatementText &t : StatementTexts)
-                    columns << QLatin1String(t.column);
-                l.setSQL(QStringLiteral("insert into PVV_READ (%1)\nvalues (:%2)")
-                             .arg(columns.join(QStringLiteral(", ")), columns.join(QStringLiteral(", :"))));
-            }
-            db::Params &p = l.params();
-            p.ParamByName(QStringLiteral("PVV_REA_ID"))
-                .setAsInteger(int(db::GenId(d.trPvvImport, QStringLiteral("GEN_PVV_READ_ID"))));
-            p.ParamByName(QStringLiteral("PVV_ID")).setAsInteger(d.CurrentPvvId);
-            p.ParamByName(QStringLiteral("TEHINGU_KUUP")).setAsDate(tehinguKuup);
-            stmtBindFloat(p, "SUMMA", summa);
-            stmtBindFloat(p, "TT_SUMMA", list.FindObject(QStringLiteral("TT_SUMMA")));
-            stmtBindText(p, "TT_VALUUTA", stmtText(list, "TT_VALUUTA"), 3);
-            stmtBindFloat(p, "INSTR_SUMMA", list.FindObject(QStringLiteral("INSTR_SUMMA")));
-            stmtBindText(p, "INSTR_VALUUTA", stmtText(list, "INSTR_VALUUTA"), 3);
-            for (const StatementText &t : StatementTexts)
-                stmtBindText(p, t.column, stmtText(list, t.column), t.width);
-            if (!kind.isEmpty()) {
-                p.ParamByName(QStringLiteral("TEH_LIIK_KOOD")).setAsString(kind.left(10));
-                p.ParamByName(QStringLiteral("RES_OPT")).setAsInteger(option);
-                p.ParamByName(QStringLiteral("VAJA_RESKONTRASSE_KANDA")).setAsInteger(option > 0 ? 1 : 0);
-            } else {
-                p.ParamByName(QStringLiteral("TEH_LIIK_KOOD")).Clear();
-                p.ParamByName(QStringLiteral("RES_OPT")).setAsInteger(0);
-                p.ParamByName(QStringLiteral("VAJA_RESKONTRASSE_KANDA")).setAsInteger(0);
-            }
-            // A payment date is kept only when it is another day than the
-            // transaction's.
-            const QDate makse = stmtDay(list.FindObject(QStringLiteral("MAKSE_KUUP")));
-            p.ParamByName(QStringLiteral("MAKSE_KUUP")).setAsDate(makse != tehinguKuup ? makse : QDate());
-            l.ExecQuery();
-            l.Close();
-        }
+        if (!stmtIsDuplicate(d, list, tehinguKuup, summa))
+            stmtWriteLine(d, list, kind, option, tehinguKuup, summa);
     }
 
     FLibrary->ClearVariables(list);
@@ -373,71 +522,21 @@ void TdmKanneDesktop::ReadBankStatement(const QString &tehLiik, int resOpt, bool
 bool TdmKanneDesktop::CheckStatementImport(QString *message)
 {
     TImportSessionData &d = ImportData();
-    DefaultTehLiikD.clear();
-    DefaultTehLiikC.clear();
-    DefaultResOptD = 0;
-    DefaultResOptC = 0;
     DeferredTransactions.clear();
-
-    // 1. The forms of the names and the default kinds of the two sides.
-    std::vector<MappingRow> rows;
-    bool usesOpType = false, usesPatterns = false, hasNames = false;
-    bool setD = false, setC = false;
     db::Query &map = d.quImpTehingud;
-    for (map.First(); !map.Eof(); map.Next()) {
-        MappingRow row;
-        row.name = TrimmedText(map.FieldByName(QStringLiteral("SYS_NIMI")));
-        row.opType = row.name.indexOf(QLatin1Char('_')) == 1;
-        if (!row.name.isEmpty()) {
-            hasNames = true;
-            (row.opType ? usesOpType : usesPatterns) = true;
-            if ((!setD || !setC) && row.name.startsWith(QLatin1String("!/!/!"))) {
-                const bool onD = row.name != QLatin1String("!/!/!/C");
-                const bool onC = row.name != QLatin1String("!/!/!/D");
-                const QString kind = TrimmedText(map.FieldByName(QStringLiteral("TEH_LIIK_KOOD")));
-                const db::Field *opt = map.FieldByName(QStringLiteral("RES_OPT"));
-                const int option = opt->IsNull() ? 0 : opt->AsInteger();
-                if (onD) {
-                    DefaultTehLiikD = kind;
-                    DefaultResOptD = option;
-                    setD = true;
-                }
-                if (onC) {
-                    DefaultTehLiikC = kind;
-                    DefaultResOptC = option;
-                    setC = true;
-                }
-            }
-        }
-        rows.push_back(row);
-    }
-    const bool both = usesOpType && usesPatterns;
-    const bool onlyOpType = usesOpType && !usesPatterns;
-
-    // 2. What is read of each transaction.
+    const StatementMapping mapping = stmtReadMapping(map);
+    DefaultTehLiikD = mapping.kindD;
+    DefaultTehLiikC = mapping.kindC;
+    DefaultResOptD = mapping.optionD;
+    DefaultResOptC = mapping.optionC;
     TContInpVars list;
-    QStringList names;
-    if (usesOpType) names << QStringLiteral("OPERATSIOON") << QStringLiteral("TEHINGU_TYYP");
-    if (usesPatterns)
-        names << QStringLiteral("BTC_DOMAIN") << QStringLiteral("BTC_FAMILY")
-              << QStringLiteral("BTC_SUBFAMILY") << QStringLiteral("DEB_KRE");
-    names << QStringLiteral("OMA_PANGAKONTO") << QStringLiteral("PANGA_VIIDE");
-    for (const QString &n : names)
-        list.Insert(new ContInpVar(n, vtText), -1);
-    // The dates and amounts, so that a line that cannot be stored refuses
-    // the file before anything is written.
-    for (const StatementVar &v : StatementVars)
-        if (v.type != vtText) list.Insert(new ContInpVar(QLatin1String(v.name), v.type), -1);
+    stmtCheckVars(list, mapping);
 
-    QStringList unknownCodes; // texts, or type=operation pairs
-    std::vector<std::pair<QString, QString>> ownAccounts; // number, id
-    int incomplete = 0, notImported = 0;
-    bool result = true;
-
-    // 3. Every transaction once.
+    // Every transaction once.
+    StatementFindings found;
     int t = 0;
-    for (bool found = FLibrary->FindTransaction(SessionHandle, QString(), QString(), 1); found;
-         found = FLibrary->FindTransaction(SessionHandle, QString(), QString(), 0)) {
+    for (bool more = FLibrary->FindTransaction(SessionHandle, QString(), QString(), 1); more;
+         more = FLibrary->FindTransaction(SessionHandle, QString(), QString(), 0)) {
         ++t;
         if (!FLibrary->GetVariables(SessionHandle, QString(), HeaderGroupName, list)) continue;
         if (const QString bad = stmtBadValue(list); !bad.isEmpty()) {
@@ -451,100 +550,37 @@ bool TdmKanneDesktop::CheckStatementImport(QString *message)
         const QString side = stmtText(list, "DEB_KRE");
         const QString values[4] = { stmtText(list, "BTC_DOMAIN"), stmtText(list, "BTC_FAMILY"),
             stmtText(list, "BTC_SUBFAMILY"), side };
-        bool known = !hasNames;
-        for (const MappingRow &row : rows) {
-            if (known) break;
-            if (row.name.isEmpty()) {
-                known = true;
-            } else if (both ? row.opType : onlyOpType) {
-                known = row.name == type;
-            } else {
-                known = stmtPatternMatches(row.name, values);
-            }
-        }
-        if (!known) {
-            if (onlyOpType) {
-                const QString pair = type + QLatin1Char('=') + stmtText(list, "OPERATSIOON");
-                bool replaced = false;
-                for (QString &existing : unknownCodes)
-                    if (existing.section(QLatin1Char('='), 0, 0) == type) {
-                        existing = pair;
-                        replaced = true;
-                    }
-                if (!replaced) unknownCodes << pair;
-            } else {
-                QString code = values[0] + QLatin1Char('/') + values[1] + QLatin1Char('/') + values[2];
-                if (usesOpType && !type.isEmpty()) code += QStringLiteral(" (") + type + QLatin1Char(')');
-                if (!unknownCodes.contains(code)) unknownCodes << code;
-            }
+        if (stmtKnown(mapping, type, values)) {
+            stmtNoteOwnAccount(found, stmtText(list, "OMA_PANGAKONTO"), trKanne);
+        } else {
+            stmtNoteUnknownCode(found, mapping, type, stmtText(list, "OPERATSIOON"), values);
             if ((!DefaultTehLiikD.isEmpty() && side == QLatin1String("D"))
                 || (!DefaultTehLiikC.isEmpty() && side == QLatin1String("C"))) {
                 DeferredTransactions.push_back(t);
-                ++incomplete;
+                ++found.incomplete;
             } else {
-                ++notImported;
+                ++found.notImported;
             }
-            result = false;
-        } else {
-            const QString account = stmtText(list, "OMA_PANGAKONTO");
-            bool met = false;
-            for (const auto &a : ownAccounts)
-                met = met || a.first == account;
-            if (!met) {
-                const int id = dmOtsija ? dmOtsija->FindOmaPangaKontoImp(account, trKanne) : 0;
-                ownAccounts.push_back({ account, QString::number(id) });
-                if (id == 0) result = false;
-            }
+            found.result = false;
         }
         FLibrary->ClearVariables(list);
     }
     if (trKanne.InTransaction()) trKanne.Commit();
-
-    // 4. Nothing to tell.
     map.First();
-    if (result) return true;
+    if (found.result) return true;
 
-    // 5. What is wrong, and whether to go on.
-    QString m;
-    bool ask = true;
-    if (!unknownCodes.isEmpty()) {
-        m = _(QStringLiteral("Tundmatu pangaoperatsiooni tähis (tehinguliik):"));
-        for (const QString &code : unknownCodes)
-            m += QStringLiteral("\r\n")
-                + (onlyOpType ? code.section(QLatin1Char('='), 1) + QStringLiteral(" (")
-                            + code.section(QLatin1Char('='), 0, 0) + QLatin1Char(')')
-                              : code);
-        m += QStringLiteral("\r\n");
-        if (incomplete >= 1 && notImported >= 1)
-            m += stmtCounts(
-                _(QStringLiteral("Osade sellise tähisega ridade (%d tk) kohta tehakse mittetäielik "
-                                 "kanne, ülejäänuid (%d tk) ei impordita ja need tuleb sisestada "
-                                 "käsitsi!")),
-                incomplete, notImported);
-        else if (notImported >= 1)
-            m += _(
-                QStringLiteral("Sellise tähisega ridu (%d tk) ei impordita ja need tuleb sisestada käsitsi!"))
-                     .replace(QStringLiteral("%d"), QString::number(notImported));
-        else
-            m += _(QStringLiteral("Sellise tähisega ridade (%d tk) kohta tehakse mittetäielik kanne!"))
-                     .replace(QStringLiteral("%d"), QString::number(incomplete));
-        m += QStringLiteral("\r\n")
-            + _(QStringLiteral("Probleemi lahendamiseks võtke ühendust %s kasutajatoega."))
-                  .replace(QStringLiteral("%s"), QStringLiteral("Kelbrin OÜ"));
-        if (message) *message = m;
-    }
+    // What is wrong, and whether to go on.
+    QString m = stmtUnknownCodesText(found, mapping.onlyOpType());
+    if (message && !found.unknownCodes.isEmpty()) *message = m;
     QString unknownAccounts;
-    for (const auto &a : ownAccounts)
+    for (const auto &a : found.ownAccounts)
         if (a.second == QLatin1String("0")) unknownAccounts += QStringLiteral("\r\n") + a.first;
-    if (!unknownAccounts.isEmpty()) {
-        ask = false;
-        if (!m.isEmpty()) m += QStringLiteral("\r\n\r\n");
-        m += _(QStringLiteral("Tundmatu oma pangakonto number:")) + unknownAccounts;
-    }
-    if (ask)
+    if (unknownAccounts.isEmpty())
         return ui::messageBox(ui::mtWarning, _(QStringLiteral("Hoiatus")),
                    m + QStringLiteral("\r\n\r\n") + _(QStringLiteral("Katkestame impordi?")), ui::mbYesNo)
             != ui::mrYes;
+    if (!m.isEmpty()) m += QStringLiteral("\r\n\r\n");
+    m += _(QStringLiteral("Tundmatu oma pangakonto number:")) + unknownAccounts;
     ui::messageBox(ui::mtError, _(QStringLiteral("Viga")), m);
     return false;
 }

@@ -32,6 +32,39 @@ QFont textImpPreviewFont()
     return QFontDatabase::systemFont(QFontDatabase::FixedFont);
 }
 
+QComboBox *tisCombo(const char *name, const QStringList &items, bool editable)
+{
+    auto *c = new QComboBox;
+    c->setObjectName(QLatin1String(name));
+    c->addItems(items);
+    c->setEditable(editable);
+    if (editable) c->setInsertPolicy(QComboBox::NoInsert);
+    return c;
+}
+
+QLineEdit *tisOneChar(const char *name)
+{
+    auto *e = new QLineEdit;
+    e->setObjectName(QLatin1String(name));
+    e->setMaxLength(1);
+    e->setMaximumWidth(40);
+    return e;
+}
+
+QCheckBox *tisTick(const char *name, const char *caption)
+{
+    auto *b = new QCheckBox(QString::fromUtf8(caption));
+    b->setObjectName(QLatin1String(name));
+    return b;
+}
+
+void tisRow(QFormLayout *form, const char *caption, QWidget *field)
+{
+    auto *label = new QLabel(QString::fromUtf8(caption));
+    label->setBuddy(field);
+    form->addRow(label, field);
+}
+
 } // namespace
 
 // --- the marker strip -----------------------------------------------------------------------------
@@ -197,105 +230,8 @@ QWidget *TEHTextImpSetupDlg::Preview() const
 
 void TEHTextImpSetupDlg::buildControls(bool showConvert)
 {
-    const auto combo = [this](const char *name, const QStringList &items, bool editable) {
-        auto *c = new QComboBox;
-        c->setObjectName(QLatin1String(name));
-        c->addItems(items);
-        c->setEditable(editable);
-        if (editable) c->setInsertPolicy(QComboBox::NoInsert);
-        return c;
-    };
-    const auto oneChar = [](const char *name) {
-        auto *e = new QLineEdit;
-        e->setObjectName(QLatin1String(name));
-        e->setMaxLength(1);
-        e->setMaximumWidth(40);
-        return e;
-    };
-    const auto tick = [](const char *name, const char *caption) {
-        auto *b = new QCheckBox(QString::fromUtf8(caption));
-        b->setObjectName(QLatin1String(name));
-        return b;
-    };
-
-    LineEndCombo = combo("LineEndCombo",
-        { QStringLiteral("<none>"), QStringLiteral("[CR]"), QStringLiteral("[LF]"),
-            QStringLiteral("[LF][CR]"), QStringLiteral("[CR][LF]") },
-        true);
-    LineWidthEdit = new QSpinBox;
-    LineWidthEdit->setObjectName(QStringLiteral("LineWidthEdit"));
-    LineWidthEdit->setRange(1, 10000);
-    FieldSeparatorCombo = combo("FieldSeparatorCombo",
-        { QStringLiteral("<none>"), QStringLiteral("[TAB]"), QStringLiteral(","), QStringLiteral(";"),
-            QStringLiteral(":") },
-        true);
-    StringSeparatorCombo = combo("StringSeparatorCombo",
-        { QStringLiteral("<none>"), QStringLiteral("\""), QStringLiteral("'") }, true);
-    StartRowEdit = new QSpinBox;
-    StartRowEdit->setObjectName(QStringLiteral("StartRowEdit"));
-    StartRowEdit->setRange(1, 100);
-    HeaderBox = tick("HeaderBox", "&Päiserida olemas");
-    AutoAnalyseBox = tick("AutoAnalyseBox", "Analüüsi automaatselt");
-    OemToAnsiBox = tick("OemToAnsiBox", "OE&M-ist ANSI-sse");
-    OemToAnsiBox->setVisible(false);
-    cbFromClipboard = tick("cbFromClipboard", "Lõikelaualt");
-    OpenFileButton = new QPushButton(QStringLiteral("Ava .t&xt"));
-    OpenFileButton->setObjectName(QStringLiteral("OpenFileButton"));
-
-    auto *fileForm = new QFormLayout;
-    const auto row = [](QFormLayout *form, const char *caption, QWidget *field) {
-        auto *label = new QLabel(QString::fromUtf8(caption));
-        label->setBuddy(field);
-        form->addRow(label, field);
-    };
-    row(fileForm, "&Reavahetus:", LineEndCombo);
-    row(fileForm, "Rea pikk&us:", LineWidthEdit);
-    row(fileForm, "&Väljade eraldaja:", FieldSeparatorCombo);
-    row(fileForm, "&Teksti piiraja:", StringSeparatorCombo);
-    row(fileForm, "Alusta re&alt:", StartRowEdit);
-    fileForm->addRow(HeaderBox);
-    fileForm->addRow(AutoAnalyseBox);
-    fileForm->addRow(OemToAnsiBox);
-    fileForm->addRow(cbFromClipboard, OpenFileButton);
-
-    panAdvanced = new QWidget;
-    panAdvanced->setObjectName(QStringLiteral("panAdvanced"));
-    DateFormatCombo = combo("DateFormatCombo",
-        { QStringLiteral("DMY"), QStringLiteral("MDY"), QStringLiteral("YMD"), QStringLiteral("YDM") },
-        false);
-    CentLimitEdit = new QLineEdit;
-    CentLimitEdit->setObjectName(QStringLiteral("CentLimitEdit"));
-    CentLimitEdit->setMaxLength(2);
-    // Only a limit can be typed; an emptied edit is a limit being retyped.
-    CentLimitEdit->setValidator(new QIntValidator(0, 99, CentLimitEdit));
-    CentLimitEdit->setMaximumWidth(40);
-    DateSepEdit = oneChar("DateSepEdit");
-    TimeSepEdit = oneChar("TimeSepEdit");
-    DecSepEdit = oneChar("DecSepEdit");
-    ThouSepEdit = oneChar("ThouSepEdit");
-    TrueBox = combo("TrueBox",
-        { QStringLiteral("+"), QStringLiteral("True"), QStringLiteral("true"), QStringLiteral("Yes"),
-            QStringLiteral("yes"), QStringLiteral("JAH"), QStringLiteral("jah"), QStringLiteral("Jah") },
-        true);
-    FalseBox = combo("FalseBox",
-        { QStringLiteral(" "), QStringLiteral("-"), QStringLiteral("False"), QStringLiteral("false"),
-            QStringLiteral("No"), QStringLiteral("no"), QStringLiteral("EI"), QStringLiteral("ei"),
-            QStringLiteral("Ei") },
-        true);
-    CheckForFalseBox = tick("CheckForFalseBox", "Kontrolli väära väärtust");
-    auto *convertForm = new QFormLayout(panAdvanced);
-    convertForm->setContentsMargins(0, 0, 0, 0);
-    row(convertForm, "&Kuupäeva vorming:", DateFormatCombo);
-    row(convertForm, "Sajandi piir:", CentLimitEdit);
-    row(convertForm, "Kuupäeva eraldaja:", DateSepEdit);
-    row(convertForm, "Kellaaja eraldaja:", TimeSepEdit);
-    row(convertForm, "Kümnendkoha eraldaja:", DecSepEdit);
-    row(convertForm, "Tuhandete eraldaja:", ThouSepEdit);
-    row(convertForm, "Tõene:", TrueBox);
-    row(convertForm, "Väär:", FalseBox);
-    convertForm->addRow(CheckForFalseBox);
-    panAdvanced->setVisible(showConvert);
-
+    QFormLayout *fileForm = buildFileForm();
+    buildConvertPanel(showConvert);
     FieldsBox = new QListWidget;
     FieldsBox->setObjectName(QStringLiteral("FieldsBox"));
     auto *fieldsColumn = new QVBoxLayout;
@@ -333,7 +269,93 @@ void TEHTextImpSetupDlg::buildControls(bool showConvert)
     resize(960, 640);
 
     SetDesigning(false);
+    connectControls();
+}
 
+// How the file is read: its lines, fields and first row.
+QFormLayout *TEHTextImpSetupDlg::buildFileForm()
+{
+    LineEndCombo = tisCombo("LineEndCombo",
+        { QStringLiteral("<none>"), QStringLiteral("[CR]"), QStringLiteral("[LF]"),
+            QStringLiteral("[LF][CR]"), QStringLiteral("[CR][LF]") },
+        true);
+    LineWidthEdit = new QSpinBox;
+    LineWidthEdit->setObjectName(QStringLiteral("LineWidthEdit"));
+    LineWidthEdit->setRange(1, 10000);
+    FieldSeparatorCombo = tisCombo("FieldSeparatorCombo",
+        { QStringLiteral("<none>"), QStringLiteral("[TAB]"), QStringLiteral(","), QStringLiteral(";"),
+            QStringLiteral(":") },
+        true);
+    StringSeparatorCombo = tisCombo("StringSeparatorCombo",
+        { QStringLiteral("<none>"), QStringLiteral("\""), QStringLiteral("'") }, true);
+    StartRowEdit = new QSpinBox;
+    StartRowEdit->setObjectName(QStringLiteral("StartRowEdit"));
+    StartRowEdit->setRange(1, 100);
+    HeaderBox = tisTick("HeaderBox", "&Päiserida olemas");
+    AutoAnalyseBox = tisTick("AutoAnalyseBox", "Analüüsi automaatselt");
+    OemToAnsiBox = tisTick("OemToAnsiBox", "OE&M-ist ANSI-sse");
+    OemToAnsiBox->setVisible(false);
+    cbFromClipboard = tisTick("cbFromClipboard", "Lõikelaualt");
+    OpenFileButton = new QPushButton(QStringLiteral("Ava .t&xt"));
+    OpenFileButton->setObjectName(QStringLiteral("OpenFileButton"));
+
+    auto *fileForm = new QFormLayout;
+    tisRow(fileForm, "&Reavahetus:", LineEndCombo);
+    tisRow(fileForm, "Rea pikk&us:", LineWidthEdit);
+    tisRow(fileForm, "&Väljade eraldaja:", FieldSeparatorCombo);
+    tisRow(fileForm, "&Teksti piiraja:", StringSeparatorCombo);
+    tisRow(fileForm, "Alusta re&alt:", StartRowEdit);
+    fileForm->addRow(HeaderBox);
+    fileForm->addRow(AutoAnalyseBox);
+    fileForm->addRow(OemToAnsiBox);
+    fileForm->addRow(cbFromClipboard, OpenFileButton);
+    return fileForm;
+}
+
+// How the fields' texts convert: dates, numbers and truth values.
+void TEHTextImpSetupDlg::buildConvertPanel(bool showConvert)
+{
+    panAdvanced = new QWidget;
+    panAdvanced->setObjectName(QStringLiteral("panAdvanced"));
+    DateFormatCombo = tisCombo("DateFormatCombo",
+        { QStringLiteral("DMY"), QStringLiteral("MDY"), QStringLiteral("YMD"), QStringLiteral("YDM") },
+        false);
+    CentLimitEdit = new QLineEdit;
+    CentLimitEdit->setObjectName(QStringLiteral("CentLimitEdit"));
+    CentLimitEdit->setMaxLength(2);
+    // Only a limit can be typed; an emptied edit is a limit being retyped.
+    CentLimitEdit->setValidator(new QIntValidator(0, 99, CentLimitEdit));
+    CentLimitEdit->setMaximumWidth(40);
+    DateSepEdit = tisOneChar("DateSepEdit");
+    TimeSepEdit = tisOneChar("TimeSepEdit");
+    DecSepEdit = tisOneChar("DecSepEdit");
+    ThouSepEdit = tisOneChar("ThouSepEdit");
+    TrueBox = tisCombo("TrueBox",
+        { QStringLiteral("+"), QStringLiteral("True"), QStringLiteral("true"), QStringLiteral("Yes"),
+            QStringLiteral("yes"), QStringLiteral("JAH"), QStringLiteral("jah"), QStringLiteral("Jah") },
+        true);
+    FalseBox = tisCombo("FalseBox",
+        { QStringLiteral(" "), QStringLiteral("-"), QStringLiteral("False"), QStringLiteral("false"),
+            QStringLiteral("No"), QStringLiteral("no"), QStringLiteral("EI"), QStringLiteral("ei"),
+            QStringLiteral("Ei") },
+        true);
+    CheckForFalseBox = tisTick("CheckForFalseBox", "Kontrolli väära väärtust");
+    auto *convertForm = new QFormLayout(panAdvanced);
+    convertForm->setContentsMargins(0, 0, 0, 0);
+    tisRow(convertForm, "&Kuupäeva vorming:", DateFormatCombo);
+    tisRow(convertForm, "Sajandi piir:", CentLimitEdit);
+    tisRow(convertForm, "Kuupäeva eraldaja:", DateSepEdit);
+    tisRow(convertForm, "Kellaaja eraldaja:", TimeSepEdit);
+    tisRow(convertForm, "Kümnendkoha eraldaja:", DecSepEdit);
+    tisRow(convertForm, "Tuhandete eraldaja:", ThouSepEdit);
+    tisRow(convertForm, "Tõene:", TrueBox);
+    tisRow(convertForm, "Väär:", FalseBox);
+    convertForm->addRow(CheckForFalseBox);
+    panAdvanced->setVisible(showConvert);
+}
+
+void TEHTextImpSetupDlg::connectControls()
+{
     connect(LineEndCombo, &QComboBox::currentTextChanged, this, [this] { fileSettingsChanged(false); });
     connect(LineWidthEdit, &QSpinBox::valueChanged, this, [this] { fileSettingsChanged(false); });
     connect(FieldSeparatorCombo, &QComboBox::currentTextChanged, this, [this] { fileSettingsChanged(true); });

@@ -10,6 +10,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QFormLayout;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -80,6 +81,9 @@ private:
     friend class TEHTextImpPreview;
 
     void buildControls(bool showConvert);
+    QFormLayout *buildFileForm();
+    void buildConvertPanel(bool showConvert);
+    void connectControls();
     void fileSettingsChanged(bool separatorChanged);
     void headerSettingsChanged();
     void convertSettingsChanged();

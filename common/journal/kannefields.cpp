@@ -15,6 +15,7 @@
 #include "common/shell/evaluator.h"
 #include "common/shell/helperfun.h"
 #include "common/shell/language.h"
+#include "platform/db/columns.h"
 #include "platform/db/field.h"
 #include "platform/rtl/formatsettings.h"
 #include "platform/rtl/scopeguard.h"
@@ -244,11 +245,10 @@ void TdmKanne::InitFieldRules()
         }
         if (dVal || kVal) {
             ChainEvent(ds.BeforeEdit, [this](db::DataSet &rows) {
-                auto num
-                    = [&rows](const char *name) { return rows.FieldByName(QLatin1String(name))->AsFloat(); };
                 Summad.AlgKontoNr = TdmKanne::TrimmedText(rows.FieldByName(QStringLiteral("KONTO_NR")));
-                Summad.AlgReaVahe = num("D_SUM") - num("K_SUM");
-                Summad.AlgReaValVahe = num("D_SUM_VAL") - num("K_SUM_VAL");
+                Summad.AlgReaVahe = db::col::number(rows, "D_SUM") - db::col::number(rows, "K_SUM");
+                Summad.AlgReaValVahe
+                    = db::col::number(rows, "D_SUM_VAL") - db::col::number(rows, "K_SUM_VAL");
             });
         }
     });

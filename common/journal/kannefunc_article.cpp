@@ -268,9 +268,102 @@ void ArtFnRealisColumn(kanne::TFuncTable &t, const char *name, const char *colum
     });
 }
 
-} // namespace
+// $DEF_HK: the price list of a partner and place, or the company's default.
+void DefaultPriceList(ArtFnCall &c)
+{
+    const rtl::TDateTime kuup = c.Date(3);
+    int hk = c.Module.GetHinnakiriID(c.Int(1), c.Int(2), kuup);
+    const int dayKey = int(std::floor(kuup));
+    auto &knownLists = c.Module.DocumentLookups.PriceListByDay;
+    const auto known = hk == 0 ? knownLists.find(dayKey) : knownLists.end();
+    if (known != knownLists.end()) {
+        hk = known->second;
+    } else if (hk == 0) {
+        // The company's default list: one in use on the day first, among
+        // the others the one used longest; a replacement counts from its
+        // own day on, and before that the list it replaces stays in force.
+        db::Query &q = c.Select(QStringLiteral(
+            "SELECT HK1.HK_ID, HK1.ASENDUS_HK_ID, HK1.ASENDUS_HK_ALATES, HK2.HK_ID AS EELM_HK_ID, "
+            "HK2.ASENDUS_HK_ALATES AS EELM_ASENDUS_HK_ALATES FROM HK_PAIS HK1 left join HK_PAIS HK2 on "
+            "HK2.ASENDUS_HK_ID = HK1.HK_ID where HK1.KASUTA_VAIKIMISI=1 order by case when "
+            "(HK1.HK_KASUTUSEL_ALATES IS NULL or HK1.HK_KASUTUSEL_ALATES <= :D1) AND "
+            "(HK1.HK_KASUTUSEL_KUNI "
+            "IS NULL or HK1.HK_KASUTUSEL_KUNI >= :D2) THEN 0 ELSE 1 END, COALESCE(HK1.HK_KASUTUSEL_KUNI, "
+            "CURRENT_DATE) DESC"));
+        const QDate day = rtl::toQDate(kuup);
+        q.ParamByName(QStringLiteral("D1")).setValue(day);
+        q.ParamByName(QStringLiteral("D2")).setValue(day);
+        q.Open();
+        if (!q.IsEmpty()) {
+            auto field = [&q](const char *name) { return q.FieldByName(QLatin1String(name)); };
+            const db::Field *asendus = field("ASENDUS_HK_ID");
+            const db::Field *asendusAlates = field("ASENDUS_HK_ALATES");
+            const db::Field *eelm = field("EELM_HK_ID");
+            const db::Field *eelmAlates = field("EELM_ASENDUS_HK_ALATES");
+            if (!asendus->IsNull() && asendus->AsInteger() > 0
+                && (asendusAlates->IsNull() || asendusAlates->AsDate() <= day))
+                hk = asendus->AsInteger();
+            else if (!eelm->IsNull() && eelm->AsInteger() > 0 && !eelmAlates->IsNull()
+                && eelmAlates->AsDate() > day)
+                hk = eelm->AsInteger();
+            else
+                hk = field("HK_ID")->AsInteger();
+        }
+        q.Close();
+        knownLists.emplace(dayKey, hk);
+    }
+    if (hk > 0)
+        c.Result.SetInt(hk);
+    else
+        c.Result.SetNull();
+}
 
-void kanne::AddArticleFunctions(TFuncTable &t)
+// $ART_MYYGI_HIND: the partner's special price first, then the price list's.
+void SalesPrice(ArtFnCall &c)
+{
+    const QString artId = c.Text(1);
+    if (artId.isEmpty()) return void(c.Result.SetInt(0));
+    const rtl::TDateTime kuup = c.Date(4);
+    bool isPartner = false;
+    int partId = c.Text(2).toInt(&isPartner);
+    if (!isPartner) partId = 0;
+    const QString valKood = c.Text(3).isEmpty() ? c.Module.GetPValKood(kuup) : c.Text(3);
+    const double kogus = c.Has(5) ? c.Float(5) : 0;
+    double price = 0;
+    if (partId > 0 && c.Module.GetSpecialPrice(artId, partId, kuup, valKood, price))
+        return void(c.Result.SetFloat(price));
+    // The document's price list when the module has one; a name that no
+    // document answers gives no list.
+    int hkId = 0;
+    if (c.Has(9)) {
+        hkId = c.Int(9);
+    } else {
+        try {
+            hkId = c.Module.EvalExpression(QStringLiteral("HK_ID"), vtText).AsText().trimmed().toInt();
+        } catch (const EAppError &) {
+            hkId = 0;
+        }
+    }
+    db::Query &q = c.Select(QStringLiteral("SELECT HIND FROM ART_MYYGI_HIND(:ART_ID, :PART_ID, :VAL_KOOD, "
+                                           ":KUUP, :KOGUS, :V1, :V2, :V3, :HK_ID)"));
+    q.ParamByName(QStringLiteral("ART_ID")).setValue(artId);
+    q.ParamByName(QStringLiteral("PART_ID")).setValue(partId);
+    q.ParamByName(QStringLiteral("VAL_KOOD")).setValue(valKood);
+    q.ParamByName(QStringLiteral("KUUP")).setValue(rtl::toQDate(kuup));
+    q.ParamByName(QStringLiteral("KOGUS")).setValue(kogus);
+    q.ParamByName(QStringLiteral("V1")).setValue(c.Int(6));
+    q.ParamByName(QStringLiteral("V2")).setValue(c.Int(7));
+    q.ParamByName(QStringLiteral("V3")).setValue(c.Int(8));
+    q.ParamByName(QStringLiteral("HK_ID")).setValue(hkId);
+    q.Open();
+    if (q.IsEmpty())
+        c.Result.SetInt(0);
+    else
+        c.Result.SetFloat(q.Fields(0)->AsFloat());
+    q.Close();
+}
+
+void AddArticleDataFunctions(kanne::TFuncTable &t)
 {
     t.Add(QStringLiteral("$ART_NIMI"), 1, 2, [](ArtFnCall &c) {
         const QString artId = c.Text(1);
@@ -312,7 +405,10 @@ void kanne::AddArticleFunctions(TFuncTable &t)
     ArtFnId(t, "$ART_LEPING", &kanne::ArtData::LepingId);
     ArtFnId(t, "$ART_PART_ID", &kanne::ArtData::PartId);
     ArtFnInt(t, "$ART_SAILIVUSAEG", [](const kanne::ArtData &a) { return a.ArtSailivusaeg; });
+}
 
+void AddLandedCostFunctions(kanne::TFuncTable &t)
+{
     ArtFnFlag(t, "$B_POLE_LISAKULU", [](const kanne::ArtData &a) { return a.LisakuluOpt == 0; });
     ArtFnFlag(t, "$B_LISAKULU_SOETUSELE", [](const kanne::ArtData &a) { return a.LisakuluOpt == 1; });
     ArtFnFlag(t, "$B_LISAKULU_EI_LISANDU", [](const kanne::ArtData &a) { return a.LisakuluOpt == 2; });
@@ -326,7 +422,10 @@ void kanne::AddArticleFunctions(TFuncTable &t)
         if (!art || art->LisakuluOpt != 0) return;
         c.Result.SetFloat((soetus + soetus * lisakulu / kokku) / kogus);
     });
+}
 
+void AddPriceFunctions(kanne::TFuncTable &t)
+{
     t.Add(QStringLiteral("$ART_BAAS_HIND"), 1, 3, [](ArtFnCall &c) {
         c.Result.SetFloat(0);
         const QString artId = c.Text(1);
@@ -360,6 +459,12 @@ void kanne::AddArticleFunctions(TFuncTable &t)
         c.Result.SetText(q.Fields(0)->AsString());
         q.Close();
     });
+    t.Add(QStringLiteral("$DEF_HK"), 1, 3, DefaultPriceList);
+    t.Add(QStringLiteral("$ART_MYYGI_HIND"), 2, 9, SalesPrice);
+}
+
+void AddWarehouseAndBatchFunctions(kanne::TFuncTable &t)
+{
     t.Add(QStringLiteral("$REALIS_LADU"), 1, 2, [](ArtFnCall &c) {
         const int koht = c.Int(2);
         // A warehouse of that very place comes before one of the whole partner.
@@ -421,98 +526,10 @@ void kanne::AddArticleFunctions(TFuncTable &t)
         c.Result.SetText(
             c.Module.FindPartii(artId, c.Int(2), QString(), true, int(c.Float(4)), kuup->AsDateTime()));
     });
+}
 
-    t.Add(QStringLiteral("$DEF_HK"), 1, 3, [](ArtFnCall &c) {
-        const rtl::TDateTime kuup = c.Date(3);
-        int hk = c.Module.GetHinnakiriID(c.Int(1), c.Int(2), kuup);
-        const int dayKey = int(std::floor(kuup));
-        auto &knownLists = c.Module.DocumentLookups.PriceListByDay;
-        const auto known = hk == 0 ? knownLists.find(dayKey) : knownLists.end();
-        if (known != knownLists.end()) {
-            hk = known->second;
-        } else if (hk == 0) {
-            // The company's default list: one in use on the day first, among
-            // the others the one used longest; a replacement counts from its
-            // own day on, and before that the list it replaces stays in force.
-            db::Query &q = c.Select(QStringLiteral(
-                "SELECT HK1.HK_ID, HK1.ASENDUS_HK_ID, HK1.ASENDUS_HK_ALATES, HK2.HK_ID AS EELM_HK_ID, "
-                "HK2.ASENDUS_HK_ALATES AS EELM_ASENDUS_HK_ALATES FROM HK_PAIS HK1 left join HK_PAIS HK2 on "
-                "HK2.ASENDUS_HK_ID = HK1.HK_ID where HK1.KASUTA_VAIKIMISI=1 order by case when "
-                "(HK1.HK_KASUTUSEL_ALATES IS NULL or HK1.HK_KASUTUSEL_ALATES <= :D1) AND "
-                "(HK1.HK_KASUTUSEL_KUNI "
-                "IS NULL or HK1.HK_KASUTUSEL_KUNI >= :D2) THEN 0 ELSE 1 END, COALESCE(HK1.HK_KASUTUSEL_KUNI, "
-                "CURRENT_DATE) DESC"));
-            const QDate day = rtl::toQDate(kuup);
-            q.ParamByName(QStringLiteral("D1")).setValue(day);
-            q.ParamByName(QStringLiteral("D2")).setValue(day);
-            q.Open();
-            if (!q.IsEmpty()) {
-                auto field = [&q](const char *name) { return q.FieldByName(QLatin1String(name)); };
-                const db::Field *asendus = field("ASENDUS_HK_ID");
-                const db::Field *asendusAlates = field("ASENDUS_HK_ALATES");
-                const db::Field *eelm = field("EELM_HK_ID");
-                const db::Field *eelmAlates = field("EELM_ASENDUS_HK_ALATES");
-                if (!asendus->IsNull() && asendus->AsInteger() > 0
-                    && (asendusAlates->IsNull() || asendusAlates->AsDate() <= day))
-                    hk = asendus->AsInteger();
-                else if (!eelm->IsNull() && eelm->AsInteger() > 0 && !eelmAlates->IsNull()
-                    && eelmAlates->AsDate() > day)
-                    hk = eelm->AsInteger();
-                else
-                    hk = field("HK_ID")->AsInteger();
-            }
-            q.Close();
-            knownLists.emplace(dayKey, hk);
-        }
-        if (hk > 0)
-            c.Result.SetInt(hk);
-        else
-            c.Result.SetNull();
-    });
-
-    t.Add(QStringLiteral("$ART_MYYGI_HIND"), 2, 9, [](ArtFnCall &c) {
-        const QString artId = c.Text(1);
-        if (artId.isEmpty()) return void(c.Result.SetInt(0));
-        const rtl::TDateTime kuup = c.Date(4);
-        bool isPartner = false;
-        int partId = c.Text(2).toInt(&isPartner);
-        if (!isPartner) partId = 0;
-        const QString valKood = c.Text(3).isEmpty() ? c.Module.GetPValKood(kuup) : c.Text(3);
-        const double kogus = c.Has(5) ? c.Float(5) : 0;
-        double price = 0;
-        if (partId > 0 && c.Module.GetSpecialPrice(artId, partId, kuup, valKood, price))
-            return void(c.Result.SetFloat(price));
-        // The document's price list when the module has one; a name that no
-        // document answers gives no list.
-        int hkId = 0;
-        if (c.Has(9)) {
-            hkId = c.Int(9);
-        } else {
-            try {
-                hkId = c.Module.EvalExpression(QStringLiteral("HK_ID"), vtText).AsText().trimmed().toInt();
-            } catch (const EAppError &) {
-                hkId = 0;
-            }
-        }
-        db::Query &q
-            = c.Select(QStringLiteral("SELECT HIND FROM ART_MYYGI_HIND(:ART_ID, :PART_ID, :VAL_KOOD, "
-                                      ":KUUP, :KOGUS, :V1, :V2, :V3, :HK_ID)"));
-        q.ParamByName(QStringLiteral("ART_ID")).setValue(artId);
-        q.ParamByName(QStringLiteral("PART_ID")).setValue(partId);
-        q.ParamByName(QStringLiteral("VAL_KOOD")).setValue(valKood);
-        q.ParamByName(QStringLiteral("KUUP")).setValue(rtl::toQDate(kuup));
-        q.ParamByName(QStringLiteral("KOGUS")).setValue(kogus);
-        q.ParamByName(QStringLiteral("V1")).setValue(c.Int(6));
-        q.ParamByName(QStringLiteral("V2")).setValue(c.Int(7));
-        q.ParamByName(QStringLiteral("V3")).setValue(c.Int(8));
-        q.ParamByName(QStringLiteral("HK_ID")).setValue(hkId);
-        q.Open();
-        if (q.IsEmpty())
-            c.Result.SetInt(0);
-        else
-            c.Result.SetFloat(q.Fields(0)->AsFloat());
-        q.Close();
-    });
+void AddStockCostFunctions(kanne::TFuncTable &t)
+{
     // The row-costing variant takes the row id before the serial number.
     for (const auto &[name, withRow] :
         { std::pair { "$LAO_SOETUS_SUMMA", false }, std::pair { "$LAO_SOETUS_S_RIDA", true } })
@@ -556,7 +573,10 @@ void kanne::AddArticleFunctions(TFuncTable &t)
             c.Result.SetFloat(tulemus == -2 ? 0.0 : tulemus);
         });
     }
+}
 
+void AddWorkplaceDefaultFunctions(kanne::TFuncTable &t)
+{
     // The workplace's defaults are preferences; without a preferences window
     // there are none.
     const auto preferenceId = [](QString TPreferences::*field) {
@@ -576,4 +596,16 @@ void kanne::AddArticleFunctions(TFuncTable &t)
         q.Close();
         c.Result.SetInt(found ? own : preferenceId(&TPreferences::DefaultCashDesk));
     });
+}
+
+} // namespace
+
+void kanne::AddArticleFunctions(TFuncTable &t)
+{
+    AddArticleDataFunctions(t);
+    AddLandedCostFunctions(t);
+    AddPriceFunctions(t);
+    AddWarehouseAndBatchFunctions(t);
+    AddStockCostFunctions(t);
+    AddWorkplaceDefaultFunctions(t);
 }

@@ -3,6 +3,7 @@
 #include "common/dbcore/maindata.h"
 #include "common/shell/conversions.h"
 #include "common/shell/language.h"
+#include "platform/db/columns.h"
 #include "platform/db/field.h"
 #include "platform/db/tablesql.h"
 
@@ -90,10 +91,140 @@ void AddKorrProbleem(QStringList &probleemid, const QString &line)
     if (!probleemid.contains(line)) probleemid << line;
 }
 
-double KorrSaldoAmount(const db::DataSet &ds, const char *name)
+// The run's log row, written as started before anything else; left in edit.
+int StartKorrLog(TdmKanne &k, const QString &allkontoNr, const QString &kontoNr, const QString &valKood,
+    const QDate &kurssDate, const QDate &lopuDate)
 {
-    const db::Field *f = ds.FieldByName(QLatin1String(name));
-    return f->IsNull() ? 0 : f->AsFloat();
+    db::Query &log = k.quKorrLog;
+    PrepareKorrLog(k);
+    log.Close();
+    log.ParamByName(QStringLiteral("KORR_LOG_ID")).setValue(0);
+    log.Open();
+    log.Append();
+    log.FieldByName(QStringLiteral("ALLKONTO_NR"))->setAsString(allkontoNr);
+    log.FieldByName(QStringLiteral("KONTO_NR"))->setAsString(kontoNr);
+    log.FieldByName(QStringLiteral("VAL_KOOD"))->setAsString(valKood);
+    log.FieldByName(QStringLiteral("KURSI_KUUP"))->setAsDate(kurssDate);
+    log.FieldByName(QStringLiteral("LOPU_KUUP"))->setAsDate(lopuDate);
+    log.FieldByName(QStringLiteral("KIRJELDUS"))->setAsString(_(QStringLiteral("ALUSTATUD")));
+    log.Post();
+    const int logId = db::col::integer(log, "KORR_LOG_ID");
+    log.Edit();
+    return logId;
+}
+
+// The accounts whose currency balances are corrected, with their gain and
+// loss accounts.
+std::vector<KorrKonto> ReadKorrKontod(TdmKanne &k, const QString &konto)
+{
+    db::Query &q = k.quKorrigeeritavadKontod;
+    QString kontodSql = QStringLiteral(
+        "select KONTO_NR, KPLAAN_ID, VAL_KULU, VAL_TULU from KONTO_KORR WHERE KPLAAN_ID = :KPLAAN_ID");
+    if (!konto.isEmpty()) kontodSql += QStringLiteral(" AND KONTO_NR = :KONTO_NR");
+    kontodSql += QStringLiteral(" ORDER BY KONTO_NR");
+    if (q.sqlText() != kontodSql) q.setSQL(kontodSql);
+    q.Close();
+    q.ParamByName(QStringLiteral("KPLAAN_ID")).setValue(k.Main.ChartId.trimmed());
+    if (!konto.isEmpty()) q.ParamByName(QStringLiteral("KONTO_NR")).setValue(konto);
+    q.Open();
+    std::vector<KorrKonto> kontod;
+    const auto text = [&q](const char *name) { return TrimBlanksAndControls(db::col::text(q, name)); };
+    for (q.First(); !q.Eof(); q.Next())
+        kontod.push_back({ text("KONTO_NR"), text("VAL_TULU"), text("VAL_KULU") });
+    return kontod;
+}
+
+int CheckKorrKontod(
+    TdmKanne &k, const std::vector<KorrKonto> &kontod, const QString &konto, QStringList &probleemid)
+{
+    if (kontod.empty()) {
+        const int tulemus
+            = konto.isEmpty() ? TdmKanne::vkKorrKontodMaaramata : TdmKanne::vkKontolPoleKorrKontosid;
+        SetKorrLogText(k, tulemus);
+        return tulemus;
+    }
+    // Every gain and loss account is checked, so the user sees all that are
+    // missing at once.
+    int tulemus = TdmKanne::vkKorras;
+    for (const KorrKonto &korr : kontod)
+        for (const QString &nr : { korr.ValTulu, korr.ValKulu })
+            if (nr.isEmpty() || !k.GetKontoAndmed(nr)) {
+                tulemus = TdmKanne::vkKorrKontodPuuduvad;
+                AddKorrProbleem(probleemid, _(QStringLiteral("Puudub konto:")) + QLatin1Char(' ') + nr);
+            }
+    return tulemus;
+}
+
+QString KorrSelgitus(const QString &konto, const QString &allkonto, const QString &valuuta)
+{
+    QString selgitus = _(QStringLiteral("Valuuta korrektsioonkanne"));
+    if (!konto.isEmpty()) {
+        selgitus += QStringLiteral("  ") + _(QStringLiteral("Konto:")) + QLatin1Char(' ') + konto;
+        if (!allkonto.isEmpty())
+            selgitus += QStringLiteral("  ") + _(QStringLiteral("Allkonto:")) + QLatin1Char(' ') + allkonto;
+    }
+    if (!valuuta.isEmpty())
+        selgitus += QStringLiteral("  ") + _(QStringLiteral("Valuuta:")) + QLatin1Char(' ') + valuuta;
+    return selgitus;
+}
+
+// The entry of the run, made with its first correction and named in the log.
+void StartKorrKanne(TdmKanne &k, int logId, const QDate &kurssDate, const QString &selgitus)
+{
+    const int headId = k.NewKanne(0);
+    if (headId <= 0)
+        throw EAppError(k.LastLoadError.isEmpty()
+                ? _(QStringLiteral("Uus kanne")) + QStringLiteral(": ") + QString::number(headId)
+                : k.LastLoadError);
+    EditKorrLog(k, logId);
+    db::Query &head = k.quKandeHead;
+    k.quKorrLog.FieldByName(QStringLiteral("TEHTUD_KANNE"))->setAsInteger(db::col::integer(head, "KANDE_NR"));
+    k.quKorrLog.Post();
+    k.quKorrLog.Edit();
+    if (!head.Editing()) head.Edit();
+    head.FieldByName(QStringLiteral("KANDE_KUUP"))->setAsDate(kurssDate);
+    head.FieldByName(QStringLiteral("DOK_KUUP"))->setAsDate(kurssDate);
+    head.FieldByName(QStringLiteral("DOK_TYYP"))->setAsString(QStringLiteral("MEM"));
+    head.FieldByName(QStringLiteral("DOK_TEG_NIMI"))->setAsString(_(QStringLiteral("Raamatupidamisõiend")));
+    head.FieldByName(QStringLiteral("PARITOLU"))->setAsInteger(2);
+    head.FieldByName(QStringLiteral("KANDE_SELGITUS"))->setAsString(selgitus);
+    head.Post();
+}
+
+// One balance's correction: the account's row in its own currency and the
+// gain or loss row in the base currency.
+void AddKorrRows(TdmKanne &k, const KorrKonto &korrKonto, const QString &saldoVal, const db::Field &saldoAk,
+    double korrektsioon, const QString &pValKood)
+{
+    db::Query &rows = k.quKandeRead;
+    // The amounts in the row currency go first: the field rules recompute
+    // the base amount from them, and the explicit base amount written after
+    // stands.
+    rows.Append();
+    rows.FieldByName(QStringLiteral("KONTO_NR"))->setAsString(korrKonto.KontoNr);
+    rows.FieldByName(QStringLiteral("VAL_KOOD"))->setAsString(saldoVal);
+    if (saldoAk.IsNull())
+        rows.FieldByName(QStringLiteral("ALLKONTO_NR"))->Clear();
+    else
+        rows.FieldByName(QStringLiteral("ALLKONTO_NR"))->setAsInteger(saldoAk.AsInteger());
+    if (korrektsioon > 0) {
+        rows.FieldByName(QStringLiteral("D_SUM_VAL"))->setAsFloat(0);
+        rows.FieldByName(QStringLiteral("D_SUM"))->setAsFloat(korrektsioon);
+    } else {
+        rows.FieldByName(QStringLiteral("K_SUM_VAL"))->setAsFloat(0);
+        rows.FieldByName(QStringLiteral("K_SUM"))->setAsFloat(-korrektsioon);
+    }
+    rows.Post();
+
+    rows.Append();
+    rows.FieldByName(QStringLiteral("KONTO_NR"))
+        ->setAsString(korrektsioon > 0 ? korrKonto.ValTulu : korrKonto.ValKulu);
+    rows.FieldByName(QStringLiteral("VAL_KOOD"))->setAsString(pValKood);
+    const char *valSide = korrektsioon > 0 ? "K_SUM_VAL" : "D_SUM_VAL";
+    const char *side = korrektsioon > 0 ? "K_SUM" : "D_SUM";
+    rows.FieldByName(QLatin1String(valSide))->setAsFloat(std::abs(korrektsioon));
+    rows.FieldByName(QLatin1String(side))->setAsFloat(std::abs(korrektsioon));
+    rows.Post();
 }
 
 } // namespace
@@ -140,65 +271,10 @@ int TdmKanne::ValKorrKanded(const QString &kursiKuup, const QString &lopuKuup, Q
     int tulemus = vkKorras;
     bool kanneTehtud = false;
     try {
-        PrepareKorrLog(*this);
-        quKorrLog.Close();
-        quKorrLog.ParamByName(QStringLiteral("KORR_LOG_ID")).setValue(0);
-        quKorrLog.Open();
-        quKorrLog.Append();
-        quKorrLog.FieldByName(QStringLiteral("ALLKONTO_NR"))->setAsString(allkontoNr);
-        quKorrLog.FieldByName(QStringLiteral("KONTO_NR"))->setAsString(kontoNr);
-        quKorrLog.FieldByName(QStringLiteral("VAL_KOOD"))->setAsString(valKood);
-        quKorrLog.FieldByName(QStringLiteral("KURSI_KUUP"))->setAsDate(kurssDate);
-        quKorrLog.FieldByName(QStringLiteral("LOPU_KUUP"))->setAsDate(lopuDate);
-        quKorrLog.FieldByName(QStringLiteral("KIRJELDUS"))->setAsString(_(QStringLiteral("ALUSTATUD")));
-        quKorrLog.Post();
-        const int logId = quKorrLog.FieldByName(QStringLiteral("KORR_LOG_ID"))->AsInteger();
-        quKorrLog.Edit();
-
-        QString kontodSql = QStringLiteral(
-            "select KONTO_NR, KPLAAN_ID, VAL_KULU, VAL_TULU from KONTO_KORR WHERE KPLAAN_ID = :KPLAAN_ID");
-        if (!konto.isEmpty()) kontodSql += QStringLiteral(" AND KONTO_NR = :KONTO_NR");
-        kontodSql += QStringLiteral(" ORDER BY KONTO_NR");
-        if (quKorrigeeritavadKontod.sqlText() != kontodSql) quKorrigeeritavadKontod.setSQL(kontodSql);
-        quKorrigeeritavadKontod.Close();
-        quKorrigeeritavadKontod.ParamByName(QStringLiteral("KPLAAN_ID")).setValue(Main.ChartId.trimmed());
-        if (!konto.isEmpty()) quKorrigeeritavadKontod.ParamByName(QStringLiteral("KONTO_NR")).setValue(konto);
-        quKorrigeeritavadKontod.Open();
-
-        std::vector<KorrKonto> kontod;
-        for (quKorrigeeritavadKontod.First(); !quKorrigeeritavadKontod.Eof();
-             quKorrigeeritavadKontod.Next()) {
-            auto text = [this](const char *name) {
-                const db::Field *f = quKorrigeeritavadKontod.FieldByName(QLatin1String(name));
-                return f->IsNull() ? QString() : TrimBlanksAndControls(f->AsString());
-            };
-            kontod.push_back({ text("KONTO_NR"), text("VAL_TULU"), text("VAL_KULU") });
-        }
-
-        if (kontod.empty()) {
-            tulemus = konto.isEmpty() ? vkKorrKontodMaaramata : vkKontolPoleKorrKontosid;
-            SetKorrLogText(*this, tulemus);
-        } else {
-            // Every gain and loss account is checked, so the user sees all
-            // that are missing at once.
-            for (const KorrKonto &k : kontod)
-                for (const QString &nr : { k.ValTulu, k.ValKulu })
-                    if (nr.isEmpty() || !GetKontoAndmed(nr)) {
-                        tulemus = vkKorrKontodPuuduvad;
-                        AddKorrProbleem(
-                            probleemid, _(QStringLiteral("Puudub konto:")) + QLatin1Char(' ') + nr);
-                    }
-        }
-
-        QString selgitus = _(QStringLiteral("Valuuta korrektsioonkanne"));
-        if (!konto.isEmpty()) {
-            selgitus += QStringLiteral("  ") + _(QStringLiteral("Konto:")) + QLatin1Char(' ') + konto;
-            if (!allkonto.isEmpty())
-                selgitus
-                    += QStringLiteral("  ") + _(QStringLiteral("Allkonto:")) + QLatin1Char(' ') + allkonto;
-        }
-        if (!valuuta.isEmpty())
-            selgitus += QStringLiteral("  ") + _(QStringLiteral("Valuuta:")) + QLatin1Char(' ') + valuuta;
+        const int logId = StartKorrLog(*this, allkontoNr, kontoNr, valKood, kurssDate, lopuDate);
+        const std::vector<KorrKonto> kontod = ReadKorrKontod(*this, konto);
+        tulemus = CheckKorrKontod(*this, kontod, konto, probleemid);
+        const QString selgitus = KorrSelgitus(konto, allkonto, valuuta);
 
         const QString saldodSql = KorrSaldodSql(lopuDate.isValid(), !valuuta.isEmpty(), !allkonto.isEmpty());
         for (size_t i = 0; tulemus == vkKorras && i < kontod.size(); ++i) {
@@ -216,12 +292,10 @@ int TdmKanne::ValKorrKanded(const QString &kursiKuup, const QString &lopuKuup, Q
 
             for (; tulemus == vkKorras && !quKorrSaldod.Eof(); quKorrSaldod.Next()) {
                 const double valSaldo
-                    = KorrSaldoAmount(quKorrSaldod, "D_SUM_VAL") - KorrSaldoAmount(quKorrSaldod, "K_SUM_VAL");
+                    = db::col::money(quKorrSaldod, "D_SUM_VAL") - db::col::money(quKorrSaldod, "K_SUM_VAL");
                 const double saldo
-                    = KorrSaldoAmount(quKorrSaldod, "D_SUM") - KorrSaldoAmount(quKorrSaldod, "K_SUM");
-                const QString saldoVal
-                    = TrimBlanksAndControls(quKorrSaldod.FieldByName(QStringLiteral("VAL_KOOD"))->AsString());
-                const db::Field *saldoAk = quKorrSaldod.FieldByName(QStringLiteral("ALLKONTO_NR"));
+                    = db::col::money(quKorrSaldod, "D_SUM") - db::col::money(quKorrSaldod, "K_SUM");
+                const QString saldoVal = TrimBlanksAndControls(db::col::text(quKorrSaldod, "VAL_KOOD"));
                 const double kurss = GetKursMainData(saldoVal, pValKood, kurssPaev);
                 if (kurss <= 0) {
                     tulemus = vkPuudubKurss;
@@ -234,59 +308,12 @@ int TdmKanne::ValKorrKanded(const QString &kursiKuup, const QString &lopuKuup, Q
                 const double uusVaartus = RoundMoney(kurss * valSaldo);
                 const double korrektsioon = RoundMoney(uusVaartus - saldo);
                 if (korrektsioon < 0.01 && korrektsioon > -0.01) continue;
-
                 if (!kanneTehtud) {
-                    const int headId = NewKanne(0);
-                    if (headId <= 0)
-                        throw EAppError(LastLoadError.isEmpty() ? _(QStringLiteral("Uus kanne"))
-                                    + QStringLiteral(": ") + QString::number(headId)
-                                                                : LastLoadError);
+                    StartKorrKanne(*this, logId, kurssDate, selgitus);
                     kanneTehtud = true;
-                    EditKorrLog(*this, logId);
-                    quKorrLog.FieldByName(QStringLiteral("TEHTUD_KANNE"))
-                        ->setAsInteger(quKandeHead.FieldByName(QStringLiteral("KANDE_NR"))->AsInteger());
-                    quKorrLog.Post();
-                    quKorrLog.Edit();
-                    if (!quKandeHead.Editing()) quKandeHead.Edit();
-                    quKandeHead.FieldByName(QStringLiteral("KANDE_KUUP"))->setAsDate(kurssDate);
-                    quKandeHead.FieldByName(QStringLiteral("DOK_KUUP"))->setAsDate(kurssDate);
-                    quKandeHead.FieldByName(QStringLiteral("DOK_TYYP"))->setAsString(QStringLiteral("MEM"));
-                    quKandeHead.FieldByName(QStringLiteral("DOK_TEG_NIMI"))
-                        ->setAsString(_(QStringLiteral("Raamatupidamisõiend")));
-                    quKandeHead.FieldByName(QStringLiteral("PARITOLU"))->setAsInteger(2);
-                    quKandeHead.FieldByName(QStringLiteral("KANDE_SELGITUS"))->setAsString(selgitus);
-                    quKandeHead.Post();
                 }
-
-                // The amounts in the row currency go first: the field rules
-                // recompute the base amount from them, and the explicit base
-                // amount written after stands.
-                quKandeRead.Append();
-                quKandeRead.FieldByName(QStringLiteral("KONTO_NR"))->setAsString(korrKonto.KontoNr);
-                quKandeRead.FieldByName(QStringLiteral("VAL_KOOD"))->setAsString(saldoVal);
-                if (saldoAk->IsNull())
-                    quKandeRead.FieldByName(QStringLiteral("ALLKONTO_NR"))->Clear();
-                else
-                    quKandeRead.FieldByName(QStringLiteral("ALLKONTO_NR"))
-                        ->setAsInteger(saldoAk->AsInteger());
-                if (korrektsioon > 0) {
-                    quKandeRead.FieldByName(QStringLiteral("D_SUM_VAL"))->setAsFloat(0);
-                    quKandeRead.FieldByName(QStringLiteral("D_SUM"))->setAsFloat(korrektsioon);
-                } else {
-                    quKandeRead.FieldByName(QStringLiteral("K_SUM_VAL"))->setAsFloat(0);
-                    quKandeRead.FieldByName(QStringLiteral("K_SUM"))->setAsFloat(-korrektsioon);
-                }
-                quKandeRead.Post();
-
-                quKandeRead.Append();
-                quKandeRead.FieldByName(QStringLiteral("KONTO_NR"))
-                    ->setAsString(korrektsioon > 0 ? korrKonto.ValTulu : korrKonto.ValKulu);
-                quKandeRead.FieldByName(QStringLiteral("VAL_KOOD"))->setAsString(pValKood);
-                const char *valSide = korrektsioon > 0 ? "K_SUM_VAL" : "D_SUM_VAL";
-                const char *side = korrektsioon > 0 ? "K_SUM" : "D_SUM";
-                quKandeRead.FieldByName(QLatin1String(valSide))->setAsFloat(std::abs(korrektsioon));
-                quKandeRead.FieldByName(QLatin1String(side))->setAsFloat(std::abs(korrektsioon));
-                quKandeRead.Post();
+                AddKorrRows(*this, korrKonto, saldoVal, db::col::field(quKorrSaldod, "ALLKONTO_NR"),
+                    korrektsioon, pValKood);
             }
         }
 

@@ -471,6 +471,142 @@ bool NamesBaseDocument(const QString &name)
     return name.startsWith(base) && (name.size() == base.size() || name.at(base.size()) == QLatin1Char('.'));
 }
 
+// What one kind of variable name gives: nothing when the name is not of
+// that kind (answered false), else the value and whether it was found.
+struct TVarAnswer {
+    bool answered = false;
+    bool found = false;
+    QString value;
+};
+
+// $LEP_VAL and $LEP_ARVE_VAL: the currencies of the row's contract.
+TVarAnswer LeasingVarValue(TdmKanne &k, bool arve)
+{
+    if (!k.Main.UsesLeasing)
+        throw EAppError(arve ? _(QStringLiteral(
+                            "Muutujat $LEP_ARVE_VAL tohib kasutada ainult liisingumooduli konteeringutes"))
+                             : _(QStringLiteral(
+                                 "Muutujat $LEP_VAL tohib kasutada ainult liisingumooduli konteeringutes")));
+    const int lepingId = k.GetReaLepingId();
+    if (lepingId > 0)
+        return { true, true, arve ? k.GetLepingArvVal(lepingId) : k.GetLepingGraafVal(lepingId) };
+    if (!k.LepValList.empty())
+        return { true, true, arve ? k.LepValList.front()->ArvVal : k.LepValList.front()->GraafVal };
+    throw EAppError(arve ? _(QStringLiteral("Muutuja $LEP_ARVE_VAL kasutamine määramata lepinguga"))
+                         : _(QStringLiteral("Muutuja $LEP_VAL kasutamine määramata lepinguga")));
+}
+
+TVarAnswer RefLookupVarValue(TdmKanne &k, const QString &name)
+{
+    const struct {
+        const char *name;
+        const QString *value;
+    } refLookups[] = {
+        { "$Y$_REF_LOOKUP_NAME", &k.RefLookupName },
+        { "$Y$_REF_LOOKUP_KONTO_NR", &k.RefLookupKontoNr },
+        { "$Y$_REF_LOOKUP_ALLKONTO_NR", &k.RefLookupAllkontoNr },
+        { "$Y$_REF_LOOKUP_ARVE_ID", &k.RefLookupArveId },
+    };
+    for (const auto &r : refLookups)
+        if (name == QLatin1String(r.name)) return { true, true, *r.value };
+    return {};
+}
+
+// The fixed paths of the partner, place and article variables.
+TVarAnswer FixedPathVarValue(TdmKanne &k, const QString &name)
+{
+    if (name == QLatin1String("PART_ID.PART_AK")) {
+        const ContInpVar *var = k.FindContInpVar(QStringLiteral("PART_ID"));
+        if (!var) return { true, false, QString() };
+        return { true, true, IntOrEmpty(k.GetPartnerAllkonto(var->AsInt(), k.GetReaKontoNr())) };
+    }
+    static const QStringList partnerPaths = { "PART_ID.PART_NIMI", "PART_ID.PART_KOOD", "PART_ID.RIIGI_KOOD",
+        "PART_ID.PART_G_KOOD", "PART_ID.PART_SUB_KOOD" };
+    if (const int at = int(partnerPaths.indexOf(name)); at >= 0) {
+        const ContInpVar *var = k.FindContInpVar(QStringLiteral("PART_ID"));
+        if (!var) return { true, false, QString() };
+        const auto p = k.GetPartnerData(var->AsInt());
+        if (!p) return { true, true, QString() };
+        const QString texts[]
+            = { p->Name, p->Values.code, p->Values.countryCode, p->Values.groupCode, p->Values.subGroupCode };
+        return { true, true, texts[at] };
+    }
+    if (name == QLatin1String("PART_KOHT_ID.NIMI") || name == QLatin1String("PART_KOHT_ID.PART_KOHT_NIMI")) {
+        const ContInpVar *var = k.FindContInpVar(QStringLiteral("PART_KOHT_ID"));
+        if (!var) return { true, false, QString() };
+        const int kohtId = var->AsInt();
+        if (kohtId == 0) return { true, true, QString() };
+        const auto koht = k.GetPartKohtData(kohtId);
+        return { true, koht != nullptr, koht ? koht->Name : QString() };
+    }
+    if (name == QLatin1String("ART_ID.KULU_KONTO") || name == QLatin1String("ART_ID.NIMI")
+        || name == QLatin1String("RIDA_ART_ID.KULU_KONTO") || name == QLatin1String("RIDA_ART_ID.NIMI")) {
+        const ContInpVar *var = k.FindContInpVar(name.section(QLatin1Char('.'), 0, 0));
+        if (!var) return { true, false, QString() };
+        const auto art = k.GetArtData(var->HasValue() ? var->AsString() : QString());
+        if (!art) return { true, false, QString() };
+        return { true, true, name.contains(QLatin1String(".KULU_KONTO")) ? art->LisakuluKonto : art->Name };
+    }
+    return {};
+}
+
+// A variable's field by the suffix after its name.
+TVarAnswer SuffixVarValue(TdmKanne &k, const QString &name)
+{
+    const int dot = int(name.indexOf(QLatin1Char('.'), 1));
+    if (dot <= 0) return {};
+    const QString suffix = name.mid(dot + 1);
+    ContInpVar *x = k.FindContInpVar(name.left(dot));
+    if (!x) return {};
+    bool found = false;
+    QString value;
+    k.ResolveContInpVar(x);
+    const QString xText = x->HasValue() ? x->AsString() : QString();
+    const QString dateFormat = DateSuffixFormat(suffix);
+    if (suffix == QLatin1String("KOOD")) {
+        found = true;
+        value = xText;
+    } else if (suffix == QLatin1String("NIMI")) {
+        found = true;
+        value = x->LookupText->AsText();
+    } else if (!dateFormat.isEmpty() && x->Value->Type() == vtDate) {
+        found = true;
+        value
+            = x->HasValue() && !x->IsNull() ? rtl::toQDate(x->AsDateTime()).toString(dateFormat) : QString();
+    } else if (suffix == QLatin1String("PANGAKONTO_AK")) {
+        found = true;
+        if (dmOtsija) value = dmOtsija->FindPankAllkonto(xText, k.trKanne, k.GetReaKontoNr());
+    } else if (suffix == QLatin1String("PANGA_NIMI")) {
+        found = true;
+        if (dmOtsija) {
+            if (name.left(dot) == QLatin1String("OMA_PANGAKONTO"))
+                dmOtsija->FindOmaPangaKontoImp(xText, k.trKanne, &value);
+            else
+                dmOtsija->GetPankData(xText, k.trKanne, &value);
+        }
+    } else if (suffix == QLatin1String("ISIKUKAART_AK")) {
+        const auto kaart = k.GetIsikuKaartData(x->AsInt());
+        found = kaart != nullptr;
+        if (kaart) value = IntOrEmpty(kaart->AllkontoNr);
+    } else if (suffix == QLatin1String("KM_MAAR")) {
+        found = true;
+        if (k.Ladu && k.Ladu->Vat)
+            value = QString::number(k.Ladu->Vat->GetVatRatePercent(x->AsInt()), 'g', 15)
+                        .replace(QLatin1Char('.'), rtl::formatSettings().DecimalSeparator);
+    } else if (suffix == QLatin1String("PART_AK")) {
+        found = true;
+        value = IntOrEmpty(k.GetPartnerAllkonto(x->AsInt(), k.GetReaKontoNr()));
+    } else if (suffix == QLatin1String("PART_NIMI")) {
+        found = true;
+        if (const auto p = k.GetPartnerData(x->AsInt())) value = p->Name;
+    } else if (suffix == QLatin1String("KM_VABASTUS_TOEND")) {
+        found = true;
+        const auto p = k.GetPartnerData(x->AsInt());
+        value = QString::asprintf("%i", p ? p->Values.vatExemption : 0);
+    }
+    return { found, found, value };
+}
+
 } // namespace
 
 QString TdmKanne::GetVarValue(const QString &name, bool &found)
@@ -483,140 +619,16 @@ QString TdmKanne::GetVarValue(const QString &name, bool &found)
             return GetPValKood(0);
         }
         bool arve = false;
-        if (IsLeasingName(name, arve)) {
-            if (!Main.UsesLeasing)
-                throw EAppError(arve
-                        ? _(QStringLiteral(
-                            "Muutujat $LEP_ARVE_VAL tohib kasutada ainult liisingumooduli konteeringutes"))
-                        : _(QStringLiteral(
-                            "Muutujat $LEP_VAL tohib kasutada ainult liisingumooduli konteeringutes")));
-            const int lepingId = GetReaLepingId();
-            if (lepingId > 0) {
-                value = arve ? GetLepingArvVal(lepingId) : GetLepingGraafVal(lepingId);
-                found = true;
-            } else if (!LepValList.empty()) {
-                value = arve ? LepValList.front()->ArvVal : LepValList.front()->GraafVal;
-                found = true;
-            } else {
-                throw EAppError(arve
-                        ? _(QStringLiteral("Muutuja $LEP_ARVE_VAL kasutamine määramata lepinguga"))
-                        : _(QStringLiteral("Muutuja $LEP_VAL kasutamine määramata lepinguga")));
-            }
-        } else {
-            const struct {
-                const char *name;
-                const QString *value;
-            } refLookups[] = {
-                { "$Y$_REF_LOOKUP_NAME", &RefLookupName },
-                { "$Y$_REF_LOOKUP_KONTO_NR", &RefLookupKontoNr },
-                { "$Y$_REF_LOOKUP_ALLKONTO_NR", &RefLookupAllkontoNr },
-                { "$Y$_REF_LOOKUP_ARVE_ID", &RefLookupArveId },
-            };
-            for (const auto &r : refLookups)
-                if (name == QLatin1String(r.name)) {
-                    value = *r.value;
-                    found = true;
+        const TVarAnswer special
+            = IsLeasingName(name, arve) ? LeasingVarValue(*this, arve) : RefLookupVarValue(*this, name);
+        found = special.found;
+        value = special.value;
+        if (!found)
+            for (const auto step : { FixedPathVarValue, SuffixVarValue })
+                if (const TVarAnswer answer = step(*this, name); answer.answered) {
+                    found = answer.found;
+                    return answer.value;
                 }
-        }
-
-        if (!found) {
-            // The fixed paths of the partner, place and article variables.
-            if (name == QLatin1String("PART_ID.PART_AK")) {
-                const ContInpVar *var = FindContInpVar(QStringLiteral("PART_ID"));
-                if (!var) return QString();
-                found = true;
-                return IntOrEmpty(GetPartnerAllkonto(var->AsInt(), GetReaKontoNr()));
-            }
-            static const QStringList partnerPaths = { "PART_ID.PART_NIMI", "PART_ID.PART_KOOD",
-                "PART_ID.RIIGI_KOOD", "PART_ID.PART_G_KOOD", "PART_ID.PART_SUB_KOOD" };
-            if (const int at = int(partnerPaths.indexOf(name)); at >= 0) {
-                const ContInpVar *var = FindContInpVar(QStringLiteral("PART_ID"));
-                if (!var) return QString();
-                found = true;
-                const auto p = GetPartnerData(var->AsInt());
-                if (!p) return QString();
-                const QString texts[] = { p->Name, p->Values.code, p->Values.countryCode, p->Values.groupCode,
-                    p->Values.subGroupCode };
-                return texts[at];
-            }
-            if (name == QLatin1String("PART_KOHT_ID.NIMI")
-                || name == QLatin1String("PART_KOHT_ID.PART_KOHT_NIMI")) {
-                const ContInpVar *var = FindContInpVar(QStringLiteral("PART_KOHT_ID"));
-                if (!var) return QString();
-                const int kohtId = var->AsInt();
-                if (kohtId == 0) {
-                    found = true;
-                    return QString();
-                }
-                const auto koht = GetPartKohtData(kohtId);
-                found = koht != nullptr;
-                return koht ? koht->Name : QString();
-            }
-            if (name == QLatin1String("ART_ID.KULU_KONTO") || name == QLatin1String("ART_ID.NIMI")
-                || name == QLatin1String("RIDA_ART_ID.KULU_KONTO")
-                || name == QLatin1String("RIDA_ART_ID.NIMI")) {
-                const ContInpVar *var = FindContInpVar(name.section(QLatin1Char('.'), 0, 0));
-                if (!var) return QString();
-                const auto art = GetArtData(var->HasValue() ? var->AsString() : QString());
-                found = art != nullptr;
-                if (!art) return QString();
-                return name.contains(QLatin1String(".KULU_KONTO")) ? art->LisakuluKonto : art->Name;
-            }
-
-            // A variable's field by the suffix after its name.
-            const int dot = int(name.indexOf(QLatin1Char('.'), 1));
-            if (dot > 0) {
-                const QString suffix = name.mid(dot + 1);
-                if (ContInpVar *x = FindContInpVar(name.left(dot))) {
-                    ResolveContInpVar(x);
-                    const QString xText = x->HasValue() ? x->AsString() : QString();
-                    const QString dateFormat = DateSuffixFormat(suffix);
-                    if (suffix == QLatin1String("KOOD")) {
-                        found = true;
-                        value = xText;
-                    } else if (suffix == QLatin1String("NIMI")) {
-                        found = true;
-                        value = x->LookupText->AsText();
-                    } else if (!dateFormat.isEmpty() && x->Value->Type() == vtDate) {
-                        found = true;
-                        value = x->HasValue() && !x->IsNull()
-                            ? rtl::toQDate(x->AsDateTime()).toString(dateFormat)
-                            : QString();
-                    } else if (suffix == QLatin1String("PANGAKONTO_AK")) {
-                        found = true;
-                        if (dmOtsija) value = dmOtsija->FindPankAllkonto(xText, trKanne, GetReaKontoNr());
-                    } else if (suffix == QLatin1String("PANGA_NIMI")) {
-                        found = true;
-                        if (dmOtsija) {
-                            if (name.left(dot) == QLatin1String("OMA_PANGAKONTO"))
-                                dmOtsija->FindOmaPangaKontoImp(xText, trKanne, &value);
-                            else
-                                dmOtsija->GetPankData(xText, trKanne, &value);
-                        }
-                    } else if (suffix == QLatin1String("ISIKUKAART_AK")) {
-                        const auto kaart = GetIsikuKaartData(x->AsInt());
-                        found = kaart != nullptr;
-                        if (kaart) value = IntOrEmpty(kaart->AllkontoNr);
-                    } else if (suffix == QLatin1String("KM_MAAR")) {
-                        found = true;
-                        if (Ladu && Ladu->Vat)
-                            value = QString::number(Ladu->Vat->GetVatRatePercent(x->AsInt()), 'g', 15)
-                                        .replace(QLatin1Char('.'), rtl::formatSettings().DecimalSeparator);
-                    } else if (suffix == QLatin1String("PART_AK")) {
-                        found = true;
-                        value = IntOrEmpty(GetPartnerAllkonto(x->AsInt(), GetReaKontoNr()));
-                    } else if (suffix == QLatin1String("PART_NIMI")) {
-                        found = true;
-                        if (const auto p = GetPartnerData(x->AsInt())) value = p->Name;
-                    } else if (suffix == QLatin1String("KM_VABASTUS_TOEND")) {
-                        found = true;
-                        const auto p = GetPartnerData(x->AsInt());
-                        value = QString::asprintf("%i", p ? p->Values.vatExemption : 0);
-                    }
-                    if (found) return value;
-                }
-            }
-        }
 
         // An input variable of the whole name replaces what a fixed name gave.
         if (ContInpVar *var = FindContInpVar(name)) {

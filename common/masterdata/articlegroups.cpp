@@ -360,7 +360,12 @@ void TArticleGroupsModule::Build()
     quGroupIdMaker.Name = QStringLiteral("quGroupIdMaker");
     quGroupIdMaker.setSQL(QStringLiteral("select UUS_ID from MAKE_ARTG_ID(:GRUPP, :MEETOD, :POHIGRUPP)"));
     quGroupIdMaker.ReadOnly = true;
+    buildArticleDetailQueries(articles);
+}
 
+// The article card's detail lists, each following the article.
+void TArticleGroupsModule::buildArticleDetailQueries(db::Query &articles)
+{
     // Suppliers of the article.
     quArtHankijad.Name = QStringLiteral("quArtHankijad");
     quArtHankijad.setSQL(QStringLiteral(

@@ -121,5 +121,6 @@ public:
         const QString &component, const QString &article, db::Transaction &transaction);
 
 private:
+    void buildArticleDetailQueries(db::Query &articles);
     bool m_loadMaterials = false;
 };

@@ -78,12 +78,11 @@ bool TdmLaduMainData::MakeEMailText(
         }
         if (!chosen) return false;
         const int language = UsesOtherLanguage(document);
-        auto text = [&forms](const char *name) { return forms.FieldByName(QLatin1String(name))->AsString(); };
-        body = emailtags::LanguageText(
-            language, text("TEKST_KIRJAL"), text("TEKST_KIRJAL_2"), text("TEKST_KIRJAL_3"));
-        subject = emailtags::LanguageText(
-            language, text("KIRJA_PEALKIRI"), text("KIRJA_PEALKIRI_2"), text("KIRJA_PEALKIRI_3"));
-        address = text("SAAJA_E_POST").trimmed();
+        body = emailtags::LanguageText(language, db::col::text(forms, "TEKST_KIRJAL"),
+            db::col::text(forms, "TEKST_KIRJAL_2"), db::col::text(forms, "TEKST_KIRJAL_3"));
+        subject = emailtags::LanguageText(language, db::col::text(forms, "KIRJA_PEALKIRI"),
+            db::col::text(forms, "KIRJA_PEALKIRI_2"), db::col::text(forms, "KIRJA_PEALKIRI_3"));
+        address = db::col::text(forms, "SAAJA_E_POST").trimmed();
     }
 
     const TCompanyRecord &company = Main->Company;

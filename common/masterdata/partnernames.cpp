@@ -8,6 +8,7 @@
 #include "common/shell/helperfun.h"
 #include "common/shell/hourglass.h"
 #include "common/shell/language.h"
+#include "platform/db/columns.h"
 #include "platform/db/field.h"
 #include "platform/db/params.h"
 #include "platform/ui/uiservice.h"
@@ -60,7 +61,7 @@ void TPartnersModule::quPartnerNIMISetText(db::Field &field, const QString &text
     if (!privateName && registerCountry(dataSet, home)) {
         QString regName;
         if (chooseBusinessRegisterCompany(name, regName, regCode)) {
-            const QString ownCode = fieldText(dataSet, "REGNR").trimmed();
+            const QString ownCode = db::col::optionalText(dataSet, "REGNR").trimmed();
             takeOver = ownCode.isEmpty() || ownCode == regCode
                 || ui::messageBox(ui::mtConfirmation, _(QStringLiteral("Kinnita")),
                        _(QStringLiteral("Olemasolev registrikood erineb. Kas kirjutame üle?")), ui::mbYesNo)
@@ -117,8 +118,8 @@ void TPartnersModule::quPartnerREGNRSetText(db::Field &field, const QString &tex
     db::DataSet &dataSet = *field.dataSet();
     const bool vatNumber = field.FieldName().compare(QLatin1String("KMREGNR"), Qt::CaseInsensitive) == 0;
     const QString column = vatNumber ? QStringLiteral("KMREGNR") : QStringLiteral("REGNR");
-    const int ownId = fieldText(dataSet, "PART_ID").toInt();
-    const QString country = fieldText(dataSet, "RIIGI_KOOD").trimmed();
+    const int ownId = db::col::optionalText(dataSet, "PART_ID").toInt();
+    const QString country = db::col::optionalText(dataSet, "RIIGI_KOOD").trimmed();
     QString sql = QStringLiteral("select first 1 P.PART_ID, P.FULL_NAME, P.RIIGI_KOOD from PARTNER P\n"
                                  "where P.TYYP_KOOD = 1 and P.%1 = :NUMBER")
                       .arg(column);
@@ -165,7 +166,7 @@ void TPartnersModule::quPartnerREGNRSetText(db::Field &field, const QString &tex
 bool TPartnersModule::CheckRegNrInBusinessRegister(db::Field &regNrField)
 {
     db::DataSet &dataSet = *regNrField.dataSet();
-    const QString number = fieldText(dataSet, "REGNR").trimmed();
+    const QString number = db::col::optionalText(dataSet, "REGNR").trimmed();
     if (number.isEmpty()) return false;
     const QString home = dm->Main->GetHomeCountryCode();
     if (!registerCountry(dataSet, home)) return false;
@@ -179,7 +180,7 @@ bool TPartnersModule::CheckRegNrInBusinessRegister(db::Field &regNrField)
         false, &postalCode, &county, &city, &secondLine, &street);
     if (found < 0) return false;
     if (found == 0) {
-        if (fieldText(dataSet, "RIIGI_KOOD").trimmed() == home && personTypeOf(dataSet) != 1)
+        if (db::col::optionalText(dataSet, "RIIGI_KOOD").trimmed() == home && personTypeOf(dataSet) != 1)
             warnAboutPartner(_(QStringLiteral("Äriregistri otsing:")) + QLatin1Char(' ')
                 + db::QuoteLiteral(number) + QStringLiteral(": ei leidnud reg.nr vastet"));
         return false;
@@ -189,9 +190,9 @@ bool TPartnersModule::CheckRegNrInBusinessRegister(db::Field &regNrField)
     if (nameField && nameField->AsString().isEmpty()) SetNameWithLegalForm(*nameField, name, 0, true);
 
     // The register's VAT standing against the record's own number and dates.
-    const bool ownVat = !fieldText(dataSet, "KMREGNR").trimmed().isEmpty();
-    const bool deregistered = !fieldText(dataSet, "KMREG_KUSTUT_KUUP").isEmpty();
-    const bool registered = !fieldText(dataSet, "KMREG_KUUP").isEmpty();
+    const bool ownVat = !db::col::optionalText(dataSet, "KMREGNR").trimmed().isEmpty();
+    const bool deregistered = !db::col::optionalText(dataSet, "KMREG_KUSTUT_KUUP").isEmpty();
+    const bool registered = !db::col::optionalText(dataSet, "KMREG_KUUP").isEmpty();
     if (ownVat && deregistered && !vatNumber.isEmpty()) {
         warnAboutPartner(QStringLiteral("Äriregistri andmetel on hetkel tegu käibemaksukohustuslasega"));
     } else if (ownVat && registered && vatNumber.isEmpty()) {
@@ -236,8 +237,8 @@ bool TPartnersModule::chooseBusinessRegisterCompany(const QString &name, QString
         const QString caption = _(QStringLiteral("Äriregistri otsing:")) + QLatin1Char(' ')
             + QLatin1Char('\'') + name + QLatin1Char('\'');
         if (!companies.BusinessRegisterChoice(*result, caption, name)) return false;
-        regName = fieldText(*result, "nimi").trimmed();
-        regCode = fieldText(*result, "ariregistri_kood").trimmed();
+        regName = db::col::optionalText(*result, "nimi").trimmed();
+        regCode = db::col::optionalText(*result, "ariregistri_kood").trimmed();
         return !regName.isEmpty();
     } catch (const std::exception &) {
         // The register's troubles are not the user's: nothing is offered.

@@ -13,6 +13,7 @@
 #include "common/shell/dateinput.h"
 #include "common/shell/helperfun.h"
 #include "common/shell/language.h"
+#include "platform/db/columns.h"
 #include "platform/db/field.h"
 #include "platform/db/tablesql.h"
 #include "platform/rtl/scopeguard.h"
@@ -97,12 +98,6 @@ QString personName(const db::DataSet &dataSet)
 } // namespace
 
 // --- small shared helpers --------------------------------------------------------------------
-
-QString TPartnersModule::fieldText(const db::DataSet &dataSet, const char *name)
-{
-    const db::Field *field = dataSet.FindField(QLatin1String(name));
-    return field ? field->AsString() : QString();
-}
 
 int TPartnersModule::personTypeOf(const db::DataSet &dataSet)
 {
@@ -320,7 +315,7 @@ void TPartnersModule::quPartnerBeforePost(db::DataSet &dataSet)
 
     // 3. The country of the address when the partner has none.
     db::Field *country = dataSet.FindField(QStringLiteral("RIIGI_KOOD"));
-    const QString addressCountry = fieldText(dataSet, "AADR_COUNTRY_CODE").trimmed();
+    const QString addressCountry = db::col::optionalText(dataSet, "AADR_COUNTRY_CODE").trimmed();
     if (country && country->AsString().trimmed().isEmpty() && !addressCountry.isEmpty())
         country->setAsString(addressCountry);
 
@@ -338,7 +333,7 @@ void TPartnersModule::quPartnerBeforePost(db::DataSet &dataSet)
     // 5. The activity code of a company, where the company asks for it.
     const int type = personTypeOf(dataSet);
     if (PartnerEmtakRequired && dm->Main->HasContracts && (type == 0 || type == 2)
-        && fieldText(dataSet, "EMTAK_KOOD").isEmpty())
+        && db::col::optionalText(dataSet, "EMTAK_KOOD").isEmpty())
         throw EAppError(QStringLiteral("Partneri EMTAK määramata"));
 
     // 6. What the completion above left empty of the required fields, named
@@ -355,7 +350,7 @@ void TPartnersModule::checkRequiredFields(db::DataSet &dataSet)
 
 QString TPartnersModule::quPartnerCalcFields(const db::DataSet &dataSet)
 {
-    return dm->Main->Caches->GetCountryName(fieldText(dataSet, "RIIGI_KOOD"), 0);
+    return dm->Main->Caches->GetCountryName(db::col::optionalText(dataSet, "RIIGI_KOOD"), 0);
 }
 
 void TPartnersModule::quPartnerBeforeOpen(db::DataSet &)
@@ -493,8 +488,9 @@ void TPartnersModule::quPartnFinNIMIChange(db::Field &field)
     const db::DataSet &dataSet = *field.dataSet();
     if (personTypeOf(dataSet) != 1) return;
     QString first, last;
-    SplitAtLastSpace(fieldText(dataSet, "NIMI"), first, last);
-    const QString current = fieldText(dataSet, "EESNIMI") + QLatin1Char(' ') + fieldText(dataSet, "PERENIMI");
+    SplitAtLastSpace(db::col::optionalText(dataSet, "NIMI"), first, last);
+    const QString current = db::col::optionalText(dataSet, "EESNIMI") + QLatin1Char(' ')
+        + db::col::optionalText(dataSet, "PERENIMI");
     if (!first.isEmpty() && !last.isEmpty() && first + QLatin1Char(' ') + last == current) return;
     setQuietly(dataSet.FindField(QStringLiteral("EESNIMI")), first);
     setQuietly(dataSet.FindField(QStringLiteral("PERENIMI")), last);
@@ -504,9 +500,9 @@ void TPartnersModule::quPartnFinEESNIMIChange(db::Field &field)
 {
     const db::DataSet &dataSet = *field.dataSet();
     if (personTypeOf(dataSet) != 1) return;
-    const QString name
-        = JoinNonEmpty(fieldText(dataSet, "EESNIMI"), fieldText(dataSet, "PERENIMI"), QStringLiteral(" "));
-    if (!name.isEmpty() && name != fieldText(dataSet, "NIMI"))
+    const QString name = JoinNonEmpty(db::col::optionalText(dataSet, "EESNIMI"),
+        db::col::optionalText(dataSet, "PERENIMI"), QStringLiteral(" "));
+    if (!name.isEmpty() && name != db::col::optionalText(dataSet, "NIMI"))
         setQuietly(dataSet.FindField(QStringLiteral("NIMI")), name);
 }
 

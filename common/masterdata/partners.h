@@ -247,8 +247,6 @@ public:
     void quPartnFinAfterClose(db::DataSet &dataSet);
 
 private:
-    // The field's text, empty when the dataset lacks it.
-    static QString fieldText(const db::DataSet &dataSet, const char *name);
     // ISIKU_TYYP, or -1 when it is empty or the dataset lacks it.
     static int personTypeOf(const db::DataSet &dataSet);
     // Writes the text (empty clears) with the field's change handler

@@ -5,6 +5,7 @@
 #include "common/dbcore/accounts.h"
 #include "common/dbcore/generalchart.h"
 #include "common/masterdata/partners.h"
+#include "platform/db/columns.h"
 #include "platform/db/field.h"
 #include "platform/db/tablesql.h"
 #include "platform/rtl/scopeguard.h"
@@ -186,7 +187,7 @@ void TPartnersModule::quPartnFinBeforePost(db::DataSet &dataSet)
         key->setAsLargeInt(db::GenId(transaction, QStringLiteral("PART_ID_GEN")));
         // A sub-account row becomes a new partner: the row is inserted, not
         // updated, and linked to its sub-account after the post.
-        const int subAccount = fieldText(dataSet, "ALLKONTO_NR").toInt();
+        const int subAccount = db::col::optionalText(dataSet, "ALLKONTO_NR").toInt();
         if (subAccount != 0) {
             PendingSubAccount = subAccount;
             if (SavedPartnFinModifySql.isEmpty()) SavedPartnFinModifySql = quPartnFin.Update.ModifySQL;
@@ -213,7 +214,7 @@ void TPartnersModule::quPartnFinAfterPost(db::DataSet &dataSet)
     const QString account = givenAccount.isEmpty()
         ? dm->Main->GeneralChart->FindAccountBySubAccountGroup(1, &transaction)
         : givenAccount;
-    const int partnerId = fieldText(dataSet, "PART_ID").toInt();
+    const int partnerId = db::col::optionalText(dataSet, "PART_ID").toInt();
     addSubAccountLink(subAccount, partnerId, transaction, account);
     dataSet.Refresh();
     dataSet.Locate(QStringLiteral("PART_ID"), partnerId);

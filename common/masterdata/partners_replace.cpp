@@ -7,6 +7,7 @@
 #include "common/masterdata/partners.h"
 #include "common/shell/hourglass.h"
 #include "common/shell/language.h"
+#include "platform/db/columns.h"
 #include "platform/db/field.h"
 #include "platform/rtl/scopeguard.h"
 #include "platform/ui/uiservice.h"
@@ -50,9 +51,9 @@ int TPartnersModule::ReplaceOrDeletePartner(
     db::DataSet &dataSet, db::Transaction &transaction, bool contactMode, int &replacingId)
 {
     replacingId = 0;
-    const int partnerId = fieldText(dataSet, "PART_ID").toInt();
+    const int partnerId = db::col::optionalText(dataSet, "PART_ID").toInt();
     if (partnerId == 0) return 0;
-    const QString name = fieldText(dataSet, "FULL_NAME").trimmed();
+    const QString name = db::col::optionalText(dataSet, "FULL_NAME").trimmed();
 
     if (ui::messageBox(ui::mtConfirmation, _(QStringLiteral("Kinnita")),
             _(QStringLiteral("Kas soovite partnerit '%s' kustutada?")).replace(QLatin1String("%s"), name),
@@ -186,7 +187,7 @@ bool TPartnersModule::ShowPersonRelatedPartners(db::DataSet &persons, int *partn
 {
     TPartnerContactsModule &contacts = *dm->PartnerContacts;
     const int personId
-        = fieldText(persons, &persons == &contacts.quKontIsikud ? "ISIK_ID" : "PART_ID").toInt();
+        = db::col::optionalText(persons, &persons == &contacts.quKontIsikud ? "ISIK_ID" : "PART_ID").toInt();
     const auto &choose
         = ChooseRelatedPartner ? ChooseRelatedPartner : InstalledChoosers().ChooseRelatedPartner;
     if (!choose) return false;
@@ -201,7 +202,7 @@ bool TPartnersModule::ShowPersonRelatedPartners(db::DataSet &persons, int *partn
     const int result = choose(
         related, _(QStringLiteral("Isikuga seotud partnerid")), openAll != nullptr, partnerId != nullptr);
     if (result == ui::mrOk) {
-        if (partnerId) *partnerId = fieldText(related, "PART_ID").toInt();
+        if (partnerId) *partnerId = db::col::optionalText(related, "PART_ID").toInt();
         if (openAll) *openAll = false;
         return true;
     }

@@ -8,6 +8,7 @@
 #include "common/shell/helperfun.h"
 #include "common/shell/hourglass.h"
 #include "common/shell/language.h"
+#include "platform/db/columns.h"
 #include "platform/db/field.h"
 #include "platform/db/transaction.h"
 #include "platform/rtl/formatsettings.h"
@@ -117,9 +118,6 @@ const char *const BaseCurrencySql
 void TPriceListsModule::AppendRuleFilters(QStringList &lines, const QString &alias)
 {
     const QString a = alias.trimmed().isEmpty() ? QStringLiteral("ARTIKKEL") : alias.trimmed();
-    const auto text = [this](const char *column) {
-        return quHKKIrRid.FieldByName(QLatin1String(column))->AsString().trimmed();
-    };
     const auto translate = [this](const QString &filter, const QString &column, bool quote, bool keepBlanks) {
         if (!FilterToSql) throw EAppError(_(QStringLiteral("Hinnakirja reegli filtrit ei saa rakendada")));
         return FilterToSql(filter, column, quote, 0, keepBlanks);
@@ -139,13 +137,13 @@ void TPriceListsModule::AppendRuleFilters(QStringList &lines, const QString &ali
         { "YHIKU_FILTER", QStringLiteral("UPPER(") + a + QStringLiteral(".YHIK)"), true, false, true },
     };
     for (const auto &f : filters) {
-        QString filter = text(f.filter);
+        QString filter = db::col::trimmed(quHKKIrRid, f.filter);
         if (filter.isEmpty()) continue;
         if (f.upper) filter = filter.toUpper();
         lines << QStringLiteral("AND(") + translate(filter, f.column, f.quote, f.keepBlanks)
                 + QLatin1Char(')');
     }
-    const QString baseArticles = text("BAAS_ART_FILT");
+    const QString baseArticles = db::col::trimmed(quHKKIrRid, "BAAS_ART_FILT");
     if (!baseArticles.isEmpty()) {
         // A variant goes with its base article, and the article named
         // itself goes too.

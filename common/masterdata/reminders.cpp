@@ -33,6 +33,15 @@ db::FieldDef calcField(const char *name, db::FieldType type, int size = 0)
 
 void TRemindersModule::Build()
 {
+    buildLetterQueries();
+    buildLetterKindQueries();
+    buildProblemQueries();
+    buildMemoQueries();
+    buildDebtStateQueries();
+}
+
+void TRemindersModule::buildLetterQueries()
+{
     // Letters made.
     TCalcQuery &letters = quOtsiLResMk;
     letters.Name = QStringLiteral("quOtsiLResMk");
@@ -79,7 +88,10 @@ void TRemindersModule::Build()
             = &TRemindersModule::quOtsiLResMkL_DOK_HEAD_ID_MKGetText;
         quOtsiLResMkBeforeOpen(ds);
     };
+}
 
+void TRemindersModule::buildLetterKindQueries()
+{
     // Letter kinds.
     TCalcQuery &kinds = quLResMkLiigid;
     kinds.Name = QStringLiteral("quLResMkLiigid");
@@ -113,7 +125,10 @@ void TRemindersModule::Build()
         quLResMkLiigidBeforeOpen(ds);
     };
     kinds.OnNewRecord = &TRemindersModule::quLResMkLiigidNewRecord;
+}
 
+void TRemindersModule::buildProblemQueries()
+{
     // Partners with problem debts: the reminder window gives the select.
     TCalcQuery &problems = quOtsiLResProbl;
     problems.Name = QStringLiteral("quOtsiLResProbl");
@@ -133,7 +148,10 @@ void TRemindersModule::Build()
     tamOtsiLResProblOff.addField(QStringLiteral("PART_ID"), db::FieldType::Integer);
     tamOtsiLResProblOff.addField(QStringLiteral("VAL_KOOD"), db::FieldType::String, 3);
     tamOtsiLResProblOff.addField(QStringLiteral("TEE_KIRI"), db::FieldType::Integer);
+}
 
+void TRemindersModule::buildMemoQueries()
+{
     // Collection-problem memos.
     db::Query &memos = quOtsiProblMemoL;
     memos.Name = QStringLiteral("quOtsiProblMemoL");
@@ -174,7 +192,10 @@ void TRemindersModule::Build()
         "left join PARTNER P on P.PART_ID = LH.PART_ID\n"
         "where LH.L_DOK_HEAD_ID = :L_DOK_HEAD_ID"));
     quLDokDataForPrint.ReadOnly = true;
+}
 
+void TRemindersModule::buildDebtStateQueries()
+{
     // Debt states.
     db::Query &states = quVolaSeisundid;
     states.Name = QStringLiteral("quVolaSeisundid");

@@ -73,6 +73,11 @@ public:
     bool quOtsiLResProblFilterRecord(db::DataSet &dataSet) const;
 
 private:
+    void buildLetterQueries();
+    void buildLetterKindQueries();
+    void buildProblemQueries();
+    void buildMemoQueries();
+    void buildDebtStateQueries();
     void showStopDates(db::DataSet &dataSet, const char *fieldName) const;
     QString m_letterKindFilter;
 };

@@ -65,6 +65,64 @@ void fileWinSetDay(db::DataSet &ds, const char *field, rtl::TDateTime day)
         f->setAsDate(rtl::toQDate(day));
 }
 
+// The columns of the two lists, in their order on screen.
+struct TListField {
+    const char *name;
+    FieldType type;
+    int size;
+};
+
+const TListField kPaymentFields[] = {
+    { "MAKSE_ID", FieldType::Integer, 0 },
+    { "PART_ID", FieldType::Integer, 0 },
+    { "PART_NIMI", FieldType::String, 163 },
+    { "LEPING_ID", FieldType::Integer, 0 },
+    { "VIITENUMBER", FieldType::String, 30 },
+    { "VIITENUMBER_KASITSI", FieldType::SmallInt, 0 },
+    { "VAL_KOOD", FieldType::String, 3 },
+    { "DOK_VOLG", FieldType::Float, 0 },
+    { "DOK_TASUDA", FieldType::Float, 0 },
+    { "MAKSE_SELGITUS", FieldType::String, 210 },
+    { "VAARTUSPAEV", FieldType::Date, 0 },
+    { "DOK_TEG_NR", FieldType::String, 25 },
+    { "ETTEMAKS", FieldType::Float, 0 },
+    { "SALDO", FieldType::Float, 0 },
+    { "SISE_VALIS", FieldType::String, 30 },
+    { "PART_PANGAKONTO", FieldType::String, 188 },
+    { "MAKSEBILANSI_KOOD", FieldType::String, 6 },
+    { "MAKSETYYP", FieldType::SmallInt, 0 },
+    { "MAKSE_PANGAKULUD", FieldType::SmallInt, 0 },
+    { "KATTE_VAL_KOOD", FieldType::String, 3 },
+};
+
+const TListField kDocumentFields[] = {
+    { "MAKSE_ID", FieldType::Integer, 0 },
+    { "PART_ID", FieldType::Integer, 0 },
+    { "DOK_TYYP", FieldType::String, 10 },
+    { "DOK_TEG_NR", FieldType::String, 25 },
+    { "DOK_KUUP", FieldType::Date, 0 },
+    { "RES_KUUP", FieldType::Date, 0 },
+    { "VAL_KOOD", FieldType::String, 3 },
+    { "DOK_SUMMA", FieldType::Float, 0 },
+    { "DOK_VOLG", FieldType::Float, 0 },
+    { "DOK_TASUDA", FieldType::Float, 0 },
+    { "SELGITUS", FieldType::String, 100 },
+    { "KANDE_HEAD_ID", FieldType::Integer, 0 },
+    { "KANDE_REA_ID", FieldType::Integer, 0 },
+    { "ARVE_ID", FieldType::Integer, 0 },
+    { "KONTO_NR", FieldType::String, 10 },
+    { "LEPING_ID", FieldType::Integer, 0 },
+    { "VIITENUMBER", FieldType::String, 30 },
+    { "VAARTUSPAEV", FieldType::Date, 0 },
+    { "ERALDI", FieldType::SmallInt, 0 },
+};
+
+template <size_t N> void addListFields(db::MemTable &list, const TListField (&fields)[N])
+{
+    for (const TListField &f : fields)
+        list.addField(QLatin1String(f.name), f.type, f.size);
+}
+
 } // namespace
 
 // The lists' grids: the program fills every column, the user only these.
@@ -126,48 +184,11 @@ TfmMakseFailiKoostamine::~TfmMakseFailiKoostamine()
 void TfmMakseFailiKoostamine::buildLists()
 {
     tamPartnerid.Name = QStringLiteral("tamPartnerid");
-    tamPartnerid.addField(QStringLiteral("MAKSE_ID"), FieldType::Integer);
-    tamPartnerid.addField(QStringLiteral("PART_ID"), FieldType::Integer);
-    tamPartnerid.addField(QStringLiteral("PART_NIMI"), FieldType::String, 163);
-    tamPartnerid.addField(QStringLiteral("LEPING_ID"), FieldType::Integer);
-    tamPartnerid.addField(QStringLiteral("VIITENUMBER"), FieldType::String, 30);
-    tamPartnerid.addField(QStringLiteral("VIITENUMBER_KASITSI"), FieldType::SmallInt);
-    tamPartnerid.addField(QStringLiteral("VAL_KOOD"), FieldType::String, 3);
-    tamPartnerid.addField(QStringLiteral("DOK_VOLG"), FieldType::Float);
-    tamPartnerid.addField(QStringLiteral("DOK_TASUDA"), FieldType::Float);
-    tamPartnerid.addField(QStringLiteral("MAKSE_SELGITUS"), FieldType::String, 210);
-    tamPartnerid.addField(QStringLiteral("VAARTUSPAEV"), FieldType::Date);
-    tamPartnerid.addField(QStringLiteral("DOK_TEG_NR"), FieldType::String, 25);
-    tamPartnerid.addField(QStringLiteral("ETTEMAKS"), FieldType::Float);
-    tamPartnerid.addField(QStringLiteral("SALDO"), FieldType::Float);
-    tamPartnerid.addField(QStringLiteral("SISE_VALIS"), FieldType::String, 30);
-    tamPartnerid.addField(QStringLiteral("PART_PANGAKONTO"), FieldType::String, 188);
-    tamPartnerid.addField(QStringLiteral("MAKSEBILANSI_KOOD"), FieldType::String, 6);
-    tamPartnerid.addField(QStringLiteral("MAKSETYYP"), FieldType::SmallInt);
-    tamPartnerid.addField(QStringLiteral("MAKSE_PANGAKULUD"), FieldType::SmallInt);
-    tamPartnerid.addField(QStringLiteral("KATTE_VAL_KOOD"), FieldType::String, 3);
+    addListFields(tamPartnerid, kPaymentFields);
     tamPartnerid.CreateDataSet();
 
     tamArved.Name = QStringLiteral("tamArved");
-    tamArved.addField(QStringLiteral("MAKSE_ID"), FieldType::Integer);
-    tamArved.addField(QStringLiteral("PART_ID"), FieldType::Integer);
-    tamArved.addField(QStringLiteral("DOK_TYYP"), FieldType::String, 10);
-    tamArved.addField(QStringLiteral("DOK_TEG_NR"), FieldType::String, 25);
-    tamArved.addField(QStringLiteral("DOK_KUUP"), FieldType::Date);
-    tamArved.addField(QStringLiteral("RES_KUUP"), FieldType::Date);
-    tamArved.addField(QStringLiteral("VAL_KOOD"), FieldType::String, 3);
-    tamArved.addField(QStringLiteral("DOK_SUMMA"), FieldType::Float);
-    tamArved.addField(QStringLiteral("DOK_VOLG"), FieldType::Float);
-    tamArved.addField(QStringLiteral("DOK_TASUDA"), FieldType::Float);
-    tamArved.addField(QStringLiteral("SELGITUS"), FieldType::String, 100);
-    tamArved.addField(QStringLiteral("KANDE_HEAD_ID"), FieldType::Integer);
-    tamArved.addField(QStringLiteral("KANDE_REA_ID"), FieldType::Integer);
-    tamArved.addField(QStringLiteral("ARVE_ID"), FieldType::Integer);
-    tamArved.addField(QStringLiteral("KONTO_NR"), FieldType::String, 10);
-    tamArved.addField(QStringLiteral("LEPING_ID"), FieldType::Integer);
-    tamArved.addField(QStringLiteral("VIITENUMBER"), FieldType::String, 30);
-    tamArved.addField(QStringLiteral("VAARTUSPAEV"), FieldType::Date);
-    tamArved.addField(QStringLiteral("ERALDI"), FieldType::SmallInt);
+    addListFields(tamArved, kDocumentFields);
     tamArved.CreateDataSet();
     tamArved.setFilter([this](db::DataSet &row) {
         return tamPartnerid.Active() && !tamPartnerid.IsEmpty()
@@ -655,29 +676,109 @@ bool TfmMakseFailiKoostamine::eventFilter(QObject *watched, QEvent *event)
 
 bool TfmMakseFailiKoostamine::IsDebtAdded(db::DataSet &rows, int partId)
 {
-    const auto intOf = [](const db::DataSet &ds, const char *name) {
-        const db::Field *f = ds.FindField(QLatin1String(name));
-        return !f || f->IsNull() ? 0 : f->AsInteger();
-    };
-    const auto textOf = [](const db::DataSet &ds, const char *name) {
-        const db::Field *f = ds.FindField(QLatin1String(name));
-        return f ? f->AsString() : QString();
-    };
     for (tamArved.First(); !tamArved.Eof(); tamArved.Next()) {
         bool same = true;
         for (const char *name : { "KANDE_HEAD_ID", "KANDE_REA_ID", "ARVE_ID", "LEPING_ID" })
-            same = same && intOf(tamArved, name) == intOf(rows, name);
+            same = same && db::col::optionalInteger(tamArved, name) == db::col::optionalInteger(rows, name);
         for (const char *name : { "KONTO_NR", "VIITENUMBER" })
-            same = same && textOf(tamArved, name) == textOf(rows, name);
-        if (same && partId != 0) same = intOf(tamArved, "PART_ID") == partId;
+            same = same && db::col::optionalText(tamArved, name) == db::col::optionalText(rows, name);
+        if (same && partId != 0) same = db::col::optionalInteger(tamArved, "PART_ID") == partId;
         if (same) return true;
     }
     return false;
 }
 
+// What a payment is found by; the key date and the default date are 0 when
+// the value dates are not derived.
+struct TfmMakseFailiKoostamine::TPaymentKey {
+    int partId = 0;
+    QString currency, number, reference;
+    int contract = 0;
+    bool refsSeparately = false;
+    rtl::TDateTime keyDate = 0, defaultDate = 0;
+};
+
+// dateRule 0: any value date; 1: the key date; 2: the default date; 3: none.
+// Not found, the list stays on the row it stood on.
+bool TfmMakseFailiKoostamine::locatePayment(const TPaymentKey &key, int dateRule)
+{
+    tamPartnerid.DisableControls();
+    const int keep = tamPartnerid.RecNo();
+    bool found = false;
+    for (tamPartnerid.First(); !tamPartnerid.Eof() && !found; tamPartnerid.Next()) {
+        bool same = db::col::integer(tamPartnerid, "PART_ID") == key.partId
+            && db::col::text(tamPartnerid, "VAL_KOOD") == key.currency
+            && db::col::text(tamPartnerid, "DOK_TEG_NR") == key.number;
+        if (FContractsSeparately) same = same && db::col::integer(tamPartnerid, "LEPING_ID") == key.contract;
+        if (key.refsSeparately) same = same && db::col::text(tamPartnerid, "VIITENUMBER") == key.reference;
+        const rtl::TDateTime date = fileWinDay(tamPartnerid, "VAARTUSPAEV");
+        if (dateRule == 1) same = same && date == key.keyDate;
+        if (dateRule == 2) same = same && date == key.defaultDate;
+        if (dateRule == 3) same = same && date == 0;
+        if (same) {
+            found = true;
+            break;
+        }
+    }
+    if (!found && keep >= 0) tamPartnerid.setRecNo(keep);
+    tamPartnerid.EnableControls();
+    return found;
+}
+
+void TfmMakseFailiKoostamine::appendPayment(
+    const TPaymentKey &key, const QString &partName, bool hasContract, db::DataSet *headerRows, bool separate)
+{
+    tamPartnerid.Append();
+    tamPartnerid.FieldByName(QStringLiteral("PART_ID"))->setAsInteger(key.partId);
+    tamPartnerid.FieldByName(QStringLiteral("PART_NIMI"))->setAsString(partName);
+    tamPartnerid.FieldByName(QStringLiteral("VAL_KOOD"))->setAsString(key.currency);
+    if (FContractsSeparately && hasContract)
+        tamPartnerid.FieldByName(QStringLiteral("LEPING_ID"))->setAsInteger(key.contract);
+    if (key.refsSeparately && !key.reference.isEmpty()) {
+        tamPartnerid.FieldByName(QStringLiteral("VIITENUMBER"))->setAsString(key.reference);
+        tamPartnerid.FieldByName(QStringLiteral("VIITENUMBER_KASITSI"))->setAsInteger(-1);
+    }
+    if (separate && !key.number.isEmpty())
+        tamPartnerid.FieldByName(QStringLiteral("DOK_TEG_NR"))->setAsString(key.number);
+    if (headerRows && headerRows->Active() && !headerRows->IsEmpty()) {
+        for (const char *name : { "ETTEMAKS", "PART_PANGAKONTO" }) {
+            const db::Field *from = headerRows->FindField(QLatin1String(name));
+            if (from) tamPartnerid.FieldByName(QLatin1String(name))->setValue(from->Value());
+        }
+    }
+    tamPartnerid.Post();
+    refilterDocuments();
+    RefreshPartnerBankData(true);
+    if (FContractsSeparately && key.contract > 0) {
+        setPaymentColumnVisible(QStringLiteral("LEPING_ID"), true);
+        setDocumentColumnVisible(QStringLiteral("LEPING_ID"), true);
+    }
+    m_paymentsModel->Editable.insert(QStringLiteral("VIITENUMBER"));
+    setPaymentColumnVisible(QStringLiteral("VIITENUMBER"), true);
+    if (separate) setPaymentColumnVisible(QStringLiteral("DOK_TEG_NR"), true);
+}
+
+// Over all payments, not the chosen one's documents alone.
+bool TfmMakseFailiKoostamine::isDebtAddedAnywhere(db::DataSet &rows, int partId)
+{
+    tamArved.DisableControls();
+    bool found = false;
+    try {
+        tamArved.setFiltered(false);
+        found = IsDebtAdded(rows, partId);
+        tamArved.setFiltered(true);
+    } catch (...) {
+        tamArved.setFiltered(true);
+        tamArved.EnableControls();
+        throw;
+    }
+    tamArved.EnableControls();
+    return found;
+}
+
 void TfmMakseFailiKoostamine::AddDebts(db::DataSet *headerRows, db::DataSet &rows, bool wholePartner)
 {
-    const QString partName = rows.FieldByName(QStringLiteral("PART_NIMI"))->AsString();
+    const QString partName = db::col::text(rows, "PART_NIMI");
     FAdding = true;
     rtl::ScopeGuard stopAdding([this] { FAdding = false; });
     const bool separateInvoices = cbArvedEraldi->isChecked();
@@ -716,96 +817,31 @@ void TfmMakseFailiKoostamine::AddDebts(db::DataSet *headerRows, db::DataSet &row
             || (!rowSeparate && FUsedSeparateInvoices) || (rowSepDates && FUsedJoinedDates)
             || (!rowSepDates && FUsedSeparateDates) || (refsSeparately && FUsedJoinedRefs)
             || (!refsSeparately && FUsedSeparateRefs);
-        if (optionsChanged) {
-            tamArved.DisableControls();
-            bool found = false;
-            try {
-                tamArved.setFiltered(false);
-                found = IsDebtAdded(rows, partId);
-                tamArved.setFiltered(true);
-            } catch (...) {
-                tamArved.setFiltered(true);
-                tamArved.EnableControls();
-                throw;
-            }
-            tamArved.EnableControls();
-            if (found) return true;
-        }
+        if (optionsChanged && isDebtAddedAnywhere(rows, partId)) return true;
 
         if (!chosen) {
-            const QString currency = db::col::text(rows, "VAL_KOOD");
-            const int contract = db::col::integer(rows, "LEPING_ID");
-            const QString reference = db::col::text(rows, "VIITENUMBER");
-            const QString number = rowSeparate ? db::col::text(rows, "DOK_TEG_NR") : QString();
-            rtl::TDateTime keyDate = 0;
+            TPaymentKey key;
+            key.partId = partId;
+            key.currency = db::col::text(rows, "VAL_KOOD");
+            key.contract = db::col::integer(rows, "LEPING_ID");
+            key.reference = db::col::text(rows, "VIITENUMBER");
+            key.number = rowSeparate ? db::col::text(rows, "DOK_TEG_NR") : QString();
+            key.refsSeparately = refsSeparately;
+            key.defaultDate = defaultDate;
             if (rowDerive) {
                 const rtl::TDateTime due = fileWinDay(rows, "RES_KUUP");
-                keyDate = defaultDate != 0 && due <= defaultDate ? defaultDate : due;
+                key.keyDate = defaultDate != 0 && due <= defaultDate ? defaultDate : due;
             }
-            // 0: any value date; 1: the key date; 2: the default date; 3: none.
-            const auto find = [&](int dateRule) {
-                tamPartnerid.DisableControls();
-                const int keep = tamPartnerid.RecNo();
-                bool found = false;
-                for (tamPartnerid.First(); !tamPartnerid.Eof() && !found; tamPartnerid.Next()) {
-                    bool same = db::col::integer(tamPartnerid, "PART_ID") == partId
-                        && db::col::text(tamPartnerid, "VAL_KOOD") == currency
-                        && db::col::text(tamPartnerid, "DOK_TEG_NR") == number;
-                    if (FContractsSeparately)
-                        same = same && db::col::integer(tamPartnerid, "LEPING_ID") == contract;
-                    if (refsSeparately)
-                        same = same && db::col::text(tamPartnerid, "VIITENUMBER") == reference;
-                    const rtl::TDateTime date = fileWinDay(tamPartnerid, "VAARTUSPAEV");
-                    if (dateRule == 1) same = same && date == keyDate;
-                    if (dateRule == 2) same = same && date == defaultDate;
-                    if (dateRule == 3) same = same && date == 0;
-                    if (same) {
-                        found = true;
-                        break;
-                    }
-                }
-                if (!found && keep >= 0) tamPartnerid.setRecNo(keep);
-                tamPartnerid.EnableControls();
-                return found;
-            };
-            bool found = find(rowDerive ? 1 : 3);
+            bool found = locatePayment(key, rowDerive ? 1 : 3);
             if (!found && rowDerive && !rowSepDates) {
-                if (defaultDate != 0) found = find(2);
-                if (!found) found = find(3);
-                if (!found) found = find(0);
+                if (defaultDate != 0) found = locatePayment(key, 2);
+                if (!found) found = locatePayment(key, 3);
+                if (!found) found = locatePayment(key, 0);
             }
-            if (!found) {
-                tamPartnerid.Append();
-                tamPartnerid.FieldByName(QStringLiteral("PART_ID"))->setAsInteger(partId);
-                tamPartnerid.FieldByName(QStringLiteral("PART_NIMI"))->setAsString(partName);
-                tamPartnerid.FieldByName(QStringLiteral("VAL_KOOD"))->setAsString(currency);
-                if (FContractsSeparately && !rows.FieldByName(QStringLiteral("LEPING_ID"))->IsNull())
-                    tamPartnerid.FieldByName(QStringLiteral("LEPING_ID"))->setAsInteger(contract);
-                if (refsSeparately && !reference.isEmpty()) {
-                    tamPartnerid.FieldByName(QStringLiteral("VIITENUMBER"))->setAsString(reference);
-                    tamPartnerid.FieldByName(QStringLiteral("VIITENUMBER_KASITSI"))->setAsInteger(-1);
-                }
-                if (rowSeparate && !number.isEmpty())
-                    tamPartnerid.FieldByName(QStringLiteral("DOK_TEG_NR"))->setAsString(number);
-                if (headerRows && headerRows->Active() && !headerRows->IsEmpty()) {
-                    for (const char *name : { "ETTEMAKS", "PART_PANGAKONTO" }) {
-                        const db::Field *from = headerRows->FindField(QLatin1String(name));
-                        if (from) tamPartnerid.FieldByName(QLatin1String(name))->setValue(from->Value());
-                    }
-                }
-                tamPartnerid.Post();
-                refilterDocuments();
-                RefreshPartnerBankData(true);
-                if (FContractsSeparately && contract > 0) {
-                    setPaymentColumnVisible(QStringLiteral("LEPING_ID"), true);
-                    setDocumentColumnVisible(QStringLiteral("LEPING_ID"), true);
-                }
-                m_paymentsModel->Editable.insert(QStringLiteral("VIITENUMBER"));
-                setPaymentColumnVisible(QStringLiteral("VIITENUMBER"), true);
-                if (rowSeparate) setPaymentColumnVisible(QStringLiteral("DOK_TEG_NR"), true);
-            }
+            if (!found)
+                appendPayment(key, partName, !db::col::isNull(rows, "LEPING_ID"), headerRows, rowSeparate);
             refilterDocuments();
-            if (!reference.isEmpty()) setDocumentColumnVisible(QStringLiteral("VIITENUMBER"), true);
+            if (!key.reference.isEmpty()) setDocumentColumnVisible(QStringLiteral("VIITENUMBER"), true);
             chosen = !oneByOne;
         }
 

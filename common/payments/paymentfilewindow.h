@@ -110,6 +110,12 @@ protected:
 
 private:
     void buildLists();
+    // The steps of adding debts to payments.
+    struct TPaymentKey;
+    bool locatePayment(const TPaymentKey &key, int dateRule);
+    void appendPayment(const TPaymentKey &key, const QString &partName, bool hasContract,
+        db::DataSet *headerRows, bool separate);
+    bool isDebtAddedAnywhere(db::DataSet &rows, int partId);
     void buildControls();
     void refilterDocuments();
     void setPaymentColumnVisible(const QString &field, bool visible);

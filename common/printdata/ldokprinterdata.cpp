@@ -246,32 +246,46 @@ TfmLDokPrinterData::TfmLDokPrinterData(QObject *owner)
 
 TfmLDokPrinterData::~TfmLDokPrinterData() = default;
 
-void TfmLDokPrinterData::buildQueries()
+void TfmLDokPrinterData::setUpQuery(
+    TPrintDataQuery &q, const char *name, const QString &sql, db::DataSet *master, bool onCompany)
 {
     TdmMainData *main = Main();
-    db::Database *company = main ? &main->dbFirma : nullptr;
-    db::Database *common = main ? &main->dbMainData : nullptr;
+    q.Name = QString::fromLatin1(name);
+    q.setDatabase(!main ? nullptr : onCompany ? &main->dbFirma : &main->dbMainData);
+    q.setTransaction(onCompany ? &trFirma : &trKesk);
+    q.ReadOnly = true;
+    q.setSQL(sql);
+    q.setMaster(master);
+    AddDataSet(q.Name, &q);
+}
 
-    auto setUp = [&](TPrintDataQuery &q, const char *name, const QString &sql, db::DataSet *master,
-                     bool onCompany = true) {
-        q.Name = QString::fromLatin1(name);
-        q.setDatabase(onCompany ? company : common);
-        q.setTransaction(onCompany ? &trFirma : &trKesk);
-        q.ReadOnly = true;
-        q.setSQL(sql);
-        q.setMaster(master);
-        AddDataSet(q.Name, &q);
-    };
+void TfmLDokPrinterData::buildQueries()
+{
+    buildDocumentQueries();
+    buildPartnerQueries();
+    buildTermsQueries();
+    buildLinkedQueries();
 
-    setUp(DOKUMENDI_PAIS, "DOKUMENDI_PAIS",
+    // The author of the document follows the head.
+    if (DOKUMENDI_KOOSTAJA) DOKUMENDI_KOOSTAJA->setMaster(&DOKUMENDI_PAIS);
+    wireQueries();
+}
+
+void TfmLDokPrinterData::buildDocumentQueries()
+{
+    setUpQuery(DOKUMENDI_PAIS, "DOKUMENDI_PAIS",
         QStringLiteral("SELECT %1\n%2WHERE H.L_DOK_HEAD_ID = :L_DOK_HEAD_ID")
             .arg(ldokHeadColumns(true), QLatin1String(ldokHeadJoins)),
         nullptr);
-    setUp(DOKUMENDI_READ, "DOKUMENDI_READ", QString::fromLatin1(ldokRowsSql), &DOKUMENDI_PAIS);
-    setUp(KAIBEMAKSUD, "KAIBEMAKSUD", QString::fromLatin1(ldokVatRowsSql), &DOKUMENDI_PAIS);
-    setUp(LAHTE_LADU, "LAHTE_LADU", ldokWarehouseSql("LAHTE_LADU"), &DOKUMENDI_PAIS);
-    setUp(SIHT_LADU, "SIHT_LADU", ldokWarehouseSql("SIHT_LADU"), &DOKUMENDI_PAIS);
-    setUp(PARTNER, "PARTNER",
+    setUpQuery(DOKUMENDI_READ, "DOKUMENDI_READ", QString::fromLatin1(ldokRowsSql), &DOKUMENDI_PAIS);
+    setUpQuery(KAIBEMAKSUD, "KAIBEMAKSUD", QString::fromLatin1(ldokVatRowsSql), &DOKUMENDI_PAIS);
+    setUpQuery(LAHTE_LADU, "LAHTE_LADU", ldokWarehouseSql("LAHTE_LADU"), &DOKUMENDI_PAIS);
+    setUpQuery(SIHT_LADU, "SIHT_LADU", ldokWarehouseSql("SIHT_LADU"), &DOKUMENDI_PAIS);
+}
+
+void TfmLDokPrinterData::buildPartnerQueries()
+{
+    setUpQuery(PARTNER, "PARTNER",
         QStringLiteral(
             "SELECT PART_ID, KOOD, NIMI, OMVORM, PREFIKS, MARGE, FULL_NAME, EESNIMI, PERENIMI, REGNR, "
             "EVREGNR,\n"
@@ -287,7 +301,7 @@ void TfmLDokPrinterData::buildQueries()
             "  VIITENUMBER, OSTU_VIIDE\n"
             "FROM PARTNER WHERE PART_ID = :PART_ID"),
         &DOKUMENDI_PAIS);
-    setUp(PARTNERI_KOHT, "PARTNERI_KOHT",
+    setUpQuery(PARTNERI_KOHT, "PARTNERI_KOHT",
         QStringLiteral(
             "SELECT PART_KOHT_ID, PART_ID, NIMI, AADR, AADR_1, AADR_2, AADR_COUNTRY_CODE, AADR_COUNTRY,\n"
             "  AADR_CITY, AADR_COUNTY, AADR_POSTALCODE, POSTAADR, POSTAADR_1, POSTAADR_2,\n"
@@ -297,7 +311,7 @@ void TfmLDokPrinterData::buildQueries()
             "  KMREG_KUUP, KMREG_KUSTUT_KUUP, TOLLITSOONIS\n"
             "FROM PARTNER_KOHT WHERE PART_KOHT_ID = :PART_KOHT_ID"),
         &DOKUMENDI_PAIS);
-    setUp(PARTNERI_KONTAKTID, "PARTNERI_KONTAKTID",
+    setUpQuery(PARTNERI_KONTAKTID, "PARTNERI_KONTAKTID",
         QStringLiteral("SELECT PK.PK_ID, PK.PART_ID, PK.ISIK_ID, PK.PART_KOHT_ID, PK.AMET, PK.KOMMENT, "
                        "PK.TEL, PK.TEL2,\n"
                        "  PK.E_POST, PK.ON_ESINDUSOIGUS, PK.ON_TELL_OIGUS, I.EESNIMI, I.PERENIMI, "
@@ -309,7 +323,7 @@ void TfmLDokPrinterData::buildQueries()
                        "  AND (COALESCE(CAST(:ISIK_ID AS INTEGER), 0) = 0 OR PK.ISIK_ID = :ISIK_ID)\n"
                        "ORDER BY IIF(PK.PART_KOHT_ID = :PART_KOHT_ID, 0, 1), I.KOGUNIMI, PK.PK_ID"),
         &DOKUMENDI_PAIS);
-    setUp(PARTN_PANGA_KONTOD, "PARTN_PANGA_KONTOD",
+    setUpQuery(PARTN_PANGA_KONTOD, "PARTN_PANGA_KONTOD",
         QStringLiteral(
             "SELECT PP.PKONTO_ID, PP.PART_ID, PP.PANK_ID, PP.PKONTO_NR, PP.IBAN, PP.POHIKONTO,\n"
             "  PP.PK_LIIK_KOOD, PP.PKONTO_OMANIK_ERI, B.PANGA_KOOD, B.PANGA_NIMI, B.PANGA_JUR_NIMI,\n"
@@ -320,66 +334,75 @@ void TfmLDokPrinterData::buildQueries()
             "WHERE PP.PART_ID = :PART_ID AND PP.PKONTO_AKTIIVNE = 1\n"
             "ORDER BY PP.POHIKONTO DESC, PP.PKONTO_ID"),
         &DOKUMENDI_PAIS);
-    setUp(PARTN_AGENT, "PARTN_AGENT", ldokAgentSql(), &PARTNER);
-    setUp(AGENT, "AGENT", ldokAgentSql(), &DOKUMENDI_PAIS);
-    setUp(VALUUTA, "VALUUTA",
+}
+
+void TfmLDokPrinterData::buildTermsQueries()
+{
+    setUpQuery(PARTN_AGENT, "PARTN_AGENT", ldokAgentSql(), &PARTNER);
+    setUpQuery(AGENT, "AGENT", ldokAgentSql(), &DOKUMENDI_PAIS);
+    setUpQuery(VALUUTA, "VALUUTA",
         QStringLiteral("SELECT VAL_KOOD, NIMI FROM VALUUTAD WHERE VAL_KOOD = :VAL_KOOD"), &DOKUMENDI_PAIS);
-    setUp(HINNAKIRI, "HINNAKIRI",
+    setUpQuery(HINNAKIRI, "HINNAKIRI",
         QStringLiteral("SELECT HK_ID, ARVUTATUD, NIMI, VAL_KOOD FROM HK_PAIS WHERE HK_ID = :HK_ID"),
         &DOKUMENDI_PAIS);
-    setUp(MAKSETINGIMUS, "MAKSETINGIMUS",
+    setUpQuery(MAKSETINGIMUS, "MAKSETINGIMUS",
         QStringLiteral(
             "SELECT MAKSE_T_ID, AEG, ALE_ETTE, NIMI, TRYKI_DOKUMENDIL, VIIVIS, ETTEMAKSU_PROTSENT, "
             "MAKSE_VIIS, TRYKI_DOKUMENDIL_2\n"
             "FROM MAKSE_T WHERE MAKSE_T_ID = :MAKSE_T_ID"),
         &DOKUMENDI_PAIS);
-    setUp(TARNETINGIMUS, "TARNETINGIMUS",
+    setUpQuery(TARNETINGIMUS, "TARNETINGIMUS",
         QStringLiteral("SELECT TARNE_T_ID, NIMI, NIMI_2, VEDAJA_VAJALIK, MTAMVV, KSEOM, KPKKMS, KAUGMYYK\n"
                        "FROM TARNE_T WHERE TARNE_T_ID = :TARNE_T_ID"),
         &DOKUMENDI_PAIS);
-    setUp(TASUDOKUMENT, "TASUDOKUMENT",
+    setUpQuery(TASUDOKUMENT, "TASUDOKUMENT",
         QStringLiteral("SELECT R_DOK_HEAD_ID, DOK_NR, DOK_SEERIA, DOK_TYYP_KOOD, TEH_LIIK_KOOD, DOK_KUUP, "
                        "MAKSUSTAMIS_KUUP,\n"
                        "  PART_ID, VAL_KOOD, SUMMA, SULARAHA, SELGITUS, VIITENUMBER\n"
                        "FROM R_DOK WHERE R_DOK_HEAD_ID = :SEOTUD_R_DOK"),
         &DOKUMENDI_PAIS);
-    setUp(PANGA_KONTOD, "PANGA_KONTOD", ldokBankAccountsSql(false, false), nullptr);
-    setUp(PANGA_KONTOD_DOK_VAL, "PANGA_KONTOD_DOK_VAL", ldokBankAccountsSql(false, true), &DOKUMENDI_PAIS);
-    setUp(KAALUD, "KAALUD",
+    setUpQuery(PANGA_KONTOD, "PANGA_KONTOD", ldokBankAccountsSql(false, false), nullptr);
+    setUpQuery(
+        PANGA_KONTOD_DOK_VAL, "PANGA_KONTOD_DOK_VAL", ldokBankAccountsSql(false, true), &DOKUMENDI_PAIS);
+    setUpQuery(KAALUD, "KAALUD",
         QStringLiteral("SELECT CAST(SUM(R.KOGUS * A.YHIKU_NETOKAAL) AS NUMERIC(18,4)) AS NETOKAAL,\n"
                        "  CAST(SUM(R.KOGUS * A.YHIKU_BRUTOKAAL) AS NUMERIC(18,4)) AS BRUTOKAAL\n"
                        "FROM L_DOK_READ R JOIN ARTIKKEL A ON A.ART_ID = R.ART_ID\n"
                        "WHERE R.L_DOK_HEAD_ID = :L_DOK_HEAD_ID"),
         &DOKUMENDI_PAIS);
-    setUp(PROJEKT, "PROJEKT",
+}
+
+void TfmLDokPrinterData::buildLinkedQueries()
+{
+    setUpQuery(PROJEKT, "PROJEKT",
         QStringLiteral("SELECT PROJEKT_ID, NIMI FROM PROJEKT WHERE PROJEKT_ID = :PROJEKT_ID"),
         &DOKUMENDI_PAIS);
-    setUp(LEPING, "LEPING", ldokContractSql("LEPING_ID", false), &DOKUMENDI_PAIS);
-    setUp(RIDA_PROJEKT, "RIDA_PROJEKT",
+    setUpQuery(LEPING, "LEPING", ldokContractSql("LEPING_ID", false), &DOKUMENDI_PAIS);
+    setUpQuery(RIDA_PROJEKT, "RIDA_PROJEKT",
         QStringLiteral("SELECT PROJEKT_ID, NIMI FROM PROJEKT WHERE PROJEKT_ID = :RIDA_PROJEKT_ID"),
         &DOKUMENDI_READ);
-    setUp(RIDA_LEPING, "RIDA_LEPING", ldokContractSql("RIDA_LEPING_ID", false), &DOKUMENDI_READ);
-    setUp(KOONDATUD_DOKUMENT, "KOONDATUD_DOKUMENT",
+    setUpQuery(RIDA_LEPING, "RIDA_LEPING", ldokContractSql("RIDA_LEPING_ID", false), &DOKUMENDI_READ);
+    setUpQuery(KOONDATUD_DOKUMENT, "KOONDATUD_DOKUMENT",
         QStringLiteral("SELECT %1, I.KOGUNIMI AS ISIK_NIMI\n%2"
                        "LEFT JOIN ISIKUD_VIEW I ON I.ISIK_ID = H.ISIK_ID\n"
                        "WHERE H.L_DOK_HEAD_ID = :KOONDATAV_DOK")
             .arg(ldokHeadColumns(false), QLatin1String(ldokHeadJoins)),
         &DOKUMENDI_READ);
-    setUp(KOONDATUD_DOK_LEPING, "KOONDATUD_DOK_LEPING", ldokContractSql("LEPING_ID", false),
+    setUpQuery(KOONDATUD_DOK_LEPING, "KOONDATUD_DOK_LEPING", ldokContractSql("LEPING_ID", false),
         &KOONDATUD_DOKUMENT);
-    setUp(KOONDATUD_DOK_AGENT, "KOONDATUD_DOK_AGENT", ldokAgentSql(), &KOONDATUD_DOKUMENT);
+    setUpQuery(KOONDATUD_DOK_AGENT, "KOONDATUD_DOK_AGENT", ldokAgentSql(), &KOONDATUD_DOKUMENT);
     const QString joinedAuthor = QStringLiteral(
         "SELECT EESNIMI, PERENIMI,\n"
         "  CAST(TRIM(COALESCE(TRIM(EESNIMI), '') || ' ' || COALESCE(TRIM(PERENIMI), '')) AS "
         "VARCHAR(101)) AS KOGUNIMI,\n"
         "  TEL, FAX, E_POST, %1\n"
         "FROM KASUTAJAD_VIEW WHERE UPPER(TRIM(SYSNIMI)) = UPPER(TRIM(CAST(:MADE_BY AS VARCHAR(31))))");
-    setUp(KOONDATUD_DOK_KOOSTAJA, "KOONDATUD_DOK_KOOSTAJA", QString(), &KOONDATUD_DOKUMENT, false);
+    setUpQuery(KOONDATUD_DOK_KOOSTAJA, "KOONDATUD_DOK_KOOSTAJA", QString(), &KOONDATUD_DOKUMENT, false);
     AddPersonCodeQuery(&KOONDATUD_DOK_KOOSTAJA, joinedAuthor.arg(QStringLiteral("ISIKUKOOD")),
         joinedAuthor.arg(QStringLiteral("CAST(NULL AS VARCHAR(20)) AS ISIKUKOOD")));
     // The base document: the valid version of the warehouse document with
     // the same type and number as the version the head names.
-    setUp(ALUSDOKUMENT_LADU, "ALUSDOKUMENT_LADU",
+    setUpQuery(ALUSDOKUMENT_LADU, "ALUSDOKUMENT_LADU",
         QStringLiteral("SELECT %1\n%2"
                        "WHERE H.STATE IN (0, 4) AND :ALUSDOK_KLASS = 2\n"
                        "  AND EXISTS (SELECT 1 FROM L_DOK_HEAD A WHERE A.L_DOK_HEAD_ID = :ALUSDOK_ID\n"
@@ -391,21 +414,20 @@ void TfmLDokPrinterData::buildQueries()
         "  MAKSETAHTAEG, VAL_KOOD, VOLG, VOLG_VAL, LAEKUMINE, LAEKUMINE_VAL, VABA_SUMMA, VABA_SUMMA_VAL\n"
         "FROM RES_LDOK_VOLG_ETTE WHERE L_DOK_HEAD_ID = :L_DOK_HEAD_ID AND %1 <> 0\n"
         "ORDER BY DOK_KUUP, RES_LDOK_VOLG_ETTE_ID");
-    setUp(VOLAD, "VOLAD", debtColumns.arg(QStringLiteral("VOLG")), &DOKUMENDI_PAIS);
-    setUp(ETTEMAKSUD, "ETTEMAKSUD", debtColumns.arg(QStringLiteral("LAEKUMINE")), &DOKUMENDI_PAIS);
-    setUp(DOK_RMTP_SALDOD, "DOK_RMTP_SALDOD",
+    setUpQuery(VOLAD, "VOLAD", debtColumns.arg(QStringLiteral("VOLG")), &DOKUMENDI_PAIS);
+    setUpQuery(ETTEMAKSUD, "ETTEMAKSUD", debtColumns.arg(QStringLiteral("LAEKUMINE")), &DOKUMENDI_PAIS);
+    setUpQuery(DOK_RMTP_SALDOD, "DOK_RMTP_SALDOD",
         QStringLiteral("SELECT L_DOK_SALDOD_ID, L_DOK_HEAD_ID, JRK, SALDO_SELGITUS, SALDO_SELGITUS_2, "
                        "SALDO_SELGITUS_3,\n"
                        "  SALDO_SUM_VAL, SALDO_VAL_KOOD, ALUS_ARVUTATUD_KUNI\n"
                        "FROM L_DOK_SALDOD WHERE L_DOK_HEAD_ID = :L_DOK_HEAD_ID\n"
                        "ORDER BY JRK, L_DOK_SALDOD_ID"),
         &DOKUMENDI_PAIS);
-    if (main) DOK_RMTP_SALDOD.setTransaction(&main->trBuild);
+    if (TdmMainData *main = Main()) DOK_RMTP_SALDOD.setTransaction(&main->trBuild);
+}
 
-    // The author of the document follows the head.
-    if (DOKUMENDI_KOOSTAJA) DOKUMENDI_KOOSTAJA->setMaster(&DOKUMENDI_PAIS);
-
-    // --- calculated fields and the opening of what hangs on the head and the rows
+void TfmLDokPrinterData::wireQueries()
+{
     DOKUMENDI_PAIS.OnCalcFields = [this](TPrintDataQuery &ds) { headCalcFields(ds, true); };
     KOONDATUD_DOKUMENT.OnCalcFields = [this](TPrintDataQuery &ds) { headCalcFields(ds, false); };
     ALUSDOKUMENT_LADU.OnCalcFields = [this](TPrintDataQuery &ds) { headCalcFields(ds, false); };
@@ -419,6 +441,7 @@ void TfmLDokPrinterData::buildQueries()
     };
     KAIBEMAKSUD.BeforeOpen = [this](db::DataSet &) { KAIBEMAKSUDBeforeOpen(); };
 
+    TdmMainData *main = Main();
     TTradeLookupsModule *lookups = main ? main->TradeLookups.get() : nullptr;
     auto transportNames = [lookups](db::DataSet &ds) {
         db::Field *f = ds.FindField(QStringLiteral("TRANSP_LIIK_ID"));

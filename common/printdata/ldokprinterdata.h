@@ -127,7 +127,15 @@ public:
     TPrintDataQuery DOK_RMTP_SALDOD;
 
 private:
+    void setUpQuery(
+        TPrintDataQuery &q, const char *name, const QString &sql, db::DataSet *master, bool onCompany = true);
     void buildQueries();
+    void buildDocumentQueries();
+    void buildPartnerQueries();
+    void buildTermsQueries();
+    void buildLinkedQueries();
+    // Calculated fields, and the opening of what hangs on the head and the rows.
+    void wireQueries();
     void DOKUMENDI_PAISAfterScroll();
     void DOKUMENDI_READAfterScroll();
     void PARTNERAfterOpen();

@@ -114,6 +114,12 @@ int optionalInteger(const DataSet &ds, const char *name)
     return f && !f->IsNull() ? f->AsInteger() : 0;
 }
 
+int optionalInteger(const DataSet &ds, const char *name, int fallback)
+{
+    const Field *f = optionalField(ds, name);
+    return f && !f->IsNull() ? f->AsInteger() : fallback;
+}
+
 double optionalNumber(const DataSet &ds, const char *name)
 {
     const Field *f = optionalField(ds, name);

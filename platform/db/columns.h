@@ -82,6 +82,9 @@ inline const Field *optionalField(const DataSet &ds, const char *name)
 }
 QString optionalText(const DataSet &ds, const char *name);
 int optionalInteger(const DataSet &ds, const char *name);
+// The same with the value the caller stands for an absent column, a closed
+// dataset or a null (a priority that defaults to "normal", say).
+int optionalInteger(const DataSet &ds, const char *name, int fallback);
 double optionalNumber(const DataSet &ds, const char *name);
 QDate optionalDate(const DataSet &ds, const char *name);
 bool optionalIsNull(const DataSet &ds, const char *name); // absent counts as null

@@ -185,29 +185,11 @@ Secret parseSecret(const QByteArray &data, const QString &source)
     return secret;
 }
 
-int runCommandLine(const QStringList &args, const std::function<void(const QString &)> &out,
-    const std::function<void(const QString &)> &err)
+namespace
 {
-    for (const QString &a : args) {
-        const QString name = a.section(QLatin1Char('='), 0, 0);
-        if (name == QLatin1String("--password") || name == QLatin1String("--sysdba-password")
-            || name == QLatin1String("-p")) {
-            err(QStringLiteral("tolvar-admin: passwords are not taken on the command line, where other users "
-                               "could read them: use TOLVAR_ADMIN_PASSWORD / TOLVAR_SYSDBA_PASSWORD or "
-                               "--password-file / --sysdba-password-file (\"-\" reads standard input)"));
-            return 2;
-        }
-    }
-    if (args.isEmpty() || args.first() == QLatin1String("help") || args.first() == QLatin1String("--help")
-        || args.first() == QLatin1String("-h")) {
-        (args.isEmpty() ? err : out)(QString::fromLatin1(kUsage));
-        return args.isEmpty() ? 2 : 0;
-    }
 
-    const QString command = args.first();
-    const bool installing = command == QLatin1String("install");
-    QCommandLineParser p;
-    p.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+void addCommandOptions(QCommandLineParser &p, bool installing)
+{
     p.addOptions({
         { QStringLiteral("schema"), QString(), QStringLiteral("dir") },
         { QStringLiteral("sysdba-user"), QString(), QStringLiteral("name"), QStringLiteral("SYSDBA") },
@@ -239,6 +221,242 @@ int runCommandLine(const QStringList &args, const std::function<void(const QStri
         p.addOption({ QStringLiteral("admin"), QString(), QStringLiteral("name") });
     else
         p.addOption({ QStringLiteral("admin"), QString() });
+}
+
+// What a command works with: the parsed options, its positional arguments
+// and where it reports.
+struct CommandContext {
+    const QCommandLineParser &p;
+    const QStringList &pos;
+    const QString &command;
+    const std::function<void(const QString &)> &out;
+    const std::function<void(const QString &)> &err;
+
+    void needArgs(int n, const char *shape) const
+    {
+        if (pos.size() != n)
+            throw UsageError(QStringLiteral("%1 takes %2").arg(command, QString::fromLatin1(shape)));
+    }
+    QString schemaDir() const
+    {
+        return p.isSet(QStringLiteral("schema")) ? p.value(QStringLiteral("schema")) : findSchemaDir();
+    }
+    // Who does the work on `database`. A server always asks for a password:
+    // a missing one is said here, not by the server.
+    Login sysdba(const QString &database) const
+    {
+        Login l;
+        l.user = p.value(QStringLiteral("sysdba-user"));
+        QString source;
+        if (p.isSet(QStringLiteral("sysdba-password-file"))) {
+            const Secret s = readSecret(
+                p.value(QStringLiteral("sysdba-password-file")), QStringLiteral("SYSDBA password"));
+            l.password = s.password;
+            if (!p.isSet(QStringLiteral("sysdba-user")) && !s.user.trimmed().isEmpty())
+                l.user = s.user.trimmed().toUpper();
+        } else {
+            l.password = qEnvironmentVariable("TOLVAR_SYSDBA_PASSWORD");
+        }
+        if (l.password.isEmpty() && (database.isEmpty() || isRemote(database)))
+            throw AdminError(
+                QStringLiteral("No password for %1 on the server: give --sysdba-password-file FILE "
+                               "(Debian's /etc/firebird/3.0/SYSDBA.password will do), set "
+                               "TOLVAR_SYSDBA_PASSWORD, or give --sysdba-password-file - and type it")
+                    .arg(l.user));
+        return l;
+    }
+    QString newPassword() const
+    {
+        if (p.isSet(QStringLiteral("password-file")))
+            return readSecret(p.value(QStringLiteral("password-file")), QStringLiteral("password")).password;
+        return qEnvironmentVariable("TOLVAR_ADMIN_PASSWORD");
+    }
+};
+
+int runInstall(const CommandContext &c)
+{
+    c.needArgs(0, "--server HOST[/PORT] --dir FOLDER --admin NAME");
+    for (const char *option : { "server", "dir", "admin" }) {
+        if (c.p.value(QLatin1String(option)).trimmed().isEmpty())
+            throw UsageError(
+                QStringLiteral("install needs --server HOST[/PORT], --dir FOLDER and --admin NAME"));
+    }
+    InstallOptions o;
+    o.server = c.p.value(QStringLiteral("server"));
+    o.dir = c.p.value(QStringLiteral("dir"));
+    o.adminName = c.p.value(QStringLiteral("admin"));
+    o.adminCode = c.p.value(QStringLiteral("code"));
+    o.firstName = c.p.value(QStringLiteral("first-name"));
+    o.lastName = c.p.value(QStringLiteral("last-name"));
+    o.email = c.p.value(QStringLiteral("email"));
+    o.iniFile = c.p.isSet(QStringLiteral("ini")) ? c.p.value(QStringLiteral("ini")) : programIni();
+    o.updateUser = c.p.value(QStringLiteral("update-user"));
+    const Login login = c.sysdba(QString());
+    o.adminPassword = c.newPassword();
+    const InstallResult r = install(o, login, c.schemaDir(), c.out);
+    if (!r.problems.isEmpty()) {
+        for (const QString &problem : r.problems)
+            c.err(QStringLiteral("tolvar-admin: %1").arg(problem));
+        return 1;
+    }
+    return 0;
+}
+
+int runCreate(const CommandContext &c)
+{
+    c.needArgs(2, "KIND DATABASE");
+    DatabaseKind kind;
+    if (!parseKind(c.pos[0], &kind))
+        throw UsageError(QStringLiteral("Unknown kind \"%1\": common, company or updates").arg(c.pos[0]));
+    const Login login = c.sysdba(c.pos[1]);
+    const QString dir = c.schemaDir();
+    c.out(QStringLiteral("Making the %1 database %2 from the schema scripts (this takes a while) ...")
+              .arg(kindName(kind), normalizeDatabaseName(c.pos[1])));
+    QElapsedTimer timer;
+    timer.start();
+    createDatabase(kind, c.pos[1], login, dir);
+    c.out(QStringLiteral("Made the %1 database %2 (%3 s)")
+              .arg(kindName(kind), normalizeDatabaseName(c.pos[1]))
+              .arg(double(timer.elapsed()) / 1000.0, 0, 'f', 1));
+    return 0;
+}
+
+int runCreateUser(const CommandContext &c)
+{
+    c.needArgs(2, "DATABASE USER --roles R1[,R2]");
+    const QStringList roles = splitList(c.p.value(QStringLiteral("roles")));
+    if (roles.isEmpty())
+        throw UsageError(QStringLiteral("create-user needs --roles: ADMINN for an administrator, ACCOUNTANT "
+                                        "for a bookkeeper (a user without a role could not sign in)"));
+    if (!isRemote(c.pos[0]))
+        throw AdminError(
+            QStringLiteral("Database users are made on a server (host:path); the embedded engine "
+                           "checks no password"));
+    const QString password = c.newPassword();
+    if (password.isEmpty())
+        throw AdminError(QStringLiteral("No password for the new user: set TOLVAR_ADMIN_PASSWORD or give "
+                                        "--password-file FILE (\"-\" reads standard input)"));
+    const Login login = c.sysdba(c.pos[0]);
+    // Nothing is made for a user who could not sign in.
+    checkSignInRoles(c.pos[0], login, roles);
+    createUser(c.pos[0], login, c.pos[1], password);
+    c.out(QStringLiteral("Made the database user %1").arg(c.pos[1].toUpper()));
+    grantRoles(c.pos[0], login, c.pos[1], roles);
+    c.out(QStringLiteral("Granted %1 to %2 in %3")
+              .arg(roles.join(QStringLiteral(", ")).toUpper(), c.pos[1].toUpper(), c.pos[0]));
+    return 0;
+}
+
+int runGrant(const CommandContext &c)
+{
+    c.needArgs(3, "DATABASE USER ROLES");
+    const QStringList roles = splitList(c.pos[2]);
+    if (roles.isEmpty()) throw UsageError(QStringLiteral("No roles given"));
+    grantRoles(c.pos[0], c.sysdba(c.pos[0]), c.pos[1], roles);
+    c.out(QStringLiteral("Granted %1 to %2 in %3")
+              .arg(roles.join(QStringLiteral(", ")).toUpper(), c.pos[1].toUpper(), c.pos[0]));
+    return 0;
+}
+
+int runAddUser(const CommandContext &c)
+{
+    c.needArgs(2, "DATABASE USER");
+    if (!c.p.isSet(QStringLiteral("code"))) throw UsageError(QStringLiteral("add-user needs --code"));
+    User u;
+    u.code = c.p.value(QStringLiteral("code"));
+    u.sysName = c.pos[1];
+    u.firstName = c.p.value(QStringLiteral("first-name"));
+    u.lastName = c.p.value(QStringLiteral("last-name"));
+    u.email = c.p.value(QStringLiteral("email"));
+    u.isAdmin = c.p.isSet(QStringLiteral("admin"));
+    u.fullAccess = c.p.isSet(QStringLiteral("full-access"));
+    u.ownEmployee = c.p.isSet(QStringLiteral("own-employee"));
+    addUser(c.pos[0], c.sysdba(c.pos[0]), u);
+    c.out(QStringLiteral("User %1 (%2) is in %3").arg(c.pos[1].toUpper(), u.code, c.pos[0]));
+    return 0;
+}
+
+int runRegisterCompany(const CommandContext &ctx)
+{
+    ctx.needArgs(3, "DATABASE CODE USER");
+    Company c;
+    c.code = ctx.pos[1];
+    c.name = ctx.p.value(QStringLiteral("name"));
+    c.legalForm = ctx.p.value(QStringLiteral("legal-form"));
+    c.fileName = ctx.p.value(QStringLiteral("file"));
+    c.chartId = ctx.p.value(QStringLiteral("chart"));
+    const QString role = ctx.p.value(QStringLiteral("role"));
+    const bool reader = ctx.p.isSet(QStringLiteral("reader"));
+    const Login login = ctx.sysdba(ctx.pos[0]);
+    const QString moved = registerCompany(ctx.pos[0], login, c, ctx.pos[2], role, reader);
+    ctx.out(QStringLiteral("Company %1 is registered for %2 under role %3%4")
+                .arg(c.code, ctx.pos[2].toUpper(), role.toUpper(),
+                    reader ? QStringLiteral(" as a reader") : QString()));
+    if (!moved.isEmpty()) ctx.out(moved);
+    if (ctx.p.isSet(QStringLiteral("company-database"))) {
+        const QString companyRole = companyDatabaseRole(role, reader);
+        grantRoles(ctx.p.value(QStringLiteral("company-database")), login, ctx.pos[2], { companyRole });
+        ctx.out(QStringLiteral("Granted %1 to %2 in %3")
+                    .arg(companyRole.toUpper(), ctx.pos[2].toUpper(),
+                        ctx.p.value(QStringLiteral("company-database"))));
+        // The company's own bank-statement import, as the installation's base database has it;
+        // a second registration finds it there and changes nothing.
+        for (const QString &line :
+            registerImportLibraries(ctx.pos[0], { ctx.p.value(QStringLiteral("company-database")) }, login))
+            ctx.out(line);
+    }
+    return 0;
+}
+
+int runDemo(const CommandContext &c)
+{
+    c.needArgs(0, "--dir DIR --ini INIFILE");
+    if (!c.p.isSet(QStringLiteral("dir")) || !c.p.isSet(QStringLiteral("ini")))
+        throw UsageError(QStringLiteral("demo needs --dir DIR and --ini INIFILE"));
+    const DemoResult r
+        = makeDemo(c.p.value(QStringLiteral("dir")), c.p.value(QStringLiteral("ini")), c.schemaDir());
+    for (const QString &l : r.lines)
+        c.out(l);
+    return 0;
+}
+
+// The commands by name; each gives the program's exit code.
+const std::pair<const char *, int (*)(const CommandContext &)> kCommands[] = {
+    { "install", runInstall },
+    { "create", runCreate },
+    { "create-user", runCreateUser },
+    { "grant", runGrant },
+    { "add-user", runAddUser },
+    { "register-company", runRegisterCompany },
+    { "demo", runDemo },
+};
+
+} // namespace
+
+int runCommandLine(const QStringList &args, const std::function<void(const QString &)> &out,
+    const std::function<void(const QString &)> &err)
+{
+    for (const QString &a : args) {
+        const QString name = a.section(QLatin1Char('='), 0, 0);
+        if (name == QLatin1String("--password") || name == QLatin1String("--sysdba-password")
+            || name == QLatin1String("-p")) {
+            err(QStringLiteral("tolvar-admin: passwords are not taken on the command line, where other users "
+                               "could read them: use TOLVAR_ADMIN_PASSWORD / TOLVAR_SYSDBA_PASSWORD or "
+                               "--password-file / --sysdba-password-file (\"-\" reads standard input)"));
+            return 2;
+        }
+    }
+    if (args.isEmpty() || args.first() == QLatin1String("help") || args.first() == QLatin1String("--help")
+        || args.first() == QLatin1String("-h")) {
+        (args.isEmpty() ? err : out)(QString::fromLatin1(kUsage));
+        return args.isEmpty() ? 2 : 0;
+    }
+
+    const QString command = args.first();
+    const bool installing = command == QLatin1String("install");
+    QCommandLineParser p;
+    p.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    addCommandOptions(p, installing);
 
     try {
         QStringList argv = args;
@@ -246,168 +464,10 @@ int runCommandLine(const QStringList &args, const std::function<void(const QStri
         argv.prepend(QStringLiteral("tolvar-admin"));
         if (!p.parse(argv)) throw UsageError(p.errorText());
         const QStringList pos = p.positionalArguments();
-        auto needArgs = [&](int n, const char *shape) {
-            if (pos.size() != n)
-                throw UsageError(QStringLiteral("%1 takes %2").arg(command, QString::fromLatin1(shape)));
-        };
-        auto schemaDir = [&] {
-            return p.isSet(QStringLiteral("schema")) ? p.value(QStringLiteral("schema")) : findSchemaDir();
-        };
-        // Who does the work on `database`. A server always asks for a
-        // password: a missing one is said here, not by the server.
-        auto sysdba = [&](const QString &database) {
-            Login l;
-            l.user = p.value(QStringLiteral("sysdba-user"));
-            QString source;
-            if (p.isSet(QStringLiteral("sysdba-password-file"))) {
-                const Secret s = readSecret(
-                    p.value(QStringLiteral("sysdba-password-file")), QStringLiteral("SYSDBA password"));
-                l.password = s.password;
-                if (!p.isSet(QStringLiteral("sysdba-user")) && !s.user.trimmed().isEmpty())
-                    l.user = s.user.trimmed().toUpper();
-            } else {
-                l.password = qEnvironmentVariable("TOLVAR_SYSDBA_PASSWORD");
-            }
-            if (l.password.isEmpty() && (database.isEmpty() || isRemote(database)))
-                throw AdminError(
-                    QStringLiteral("No password for %1 on the server: give --sysdba-password-file FILE "
-                                   "(Debian's /etc/firebird/3.0/SYSDBA.password will do), set "
-                                   "TOLVAR_SYSDBA_PASSWORD, or give --sysdba-password-file - and type it")
-                        .arg(l.user));
-            return l;
-        };
-        auto newPassword = [&]() -> QString {
-            if (p.isSet(QStringLiteral("password-file")))
-                return readSecret(p.value(QStringLiteral("password-file")), QStringLiteral("password"))
-                    .password;
-            return qEnvironmentVariable("TOLVAR_ADMIN_PASSWORD");
-        };
-
-        if (command == QLatin1String("install")) {
-            needArgs(0, "--server HOST[/PORT] --dir FOLDER --admin NAME");
-            for (const char *option : { "server", "dir", "admin" }) {
-                if (p.value(QLatin1String(option)).trimmed().isEmpty())
-                    throw UsageError(
-                        QStringLiteral("install needs --server HOST[/PORT], --dir FOLDER and --admin NAME"));
-            }
-            InstallOptions o;
-            o.server = p.value(QStringLiteral("server"));
-            o.dir = p.value(QStringLiteral("dir"));
-            o.adminName = p.value(QStringLiteral("admin"));
-            o.adminCode = p.value(QStringLiteral("code"));
-            o.firstName = p.value(QStringLiteral("first-name"));
-            o.lastName = p.value(QStringLiteral("last-name"));
-            o.email = p.value(QStringLiteral("email"));
-            o.iniFile = p.isSet(QStringLiteral("ini")) ? p.value(QStringLiteral("ini")) : programIni();
-            o.updateUser = p.value(QStringLiteral("update-user"));
-            const Login login = sysdba(QString());
-            o.adminPassword = newPassword();
-            const InstallResult r = install(o, login, schemaDir(), out);
-            if (!r.problems.isEmpty()) {
-                for (const QString &problem : r.problems)
-                    err(QStringLiteral("tolvar-admin: %1").arg(problem));
-                return 1;
-            }
-        } else if (command == QLatin1String("create")) {
-            needArgs(2, "KIND DATABASE");
-            DatabaseKind kind;
-            if (!parseKind(pos[0], &kind))
-                throw UsageError(
-                    QStringLiteral("Unknown kind \"%1\": common, company or updates").arg(pos[0]));
-            const Login login = sysdba(pos[1]);
-            const QString dir = schemaDir();
-            out(QStringLiteral("Making the %1 database %2 from the schema scripts (this takes a while) ...")
-                    .arg(kindName(kind), normalizeDatabaseName(pos[1])));
-            QElapsedTimer timer;
-            timer.start();
-            createDatabase(kind, pos[1], login, dir);
-            out(QStringLiteral("Made the %1 database %2 (%3 s)")
-                    .arg(kindName(kind), normalizeDatabaseName(pos[1]))
-                    .arg(double(timer.elapsed()) / 1000.0, 0, 'f', 1));
-        } else if (command == QLatin1String("create-user")) {
-            needArgs(2, "DATABASE USER --roles R1[,R2]");
-            const QStringList roles = splitList(p.value(QStringLiteral("roles")));
-            if (roles.isEmpty())
-                throw UsageError(
-                    QStringLiteral("create-user needs --roles: ADMINN for an administrator, ACCOUNTANT "
-                                   "for a bookkeeper (a user without a role could not sign in)"));
-            if (!isRemote(pos[0]))
-                throw AdminError(
-                    QStringLiteral("Database users are made on a server (host:path); the embedded engine "
-                                   "checks no password"));
-            const QString password = newPassword();
-            if (password.isEmpty())
-                throw AdminError(
-                    QStringLiteral("No password for the new user: set TOLVAR_ADMIN_PASSWORD or give "
-                                   "--password-file FILE (\"-\" reads standard input)"));
-            const Login login = sysdba(pos[0]);
-            // Nothing is made for a user who could not sign in.
-            checkSignInRoles(pos[0], login, roles);
-            createUser(pos[0], login, pos[1], password);
-            out(QStringLiteral("Made the database user %1").arg(pos[1].toUpper()));
-            grantRoles(pos[0], login, pos[1], roles);
-            out(QStringLiteral("Granted %1 to %2 in %3")
-                    .arg(roles.join(QStringLiteral(", ")).toUpper(), pos[1].toUpper(), pos[0]));
-        } else if (command == QLatin1String("grant")) {
-            needArgs(3, "DATABASE USER ROLES");
-            const QStringList roles = splitList(pos[2]);
-            if (roles.isEmpty()) throw UsageError(QStringLiteral("No roles given"));
-            grantRoles(pos[0], sysdba(pos[0]), pos[1], roles);
-            out(QStringLiteral("Granted %1 to %2 in %3")
-                    .arg(roles.join(QStringLiteral(", ")).toUpper(), pos[1].toUpper(), pos[0]));
-        } else if (command == QLatin1String("add-user")) {
-            needArgs(2, "DATABASE USER");
-            if (!p.isSet(QStringLiteral("code"))) throw UsageError(QStringLiteral("add-user needs --code"));
-            User u;
-            u.code = p.value(QStringLiteral("code"));
-            u.sysName = pos[1];
-            u.firstName = p.value(QStringLiteral("first-name"));
-            u.lastName = p.value(QStringLiteral("last-name"));
-            u.email = p.value(QStringLiteral("email"));
-            u.isAdmin = p.isSet(QStringLiteral("admin"));
-            u.fullAccess = p.isSet(QStringLiteral("full-access"));
-            u.ownEmployee = p.isSet(QStringLiteral("own-employee"));
-            addUser(pos[0], sysdba(pos[0]), u);
-            out(QStringLiteral("User %1 (%2) is in %3").arg(pos[1].toUpper(), u.code, pos[0]));
-        } else if (command == QLatin1String("register-company")) {
-            needArgs(3, "DATABASE CODE USER");
-            Company c;
-            c.code = pos[1];
-            c.name = p.value(QStringLiteral("name"));
-            c.legalForm = p.value(QStringLiteral("legal-form"));
-            c.fileName = p.value(QStringLiteral("file"));
-            c.chartId = p.value(QStringLiteral("chart"));
-            const QString role = p.value(QStringLiteral("role"));
-            const bool reader = p.isSet(QStringLiteral("reader"));
-            const Login login = sysdba(pos[0]);
-            const QString moved = registerCompany(pos[0], login, c, pos[2], role, reader);
-            out(QStringLiteral("Company %1 is registered for %2 under role %3%4")
-                    .arg(c.code, pos[2].toUpper(), role.toUpper(),
-                        reader ? QStringLiteral(" as a reader") : QString()));
-            if (!moved.isEmpty()) out(moved);
-            if (p.isSet(QStringLiteral("company-database"))) {
-                const QString companyRole = companyDatabaseRole(role, reader);
-                grantRoles(p.value(QStringLiteral("company-database")), login, pos[2], { companyRole });
-                out(QStringLiteral("Granted %1 to %2 in %3")
-                        .arg(companyRole.toUpper(), pos[2].toUpper(),
-                            p.value(QStringLiteral("company-database"))));
-                // The company's own bank-statement import, as the installation's base database has it;
-                // a second registration finds it there and changes nothing.
-                for (const QString &line :
-                    registerImportLibraries(pos[0], { p.value(QStringLiteral("company-database")) }, login))
-                    out(line);
-            }
-        } else if (command == QLatin1String("demo")) {
-            needArgs(0, "--dir DIR --ini INIFILE");
-            if (!p.isSet(QStringLiteral("dir")) || !p.isSet(QStringLiteral("ini")))
-                throw UsageError(QStringLiteral("demo needs --dir DIR and --ini INIFILE"));
-            const DemoResult r
-                = makeDemo(p.value(QStringLiteral("dir")), p.value(QStringLiteral("ini")), schemaDir());
-            for (const QString &l : r.lines)
-                out(l);
-        } else {
-            throw UsageError(QStringLiteral("Unknown command \"%1\"").arg(command));
-        }
+        const CommandContext context { p, pos, command, out, err };
+        for (const auto &[name, run] : kCommands)
+            if (command == QLatin1String(name)) return run(context);
+        throw UsageError(QStringLiteral("Unknown command \"%1\"").arg(command));
     } catch (const UsageError &e) {
         err(QStringLiteral("tolvar-admin: %1\n\n%2").arg(e.message, QString::fromLatin1(kUsage)));
         return 2;

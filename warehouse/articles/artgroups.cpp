@@ -10,6 +10,7 @@
 #include "common/shell/language.h"
 #include "common/shell/munlanguage.h"
 #include "common/shell/owncontrols.h"
+#include "platform/db/columns.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
@@ -71,12 +72,6 @@ TDBEdit *addEdit(TfmDataEditForm &form, QFormLayout *layout, const QString &capt
     row->addWidget(beside);
     layout->addRow(label, row);
     return edit;
-}
-
-QString fieldText(const db::DataSet *ds, const char *name)
-{
-    const db::Field *f = ds ? ds->FindField(QLatin1String(name)) : nullptr;
-    return f ? f->AsString() : QString();
 }
 
 // The picture and the descriptions are the form's, not the grid's.
@@ -147,8 +142,8 @@ void TfmArtGrupList::StoreSelection()
     TfmLaduListBaas::StoreSelection();
     const db::DataSet *ds = GetDataSet();
     if (!ds || !ds->Active() || ds->IsEmpty()) return;
-    ResultCode = fieldText(ds, "ART_G_ID").trimmed();
-    ResultName = fieldText(ds, "NIMI");
+    ResultCode = db::col::optionalText(*ds, "ART_G_ID").trimmed();
+    ResultName = db::col::optionalText(*ds, "NIMI");
 }
 
 void TfmArtGrupList::RegisterSortSettings()
@@ -262,7 +257,8 @@ void TfmArtAllGrupList::SetQueryParams(db::Query &query)
 void TfmArtAllGrupList::showGroupName()
 {
     const db::Query &groups = ArticleMasterData().ArticleGroups->quArtGrupp;
-    lbPohiGrupp->setText(groups.Active() && !groups.IsEmpty() ? fieldText(&groups, "NIMI") : QString());
+    lbPohiGrupp->setText(
+        groups.Active() && !groups.IsEmpty() ? db::col::optionalText(groups, "NIMI") : QString());
 }
 
 void TfmArtAllGrupList::StoreSelection()
@@ -270,8 +266,8 @@ void TfmArtAllGrupList::StoreSelection()
     TfmLaduListBaas::StoreSelection();
     const db::DataSet *ds = GetDataSet();
     if (!ds || !ds->Active() || ds->IsEmpty()) return;
-    ResultCode = fieldText(ds, "ART_SUB_ID").trimmed();
-    ResultName = fieldText(ds, "NIMI");
+    ResultCode = db::col::optionalText(*ds, "ART_SUB_ID").trimmed();
+    ResultName = db::col::optionalText(*ds, "NIMI");
     ResultGroup = ds->FieldByName(QStringLiteral("ART_G_ID"))->AsInteger();
 }
 
@@ -499,7 +495,7 @@ void TfmArtGrupXList::StoreSelection()
     const db::DataSet *ds = GetDataSet();
     if (!ds || !ds->Active() || ds->IsEmpty()) return;
     ResultCode = ds->FieldByName(KeyField())->AsString();
-    ResultName = fieldText(ds, "NIMI");
+    ResultName = db::col::optionalText(*ds, "NIMI");
 }
 
 void TfmArtGrupXList::RegisterSortSettings()

@@ -134,6 +134,21 @@ TfmArtikkel::TfmArtikkel(QWidget *owner, db::DataSet *articles)
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
     layout->addWidget(PageControl1, 1);
 
+    PageControl1->addTab(buildGeneralTab(), _(QStringLiteral("Üldandmed")));
+    PageControl1->addTab(buildDetailsTab(), _(QStringLiteral("Lisaandmed")));
+    buildDetailGridTabs(picture);
+    buildWShopDocTab(picture);
+    buildTextTabs();
+    hideUnofferedPages();
+    buildBottomRow(*layout);
+    connectData(picture);
+    edNIMI->setFocus();
+    TmunLanguage::OwnerLevelLoaded(this, staticMetaObject);
+}
+
+QWidget *TfmArtikkel::buildGeneralTab()
+{
+    TdmLaduMainData &dm = cardData();
     auto *general = new QWidget(PageControl1);
     general->setObjectName(QStringLiteral("tsYldandmed"));
     auto *columns = new QHBoxLayout(general);
@@ -227,9 +242,12 @@ TfmArtikkel::TfmArtikkel(QWidget *owner, db::DataSet *articles)
     rgART_KASUTUS->setObjectName(QStringLiteral("rgART_KASUTUS"));
     rgART_KASUTUS->setDataSource(MainDataSource, QStringLiteral("ART_KASUTUS"));
     right->addRow(rgART_KASUTUS);
-    PageControl1->addTab(general, _(QStringLiteral("Üldandmed")));
-    PageControl1->addTab(buildDetailsTab(), _(QStringLiteral("Lisaandmed")));
+    return general;
+}
 
+void TfmArtikkel::buildDetailGridTabs(bool picture)
+{
+    TdmLaduMainData &dm = cardData();
     // VAT rates by country.
     KMMaaradGrid = new warehouse::TDetailGrid(
         PageControl1, &dm.ArticleVat->quArtKMMaarad, QStringLiteral("KMMaaradGrid"));
@@ -322,7 +340,11 @@ TfmArtikkel::TfmArtikkel(QWidget *owner, db::DataSet *articles)
         dm.ArticleProps->quBaasArtVarVar, QStringLiteral("tsArtVarUse"));
     ArtVarUseGrid = ArtVarUsePage->UseGrid;
     tsArtVarUse = ArtVarUsePage;
+}
 
+void TfmArtikkel::buildWShopDocTab(bool picture)
+{
+    TdmLaduMainData &dm = cardData();
     // Web-shop documents.
     tsWShopDoc = new QWidget(PageControl1);
     tsWShopDoc->setObjectName(QStringLiteral("tsWShopDoc"));
@@ -360,7 +382,10 @@ TfmArtikkel::TfmArtikkel(QWidget *owner, db::DataSet *articles)
         // The purposes a document may serve, as the company lists them.
         SetFieldPickList(*ArtWShopDocGrid->Grid, QStringLiteral("FILE_PURPOSE"), dm.ReadListSetting());
     }
+}
 
+void TfmArtikkel::buildTextTabs()
+{
     auto *description = new QWidget(PageControl1);
     auto *descLayout = new QVBoxLayout(description);
     for (const auto &[field, caption] :
@@ -378,6 +403,10 @@ TfmArtikkel::TfmArtikkel(QWidget *owner, db::DataSet *articles)
     note->setObjectName(QStringLiteral("dbmSELGITUS_OMALE"));
     note->setDataSource(MainDataSource, QStringLiteral("SELGITUS_OMALE"));
     PageControl1->addTab(note, _(QStringLiteral("Selgitus omale")));
+}
+
+void TfmArtikkel::hideUnofferedPages()
+{
     // A page the card does not offer (for this kind of article, or in this
     // program) waits out of sight: a tab widget shows only its tabs' pages.
     const QWidget *stack = PageControl1->findChild<QStackedWidget *>(QString(), Qt::FindDirectChildrenOnly);
@@ -386,7 +415,10 @@ TfmArtikkel::TfmArtikkel(QWidget *owner, db::DataSet *articles)
             && page != PageControl1->cornerWidget(Qt::TopRightCorner)
             && page != PageControl1->cornerWidget(Qt::TopLeftCorner))
             page->hide();
+}
 
+void TfmArtikkel::buildBottomRow(QVBoxLayout &layout)
+{
     auto *bottom = new QHBoxLayout;
     btUusKoopia = new QPushButton(_(QStringLiteral("Uus koopia")), Panel1);
     btUusKoopia->setObjectName(QStringLiteral("btUusKoopia"));
@@ -409,7 +441,7 @@ TfmArtikkel::TfmArtikkel(QWidget *owner, db::DataSet *articles)
     bottom->addWidget(btUusKoopia);
     bottom->addWidget(cbSalvestamiselEiSulge);
     bottom->addStretch();
-    layout->addLayout(bottom);
+    layout.addLayout(bottom);
     connect(btUusKoopia, &QPushButton::clicked, this, [this] { guardedRun([this] { btUusKoopiaClick(); }); });
     connect(cbSalvestamiselEiSulge, &QCheckBox::toggled, this, [this](bool on) {
         if (m_list) m_list->KeepOpen = on;
@@ -421,7 +453,11 @@ TfmArtikkel::TfmArtikkel(QWidget *owner, db::DataSet *articles)
     auto *stock = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_J), this);
     stock->setContext(Qt::WindowShortcut);
     connect(stock, &QShortcut::activated, this, [this] { guardedRun([this] { ShowStock(); }); });
+}
 
+void TfmArtikkel::connectData(bool picture)
+{
+    TdmLaduMainData &dm = cardData();
     AddDataSource(&dm.ArticleVat->quArtKMMaarad);
     AddDataSource(&dm.ArticleProps->quArtVarValues);
     AddDataSource(&dm.ArticleProps->quBaasArtVarUse);
@@ -463,8 +499,6 @@ TfmArtikkel::TfmArtikkel(QWidget *owner, db::DataSet *articles)
     dsArtVarValuesDataChange();
     if (dm.ArticleVat->quArtKMMaarad.transaction() && !dm.ArticleVat->quArtKMMaarad.Active())
         guardedRun([&] { dm.ArticleVat->quArtKMMaarad.Open(); });
-    edNIMI->setFocus();
-    TmunLanguage::OwnerLevelLoaded(this, staticMetaObject);
 }
 
 TfmArtikkel::~TfmArtikkel()

@@ -13,6 +13,7 @@ class QCheckBox;
 class QComboBox;
 class QPushButton;
 class QTabWidget;
+class QVBoxLayout;
 class TDBCheckBox;
 class TDBEdit;
 class TDBEditBtn;
@@ -129,7 +130,15 @@ protected:
 private:
     void pageChanged();
     void lookup(db::DataSet &dataSet, const QString &field);
+    // The card is laid out page by page, in the order of its tabs.
+    QWidget *buildGeneralTab();
     QWidget *buildDetailsTab();
+    void buildDetailGridTabs(bool picture);
+    void buildWShopDocTab(bool picture);
+    void buildTextTabs();
+    void hideUnofferedPages();
+    void buildBottomRow(QVBoxLayout &layout);
+    void connectData(bool picture);
     QWidget *buildClassifiersTab();
     void syncKmsEri();
     QPointer<TfmArtiklidList> m_list;

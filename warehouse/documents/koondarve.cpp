@@ -15,6 +15,7 @@
 #include "common/shell/listhooks.h"
 #include "common/shell/owncontrols.h"
 #include "common/shell/savecomplist.h"
+#include "platform/db/columns.h"
 #include "platform/db/datasetmodel.h"
 #include "platform/db/field.h"
 #include "platform/rtl/scopeguard.h"
@@ -65,18 +66,6 @@ void kaHide(db::DataSet &ds, std::initializer_list<const char *> fields)
 {
     for (const char *name : fields)
         if (db::Field *f = ds.FindField(QLatin1String(name))) f->Visible = false;
-}
-
-QString kaText(const db::DataSet &ds, const char *field)
-{
-    const db::Field *f = ds.FindField(QLatin1String(field));
-    return f && !f->IsNull() ? f->AsString().trimmed() : QString();
-}
-
-int kaInt(const db::DataSet &ds, const char *field)
-{
-    const db::Field *f = ds.FindField(QLatin1String(field));
-    return f && !f->IsNull() ? f->AsInteger() : 0;
 }
 
 } // namespace
@@ -356,7 +345,7 @@ void TfmKoondArveteKoostamine::edPartnerBtnClick()
 
 void TfmKoondArveteKoostamine::DBGrid2DblClick()
 {
-    const int headId = quDokumendid.Active() ? kaInt(quDokumendid, "L_DOK_HEAD_ID") : 0;
+    const int headId = quDokumendid.Active() ? db::col::optionalInteger(quDokumendid, "L_DOK_HEAD_ID") : 0;
     if (headId <= 0 || !fmMainLadu) return;
     fmMainLadu->DocRouter().OpenLDok(headId);
 }
@@ -388,7 +377,7 @@ void TfmKoondArveteKoostamine::StartRun(bool allGroups, bool wholeGroup)
         ui::ShowWarning(_("Arvete koostamine on juba käimas!"));
         return;
     }
-    if (!quDokumendid.Active() || kaInt(quDokumendid, "L_DOK_HEAD_ID") <= 0) return;
+    if (!quDokumendid.Active() || db::col::optionalInteger(quDokumendid, "L_DOK_HEAD_ID") <= 0) return;
 
     TfmKoondArveGenParams options(this, windowTitle(), QStringLiteral("KOONDARVE_GEN"));
     options.ArveKuupaev = ArveKuupaev;
@@ -514,22 +503,22 @@ void TfmKoondArveteKoostamine::buildInvoice(std::unique_ptr<TdmLDokDesktop> &inv
         return dmTolvarMainData->CurrentCurrency(code, day);
     };
     double valKurss = 1, pValKurss = 1;
-    const QString valKood = replaced(kaText(quPartnerid, "VAL_KOOD"), valKurss);
-    const QString pValKood = replaced(kaText(quPartnerid, "PVAL_KOOD"), pValKurss);
+    const QString valKood = replaced(db::col::optionalText(quPartnerid, "VAL_KOOD").trimmed(), valKurss);
+    const QString pValKood = replaced(db::col::optionalText(quPartnerid, "PVAL_KOOD").trimmed(), pValKurss);
 
-    invoice = CreateInvoiceHead(kaText(quPartnerid, "KOONDAB_TEH_LIIK"), valKood,
-        m_placesApart ? kaInt(quPartnerid, "PART_KOHT_ID") : 0, kaInt(quPartnerid, "PART_ID"), pValKood,
-        ArveKuupaev);
+    invoice = CreateInvoiceHead(db::col::optionalText(quPartnerid, "KOONDAB_TEH_LIIK").trimmed(), valKood,
+        m_placesApart ? db::col::optionalInteger(quPartnerid, "PART_KOHT_ID") : 0,
+        db::col::optionalInteger(quPartnerid, "PART_ID"), pValKood, ArveKuupaev);
 
     // The partner's mail settings stand on every document row of the group;
     // they are read before the merge moves past them.
     m_mailTo = warehouse::LDokMailAddresses(quDokumendid);
-    m_mailName = kaText(quPartnerid, "PART_NIMI");
+    m_mailName = db::col::optionalText(quPartnerid, "PART_NIMI").trimmed();
 
     // The documents of the group from the current one on; one document only
     // without the whole group.
     while (!quDokumendid.Eof()) {
-        const int source = kaInt(quDokumendid, "L_DOK_HEAD_ID");
+        const int source = db::col::optionalInteger(quDokumendid, "L_DOK_HEAD_ID");
         if (source > 0) invoice->MergeRows(source, valKurss, pValKurss);
         if (!m_run.WholeGroup) {
             m_run.Finished = true;
@@ -681,7 +670,8 @@ void TfmKoondArveteKoostamine::FinishRun()
         frame->raise();
     }
     try {
-        const bool oneDocument = quPartnerid.Active() && kaInt(quPartnerid, "DOK_ARV") == 1;
+        const bool oneDocument
+            = quPartnerid.Active() && db::col::optionalInteger(quPartnerid, "DOK_ARV") == 1;
         if (m_run.AllGroups || m_run.WholeGroup || oneDocument) {
             Refresh();
         } else if (quDokumendid.Active()) {

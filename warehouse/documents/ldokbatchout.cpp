@@ -13,6 +13,7 @@
 #include "common/shell/language.h"
 #include "common/shell/mailer.h"
 #include "common/shell/printconfirm.h"
+#include "platform/db/columns.h"
 #include "platform/db/dataset.h"
 #include "platform/db/dberror.h"
 #include "platform/db/field.h"
@@ -40,23 +41,12 @@ namespace warehouse
 namespace
 {
 
-int boInt(const db::DataSet &rows, const char *name)
-{
-    const db::Field *field = rows.FindField(QLatin1String(name));
-    return field && !field->IsNull() ? field->AsInteger() : 0;
-}
-
-QString boText(const db::DataSet &rows, const char *name)
-{
-    const db::Field *field = rows.FindField(QLatin1String(name));
-    return field && !field->IsNull() ? field->AsString().trimmed() : QString();
-}
-
 // With a filter only the partners who asked for that way of delivery pass.
 bool boPassesFilter(const db::DataSet &rows, bool postOnly, bool faxOnly)
 {
     if (!postOnly && !faxOnly) return true;
-    return (postOnly && boInt(rows, "ARVE_POSTIGA") == 1) || (faxOnly && boInt(rows, "ARVE_FAKSIGA") == 1);
+    return (postOnly && db::col::optionalInteger(rows, "ARVE_POSTIGA") == 1)
+        || (faxOnly && db::col::optionalInteger(rows, "ARVE_FAKSIGA") == 1);
 }
 
 // The bar follows the rows while a batch runs and is hidden after it.
@@ -258,9 +248,9 @@ void TLDokOutDoc::SendMail(const QString &addresses, const QString &recipientNam
 
 QString LDokMailAddresses(const db::DataSet &rows)
 {
-    if (boInt(rows, "ARVE_EPOSTIGA") < 1) return QString();
-    QString list = boText(rows, "ARVE_EPOST");
-    if (list.isEmpty()) list = boText(rows, "PART_EPOST");
+    if (db::col::optionalInteger(rows, "ARVE_EPOSTIGA") < 1) return QString();
+    QString list = db::col::optionalText(rows, "ARVE_EPOST").trimmed();
+    if (list.isEmpty()) list = db::col::optionalText(rows, "PART_EPOST").trimmed();
     return ListContainsWord(list);
 }
 
@@ -345,7 +335,8 @@ int GetEInvoiceSendMode(QString &caption)
 TDocDesc *FindLDokPrintDesc(
     const db::DataSet &row, TfmLDokPrinterData *data, bool *expectsReceipt, bool *expectsPayment)
 {
-    TDocDesc *desc = boStockDesc(boText(row, "DOK_TYYP_KOOD"), boText(row, "TEH_LIIK_KOOD"));
+    TDocDesc *desc = boStockDesc(db::col::optionalText(row, "DOK_TYYP_KOOD").trimmed(),
+        db::col::optionalText(row, "TEH_LIIK_KOOD").trimmed());
     LDokForm *form = nullptr;
     if (desc) {
         try {
@@ -415,11 +406,12 @@ int boPrintOrExport(QWidget *owner, db::DataSet &rows, bool allRows, int output,
     while (!rows.Eof()) {
         const int rowNo = rows.RecNo();
         if ((!allRows || boPassesFilter(rows, postOnly, faxOnly))
-            && (includeUnconfirmed || boInt(rows, "STATE") == 0)
+            && (includeUnconfirmed || db::col::optionalInteger(rows, "STATE") == 0)
             && (!rowNamesKind || FindLDokPrintDesc(rows, nullptr))) {
             try {
-                TLDokOutDoc doc(boInt(rows, "L_DOK_HEAD_ID"), boText(rows, "DOK_TYYP_KOOD"),
-                    boText(rows, "TEH_LIIK_KOOD"));
+                TLDokOutDoc doc(db::col::optionalInteger(rows, "L_DOK_HEAD_ID"),
+                    db::col::optionalText(rows, "DOK_TYYP_KOOD").trimmed(),
+                    db::col::optionalText(rows, "TEH_LIIK_KOOD").trimmed());
                 bool putOut = print && doc.Print(copies);
                 if (pdf && doc.ExportPdf(allRows ? folder + doc.FileName(&rows) : fileName, logPdf))
                     putOut = true;
@@ -626,8 +618,9 @@ void TLDokFinderActions::SavePdfAndMail(bool save, bool mail)
             if ((save && !mail) || toMail) {
                 QString tempFile;
                 try {
-                    TLDokOutDoc doc(boInt(m_rows, "L_DOK_HEAD_ID"), boText(m_rows, "DOK_TYYP_KOOD"),
-                        boText(m_rows, "TEH_LIIK_KOOD"));
+                    TLDokOutDoc doc(db::col::optionalInteger(m_rows, "L_DOK_HEAD_ID"),
+                        db::col::optionalText(m_rows, "DOK_TYYP_KOOD").trimmed(),
+                        db::col::optionalText(m_rows, "TEH_LIIK_KOOD").trimmed());
                     const QString fileName = doc.FileName(&m_rows);
                     QString path;
                     if (save) {
@@ -638,7 +631,7 @@ void TLDokFinderActions::SavePdfAndMail(bool save, bool mail)
                         path = tempFile;
                     }
                     // Only the valid version of a document goes out.
-                    if (boInt(m_rows, "STATE") == 0 && doc.ExportPdf(path, save)) {
+                    if (db::col::optionalInteger(m_rows, "STATE") == 0 && doc.ExportPdf(path, save)) {
                         if (save) ++saved;
                         if (m_rows.RecNo() != rowNo) {
                             m_rows.setRecNo(rowNo);
@@ -646,7 +639,8 @@ void TLDokFinderActions::SavePdfAndMail(bool save, bool mail)
                         }
                         if (toMail) {
                             try {
-                                doc.SendMail(addresses, boText(m_rows, "PART_NIMI"), path, fileName, &m_rows);
+                                doc.SendMail(addresses, db::col::optionalText(m_rows, "PART_NIMI").trimmed(),
+                                    path, fileName, &m_rows);
                                 ++sent;
                             } catch (const ui::UnexpectedDialog &) {
                                 throw;

@@ -12,6 +12,7 @@
 #include "common/masterdata/vatrates.h"
 #include "common/shell/conversions.h"
 #include "common/shell/language.h"
+#include "platform/db/columns.h"
 #include "platform/db/dberror.h"
 #include "platform/db/field.h"
 #include "platform/rtl/scopeguard.h"
@@ -114,10 +115,8 @@ void TdmLDokDesktop::BindFieldRules()
         f->OnGetText = [](const db::Field &field, bool display) {
             if (!display) return field.AsString();
             const db::DataSet *owner = field.dataSet();
-            const auto text
-                = [owner](const char *name) { return owner->FieldByName(QLatin1String(name))->AsString(); };
-            return TdmLDokDesktop::DocDisplayName(
-                field.AsString(), text("DOK_TYYP_KOOD"), text("DOK_TEG_NR"), text("DOK_NR"));
+            return TdmLDokDesktop::DocDisplayName(field.AsString(), db::col::text(*owner, "DOK_TYYP_KOOD"),
+                db::col::text(*owner, "DOK_TEG_NR"), db::col::text(*owner, "DOK_NR"));
         };
     });
 }

@@ -11,6 +11,7 @@
 #include "common/masterdata/terms.h"
 #include "common/shell/conversions.h"
 #include "common/shell/inifiles.h"
+#include "platform/db/columns.h"
 #include "platform/db/field.h"
 #include "platform/db/transaction.h"
 #include "platform/rtl/datetime.h"
@@ -37,12 +38,6 @@ const QString &DefaultOrderColumn()
 {
     static const QString name = QStringLiteral("REA_NR");
     return name;
-}
-
-QString FieldText(const db::DataSet &ds, const char *name)
-{
-    const db::Field *f = ds.FindField(QLatin1String(name));
-    return f ? f->AsString() : QString();
 }
 
 // The preference of the preferences window, kept in the company's settings.
@@ -136,7 +131,8 @@ bool TdmLDokDesktop::CheckContractLimit(QString *text, bool withNumber)
     if (text) {
         const QString format = QStringLiteral("#,##0.00");
         *text = QStringLiteral("Arve");
-        if (withNumber) *text += QStringLiteral(" nr ") + FieldText(quLDokHead, "DOK_NR") + QLatin1Char(' ');
+        if (withNumber)
+            *text += QStringLiteral(" nr ") + db::col::optionalText(quLDokHead, "DOK_NR") + QLatin1Char(' ');
         *text += QStringLiteral("summa ") + db::formatFloat(format, total->AsFloat())
             + QStringLiteral(" ületab lepinguga etteantud ülempiiri ")
             + db::formatFloat(format, leping->ArveYlempiir);
@@ -299,10 +295,10 @@ void TdmLDokDesktop::ReplaceOrderBy(QStringList &lines, const QString &clause)
 QString TdmLDokDesktop::DocDisplayName(const db::DataSet *head) const
 {
     const db::DataSet &h = head ? *head : quLDokHead;
-    QString name = FieldText(h, "DOK_TEG_NIMI").trimmed();
-    if (name.isEmpty()) name = FieldText(h, "DOK_TYYP_KOOD").trimmed();
-    const QString nr = FieldText(h, "DOK_TEG_NR").trimmed();
-    if (nr.isEmpty()) return name + QLatin1Char(' ') + FieldText(h, "DOK_NR");
+    QString name = db::col::optionalText(h, "DOK_TEG_NIMI").trimmed();
+    if (name.isEmpty()) name = db::col::optionalText(h, "DOK_TYYP_KOOD").trimmed();
+    const QString nr = db::col::optionalText(h, "DOK_TEG_NR").trimmed();
+    if (nr.isEmpty()) return name + QLatin1Char(' ') + db::col::optionalText(h, "DOK_NR");
     if (name.contains(QLatin1Char(' ') + nr)) return name;
     return name + QLatin1Char(' ') + nr;
 }

@@ -186,6 +186,11 @@ QHBoxLayout *rowLayout(QWidget *panel)
     return layout;
 }
 
+QHBoxLayout *rowOf(QWidget *panel)
+{
+    return static_cast<QHBoxLayout *>(panel->layout());
+}
+
 QWidget *makePanel(QWidget *parent, const char *name)
 {
     auto *panel = new QWidget(parent);
@@ -406,59 +411,84 @@ void TfmLDokMDI::build()
     Splitter1->setStretchFactor(1, 0);
 }
 
+TDBEdit *TfmLDokMDI::headEdit(QWidget *panel, const char *name, const char *field, int width)
+{
+    auto *e = new TDBEdit(panel);
+    e->setObjectName(QLatin1String(name));
+    e->setFixedWidth(width);
+    const QString f = QLatin1String(field);
+    FHeadBinders.push_back([e, f](db::DataSet *ds) {
+        e->setDataSource(ds);
+        e->setDataField(ds ? f : QString());
+    });
+    return e;
+}
+
+TDBText *TfmLDokMDI::headText(QWidget *panel, const char *name, const char *field, int width)
+{
+    auto *t = new TDBText(panel);
+    t->setObjectName(QLatin1String(name));
+    if (width > 0) t->setMinimumWidth(width);
+    const QString f = QLatin1String(field);
+    FHeadBinders.push_back([t, f](db::DataSet *ds) { t->setDataSource(ds, f); });
+    return t;
+}
+
+// The lookup combos take their lists when a module is attached.
+TDBFieldLookupComboBox *TfmLDokMDI::headLookup(QWidget *panel, const char *name, const char *field, int width)
+{
+    auto *box = new TDBFieldLookupComboBox(panel);
+    box->setObjectName(QLatin1String(name));
+    box->setFixedWidth(width);
+    box->setToolTip(QStringLiteral("otsimiseks/vaatamiseks vajuta Alt+O"));
+    const QString f = QLatin1String(field);
+    FHeadBinders.push_back([box, f](db::DataSet *ds) { box->bindField(ds, f); });
+    return box;
+}
+
+// Each group: its label, data control, button and trailing text.
+void TfmLDokMDI::headGroup(
+    QHBoxLayout *row, const char *field, QLabel *label, QWidget *control, QWidget *button, QWidget *trailing)
+{
+    if (label) {
+        label->setBuddy(control);
+        row->addWidget(label);
+    }
+    row->addWidget(control);
+    if (button) row->addWidget(button);
+    if (trailing) row->addWidget(trailing);
+    row->addSpacing(4);
+    FGroups.push_back({ QLatin1String(field), label, control, button, trailing });
+}
+
+// A flowing panel lays its groups in a row: a hidden group leaves no gap, as
+// the layout closes up.
+QWidget *TfmLDokMDI::headPanel(QWidget *body, const char *name, bool flowing)
+{
+    QWidget *p = makePanel(body, name);
+    static_cast<QVBoxLayout *>(body->layout())->addWidget(p);
+    if (flowing) rowLayout(p);
+    return p;
+}
+
 void TfmLDokMDI::buildHead(QWidget *body)
 {
-    auto *layout = static_cast<QVBoxLayout *>(body->layout());
-    // Each group: its label, data control, button and trailing text.
-    auto edit = [this](QWidget *panel, const char *name, const char *field, int width) {
-        auto *e = new TDBEdit(panel);
-        e->setObjectName(QLatin1String(name));
-        e->setFixedWidth(width);
-        const QString f = QLatin1String(field);
-        FHeadBinders.push_back([e, f](db::DataSet *ds) {
-            e->setDataSource(ds);
-            e->setDataField(ds ? f : QString());
-        });
-        return e;
-    };
-    auto text = [this](QWidget *panel, const char *name, const char *field, int width) {
-        auto *t = new TDBText(panel);
-        t->setObjectName(QLatin1String(name));
-        if (width > 0) t->setMinimumWidth(width);
-        const QString f = QLatin1String(field);
-        FHeadBinders.push_back([t, f](db::DataSet *ds) { t->setDataSource(ds, f); });
-        return t;
-    };
-    // The lookup combos take their lists when a module is attached.
-    auto lookup = [this](QWidget *panel, const char *name, const char *field, int width) {
-        auto *box = new TDBFieldLookupComboBox(panel);
-        box->setObjectName(QLatin1String(name));
-        box->setFixedWidth(width);
-        box->setToolTip(QStringLiteral("otsimiseks/vaatamiseks vajuta Alt+O"));
-        const QString f = QLatin1String(field);
-        FHeadBinders.push_back([box, f](db::DataSet *ds) { box->bindField(ds, f); });
-        return box;
-    };
-    auto group = [this](QHBoxLayout *row, const char *field, QLabel *label, QWidget *control,
-                     QWidget *button = nullptr, QWidget *trailing = nullptr) {
-        if (label) {
-            label->setBuddy(control);
-            row->addWidget(label);
-        }
-        row->addWidget(control);
-        if (button) row->addWidget(button);
-        if (trailing) row->addWidget(trailing);
-        row->addSpacing(4);
-        FGroups.push_back({ QLatin1String(field), label, control, button, trailing });
-    };
-    auto panel = [&](const char *name) {
-        QWidget *p = makePanel(body, name);
-        layout->addWidget(p);
-        return p;
-    };
+    buildHeadDates(body);
+    buildHeadParties(body);
+    buildHeadTexts(body);
+    buildHeadTerms(body);
+    buildHeadTransport(body);
 
+    for (QWidget *p : { pnPartner, pnPartneriTegevuskoht, pnProjektLeping, pnSelgitus, pnKirjeldused,
+             pnDokTegelikInfo, pnTarneMakse, pnSihtLahteLadu, pnEttemaks, pnKlientMaksis_Tagasi, panIntraStat,
+             panTranspordiViisInfo })
+        p->setFixedHeight(kPanelHeight + 2);
+}
+
+void TfmLDokMDI::buildHeadDates(QWidget *body)
+{
     // The number, dates and terms, in two rows.
-    pnPohiandmed = panel("pnPohiandmed");
+    pnPohiandmed = headPanel(body, "pnPohiandmed");
     auto *basic = new QVBoxLayout(pnPohiandmed);
     basic->setContentsMargins(0, 0, 0, 0);
     basic->setSpacing(0);
@@ -471,143 +501,149 @@ void TfmLDokMDI::buildHead(QWidget *body)
     auto *r1 = rowLayout(firstRow);
     auto *r2 = rowLayout(secondRow);
     lbDokNr = makeLabel(firstRow, "lbDokNr", QStringLiteral("Dok.nr:"));
-    dblbDokNr = text(firstRow, "dblbDokNr", "DOK_NR", 80);
-    group(r1, "DOK_NR", lbDokNr, dblbDokNr);
-    group(r1, "DOK_KUUP", makeLabel(firstRow, "lbDokKuup", QString::fromUtf8("Kuupäev:")),
-        edit(firstRow, "dbedDokKuup", "DOK_KUUP", 90));
-    group(r1, "MAKSUSTAMIS_KUUP",
+    dblbDokNr = headText(firstRow, "dblbDokNr", "DOK_NR", 80);
+    headGroup(r1, "DOK_NR", lbDokNr, dblbDokNr);
+    headGroup(r1, "DOK_KUUP", makeLabel(firstRow, "lbDokKuup", QString::fromUtf8("Kuupäev:")),
+        headEdit(firstRow, "dbedDokKuup", "DOK_KUUP", 90));
+    headGroup(r1, "MAKSUSTAMIS_KUUP",
         makeLabel(firstRow, "lbMaksustKuup", QString::fromUtf8("Maksustamiskuupäev:")),
-        edit(firstRow, "dbedMaksusKuupaev", "MAKSUSTAMIS_KUUP", 90));
-    group(r1, "MAKSETAHTAEG", makeLabel(firstRow, "lblMAKSETAHTAEG", QString::fromUtf8("Maksetähtaeg:")),
-        edit(firstRow, "dbedMAKSETAHTAEG", "MAKSETAHTAEG", 90));
+        headEdit(firstRow, "dbedMaksusKuupaev", "MAKSUSTAMIS_KUUP", 90));
+    headGroup(r1, "MAKSETAHTAEG", makeLabel(firstRow, "lblMAKSETAHTAEG", QString::fromUtf8("Maksetähtaeg:")),
+        headEdit(firstRow, "dbedMAKSETAHTAEG", "MAKSETAHTAEG", 90));
     r1->addStretch(1);
-    group(r2, "DOK_KUUP_2", makeLabel(secondRow, "lbDokKuup_2", QString::fromUtf8("Kuupäev 2:")),
-        edit(secondRow, "dbedDokKuup_2", "DOK_KUUP_2", 90));
-    group(r2, "DOK_KUUP_3", makeLabel(secondRow, "lbDokKuup_3", QString::fromUtf8("Kuupäev 3:")),
-        edit(secondRow, "dbedDokKuup_3", "DOK_KUUP_3", 90));
-    group(r2, "TARNETAHTAEG", makeLabel(secondRow, "lblTARNETAHTAEG", QString::fromUtf8("Tarnetähtaeg:")),
-        edit(secondRow, "dbedTARNETAHTAEG", "TARNETAHTAEG", 90));
+    headGroup(r2, "DOK_KUUP_2", makeLabel(secondRow, "lbDokKuup_2", QString::fromUtf8("Kuupäev 2:")),
+        headEdit(secondRow, "dbedDokKuup_2", "DOK_KUUP_2", 90));
+    headGroup(r2, "DOK_KUUP_3", makeLabel(secondRow, "lbDokKuup_3", QString::fromUtf8("Kuupäev 3:")),
+        headEdit(secondRow, "dbedDokKuup_3", "DOK_KUUP_3", 90));
+    headGroup(r2, "TARNETAHTAEG", makeLabel(secondRow, "lblTARNETAHTAEG", QString::fromUtf8("Tarnetähtaeg:")),
+        headEdit(secondRow, "dbedTARNETAHTAEG", "TARNETAHTAEG", 90));
     r2->addStretch(1);
+}
 
-    pnPartner = panel("pnPartner");
+void TfmLDokMDI::buildHeadParties(QWidget *body)
+{
+    pnPartner = headPanel(body, "pnPartner");
     auto *partner = rowLayout(pnPartner);
-    dbedPartID = edit(pnPartner, "dbedPartID", "PART_ID", 80);
+    dbedPartID = headEdit(pnPartner, "dbedPartID", "PART_ID", 80);
     // The partner by the code the user typed, never by the internal key.
     dbedPartID->ShownText = [this](const db::Field &field, bool display) {
         return FDesktop ? FDesktop->PartnerCodeText(field, display) : field.Text(display);
     };
     btOtsiPartner = makeButton(pnPartner, "btOtsiPartner");
-    dblbPartNimi = text(pnPartner, "dblbPartNimi", "PART_NIMI", 260);
-    auto *partCode = text(pnPartner, "dblbPartKood", "PART_KOOD", 70);
-    group(partner, "PART_ID", makeLabel(pnPartner, "lbPartner", QStringLiteral("Partner:")), dbedPartID,
+    dblbPartNimi = headText(pnPartner, "dblbPartNimi", "PART_NIMI", 260);
+    auto *partCode = headText(pnPartner, "dblbPartKood", "PART_KOOD", 70);
+    headGroup(partner, "PART_ID", makeLabel(pnPartner, "lbPartner", QStringLiteral("Partner:")), dbedPartID,
         btOtsiPartner, partCode);
     partner->insertWidget(partner->count(), dblbPartNimi);
-    group(partner, "SOODUSTUS", makeLabel(pnPartner, "lbSoodustus", QStringLiteral("Soodustus:")),
-        edit(pnPartner, "dbedSoodustus", "SOODUSTUS", 50));
-    dbedValuuta = edit(pnPartner, "dbedValuuta", "VAL_KOOD", 50);
+    headGroup(partner, "SOODUSTUS", makeLabel(pnPartner, "lbSoodustus", QStringLiteral("Soodustus:")),
+        headEdit(pnPartner, "dbedSoodustus", "SOODUSTUS", 50));
+    dbedValuuta = headEdit(pnPartner, "dbedValuuta", "VAL_KOOD", 50);
     btOtsiValuuta = makeButton(pnPartner, "btOtsiValuuta");
-    dblbValNimi = text(pnPartner, "dblbValNimi", "VAL_NIMI", 120);
-    group(partner, "VAL_KOOD", makeLabel(pnPartner, "lbValuuta", QStringLiteral("Valuuta:")), dbedValuuta,
+    dblbValNimi = headText(pnPartner, "dblbValNimi", "VAL_NIMI", 120);
+    headGroup(partner, "VAL_KOOD", makeLabel(pnPartner, "lbValuuta", QStringLiteral("Valuuta:")), dbedValuuta,
         btOtsiValuuta, dblbValNimi);
     partner->addStretch(1);
 
-    pnPartneriTegevuskoht = panel("pnPartneriTegevuskoht");
+    pnPartneriTegevuskoht = headPanel(body, "pnPartneriTegevuskoht");
     auto *place = rowLayout(pnPartneriTegevuskoht);
-    group(place, "PART_KOHT_ID",
+    headGroup(place, "PART_KOHT_ID",
         makeLabel(pnPartneriTegevuskoht, "lbTarneKoht", QStringLiteral("Tarnekoht:")),
-        edit(pnPartneriTegevuskoht, "dbedPartKohtID", "PART_KOHT_ID", 70),
+        headEdit(pnPartneriTegevuskoht, "dbedPartKohtID", "PART_KOHT_ID", 70),
         makeButton(pnPartneriTegevuskoht, "btOtsiTarneAadress"),
-        text(pnPartneriTegevuskoht, "dblbPartKohtNimi", "TARNE_TELEFON", 100));
-    place->addWidget(text(pnPartneriTegevuskoht, "dblbParKohtAadress", "TARNE_AADRESS", 200));
-    group(place, "ISIK_ID",
+        headText(pnPartneriTegevuskoht, "dblbPartKohtNimi", "TARNE_TELEFON", 100));
+    place->addWidget(headText(pnPartneriTegevuskoht, "dblbParKohtAadress", "TARNE_AADRESS", 200));
+    headGroup(place, "ISIK_ID",
         makeLabel(pnPartneriTegevuskoht, "lblPartKontIsik", QStringLiteral("Partneri kontaktisik")),
-        edit(pnPartneriTegevuskoht, "dbedISIK_ID", "ISIK_ID", 70),
+        headEdit(pnPartneriTegevuskoht, "dbedISIK_ID", "ISIK_ID", 70),
         makeButton(pnPartneriTegevuskoht, "btOtsiPartKontIsik"),
-        text(pnPartneriTegevuskoht, "dblbPartKontIsikNimi", "ISIK_NIMI", 160));
+        headText(pnPartneriTegevuskoht, "dblbPartKontIsikNimi", "ISIK_NIMI", 160));
     place->addStretch(1);
 
-    pnProjektLeping = panel("pnProjektLeping");
+    pnProjektLeping = headPanel(body, "pnProjektLeping");
     auto *project = rowLayout(pnProjektLeping);
-    group(project, "PROJEKT_ID", makeLabel(pnProjektLeping, "lbProjekt", QStringLiteral("Projekt:")),
-        edit(pnProjektLeping, "dbedProjekt", "PROJEKT_ID", 70), makeButton(pnProjektLeping, "btOtsiProjekt"),
-        text(pnProjektLeping, "dblbProjektNimi", "PROJEKT_NIMI", 140));
-    group(project, "LEPING_ID", makeLabel(pnProjektLeping, "lbLeping", QStringLiteral("Leping:")),
-        edit(pnProjektLeping, "dbedLeping", "LEPING_ID", 70), makeButton(pnProjektLeping, "btOtsiLeping"),
-        text(pnProjektLeping, "dblbLepingNimi", "LEPING_NIMI", 140));
-    group(project, "VIITENUMBER", makeLabel(pnProjektLeping, "lbViiteNumber", QStringLiteral("Viitenumber:")),
-        edit(pnProjektLeping, "dbedViiteNumber", "VIITENUMBER", 110));
-    group(project, "OSTU_VIIDE",
+    headGroup(project, "PROJEKT_ID", makeLabel(pnProjektLeping, "lbProjekt", QStringLiteral("Projekt:")),
+        headEdit(pnProjektLeping, "dbedProjekt", "PROJEKT_ID", 70),
+        makeButton(pnProjektLeping, "btOtsiProjekt"),
+        headText(pnProjektLeping, "dblbProjektNimi", "PROJEKT_NIMI", 140));
+    headGroup(project, "LEPING_ID", makeLabel(pnProjektLeping, "lbLeping", QStringLiteral("Leping:")),
+        headEdit(pnProjektLeping, "dbedLeping", "LEPING_ID", 70), makeButton(pnProjektLeping, "btOtsiLeping"),
+        headText(pnProjektLeping, "dblbLepingNimi", "LEPING_NIMI", 140));
+    headGroup(project, "VIITENUMBER",
+        makeLabel(pnProjektLeping, "lbViiteNumber", QStringLiteral("Viitenumber:")),
+        headEdit(pnProjektLeping, "dbedViiteNumber", "VIITENUMBER", 110));
+    headGroup(project, "OSTU_VIIDE",
         makeLabel(pnProjektLeping, "lbOstuViiteNumber", QStringLiteral("Ostu viide:")),
-        edit(pnProjektLeping, "dbedOstuViiteNumber", "OSTU_VIIDE", 110));
+        headEdit(pnProjektLeping, "dbedOstuViiteNumber", "OSTU_VIIDE", 110));
     project->addStretch(1);
+}
 
-    // The flowing panels: a hidden group leaves no gap, as the layout closes up.
-    auto flowing = [&](const char *name) {
-        QWidget *p = panel(name);
-        rowLayout(p);
-        return p;
-    };
-    auto row = [](QWidget *p) { return static_cast<QHBoxLayout *>(p->layout()); };
+void TfmLDokMDI::buildHeadTexts(QWidget *body)
+{
+    pnSelgitus = headPanel(body, "pnSelgitus", true);
+    headGroup(rowOf(pnSelgitus), "SELGITUS", makeLabel(pnSelgitus, "lbSelgitus", QStringLiteral("Selgitus:")),
+        headEdit(pnSelgitus, "dbedSelgitus", "SELGITUS", 420));
+    headGroup(rowOf(pnSelgitus), "OBJKL_KOOD", makeLabel(pnSelgitus, "lbObkl", QStringLiteral("Obkl")),
+        headEdit(pnSelgitus, "dbedOBKL_KOOD", "OBJKL_KOOD", 90), makeButton(pnSelgitus, "btOtsiObkl"),
+        headText(pnSelgitus, "dblbObklNimi", "OBJKL_NIMI", 160));
+    rowOf(pnSelgitus)->addStretch(1);
 
-    pnSelgitus = flowing("pnSelgitus");
-    group(row(pnSelgitus), "SELGITUS", makeLabel(pnSelgitus, "lbSelgitus", QStringLiteral("Selgitus:")),
-        edit(pnSelgitus, "dbedSelgitus", "SELGITUS", 420));
-    group(row(pnSelgitus), "OBJKL_KOOD", makeLabel(pnSelgitus, "lbObkl", QStringLiteral("Obkl")),
-        edit(pnSelgitus, "dbedOBKL_KOOD", "OBJKL_KOOD", 90), makeButton(pnSelgitus, "btOtsiObkl"),
-        text(pnSelgitus, "dblbObklNimi", "OBJKL_NIMI", 160));
-    row(pnSelgitus)->addStretch(1);
-
-    pnKirjeldused = flowing("pnKirjeldused");
+    pnKirjeldused = headPanel(body, "pnKirjeldused", true);
     for (int i = 1; i <= 3; ++i) {
         const QByteArray n = QByteArray::number(i);
         const QByteArray field = "L_DOK_KIRJELDUS" + n;
-        auto *t = text(pnKirjeldused, ("dbedKirjeldus" + n).constData(), field.constData(), 160);
+        auto *t = headText(pnKirjeldused, ("dbedKirjeldus" + n).constData(), field.constData(), 160);
         t->setCursor(Qt::PointingHandCursor);
-        group(row(pnKirjeldused), field.constData(),
+        headGroup(rowOf(pnKirjeldused), field.constData(),
             makeLabel(pnKirjeldused, ("lbKirjeldus" + n).constData(), QStringLiteral("Kirjeldus %1:").arg(i)),
             t, makeButton(pnKirjeldused, ("btEditKirjeldus" + n).constData()));
     }
-    row(pnKirjeldused)->addStretch(1);
+    rowOf(pnKirjeldused)->addStretch(1);
 
-    pnDokTegelikInfo = flowing("pnDokTegelikInfo");
-    group(row(pnDokTegelikInfo), "DOK_TEG_NIMI",
+    pnDokTegelikInfo = headPanel(body, "pnDokTegelikInfo", true);
+    headGroup(rowOf(pnDokTegelikInfo), "DOK_TEG_NIMI",
         makeLabel(pnDokTegelikInfo, "lbDokTegNimi", QStringLiteral("Dokument:")),
-        edit(pnDokTegelikInfo, "dbedDokTegNimi", "DOK_TEG_NIMI", 160));
-    group(row(pnDokTegelikInfo), "DOK_TEG_NR",
+        headEdit(pnDokTegelikInfo, "dbedDokTegNimi", "DOK_TEG_NIMI", 160));
+    headGroup(rowOf(pnDokTegelikInfo), "DOK_TEG_NR",
         makeLabel(pnDokTegelikInfo, "lbDokTegNr", QStringLiteral("Nr:")),
-        edit(pnDokTegelikInfo, "dbedDokTegNr", "DOK_TEG_NR", 110));
-    group(row(pnDokTegelikInfo), "KREDITEERITUD_ID",
+        headEdit(pnDokTegelikInfo, "dbedDokTegNr", "DOK_TEG_NR", 110));
+    headGroup(rowOf(pnDokTegelikInfo), "KREDITEERITUD_ID",
         makeLabel(pnDokTegelikInfo, "lbKrediteeritudID", QStringLiteral("Krediteeritud:")),
-        text(pnDokTegelikInfo, "dbtKrediteeritudID", "KREDITEERITUD_ID", 80));
-    row(pnDokTegelikInfo)->addStretch(1);
+        headText(pnDokTegelikInfo, "dbtKrediteeritudID", "KREDITEERITUD_ID", 80));
+    rowOf(pnDokTegelikInfo)->addStretch(1);
+}
 
-    pnTarneMakse = flowing("pnTarneMakse");
-    group(row(pnTarneMakse), "TARNE_T_ID",
+void TfmLDokMDI::buildHeadTerms(QWidget *body)
+{
+    pnTarneMakse = headPanel(body, "pnTarneMakse", true);
+    headGroup(rowOf(pnTarneMakse), "TARNE_T_ID",
         makeLabel(pnTarneMakse, "lbTarneTingimus", QStringLiteral("Tarnetingimus:")),
-        dbluTarneTingimus = lookup(pnTarneMakse, "dbluTarneTingimus", "TARNE_T_ID", 150));
+        dbluTarneTingimus = headLookup(pnTarneMakse, "dbluTarneTingimus", "TARNE_T_ID", 150));
     btKaardiMakseInfo = makeButton(pnTarneMakse, "btKaardiMakseInfo", QStringLiteral("?"));
     btKaardiMakseInfo->setAutoRaise(true);
     btKaardiMakseInfo->setToolTip(QStringLiteral("Kaardimakse info"));
-    group(row(pnTarneMakse), "MAKSE_T_ID",
+    headGroup(rowOf(pnTarneMakse), "MAKSE_T_ID",
         makeLabel(pnTarneMakse, "lbMakseTingimus", QStringLiteral("Maksetingimus:")),
-        dbluMakseTingimus = lookup(pnTarneMakse, "dbluMakseTingimus", "MAKSE_T_ID", 150), btKaardiMakseInfo);
-    group(row(pnTarneMakse), "HK_ID", makeLabel(pnTarneMakse, "lbHinnakiri", QStringLiteral("Hinnakiri:")),
-        dbluHinnakiri = lookup(pnTarneMakse, "dbluHinnakiri", "HK_ID", 200));
-    row(pnTarneMakse)->addStretch(1);
+        dbluMakseTingimus = headLookup(pnTarneMakse, "dbluMakseTingimus", "MAKSE_T_ID", 150),
+        btKaardiMakseInfo);
+    headGroup(rowOf(pnTarneMakse), "HK_ID",
+        makeLabel(pnTarneMakse, "lbHinnakiri", QStringLiteral("Hinnakiri:")),
+        dbluHinnakiri = headLookup(pnTarneMakse, "dbluHinnakiri", "HK_ID", 200));
+    rowOf(pnTarneMakse)->addStretch(1);
 
-    pnSihtLahteLadu = flowing("pnSihtLahteLadu");
-    group(row(pnSihtLahteLadu), "SIHT_LADU",
+    pnSihtLahteLadu = headPanel(body, "pnSihtLahteLadu", true);
+    headGroup(rowOf(pnSihtLahteLadu), "SIHT_LADU",
         makeLabel(pnSihtLahteLadu, "lbSihtLadu", QStringLiteral("Sihtladu:")),
-        dbluSihtLadu = lookup(pnSihtLahteLadu, "dbluSihtLadu", "SIHT_LADU", 200));
-    group(row(pnSihtLahteLadu), "LAHTE_LADU",
+        dbluSihtLadu = headLookup(pnSihtLahteLadu, "dbluSihtLadu", "SIHT_LADU", 200));
+    headGroup(rowOf(pnSihtLahteLadu), "LAHTE_LADU",
         makeLabel(pnSihtLahteLadu, "lbLahteLadu", QString::fromUtf8("Lähteladu:")),
-        dbluLahteLadu = lookup(pnSihtLahteLadu, "dbluLahteLadu", "LAHTE_LADU", 200));
-    group(row(pnSihtLahteLadu), "AGENT_ID", makeLabel(pnSihtLahteLadu, "lbAgent", QStringLiteral("Agent:")),
-        edit(pnSihtLahteLadu, "dbedAgentID", "AGENT_ID", 70), makeButton(pnSihtLahteLadu, "btOtsiAgent"),
-        text(pnSihtLahteLadu, "dblbAgentNimi", "AGENT_NIMI", 160));
-    row(pnSihtLahteLadu)->addStretch(1);
+        dbluLahteLadu = headLookup(pnSihtLahteLadu, "dbluLahteLadu", "LAHTE_LADU", 200));
+    headGroup(rowOf(pnSihtLahteLadu), "AGENT_ID",
+        makeLabel(pnSihtLahteLadu, "lbAgent", QStringLiteral("Agent:")),
+        headEdit(pnSihtLahteLadu, "dbedAgentID", "AGENT_ID", 70), makeButton(pnSihtLahteLadu, "btOtsiAgent"),
+        headText(pnSihtLahteLadu, "dblbAgentNimi", "AGENT_NIMI", 160));
+    rowOf(pnSihtLahteLadu)->addStretch(1);
 
-    pnEttemaks = flowing("pnEttemaks");
+    pnEttemaks = headPanel(body, "pnEttemaks", true);
     const std::tuple<const char *, const char *, const char *> prepayment[] = {
         { "ETTEMAKSU_PROTSENT", "EttemProts", "Ettemaksu %:" },
         { "ETTEMAKS_VAL", "EttemaksVal", "Ettemaks:" },
@@ -617,50 +653,48 @@ void TfmLDokMDI::buildHead(QWidget *body)
     };
     for (const auto &[field, name, caption] : prepayment) {
         const QByteArray n(name);
-        group(row(pnEttemaks), field,
+        headGroup(rowOf(pnEttemaks), field,
             makeLabel(pnEttemaks, ("lbl" + n).constData(), QString::fromUtf8(caption)),
-            edit(pnEttemaks, ("dbed" + n).constData(), field, 90));
+            headEdit(pnEttemaks, ("dbed" + n).constData(), field, 90));
     }
-    row(pnEttemaks)->addStretch(1);
+    rowOf(pnEttemaks)->addStretch(1);
 
-    pnKlientMaksis_Tagasi = flowing("pnKlientMaksis_Tagasi");
-    group(row(pnKlientMaksis_Tagasi), "KLIENT_MAKSIS_VAL",
+    pnKlientMaksis_Tagasi = headPanel(body, "pnKlientMaksis_Tagasi", true);
+    headGroup(rowOf(pnKlientMaksis_Tagasi), "KLIENT_MAKSIS_VAL",
         makeLabel(pnKlientMaksis_Tagasi, "lblKlientMaksisVal", QStringLiteral("Klient maksis:")),
-        edit(pnKlientMaksis_Tagasi, "dbedKlientMaksisVal", "KLIENT_MAKSIS_VAL", 90));
-    group(row(pnKlientMaksis_Tagasi), "KLIENDILE_TAGASI_VAL",
+        headEdit(pnKlientMaksis_Tagasi, "dbedKlientMaksisVal", "KLIENT_MAKSIS_VAL", 90));
+    headGroup(rowOf(pnKlientMaksis_Tagasi), "KLIENDILE_TAGASI_VAL",
         makeLabel(pnKlientMaksis_Tagasi, "lblKliendileTagasiVal", QStringLiteral("Kliendile tagasi:")),
-        edit(pnKlientMaksis_Tagasi, "dbedKliendileTagasiVal", "KLIENDILE_TAGASI_VAL", 90));
-    row(pnKlientMaksis_Tagasi)->addStretch(1);
+        headEdit(pnKlientMaksis_Tagasi, "dbedKliendileTagasiVal", "KLIENDILE_TAGASI_VAL", 90));
+    rowOf(pnKlientMaksis_Tagasi)->addStretch(1);
+}
 
-    panIntraStat = flowing("panIntraStat");
-    group(row(panIntraStat), "ISTAT_TEH_LIIK_KOOD",
+void TfmLDokMDI::buildHeadTransport(QWidget *body)
+{
+    panIntraStat = headPanel(body, "panIntraStat", true);
+    headGroup(rowOf(panIntraStat), "ISTAT_TEH_LIIK_KOOD",
         makeLabel(panIntraStat, "lblIntraStatTehLiik", QStringLiteral("Intrastat teh.liik")),
-        edit(panIntraStat, "dbedISTAT_TEH_LIIK_KOOD", "ISTAT_TEH_LIIK_KOOD", 60));
-    group(row(panIntraStat), "INCOTERM_KOOD",
+        headEdit(panIntraStat, "dbedISTAT_TEH_LIIK_KOOD", "ISTAT_TEH_LIIK_KOOD", 60));
+    headGroup(rowOf(panIntraStat), "INCOTERM_KOOD",
         makeLabel(panIntraStat, "lblTarneKlausel", QStringLiteral("Tarneklausel")),
-        edit(panIntraStat, "dbedINCOTERM_KOOD", "INCOTERM_KOOD", 60));
-    group(row(panIntraStat), "INCOTERM_KOHT",
+        headEdit(panIntraStat, "dbedINCOTERM_KOOD", "INCOTERM_KOOD", 60));
+    headGroup(rowOf(panIntraStat), "INCOTERM_KOHT",
         makeLabel(panIntraStat, "lblTarneKoht", QStringLiteral("-koht")),
-        edit(panIntraStat, "dbedINCOTERM_KOHT", "INCOTERM_KOHT", 120));
-    group(row(panIntraStat), "TRANSP_LIIK_ID",
+        headEdit(panIntraStat, "dbedINCOTERM_KOHT", "INCOTERM_KOHT", 120));
+    headGroup(rowOf(panIntraStat), "TRANSP_LIIK_ID",
         makeLabel(panIntraStat, "lblTranspordiLiik", QStringLiteral("Transpordiliik")),
-        edit(panIntraStat, "dbedTRANSP_LIIK_ID", "TRANSP_LIIK_ID", 60));
-    row(panIntraStat)->addStretch(1);
+        headEdit(panIntraStat, "dbedTRANSP_LIIK_ID", "TRANSP_LIIK_ID", 60));
+    rowOf(panIntraStat)->addStretch(1);
 
-    panTranspordiViisInfo = flowing("panTranspordiViisInfo");
-    group(row(panTranspordiViisInfo), "W_TRANSPORT_METHODS_ID",
+    panTranspordiViisInfo = headPanel(body, "panTranspordiViisInfo", true);
+    headGroup(rowOf(panTranspordiViisInfo), "W_TRANSPORT_METHODS_ID",
         makeLabel(panTranspordiViisInfo, "lblTranspordiViis", QStringLiteral("Transpordiviis")),
-        edit(panTranspordiViisInfo, "dbedTranspordiViis", "W_TRANSPORT_METHODS_ID", 70),
+        headEdit(panTranspordiViisInfo, "dbedTranspordiViis", "W_TRANSPORT_METHODS_ID", 70),
         makeButton(panTranspordiViisInfo, "btOtsiTranspordiViis"));
-    group(row(panTranspordiViisInfo), "TRANSPORT_NOTES",
+    headGroup(rowOf(panTranspordiViisInfo), "TRANSPORT_NOTES",
         makeLabel(panTranspordiViisInfo, "lblTranspordiLisaInfo", QStringLiteral("Transpordi lisainfo")),
-        edit(panTranspordiViisInfo, "dbedTranspordiLisaInfo", "TRANSPORT_NOTES", 300));
-    row(panTranspordiViisInfo)->addStretch(1);
-
-    for (QWidget *p : { pnPartner, pnPartneriTegevuskoht, pnProjektLeping, pnSelgitus, pnKirjeldused,
-             pnDokTegelikInfo, pnTarneMakse, pnSihtLahteLadu, pnEttemaks, pnKlientMaksis_Tagasi, panIntraStat,
-             panTranspordiViisInfo })
-        p->setFixedHeight(kPanelHeight + 2);
+        headEdit(panTranspordiViisInfo, "dbedTranspordiLisaInfo", "TRANSPORT_NOTES", 300));
+    rowOf(panTranspordiViisInfo)->addStretch(1);
 }
 
 void TfmLDokMDI::buildBottom(QWidget *parent)
@@ -676,6 +710,13 @@ void TfmLDokMDI::buildBottom(QWidget *parent)
     Splitter2 = new QSplitter(Qt::Horizontal, Panel3);
     Splitter2->setObjectName(QStringLiteral("Splitter2"));
     upper->addWidget(Splitter2, 1);
+    buildBottomAreas();
+    buildTotals(upper);
+    buildControlRow(bottom);
+}
+
+void TfmLDokMDI::buildBottomAreas()
+{
 
     auto area = [&](const char *holder, const char *caption, const char *grid, const char *buttons,
                     QLabel *&captionOut, QTableView *&gridOut, QWidget *&buttonsOut,
@@ -712,7 +753,10 @@ void TfmLDokMDI::buildBottom(QWidget *parent)
         { { &btLisaLisakulu, "btLisaLisakulu", QStringLiteral("Lisa") },
             { &btKustutaLisakulu, "btKustutaLisakulu", QStringLiteral("Kustuta") },
             { &btMuudaLIsakulu, "btMuudaLIsakulu", QStringLiteral("Muuda") } });
+}
 
+void TfmLDokMDI::buildTotals(QHBoxLayout *upper)
+{
     pnInvoiceTotals = makePanel(Panel3, "pnInvoiceTotals");
     upper->addWidget(pnInvoiceTotals);
     auto *totals = new QGridLayout(pnInvoiceTotals);
@@ -775,7 +819,10 @@ void TfmLDokMDI::buildBottom(QWidget *parent)
         ++r;
     }
     totals->setRowStretch(r, 1);
+}
 
+void TfmLDokMDI::buildControlRow(QVBoxLayout *bottom)
+{
     pnControl = makePanel(Panel3, "pnControl");
     pnControl->setFixedHeight(32);
     auto *control = rowLayout(pnControl);

@@ -18,7 +18,10 @@
 #include <functional>
 #include <vector>
 
+class QHBoxLayout;
 class QLabel;
+class QVBoxLayout;
+class TDBFieldLookupComboBox;
 class QPushButton;
 class QSplitter;
 class QTableView;
@@ -448,7 +451,22 @@ private:
     void build();
     void buildMenus();
     void buildHead(QWidget *body);
+    void buildHeadDates(QWidget *body);
+    void buildHeadParties(QWidget *body);
+    void buildHeadTexts(QWidget *body);
+    void buildHeadTerms(QWidget *body);
+    void buildHeadTransport(QWidget *body);
+    // The head's controls, each bound to its field with the rest of the head.
+    TDBEdit *headEdit(QWidget *panel, const char *name, const char *field, int width);
+    TDBText *headText(QWidget *panel, const char *name, const char *field, int width);
+    TDBFieldLookupComboBox *headLookup(QWidget *panel, const char *name, const char *field, int width);
+    void headGroup(QHBoxLayout *row, const char *field, QLabel *label, QWidget *control,
+        QWidget *button = nullptr, QWidget *trailing = nullptr);
+    QWidget *headPanel(QWidget *body, const char *name, bool flowing = false);
     void buildBottom(QWidget *body);
+    void buildBottomAreas();
+    void buildTotals(QHBoxLayout *upper);
+    void buildControlRow(QVBoxLayout *bottom);
     void bindControls(db::DataSet *head);
     void layoutByKind();
     bool layoutPohiandmed();

@@ -10,6 +10,7 @@
 #include "common/journal/docdep.h"
 #include "common/registers/selectionlists.h"
 #include "common/shell/helperfun.h"
+#include "platform/db/columns.h"
 #include "platform/db/dataset.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
@@ -31,30 +32,12 @@ bool extraIsEditing(int state)
     return state == 3 || state == 5;
 }
 
-int extraInt(const db::DataSet &ds, const char *field)
-{
-    const db::Field *f = ds.FindField(QLatin1String(field));
-    return f && !f->IsNull() ? f->AsInteger() : 0;
-}
-
-double extraNumber(const db::DataSet &ds, const char *field)
-{
-    const db::Field *f = ds.FindField(QLatin1String(field));
-    return f && !f->IsNull() ? f->AsFloat() : 0;
-}
-
-QString extraText(const db::DataSet &ds, const char *field)
-{
-    const db::Field *f = ds.FindField(QLatin1String(field));
-    return f ? f->AsString().trimmed() : QString();
-}
-
 // Stands on the link row whose cost document is one of the ids; false when
 // none is.
 bool extraLocateLink(db::DataSet &links, std::initializer_list<int> ids)
 {
     for (links.First(); !links.Eof(); links.Next()) {
-        const int id = extraInt(links, "KULUDOK_ID");
+        const int id = db::col::optionalInteger(links, "KULUDOK_ID");
         if (id != 0 && std::find(ids.begin(), ids.end(), id) != ids.end()) return true;
     }
     return false;
@@ -165,8 +148,9 @@ TfmLDokMDI *TfmLDokMDI::extraChooseAndOpenLDok()
         "WHERE H.STATE = 0 AND NOT (H.DOK_TYYP_KOOD = :DOK_TYYP_KOOD AND H.DOK_NR = :DOK_NR) "
         "ORDER BY H.DOK_KUUP DESC, H.L_DOK_HEAD_ID DESC"));
     documents.ParamByName(QStringLiteral("DOK_TYYP_KOOD"))
-        .setValue(extraText(FDesktop->quLDokHead, "DOK_TYYP_KOOD"));
-    documents.ParamByName(QStringLiteral("DOK_NR")).setValue(extraInt(FDesktop->quLDokHead, "DOK_NR"));
+        .setValue(db::col::optionalText(FDesktop->quLDokHead, "DOK_TYYP_KOOD").trimmed());
+    documents.ParamByName(QStringLiteral("DOK_NR"))
+        .setValue(db::col::optionalInteger(FDesktop->quLDokHead, "DOK_NR"));
     documents.Open();
     auto close = rtl::onScopeExit([&documents] { documents.Close(); });
     const std::pair<const char *, const char *> labels[]
@@ -197,16 +181,17 @@ void TfmLDokMDI::FillExtraCostRow(TfmLDokMDI &costWindow)
     links.FieldByName(QStringLiteral("LISA_DOK_TEG_NIMI"))->setAsString(cost->DocDisplayName(&costHead));
     const db::Field *kuup = costHead.FindField(QStringLiteral("DOK_KUUP"));
     const rtl::TDateTime date = kuup && !kuup->IsNull() ? rtl::toDateTime(kuup->AsDate()) : 0;
-    const double rate
-        = FDesktop->GetKursMainData(extraText(costHead, "PVAL_KOOD"), extraText(head, "PVAL_KOOD"), date);
+    const double rate = FDesktop->GetKursMainData(db::col::optionalText(costHead, "PVAL_KOOD").trimmed(),
+        db::col::optionalText(head, "PVAL_KOOD").trimmed(), date);
     // An outgoing cost document booked on an incoming main document lowers
     // its costs.
-    const bool costOut = extraInt(costHead, "SIHT_LADU") == 0 && extraInt(costHead, "LAHTE_LADU") != 0;
-    const double sign = costOut && extraInt(head, "SIHT_LADU") != 0 ? -1 : 1;
+    const bool costOut = db::col::optionalInteger(costHead, "SIHT_LADU") == 0
+        && db::col::optionalInteger(costHead, "LAHTE_LADU") != 0;
+    const double sign = costOut && db::col::optionalInteger(head, "SIHT_LADU") != 0 ? -1 : 1;
     links.FieldByName(QStringLiteral("KULUDOK_LISAKULUD_KOKKU"))
-        ->setAsFloat(extraNumber(costHead, "SOETUSE_LISAKULUD") * rate * sign);
+        ->setAsFloat(db::col::optionalNumber(costHead, "SOETUSE_LISAKULUD") * rate * sign);
     double share = rate * sign * cost->UnforwardedExtraCosts();
-    if (existing) share += extraNumber(links, "LISA_SOETUSE_LISAKULUD");
+    if (existing) share += db::col::optionalNumber(links, "LISA_SOETUSE_LISAKULUD");
     links.FieldByName(QStringLiteral("LISA_SOETUSE_LISAKULUD"))->setAsFloat(share);
 }
 
@@ -252,7 +237,7 @@ void TfmLDokMDI::btMuudaLIsakuluClick()
     if (!FDesktop) return;
     db::DataSet &links = FDesktop->quLDokLisa;
     if (!links.Active() || links.IsEmpty()) return;
-    const int costId = extraInt(links, "KULUDOK_ID");
+    const int costId = db::col::optionalInteger(links, "KULUDOK_ID");
     TfmLDokMDI *window = extraOpenLDok(costId);
     if (!window || window == this) return;
     AddExtraCostWindow(window);
@@ -265,7 +250,7 @@ void TfmLDokMDI::grLisaKuludDblClick()
     if (!FDesktop) return;
     db::DataSet &links = FDesktop->quLDokLisa;
     if (!links.Active() || links.IsEmpty()) return;
-    extraOpenLDok(extraInt(links, "KULUDOK_ID"));
+    extraOpenLDok(db::col::optionalInteger(links, "KULUDOK_ID"));
 }
 
 void TfmLDokMDI::btKustutaLisakuluClick()
@@ -283,7 +268,7 @@ void TfmLDokMDI::btKustutaLisakuluClick()
             ui::mbYesNo)
         != ui::mrYes)
         return;
-    const int costId = extraInt(links, "KULUDOK_ID");
+    const int costId = db::col::optionalInteger(links, "KULUDOK_ID");
     links.Delete();
     // The cost document's window no longer answers to this document.
     for (TfmLDokMDI *w : ExtraCostWindows())
@@ -376,8 +361,9 @@ void TfmLDokMDI::mnuLisaKuluMasteridClick()
     db::Query &masters = FDesktop->quMasterID;
     masters.Close();
     masters.ParamByName(QStringLiteral("DOK_TYYP_KOOD"))
-        .setValue(extraText(FDesktop->quLDokHead, "DOK_TYYP_KOOD"));
-    masters.ParamByName(QStringLiteral("DOK_NR")).setValue(extraInt(FDesktop->quLDokHead, "DOK_NR"));
+        .setValue(db::col::optionalText(FDesktop->quLDokHead, "DOK_TYYP_KOOD").trimmed());
+    masters.ParamByName(QStringLiteral("DOK_NR"))
+        .setValue(db::col::optionalInteger(FDesktop->quLDokHead, "DOK_NR"));
     masters.Open();
     auto close = rtl::onScopeExit([&masters] { masters.Close(); });
     if (masters.IsEmpty()) {
@@ -395,7 +381,7 @@ void TfmLDokMDI::mnuLisaKuluMasteridClick()
         open << chooser.ResultCode.toInt();
     } else if (answer == ui::mrAll) {
         for (masters.First(); !masters.Eof(); masters.Next())
-            open << extraInt(masters, "L_DOK_HEAD_ID");
+            open << db::col::optionalInteger(masters, "L_DOK_HEAD_ID");
     }
     masters.Close();
     for (int headId : open)

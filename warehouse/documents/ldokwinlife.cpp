@@ -12,6 +12,7 @@
 #include "common/shell/conversions.h"
 #include "common/shell/helperfun.h"
 #include "common/shell/hourglass.h"
+#include "platform/db/columns.h"
 #include "platform/db/dataset.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
@@ -31,18 +32,6 @@ namespace
 bool lifeIsEditing(int state)
 {
     return state == 3 || state == 5;
-}
-
-QString lifeText(const db::DataSet &ds, const char *field)
-{
-    const db::Field *f = ds.FindField(QLatin1String(field));
-    return f ? f->AsString().trimmed() : QString();
-}
-
-double lifeNumber(const db::DataSet &ds, const char *field)
-{
-    const db::Field *f = ds.FindField(QLatin1String(field));
-    return f && !f->IsNull() ? f->AsFloat() : 0;
 }
 
 // The user the company database knows the connection by: the procedures
@@ -126,7 +115,8 @@ QStringList TfmLDokMDI::EditingExtraCostLines()
     QStringList lines;
     for (const QPointer<TfmLDokMDI> &w : FExtraCostWindows) {
         if (!w || !w->Desktop() || !lifeIsEditing(w->DocState())) continue;
-        lines << QStringLiteral("Lisakulu dokument: ") + lifeText(w->Desktop()->quLDokHead, "DOK_TEG_NIMI")
+        lines << QStringLiteral("Lisakulu dokument: ")
+                + db::col::optionalText(w->Desktop()->quLDokHead, "DOK_TEG_NIMI").trimmed()
                 + QStringLiteral(
                     " on muutmisel.\n Enne selle dokumendi kinnitamist ei saa põhidokumenti kinnitada\n\n");
     }
@@ -136,7 +126,7 @@ QStringList TfmLDokMDI::EditingExtraCostLines()
 bool TfmLDokMDI::lifeRefuseOthersEdit()
 {
     if (!FDesktop || !lifeIsEditing(DocState())) return false;
-    const QString madeBy = lifeText(FDesktop->quLDokHead, "MADE_BY");
+    const QString madeBy = db::col::optionalText(FDesktop->quLDokHead, "MADE_BY").trimmed();
     if (madeBy.isEmpty()) return false;
     const QString me = lifeDatabaseUser(*FDesktop);
     if (me.isEmpty() || madeBy.compare(me, Qt::CaseInsensitive) == 0) return false;
@@ -182,7 +172,7 @@ QStringList TfmLDokMDI::lifeMissingData()
     if (const TGridDesc *rows = grids->FindGrid(QStringLiteral("L_DOK_READ"));
         rows && rows->GridEnabled && rows->GridIsVisible) {
         db::DataSet &ds = m.quLDokRead;
-        const bool movesStock = lifeNumber(head, "MUUDAB_LADU") > 0;
+        const bool movesStock = db::col::optionalNumber(head, "MUUDAB_LADU") > 0;
         lifeMissingInRows(
             ds, *rows,
             [&](const TGridColDesc &c, const db::Field &field) {
@@ -190,8 +180,8 @@ QStringList TfmLDokMDI::lifeMissingData()
                 const bool empty = field.IsNull() || (serial && field.AsString().trimmed().isEmpty());
                 if (!empty) return false;
                 if (c.Required) return true;
-                if (!serial || !movesStock || lifeNumber(ds, "KOGUS") == 0) return false;
-                const QString artId = lifeText(ds, "ART_ID");
+                if (!serial || !movesStock || db::col::optionalNumber(ds, "KOGUS") == 0) return false;
+                const QString artId = db::col::optionalText(ds, "ART_ID").trimmed();
                 const auto art = artId.isEmpty() ? nullptr : m.GetArtData(artId);
                 return art && art->PartiiKohustuslik;
             },
@@ -240,17 +230,17 @@ void TfmLDokMDI::btSobibClick()
         const db::Field *kuup = head.FindField(QStringLiteral("DOK_KUUP"));
         const QDateTime date = kuup && !kuup->IsNull() ? QDateTime(kuup->AsDate(), QTime()) : QDateTime();
         for (const char *currency : { "VAL_KOOD", "PVAL_KOOD" }) {
-            const QString code = lifeText(head, currency);
+            const QString code = db::col::optionalText(head, currency).trimmed();
             if (code.isEmpty() || m.Main.IsCurrencyValid(code, date)) continue;
             ui::messageBox(ui::mtWarning, Caption(),
                 QStringLiteral("Valuuta '") + code + QStringLiteral("' on kasutuselt kõrvaldatud"));
             return;
         }
-        const double paid = lifeNumber(head, "KLIENT_MAKSIS_VAL");
+        const double paid = db::col::optionalNumber(head, "KLIENT_MAKSIS_VAL");
         if (paid != 0) {
-            const double rest = RoundMoney(lifeNumber(head, "KOIK_KOKKU_VAL")
-                - (paid - lifeNumber(head, "KLIENDILE_TAGASI_VAL"))
-                - lifeNumber(head, "ETTEMAKS_LAEKUNUD_VAL"));
+            const double rest = RoundMoney(db::col::optionalNumber(head, "KOIK_KOKKU_VAL")
+                - (paid - db::col::optionalNumber(head, "KLIENDILE_TAGASI_VAL"))
+                - db::col::optionalNumber(head, "ETTEMAKS_LAEKUNUD_VAL"));
             if (rest != 0) {
                 ui::messageBox(
                     ui::mtWarning, Caption(), QStringLiteral("Osaline sularahamakse ei ole toetatud!"));

@@ -89,6 +89,171 @@ bool printPartnerSells(const TdmLDokDesktop &desktop)
     return shown("SIHT_LADU") && !shown("LAHTE_LADU");
 }
 
+// The built-in invoice's fonts: bold items a size larger where they stand out.
+const QString kBuiltInFamily = QStringLiteral("DejaVu Sans");
+
+report::FormItem builtInLabel(
+    const QString &text, int left, int top, int width, Qt::Alignment alignment = Qt::AlignLeft)
+{
+    return report::MakeTextItem(report::FormItemKind::Label, text, left, top, width, alignment);
+}
+
+report::FormItem builtInBold(report::FormItem item, double size = 9)
+{
+    item.Font = report::FormFont { kBuiltInFamily, size, true };
+    item.Height = int(size * 2);
+    return item;
+}
+
+report::FormBand builtInTitleBand(bool partnerSells)
+{
+    using report::FormItemKind;
+    // A party of the invoice: its full name with the legal form, registry
+    // code, VAT number valid on the tax date and legal address. The company
+    // sells on a sale and buys on a purchase; the partner is the other one.
+    struct Party {
+        const char *dataSet, *name, *vatSet, *vatField;
+    };
+    const Party company { "OMA_FIRMA", "FIR_KOGUNIMI", "DOKUMENDI_PAIS", "OMA_KMREGNR_DOK_KUUP" };
+    const Party partner { "PARTNER", "FULL_NAME", "PARTNER", "KMREGNR_DOK_KUUP" };
+    const Party &seller = partnerSells ? partner : company;
+    const Party &buyer = partnerSells ? company : partner;
+    std::vector<report::FormItem> head;
+    const auto party = [&](const QString &role, const Party &p, int left) {
+        head.push_back(builtInBold(builtInLabel(role, left, 44, 60)));
+        head.push_back(builtInBold(printFormField(p.dataSet, p.name, left + 62, 44, 280)));
+        const struct {
+            const char *caption, *dataSet, *field;
+        } lines[] = { { "Registrikood:", p.dataSet, "REGNR" }, { "KMKR nr:", p.vatSet, p.vatField },
+            { "Aadress:", p.dataSet, "AADR" } };
+        int top = 64;
+        for (const auto &line : lines) {
+            head.push_back(builtInLabel(QString::fromUtf8(line.caption), left, top, 95));
+            head.push_back(printFormField(line.dataSet, line.field, left + 98, top, 244));
+            top += 16;
+        }
+    };
+    report::FormItem title = report::MakeTextItem(
+        FormItemKind::Expression, QStringLiteral("DOKUMENDI_PAIS.DOK_TEG_NIMI"), 0, 0, 400);
+    head.push_back(builtInBold(title, 16));
+    // The number the company gave its invoice, or the supplier's own number
+    // of the invoice it sent, with the company's number beside it.
+    head.push_back(builtInBold(builtInLabel(QStringLiteral("Arve nr:"), 418, 4, 80), 12));
+    head.push_back(builtInBold(
+        printFormField("DOKUMENDI_PAIS", partnerSells ? "DOK_TEG_NR" : "DOK_NR", 500, 4, 218), 12));
+    party(QString::fromUtf8("Müüja:"), seller, 0);
+    party(QStringLiteral("Ostja:"), buyer, 376);
+    // Dates whole, the reference the payment carries and the currency.
+    const struct {
+        const char *caption, *field;
+        int left, top;
+    } facts[] = { { "Arve kuupäev:", "DOK_KUUP", 0, 130 }, { "Maksetähtaeg:", "MAKSE_KUUP", 376, 130 },
+        { "Viitenumber:", partnerSells ? "OSTU_VIIDE" : "VIITENUMBER", 0, 146 },
+        { "Valuuta:", "VAL_KOOD", 376, 146 } };
+    for (const auto &fact : facts) {
+        head.push_back(builtInLabel(QString::fromUtf8(fact.caption), fact.left, fact.top, 95));
+        head.push_back(printFormField("DOKUMENDI_PAIS", fact.field, fact.left + 98, fact.top, 200));
+    }
+    if (partnerSells) {
+        head.push_back(builtInLabel(QStringLiteral("Meie dok. nr:"), 0, 162, 95));
+        head.push_back(printFormField("DOKUMENDI_PAIS", "DOK_NR", 98, 162, 200));
+    }
+    report::FormItem note = printFormField("DOKUMENDI_PAIS", "SELGITUS", 0, partnerSells ? 182 : 166, 718);
+    head.push_back(note);
+    return printFormBand(report::BandType::Title, "bndTiitel", partnerSells ? 206 : 190, head);
+}
+
+void addBuiltInRowBands(report::FormDefinition &form)
+{
+    std::vector<report::FormItem> heads;
+    const struct {
+        const char *caption;
+        int left, width;
+        bool right;
+    } columns[] = { { "Kood", 0, 70, false }, { "Nimetus", 74, 214, false }, { "Kogus", 292, 60, true },
+        { "Ühik", 358, 40, false }, { "Hind", 402, 76, true }, { "Ale %", 482, 46, true },
+        { "KM %", 532, 40, true }, { "Summa", 578, 140, true } };
+    for (const auto &c : columns)
+        heads.push_back(builtInBold(builtInLabel(
+            QString::fromUtf8(c.caption), c.left, 2, c.width, c.right ? Qt::AlignRight : Qt::AlignLeft)));
+    // The report runs once; rows and VAT rows are its sub-details, so the
+    // VAT rows print after the last row and not under each.
+    report::FormBand rowHead = printFormBand(report::BandType::GroupHeader, "bndReadPais", 20, heads);
+    rowHead.Frame.DrawBottom = true;
+    form.Bands.push_back(rowHead);
+    report::FormItem quantity = printFormAmount(QStringLiteral("DOKUMENDI_READ.KOGUS"), 292, 2, 60);
+    quantity.Mask = QStringLiteral("#,##0.###");
+    // The row's sum is after its discount: price, quantity and discount
+    // together give it, so the discount has its column.
+    report::FormItem discount = printFormAmount(QStringLiteral("DOKUMENDI_READ.SOODUSTUS"), 482, 2, 46);
+    discount.Mask = QStringLiteral("0.##");
+    report::FormItem rate = printFormAmount(QStringLiteral("DOKUMENDI_READ.KM_MAAR"), 532, 2, 40);
+    rate.Mask = QStringLiteral("0.##");
+    report::FormBand rows = printFormBand(report::BandType::SubDetail, "bndRead", 18,
+        { printFormField("DOKUMENDI_READ", "ART_ID", 0, 2, 70),
+            printFormField("DOKUMENDI_READ", "ART_NIMI", 74, 2, 214), quantity,
+            printFormField("DOKUMENDI_READ", "YHIK", 358, 2, 40),
+            printFormAmount(QStringLiteral("DOKUMENDI_READ.HIND_VAL"), 402, 2, 76), discount, rate,
+            printFormAmount(QStringLiteral("DOKUMENDI_READ.KOKKU_SOOD_VAL"), 578, 2, 140) });
+    rows.DataSet = QStringLiteral("DOKUMENDI_READ");
+    rows.HeaderBand = QStringLiteral("bndReadPais");
+    form.Bands.push_back(rows);
+}
+
+void addBuiltInVatBands(report::FormDefinition &form)
+{
+    // The tax by rate: what each rate taxes and the tax it makes.
+    report::FormBand vatHead = printFormBand(report::BandType::GroupHeader, "bndKaibemaksPais", 30,
+        { builtInBold(builtInLabel(QString::fromUtf8("Käibemaksumäär"), 180, 12, 290)),
+            builtInBold(builtInLabel(QStringLiteral("Maksustatav summa"), 412, 12, 160, Qt::AlignRight)),
+            builtInBold(builtInLabel(QStringLiteral("Käibemaks"), 578, 12, 140, Qt::AlignRight)) });
+    vatHead.Frame.DrawBottom = true;
+    form.Bands.push_back(vatHead);
+    report::FormBand vat = printFormBand(report::BandType::SubDetail, "bndKaibemaks", 18,
+        { printFormField("KAIBEMAKSUD", "KM_NIMI", 180, 2, 290),
+            printFormAmount(QStringLiteral("KAIBEMAKSUD.ALUNE_SUMMA"), 448, 2, 124),
+            printFormAmount(QStringLiteral("KAIBEMAKSUD.MAKSU_SUMMA"), 578, 2, 140) });
+    vat.DataSet = QStringLiteral("KAIBEMAKSUD");
+    vat.HeaderBand = QStringLiteral("bndKaibemaksPais");
+    vat.PrintIfEmpty = false;
+    form.Bands.push_back(vat);
+}
+
+report::FormBand builtInSummaryBand(bool partnerSells)
+{
+    // The totals on the right; on the left the account the buyer pays to:
+    // the company's own on a sale, the supplier's on a purchase.
+    std::vector<report::FormItem> totals;
+    const struct {
+        const char *caption, *field;
+        bool toPay;
+    } sums[]
+        = { { "Summa käibemaksuta:", "KOKKU_KM_TA_VAL", false }, { "Käibemaks:", "KAIBEMAKS_VAL", false },
+              { "Kokku:", "KOIK_KOKKU_VAL", false }, { "Tasuda:", "DOK_TASUMISELE_KUULUB_VAL", true } };
+    int top = 8;
+    for (const auto &sum : sums) {
+        const bool toPay = sum.toPay;
+        report::FormItem caption
+            = builtInLabel(QString::fromUtf8(sum.caption), 400, top, 170, Qt::AlignRight);
+        report::FormItem value
+            = printFormAmount(QStringLiteral("DOKUMENDI_PAIS.") + QLatin1String(sum.field), 578, top, 140);
+        totals.push_back(toPay ? builtInBold(caption, 10) : caption);
+        totals.push_back(toPay ? builtInBold(value, 10) : value);
+        top += 18;
+    }
+    const char *accounts = partnerSells ? "PARTN_PANGA_KONTOD" : "PANGA_KONTOD_DOK_VAL";
+    totals.push_back(builtInBold(builtInLabel(QStringLiteral("Pangakonto:"), 0, 8, 95)));
+    totals.push_back(builtInBold(printFormField(accounts, "IBAN", 98, 8, 250)));
+    totals.push_back(builtInLabel(QStringLiteral("Pank:"), 0, 26, 95));
+    totals.push_back(printFormField(accounts, "PANGA_NIMI", 98, 26, 250));
+    totals.push_back(builtInLabel(QStringLiteral("Viitenumber:"), 0, 44, 95));
+    totals.push_back(
+        printFormField("DOKUMENDI_PAIS", partnerSells ? "OSTU_VIIDE" : "VIITENUMBER", 98, 44, 250));
+    report::FormBand summary = printFormBand(report::BandType::Summary, "bndKokku", top + 10, totals);
+    summary.Frame.DrawTop = true;
+    return summary;
+}
+
 } // namespace
 
 void TfmLDokMDI::connectPrintCommands()
@@ -230,158 +395,15 @@ QByteArray TfmLDokMDI::PrintFormContent()
 
 QByteArray TfmLDokMDI::BuiltInPrintForm(bool partnerSells)
 {
-    using report::FormItemKind;
-    const QString family = QStringLiteral("DejaVu Sans");
-    const auto label
-        = [](const QString &text, int left, int top, int width, Qt::Alignment alignment = Qt::AlignLeft) {
-              return report::MakeTextItem(FormItemKind::Label, text, left, top, width, alignment);
-          };
-    const auto bold = [&family](report::FormItem item, double size = 9) {
-        item.Font = report::FormFont { family, size, true };
-        item.Height = int(size * 2);
-        return item;
-    };
-
     report::FormDefinition form;
     form.ReportTitle = QStringLiteral("Arve");
-    form.Font.Family = family;
+    form.Font.Family = kBuiltInFamily;
     form.Font.PointSize = 9;
     form.UserData = { QStringLiteral("Arve") };
-
-    // A party of the invoice: its full name with the legal form, registry
-    // code, VAT number valid on the tax date and legal address. The company
-    // sells on a sale and buys on a purchase; the partner is the other one.
-    struct Party {
-        const char *dataSet, *name, *vatSet, *vatField;
-    };
-    const Party company { "OMA_FIRMA", "FIR_KOGUNIMI", "DOKUMENDI_PAIS", "OMA_KMREGNR_DOK_KUUP" };
-    const Party partner { "PARTNER", "FULL_NAME", "PARTNER", "KMREGNR_DOK_KUUP" };
-    const Party &seller = partnerSells ? partner : company;
-    const Party &buyer = partnerSells ? company : partner;
-    std::vector<report::FormItem> head;
-    const auto party = [&](const QString &role, const Party &p, int left) {
-        head.push_back(bold(label(role, left, 44, 60)));
-        head.push_back(bold(printFormField(p.dataSet, p.name, left + 62, 44, 280)));
-        const struct {
-            const char *caption, *dataSet, *field;
-        } lines[] = { { "Registrikood:", p.dataSet, "REGNR" }, { "KMKR nr:", p.vatSet, p.vatField },
-            { "Aadress:", p.dataSet, "AADR" } };
-        int top = 64;
-        for (const auto &line : lines) {
-            head.push_back(label(QString::fromUtf8(line.caption), left, top, 95));
-            head.push_back(printFormField(line.dataSet, line.field, left + 98, top, 244));
-            top += 16;
-        }
-    };
-    report::FormItem title = report::MakeTextItem(
-        FormItemKind::Expression, QStringLiteral("DOKUMENDI_PAIS.DOK_TEG_NIMI"), 0, 0, 400);
-    head.push_back(bold(title, 16));
-    // The number the company gave its invoice, or the supplier's own number
-    // of the invoice it sent, with the company's number beside it.
-    head.push_back(bold(label(QStringLiteral("Arve nr:"), 418, 4, 80), 12));
-    head.push_back(
-        bold(printFormField("DOKUMENDI_PAIS", partnerSells ? "DOK_TEG_NR" : "DOK_NR", 500, 4, 218), 12));
-    party(QString::fromUtf8("Müüja:"), seller, 0);
-    party(QStringLiteral("Ostja:"), buyer, 376);
-    // Dates whole, the reference the payment carries and the currency.
-    const struct {
-        const char *caption, *field;
-        int left, top;
-    } facts[] = { { "Arve kuupäev:", "DOK_KUUP", 0, 130 }, { "Maksetähtaeg:", "MAKSE_KUUP", 376, 130 },
-        { "Viitenumber:", partnerSells ? "OSTU_VIIDE" : "VIITENUMBER", 0, 146 },
-        { "Valuuta:", "VAL_KOOD", 376, 146 } };
-    for (const auto &fact : facts) {
-        head.push_back(label(QString::fromUtf8(fact.caption), fact.left, fact.top, 95));
-        head.push_back(printFormField("DOKUMENDI_PAIS", fact.field, fact.left + 98, fact.top, 200));
-    }
-    if (partnerSells) {
-        head.push_back(label(QStringLiteral("Meie dok. nr:"), 0, 162, 95));
-        head.push_back(printFormField("DOKUMENDI_PAIS", "DOK_NR", 98, 162, 200));
-    }
-    report::FormItem note = printFormField("DOKUMENDI_PAIS", "SELGITUS", 0, partnerSells ? 182 : 166, 718);
-    head.push_back(note);
-    form.Bands.push_back(printFormBand(report::BandType::Title, "bndTiitel", partnerSells ? 206 : 190, head));
-
-    std::vector<report::FormItem> heads;
-    const struct {
-        const char *caption;
-        int left, width;
-        bool right;
-    } columns[] = { { "Kood", 0, 70, false }, { "Nimetus", 74, 214, false }, { "Kogus", 292, 60, true },
-        { "Ühik", 358, 40, false }, { "Hind", 402, 76, true }, { "Ale %", 482, 46, true },
-        { "KM %", 532, 40, true }, { "Summa", 578, 140, true } };
-    for (const auto &c : columns)
-        heads.push_back(bold(label(
-            QString::fromUtf8(c.caption), c.left, 2, c.width, c.right ? Qt::AlignRight : Qt::AlignLeft)));
-    // The report runs once; rows and VAT rows are its sub-details, so the
-    // VAT rows print after the last row and not under each.
-    report::FormBand rowHead = printFormBand(report::BandType::GroupHeader, "bndReadPais", 20, heads);
-    rowHead.Frame.DrawBottom = true;
-    form.Bands.push_back(rowHead);
-    report::FormItem quantity = printFormAmount(QStringLiteral("DOKUMENDI_READ.KOGUS"), 292, 2, 60);
-    quantity.Mask = QStringLiteral("#,##0.###");
-    // The row's sum is after its discount: price, quantity and discount
-    // together give it, so the discount has its column.
-    report::FormItem discount = printFormAmount(QStringLiteral("DOKUMENDI_READ.SOODUSTUS"), 482, 2, 46);
-    discount.Mask = QStringLiteral("0.##");
-    report::FormItem rate = printFormAmount(QStringLiteral("DOKUMENDI_READ.KM_MAAR"), 532, 2, 40);
-    rate.Mask = QStringLiteral("0.##");
-    report::FormBand rows = printFormBand(report::BandType::SubDetail, "bndRead", 18,
-        { printFormField("DOKUMENDI_READ", "ART_ID", 0, 2, 70),
-            printFormField("DOKUMENDI_READ", "ART_NIMI", 74, 2, 214), quantity,
-            printFormField("DOKUMENDI_READ", "YHIK", 358, 2, 40),
-            printFormAmount(QStringLiteral("DOKUMENDI_READ.HIND_VAL"), 402, 2, 76), discount, rate,
-            printFormAmount(QStringLiteral("DOKUMENDI_READ.KOKKU_SOOD_VAL"), 578, 2, 140) });
-    rows.DataSet = QStringLiteral("DOKUMENDI_READ");
-    rows.HeaderBand = QStringLiteral("bndReadPais");
-    form.Bands.push_back(rows);
-
-    // The tax by rate: what each rate taxes and the tax it makes.
-    report::FormBand vatHead = printFormBand(report::BandType::GroupHeader, "bndKaibemaksPais", 30,
-        { bold(label(QString::fromUtf8("Käibemaksumäär"), 180, 12, 290)),
-            bold(label(QStringLiteral("Maksustatav summa"), 412, 12, 160, Qt::AlignRight)),
-            bold(label(QStringLiteral("Käibemaks"), 578, 12, 140, Qt::AlignRight)) });
-    vatHead.Frame.DrawBottom = true;
-    form.Bands.push_back(vatHead);
-    report::FormBand vat = printFormBand(report::BandType::SubDetail, "bndKaibemaks", 18,
-        { printFormField("KAIBEMAKSUD", "KM_NIMI", 180, 2, 290),
-            printFormAmount(QStringLiteral("KAIBEMAKSUD.ALUNE_SUMMA"), 448, 2, 124),
-            printFormAmount(QStringLiteral("KAIBEMAKSUD.MAKSU_SUMMA"), 578, 2, 140) });
-    vat.DataSet = QStringLiteral("KAIBEMAKSUD");
-    vat.HeaderBand = QStringLiteral("bndKaibemaksPais");
-    vat.PrintIfEmpty = false;
-    form.Bands.push_back(vat);
-
-    // The totals on the right; on the left the account the buyer pays to:
-    // the company's own on a sale, the supplier's on a purchase.
-    std::vector<report::FormItem> totals;
-    const struct {
-        const char *caption, *field;
-        bool toPay;
-    } sums[]
-        = { { "Summa käibemaksuta:", "KOKKU_KM_TA_VAL", false }, { "Käibemaks:", "KAIBEMAKS_VAL", false },
-              { "Kokku:", "KOIK_KOKKU_VAL", false }, { "Tasuda:", "DOK_TASUMISELE_KUULUB_VAL", true } };
-    int top = 8;
-    for (const auto &sum : sums) {
-        const bool toPay = sum.toPay;
-        report::FormItem caption = label(QString::fromUtf8(sum.caption), 400, top, 170, Qt::AlignRight);
-        report::FormItem value
-            = printFormAmount(QStringLiteral("DOKUMENDI_PAIS.") + QLatin1String(sum.field), 578, top, 140);
-        totals.push_back(toPay ? bold(caption, 10) : caption);
-        totals.push_back(toPay ? bold(value, 10) : value);
-        top += 18;
-    }
-    const char *accounts = partnerSells ? "PARTN_PANGA_KONTOD" : "PANGA_KONTOD_DOK_VAL";
-    totals.push_back(bold(label(QStringLiteral("Pangakonto:"), 0, 8, 95)));
-    totals.push_back(bold(printFormField(accounts, "IBAN", 98, 8, 250)));
-    totals.push_back(label(QStringLiteral("Pank:"), 0, 26, 95));
-    totals.push_back(printFormField(accounts, "PANGA_NIMI", 98, 26, 250));
-    totals.push_back(label(QStringLiteral("Viitenumber:"), 0, 44, 95));
-    totals.push_back(
-        printFormField("DOKUMENDI_PAIS", partnerSells ? "OSTU_VIIDE" : "VIITENUMBER", 98, 44, 250));
-    report::FormBand summary = printFormBand(report::BandType::Summary, "bndKokku", top + 10, totals);
-    summary.Frame.DrawTop = true;
-    form.Bands.push_back(summary);
+    form.Bands.push_back(builtInTitleBand(partnerSells));
+    addBuiltInRowBands(form);
+    addBuiltInVatBands(form);
+    form.Bands.push_back(builtInSummaryBand(partnerSells));
     return form.Save();
 }
 

@@ -17,6 +17,7 @@
 #include "common/shell/evaluator.h"
 #include "common/shell/helperfun.h"
 #include "common/shell/language.h"
+#include "platform/db/columns.h"
 #include "platform/db/dberror.h"
 #include "platform/db/field.h"
 #include "platform/db/tablesql.h"
@@ -39,12 +40,6 @@ namespace
 void rdokSet(db::DataSet &ds, const char *name, const QVariant &value)
 {
     if (db::Field *f = ds.FindField(QLatin1String(name))) f->setValue(value);
-}
-
-int rdokIntOf(const db::DataSet &ds, const char *name)
-{
-    const db::Field *f = ds.FindField(QLatin1String(name));
-    return f && !f->IsNull() ? f->AsInteger() : 0;
 }
 
 bool rdokEditable(int state)
@@ -558,16 +553,16 @@ QString TdmRDokDesktop::KassaNimi(int kassaId)
 
 void TdmRDokDesktop::quRdokCalcFields(db::DataSet &ds)
 {
-    rdokSet(ds, "LAHTE_KASSA_NIMI", KassaNimi(rdokIntOf(ds, "LAHTE_KASSA")));
-    rdokSet(ds, "SIHT_KASSA_NIMI", KassaNimi(rdokIntOf(ds, "SIHT_KASSA")));
-    const int partId = rdokIntOf(ds, "PART_ID");
+    rdokSet(ds, "LAHTE_KASSA_NIMI", KassaNimi(db::col::optionalInteger(ds, "LAHTE_KASSA")));
+    rdokSet(ds, "SIHT_KASSA_NIMI", KassaNimi(db::col::optionalInteger(ds, "SIHT_KASSA")));
+    const int partId = db::col::optionalInteger(ds, "PART_ID");
     const auto partner = partId >= 1 ? GetPartnerData(partId) : nullptr;
     rdokSet(ds, "PART_NIMI", partner ? partner->Name : QString());
     rdokSet(ds, "PART_KOOD", partner ? partner->Values.code : QString());
     const db::Field *val = ds.FindField(QStringLiteral("VAL_KOOD"));
     const QString valKood = TrimmedText(val);
     rdokSet(ds, "VAL_NIMI", valKood.isEmpty() ? QString() : GetValNimi(valKood));
-    rdokSet(ds, "STATE_STR", GetStateText(rdokIntOf(ds, "STATE")));
+    rdokSet(ds, "STATE_STR", GetStateText(db::col::optionalInteger(ds, "STATE")));
 }
 
 void TdmRDokDesktop::quRdokBeforePost(db::DataSet &ds)

@@ -89,6 +89,13 @@ QWidget *rdokwPanel(QWidget *parent, const char *name)
     return panel;
 }
 
+void rdokwBuddy(QHBoxLayout *row, QLabel *label, QWidget *control)
+{
+    label->setBuddy(control);
+    row->addWidget(label);
+    row->addWidget(control);
+}
+
 QHBoxLayout *rdokwRow(QWidget *panel)
 {
     auto *layout = new QHBoxLayout(panel);
@@ -148,6 +155,36 @@ TLaduFrame *TfmRDokMDI::MainLadu() const
     return nullptr;
 }
 
+TDBEdit *TfmRDokMDI::headEdit(QWidget *panel, const char *name, const char *field, int width)
+{
+    auto *e = new TDBEdit(panel);
+    e->setObjectName(QLatin1String(name));
+    e->setFixedWidth(width);
+    const QString f = QLatin1String(field);
+    FHeadBinders.push_back([e, f](db::DataSet *ds) {
+        e->setDataSource(ds);
+        e->setDataField(ds ? f : QString());
+    });
+    return e;
+}
+
+TDBText *TfmRDokMDI::headText(QWidget *panel, const char *name, const char *field, int width)
+{
+    auto *t = new TDBText(panel);
+    t->setObjectName(QLatin1String(name));
+    if (width > 0) t->setMinimumWidth(width);
+    const QString f = QLatin1String(field);
+    FHeadBinders.push_back([t, f](db::DataSet *ds) { t->setDataSource(ds, f); });
+    return t;
+}
+
+QWidget *TfmRDokMDI::headPanel(QWidget *body, const char *name)
+{
+    QWidget *p = rdokwPanel(body, name);
+    body->layout()->addWidget(p);
+    return p;
+}
+
 void TfmRDokMDI::build()
 {
     auto *body = new QWidget(this);
@@ -157,38 +194,20 @@ void TfmRDokMDI::build()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    auto edit = [this](QWidget *panel, const char *name, const char *field, int width) {
-        auto *e = new TDBEdit(panel);
-        e->setObjectName(QLatin1String(name));
-        e->setFixedWidth(width);
-        const QString f = QLatin1String(field);
-        FHeadBinders.push_back([e, f](db::DataSet *ds) {
-            e->setDataSource(ds);
-            e->setDataField(ds ? f : QString());
-        });
-        return e;
-    };
-    auto text = [this](QWidget *panel, const char *name, const char *field, int width) {
-        auto *t = new TDBText(panel);
-        t->setObjectName(QLatin1String(name));
-        if (width > 0) t->setMinimumWidth(width);
-        const QString f = QLatin1String(field);
-        FHeadBinders.push_back([t, f](db::DataSet *ds) { t->setDataSource(ds, f); });
-        return t;
-    };
-    auto panel = [&](const char *name) {
-        QWidget *p = rdokwPanel(body, name);
-        layout->addWidget(p);
-        return p;
-    };
-    auto buddy = [](QHBoxLayout *row, QLabel *label, QWidget *control) {
-        label->setBuddy(control);
-        row->addWidget(label);
-        row->addWidget(control);
-    };
+    buildHeadDates(body);
+    buildHeadParties(body);
+    buildHeadAmount(body);
+    buildHeadTexts(body);
+    for (QWidget *p : { pnPartner, pnMeieKassa, pnSihtKassa, pnSummaValuuta, pnSelgitus, pnViiteNumber })
+        p->setFixedHeight(kRDokwRowHeight);
+    buildControl(body);
+    layout->addStretch(1);
+}
 
+void TfmRDokMDI::buildHeadDates(QWidget *body)
+{
     // The number above the dates.
-    pnPohiandmed = panel("pnPohiandmed");
+    pnPohiandmed = headPanel(body, "pnPohiandmed");
     auto *basic = new QVBoxLayout(pnPohiandmed);
     basic->setContentsMargins(0, 0, 0, 0);
     basic->setSpacing(0);
@@ -198,69 +217,75 @@ void TfmRDokMDI::build()
     basic->addWidget(datesRow);
     auto *r1 = rdokwRow(numberRow);
     lbDokNr = rdokwLabel(numberRow, "lbDokNr", QStringLiteral("Dokumendi number:"));
-    dblbDokNr = text(numberRow, "dblbDokNr", "DOK_NR", 90);
+    dblbDokNr = headText(numberRow, "dblbDokNr", "DOK_NR", 90);
     r1->addWidget(lbDokNr);
     r1->addWidget(dblbDokNr);
     r1->addStretch(1);
     auto *r2 = rdokwRow(datesRow);
     lbDokKuup = rdokwLabel(datesRow, "lbDokKuup", QString::fromUtf8("Kuupäev:"));
-    dbedDokKuup = edit(datesRow, "dbedDokKuup", "DOK_KUUP", 90);
-    buddy(r2, lbDokKuup, dbedDokKuup);
+    dbedDokKuup = headEdit(datesRow, "dbedDokKuup", "DOK_KUUP", 90);
+    rdokwBuddy(r2, lbDokKuup, dbedDokKuup);
     r2->addSpacing(8);
     lbMaksustamisKuup = rdokwLabel(datesRow, "lbMaksustamisKuup", QString::fromUtf8("Maksustamiskuupäev:"));
-    dbedMaksustamisKuup = edit(datesRow, "dbedMaksustamisKuup", "MAKSUSTAMIS_KUUP", 90);
-    buddy(r2, lbMaksustamisKuup, dbedMaksustamisKuup);
+    dbedMaksustamisKuup = headEdit(datesRow, "dbedMaksustamisKuup", "MAKSUSTAMIS_KUUP", 90);
+    rdokwBuddy(r2, lbMaksustamisKuup, dbedMaksustamisKuup);
     r2->addStretch(1);
+}
 
-    pnPartner = panel("pnPartner");
+void TfmRDokMDI::buildHeadParties(QWidget *body)
+{
+    pnPartner = headPanel(body, "pnPartner");
     auto *partner = rdokwRow(pnPartner);
     lbPartner = rdokwLabel(pnPartner, "lbPartner", QStringLiteral("Partner:"));
-    dbedPartID = edit(pnPartner, "dbedPartID", "PART_ID", 70);
+    dbedPartID = headEdit(pnPartner, "dbedPartID", "PART_ID", 70);
     // The partner by the code the user typed, never by the internal key.
     dbedPartID->ShownText = [this](const db::Field &field, bool display) {
         return FDesktop ? FDesktop->PartnerCodeText(field, display) : field.Text(display);
     };
-    buddy(partner, lbPartner, dbedPartID);
+    rdokwBuddy(partner, lbPartner, dbedPartID);
     btOtsiPartner = rdokwButton(pnPartner, "btOtsiPartner");
     partner->addWidget(btOtsiPartner);
-    dblbPartNimi = text(pnPartner, "dblbPartNimi", "PART_NIMI", 200);
+    dblbPartNimi = headText(pnPartner, "dblbPartNimi", "PART_NIMI", 200);
     partner->addWidget(dblbPartNimi, 1);
-    dblbPartKood = text(pnPartner, "dblbPartKood", "PART_KOOD", 60);
+    dblbPartKood = headText(pnPartner, "dblbPartKood", "PART_KOOD", 60);
     partner->addWidget(dblbPartKood);
 
-    pnMeieKassa = panel("pnMeieKassa");
+    pnMeieKassa = headPanel(body, "pnMeieKassa");
     auto *source = rdokwRow(pnMeieKassa);
     lbLahteKassa = rdokwLabel(pnMeieKassa, "lbLahteKassa", QString::fromUtf8("Lähtekassa:"));
-    dbedLahteKassaID = edit(pnMeieKassa, "dbedLahteKassaID", "LAHTE_KASSA", 70);
-    buddy(source, lbLahteKassa, dbedLahteKassaID);
+    dbedLahteKassaID = headEdit(pnMeieKassa, "dbedLahteKassaID", "LAHTE_KASSA", 70);
+    rdokwBuddy(source, lbLahteKassa, dbedLahteKassaID);
     btOtsiLahteKassa = rdokwButton(pnMeieKassa, "btOtsiLahteKassa");
     source->addWidget(btOtsiLahteKassa);
-    dblbLahteKassaNimi = text(pnMeieKassa, "dblbLahteKassaNimi", "LAHTE_KASSA_NIMI", 200);
+    dblbLahteKassaNimi = headText(pnMeieKassa, "dblbLahteKassaNimi", "LAHTE_KASSA_NIMI", 200);
     source->addWidget(dblbLahteKassaNimi, 1);
 
-    pnSihtKassa = panel("pnSihtKassa");
+    pnSihtKassa = headPanel(body, "pnSihtKassa");
     auto *target = rdokwRow(pnSihtKassa);
     lbSihtKassa = rdokwLabel(pnSihtKassa, "lbSihtKassa", QStringLiteral("Sihtkassa:"));
-    dedSihtKassaID = edit(pnSihtKassa, "dedSihtKassaID", "SIHT_KASSA", 70);
-    buddy(target, lbSihtKassa, dedSihtKassaID);
+    dedSihtKassaID = headEdit(pnSihtKassa, "dedSihtKassaID", "SIHT_KASSA", 70);
+    rdokwBuddy(target, lbSihtKassa, dedSihtKassaID);
     btOtsiSihtKassa = rdokwButton(pnSihtKassa, "btOtsiSihtKassa");
     target->addWidget(btOtsiSihtKassa);
-    dblbSihtKassaNimi = text(pnSihtKassa, "dblbSihtKassaNimi", "SIHT_KASSA_NIMI", 200);
+    dblbSihtKassaNimi = headText(pnSihtKassa, "dblbSihtKassaNimi", "SIHT_KASSA_NIMI", 200);
     target->addWidget(dblbSihtKassaNimi, 1);
+}
 
-    pnSummaValuuta = panel("pnSummaValuuta");
+void TfmRDokMDI::buildHeadAmount(QWidget *body)
+{
+    pnSummaValuuta = headPanel(body, "pnSummaValuuta");
     auto *amount = rdokwRow(pnSummaValuuta);
     lbSumma = rdokwLabel(pnSummaValuuta, "lbSumma", QStringLiteral("Summa:"));
-    dbedSumma = edit(pnSummaValuuta, "dbedSumma", "SUMMA", 110);
+    dbedSumma = headEdit(pnSummaValuuta, "dbedSumma", "SUMMA", 110);
     dbedSumma->setAlignment(Qt::AlignRight);
-    buddy(amount, lbSumma, dbedSumma);
+    rdokwBuddy(amount, lbSumma, dbedSumma);
     amount->addSpacing(8);
     lbValuuta = rdokwLabel(pnSummaValuuta, "lbValuuta", QStringLiteral("Valuuta:"));
-    dbedValuuta = edit(pnSummaValuuta, "dbedValuuta", "VAL_KOOD", 45);
-    buddy(amount, lbValuuta, dbedValuuta);
+    dbedValuuta = headEdit(pnSummaValuuta, "dbedValuuta", "VAL_KOOD", 45);
+    rdokwBuddy(amount, lbValuuta, dbedValuuta);
     btOtsiValuuta = rdokwButton(pnSummaValuuta, "btOtsiValuuta");
     amount->addWidget(btOtsiValuuta);
-    dblbValNimi = text(pnSummaValuuta, "dblbValNimi", "VAL_NIMI", 80);
+    dblbValNimi = headText(pnSummaValuuta, "dblbValNimi", "VAL_NIMI", 80);
     amount->addWidget(dblbValNimi, 1);
     // Currency codes are upper case however they are typed.
     connect(dbedValuuta, &QLineEdit::textEdited, dbedValuuta, [this](const QString &typed) {
@@ -270,31 +295,34 @@ void TfmRDokMDI::build()
         dbedValuuta->setText(upper);
         dbedValuuta->setCursorPosition(at);
     });
+}
 
-    pnSelgitus = panel("pnSelgitus");
+void TfmRDokMDI::buildHeadTexts(QWidget *body)
+{
+    pnSelgitus = headPanel(body, "pnSelgitus");
     auto *explanation = rdokwRow(pnSelgitus);
     lbSelgitus = rdokwLabel(pnSelgitus, "lbSelgitus", QStringLiteral("Selgitus:"));
-    dbedSelgitus = edit(pnSelgitus, "dbedSelgitus", "SELGITUS", 400);
-    buddy(explanation, lbSelgitus, dbedSelgitus);
+    dbedSelgitus = headEdit(pnSelgitus, "dbedSelgitus", "SELGITUS", 400);
+    rdokwBuddy(explanation, lbSelgitus, dbedSelgitus);
     explanation->addStretch(1);
 
-    pnViiteNumber = panel("pnViiteNumber");
+    pnViiteNumber = headPanel(body, "pnViiteNumber");
     auto *reference = rdokwRow(pnViiteNumber);
     lbViiteNumber = rdokwLabel(pnViiteNumber, "lbViiteNumber", QStringLiteral("Viitenumber:"));
-    dbedViiteNumber = edit(pnViiteNumber, "dbedViiteNumber", "VIITENUMBER", 160);
-    buddy(reference, lbViiteNumber, dbedViiteNumber);
+    dbedViiteNumber = headEdit(pnViiteNumber, "dbedViiteNumber", "VIITENUMBER", 160);
+    rdokwBuddy(reference, lbViiteNumber, dbedViiteNumber);
     reference->addSpacing(8);
     lbKrediteeritud = rdokwLabel(pnViiteNumber, "lbKrediteeritud", QStringLiteral("Krediteeriv dok.:"));
-    dblbKrediteeritud = text(pnViiteNumber, "dblbKrediteeritud", "KREDITEERITUD_ID", 70);
+    dblbKrediteeritud = headText(pnViiteNumber, "dblbKrediteeritud", "KREDITEERITUD_ID", 70);
     reference->addWidget(lbKrediteeritud);
     reference->addWidget(dblbKrediteeritud);
     reference->addStretch(1);
+}
 
-    for (QWidget *p : { pnPartner, pnMeieKassa, pnSihtKassa, pnSummaValuuta, pnSelgitus, pnViiteNumber })
-        p->setFixedHeight(kRDokwRowHeight);
-
+void TfmRDokMDI::buildControl(QWidget *body)
+{
     // Who made the version and when, its state, and the three commands.
-    pnControl = panel("pnControl");
+    pnControl = headPanel(body, "pnControl");
     pnControl->setFixedHeight(kRDokwControlHeight);
     auto *control = new QHBoxLayout(pnControl);
     control->setContentsMargins(6, 2, 6, 2);
@@ -313,7 +341,7 @@ void TfmRDokMDI::build()
     int at = 0;
     for (const auto &[field, labelName, textName, caption] : footer) {
         QLabel *label = rdokwLabel(pnControl, labelName, QString::fromUtf8(caption));
-        TDBText *value = text(pnControl, textName, field, 0);
+        TDBText *value = headText(pnControl, textName, field, 0);
         facts->addWidget(label, at / 2, (at % 2) * 2);
         facts->addWidget(value, at / 2, (at % 2) * 2 + 1);
         // STATE describes the state's name the panel shows.
@@ -338,7 +366,6 @@ void TfmRDokMDI::build()
         b->setEnabled(false);
         buttons->addWidget(b);
     }
-    layout->addStretch(1);
 }
 
 // The window's own items join the base's "&Dokument" menu: the alternative

@@ -171,6 +171,15 @@ private:
     // ==== construction (rdokwindow.cpp)
 private:
     void build();
+    void buildHeadDates(QWidget *body);
+    void buildHeadParties(QWidget *body);
+    void buildHeadAmount(QWidget *body);
+    void buildHeadTexts(QWidget *body);
+    void buildControl(QWidget *body);
+    // The head's controls, each bound to its field with the rest of the head.
+    TDBEdit *headEdit(QWidget *panel, const char *name, const char *field, int width);
+    TDBText *headText(QWidget *panel, const char *name, const char *field, int width);
+    QWidget *headPanel(QWidget *body, const char *name);
     void buildMenus();
     void connectCommands();
     void bindControls(db::DataSet *head);

@@ -1,6 +1,7 @@
 #include "warehouse/reports/intrastat.h"
 
 #include "common/finders/filtertext.h"
+#include "platform/db/columns.h"
 #include "platform/db/dataset.h"
 #include "platform/db/field.h"
 #include "platform/db/params.h"
@@ -209,27 +210,24 @@ void AddIntrastatRows(TIntrastatResult &result, const std::vector<TIntrastatRow>
 std::vector<TIntrastatRow> ReadIntrastatRows(db::DataSet &query)
 {
     std::vector<TIntrastatRow> rows;
-    auto text
-        = [&](const char *name) { return query.FieldByName(QLatin1String(name))->AsString().trimmed(); };
-    auto number = [&](const char *name) { return query.FieldByName(QLatin1String(name))->AsFloat(); };
     for (query.First(); !query.Eof(); query.Next()) {
         TIntrastatRow row;
-        row.voog = text("VOOG");
-        row.tehLiik = text("ISTAT_TEH_LIIK_KOOD");
-        row.incoterm = text("INCOTERM_KOOD");
-        row.incotermKoht = text("INCOTERM_KOHT");
-        row.transpLiik = query.FieldByName(QStringLiteral("TRANSP_LIIK_ID"))->AsInteger();
-        row.lahteRiik = text("LAHTE_RIIK");
-        row.sihtRiik = text("SIHT_RIIK");
-        row.paritoluRiik = text("ART_RIIGI_KOOD_P");
-        row.cn8 = text("CN8");
-        row.cn8Nimi = text("CN8_NIMI");
-        row.valKood = text("VAL_KOOD");
-        row.kokkuSoodVal = number("KOKKU_SOOD_VAL");
-        row.netokaal = number("NETOKAAL");
-        row.kogus = number("KOGUS");
-        row.knYhik = text("KN_YHIK_KOOD");
-        row.soetusSumma = number("SOETUS_SUMMA");
+        row.voog = db::col::trimmed(query, "VOOG");
+        row.tehLiik = db::col::trimmed(query, "ISTAT_TEH_LIIK_KOOD");
+        row.incoterm = db::col::trimmed(query, "INCOTERM_KOOD");
+        row.incotermKoht = db::col::trimmed(query, "INCOTERM_KOHT");
+        row.transpLiik = db::col::integer(query, "TRANSP_LIIK_ID");
+        row.lahteRiik = db::col::trimmed(query, "LAHTE_RIIK");
+        row.sihtRiik = db::col::trimmed(query, "SIHT_RIIK");
+        row.paritoluRiik = db::col::trimmed(query, "ART_RIIGI_KOOD_P");
+        row.cn8 = db::col::trimmed(query, "CN8");
+        row.cn8Nimi = db::col::trimmed(query, "CN8_NIMI");
+        row.valKood = db::col::trimmed(query, "VAL_KOOD");
+        row.kokkuSoodVal = db::col::number(query, "KOKKU_SOOD_VAL");
+        row.netokaal = db::col::number(query, "NETOKAAL");
+        row.kogus = db::col::number(query, "KOGUS");
+        row.knYhik = db::col::trimmed(query, "KN_YHIK_KOOD");
+        row.soetusSumma = db::col::number(query, "SOETUS_SUMMA");
         rows.push_back(row);
     }
     return rows;

@@ -8,6 +8,7 @@
 #include "common/shell/owncontrols.h"
 #include "common/shell/savecomplist.h"
 #include "common/shell/txtexport.h"
+#include "platform/db/columns.h"
 #include "platform/db/datasetmodel.h"
 #include "platform/db/field.h"
 #include "platform/db/memtable.h"
@@ -410,6 +411,63 @@ QString TfmResMaksmataArvedAru::GetRowAgent(int, const QString &, QString &agent
     return QString::number(id->AsInteger());
 }
 
+// A row of the report's select, copied into the debts list with its debt,
+// its days overdue and (by managers) its manager.
+struct TfmResMaksmataArvedAru::TDebtRow {
+    QString valKood;
+    double debt = 0;
+    int overdue = -1;
+    int partId = 0;
+    QString agentId, agentName;
+};
+
+TfmResMaksmataArvedAru::TDebtRow TfmResMaksmataArvedAru::addDebtRow(const QDate &today)
+{
+    db::Query &q = *quAruanne;
+    TDebtRow row;
+    tamAruRead->Append();
+    for (int i = 0; i < tamAruRead->FieldCount(); ++i) {
+        db::Field *target = tamAruRead->Fields(i);
+        if (const db::Field *source = q.FindField(target->FieldName())) target->setValue(source->Value());
+    }
+    row.valKood = db::col::trimmed(q, "VAL_KOOD");
+    tamAruRead->FieldByName(QStringLiteral("VAL_KOOD"))->setAsString(row.valKood);
+    row.debt = db::col::money(q, "DOK_SUMMA") - db::col::money(q, "KATTEKS_SUMMA");
+    tamAruRead->FieldByName(QStringLiteral("VOLA_SUMMA"))->setAsFloat(row.debt);
+    if (FKoikVolad) {
+        row.overdue = int(db::col::date(q, "RES_KUUP").daysTo(today));
+        if (row.overdue >= 0) tamAruRead->FieldByName(QStringLiteral("PAEVI_YLE"))->setAsInteger(row.overdue);
+    }
+    row.partId = db::col::integer(q, "PART_ID");
+    if (FHalduriteKaupa) {
+        row.agentId = GetRowAgent(row.partId, db::col::text(q, "PART_KOOD"), row.agentName);
+        if (row.agentId.isEmpty()) {
+            row.agentId = QStringLiteral("0");
+            row.agentName = QStringLiteral("(määramata)");
+        }
+        tamAruRead->FieldByName(QStringLiteral("AGENT_ID"))->setAsInteger(row.agentId.toInt());
+        tamAruRead->FieldByName(QStringLiteral("AGENT_NIMI"))->setAsString(row.agentName);
+    }
+    tamAruRead->Post();
+    return row;
+}
+
+// The free prepayments of a partner are asked once per currency.
+double TfmResMaksmataArvedAru::partnerPrepayment(int partId, const QString &valKood, bool &prepared)
+{
+    if (!prepared) {
+        sqlPartnEttemaks->ParamByName(QStringLiteral("RES_OPT")).setAsInteger(FResOpt);
+        prepared = true;
+    }
+    sqlPartnEttemaks->Close();
+    sqlPartnEttemaks->ParamByName(QStringLiteral("PART_ID")).setAsInteger(partId);
+    sqlPartnEttemaks->ParamByName(QStringLiteral("VAL_KOOD")).setAsString(valKood);
+    sqlPartnEttemaks->Open();
+    const double ettemaks = sqlPartnEttemaks->Fields(0)->AsFloat();
+    sqlPartnEttemaks->Close();
+    return ettemaks;
+}
+
 void TfmResMaksmataArvedAru::FillReport()
 {
     FKoostamisel = true;
@@ -445,36 +503,12 @@ void TfmResMaksmataArvedAru::FillReport()
 
         db::Query &q = *quAruanne;
         for (q.First(); !q.Eof(); q.Next()) {
-            tamAruRead->Append();
-            for (int i = 0; i < tamAruRead->FieldCount(); ++i) {
-                db::Field *target = tamAruRead->Fields(i);
-                if (const db::Field *source = q.FindField(target->FieldName()))
-                    target->setValue(source->Value());
-            }
-            const QString valKood = q.FieldByName(QStringLiteral("VAL_KOOD"))->AsString().trimmed();
-            tamAruRead->FieldByName(QStringLiteral("VAL_KOOD"))->setAsString(valKood);
-            const double d = q.FieldByName(QStringLiteral("DOK_SUMMA"))->AsFloat()
-                - q.FieldByName(QStringLiteral("KATTEKS_SUMMA"))->AsFloat();
-            tamAruRead->FieldByName(QStringLiteral("VOLA_SUMMA"))->setAsFloat(d);
-            int overdue = -1;
-            if (FKoikVolad) {
-                overdue = int(q.FieldByName(QStringLiteral("RES_KUUP"))->AsDate().daysTo(today));
-                if (overdue >= 0) tamAruRead->FieldByName(QStringLiteral("PAEVI_YLE"))->setAsInteger(overdue);
-            }
-
-            const int partId = q.FieldByName(QStringLiteral("PART_ID"))->AsInteger();
-            QString agentId, agentName;
-            if (FHalduriteKaupa) {
-                agentId
-                    = GetRowAgent(partId, q.FieldByName(QStringLiteral("PART_KOOD"))->AsString(), agentName);
-                if (agentId.isEmpty()) {
-                    agentId = QStringLiteral("0");
-                    agentName = QStringLiteral("(määramata)");
-                }
-                tamAruRead->FieldByName(QStringLiteral("AGENT_ID"))->setAsInteger(agentId.toInt());
-                tamAruRead->FieldByName(QStringLiteral("AGENT_NIMI"))->setAsString(agentName);
-            }
-            tamAruRead->Post();
+            const TDebtRow row = addDebtRow(today);
+            const QString &valKood = row.valKood;
+            const double d = row.debt;
+            const int overdue = row.overdue;
+            const int partId = row.partId;
+            const QString &agentId = row.agentId, &agentName = row.agentName;
 
             const PartnerKey pk { partId, valKood };
             auto found = partners.find(pk);
@@ -492,17 +526,7 @@ void TfmResMaksmataArvedAru::FillReport()
                 Partner p { q.FieldByName(QStringLiteral("PART_KOOD"))->AsString(),
                     q.FieldByName(QStringLiteral("PART_NIMI"))->AsString(),
                     q.FieldByName(QStringLiteral("VOLA_SEIS_KOOD"))->AsString(), agentId, {} };
-                // The free prepayments of a partner are asked once per currency.
-                if (!prepared) {
-                    sqlPartnEttemaks->ParamByName(QStringLiteral("RES_OPT")).setAsInteger(FResOpt);
-                    prepared = true;
-                }
-                sqlPartnEttemaks->Close();
-                sqlPartnEttemaks->ParamByName(QStringLiteral("PART_ID")).setAsInteger(partId);
-                sqlPartnEttemaks->ParamByName(QStringLiteral("VAL_KOOD")).setAsString(valKood);
-                sqlPartnEttemaks->Open();
-                const double ettemaks = sqlPartnEttemaks->Fields(0)->AsFloat();
-                sqlPartnEttemaks->Close();
+                const double ettemaks = partnerPrepayment(partId, valKood, prepared);
                 if (ettemaks != 0) {
                     p.totals.ettemaks = ettemaks;
                     if (agent) agent->totals.ettemaks += ettemaks;

@@ -18,6 +18,7 @@
 #include <memory>
 
 class QCheckBox;
+class QDate;
 class QLabel;
 class QLineEdit;
 class QSplitter;
@@ -97,6 +98,9 @@ public:
 
     // The summaries from the query just opened.
     void FillReport();
+    struct TDebtRow;
+    TDebtRow addDebtRow(const QDate &today);
+    double partnerPrepayment(int partId, const QString &valKood, bool &prepared);
     void DBGrid1DblClick();
 
 private:

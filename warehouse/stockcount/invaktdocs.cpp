@@ -50,11 +50,6 @@ double scdNumber(const db::Field *field)
     return field && !field->IsNull() ? field->AsFloat() : 0.0;
 }
 
-double scdValue(const db::DataSet &ds, const char *name)
-{
-    return scdNumber(ds.FindField(QLatin1String(name)));
-}
-
 // A number times the sign, or null for a null source.
 void scdPutSigned(db::Field &target, const db::Field *source, double sign)
 {
@@ -345,7 +340,7 @@ void TdmInvAktData::confirmPass(TdmLDokDesktop &doc, bool incoming, int sign)
     ScdHeldRowHandlers held(rows);
     for (quInvRead.First(); !quInvRead.Eof(); quInvRead.Next()) {
         if (!db::col::isNull(quInvRead, "DELETED") || db::col::isNull(quInvRead, "VAHE")) continue;
-        const double vahe = scdValue(quInvRead, "VAHE");
+        const double vahe = db::col::optionalNumber(quInvRead, "VAHE");
         if (IsZeroAmount(vahe) || (sign > 0 && vahe < 0) || (sign < 0 && vahe > 0)) continue;
         rows.Append();
         scdSetArticle(rows, quInvRead.FieldByName(QStringLiteral("ART_ID"))->AsString().trimmed());
@@ -524,10 +519,10 @@ void TdmInvAktData::actPass(TdmLDokDesktop &doc, bool incoming, bool writeOff, T
     try {
         for (quInvRead.First(); !quInvRead.Eof(); quInvRead.Next()) {
             if (!db::col::isNull(quInvRead, "DELETED")) continue;
-            const bool taken = writeOff ? !IsZeroAmount(scdValue(quInvRead, "ARV_KOGUS"))
-                    || !IsZeroAmount(scdValue(quInvRead, "ARVUTATUD_SOETUS"))
-                                        : !IsZeroAmount(scdValue(quInvRead, "LOET_KOGUS"))
-                    || !IsZeroAmount(scdValue(quInvRead, "MAARATUD_YHIKU_SOETUS"));
+            const bool taken = writeOff ? !IsZeroAmount(db::col::optionalNumber(quInvRead, "ARV_KOGUS"))
+                    || !IsZeroAmount(db::col::optionalNumber(quInvRead, "ARVUTATUD_SOETUS"))
+                                        : !IsZeroAmount(db::col::optionalNumber(quInvRead, "LOET_KOGUS"))
+                    || !IsZeroAmount(db::col::optionalNumber(quInvRead, "MAARATUD_YHIKU_SOETUS"));
             if (!taken) continue;
             const db::Field *q = quInvRead.FindField(quantity);
             const db::Field *u = quInvRead.FindField(unit);
@@ -596,11 +591,11 @@ bool TdmInvAktData::MakeActDocuments(int &writeOnDocId, int &writeOffDocId)
     // well: a removed row alone would make an empty document.
     for (quInvRead.First(); !quInvRead.Eof() && !(needOff && needOn); quInvRead.Next()) {
         if (!db::col::isNull(quInvRead, "DELETED")) continue;
-        if (!IsZeroAmount(scdValue(quInvRead, "ARV_KOGUS"))
-            || !IsZeroAmount(scdValue(quInvRead, "ARVUTATUD_SOETUS")))
+        if (!IsZeroAmount(db::col::optionalNumber(quInvRead, "ARV_KOGUS"))
+            || !IsZeroAmount(db::col::optionalNumber(quInvRead, "ARVUTATUD_SOETUS")))
             needOff = true;
-        if (!IsZeroAmount(scdValue(quInvRead, "LOET_KOGUS"))
-            || !IsZeroAmount(scdValue(quInvRead, "MAARATUD_YHIKU_SOETUS")))
+        if (!IsZeroAmount(db::col::optionalNumber(quInvRead, "LOET_KOGUS"))
+            || !IsZeroAmount(db::col::optionalNumber(quInvRead, "MAARATUD_YHIKU_SOETUS")))
             needOn = true;
     }
     if (!needOff && !needOn) {

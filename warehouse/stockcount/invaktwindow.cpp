@@ -9,6 +9,7 @@
 #include "common/shell/hourglass.h"
 #include "common/shell/language.h"
 #include "common/shell/reportbase.h"
+#include "platform/db/columns.h"
 #include "platform/db/datasetmodel.h"
 #include "platform/db/field.h"
 #include "platform/ui/uiservice.h"
@@ -48,12 +49,6 @@ QString iwField(const db::DataSet &ds, const char *name, bool display = true)
 {
     const db::Field *f = ds.Active() ? ds.FindField(QLatin1String(name)) : nullptr;
     return f && !f->IsNull() ? f->Text(display).trimmed() : QString();
-}
-
-int iwInt(const db::DataSet &ds, const char *name)
-{
-    const db::Field *f = ds.Active() ? ds.FindField(QLatin1String(name)) : nullptr;
-    return f && !f->IsNull() ? f->AsInteger() : 0;
 }
 
 // The cells are typed as text and written through the field's text entry,
@@ -483,7 +478,7 @@ int TfmInvAktMDI::GetInvPaisId() const
 
 int TfmInvAktMDI::ActState() const
 {
-    return InvAktData ? iwInt(InvAktData->quInvPais, "KINNITATUD") : 0;
+    return InvAktData ? db::col::optionalInteger(InvAktData->quInvPais, "KINNITATUD") : 0;
 }
 
 void TfmInvAktMDI::PostPendingRow()
@@ -824,7 +819,8 @@ void TfmInvAktMDIEsimene::UpdateActControls()
     const int state = ActState();
     btKinnitaTeeLaoDok->setEnabled(state == 0);
     btPrint->setEnabled(state != 2);
-    btNaitaLaoDok->setEnabled(iwInt(head, "PUUDU_L_DOK_ID") > 0 || iwInt(head, "YLE_L_DOK_ID") > 0);
+    btNaitaLaoDok->setEnabled(db::col::optionalInteger(head, "PUUDU_L_DOK_ID") > 0
+        || db::col::optionalInteger(head, "YLE_L_DOK_ID") > 0);
     if (lblPuudujaak) lblPuudujaak->setText(iwText("Puudujäägi dok: ") + iwField(head, "PUUDU_DOK_NR"));
     if (lblYlejaak) lblYlejaak->setText(iwText("Ülejäägi dok: ") + iwField(head, "YLE_DOK_NR"));
 }
@@ -846,8 +842,8 @@ void TfmInvAktMDIEsimene::MakeStockDocuments()
 void TfmInvAktMDIEsimene::ShowStockDocuments()
 {
     TMyHourGlassSQL wait;
-    const int shortage = iwInt(InvAktData->quInvPais, "PUUDU_L_DOK_ID");
-    const int surplus = iwInt(InvAktData->quInvPais, "YLE_L_DOK_ID");
+    const int shortage = db::col::optionalInteger(InvAktData->quInvPais, "PUUDU_L_DOK_ID");
+    const int surplus = db::col::optionalInteger(InvAktData->quInvPais, "YLE_L_DOK_ID");
     if (!OpenStockDocument) return;
     if (shortage > 0) OpenStockDocument(shortage);
     if (surplus > 0) OpenStockDocument(surplus);

@@ -7,6 +7,7 @@
 #include "common/shell/helperfun.h"
 #include "common/shell/hourglass.h"
 #include "common/shell/language.h"
+#include "platform/db/columns.h"
 #include "platform/db/query.h"
 #include "platform/rtl/datetime.h"
 #include "platform/ui/uiservice.h"
@@ -162,6 +163,49 @@ void TdmReskontraKanne::MakeRowsFromEntry(TdmKanne::TAlusDokAndmed &values, bool
     }
 }
 
+namespace
+{
+
+// The row of the document's debt or receipt: a kept row of the earlier
+// version is updated in place, else a new one is inserted.
+QString resRowSql(bool debt, bool keep)
+{
+    if (debt) {
+        return keep
+            ? QStringLiteral(
+                "UPDATE RES_VOLAD SET DOK_KUUP = :DOK_KUUP, RES_KUUP = :RES_KUUP, ALUSDOK_LIIK = :LIIK, "
+                "ALUSDOK_ID = :ALUSDOK_ID, VAL_KOOD = :VAL, VIIVISE_MAAR = :VIIVIS, ARVUTAME_VIIVISEID = "
+                ":ARVUTAME, RES_OPT = :OPT, DOK_TEG_NR = :NR, DOK_TEG_NIMI = :NIMI, SELGITUS = "
+                ":SELGITUS, "
+                "KLIENDI_VIIDE = :VIIDE, DOK_SUMMA = :SUMMA, DOK_KOKKU_SUMMA = :KOKKU, PART_ID = :PART, "
+                "LEPING_ID = :LEPING WHERE RES_V_ID = :KEY RETURNING RES_V_ID")
+            : QStringLiteral(
+                "INSERT INTO RES_VOLAD (RES_V_ID, DOK_KUUP, RES_KUUP, KAETUD, ALUSDOK_LIIK, ALUSDOK_ID, "
+                "VAL_KOOD, VIIVISE_MAAR, ARVUTAME_VIIVISEID, RES_OPT, DOK_TEG_NR, DOK_TEG_NIMI, "
+                "SELGITUS, KLIENDI_VIIDE, DOK_SUMMA, DOK_KOKKU_SUMMA, PART_ID, LEPING_ID) VALUES (NEXT "
+                "VALUE FOR RES_V_ID_GEN, :DOK_KUUP, :RES_KUUP, 0, :LIIK, :ALUSDOK_ID, :VAL, :VIIVIS, "
+                ":ARVUTAME, :OPT, :NR, :NIMI, :SELGITUS, :VIIDE, :SUMMA, :KOKKU, :PART, :LEPING) "
+                "RETURNING RES_V_ID");
+    } else {
+        return keep
+            ? QStringLiteral(
+                "UPDATE RES_LAEK SET DOK_KUUP = :DOK_KUUP, RES_KUUP = :RES_KUUP, ALUSDOK_LIIK = :LIIK, "
+                "ALUSDOK_ID = :ALUSDOK_ID, VAL_KOOD = :VAL, RES_OPT = :OPT, ALUSDOK_REA_ID = :REA, "
+                "DOK_TEG_NR = :NR, DOK_TEG_NIMI = :NIMI, SELGITUS = :SELGITUS, KLIENDI_VIIDE = :VIIDE, "
+                "DOK_SUMMA = :SUMMA, DOK_KOKKU_SUMMA = :KOKKU, PART_ID = :PART, LEPING_ID = :LEPING, "
+                "TULEMUSPALGA_ALUS = :TULEMUS WHERE RES_LAEK_ID = :KEY RETURNING RES_LAEK_ID")
+            : QStringLiteral(
+                "INSERT INTO RES_LAEK (RES_LAEK_ID, DOK_KUUP, RES_KUUP, KASUTATUD, ALUSDOK_LIIK, "
+                "ALUSDOK_ID, VAL_KOOD, RES_OPT, ALUSDOK_REA_ID, DOK_TEG_NR, DOK_TEG_NIMI, SELGITUS, "
+                "KLIENDI_VIIDE, DOK_SUMMA, DOK_KOKKU_SUMMA, PART_ID, LEPING_ID, TULEMUSPALGA_ALUS) "
+                "VALUES (NEXT VALUE FOR RES_LAEK_ID_GEN, :DOK_KUUP, :RES_KUUP, 0, :LIIK, :ALUSDOK_ID, "
+                ":VAL, :OPT, :REA, :NR, :NIMI, :SELGITUS, :VIIDE, :SUMMA, :KOKKU, :PART, :LEPING, "
+                ":TULEMUS) RETURNING RES_LAEK_ID");
+    }
+}
+
+} // namespace
+
 int TdmReskontraKanne::MakeRows(const TdmKanne::TAlusDokAndmed &v, int &resVId, int &resLaekId)
 {
     resVId = 0;
@@ -237,40 +281,7 @@ int TdmReskontraKanne::MakeRows(const TdmKanne::TAlusDokAndmed &v, int &resVId, 
         const QDate dokKuup = DateOf(v.DokKuup);
         const QDate resKuup = v.MakseAeg != 0 ? DateOf(v.MakseAeg) : dokKuup;
         db::SqlStatement w(&tr);
-        QString sql;
-        if (debt) {
-            sql = keep
-                ? QStringLiteral(
-                    "UPDATE RES_VOLAD SET DOK_KUUP = :DOK_KUUP, RES_KUUP = :RES_KUUP, ALUSDOK_LIIK = :LIIK, "
-                    "ALUSDOK_ID = :ALUSDOK_ID, VAL_KOOD = :VAL, VIIVISE_MAAR = :VIIVIS, ARVUTAME_VIIVISEID = "
-                    ":ARVUTAME, RES_OPT = :OPT, DOK_TEG_NR = :NR, DOK_TEG_NIMI = :NIMI, SELGITUS = "
-                    ":SELGITUS, "
-                    "KLIENDI_VIIDE = :VIIDE, DOK_SUMMA = :SUMMA, DOK_KOKKU_SUMMA = :KOKKU, PART_ID = :PART, "
-                    "LEPING_ID = :LEPING WHERE RES_V_ID = :KEY RETURNING RES_V_ID")
-                : QStringLiteral(
-                    "INSERT INTO RES_VOLAD (RES_V_ID, DOK_KUUP, RES_KUUP, KAETUD, ALUSDOK_LIIK, ALUSDOK_ID, "
-                    "VAL_KOOD, VIIVISE_MAAR, ARVUTAME_VIIVISEID, RES_OPT, DOK_TEG_NR, DOK_TEG_NIMI, "
-                    "SELGITUS, KLIENDI_VIIDE, DOK_SUMMA, DOK_KOKKU_SUMMA, PART_ID, LEPING_ID) VALUES (NEXT "
-                    "VALUE FOR RES_V_ID_GEN, :DOK_KUUP, :RES_KUUP, 0, :LIIK, :ALUSDOK_ID, :VAL, :VIIVIS, "
-                    ":ARVUTAME, :OPT, :NR, :NIMI, :SELGITUS, :VIIDE, :SUMMA, :KOKKU, :PART, :LEPING) "
-                    "RETURNING RES_V_ID");
-        } else {
-            sql = keep
-                ? QStringLiteral(
-                    "UPDATE RES_LAEK SET DOK_KUUP = :DOK_KUUP, RES_KUUP = :RES_KUUP, ALUSDOK_LIIK = :LIIK, "
-                    "ALUSDOK_ID = :ALUSDOK_ID, VAL_KOOD = :VAL, RES_OPT = :OPT, ALUSDOK_REA_ID = :REA, "
-                    "DOK_TEG_NR = :NR, DOK_TEG_NIMI = :NIMI, SELGITUS = :SELGITUS, KLIENDI_VIIDE = :VIIDE, "
-                    "DOK_SUMMA = :SUMMA, DOK_KOKKU_SUMMA = :KOKKU, PART_ID = :PART, LEPING_ID = :LEPING, "
-                    "TULEMUSPALGA_ALUS = :TULEMUS WHERE RES_LAEK_ID = :KEY RETURNING RES_LAEK_ID")
-                : QStringLiteral(
-                    "INSERT INTO RES_LAEK (RES_LAEK_ID, DOK_KUUP, RES_KUUP, KASUTATUD, ALUSDOK_LIIK, "
-                    "ALUSDOK_ID, VAL_KOOD, RES_OPT, ALUSDOK_REA_ID, DOK_TEG_NR, DOK_TEG_NIMI, SELGITUS, "
-                    "KLIENDI_VIIDE, DOK_SUMMA, DOK_KOKKU_SUMMA, PART_ID, LEPING_ID, TULEMUSPALGA_ALUS) "
-                    "VALUES (NEXT VALUE FOR RES_LAEK_ID_GEN, :DOK_KUUP, :RES_KUUP, 0, :LIIK, :ALUSDOK_ID, "
-                    ":VAL, :OPT, :REA, :NR, :NIMI, :SELGITUS, :VIIDE, :SUMMA, :KOKKU, :PART, :LEPING, "
-                    ":TULEMUS) RETURNING RES_LAEK_ID");
-        }
-        w.setSQL(sql);
+        w.setSQL(resRowSql(debt, keep != 0));
         const auto param
             = [&w](const char *name) -> db::Param & { return w.ParamByName(QLatin1String(name)); };
         param("DOK_KUUP").setAsDate(dokKuup);
@@ -488,13 +499,6 @@ int NextId(db::Transaction &tr, const char *generator)
     return id;
 }
 
-int ListKey(const db::Query &q, const char *key)
-{
-    if (!q.Active() || q.IsEmpty()) return 0;
-    const db::Field *f = q.FindField(QLatin1String(key));
-    return f && !f->IsNull() ? f->AsInteger() : 0;
-}
-
 // A debt or receipt row gets its due date and total from its date and
 // amount when they are left empty.
 void FillDefaults(db::DataSet &ds)
@@ -513,12 +517,16 @@ void FillDefaults(db::DataSet &ds)
 
 int TdmReskontraKanne::CurrentDebt() const
 {
-    return quResVolad.Active() ? ListKey(quResVolad, "RES_V_ID") : FCurrentDebt;
+    return !quResVolad.Active() ? FCurrentDebt
+        : quResVolad.IsEmpty()  ? 0
+                                : db::col::integer(quResVolad, "RES_V_ID");
 }
 
 int TdmReskontraKanne::CurrentReceipt() const
 {
-    return quResLaekumised.Active() ? ListKey(quResLaekumised, "RES_LAEK_ID") : FCurrentReceipt;
+    return !quResLaekumised.Active() ? FCurrentReceipt
+        : quResLaekumised.IsEmpty()  ? 0
+                                     : db::col::integer(quResLaekumised, "RES_LAEK_ID");
 }
 
 void TdmReskontraKanne::buildLists()

@@ -178,7 +178,19 @@ TfrReskontraVormiSisu::TfrReskontraVormiSisu(QWidget *parent)
         ->addWidget(Titled(allocations, _(QStringLiteral("Jagunemised")), grJagunemised, {}));
     allocations->layout()->setContentsMargins(0, 0, 0, 0);
 
-    auto *editor = new QWidget(splParem);
+    buildAllocationEditor(splParem);
+    outer->setStretchFactor(0, 3);
+    outer->setStretchFactor(1, 2);
+
+    connectControls();
+    setAmounts(0, 0);
+    UpdateControls();
+}
+
+// The allocation being made: its amounts, explanation and commands.
+void TfrReskontraVormiSisu::buildAllocationEditor(QWidget *parent)
+{
+    auto *editor = new QWidget(parent);
     auto *form = new QFormLayout;
     lbKatteks = new QLabel(_(QStringLiteral("Katteks:")), editor);
     edKatteks = new QLineEdit(editor);
@@ -212,9 +224,10 @@ TfrReskontraVormiSisu::TfrReskontraVormiSisu(QWidget *parent)
     editorLayout->addLayout(form);
     editorLayout->addLayout(buttons);
     editorLayout->addStretch();
-    outer->setStretchFactor(0, 3);
-    outer->setStretchFactor(1, 2);
+}
 
+void TfrReskontraVormiSisu::connectControls()
+{
     for (QTableView *grid : { grVolad, grMaksed, grJagunemised }) {
         grid->installEventFilter(this);
         grid->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -255,16 +268,14 @@ TfrReskontraVormiSisu::TfrReskontraVormiSisu(QWidget *parent)
             const db::DataSet &ds = grid == grVolad ? static_cast<const db::DataSet &>(m_module->quResVolad)
                                                     : m_module->quResLaekumised;
             if (!HasRows(ds)) return;
-            const int liik = ds.FieldByName(QStringLiteral("ALUSDOK_LIIK"))->AsInteger();
-            const int id = ds.FieldByName(QStringLiteral("ALUSDOK_ID"))->AsInteger();
+            const int liik = db::col::integer(ds, "ALUSDOK_LIIK");
+            const int id = db::col::integer(ds, "ALUSDOK_ID");
             // Rows typed in or made from a statement row have no document.
             if ((liik == TdmReskontraKanne::CashDocument || liik == TdmReskontraKanne::WarehouseDocument)
                 && id > 0)
                 run([&] { OpenDocument(id, liik); });
         });
     }
-    setAmounts(0, 0);
-    UpdateControls();
 }
 
 TfrReskontraVormiSisu::~TfrReskontraVormiSisu()

@@ -86,6 +86,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void buildAllocationEditor(QWidget *parent);
+    void connectControls();
     void setAmounts(double covered, double used);
     bool readAmounts();
     void editRow(bool debt, bool adding);

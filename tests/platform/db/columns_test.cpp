@@ -107,6 +107,21 @@ TEST_F(ColumnReads, AListWithoutARowReadsZeroButAMisspeltNameStillFails)
     EXPECT_EQ(col::integerIfRow(&t, "KOGUS"), 0);
 }
 
+// The fallback stands for every missing value but no stored one, zero included.
+TEST_F(ColumnReads, OptionalIntegerWithFallback)
+{
+    EXPECT_EQ(col::optionalInteger(t, "KOGUS", 3), -7);
+    EXPECT_EQ(col::optionalInteger(t, "PUUDUB", 3), 3);
+    t.Next();
+    EXPECT_EQ(col::optionalInteger(t, "KOGUS", 3), 3); // null
+    t.Edit();
+    t.FieldByName(QStringLiteral("KOGUS"))->setAsInteger(0);
+    t.Post();
+    EXPECT_EQ(col::optionalInteger(t, "KOGUS", 3), 0);
+    t.Close();
+    EXPECT_EQ(col::optionalInteger(t, "KOGUS", 3), 3);
+}
+
 class StatementColumnReads : public dbtest::SuiteDatabaseTest
 {
 };

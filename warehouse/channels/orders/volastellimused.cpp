@@ -680,6 +680,142 @@ void TfmVolasTellimused::labelLists()
         };
 }
 
+// One row of the report's select, read once for the lists it feeds.
+struct TfmVolasTellimused::TReportRow {
+    int partId = 0, placeId = 0, headId = 0;
+    QString artId, partKey;
+    QVariant stockValue; // none for an article not kept in stock
+    double ordered = 0, delivered = 0;
+    QDate oldest;
+};
+
+TfmVolasTellimused::TReportRow TfmVolasTellimused::readReportRow() const
+{
+    TReportRow row;
+    row.partId = db::col::integer(quAruanne, "PART_ID");
+    row.placeId = m_places ? db::col::integer(quAruanne, "PART_KOHT_ID") : 0;
+    row.headId = m_orders ? db::col::integer(quAruanne, "L_DOK_HEAD_ID") : 0;
+    row.artId = db::col::trimmed(quAruanne, "ART_ID");
+    row.partKey = QStringLiteral("%1/%2/%3").arg(row.partId).arg(row.placeId).arg(row.headId);
+    if (db::col::integer(quAruanne, "LADUSTATUD") > 0) row.stockValue = db::col::number(quAruanne, "LAOJAAK");
+    row.ordered = db::col::number(quAruanne, "M_TELL_KOGUS");
+    row.delivered = db::col::number(quAruanne, "M_TARNE_KOGUS");
+    row.oldest = m_rowLinked ? volValue(quAruanne, "MIN_TELL_KUUP").toDate() : QDate();
+    return row;
+}
+
+namespace
+{
+
+bool sameDayOrEarlier(const QVariant &current, const QDate &candidate)
+{
+    return candidate.isValid() && (!current.isValid() || candidate < current.toDate());
+}
+
+} // namespace
+
+void TfmVolasTellimused::addPartnerRow(
+    const TReportRow &row, QHash<QString, int> &partners, bool &hasReference, bool &hasDeadline)
+{
+    const QString partnerKey = m_artFirst ? row.partKey + QLatin1Char('/') + row.artId : row.partKey;
+    auto p = partners.constFind(partnerKey);
+    if (p == partners.constEnd()) {
+        tamPartnerid.Append();
+        volSet(tamPartnerid, "PART_ID", row.partId);
+        volSet(tamPartnerid, "PART_NIMI", volValue(quAruanne, "PART_NIMI"));
+        if (m_places) {
+            volSet(tamPartnerid, "PART_KOHT_ID", row.placeId);
+            volSet(tamPartnerid, "PART_KOHT_NIMI", volValue(quAruanne, "PART_KOHT_NIMI"));
+        }
+        if (m_orders) {
+            for (const char *field : { "L_DOK_HEAD_ID", "DOK_TEG_NIMI", "DOK_TEG_NR", "VIITENUMBER",
+                     "TARNETAHTAEG", "ISIK_ID", "SELGITUS", "L_DOK_KIRJELDUS1" })
+                volSet(tamPartnerid, field, volValue(quAruanne, field));
+            hasReference = hasReference || !db::col::trimmed(quAruanne, "VIITENUMBER").isEmpty();
+            hasDeadline = hasDeadline || volValue(quAruanne, "TARNETAHTAEG").isValid();
+        }
+        if (m_artFirst) {
+            volSet(tamPartnerid, "ART_ID", row.artId);
+            volSet(tamPartnerid, "M_TELL_KOGUS", row.ordered);
+            volSet(tamPartnerid, "M_TARNE_KOGUS", row.delivered);
+            volSet(tamPartnerid, "M_TELL_VOLG", row.ordered - row.delivered);
+        }
+        if (row.oldest.isValid()) volSet(tamPartnerid, "VANIM_TELLIMUS", row.oldest);
+        tamPartnerid.Post();
+        partners.insert(partnerKey, tamPartnerid.RecNo());
+    } else if (m_rowLinked) {
+        tamPartnerid.setRecNo(*p);
+        if (sameDayOrEarlier(volValue(tamPartnerid, "VANIM_TELLIMUS"), row.oldest)) {
+            tamPartnerid.Edit();
+            volSet(tamPartnerid, "VANIM_TELLIMUS", row.oldest);
+            tamPartnerid.Post();
+        }
+    }
+}
+
+// The article row, which adds up the group's quantities.
+void TfmVolasTellimused::addArticleRow(const TReportRow &row, QHash<QString, int> &articles)
+{
+    const QString articleKey = m_artFirst ? row.artId : row.partKey + QLatin1Char('/') + row.artId;
+    auto a = articles.constFind(articleKey);
+    if (a == articles.constEnd()) {
+        tamArtiklid.Append();
+        volSet(tamArtiklid, "ART_ID", row.artId);
+        volSet(tamArtiklid, "ART_NIMI", volValue(quAruanne, "ART_NIMI"));
+        volSet(tamArtiklid, "YHIK", volValue(quAruanne, "YHIK"));
+        if (!m_artFirst) {
+            volSet(tamArtiklid, "PART_ID", row.partId);
+            if (m_places) volSet(tamArtiklid, "PART_KOHT_ID", row.placeId);
+            if (m_orders) volSet(tamArtiklid, "L_DOK_HEAD_ID", row.headId);
+        }
+        volSet(tamArtiklid, "LAOJAAK", row.stockValue);
+        if (m_shelf) volSet(tamArtiklid, "LAOKOHT_KOOD", volValue(quAruanne, "LAOKOHT_KOOD"));
+        volSet(tamArtiklid, "M_TELL_KOGUS", 0.0);
+        volSet(tamArtiklid, "M_TARNE_KOGUS", 0.0);
+        volSet(tamArtiklid, "M_TELL_VOLG", 0.0);
+        tamArtiklid.Post();
+        articles.insert(articleKey, tamArtiklid.RecNo());
+    } else {
+        tamArtiklid.setRecNo(*a);
+    }
+    tamArtiklid.Edit();
+    volSet(tamArtiklid, "M_TELL_KOGUS", db::col::number(tamArtiklid, "M_TELL_KOGUS") + row.ordered);
+    volSet(tamArtiklid, "M_TARNE_KOGUS", db::col::number(tamArtiklid, "M_TARNE_KOGUS") + row.delivered);
+    volSet(tamArtiklid, "M_TELL_VOLG",
+        db::col::number(tamArtiklid, "M_TELL_VOLG") + row.ordered - row.delivered);
+    if (m_rowLinked && sameDayOrEarlier(volValue(tamArtiklid, "VANIM_TELLIMUS"), row.oldest))
+        volSet(tamArtiklid, "VANIM_TELLIMUS", row.oldest);
+    tamArtiklid.Post();
+}
+
+// The run's ledger: one row per article.
+void TfmVolasTellimused::addLedgerRow(const TReportRow &row, QHash<QString, int> &stock)
+{
+    if (m_artFirst || stock.contains(row.artId)) return;
+    tamArtLaoJaagid.Append();
+    volSet(tamArtLaoJaagid, "ART_ID", row.artId);
+    volSet(tamArtLaoJaagid, "LAOJAAK", row.stockValue);
+    volSet(tamArtLaoJaagid, "ARVEL_KASUTATUD", 0.0);
+    tamArtLaoJaagid.Post();
+    stock.insert(row.artId, tamArtLaoJaagid.RecNo());
+}
+
+// Columns by what the search asked for and found.
+void TfmVolasTellimused::showListColumns(bool hasReference, bool hasDeadline)
+{
+    const auto show = [](db::DataSet &ds, const char *field, bool visible) {
+        if (db::Field *f = ds.FindField(QLatin1String(field))) f->Visible = visible;
+    };
+    for (const char *q : { "M_TELL_KOGUS", "M_TARNE_KOGUS", "M_TELL_VOLG" })
+        show(tamPartnerid, q, m_artFirst);
+    show(tamPartnerid, "PART_KOHT_NIMI", m_places);
+    for (const char *f : { "DOK_TEG_NIMI", "DOK_TEG_NR", "SELGITUS", "L_DOK_KIRJELDUS1" })
+        show(tamPartnerid, f, m_orders);
+    show(tamPartnerid, "VIITENUMBER", m_orders && hasReference);
+    show(tamPartnerid, "TARNETAHTAEG", m_orders && hasDeadline);
+    show(tamArtiklid, "LAOKOHT_KOOD", m_shelf);
+}
+
 void TfmVolasTellimused::quAruanneAfterOpen()
 {
     // Where the upper list stood, when it is grouped as it is now.
@@ -715,114 +851,14 @@ void TfmVolasTellimused::quAruanneAfterOpen()
 
         QHash<QString, int> partners, articles, stock;
         bool hasReference = false, hasDeadline = false;
-        const auto sameDayOrEarlier = [](const QVariant &current, const QDate &candidate) {
-            return candidate.isValid() && (!current.isValid() || candidate < current.toDate());
-        };
         for (quAruanne.First(); !quAruanne.Eof(); quAruanne.Next()) {
-            const int partId = db::col::integer(quAruanne, "PART_ID");
-            const int placeId = m_places ? db::col::integer(quAruanne, "PART_KOHT_ID") : 0;
-            const int headId = m_orders ? db::col::integer(quAruanne, "L_DOK_HEAD_ID") : 0;
-            const QString artId = db::col::trimmed(quAruanne, "ART_ID");
-            const QString partKey = QStringLiteral("%1/%2/%3").arg(partId).arg(placeId).arg(headId);
-            const bool stocked = db::col::integer(quAruanne, "LADUSTATUD") > 0;
-            const QVariant stockValue
-                = stocked ? QVariant(db::col::number(quAruanne, "LAOJAAK")) : QVariant();
-            const double ordered = db::col::number(quAruanne, "M_TELL_KOGUS");
-            const double delivered = db::col::number(quAruanne, "M_TARNE_KOGUS");
-            const QDate oldest = m_rowLinked ? volValue(quAruanne, "MIN_TELL_KUUP").toDate() : QDate();
-
-            // The partner row.
-            const QString partnerKey = m_artFirst ? partKey + QLatin1Char('/') + artId : partKey;
-            auto p = partners.constFind(partnerKey);
-            if (p == partners.constEnd()) {
-                tamPartnerid.Append();
-                volSet(tamPartnerid, "PART_ID", partId);
-                volSet(tamPartnerid, "PART_NIMI", volValue(quAruanne, "PART_NIMI"));
-                if (m_places) {
-                    volSet(tamPartnerid, "PART_KOHT_ID", placeId);
-                    volSet(tamPartnerid, "PART_KOHT_NIMI", volValue(quAruanne, "PART_KOHT_NIMI"));
-                }
-                if (m_orders) {
-                    for (const char *field : { "L_DOK_HEAD_ID", "DOK_TEG_NIMI", "DOK_TEG_NR", "VIITENUMBER",
-                             "TARNETAHTAEG", "ISIK_ID", "SELGITUS", "L_DOK_KIRJELDUS1" })
-                        volSet(tamPartnerid, field, volValue(quAruanne, field));
-                    hasReference = hasReference || !db::col::trimmed(quAruanne, "VIITENUMBER").isEmpty();
-                    hasDeadline = hasDeadline || volValue(quAruanne, "TARNETAHTAEG").isValid();
-                }
-                if (m_artFirst) {
-                    volSet(tamPartnerid, "ART_ID", artId);
-                    volSet(tamPartnerid, "M_TELL_KOGUS", ordered);
-                    volSet(tamPartnerid, "M_TARNE_KOGUS", delivered);
-                    volSet(tamPartnerid, "M_TELL_VOLG", ordered - delivered);
-                }
-                if (oldest.isValid()) volSet(tamPartnerid, "VANIM_TELLIMUS", oldest);
-                tamPartnerid.Post();
-                partners.insert(partnerKey, tamPartnerid.RecNo());
-            } else if (m_rowLinked) {
-                tamPartnerid.setRecNo(*p);
-                if (sameDayOrEarlier(volValue(tamPartnerid, "VANIM_TELLIMUS"), oldest)) {
-                    tamPartnerid.Edit();
-                    volSet(tamPartnerid, "VANIM_TELLIMUS", oldest);
-                    tamPartnerid.Post();
-                }
-            }
-
-            // The article row, which adds up the group's quantities.
-            const QString articleKey = m_artFirst ? artId : partKey + QLatin1Char('/') + artId;
-            auto a = articles.constFind(articleKey);
-            if (a == articles.constEnd()) {
-                tamArtiklid.Append();
-                volSet(tamArtiklid, "ART_ID", artId);
-                volSet(tamArtiklid, "ART_NIMI", volValue(quAruanne, "ART_NIMI"));
-                volSet(tamArtiklid, "YHIK", volValue(quAruanne, "YHIK"));
-                if (!m_artFirst) {
-                    volSet(tamArtiklid, "PART_ID", partId);
-                    if (m_places) volSet(tamArtiklid, "PART_KOHT_ID", placeId);
-                    if (m_orders) volSet(tamArtiklid, "L_DOK_HEAD_ID", headId);
-                }
-                volSet(tamArtiklid, "LAOJAAK", stockValue);
-                if (m_shelf) volSet(tamArtiklid, "LAOKOHT_KOOD", volValue(quAruanne, "LAOKOHT_KOOD"));
-                volSet(tamArtiklid, "M_TELL_KOGUS", 0.0);
-                volSet(tamArtiklid, "M_TARNE_KOGUS", 0.0);
-                volSet(tamArtiklid, "M_TELL_VOLG", 0.0);
-                tamArtiklid.Post();
-                articles.insert(articleKey, tamArtiklid.RecNo());
-            } else {
-                tamArtiklid.setRecNo(*a);
-            }
-            tamArtiklid.Edit();
-            volSet(tamArtiklid, "M_TELL_KOGUS", db::col::number(tamArtiklid, "M_TELL_KOGUS") + ordered);
-            volSet(tamArtiklid, "M_TARNE_KOGUS", db::col::number(tamArtiklid, "M_TARNE_KOGUS") + delivered);
-            volSet(tamArtiklid, "M_TELL_VOLG",
-                db::col::number(tamArtiklid, "M_TELL_VOLG") + ordered - delivered);
-            if (m_rowLinked && sameDayOrEarlier(volValue(tamArtiklid, "VANIM_TELLIMUS"), oldest))
-                volSet(tamArtiklid, "VANIM_TELLIMUS", oldest);
-            tamArtiklid.Post();
-
-            // The run's ledger: one row per article.
-            if (!m_artFirst && !stock.contains(artId)) {
-                tamArtLaoJaagid.Append();
-                volSet(tamArtLaoJaagid, "ART_ID", artId);
-                volSet(tamArtLaoJaagid, "LAOJAAK", stockValue);
-                volSet(tamArtLaoJaagid, "ARVEL_KASUTATUD", 0.0);
-                tamArtLaoJaagid.Post();
-                stock.insert(artId, tamArtLaoJaagid.RecNo());
-            }
+            const TReportRow row = readReportRow();
+            addPartnerRow(row, partners, hasReference, hasDeadline);
+            addArticleRow(row, articles);
+            addLedgerRow(row, stock);
         }
         quAruanne.Close();
-
-        // Columns by what the search asked for and found.
-        const auto show = [](db::DataSet &ds, const char *field, bool visible) {
-            if (db::Field *f = ds.FindField(QLatin1String(field))) f->Visible = visible;
-        };
-        for (const char *q : { "M_TELL_KOGUS", "M_TARNE_KOGUS", "M_TELL_VOLG" })
-            show(tamPartnerid, q, m_artFirst);
-        show(tamPartnerid, "PART_KOHT_NIMI", m_places);
-        for (const char *f : { "DOK_TEG_NIMI", "DOK_TEG_NR", "SELGITUS", "L_DOK_KIRJELDUS1" })
-            show(tamPartnerid, f, m_orders);
-        show(tamPartnerid, "VIITENUMBER", m_orders && hasReference);
-        show(tamPartnerid, "TARNETAHTAEG", m_orders && hasDeadline);
-        show(tamArtiklid, "LAOKOHT_KOOD", m_shelf);
+        showListColumns(hasReference, hasDeadline);
 
         if (!m_rowLinked) fillAggregateDates();
         tamPartnerid.setSortFields(QStringLiteral("VANIM_TELLIMUS"));

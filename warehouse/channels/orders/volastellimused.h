@@ -14,6 +14,7 @@
 #include "platform/db/transaction.h"
 #include "warehouse/channels/orders/orderrun.h"
 
+#include <QHash>
 #include <QString>
 
 #include <vector>
@@ -148,6 +149,13 @@ private:
     void build();
     void defineLists();
     void quAruanneAfterOpen();
+    struct TReportRow;
+    TReportRow readReportRow() const;
+    void addPartnerRow(
+        const TReportRow &row, QHash<QString, int> &partners, bool &hasReference, bool &hasDeadline);
+    void addArticleRow(const TReportRow &row, QHash<QString, int> &articles);
+    void addLedgerRow(const TReportRow &row, QHash<QString, int> &stock);
+    void showListColumns(bool hasReference, bool hasDeadline);
     void labelLists();
     void filterLower();
     void upperMoved();

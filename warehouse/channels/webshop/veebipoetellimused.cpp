@@ -704,6 +704,14 @@ int TfmVeebiPoeTellimused::MakeOrderDocument(
 void TfmVeebiPoeTellimused::fillDocument(
     TdmLDokDesktop &doc, bool prepayment, bool withVat, bool fieldByField, QString *refNr)
 {
+    fillDocumentHead(doc, prepayment, refNr);
+    fillDocumentRows(doc, withVat, fieldByField);
+}
+
+// The order's head onto the document's: dates, parties, terms, the
+// explanation and the reference.
+void TfmVeebiPoeTellimused::fillDocumentHead(TdmLDokDesktop &doc, bool prepayment, QString *refNr)
+{
     db::DataSet &order = quTellimused;
     db::DataSet &head = doc.quLDokHead;
     TDocFormDesc *form = doc.Form();
@@ -781,7 +789,17 @@ void TfmVeebiPoeTellimused::fillDocument(
         headField("ETTEMAKSU_PROTSENT")->setValue(orderField("ETTEMAKSU_PROTSENT")->Value());
     }
     if (head.Editing()) head.Post();
+}
 
+// The order's rows onto the document's, at the shop's amounts.
+void TfmVeebiPoeTellimused::fillDocumentRows(TdmLDokDesktop &doc, bool withVat, bool fieldByField)
+{
+    db::DataSet &order = quTellimused;
+    db::DataSet &head = doc.quLDokHead;
+    TDocFormDesc *form = doc.Form();
+    const auto enabled = [form](const char *name, const QString &grid) {
+        return form && form->IsFieldEnabled(QLatin1String(name), grid);
+    };
     db::Query &rows = doc.quLDokRead;
     const QString rowTable = QStringLiteral("L_DOK_READ");
     const auto keep = [&rows] {

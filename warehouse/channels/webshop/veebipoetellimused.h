@@ -124,6 +124,8 @@ private:
     TOrderLink currentLink(int orderId, bool prepayment);
     void fillDocument(
         warehouse::TdmLDokDesktop &doc, bool prepayment, bool withVat, bool fieldByField, QString *refNr);
+    void fillDocumentHead(warehouse::TdmLDokDesktop &doc, bool prepayment, QString *refNr);
+    void fillDocumentRows(warehouse::TdmLDokDesktop &doc, bool withVat, bool fieldByField);
     void writeOrderState(int orderId, int kind, int docId, const QString &refNr);
     // Re-reads the orders and stands on the order again.
     void reloadOn(int orderId);

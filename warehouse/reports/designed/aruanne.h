@@ -360,6 +360,19 @@ public:
     // first level at or above this one that groups by store, else -1.
     void RunAruQuery(int level, QStringList &sql, const QString &startText, const QString &endText,
         const AruParamList *parameters, int storeLevel);
+    // The steps of a level's query, in the order of its text.
+    QString BuildAruSelect(const G &group, const QString &main, const QString &nameAlias,
+        const QStringList &sortItems, QStringList &sortColumns) const;
+    void AddAruJoins(const G &group, const QString &main, const AruParamList *parameters, int level,
+        int storeLevel, QStringList &lines, JoinedTables &joined);
+    void AddAruDateWhere(const G &group, const QString &main, const QStringList &fields, int level,
+        const QString &startText, const QString &endText, QStringList &lines) const;
+    void AddAruParamFilters(const QString &main, const AruParamList *parameters, QStringList &lines) const;
+    QString BuildAruGroupBy(
+        const G &group, const QString &main, const QString &nameAlias, const QStringList &sortColumns) const;
+    // A sort or extra column the tables read do not have raises.
+    void CheckAruColumns(const G &group, const QString &main, const QString &nameAlias,
+        const QStringList &fields, const QStringList &sortItems, const JoinedTables &joined) const;
     void BuildAruSumColumns(QStringList &sql, const QString &table, const QString &name, bool singleRows,
         const QString &targetColumn, const QString &sourceColumn, const QString &startText,
         const QString &endText, const QString &dateColumn, int level, int storeLevel, bool isMoney);

@@ -310,6 +310,18 @@ template <class G> bool drq_isOutputName(const G &group, const QString &column)
     return false;
 }
 
+QString drq_paramValue(const AruParam &p)
+{
+    return p.AsString().trimmed();
+}
+
+template <class F> void drq_eachParam(const AruParamList *parameters, const F &visit)
+{
+    if (!parameters) return;
+    for (int i = 0; i < parameters->Count(); ++i)
+        if (const AruParam *p = (*parameters)[i]) visit(*p);
+}
+
 } // namespace
 
 template <class H, class G>
@@ -472,34 +484,10 @@ void Aruanne<H, G>::BuildAruSumColumns(QStringList &sql, const QString &table, c
 }
 
 template <class H, class G>
-void Aruanne<H, G>::RunAruQuery(int level, QStringList &sql, const QString &startText, const QString &endText,
-    const AruParamList *parameters, int storeLevel)
+QString Aruanne<H, G>::BuildAruSelect(const G &group, const QString &main, const QString &nameAlias,
+    const QStringList &sortItems, QStringList &sortColumns) const
 {
-    const QString dbStart
-        = startText.isEmpty() ? DateToDMYStr(rtl::toDateTime(QDate(1700, 1, 1))) : startText;
-    sql.clear();
-    if (level < 0 || size_t(level) >= Groups.size()) return;
-    G &group = *Groups[size_t(level)];
-    if (group.Basis == 0) return;
-    if (group.Basis < 0 || size_t(group.Basis) >= group.GetBasisTable().size())
-        throw EAppError(
-            QStringLiteral("Aruande kirjelduses on tundmatu grupeerimisalus: %1").arg(group.Basis));
-    if (!KnownColumns && DataModule) KnownColumns = AruColumnCatalog::Read(DataModule->trAruanne);
-
     const AruGruppAlus &basis = group.GetBasis(-1);
-    const QString main = group.GetRowTable().trimmed();
-    QString nameAlias = drq_aliasOf(basis);
-    if (nameAlias.isEmpty()) nameAlias = main;
-    const auto valueOf = [](const AruParam &p) { return p.AsString().trimmed(); };
-    const auto eachParam = [&](const auto &visit) {
-        if (!parameters) return;
-        for (int i = 0; i < parameters->Count(); ++i)
-            if (const AruParam *p = (*parameters)[i]) visit(*p);
-    };
-    JoinedTables joined;
-    QStringList lines;
-
-    // SELECT
     QString select = QStringLiteral("SELECT ");
     if (group.ShowMode == 2 && group.FirstCount > 0)
         select += QStringLiteral("FIRST ") + QString::number(group.FirstCount) + QLatin1Char(' ');
@@ -511,34 +499,28 @@ void Aruanne<H, G>::RunAruQuery(int level, QStringList &sql, const QString &star
     if (!group.Extra2.isEmpty())
         names = QualifyColumn(nameAlias, group.Extra2) + QStringLiteral(", ") + names;
     select += names + QStringLiteral(" AS NIMI");
-    const QStringList sortItems = drq_sortItems(group.SortText);
-    QStringList sortColumns;
     for (const QString &item : sortItems) {
         const QString column = drq_sortColumn(item);
         if (drq_isPosition(column) || drq_isOutputName(group, column)) continue;
         sortColumns << column;
         if (!select.contains(column)) select += QStringLiteral(" , ") + column;
     }
-    lines << select;
+    return select;
+}
 
-    QStringList fields;
-    group.GetRowFields(fields);
-    for (const QString &field : fields)
-        BuildAruSumColumns(lines, main, field, group.SingleRows, group.GetTargetColumn(),
-            group.GetSourceColumn(), dbStart, endText, group.GetDateColumn(), level, storeLevel,
-            group.IsCurrencyAmount(field));
-
-    lines << QStringLiteral("FROM ") + main;
-
+template <class H, class G>
+void Aruanne<H, G>::AddAruJoins(const G &group, const QString &main, const AruParamList *parameters,
+    int level, int storeLevel, QStringList &lines, JoinedTables &joined)
+{
     // Only the chosen stores are joined, so a row of another store joins
     // nothing and counts for none.
     if (storeLevel == -1 || storeLevel == level) {
         BuildAruJoins(group.GetStoreBasis(), lines, joined);
         const AruGruppAlus &storeRow = group.GetBasis(group.GetStoreBasis());
         bool done = false;
-        eachParam([&](const AruParam &p) {
+        drq_eachParam(parameters, [&](const AruParam &p) {
             if (done || (p.LookupSource != kLaoLookupKind && p.LookupSource != kKassaLookupKind)) return;
-            const QString value = valueOf(p);
+            const QString value = drq_paramValue(p);
             if (value.isEmpty()) return;
             done = true;
             const QString condition = FilterTextToSQL(
@@ -549,8 +531,8 @@ void Aruanne<H, G>::RunAruQuery(int level, QStringList &sql, const QString &star
 
     AddGroupJoins(level, lines, joined);
 
-    eachParam([&](const AruParam &p) {
-        if ((p.Table.isEmpty() && p.Alias.isEmpty()) || valueOf(p).isEmpty()) return;
+    drq_eachParam(parameters, [&](const AruParam &p) {
+        if ((p.Table.isEmpty() && p.Alias.isEmpty()) || drq_paramValue(p).isEmpty()) return;
         if (p.Table.isEmpty()) {
             AddJoinByAlias(p.Alias, lines, joined);
             return;
@@ -567,27 +549,20 @@ void Aruanne<H, G>::RunAruQuery(int level, QStringList &sql, const QString &star
 
     for (int k = level - 1; k >= 0; --k)
         AddGroupJoins(k, lines, joined);
+}
 
-    // Levels that take the conditions of the one above share its documents.
-    const G *conditions = nullptr;
-    for (int k = level; k >= 0 && !conditions; --k)
-        if (!Groups[size_t(k)]->AsPrevious) conditions = Groups[size_t(k)].get();
-    const QString docTypes = (conditions ? conditions->DocTypes : Header->DocTypes).trimmed();
-    const QString transKinds = (conditions ? conditions->TransKinds : Header->TransKinds).trimmed();
-    const G &conditionGroup = conditions ? *conditions : *Groups.front();
-    conditionGroup.BuildJoins(lines, joined);
-    const QString inner = PerRowSumCalls ? QString() : conditionGroup.RequiredTable();
-    const bool joinedInner = !inner.isEmpty() && drq_joinInner(lines, inner, main);
-
-    lines << QStringLiteral("WHERE ") + main + QStringLiteral(".STATE IN (0, 4)");
-
+// Single rows within the period; sums over only the time windows that some
+// used column counts.
+template <class H, class G>
+void Aruanne<H, G>::AddAruDateWhere(const G &group, const QString &main, const QStringList &fields, int level,
+    const QString &startText, const QString &endText, QStringList &lines) const
+{
     const QString date = main + QLatin1Char('.') + group.GetDateColumn();
     if (group.SingleRows) {
         lines << QStringLiteral("AND ") + date + QStringLiteral(" <= '") + endText + QLatin1Char('\'');
         if (!startText.isEmpty())
             lines << QStringLiteral("AND ") + date + QStringLiteral(" >= '") + startText + QLatin1Char('\'');
     } else {
-        // Only the time windows that some used column counts are read.
         bool before = false, within = false, after = false;
         for (const QString &field : fields)
             for (const AruSumSuffix &s : AruSumSuffixes()) {
@@ -601,20 +576,14 @@ void Aruanne<H, G>::RunAruQuery(int level, QStringList &sql, const QString &star
         if (!lower.isEmpty()) lines << QStringLiteral("AND ") + date + QStringLiteral(" >= '") + lower + "'";
         if (!upper.isEmpty()) lines << QStringLiteral("AND ") + date + QStringLiteral(" <= '") + upper + "'";
     }
+}
 
-    if (!docTypes.isEmpty())
-        lines << QStringLiteral("AND (")
-                + FilterTextToSQL(docTypes, main + QStringLiteral(".DOK_TYYP_KOOD"), true, fvkText)
-                + QLatin1Char(')');
-    if (!transKinds.isEmpty())
-        lines << QStringLiteral("AND (")
-                + FilterTextToSQL(transKinds, main + QStringLiteral(".TEH_LIIK_KOOD"), true, fvkText)
-                + QLatin1Char(')');
-
-    conditionGroup.BuildWhere(lines);
-
-    eachParam([&](const AruParam &p) {
-        const QString value = valueOf(p);
+template <class H, class G>
+void Aruanne<H, G>::AddAruParamFilters(
+    const QString &main, const AruParamList *parameters, QStringList &lines) const
+{
+    drq_eachParam(parameters, [&](const AruParam &p) {
+        const QString value = drq_paramValue(p);
         if (value.isEmpty()) return;
         const QString prefix = !p.Alias.isEmpty() ? p.Alias : !p.Table.isEmpty() ? p.Table : main;
         const QStringList columns = p.FilterColumns.split(QLatin1Char(';'), Qt::SkipEmptyParts);
@@ -633,43 +602,34 @@ void Aruanne<H, G>::RunAruQuery(int level, QStringList &sql, const QString &star
             lines << QStringLiteral("AND (") + parts.front() + QLatin1Char(')');
         }
     });
+}
 
-    for (int k = level - 1; k >= 0; --k) {
-        const G &upper = *Groups[size_t(k)];
-        const AruGruppAlus &upperBasis = upper.GetBasis(-1);
-        const bool coalesce = !upper.KeyNeverNull(upper.Basis);
-        const QString param = QStringLiteral(" = :PARAMETER") + QString::number(k) + QLatin1Char(')');
-        lines << QStringLiteral("AND ( ") + BuildCodeExpr(upperBasis, upper.GetRowTable(), coalesce) + param;
-        const QString through = joinedInner ? drq_keyThrough(upperBasis, inner, k) : QString();
-        if (!through.isEmpty())
-            lines << QStringLiteral("AND ( ")
-                    + (coalesce ? drq_coalesced(through, upperBasis.KeyType, MissingKey) : through) + param;
+template <class H, class G>
+QString Aruanne<H, G>::BuildAruGroupBy(
+    const G &group, const QString &main, const QString &nameAlias, const QStringList &sortColumns) const
+{
+    const AruGruppAlus &basis = group.GetBasis(-1);
+    QString list;
+    if (group.Basis == 17) {
+        list = drq_kind17Group;
+    } else {
+        list = BuildCodeExpr(basis, main, false);
+        if (!basis.NameColumns.isEmpty() && basis.NameColumns != basis.KeyColumn)
+            list += QStringLiteral(", ") + QualifyColumn(nameAlias, basis.NameColumns);
     }
+    if (!group.Extra1.isEmpty()) list += QStringLiteral(", ") + QualifyColumn(nameAlias, group.Extra1);
+    if (!group.Extra2.isEmpty()) list += QStringLiteral(", ") + QualifyColumn(nameAlias, group.Extra2);
+    for (const QString &column : sortColumns)
+        if (!list.contains(column)) list += QStringLiteral(", ") + column;
+    return QStringLiteral("GROUP BY ") + list;
+}
 
-    if (!group.SingleRows) {
-        QString list;
-        if (group.Basis == 17) {
-            list = drq_kind17Group;
-        } else {
-            list = BuildCodeExpr(basis, main, false);
-            if (!basis.NameColumns.isEmpty() && basis.NameColumns != basis.KeyColumn)
-                list += QStringLiteral(", ") + QualifyColumn(nameAlias, basis.NameColumns);
-        }
-        if (!group.Extra1.isEmpty()) list += QStringLiteral(", ") + QualifyColumn(nameAlias, group.Extra1);
-        if (!group.Extra2.isEmpty()) list += QStringLiteral(", ") + QualifyColumn(nameAlias, group.Extra2);
-        for (const QString &column : sortColumns)
-            if (!list.contains(column)) list += QStringLiteral(", ") + column;
-        lines << QStringLiteral("GROUP BY ") + list;
-    }
-
-    // The editor lets items be separated by ";" as in every other list of a
-    // description, but the database takes only "," in ORDER BY.
-    if (!group.SortText.trimmed().isEmpty())
-        lines << QStringLiteral("ORDER BY ")
-                + group.SortText.trimmed().replace(QLatin1Char(';'), QLatin1Char(','));
-
-    // What the description typed goes into the text as it stands, so it may
-    // only name columns of the tables this query reads.
+// What the description typed goes into the text as it stands, so it may
+// only name columns of the tables this query reads.
+template <class H, class G>
+void Aruanne<H, G>::CheckAruColumns(const G &group, const QString &main, const QString &nameAlias,
+    const QStringList &fields, const QStringList &sortItems, const JoinedTables &joined) const
+{
     AruColumnCatalog fixed;
     drq_addFixedColumns(fixed, group.GetBasisTable(), main, fields);
     QHash<QString, QString> tableOf;
@@ -708,6 +668,94 @@ void Aruanne<H, G>::RunAruQuery(int level, QStringList &sql, const QString &star
             next += 2;
         if (next != words.size()) drq_unknownColumn(item);
     }
+}
+
+template <class H, class G>
+void Aruanne<H, G>::RunAruQuery(int level, QStringList &sql, const QString &startText, const QString &endText,
+    const AruParamList *parameters, int storeLevel)
+{
+    const QString dbStart
+        = startText.isEmpty() ? DateToDMYStr(rtl::toDateTime(QDate(1700, 1, 1))) : startText;
+    sql.clear();
+    if (level < 0 || size_t(level) >= Groups.size()) return;
+    G &group = *Groups[size_t(level)];
+    if (group.Basis == 0) return;
+    if (group.Basis < 0 || size_t(group.Basis) >= group.GetBasisTable().size())
+        throw EAppError(
+            QStringLiteral("Aruande kirjelduses on tundmatu grupeerimisalus: %1").arg(group.Basis));
+    if (!KnownColumns && DataModule) KnownColumns = AruColumnCatalog::Read(DataModule->trAruanne);
+
+    const AruGruppAlus &basis = group.GetBasis(-1);
+    const QString main = group.GetRowTable().trimmed();
+    QString nameAlias = drq_aliasOf(basis);
+    if (nameAlias.isEmpty()) nameAlias = main;
+    JoinedTables joined;
+    QStringList lines;
+
+    const QStringList sortItems = drq_sortItems(group.SortText);
+    QStringList sortColumns;
+    lines << BuildAruSelect(group, main, nameAlias, sortItems, sortColumns);
+
+    QStringList fields;
+    group.GetRowFields(fields);
+    for (const QString &field : fields)
+        BuildAruSumColumns(lines, main, field, group.SingleRows, group.GetTargetColumn(),
+            group.GetSourceColumn(), dbStart, endText, group.GetDateColumn(), level, storeLevel,
+            group.IsCurrencyAmount(field));
+
+    lines << QStringLiteral("FROM ") + main;
+
+    AddAruJoins(group, main, parameters, level, storeLevel, lines, joined);
+
+    // Levels that take the conditions of the one above share its documents.
+    const G *conditions = nullptr;
+    for (int k = level; k >= 0 && !conditions; --k)
+        if (!Groups[size_t(k)]->AsPrevious) conditions = Groups[size_t(k)].get();
+    const QString docTypes = (conditions ? conditions->DocTypes : Header->DocTypes).trimmed();
+    const QString transKinds = (conditions ? conditions->TransKinds : Header->TransKinds).trimmed();
+    const G &conditionGroup = conditions ? *conditions : *Groups.front();
+    conditionGroup.BuildJoins(lines, joined);
+    const QString inner = PerRowSumCalls ? QString() : conditionGroup.RequiredTable();
+    const bool joinedInner = !inner.isEmpty() && drq_joinInner(lines, inner, main);
+
+    lines << QStringLiteral("WHERE ") + main + QStringLiteral(".STATE IN (0, 4)");
+
+    AddAruDateWhere(group, main, fields, level, startText, endText, lines);
+
+    if (!docTypes.isEmpty())
+        lines << QStringLiteral("AND (")
+                + FilterTextToSQL(docTypes, main + QStringLiteral(".DOK_TYYP_KOOD"), true, fvkText)
+                + QLatin1Char(')');
+    if (!transKinds.isEmpty())
+        lines << QStringLiteral("AND (")
+                + FilterTextToSQL(transKinds, main + QStringLiteral(".TEH_LIIK_KOOD"), true, fvkText)
+                + QLatin1Char(')');
+
+    conditionGroup.BuildWhere(lines);
+
+    AddAruParamFilters(main, parameters, lines);
+
+    for (int k = level - 1; k >= 0; --k) {
+        const G &upper = *Groups[size_t(k)];
+        const AruGruppAlus &upperBasis = upper.GetBasis(-1);
+        const bool coalesce = !upper.KeyNeverNull(upper.Basis);
+        const QString param = QStringLiteral(" = :PARAMETER") + QString::number(k) + QLatin1Char(')');
+        lines << QStringLiteral("AND ( ") + BuildCodeExpr(upperBasis, upper.GetRowTable(), coalesce) + param;
+        const QString through = joinedInner ? drq_keyThrough(upperBasis, inner, k) : QString();
+        if (!through.isEmpty())
+            lines << QStringLiteral("AND ( ")
+                    + (coalesce ? drq_coalesced(through, upperBasis.KeyType, MissingKey) : through) + param;
+    }
+
+    if (!group.SingleRows) lines << BuildAruGroupBy(group, main, nameAlias, sortColumns);
+
+    // The editor lets items be separated by ";" as in every other list of a
+    // description, but the database takes only "," in ORDER BY.
+    if (!group.SortText.trimmed().isEmpty())
+        lines << QStringLiteral("ORDER BY ")
+                + group.SortText.trimmed().replace(QLatin1Char(';'), QLatin1Char(','));
+
+    CheckAruColumns(group, main, nameAlias, fields, sortItems, joined);
 
     sql = lines;
 }

@@ -5,6 +5,7 @@
 #include "common/shell/helperfun.h"
 #include "common/shell/hourglass.h"
 #include "common/shell/language.h"
+#include "platform/db/columns.h"
 #include "platform/db/field.h"
 #include "platform/db/params.h"
 #include "platform/ui/uiservice.h"
@@ -443,19 +444,19 @@ void TdmOtseKorraldused::reopenClaims()
 
 QString TdmOtseKorraldused::checkClaims(int output)
 {
-    auto text = [this](const char *name) {
-        return quOkArved.FieldByName(QLatin1String(name))->AsString().trimmed();
-    };
     for (quOkArved.First(); !quOkArved.Eof(); quOkArved.Next()) {
         const int bankId = quOkArved.FieldByName(QStringLiteral("OK_PANK_ID"))->AsInteger();
-        if (output == coBankText && bankId == 1 && text("PART_AADR").isEmpty())
+        if (output == coBankText && bankId == 1 && db::col::trimmed(quOkArved, "PART_AADR").isEmpty())
             return _(QStringLiteral("Viga: ")) + BankName(bankId)
                 + _(QStringLiteral(": partneri aadress vajalik!"));
-        if (text("PART_REGNR").isEmpty()) return _(QStringLiteral("Viga: Partneri reg.nr väärtustamata!"));
-        if (text("PART_NIMI").isEmpty()) return _(QStringLiteral("Viga: Partneri nimi väärtustamata!"));
+        if (db::col::trimmed(quOkArved, "PART_REGNR").isEmpty())
+            return _(QStringLiteral("Viga: Partneri reg.nr väärtustamata!"));
+        if (db::col::trimmed(quOkArved, "PART_NIMI").isEmpty())
+            return _(QStringLiteral("Viga: Partneri nimi väärtustamata!"));
         if (output != coBankText) {
-            if (text("OK_PANK_BIC").isEmpty()) return _(QStringLiteral("Viga: Sihtpanga BIC väärtustamata!"));
-            if (text("OK_PART_PKONTO_NR").isEmpty())
+            if (db::col::trimmed(quOkArved, "OK_PANK_BIC").isEmpty())
+                return _(QStringLiteral("Viga: Sihtpanga BIC väärtustamata!"));
+            if (db::col::trimmed(quOkArved, "OK_PART_PKONTO_NR").isEmpty())
                 return _(QStringLiteral("Viga: Ei leia partneri pangakontot sihtpangas!"));
         }
     }

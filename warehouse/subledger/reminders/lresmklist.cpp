@@ -10,6 +10,7 @@
 #include "common/shell/language.h"
 #include "common/shell/mdibaasenv.h"
 #include "common/shell/owncontrols.h"
+#include "platform/db/columns.h"
 #include "platform/db/field.h"
 #include "platform/db/params.h"
 #include "platform/rtl/formatsettings.h"
@@ -30,13 +31,6 @@ TfmLResProblMemod *TfmLResProblMemod::Instance = nullptr;
 
 namespace
 {
-
-int rowInt(const db::DataSet *ds, const char *name)
-{
-    if (!ds || !ds->Active() || ds->IsEmpty()) return 0;
-    const db::Field *f = ds->FindField(QLatin1String(name));
-    return f && !f->IsNull() ? f->AsInteger() : 0;
-}
 
 // The list's select names RES_MK_HEAD H and PARTNER P.
 const char *const kInvoiceWays[] = {
@@ -215,7 +209,10 @@ bool TfmLResProblMemod::OpenCurrent()
 
 int TfmLResProblMemod::GetLetterId() const
 {
-    return rowInt(MasterDataSet(), "RES_MK_HEAD_ID");
+    // No letter without a current row.
+    const db::DataSet *letters = MasterDataSet();
+    if (!letters || !letters->Active() || letters->IsEmpty()) return 0;
+    return db::col::optionalInteger(*letters, "RES_MK_HEAD_ID");
 }
 
 void TfmLResProblMemod::OpenLetter(int letterId)
@@ -265,15 +262,15 @@ bool TfmLResProblMemod::PrintLetters(bool allRows, bool postOnly, bool faxOnly)
     int count = 0;
     if (allRows) list->First();
     while (!list->Eof()) {
-        const bool qualifies = (!postOnly || rowInt(list, "ARVE_POSTIGA") > 0)
-            && (!faxOnly || rowInt(list, "ARVE_FAKSIGA") > 0);
+        const bool qualifies = (!postOnly || db::col::optionalInteger(*list, "ARVE_POSTIGA") > 0)
+            && (!faxOnly || db::col::optionalInteger(*list, "ARVE_FAKSIGA") > 0);
         if (qualifies) {
             if (!setUp) {
                 if (!out.SetupPrinter()) break;
                 setUp = true;
             }
             const int row = list->RecNo();
-            const int letterId = rowInt(list, "RES_MK_HEAD_ID");
+            const int letterId = db::col::optionalInteger(*list, "RES_MK_HEAD_ID");
             const bool done = out.Output(letterId, 1);
             if (list->RecNo() != row) {
                 list->setRecNo(row);

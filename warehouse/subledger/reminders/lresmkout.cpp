@@ -7,6 +7,7 @@
 #include "common/shell/helperfun.h"
 #include "common/shell/hourglass.h"
 #include "common/shell/language.h"
+#include "platform/db/columns.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
@@ -24,26 +25,14 @@ namespace warehouse
 namespace
 {
 
-QString fieldText(const db::DataSet &ds, const char *name)
-{
-    const db::Field *f = ds.FindField(QLatin1String(name));
-    return f && !f->IsNull() ? f->AsString() : QString();
-}
-
-int fieldInt(const db::DataSet &ds, const char *name, int otherwise = 0)
-{
-    const db::Field *f = ds.FindField(QLatin1String(name));
-    return f && !f->IsNull() ? f->AsInteger() : otherwise;
-}
-
 // The text of the debtor's language: the third's for 2, else the second's
 // for any other language, else the main one.
 QString byLanguage(
     const db::DataSet &head, const char *main, const char *second, const char *third, bool trim)
 {
-    const int language = fieldInt(head, "KASUTA_TEIST_KEELT");
+    const int language = db::col::optionalInteger(head, "KASUTA_TEIST_KEELT");
     const auto take = [&](const char *name) {
-        const QString text = fieldText(head, name);
+        const QString text = db::col::optionalText(head, name);
         return trim ? text.trimmed() : text;
     };
     QString text;
@@ -91,14 +80,14 @@ QString LetterMailText(const db::DataSet &head)
 QString LetterCaption(const db::DataSet &head)
 {
     const db::Field *date = head.FindField(QStringLiteral("KUUPAEV_SEISUGA"));
-    return LetterKindName(head) + QStringLiteral(" - ") + fieldText(head, "PART_NIMI").trimmed()
+    return LetterKindName(head) + QStringLiteral(" - ") + db::col::optionalText(head, "PART_NIMI").trimmed()
         + QStringLiteral(" - ") + (date ? date->Text() : QString());
 }
 
 QString LetterRecipients(const db::DataSet &head, bool generalToo)
 {
-    const QString invoice = fieldText(head, "ARVE_EPOST").trimmed();
-    const QString general = fieldText(head, "PART_EPOST").trimmed();
+    const QString invoice = db::col::optionalText(head, "ARVE_EPOST").trimmed();
+    const QString general = db::col::optionalText(head, "PART_EPOST").trimmed();
     QString list = invoice;
     if (list.isEmpty())
         list = general;
@@ -217,12 +206,13 @@ void TLResMkOut::Mail(db::DataSet &head, int letterId, const QString &recipients
 {
     QString body = LetterMailText(head);
     if (dmLaduMainData) body = dmLaduMainData->FillTemplateTags(body, head, QString(), attachmentName);
-    const int kindPriority = fieldInt(head, "E_MAIL_PRIORITY", 3);
+    const int kindPriority = db::col::optionalInteger(head, "E_MAIL_PRIORITY", 3);
     const TMailPriority priority = kindPriority == 1 ? TMailPriority::Highest
         : kindPriority == 2                          ? TMailPriority::High
                                                      : TMailPriority::Normal;
-    SendMailWithAttachments(CurrentMailSettings(), recipients, fieldText(head, "PART_NIMI").trimmed(), pdf,
-        priority, fieldInt(head, "E_MAIL_READ_RECEIPT") > 0, extraFiles, body, LetterCaption(head),
+    SendMailWithAttachments(CurrentMailSettings(), recipients,
+        db::col::optionalText(head, "PART_NIMI").trimmed(), pdf, priority,
+        db::col::optionalInteger(head, "E_MAIL_READ_RECEIPT") > 0, extraFiles, body, LetterCaption(head),
         attachmentName);
     LogLetterAction(letterId, lmaMail, recipients);
 }
@@ -239,7 +229,7 @@ TLResMkMailRun MailLetters(
     while (!letters.Eof() && !run.Stopped) {
         const int row = letters.RecNo();
         const QString recipients = LetterRecipients(letters, generalAddress);
-        const int letterId = fieldInt(letters, "RES_MK_HEAD_ID");
+        const int letterId = db::col::optionalInteger(letters, "RES_MK_HEAD_ID");
         if (!recipients.isEmpty() && letterId > 0) {
             const QString attachmentName = MakeLetterFileName(letters, QStringLiteral(".pdf"));
             QString pdf;
@@ -261,7 +251,7 @@ TLResMkMailRun MailLetters(
             }
             if (!out.Output(letterId, 3, pdf)) {
                 run.WithoutPdf << attachmentName + QStringLiteral(" (")
-                        + fieldText(letters, "PART_NIMI").trimmed() + QLatin1Char(')');
+                        + db::col::optionalText(letters, "PART_NIMI").trimmed() + QLatin1Char(')');
             } else {
                 if (relatedInvoices) out.RelatedInvoices(letterId, 2, folder, extra);
                 if (letters.RecNo() != row) {

@@ -4,6 +4,7 @@
 #include "common/masterdata/ladumaindata.h"
 #include "common/masterdata/reminders.h"
 #include "common/shell/language.h"
+#include "platform/db/columns.h"
 #include "warehouse/subledger/reminders/lresproblmemo.h"
 
 namespace
@@ -48,12 +49,12 @@ TfmLResMkPrinterData::TfmLResMkPrinterData(QObject *owner)
     DOKUMENDI_READ->AddCalcField(QStringLiteral("VOLG"), db::FieldType::Float);
     DOKUMENDI_READ->AddCalcField(QStringLiteral("VOLG_VAL"), db::FieldType::Float);
     DOKUMENDI_READ->OnCalcFields = [](db::DataSet &row) {
-        const auto value
-            = [&row](const char *name) { return row.FieldByName(QLatin1String(name))->AsFloat(); };
-        row.FieldByName(QStringLiteral("VOLG"))->setAsFloat(ResMkDebt(value("DOK_SUMMA"), value("KAETUD")));
+        row.FieldByName(QStringLiteral("VOLG"))
+            ->setAsFloat(ResMkDebt(db::col::number(row, "DOK_SUMMA"), db::col::number(row, "KAETUD")));
         if (!row.FieldByName(QStringLiteral("DOK_SUMMA_VAL"))->IsNull())
             row.FieldByName(QStringLiteral("VOLG_VAL"))
-                ->setAsFloat(ResMkDebt(value("DOK_SUMMA_VAL"), value("KAETUD_VAL")));
+                ->setAsFloat(
+                    ResMkDebt(db::col::number(row, "DOK_SUMMA_VAL"), db::col::number(row, "KAETUD_VAL")));
     };
     DOKUMENDI_READ->setMaster(DOKUMENDI_PAIS.get());
 

@@ -5,6 +5,7 @@
 #include "common/masterdata/reminders.h"
 #include "common/shell/helperfun.h"
 #include "common/shell/language.h"
+#include "platform/db/columns.h"
 #include "platform/db/field.h"
 #include "platform/db/tablesql.h"
 
@@ -254,11 +255,12 @@ void TdmLResProblMemo::headCalcFields(db::DataSet &head)
 
 void TdmLResProblMemo::rowCalcFields(db::DataSet &row)
 {
-    const auto value = [&row](const char *name) { return row.FieldByName(QLatin1String(name))->AsFloat(); };
-    row.FieldByName(QStringLiteral("VOLG"))->setAsFloat(ResMkDebt(value("DOK_SUMMA"), value("KAETUD")));
+    row.FieldByName(QStringLiteral("VOLG"))
+        ->setAsFloat(ResMkDebt(db::col::number(row, "DOK_SUMMA"), db::col::number(row, "KAETUD")));
     if (!row.FieldByName(QStringLiteral("DOK_SUMMA_VAL"))->IsNull())
         row.FieldByName(QStringLiteral("VOLG_VAL"))
-            ->setAsFloat(ResMkDebt(value("DOK_SUMMA_VAL"), value("KAETUD_VAL")));
+            ->setAsFloat(
+                ResMkDebt(db::col::number(row, "DOK_SUMMA_VAL"), db::col::number(row, "KAETUD_VAL")));
 }
 
 QString ResMkExpenseInvoiceText(const db::Field &field, bool display)

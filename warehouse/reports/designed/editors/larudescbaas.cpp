@@ -117,7 +117,18 @@ TfmLaruDescBaas::~TfmLaruDescBaas() = default;
 
 void TfmLaruDescBaas::build()
 {
-    // --- the header
+    buildHeader();
+    buildLevels();
+    buildSums();
+    QVBoxLayout *body = ClientLayout();
+    body->addWidget(pnAruPais);
+    body->addWidget(pnAruGrupid, 1);
+    body->addWidget(pnAruSummad);
+    connectControls();
+}
+
+void TfmLaruDescBaas::buildHeader()
+{
     pnAruPais = dre_named(new QWidget(this), "pnAruPais");
     auto *head = new QGridLayout(pnAruPais);
     head->setContentsMargins(4, 4, 4, 4);
@@ -140,8 +151,10 @@ void TfmLaruDescBaas::build()
     head->setColumnStretch(1, 2);
     head->setColumnStretch(3, 2);
     head->setColumnStretch(5, 3);
+}
 
-    // --- the levels
+void TfmLaruDescBaas::buildLevels()
+{
     pnAruGrupid = dre_named(new QWidget(this), "pnAruGrupid");
     auto *levels = new QVBoxLayout(pnAruGrupid);
     levels->setContentsMargins(0, 0, 0, 0);
@@ -165,7 +178,11 @@ void TfmLaruDescBaas::build()
     levelButtons->addStretch();
     levelList->addLayout(levelButtons);
     levelRow->addLayout(levelList);
+    buildLevelGrid(levelRow);
+}
 
+void TfmLaruDescBaas::buildLevelGrid(QHBoxLayout *levelRow)
+{
     auto *grid = new QGridLayout;
     grid->setVerticalSpacing(2);
     levelRow->addLayout(grid, 1);
@@ -250,8 +267,10 @@ void TfmLaruDescBaas::build()
     grid->setColumnStretch(3, 1);
     grid->setRowStretch(7, 1); // spare height below the controls
     m_conditions->setRowStretch(5, 1);
+}
 
-    // --- the sums
+void TfmLaruDescBaas::buildSums()
+{
     pnAruSummad = dre_named(new QWidget(this), "pnAruSummad");
     auto *sums = new QVBoxLayout(pnAruSummad);
     sums->setContentsMargins(0, 0, 0, 0);
@@ -291,13 +310,10 @@ void TfmLaruDescBaas::build()
     edSumFormula->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(edSumFormula, &QWidget::customContextMenuRequested, this,
         [this](const QPoint &at) { pmValem->popup(edSumFormula->mapToGlobal(at)); });
+}
 
-    QVBoxLayout *body = ClientLayout();
-    body->addWidget(pnAruPais);
-    body->addWidget(pnAruGrupid, 1);
-    body->addWidget(pnAruSummad);
-
-    // --- what marks the description changed
+void TfmLaruDescBaas::connectControls()
+{
     for (QWidget *w : std::initializer_list<QWidget *> { edTitle, edAruNimi, edDokTypes, edsTehLiigid,
              mDescription, edGrupiNimi, edGeoupName, comGruppAlus, edGruppDokTypes, edGruppTehLiigid,
              cbDokNaguEelmisel, cbNaitaKood, edKoodTiitel, cbNaitaNimi, edNimeTiitel, rbNaitaKoik,

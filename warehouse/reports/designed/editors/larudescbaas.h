@@ -13,6 +13,7 @@ class QCheckBox;
 class QComboBox;
 class QGridLayout;
 class QGroupBox;
+class QHBoxLayout;
 class QIODevice;
 class QLabel;
 class QLineEdit;
@@ -186,6 +187,12 @@ protected:
 
 private:
     void build();
+    void buildHeader();
+    void buildLevels();
+    void buildLevelGrid(QHBoxLayout *levelRow);
+    void buildSums();
+    // What marks the description changed, and what the lists and buttons run.
+    void connectControls();
     void buildMenu();
     void moveGroup(int delta);
     void moveSum(int delta);
