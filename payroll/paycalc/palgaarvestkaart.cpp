@@ -42,9 +42,39 @@ const char *const HeadSelect
       "  left join PALGA_PERIOODID P on P.P_PER_ID = H.P_PER_ID\n"
       "where H.PALGA_AK_HEAD_ID = :PALGA_AK_HEAD_ID";
 
+// What the head's insert gives back: every column of HeadSelect it does
+// not write, the person's and the period's too.
+const char *const HeadReturning
+    = "returning PALGA_AK_HEAD_ID, PALGA_AK_NR, MADE, MADE_BY, DELETED, DELETED_BY, KINNITATUD, KINNITAJA,\n"
+      "  ARVESTATUD_VAL,\n"
+      "  (select IP.ISIK_KOGUNIMI from ISIKUTE_POHI IP where IP.I_K_ID = PALGA_AK_HEAD.I_K_ID) as "
+      "ISIK_KOGUNIMI,\n"
+      "  (select IP.I_K_VERSIOON from ISIKUTE_POHI IP where IP.I_K_ID = PALGA_AK_HEAD.I_K_ID) as "
+      "I_K_VERSIOON,\n"
+      "  (select P.P_PER_ALGUS from PALGA_PERIOODID P where P.P_PER_ID = PALGA_AK_HEAD.P_PER_ID) as "
+      "P_PER_ALGUS,\n"
+      "  (select P.P_PER_LOPP from PALGA_PERIOODID P where P.P_PER_ID = PALGA_AK_HEAD.P_PER_ID) as "
+      "P_PER_LOPP";
+
 const char *const RowStored[] = { "PALGA_AK_READ_ID", "PALGA_AK_HEAD_ID", "TOOTASU_LIIGID_KOOD", "SUM_VAL",
     "VAL_KOOD", "SELGITUS", "MASINA_TEHTUD", "KORDUB_PERIOODIDES", "PALGA_VALEMID_ID", "TOOTASU_LIIK_ALUS",
     "OBJKL_KOOD", "PROJEKT_ID", "LEPING_ID", "TTY_KOGUS", "TOO_YHIK_KOOD" };
+
+// A new head or row takes its key and number from the generator in its
+// insert, unless it has them: a statement of its own for each number cost
+// as much as the row's insert.
+using TGeneraatorid = std::initializer_list<std::pair<const char *, const char *>>;
+const TGeneraatorid HeadGenerated
+    = { { "PALGA_AK_HEAD_ID", "PALGA_AK_HEAD_ID_GEN" }, { "PALGA_AK_NR", "PALGA_AK_NR_GEN" } };
+const TGeneraatorid RowGenerated = { { "PALGA_AK_READ_ID", "PALGA_AK_READ_ID_GEN" } };
+
+QString insertValue(const char *column, TGeneraatorid generated)
+{
+    for (const auto &[name, generator] : generated)
+        if (qstrcmp(column, name) == 0)
+            return QStringLiteral("coalesce(:%1, next value for %2)").arg(f(name), f(generator));
+    return QLatin1Char(':') + f(column);
+}
 
 // What rows and totals show of their pay kind, which lives in the common
 // database beside the other companies' pay kinds.
@@ -143,14 +173,19 @@ void TdmPalgaArvestKaart::buildHead()
     for (const char *c : HeadStored) {
         set << QStringLiteral("%1 = :%1").arg(f(c));
         cols << f(c);
-        vals << QLatin1Char(':') + f(c);
+        vals << insertValue(c, HeadGenerated);
     }
     set << QStringLiteral("KINNITATUD = :KINNITATUD");
     h.Update.ModifySQL
         = QStringLiteral("update PALGA_AK_HEAD set %1\nwhere PALGA_AK_HEAD_ID = :OLD_PALGA_AK_HEAD_ID")
               .arg(set.join(QStringLiteral(", ")));
-    h.Update.InsertSQL = QStringLiteral("insert into PALGA_AK_HEAD (%1)\nvalues (%2)")
-                             .arg(cols.join(QStringLiteral(", ")), vals.join(QStringLiteral(", ")));
+    // A new card takes its key and number in its insert and gets back all
+    // the refresh would read, so that the head is written and known in one
+    // statement.
+    h.Update.InsertSQL = QStringLiteral("insert into PALGA_AK_HEAD (%1)\nvalues (%2)\n")
+                             .arg(cols.join(QStringLiteral(", ")), vals.join(QStringLiteral(", ")))
+        + QLatin1String(HeadReturning);
+    h.Update.RefreshInserted = false;
     h.Update.DeleteSQL
         = QStringLiteral("delete from PALGA_AK_HEAD where PALGA_AK_HEAD_ID = :OLD_PALGA_AK_HEAD_ID");
     h.Update.RefreshSQL = QLatin1String(HeadSelect);
@@ -211,13 +246,14 @@ void TdmPalgaArvestKaart::buildRows()
     for (const char *c : RowStored) {
         set << QStringLiteral("%1 = :%1").arg(f(c));
         cols << f(c);
-        vals << QLatin1Char(':') + f(c);
+        vals << insertValue(c, RowGenerated);
     }
     r.Update.ModifySQL
         = QStringLiteral("update PALGA_AK_READ set %1\nwhere PALGA_AK_READ_ID = :OLD_PALGA_AK_READ_ID")
               .arg(set.join(QStringLiteral(", ")));
-    r.Update.InsertSQL = QStringLiteral("insert into PALGA_AK_READ (%1)\nvalues (%2)")
-                             .arg(cols.join(QStringLiteral(", ")), vals.join(QStringLiteral(", ")));
+    r.Update.InsertSQL
+        = QStringLiteral("insert into PALGA_AK_READ (%1)\nvalues (%2)\nreturning PALGA_AK_READ_ID")
+              .arg(cols.join(QStringLiteral(", ")), vals.join(QStringLiteral(", ")));
     r.Update.DeleteSQL
         = QStringLiteral("delete from PALGA_AK_READ where PALGA_AK_READ_ID = :OLD_PALGA_AK_READ_ID");
     for (const char *name : KindTexts)
@@ -469,22 +505,6 @@ void TdmPalgaArvestKaart::perioodiMuutus(db::Field &field)
     h.FieldByName(f("P_PER_LOPP"))->setAsDate(lopp);
 }
 
-// Every head and row takes a number: each generator keeps its statement
-// prepared, as a new one for each number cost more than the row's insert.
-int TdmPalgaArvestKaart::uusId(const char *generaator)
-{
-    std::unique_ptr<db::SqlStatement> &q = m_generaatorid[generaator];
-    if (!q) {
-        q = std::make_unique<db::SqlStatement>(&trTrans);
-        q->setSQL(QStringLiteral("select gen_id(%1, 1) from rdb$database").arg(QLatin1String(generaator)));
-    }
-    trTrans.ensureStarted();
-    q->ExecQuery();
-    const int id = q->AsInteger(0);
-    q->Close();
-    return id;
-}
-
 void TdmPalgaArvestKaart::quPalgaAkHeadBeforePost()
 {
     db::DataSet &h = quPalgaAkHead;
@@ -495,10 +515,6 @@ void TdmPalgaArvestKaart::quPalgaAkHeadBeforePost()
     };
     clearWhenSame("P_PER_ALGUS_ERI", "P_PER_ALGUS");
     clearWhenSame("P_PER_LOPP_ERI", "P_PER_LOPP");
-    if (h.FieldByName(f("PALGA_AK_HEAD_ID"))->IsNull())
-        h.FieldByName(f("PALGA_AK_HEAD_ID"))->setAsInteger(uusId("PALGA_AK_HEAD_ID_GEN"));
-    if (h.FieldByName(f("PALGA_AK_NR"))->IsNull())
-        h.FieldByName(f("PALGA_AK_NR"))->setAsInteger(uusId("PALGA_AK_NR_GEN"));
     if (SisemineMuutus) return;
 
     const QDate algus = PerAlgus(), lopp = PerLopp();
@@ -555,8 +571,6 @@ void TdmPalgaArvestKaart::quPalgaAkReadTOOTASU_LIIGID_KOODChange()
 void TdmPalgaArvestKaart::quPalgaAkReadBeforePost()
 {
     db::DataSet &r = quPalgaAkRead;
-    db::Field *id = r.FieldByName(f("PALGA_AK_READ_ID"));
-    if (id->IsNull()) id->setAsInteger(uusId("PALGA_AK_READ_ID_GEN"));
     if (r.FieldByName(f("PALGA_AK_HEAD_ID"))->IsNull())
         r.FieldByName(f("PALGA_AK_HEAD_ID"))->setAsInteger(PalgaAkHeadId);
     // The rows are what the totals add up: a row keeps exactly the cents

@@ -155,7 +155,6 @@ private:
     bool onPalgaOrderid();
     int headInt(const char *field);
     QDate headDate(const char *field);
-    int uusId(const char *generaator);
     void perioodiMuutus(db::Field &field);
     int alusTasuliike(const QString &kood, QString &single);
     const TTasuliik *tasuliik(const QString &kood);
@@ -212,5 +211,4 @@ private:
     // A batch's new card whose rows, totals and pay orders stand emptied:
     // its head, once posted, can have none of them yet.
     bool m_tyhjadRead = false;
-    std::map<std::string, std::unique_ptr<db::SqlStatement>> m_generaatorid;
 };
