@@ -1234,7 +1234,12 @@ bool TdmPalgaArvestKaart::Arvuta()
     const QDate algus = PerAlgus(), lopp = PerLopp();
     m_arv = TArvutus();
     m_arv.kaib = true;
-    db::Savepoint savepoint(trTrans, QStringLiteral("PALGA_AK_ARVUTUS"));
+    // A batch's new card without rows holds nothing but its head posted in
+    // the same unit of work, which goes with a failed calculation as the
+    // batch cancels the card: rolled back whole, it needs no savepoint.
+    const bool uusPartiis = Partii && GetState() == 5 && quPalgaAkRead.Active() && quPalgaAkRead.IsEmpty();
+    std::optional<db::Savepoint> savepoint;
+    if (!uusPartiis) savepoint.emplace(trTrans, QStringLiteral("PALGA_AK_ARVUTUS"));
     try {
         quPalgaPValemid.Close();
         quPalgaPValemid.ParamByName(f("I_K_ID")).setAsInteger(headInt("I_K_ID"));
@@ -1251,7 +1256,7 @@ bool TdmPalgaArvestKaart::Arvuta()
         arvutaPass(1, keskm, algus, lopp);
         if (!keskm.isEmpty()) arvutaPass(2, keskm, algus, lopp);
         quPalgaPValemid.Close();
-        savepoint.release();
+        if (savepoint) savepoint->release();
     } catch (...) {
         // Nothing of a calculation that stopped stays on the card: its rows
         // are as they were before it.
@@ -1259,7 +1264,10 @@ bool TdmPalgaArvestKaart::Arvuta()
         quTehtudTooYhikud.Close();
         quPalgaPValemid.Close();
         if (quPalgaAkRead.Editing()) quPalgaAkRead.Cancel();
-        savepoint.rollback();
+        if (savepoint)
+            savepoint->rollback();
+        else
+            trTrans.RollbackRetaining();
         quPalgaAkRead.Close();
         quPalgaAkRead.Open();
         throw;
