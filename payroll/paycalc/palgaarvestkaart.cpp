@@ -437,22 +437,33 @@ void TdmPalgaArvestKaart::quPalgaAkHeadAfterPost()
     if (other || !quPalgaAkRead.Active()) openDetails();
 }
 
+// Run at every change of the head being edited: the fields and captions
+// are looked up once for each set of fields.
 void TdmPalgaArvestKaart::quPalgaAkHeadCalcFields()
 {
     db::DataSet &h = quPalgaAkHead;
-    const auto pair = [&h](const char *own, const char *period, const char *use, const char *caption,
-                          const QString &label) {
-        const db::Field *o = h.FieldByName(f(own));
-        const db::Field *p = h.FieldByName(f(period));
-        h.FieldByName(f(use))->setValue(o->IsNull() ? p->Value() : o->Value());
-        QString text = _(label);
-        if (!o->IsNull() && (p->IsNull() || o->AsDate() != p->AsDate()))
-            text += QLatin1Char(' ') + _(QStringLiteral("ERI"));
-        h.FieldByName(f(caption))->setAsString(text);
-    };
-    pair("P_PER_ALGUS_ERI", "P_PER_ALGUS", "P_PER_ALGUS_USE", "PER_ALGUS_CAPTION",
-        QStringLiteral("Per.algus"));
-    pair("P_PER_LOPP_ERI", "P_PER_LOPP", "P_PER_LOPP_USE", "PER_LOPP_CAPTION", QStringLiteral("Per.lõpp"));
+    TPaevaValjad &v = m_paevaValjad;
+    if (v.generation != h.fieldsGeneration()) {
+        v.generation = h.fieldsGeneration();
+        const char *const names[2][4]
+            = { { "P_PER_ALGUS_ERI", "P_PER_ALGUS", "P_PER_ALGUS_USE", "PER_ALGUS_CAPTION" },
+                  { "P_PER_LOPP_ERI", "P_PER_LOPP", "P_PER_LOPP_USE", "PER_LOPP_CAPTION" } };
+        const QString labels[2] = { _(QStringLiteral("Per.algus")), _(QStringLiteral("Per.lõpp")) };
+        const QString eri = QLatin1Char(' ') + _(QStringLiteral("ERI"));
+        for (int i = 0; i < 2; ++i) {
+            for (int j = 0; j < 4; ++j)
+                v.valjad[i][j] = h.FieldByName(f(names[i][j]));
+            v.tekst[i] = labels[i];
+            v.eriTekst[i] = labels[i] + eri;
+        }
+    }
+    for (int i = 0; i < 2; ++i) {
+        const db::Field *o = v.valjad[i][0];
+        const db::Field *p = v.valjad[i][1];
+        v.valjad[i][2]->setValue(o->IsNull() ? p->Value() : o->Value());
+        const bool oma = !o->IsNull() && (p->IsNull() || o->AsDate() != p->AsDate());
+        v.valjad[i][3]->setAsString(oma ? v.eriTekst[i] : v.tekst[i]);
+    }
 }
 
 void TdmPalgaArvestKaart::quPalgaAkHeadI_K_IDChange()
@@ -637,14 +648,26 @@ const TdmPalgaArvestKaart::TTasuliik *TdmPalgaArvestKaart::tasuliik(const QStrin
     return it == m_tasuliigid.constEnd() ? nullptr : &*it;
 }
 
+// Run at every change of a row being edited, a dozen times for each row a
+// formula makes: the fields are looked up once for each set of fields.
 void TdmPalgaArvestKaart::tasuliigiValjad(db::DataSet &ds, bool read)
 {
-    const TTasuliik *t = tasuliik(ds.FieldByName(f("TOOTASU_LIIGID_KOOD"))->AsString());
+    TTasuliigiValjad &v = read ? m_readValjad : m_koondValjad;
+    if (v.dataSet != &ds || v.generation != ds.fieldsGeneration()) {
+        v.dataSet = &ds;
+        v.generation = ds.fieldsGeneration();
+        v.kood = ds.FieldByName(f("TOOTASU_LIIGID_KOOD"));
+        for (int i = 0; i < 7; ++i)
+            v.tekstid[i] = ds.FieldByName(f(KindTexts[i]));
+        v.potentsiaalne = ds.FieldByName(f("POTENTSIAALNE"));
+        v.sisaldubPuhkuses = read ? ds.FieldByName(f("SISALDUB_PUHKUSES")) : nullptr;
+    }
+    const TTasuliik *t = tasuliik(v.kood->AsString());
     if (!t) return;
     for (int i = 0; i < 7; ++i)
-        ds.FieldByName(f(KindTexts[i]))->setAsString(t->tekstid[i]);
-    ds.FieldByName(f("POTENTSIAALNE"))->setAsInteger(t->potentsiaalne);
-    if (read) ds.FieldByName(f("SISALDUB_PUHKUSES"))->setAsInteger(t->sisaldubPuhkuses);
+        v.tekstid[i]->setAsString(t->tekstid[i]);
+    v.potentsiaalne->setAsInteger(t->potentsiaalne);
+    if (v.sisaldubPuhkuses) v.sisaldubPuhkuses->setAsInteger(t->sisaldubPuhkuses);
 }
 
 // --- the document operations ----------------------------------------------------------------

@@ -113,15 +113,22 @@ TEST_F(QueryTest, PostsBindTheFieldsOfEachOpeningAndStatement)
     q.Open();
     rename("Üks");
     EXPECT_EQ(stored(), QStringLiteral("Üks"));
-    // The same columns again: the fields are taken back as they stood.
+    const quint64 generation = q.fieldsGeneration();
+    const Field *name = q.FieldByName(QStringLiteral("NAME"));
+    // The same columns again: the fields are taken back as they stood, and
+    // a field looked up before is the field still.
     q.Close();
     q.Open();
     rename("Kaks");
     EXPECT_EQ(stored(), QStringLiteral("Kaks"));
-    // The columns swapped.
+    EXPECT_EQ(q.fieldsGeneration(), generation);
+    EXPECT_EQ(q.FieldByName(QStringLiteral("NAME")), name);
+    // The columns swapped: the fields are made anew, which the generation
+    // tells.
     q.Close();
     q.setSQL(QStringLiteral("select NAME, ID from MASTER order by ID"));
     q.Open();
+    EXPECT_NE(q.fieldsGeneration(), generation);
     rename("Kolm");
     EXPECT_EQ(stored(), QStringLiteral("Kolm"));
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from MASTER")).toInt(), 2);
