@@ -46,6 +46,35 @@
 // (65 us), the pay package's formulas (31 us), the person's working time and
 // card (20 us), the check for another card of the period (10 us), and the
 // datasets around them.
+//
+// A timer round each statement then named, per card at 1,000 employees: the
+// head's two numbers asked in statements of their own (10 us) and the head
+// read back after its insert inside a savepoint (23 us), each row's number
+// asked apart (5 us), a savepoint round the calculation (11 us), the save
+// procedure looking for each total, writing it and clearing the empty ones
+// where a new card has none (the totals' procedure alone was 68 us of the
+// plain side's 180), the calculated fields of the head, rows and totals
+// looking up their fields at every change of the row (about a tenth of the
+// card), and the working-time check reading each person's totals in a
+// statement of their own (8 us). The head and rows now take their numbers
+// in their inserts and the head's insert returns what the refresh read, a
+// new card's totals are inserted once from the rows' sums, a batch's new
+// card calculates without a savepoint, the fields are looked up once and
+// the check reads the period's totals at once. The end state is the same
+// row for row (the totals' procedure run again changes none of them).
+// Nine runs in three groups within a quarter of an hour (load average 11 to
+// 19; the first group before the working-time check's step), medians with
+// the ranges:
+//    1,000 employees: 0.49 ms a card (0.43-0.69) against 0.14 ms
+//                     (0.13-0.16): 3.3x (2.9-5.5);
+//   10,000 employees: 0.49 ms a card (0.44-0.61) against 0.15 ms
+//                     (0.13-0.27): 3.2x (1.8-4.6).
+// The machine's noise is as large as what is left: the same build gave
+// 3.1-3.2x / 2.6-3.1x in one group and 3.8-4.1x / 3.2-3.3x in the next.
+// What is left: the rows' and head's inserts (about 80 us), the commit
+// (45-55 us), the save procedure (about 40 us), the pay package's formulas
+// and their evaluation, the person's card, working time and work units, and
+// the check for another card of the period (13 us).
 
 #include "bench/benchrun.h"
 #include "common/dbcore/maindata.h"

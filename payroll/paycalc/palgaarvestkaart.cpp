@@ -42,9 +42,39 @@ const char *const HeadSelect
       "  left join PALGA_PERIOODID P on P.P_PER_ID = H.P_PER_ID\n"
       "where H.PALGA_AK_HEAD_ID = :PALGA_AK_HEAD_ID";
 
+// What the head's insert gives back: every column of HeadSelect it does
+// not write, the person's and the period's too.
+const char *const HeadReturning
+    = "returning PALGA_AK_HEAD_ID, PALGA_AK_NR, MADE, MADE_BY, DELETED, DELETED_BY, KINNITATUD, KINNITAJA,\n"
+      "  ARVESTATUD_VAL,\n"
+      "  (select IP.ISIK_KOGUNIMI from ISIKUTE_POHI IP where IP.I_K_ID = PALGA_AK_HEAD.I_K_ID) as "
+      "ISIK_KOGUNIMI,\n"
+      "  (select IP.I_K_VERSIOON from ISIKUTE_POHI IP where IP.I_K_ID = PALGA_AK_HEAD.I_K_ID) as "
+      "I_K_VERSIOON,\n"
+      "  (select P.P_PER_ALGUS from PALGA_PERIOODID P where P.P_PER_ID = PALGA_AK_HEAD.P_PER_ID) as "
+      "P_PER_ALGUS,\n"
+      "  (select P.P_PER_LOPP from PALGA_PERIOODID P where P.P_PER_ID = PALGA_AK_HEAD.P_PER_ID) as "
+      "P_PER_LOPP";
+
 const char *const RowStored[] = { "PALGA_AK_READ_ID", "PALGA_AK_HEAD_ID", "TOOTASU_LIIGID_KOOD", "SUM_VAL",
     "VAL_KOOD", "SELGITUS", "MASINA_TEHTUD", "KORDUB_PERIOODIDES", "PALGA_VALEMID_ID", "TOOTASU_LIIK_ALUS",
     "OBJKL_KOOD", "PROJEKT_ID", "LEPING_ID", "TTY_KOGUS", "TOO_YHIK_KOOD" };
+
+// A new head or row takes its key and number from the generator in its
+// insert, unless it has them: a statement of its own for each number cost
+// as much as the row's insert.
+using TGeneraatorid = std::initializer_list<std::pair<const char *, const char *>>;
+const TGeneraatorid HeadGenerated
+    = { { "PALGA_AK_HEAD_ID", "PALGA_AK_HEAD_ID_GEN" }, { "PALGA_AK_NR", "PALGA_AK_NR_GEN" } };
+const TGeneraatorid RowGenerated = { { "PALGA_AK_READ_ID", "PALGA_AK_READ_ID_GEN" } };
+
+QString insertValue(const char *column, TGeneraatorid generated)
+{
+    for (const auto &[name, generator] : generated)
+        if (qstrcmp(column, name) == 0)
+            return QStringLiteral("coalesce(:%1, next value for %2)").arg(f(name), f(generator));
+    return QLatin1Char(':') + f(column);
+}
 
 // What rows and totals show of their pay kind, which lives in the common
 // database beside the other companies' pay kinds.
@@ -143,14 +173,19 @@ void TdmPalgaArvestKaart::buildHead()
     for (const char *c : HeadStored) {
         set << QStringLiteral("%1 = :%1").arg(f(c));
         cols << f(c);
-        vals << QLatin1Char(':') + f(c);
+        vals << insertValue(c, HeadGenerated);
     }
     set << QStringLiteral("KINNITATUD = :KINNITATUD");
     h.Update.ModifySQL
         = QStringLiteral("update PALGA_AK_HEAD set %1\nwhere PALGA_AK_HEAD_ID = :OLD_PALGA_AK_HEAD_ID")
               .arg(set.join(QStringLiteral(", ")));
-    h.Update.InsertSQL = QStringLiteral("insert into PALGA_AK_HEAD (%1)\nvalues (%2)")
-                             .arg(cols.join(QStringLiteral(", ")), vals.join(QStringLiteral(", ")));
+    // A new card takes its key and number in its insert and gets back all
+    // the refresh would read, so that the head is written and known in one
+    // statement.
+    h.Update.InsertSQL = QStringLiteral("insert into PALGA_AK_HEAD (%1)\nvalues (%2)\n")
+                             .arg(cols.join(QStringLiteral(", ")), vals.join(QStringLiteral(", ")))
+        + QLatin1String(HeadReturning);
+    h.Update.RefreshInserted = false;
     h.Update.DeleteSQL
         = QStringLiteral("delete from PALGA_AK_HEAD where PALGA_AK_HEAD_ID = :OLD_PALGA_AK_HEAD_ID");
     h.Update.RefreshSQL = QLatin1String(HeadSelect);
@@ -211,13 +246,14 @@ void TdmPalgaArvestKaart::buildRows()
     for (const char *c : RowStored) {
         set << QStringLiteral("%1 = :%1").arg(f(c));
         cols << f(c);
-        vals << QLatin1Char(':') + f(c);
+        vals << insertValue(c, RowGenerated);
     }
     r.Update.ModifySQL
         = QStringLiteral("update PALGA_AK_READ set %1\nwhere PALGA_AK_READ_ID = :OLD_PALGA_AK_READ_ID")
               .arg(set.join(QStringLiteral(", ")));
-    r.Update.InsertSQL = QStringLiteral("insert into PALGA_AK_READ (%1)\nvalues (%2)")
-                             .arg(cols.join(QStringLiteral(", ")), vals.join(QStringLiteral(", ")));
+    r.Update.InsertSQL
+        = QStringLiteral("insert into PALGA_AK_READ (%1)\nvalues (%2)\nreturning PALGA_AK_READ_ID")
+              .arg(cols.join(QStringLiteral(", ")), vals.join(QStringLiteral(", ")));
     r.Update.DeleteSQL
         = QStringLiteral("delete from PALGA_AK_READ where PALGA_AK_READ_ID = :OLD_PALGA_AK_READ_ID");
     for (const char *name : KindTexts)
@@ -401,22 +437,33 @@ void TdmPalgaArvestKaart::quPalgaAkHeadAfterPost()
     if (other || !quPalgaAkRead.Active()) openDetails();
 }
 
+// Run at every change of the head being edited: the fields and captions
+// are looked up once for each set of fields.
 void TdmPalgaArvestKaart::quPalgaAkHeadCalcFields()
 {
     db::DataSet &h = quPalgaAkHead;
-    const auto pair = [&h](const char *own, const char *period, const char *use, const char *caption,
-                          const QString &label) {
-        const db::Field *o = h.FieldByName(f(own));
-        const db::Field *p = h.FieldByName(f(period));
-        h.FieldByName(f(use))->setValue(o->IsNull() ? p->Value() : o->Value());
-        QString text = _(label);
-        if (!o->IsNull() && (p->IsNull() || o->AsDate() != p->AsDate()))
-            text += QLatin1Char(' ') + _(QStringLiteral("ERI"));
-        h.FieldByName(f(caption))->setAsString(text);
-    };
-    pair("P_PER_ALGUS_ERI", "P_PER_ALGUS", "P_PER_ALGUS_USE", "PER_ALGUS_CAPTION",
-        QStringLiteral("Per.algus"));
-    pair("P_PER_LOPP_ERI", "P_PER_LOPP", "P_PER_LOPP_USE", "PER_LOPP_CAPTION", QStringLiteral("Per.lõpp"));
+    TPaevaValjad &v = m_paevaValjad;
+    if (v.generation != h.fieldsGeneration()) {
+        v.generation = h.fieldsGeneration();
+        const char *const names[2][4]
+            = { { "P_PER_ALGUS_ERI", "P_PER_ALGUS", "P_PER_ALGUS_USE", "PER_ALGUS_CAPTION" },
+                  { "P_PER_LOPP_ERI", "P_PER_LOPP", "P_PER_LOPP_USE", "PER_LOPP_CAPTION" } };
+        const QString labels[2] = { _(QStringLiteral("Per.algus")), _(QStringLiteral("Per.lõpp")) };
+        const QString eri = QLatin1Char(' ') + _(QStringLiteral("ERI"));
+        for (int i = 0; i < 2; ++i) {
+            for (int j = 0; j < 4; ++j)
+                v.valjad[i][j] = h.FieldByName(f(names[i][j]));
+            v.tekst[i] = labels[i];
+            v.eriTekst[i] = labels[i] + eri;
+        }
+    }
+    for (int i = 0; i < 2; ++i) {
+        const db::Field *o = v.valjad[i][0];
+        const db::Field *p = v.valjad[i][1];
+        v.valjad[i][2]->setValue(o->IsNull() ? p->Value() : o->Value());
+        const bool oma = !o->IsNull() && (p->IsNull() || o->AsDate() != p->AsDate());
+        v.valjad[i][3]->setAsString(oma ? v.eriTekst[i] : v.tekst[i]);
+    }
 }
 
 void TdmPalgaArvestKaart::quPalgaAkHeadI_K_IDChange()
@@ -469,22 +516,6 @@ void TdmPalgaArvestKaart::perioodiMuutus(db::Field &field)
     h.FieldByName(f("P_PER_LOPP"))->setAsDate(lopp);
 }
 
-// Every head and row takes a number: each generator keeps its statement
-// prepared, as a new one for each number cost more than the row's insert.
-int TdmPalgaArvestKaart::uusId(const char *generaator)
-{
-    std::unique_ptr<db::SqlStatement> &q = m_generaatorid[generaator];
-    if (!q) {
-        q = std::make_unique<db::SqlStatement>(&trTrans);
-        q->setSQL(QStringLiteral("select gen_id(%1, 1) from rdb$database").arg(QLatin1String(generaator)));
-    }
-    trTrans.ensureStarted();
-    q->ExecQuery();
-    const int id = q->AsInteger(0);
-    q->Close();
-    return id;
-}
-
 void TdmPalgaArvestKaart::quPalgaAkHeadBeforePost()
 {
     db::DataSet &h = quPalgaAkHead;
@@ -495,10 +526,6 @@ void TdmPalgaArvestKaart::quPalgaAkHeadBeforePost()
     };
     clearWhenSame("P_PER_ALGUS_ERI", "P_PER_ALGUS");
     clearWhenSame("P_PER_LOPP_ERI", "P_PER_LOPP");
-    if (h.FieldByName(f("PALGA_AK_HEAD_ID"))->IsNull())
-        h.FieldByName(f("PALGA_AK_HEAD_ID"))->setAsInteger(uusId("PALGA_AK_HEAD_ID_GEN"));
-    if (h.FieldByName(f("PALGA_AK_NR"))->IsNull())
-        h.FieldByName(f("PALGA_AK_NR"))->setAsInteger(uusId("PALGA_AK_NR_GEN"));
     if (SisemineMuutus) return;
 
     const QDate algus = PerAlgus(), lopp = PerLopp();
@@ -555,8 +582,6 @@ void TdmPalgaArvestKaart::quPalgaAkReadTOOTASU_LIIGID_KOODChange()
 void TdmPalgaArvestKaart::quPalgaAkReadBeforePost()
 {
     db::DataSet &r = quPalgaAkRead;
-    db::Field *id = r.FieldByName(f("PALGA_AK_READ_ID"));
-    if (id->IsNull()) id->setAsInteger(uusId("PALGA_AK_READ_ID_GEN"));
     if (r.FieldByName(f("PALGA_AK_HEAD_ID"))->IsNull())
         r.FieldByName(f("PALGA_AK_HEAD_ID"))->setAsInteger(PalgaAkHeadId);
     // The rows are what the totals add up: a row keeps exactly the cents
@@ -623,14 +648,26 @@ const TdmPalgaArvestKaart::TTasuliik *TdmPalgaArvestKaart::tasuliik(const QStrin
     return it == m_tasuliigid.constEnd() ? nullptr : &*it;
 }
 
+// Run at every change of a row being edited, a dozen times for each row a
+// formula makes: the fields are looked up once for each set of fields.
 void TdmPalgaArvestKaart::tasuliigiValjad(db::DataSet &ds, bool read)
 {
-    const TTasuliik *t = tasuliik(ds.FieldByName(f("TOOTASU_LIIGID_KOOD"))->AsString());
+    TTasuliigiValjad &v = read ? m_readValjad : m_koondValjad;
+    if (v.dataSet != &ds || v.generation != ds.fieldsGeneration()) {
+        v.dataSet = &ds;
+        v.generation = ds.fieldsGeneration();
+        v.kood = ds.FieldByName(f("TOOTASU_LIIGID_KOOD"));
+        for (int i = 0; i < 7; ++i)
+            v.tekstid[i] = ds.FieldByName(f(KindTexts[i]));
+        v.potentsiaalne = ds.FieldByName(f("POTENTSIAALNE"));
+        v.sisaldubPuhkuses = read ? ds.FieldByName(f("SISALDUB_PUHKUSES")) : nullptr;
+    }
+    const TTasuliik *t = tasuliik(v.kood->AsString());
     if (!t) return;
     for (int i = 0; i < 7; ++i)
-        ds.FieldByName(f(KindTexts[i]))->setAsString(t->tekstid[i]);
-    ds.FieldByName(f("POTENTSIAALNE"))->setAsInteger(t->potentsiaalne);
-    if (read) ds.FieldByName(f("SISALDUB_PUHKUSES"))->setAsInteger(t->sisaldubPuhkuses);
+        v.tekstid[i]->setAsString(t->tekstid[i]);
+    v.potentsiaalne->setAsInteger(t->potentsiaalne);
+    if (v.sisaldubPuhkuses) v.sisaldubPuhkuses->setAsInteger(t->sisaldubPuhkuses);
 }
 
 // --- the document operations ----------------------------------------------------------------
@@ -1220,7 +1257,12 @@ bool TdmPalgaArvestKaart::Arvuta()
     const QDate algus = PerAlgus(), lopp = PerLopp();
     m_arv = TArvutus();
     m_arv.kaib = true;
-    db::Savepoint savepoint(trTrans, QStringLiteral("PALGA_AK_ARVUTUS"));
+    // A batch's new card without rows holds nothing but its head posted in
+    // the same unit of work, which goes with a failed calculation as the
+    // batch cancels the card: rolled back whole, it needs no savepoint.
+    const bool uusPartiis = Partii && GetState() == 5 && quPalgaAkRead.Active() && quPalgaAkRead.IsEmpty();
+    std::optional<db::Savepoint> savepoint;
+    if (!uusPartiis) savepoint.emplace(trTrans, QStringLiteral("PALGA_AK_ARVUTUS"));
     try {
         quPalgaPValemid.Close();
         quPalgaPValemid.ParamByName(f("I_K_ID")).setAsInteger(headInt("I_K_ID"));
@@ -1237,7 +1279,7 @@ bool TdmPalgaArvestKaart::Arvuta()
         arvutaPass(1, keskm, algus, lopp);
         if (!keskm.isEmpty()) arvutaPass(2, keskm, algus, lopp);
         quPalgaPValemid.Close();
-        savepoint.release();
+        if (savepoint) savepoint->release();
     } catch (...) {
         // Nothing of a calculation that stopped stays on the card: its rows
         // are as they were before it.
@@ -1245,7 +1287,10 @@ bool TdmPalgaArvestKaart::Arvuta()
         quTehtudTooYhikud.Close();
         quPalgaPValemid.Close();
         if (quPalgaAkRead.Editing()) quPalgaAkRead.Cancel();
-        savepoint.rollback();
+        if (savepoint)
+            savepoint->rollback();
+        else
+            trTrans.RollbackRetaining();
         quPalgaAkRead.Close();
         quPalgaAkRead.Open();
         throw;

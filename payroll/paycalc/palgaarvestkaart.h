@@ -155,7 +155,6 @@ private:
     bool onPalgaOrderid();
     int headInt(const char *field);
     QDate headDate(const char *field);
-    int uusId(const char *generaator);
     void perioodiMuutus(db::Field &field);
     int alusTasuliike(const QString &kood, QString &single);
     const TTasuliik *tasuliik(const QString &kood);
@@ -191,6 +190,23 @@ private:
 
     db::Transaction m_yld; // the common database: pay kinds
     QHash<QString, TTasuliik> m_tasuliigid;
+    // The fields a row's or a total's pay kind fills, of the fields the
+    // dataset has now.
+    struct TTasuliigiValjad {
+        const db::DataSet *dataSet = nullptr;
+        quint64 generation = 0;
+        db::Field *kood = nullptr;
+        db::Field *tekstid[7] = {};
+        db::Field *potentsiaalne = nullptr;
+        db::Field *sisaldubPuhkuses = nullptr;
+    } m_readValjad, m_koondValjad;
+    // The head's own and period's start and end, the one in use and its
+    // caption, with the captions' texts.
+    struct TPaevaValjad {
+        quint64 generation = 0;
+        db::Field *valjad[2][4] = {};
+        QString tekst[2], eriTekst[2];
+    } m_paevaValjad;
     QHash<QString, std::pair<int, QString>> m_alusTasuliigid; // pay kind: count of bases, the one base
     bool m_tasuliigidLoetud = false;
     int m_palgaOrderid = -1; // unknown yet
@@ -212,5 +228,4 @@ private:
     // A batch's new card whose rows, totals and pay orders stand emptied:
     // its head, once posted, can have none of them yet.
     bool m_tyhjadRead = false;
-    std::map<std::string, std::unique_ptr<db::SqlStatement>> m_generaatorid;
 };

@@ -324,17 +324,21 @@ TTooaegTulemus TdmTooGraafikud::KontrolliTooajad(
     }
 
     if (loetleTotalsita || loetleKinnitamata) {
+        // The period's totals read at once: a statement for each person cost
+        // the period computation as much as any of its card's reads.
+        QHash<int, bool> kinnitatudKokku; // person: the manual times confirmed
         db::SqlStatement sql(&t);
-        sql.setSQL(QStringLiteral(
-            "SELECT TA_KASITSI_OK FROM TOOAEG_KOKKU WHERE I_K_ID = :I_K_ID AND P_PER_ID = :P_PER_ID"));
+        sql.setSQL(
+            QStringLiteral("SELECT I_K_ID, TA_KASITSI_OK FROM TOOAEG_KOKKU WHERE P_PER_ID = :P_PER_ID"));
         sql.ParamByName(QStringLiteral("P_PER_ID")).setAsInteger(params.periodId);
+        for (sql.ExecQuery(); !sql.Eof(); sql.Next())
+            kinnitatudKokku.insert(sql.AsInteger(0), !sql.IsNull(1) && sql.AsInteger(1) == 1);
+        sql.Close();
         int n = 0;
         for (const Isik &i : isikud) {
-            sql.ParamByName(QStringLiteral("I_K_ID")).setAsInteger(i.id);
-            sql.ExecQuery();
-            const bool on = !sql.Eof();
-            const bool kinnitatud = on && !sql.IsNull(0) && sql.AsInteger(0) == 1;
-            sql.Close();
+            const auto kokku = kinnitatudKokku.constFind(i.id);
+            const bool on = kokku != kinnitatudKokku.constEnd();
+            const bool kinnitatud = on && *kokku;
             if ((loetleTotalsita && !on) || (loetleKinnitamata && i.kasitsi && !kinnitatud)) {
                 if (n > 0) tulemus.nimekiri += n % 4 == 0 ? QStringLiteral("\r\n") : QStringLiteral(" ");
                 tulemus.nimekiri += QString::number(i.id) + QStringLiteral(": ") + i.nimi;

@@ -189,6 +189,12 @@ public:
     std::function<bool(DataSet &)> OnFilterRecord;
     bool Filtered = false;
 
+    // Changes whenever an opening makes its fields anew; an opening that
+    // takes back the last one's fields, each at its place, keeps it. A
+    // caller that keeps the fields it looked up looks them up again when it
+    // changes.
+    quint64 fieldsGeneration() const { return m_fieldsGeneration; }
+
 protected:
     // Hooks of the derived classes.
     virtual void internalOpen(std::vector<FieldDef> &defs) = 0; // describe the columns
@@ -227,9 +233,6 @@ protected:
     void replaceRows(std::vector<Row> rows, int current);
     // True while Refresh closes and opens again.
     bool isRefreshing() const { return m_refreshing; }
-    // Changes whenever an opening makes its fields anew; an opening that
-    // takes back the last one's fields, each at its place, keeps it.
-    quint64 fieldsGeneration() const { return m_fieldsGeneration; }
     // While alive, the fields read the given row instead of the current one
     // (filter predicates, grid texts).
     class RowProbe

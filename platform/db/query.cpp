@@ -342,7 +342,7 @@ void Query::internalPost(const Row &oldRow, Row &newRow, bool inserting)
     Transaction *t = resolveTransaction(d->tra, d->db, Name);
     t->ensureStarted();
     auto error = [this](const QString &m) { return errorText(m); };
-    const bool refresh = !Update.RefreshSQL.trimmed().isEmpty();
+    const bool refresh = !Update.RefreshSQL.trimmed().isEmpty() && (!inserting || Update.RefreshInserted);
     // A post that runs two statements undoes the first when the second fails.
     std::optional<Savepoint> sp;
     if (refresh) sp.emplace(*t, QStringLiteral("TOLVAR_POST"));

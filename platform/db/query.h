@@ -100,6 +100,9 @@ struct UpdateSql {
     QString ModifySQL;
     QString DeleteSQL;
     QString RefreshSQL; // optional: re-reads a posted row (":FIELD" of the new row)
+    // false: an inserted row is not re-read, for an insert whose RETURNING
+    // gives back all the refresh would (a modify is still refreshed).
+    bool RefreshInserted = true;
 };
 
 // A select kept in memory as it is fetched (on demand), editable through its

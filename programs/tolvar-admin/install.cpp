@@ -1145,14 +1145,20 @@ private:
     // Bodies that give what an older database's give with less of the
     // server's work: the whole chart's turnover sheet sorts on two keys
     // where nothing is converted, and a card's total is written with its
-    // state. An older database keeps the old body until install replaces
-    // it; a marker only the new body holds tells which one it has.
+    // state and a new card's totals once each. An older database keeps the
+    // old body until install replaces it; a marker only the new body holds
+    // tells which one it has.
     void leanerBodies(db::Database &c, const QString &name)
     {
         const QStringList replaced = replaceOlderBodies(c,
             { { "company/095_ledgerturnover.sql", "ARUANDE_KANDEREAD", "V_MUUNDA" },
-                { "company/145_paycards.sql", "POST_PALGA_AK", "ARVESTATUD_VAL = (SELECT SUM" } });
+                { "company/145_paycards.sql", "POST_PALGA_AK", "HAVING SUM(R.SUM_VAL) <> 0" } });
         if (replaced.isEmpty()) return;
+        if (replaced.contains(QStringLiteral("POST_PALGA_AK")))
+            for (const char *grant : { "GRANT SELECT ON PALGA_AK_READ TO PROCEDURE POST_PALGA_AK",
+                     "GRANT ALL ON PALGA_AK_KOOND TO PROCEDURE POST_PALGA_AK",
+                     "GRANT USAGE ON SEQUENCE PALGA_AK_KOOND_ID_GEN TO PROCEDURE POST_PALGA_AK" })
+                detail::execute(c, QLatin1String(grant));
         made(QStringLiteral("Gave %1 the newer bodies of %2, which give the same results with less of the "
                             "server's work")
                  .arg(name, replaced.join(QStringLiteral(", "))));

@@ -341,6 +341,57 @@ TEST_F(PalgaArvestKaart, FormulaValuesBecomeRoundedRowsThatAddUpToTheTotals)
             QStringLiteral("PREEMIA 0.01") }));
 }
 
+// Saving a new card makes each of its totals once from the rows' sums: a
+// group whose rows add up to nothing has none, and the totals' procedure
+// run again afterwards finds every total as it would have made it.
+TEST_F(PalgaArvestKaart, NewCardTotalsAreWhatTheTotalsProcedureMakes)
+{
+    month(2901, 2029, 1);
+    companySql(
+        QStringLiteral("insert into PALGA_AK_HEAD (PALGA_AK_HEAD_ID, PALGA_AK_NR, STATE, P_PER_ID, I_K_ID, "
+                       "MAKSTA_KUUP) values (9001, 9001, 5, 2901, 9, '2029-02-10')"));
+    const struct {
+        int id;
+        const char *kind, *sum, *base, *project, *contract;
+    } rowsOfCard[] = {
+        { 1, "KUUPALK", "100", "NULL", "1", "NULL" },
+        { 2, "KUUPALK", "50.5", "NULL", "1", "NULL" },
+        { 3, "KUUPALK", "70", "NULL", "NULL", "NULL" },
+        { 4, "PREEMIA", "10", "NULL", "NULL", "NULL" },
+        { 5, "PREEMIA", "-10", "NULL", "NULL", "NULL" },
+        { 6, "PUHKUS", "5.25", "'KUUPALK'", "NULL", "2" },
+    };
+    for (const auto &r : rowsOfCard)
+        companySql(
+            QStringLiteral("insert into PALGA_AK_READ (PALGA_AK_READ_ID, PALGA_AK_HEAD_ID, "
+                           "TOOTASU_LIIGID_KOOD, SUM_VAL, VAL_KOOD, SELGITUS, TOOTASU_LIIK_ALUS, PROJEKT_ID, "
+                           "LEPING_ID) values (%1, 9001, '%2', %3, 'EUR', 'rida', %4, %5, %6)")
+                .arg(900000 + r.id)
+                .arg(QLatin1String(r.kind), QLatin1String(r.sum), QLatin1String(r.base),
+                    QLatin1String(r.project), QLatin1String(r.contract)));
+    companySql(QStringLiteral("execute block as declare x integer; begin "
+                              "select PREV_HEAD_ID from POST_PALGA_AK(9001) into :x; end"));
+    const QString totalsSql = QStringLiteral(
+        "select PALGA_AK_KOOND_ID, TOOTASU_LIIGID_KOOD || ' ' || VAL_KOOD || ' ' || cast(ARVESTATUD_VAL as "
+        "numeric(18,2)) || ' ' || SUMMA || ' ' || cast(MAKSTUD_VAL as numeric(18,2)) || ' ' || "
+        "coalesce(TOOTASU_LIIK_ALUS, '-') || ' ' || coalesce(PROJEKT_ID, '-') || ' ' || coalesce(LEPING_ID, "
+        "'-') from PALGA_AK_KOOND where PALGA_AK_HEAD_ID = 9001 order by 2");
+    const QList<QVariantList> made = rows(totalsSql);
+    QStringList texts;
+    for (const QVariantList &row : made)
+        texts << row[1].toString();
+    EXPECT_EQ(texts,
+        (QStringList { QStringLiteral("KUUPALK EUR 150.50 150.50 0.00 - 1 -"),
+            QStringLiteral("KUUPALK EUR 70.00 70.00 0.00 - - -"),
+            QStringLiteral("PUHKUS EUR 5.25 5.25 0.00 KUUPALK - 2") }));
+    EXPECT_EQ(value(QStringLiteral("select cast(ARVESTATUD_VAL as varchar(20)) || ' ' || STATE from "
+                                   "PALGA_AK_HEAD where PALGA_AK_HEAD_ID = 9001"))
+                  .toString(),
+        QStringLiteral("225.75 0"));
+    companySql(QStringLiteral("execute procedure ARVUTA_PALGA_AK_KOKKU(9001)"));
+    EXPECT_EQ(rows(totalsSql), made);
+}
+
 // One group of done units per project and contract: three rows, each with
 // the group's project and contract where they differ from the head's, the
 // unit and the quantity (the quantity formula's when there is one); a

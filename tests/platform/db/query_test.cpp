@@ -113,15 +113,22 @@ TEST_F(QueryTest, PostsBindTheFieldsOfEachOpeningAndStatement)
     q.Open();
     rename("Üks");
     EXPECT_EQ(stored(), QStringLiteral("Üks"));
-    // The same columns again: the fields are taken back as they stood.
+    const quint64 generation = q.fieldsGeneration();
+    const Field *name = q.FieldByName(QStringLiteral("NAME"));
+    // The same columns again: the fields are taken back as they stood, and
+    // a field looked up before is the field still.
     q.Close();
     q.Open();
     rename("Kaks");
     EXPECT_EQ(stored(), QStringLiteral("Kaks"));
-    // The columns swapped.
+    EXPECT_EQ(q.fieldsGeneration(), generation);
+    EXPECT_EQ(q.FieldByName(QStringLiteral("NAME")), name);
+    // The columns swapped: the fields are made anew, which the generation
+    // tells.
     q.Close();
     q.setSQL(QStringLiteral("select NAME, ID from MASTER order by ID"));
     q.Open();
+    EXPECT_NE(q.fieldsGeneration(), generation);
     rename("Kolm");
     EXPECT_EQ(stored(), QStringLiteral("Kolm"));
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from MASTER")).toInt(), 2);
@@ -189,6 +196,31 @@ TEST_F(QueryTest, ReturningAndRefreshFillTheNewRow)
     EXPECT_EQ(q.FieldByName(QStringLiteral("UPNAME"))->AsString(), QStringLiteral("UUS"));
     EXPECT_EQ(scalar(QStringLiteral("select NAME from MASTER where ID = %1").arg(id)).toString(),
         QStringLiteral("uus"));
+
+    // An insert that returns what the refresh would is not read again; a
+    // modify still is. The refresh here would fail, so a post that ran it
+    // would throw.
+    q.Update.InsertSQL = QStringLiteral("insert into MASTER (ID, NAME) values (gen_id(GEN_TEST, 1) + 1000, "
+                                        ":NAME) returning ID, upper(NAME) as UPNAME");
+    q.Update.RefreshSQL = QStringLiteral("select 1/0 as UPNAME from MASTER where ID = :ID");
+    q.Update.RefreshInserted = false;
+    q.Append();
+    q.FieldByName(QStringLiteral("NAME"))->setAsString(QStringLiteral("neljas"));
+    q.Post();
+    const int other = q.FieldByName(QStringLiteral("ID"))->AsInteger();
+    EXPECT_GT(other, id);
+    EXPECT_EQ(q.FieldByName(QStringLiteral("UPNAME"))->AsString(), QStringLiteral("NELJAS"));
+    q.Update.ModifySQL = QStringLiteral("update MASTER set NAME = :NAME where ID = :OLD_ID");
+    q.Edit();
+    q.FieldByName(QStringLiteral("NAME"))->setAsString(QStringLiteral("viies"));
+    EXPECT_THROW(q.Post(), DbError);
+    q.Cancel();
+    exec(QStringLiteral("delete from MASTER where ID = %1").arg(other));
+    q.Update.RefreshInserted = true;
+    q.Update.RefreshSQL = QStringLiteral("select upper(NAME) as UPNAME from MASTER where ID = :ID");
+    q.Close();
+    q.Open();
+    q.Locate(QStringLiteral("ID"), id);
 
     // A modify that returns the stored row takes it back; one that finds no
     // row, which the engine answers with nulls, leaves the row as typed.

@@ -280,8 +280,8 @@ TEST_F(Install, InstallAgainGivesAnOlderCompanyItsPayAndSubledgerLocks)
         // the newer one spelt otherwise, which compiles alike.
         for (const auto &[script, procedure, sign, older] :
             { std::tuple { "095_ledgerturnover.sql", "ARUANDE_KANDEREAD", "V_MUUNDA", "V_MUUNDX" },
-                std::tuple { "145_paycards.sql", "POST_PALGA_AK", "ARVESTATUD_VAL = (SELECT SUM",
-                    "ARVESTATUD_VAL = ( SELECT SUM" } }) {
+                std::tuple { "145_paycards.sql", "POST_PALGA_AK", "HAVING SUM(R.SUM_VAL) <> 0",
+                    "HAVING SUM( R.SUM_VAL) <> 0" } }) {
             QFile file(testsupport::schemaDir() + QStringLiteral("/company/") + QLatin1String(script));
             ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << script;
             bool found = false;
@@ -334,7 +334,7 @@ TEST_F(Install, InstallAgainGivesAnOlderCompanyItsPayAndSubledgerLocks)
 
     auto d = connect();
     for (const auto &[procedure, sign] : { std::pair { "ARUANDE_KANDEREAD", "V_MUUNDA" },
-             std::pair { "POST_PALGA_AK", "ARVESTATUD_VAL = (SELECT SUM" } })
+             std::pair { "POST_PALGA_AK", "HAVING SUM(R.SUM_VAL) <> 0" } })
         EXPECT_EQ(selectColumn(*d,
                       QStringLiteral("SELECT 1 FROM RDB$PROCEDURES WHERE RDB$PROCEDURE_NAME = '%1' AND "
                                      "RDB$PROCEDURE_SOURCE CONTAINING '%2'")
