@@ -7,17 +7,22 @@
 # The files of a folder share most of what they instantiate (the data
 # layer's and Qt's templates): compiled 24 to a unit rather than 12, a
 # folder of 48 files took a fifth less time, and 48 to a unit hardly less
-# than 24.
+# than 24. Each folder as one unit (64) took 6 % less processor time over
+# the seven folders of two or three units that compile so (214 s against
+# 228 s; the admin tool 21 % less, the registers 10 % more), but each of
+# those units took up to 1.6 GB, a file touched there compiled again in
+# 30-40 s rather than 15-20, and two folders have file-local names that
+# meet in one unit.
 set(TOLVAR_UNITY_BATCH 24 CACHE STRING "Source files of one folder compiled as one unit")
 
 # tolvar_unity(target [WITH_MOCS] [STEM name] [BATCH n] sources...): replaces
 # the given .cpp files in the target's compilation by unity units written
 # next to the current folder's build files, named after the folder or STEM,
 # BATCH files (TOLVAR_UNITY_BATCH) to a unit. The files stay sources of the
-# target (for moc and for editors). WITH_MOCS, for a target of the folder
-# itself, compiles the target's moc output in its last unit too: apart it was
-# one more unit that reads the precompiled header (about a second each), and
-# for most folders an empty one.
+# target (for moc and for editors). WITH_MOCS compiles the target's moc
+# output in its last unit too: apart it was one more unit that reads the
+# precompiled header (about a second each), and for most folders an empty
+# one.
 function(tolvar_unity target)
   cmake_parse_arguments(TU "WITH_MOCS" "STEM;BATCH" "" ${ARGN})
   set(_batch ${TOLVAR_UNITY_BATCH})
@@ -63,9 +68,13 @@ function(tolvar_unity target)
     list(APPEND _texts "${_text}")
   endif()
   if(TU_WITH_MOCS)
-    # From the unit's folder, so that the text is the same in every clone.
+    # From the unit's folder, so that the text is the same in every clone;
+    # a test program's units lie apart from the folder that defines it.
+    get_target_property(_target_bin ${target} BINARY_DIR)
+    set(_mocs ${_target_bin}/${target}_autogen/mocs_compilation.cpp)
+    file(RELATIVE_PATH _mocs_rel ${CMAKE_CURRENT_BINARY_DIR}/unity ${_mocs})
     list(POP_BACK _texts _text)
-    string(APPEND _text "#include \"../${target}_autogen/mocs_compilation.cpp\"\n")
+    string(APPEND _text "#include \"${_mocs_rel}\"\n")
     list(APPEND _texts "${_text}")
   endif()
   set(_unit 0)
@@ -77,7 +86,7 @@ function(tolvar_unity target)
     math(EXPR _unit "${_unit} + 1")
   endforeach()
   if(TU_WITH_MOCS)
-    set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/mocs_compilation.cpp TARGET_DIRECTORY ${target} PROPERTIES HEADER_FILE_ONLY ON)
+    set_source_files_properties(${_mocs} TARGET_DIRECTORY ${target} PROPERTIES HEADER_FILE_ONLY ON)
   endif()
   set_source_files_properties(${_files} TARGET_DIRECTORY ${target} PROPERTIES HEADER_FILE_ONLY ON)
   set_source_files_properties(${_units_made} TARGET_DIRECTORY ${target} PROPERTIES SKIP_AUTOGEN ON)
@@ -254,7 +263,7 @@ function(tolvar_test_units)
   get_property(_areas GLOBAL PROPERTY TOLVAR_TEST_AREAS)
   foreach(area ${_areas})
     get_property(_src GLOBAL PROPERTY TOLVAR_TEST_SOURCES_${area})
-    tolvar_unity(test_${area} STEM tests_${area} BATCH ${TOLVAR_TEST_UNITY_BATCH} ${_src})
+    tolvar_unity(test_${area} WITH_MOCS STEM tests_${area} BATCH ${TOLVAR_TEST_UNITY_BATCH} ${_src})
   endforeach()
 endfunction()
 

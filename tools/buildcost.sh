@@ -8,7 +8,10 @@
 #
 # Job-seconds do not depend on how many jobs ran at once as long as the
 # machine was not overloaded; compare figures of builds made alike (a clean
-# build, ccache off: CCACHE_DISABLE=1).
+# build, ccache off: CCACHE_DISABLE=1). A build folder configured with
+# -DTOLVAR_UNIT_TIMES=ON also keeps each compilation's processor time and
+# memory (unittimes.tsv), which a loaded machine hardly changes: they are
+# printed after the job-seconds.
 set -euo pipefail
 build=${1:-build}
 top=${2:-15}
@@ -59,3 +62,30 @@ function report(    a, u) {
   printf "\nheaviest units (s):\n"
   for (u in units) printf "%8.1f  %s\n", units[u], u | ("sort -rn | head -" top)
 }' "$log"
+
+times=$build/unittimes.tsv
+[[ -f $times ]] || exit 0
+# The log grows with every build: a unit's last line counts, while its
+# object exists.
+awk -v top="$top" -v build="$build" '
+BEGIN { FS = "\t" }
+NF == 4 { cpu[$4] = $1 + $2; mem[$4] = $3 }
+END {
+  for (o in cpu) {
+    path = o ~ /^\// ? o : build "/" o
+    if (system("test -e \"" path "\"") != 0) continue
+    if (o ~ /\.gch$/ || o ~ /cmake_pch/) area = "precompiled headers"
+    else if (o ~ /mocs_compilation/) area = "moc units"
+    else if (o ~ /^(tests|build\/tests)\//) area = "test objects"
+    else if (o ~ /^bench\//) area = "bench objects"
+    else area = "product objects"
+    kept[o] = 1; sum[area] += cpu[o]; n[area] += 1; total += cpu[o]
+    if (mem[o] > peak[area]) peak[area] = mem[o]
+  }
+  printf "\n%-28s %10s %7s %7s %9s\n", "processor time", "cpu-s", "units", "share", "peak MB"
+  for (a in sum) printf "%-28s %10.1f %7d %6.1f%% %9d\n", a, sum[a], n[a], 100 * sum[a] / total, peak[a] / 1024 | "sort -k1,1"
+  close("sort -k1,1")
+  printf "%-28s %10.1f\n", "total", total
+  printf "\nheaviest units (cpu-s, peak MB):\n"
+  for (o in kept) printf "%8.1f %6d  %s\n", cpu[o], mem[o] / 1024, o | ("sort -rn | head -" top)
+}' "$times"
