@@ -355,6 +355,9 @@ private:
     // database's triggers refuse the same.
     void LifeAssertPeriodOpen();
     const db::Field *FLifeStateField = nullptr; // STATE_STR, once its text is bound
+    // The posting's questions about the entry's partner and its input VAT:
+    // 0 to go on, -2 when the user stops it.
+    int ConfirmKandePartner(int headId, bool oneSubAccount, double sisendKM, bool interactive);
 
 public:
     // --- head and row field rules, totals

@@ -70,6 +70,53 @@ const char *const KontrolliKandePartnerSql
 
 } // namespace
 
+int TdmKanne::ConfirmKandePartner(int headId, bool oneSubAccount, double sisendKM, bool interactive)
+{
+    const QString partNimi = quKandeHead.FieldByName(QStringLiteral("PART_NIMI"))->AsString();
+    if (sqlKontrolliKandePartner.SQL().isEmpty())
+        sqlKontrolliKandePartner.setSQL(QString::fromLatin1(KontrolliKandePartnerSql));
+    trKanne.ensureStarted();
+    sqlKontrolliKandePartner.ParamByName(QStringLiteral("HEAD_ID")).setValue(headId);
+    sqlKontrolliKandePartner.ExecQuery();
+    int partId = 0;
+    bool riikOlemas = false, tyypOlemas = false;
+    {
+        auto close = rtl::onScopeExit([this] { sqlKontrolliKandePartner.Close(); });
+        if (!sqlKontrolliKandePartner.Eof() && !sqlKontrolliKandePartner.IsNull(0))
+            partId = sqlKontrolliKandePartner.AsInteger(0);
+        if (partId >= 1) {
+            riikOlemas = !TrimBlanksAndControls(sqlKontrolliKandePartner.AsString(2)).isEmpty();
+            tyypOlemas = sqlKontrolliKandePartner.AsInteger(3) != -1;
+        }
+    }
+    if (partId == 0 || !riikOlemas || !tyypOlemas) {
+        if (partId == 0 && oneSubAccount) partId = -1;
+        QString hoiatus;
+        if (partId != 0)
+            hoiatus = !riikOlemas ? _(QStringLiteral("Kande partneri asukohariik määramata!"))
+                                  : _(QStringLiteral("Kande partneri tüüp määramata!"));
+        else if (partNimi.trimmed().isEmpty())
+            hoiatus = _(QStringLiteral("Kande partner määramata!"));
+        else
+            hoiatus = _(QStringLiteral("Ei leia kande partneri vastet '") + partNimi + QStringLiteral("'!"));
+        const QString kysimus = _(QStringLiteral("Hoiatus")) + QStringLiteral(":\r\n") + hoiatus
+            + QStringLiteral("\r\n") + _(QStringLiteral("Jätkame siiski?"));
+        if (ui::messageBox(ui::mtConfirmation, _(QStringLiteral("Kinnita")), kysimus, ui::mbYesNo, ui::mbNo)
+            != ui::mrYes)
+            return -2;
+    }
+    const double e = sisendKM;
+    const double ost = Summad.Deebet - e;
+    if (interactive && ((e > 0 && e >= ost) || (e < 0 && e <= ost))) {
+        const QString kysimus = _(QStringLiteral(
+            "Sisendkäibemaksu summa on suurem ostusummast. Võimalik sisestusviga.\r\nJätkame siiski?"));
+        if (ui::messageBox(ui::mtConfirmation, _(QStringLiteral("Kinnita")), kysimus, ui::mbYesNo, ui::mbNo)
+            != ui::mrYes)
+            return -2;
+    }
+    return 0;
+}
+
 int TdmKanne::PostKanne(bool commit)
 {
     const bool interactive = Interactive();
@@ -149,53 +196,8 @@ int TdmKanne::PostKanne(bool commit)
     const int headId = CurrentHeadId() != 0 ? CurrentHeadId()
                                             : quKandeHead.FieldByName(QStringLiteral("HEAD_ID"))->AsInteger();
 
-    if (partneriKontroll) {
-        const QString partNimi = quKandeHead.FieldByName(QStringLiteral("PART_NIMI"))->AsString();
-        if (sqlKontrolliKandePartner.SQL().isEmpty())
-            sqlKontrolliKandePartner.setSQL(QString::fromLatin1(KontrolliKandePartnerSql));
-        trKanne.ensureStarted();
-        sqlKontrolliKandePartner.ParamByName(QStringLiteral("HEAD_ID")).setValue(headId);
-        sqlKontrolliKandePartner.ExecQuery();
-        int partId = 0;
-        bool riikOlemas = false, tyypOlemas = false;
-        {
-            auto close = rtl::onScopeExit([this] { sqlKontrolliKandePartner.Close(); });
-            if (!sqlKontrolliKandePartner.Eof() && !sqlKontrolliKandePartner.IsNull(0))
-                partId = sqlKontrolliKandePartner.AsInteger(0);
-            if (partId >= 1) {
-                riikOlemas = !TrimBlanksAndControls(sqlKontrolliKandePartner.AsString(2)).isEmpty();
-                tyypOlemas = sqlKontrolliKandePartner.AsInteger(3) != -1;
-            }
-        }
-        if (partId == 0 || !riikOlemas || !tyypOlemas) {
-            if (partId == 0 && partneriAk == akUks) partId = -1;
-            QString hoiatus;
-            if (partId != 0)
-                hoiatus = !riikOlemas ? _(QStringLiteral("Kande partneri asukohariik määramata!"))
-                                      : _(QStringLiteral("Kande partneri tüüp määramata!"));
-            else if (partNimi.trimmed().isEmpty())
-                hoiatus = _(QStringLiteral("Kande partner määramata!"));
-            else
-                hoiatus
-                    = _(QStringLiteral("Ei leia kande partneri vastet '") + partNimi + QStringLiteral("'!"));
-            const QString kysimus = _(QStringLiteral("Hoiatus")) + QStringLiteral(":\r\n") + hoiatus
-                + QStringLiteral("\r\n") + _(QStringLiteral("Jätkame siiski?"));
-            if (ui::messageBox(
-                    ui::mtConfirmation, _(QStringLiteral("Kinnita")), kysimus, ui::mbYesNo, ui::mbNo)
-                != ui::mrYes)
-                return -2;
-        }
-        const double e = sisendKM;
-        const double ost = Summad.Deebet - e;
-        if (interactive && ((e > 0 && e >= ost) || (e < 0 && e <= ost))) {
-            const QString kysimus = _(QStringLiteral(
-                "Sisendkäibemaksu summa on suurem ostusummast. Võimalik sisestusviga.\r\nJätkame siiski?"));
-            if (ui::messageBox(
-                    ui::mtConfirmation, _(QStringLiteral("Kinnita")), kysimus, ui::mbYesNo, ui::mbNo)
-                != ui::mrYes)
-                return -2;
-        }
-    }
+    if (partneriKontroll && ConfirmKandePartner(headId, partneriAk == akUks, sisendKM, interactive) != 0)
+        return -2;
 
     // Whoever posts (a window, a document module, an import), nothing enters
     // a locked period: said here in the program's words before the company

@@ -17,7 +17,9 @@
 #include "platform/ui/uiservice.h"
 
 #include <QSet>
+#include <functional>
 #include <memory>
+#include <optional>
 
 namespace lopparve
 {
@@ -189,14 +191,58 @@ TLopparve::TLopparve(TdmTooPalkFirma &firma)
 {
 }
 
-int TLopparve::KoostaLopparve(TTooLepLopetamParams &p)
+namespace lopparve
 {
-    db::Transaction &tr = m_firma.GetTransaction();
+namespace
+{
+
+// The end and its ground written on the employee card, when the user wants
+// them there.
+void kusiToosuhteLopp(db::Transaction &kt, const TTooLepLopetamParams &p, const TIsikukaart &ik)
+{
+    if (ik.lopp != p.lopetamKuup || ik.kood != p.lopetamKood.trimmed()) {
+        QString kysimus
+            = _(QStringLiteral("Märgime isikukaardile töösuhte lõpetamise kuupäeva '%1' ja lõpetamise "
+                               "aluse '%2'?"))
+                  .arg(
+                      kuup(p.lopetamKuup), p.lopetamNimi.isEmpty() ? p.lopetamKood.trimmed() : p.lopetamNimi);
+        if ((ik.lopp.isValid() && ik.lopp != p.lopetamKuup)
+            || (!ik.kood.isEmpty() && ik.kood != p.lopetamKood.trimmed()))
+            kysimus += CrLf + CrLf + QLatin1Char('(')
+                + _(QStringLiteral("isikukaardil juba kirjas '%1' ja '%2'")).arg(kuup(ik.lopp), ik.kood)
+                + QLatin1Char(')');
+        if (ui::messageBox(ui::mtConfirmation, ui::titleConfirm(), kysimus, ui::mbYes | ui::mbNo)
+            == ui::mrYes)
+            TLopparve::MargiToosuhteLopp(kt, p.isik, ik.versioon, p.lopetamKood.trimmed(), p.lopetamKuup);
+    }
+}
+
+} // namespace
+} // namespace lopparve
+
+namespace lopparve
+{
+namespace
+{
+
+// The employee card, the period and the period's card of the employee, as
+// the settlement starts from them; none, once the user was told why not.
+struct TLopparveAlgus {
+    TIsikukaart ik;
+    int perId = 0;
+    QDate perAlgus, perLopp;
+    int olemasolev = 0;
+};
+
+std::optional<TLopparveAlgus> lopparveAlgus(
+    TdmTooPalkFirma &firma, const TTooLepLopetamParams &p, const std::function<void(int)> &avaKaart)
+{
+    db::Transaction &tr = firma.GetTransaction();
     tr.ensureStarted();
     const TIsikukaart ik = loeIsikukaart(tr, p.isik);
     if (!ik.leitud) {
         ui::ShowError(_(QStringLiteral("Isikukaarti ei leitud!")));
-        return 0;
+        return std::nullopt;
     }
     if (ik.lopp.isValid() && ik.lopp != p.lopetamKuup) {
         const QString kysimus
@@ -207,32 +253,133 @@ int TLopparve::KoostaLopparve(TTooLepLopetamParams &p)
                   .arg(kuup(p.lopetamKuup));
         if (ui::messageBox(ui::mtConfirmation, ui::titleConfirm(), kysimus, ui::mbYes | ui::mbNo, ui::mbNo)
             != ui::mrYes)
-            return 0;
+            return std::nullopt;
     }
 
     bool perKinnitatud = false;
     QString perTekst;
     QDate perAlgus, perLopp;
-    const int perId = m_firma.GetPerioodKuupaeval(p.lopetamKuup, perKinnitatud, perTekst, perLopp, perAlgus);
+    const int perId = firma.GetPerioodKuupaeval(p.lopetamKuup, perKinnitatud, perTekst, perLopp, perAlgus);
     if (perId <= 0) {
         ui::ShowError(
             _(QStringLiteral("Ei leia sobivat palgaperioodi kuupäevale %1!")).arg(kuup(p.lopetamKuup)));
-        return 0;
+        return std::nullopt;
     }
     if (perKinnitatud) {
         ui::ShowError(_(QStringLiteral("Palgaperiood %1 on kinnitatud!")).arg(perTekst));
-        return 0;
+        return std::nullopt;
     }
     bool kaartKinnitatud = false;
-    const int olemasolev = m_firma.LeiaPerioodiKaart(p.isik, perId, 0, kaartKinnitatud);
+    const int olemasolev = firma.LeiaPerioodiKaart(p.isik, perId, 0, kaartKinnitatud);
     if (olemasolev > 0 && kaartKinnitatud) {
         const QString tekst = _(QStringLiteral("Isiku palgaperioodi arvestuskaart on juba kinnitatud."))
             + QLatin1Char(' ') + _(QStringLiteral("Ülearvutuse teostamiseks tuleb kinnitatus maha võtta."))
             + CrLf + _(QStringLiteral("Avame kaardi?"));
-        if (ui::messageBox(ui::mtWarning, _(Pealkiri), tekst, ui::mbYes | ui::mbNo) == ui::mrYes && AvaKaart)
-            AvaKaart(olemasolev);
-        return 0;
+        if (ui::messageBox(ui::mtWarning, _(Pealkiri), tekst, ui::mbYes | ui::mbNo) == ui::mrYes && avaKaart)
+            avaKaart(olemasolev);
+        return std::nullopt;
     }
+
+    return TLopparveAlgus { ik, perId, perAlgus, perLopp, olemasolev };
+}
+
+// The vacation compensation's rows from the average pay's base pays; none
+// when one lacks its pay kind or the user stops at the question.
+std::optional<QVector<TPuhkuseKompRida>> kompensatsiooniRead(
+    TdmTooPalkFirma &firma, const TTooLepLopetamParams &p)
+{
+    QVector<TPuhkuseKompRida> read;
+    if (p.kompPaevi != 0) {
+        read = PuhkuseKompRead(firma.tamPTAlusTasud, p.kompPaevi, p.puhkAlusPaevi);
+        for (const TPuhkuseKompRida &r : read)
+            if (r.tasuliik.isEmpty()) {
+                ui::ShowError(
+                    _(QStringLiteral("Puhkusekompensatsiooni tasuliik väärtustamata (alustasuliik '%1')!"))
+                        .arg(r.alusTasuliik));
+                return std::nullopt;
+            }
+        if (read.isEmpty()) {
+            const QString tekst = _(QStringLiteral("Isikul on %1 hüvitamata puhkusepäeva.")).arg(p.kompPaevi)
+                + CrLf
+                + _(QStringLiteral("Ei leidnud puhkusehüvitise arvutuse alustasusid: puhkusehüvitis tuleb "
+                                   "sisestada käsitsi."))
+                + CrLf + CrLf + _(QStringLiteral("Jätkame?"));
+            if (ui::messageBox(ui::mtWarning, _(Pealkiri), tekst, ui::mbYes | ui::mbNo) != ui::mrYes)
+                return std::nullopt;
+        }
+    }
+    return read;
+}
+
+} // namespace
+} // namespace lopparve
+
+namespace lopparve
+{
+namespace
+{
+
+// The compensation on the card and its days taken off the vacation balance.
+void kirjutaKompensatsioon(TdmTooPalkFirma &firma, db::Transaction &kt, TdmPalgaArvestKaart &kaart,
+    const TTooLepLopetamParams &p, const QVector<TPuhkuseKompRida> &read)
+{
+    // The compensation rows of an earlier run: not machine-made, so a
+    // recalculation keeps them, and they would be paid again.
+    QSet<QString> kompLiigid;
+    for (const PTAlusTasu &t : firma.tamPTAlusTasud.read)
+        if (!t.puhkusekompTasuliik.trimmed().isEmpty()) kompLiigid.insert(t.puhkusekompTasuliik.trimmed());
+    for (const QString &liik : kompLiigid)
+        exec(kt,
+            QStringLiteral(
+                "delete from PALGA_AK_READ where PALGA_AK_HEAD_ID = :H and TOOTASU_LIIGID_KOOD = :K\n"
+                "  and coalesce(MASINA_TEHTUD, 0) = 0 and TOOTASU_LIIK_ALUS is not null"),
+            [&](db::SqlStatement &q) {
+                q.ParamByName(QStringLiteral("H")).setAsInteger(kaart.PalgaAkHeadId);
+                q.ParamByName(QStringLiteral("K")).setAsString(liik);
+            });
+    kaart.quPalgaAkRead.Close();
+    kaart.quPalgaAkRead.Open();
+
+    if (p.kompPaevi != 0 && !read.isEmpty()) {
+        if (p.puhkAlusPaevi == 0)
+            ui::messageBox(ui::mtWarning, ui::titleWarning(),
+                _(QStringLiteral(
+                    "Ei oska leida puhkusekompensatsiooni päevatasu, kuna aluspäevade arv on null!"))
+                    + CrLf + _(QStringLiteral("Puhkusekompensatsiooni summad tuleb arvutada käsitsi.")));
+        const QString selgitus = _(QStringLiteral("Puhkusekompensatsioon %1 päeva eest")).arg(p.kompPaevi);
+        for (const TPuhkuseKompRida &r : read)
+            kaart.LisaRida(r.tasuliik, p.valuuta, false, 0, false, r.alusTasuliik, selgitus, r.summa);
+    }
+
+    const int kaardiNr = pea(kaart, "PALGA_AK_NR").AsInteger();
+    if (p.kompPaevi != 0)
+        exec(kt,
+            QStringLiteral(
+                "insert into VTP_KORR (VTP_KORR_ID, VTP_KORR_KUUP, I_K_ID, VTP_KORR_PAEVI, "
+                "VTP_KORR_ALUS, VTP_KORR_KOMMENT, PALGA_AK_NR)\n"
+                "values (gen_id(GEN_VTP_KORR_ID, 1), :KUUP, :I_K_ID, :PAEVI, :ALUS, :KOMMENT, :NR)"),
+            [&](db::SqlStatement &q) {
+                q.ParamByName(QStringLiteral("KUUP")).setAsDate(p.lopetamKuup);
+                q.ParamByName(QStringLiteral("I_K_ID")).setAsInteger(p.isik);
+                q.ParamByName(QStringLiteral("PAEVI")).setAsFloat(-p.kompPaevi);
+                q.ParamByName(QStringLiteral("ALUS")).setAsString(_(QStringLiteral("Lõpparve")));
+                q.ParamByName(QStringLiteral("KOMMENT"))
+                    .setAsString(_(QStringLiteral("Puhkusekompensatsioon")));
+                q.ParamByName(QStringLiteral("NR")).setAsInteger(kaardiNr);
+            });
+}
+
+} // namespace
+} // namespace lopparve
+
+int TLopparve::KoostaLopparve(TTooLepLopetamParams &p)
+{
+    const std::optional<TLopparveAlgus> algus = lopparveAlgus(m_firma, p, AvaKaart);
+    if (!algus) return 0;
+    const TIsikukaart &ik = algus->ik;
+    const int perId = algus->perId;
+    const QDate perAlgus = algus->perAlgus, perLopp = algus->perLopp;
+    const int olemasolev = algus->olemasolev;
 
     // The period's made products as work units, which the card's formulas
     // read; they are the period's own and are committed at once, whatever
@@ -315,95 +462,18 @@ int TLopparve::KoostaLopparve(TTooLepLopetamParams &p)
             }
         }
 
-        QVector<TPuhkuseKompRida> read;
-        if (p.kompPaevi != 0) {
-            read = PuhkuseKompRead(m_firma.tamPTAlusTasud, p.kompPaevi, p.puhkAlusPaevi);
-            for (const TPuhkuseKompRida &r : read)
-                if (r.tasuliik.isEmpty()) {
-                    tagasi();
-                    ui::ShowError(_(
-                        QStringLiteral("Puhkusekompensatsiooni tasuliik väärtustamata (alustasuliik '%1')!"))
-                                      .arg(r.alusTasuliik));
-                    return 0;
-                }
-            if (read.isEmpty()) {
-                const QString tekst
-                    = _(QStringLiteral("Isikul on %1 hüvitamata puhkusepäeva.")).arg(p.kompPaevi) + CrLf
-                    + _(QStringLiteral(
-                        "Ei leidnud puhkusehüvitise arvutuse alustasusid: puhkusehüvitis tuleb "
-                        "sisestada käsitsi."))
-                    + CrLf + CrLf + _(QStringLiteral("Jätkame?"));
-                if (ui::messageBox(ui::mtWarning, _(Pealkiri), tekst, ui::mbYes | ui::mbNo) != ui::mrYes) {
-                    tagasi();
-                    return 0;
-                }
-            }
+        const std::optional<QVector<TPuhkuseKompRida>> kompRead = kompensatsiooniRead(m_firma, p);
+        if (!kompRead) {
+            tagasi();
+            return 0;
         }
+        const QVector<TPuhkuseKompRida> &read = *kompRead;
 
-        // The compensation rows of an earlier run: not machine-made, so a
-        // recalculation keeps them, and they would be paid again.
-        QSet<QString> kompLiigid;
-        for (const PTAlusTasu &t : m_firma.tamPTAlusTasud.read)
-            if (!t.puhkusekompTasuliik.trimmed().isEmpty())
-                kompLiigid.insert(t.puhkusekompTasuliik.trimmed());
-        for (const QString &liik : kompLiigid)
-            exec(kt,
-                QStringLiteral(
-                    "delete from PALGA_AK_READ where PALGA_AK_HEAD_ID = :H and TOOTASU_LIIGID_KOOD = :K\n"
-                    "  and coalesce(MASINA_TEHTUD, 0) = 0 and TOOTASU_LIIK_ALUS is not null"),
-                [&](db::SqlStatement &q) {
-                    q.ParamByName(QStringLiteral("H")).setAsInteger(kaart->PalgaAkHeadId);
-                    q.ParamByName(QStringLiteral("K")).setAsString(liik);
-                });
-        kaart->quPalgaAkRead.Close();
-        kaart->quPalgaAkRead.Open();
-
-        if (p.kompPaevi != 0 && !read.isEmpty()) {
-            if (p.puhkAlusPaevi == 0)
-                ui::messageBox(ui::mtWarning, ui::titleWarning(),
-                    _(QStringLiteral(
-                        "Ei oska leida puhkusekompensatsiooni päevatasu, kuna aluspäevade arv on null!"))
-                        + CrLf + _(QStringLiteral("Puhkusekompensatsiooni summad tuleb arvutada käsitsi.")));
-            const QString selgitus
-                = _(QStringLiteral("Puhkusekompensatsioon %1 päeva eest")).arg(p.kompPaevi);
-            for (const TPuhkuseKompRida &r : read)
-                kaart->LisaRida(r.tasuliik, p.valuuta, false, 0, false, r.alusTasuliik, selgitus, r.summa);
-        }
-
-        const int kaardiNr = pea(*kaart, "PALGA_AK_NR").AsInteger();
-        if (p.kompPaevi != 0)
-            exec(kt,
-                QStringLiteral(
-                    "insert into VTP_KORR (VTP_KORR_ID, VTP_KORR_KUUP, I_K_ID, VTP_KORR_PAEVI, "
-                    "VTP_KORR_ALUS, VTP_KORR_KOMMENT, PALGA_AK_NR)\n"
-                    "values (gen_id(GEN_VTP_KORR_ID, 1), :KUUP, :I_K_ID, :PAEVI, :ALUS, :KOMMENT, :NR)"),
-                [&](db::SqlStatement &q) {
-                    q.ParamByName(QStringLiteral("KUUP")).setAsDate(p.lopetamKuup);
-                    q.ParamByName(QStringLiteral("I_K_ID")).setAsInteger(p.isik);
-                    q.ParamByName(QStringLiteral("PAEVI")).setAsFloat(-p.kompPaevi);
-                    q.ParamByName(QStringLiteral("ALUS")).setAsString(_(QStringLiteral("Lõpparve")));
-                    q.ParamByName(QStringLiteral("KOMMENT"))
-                        .setAsString(_(QStringLiteral("Puhkusekompensatsioon")));
-                    q.ParamByName(QStringLiteral("NR")).setAsInteger(kaardiNr);
-                });
+        kirjutaKompensatsioon(m_firma, kt, *kaart, p, read);
 
         // Asked before the card is saved: the end on the employee card is
         // part of the same settlement and is committed with it.
-        if (ik.lopp != p.lopetamKuup || ik.kood != p.lopetamKood.trimmed()) {
-            QString kysimus
-                = _(QStringLiteral("Märgime isikukaardile töösuhte lõpetamise kuupäeva '%1' ja lõpetamise "
-                                   "aluse '%2'?"))
-                      .arg(kuup(p.lopetamKuup),
-                          p.lopetamNimi.isEmpty() ? p.lopetamKood.trimmed() : p.lopetamNimi);
-            if ((ik.lopp.isValid() && ik.lopp != p.lopetamKuup)
-                || (!ik.kood.isEmpty() && ik.kood != p.lopetamKood.trimmed()))
-                kysimus += CrLf + CrLf + QLatin1Char('(')
-                    + _(QStringLiteral("isikukaardil juba kirjas '%1' ja '%2'")).arg(kuup(ik.lopp), ik.kood)
-                    + QLatin1Char(')');
-            if (ui::messageBox(ui::mtConfirmation, ui::titleConfirm(), kysimus, ui::mbYes | ui::mbNo)
-                == ui::mrYes)
-                MargiToosuhteLopp(kt, p.isik, ik.versioon, p.lopetamKood.trimmed(), p.lopetamKuup);
-        }
+        kusiToosuhteLopp(kt, p, ik);
 
         if (EnneSalvestamist) EnneSalvestamist();
         if (!kaart->Save())
