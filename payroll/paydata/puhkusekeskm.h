@@ -111,7 +111,7 @@ struct TPuhkuseKeskmine {
     bool ok = false; // no check failed
     double puhkusePaevatasu = 0; // average calendar-day pay of the vacation base
     double kalendriPaevatasu = 0; // average calendar-day pay of the average base
-    int kompPaevi = 0; // annual days earned and not paid
+    int kompPaevi = 0; // annual days earned and not paid, negative when more were paid
     int puhkAlusPaevi = 0; // days of the vacation base
     int keskmAlusPaevi = 0; // days of the average base
     QString vead; // the errors, when they are not shown in boxes
