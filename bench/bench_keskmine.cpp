@@ -141,7 +141,7 @@ void BM_AveragePayOfAll(benchmark::State &state)
             wishes << w;
         }
         failed = int(ArvutaKeskmisedKoigile(*g_env->palk, g_env->palk->trTooPalkFirma, wishes).size());
-        benchmark::DoNotOptimize(wishes.first().pt);
+        benchmark::DoNotOptimize(wishes.first().tulemus.puhkusePaevatasu);
     }
     benchenv::perItem(state, "persons", "per_person", persons);
     if (failed) state.SkipWithError("some person's computation failed");

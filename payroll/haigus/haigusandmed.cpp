@@ -545,13 +545,14 @@ int TdmHaigusLehed::ArvutaHaigushyvitis(
     if (!kaardita.isEmpty())
         kinnitamata += (kinnitamata.isEmpty() ? QString() : QStringLiteral("\r\n")) + kaardita;
 
-    QString vead;
-    double kpp = 0;
-    int nk = 0;
-    if (!firma.ArvutaPuhkuseKeskmine(isik, t, kuupaev, nullptr, nullptr, &vead, nullptr, &kpp, &nk, true)) {
-        ui::ShowMessage(_(QStringLiteral("Tekkisid vead:")) + QLatin1Char(' ') + vead);
+    TPuhkuseKeskmiseValik valik;
+    valik.laeTasuliigid = true;
+    const TPuhkuseKeskmine keskmine = firma.ArvutaPuhkuseKeskmine(isik, t, kuupaev, valik);
+    if (!keskmine.ok) {
+        ui::ShowMessage(_(QStringLiteral("Tekkisid vead:")) + QLatin1Char(' ') + keskmine.vead);
         return 0;
     }
+    const double kpp = keskmine.kalendriPaevatasu;
 
     // A kind of the average without its benefit kind is named, never
     // left out.
@@ -602,7 +603,7 @@ int TdmHaigusLehed::ArvutaHaigushyvitis(
 
     // The card with its rows: saved whole, or taken back whole.
     TdmPalgaArvestKaart kaart(firma);
-    const QVector<THyvitiseRida> read = HyvitiseRead(paevad, alused, kpp, nk);
+    const QVector<THyvitiseRida> read = HyvitiseRead(paevad, alused, kpp, keskmine.keskmAlusPaevi);
     const auto head = [&kaart](const char *name) -> db::Field & {
         return *kaart.GetMainDataSet()->FieldByName(QString::fromLatin1(name));
     };

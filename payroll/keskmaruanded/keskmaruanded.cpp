@@ -7,6 +7,7 @@
 #include "common/shell/conversions.h"
 #include "common/shell/hourglass.h"
 #include "common/shell/language.h"
+#include "payroll/paydata/puhkusekeskm.h"
 #include "payroll/paydata/toopalkfirma.h"
 #include "platform/db/memtable.h"
 #include "platform/rtl/formatsettings.h"
@@ -74,7 +75,10 @@ void IsikuPuhkuseSeis(QWidget *, int readOnly)
     if (!isikJaKuupaev(QStringLiteral("Isiku puhkuse seis"), SeisuKuupaev, readOnly, isik, nimi, kuupaev))
         return;
     TMyHourGlass wait;
-    dmTooPalkFirma->ArvutaPuhkuseKeskmine(isik, dmTooPalkFirma->GetTransaction(), kuupaev);
+    TPuhkuseKeskmiseValik valik;
+    valik.veadKastis = true;
+    valik.aruanne = TKeskmiseAruanne::Seis;
+    dmTooPalkFirma->ArvutaPuhkuseKeskmine(isik, dmTooPalkFirma->GetTransaction(), kuupaev, valik);
 }
 
 void KeskmiseTooTasuAruanne(QWidget *owner, int readOnly)
@@ -87,8 +91,10 @@ void KeskmiseTooTasuAruanne(QWidget *owner, int readOnly)
         return;
     {
         TMyHourGlass wait;
-        dmTooPalkFirma->ArvutaPuhkuseKeskmine(isik, dmTooPalkFirma->GetTransaction(), kuupaev, nullptr,
-            nullptr, nullptr, nullptr, nullptr, nullptr, false, false, true);
+        TPuhkuseKeskmiseValik valik;
+        valik.veadKastis = true;
+        valik.aruanne = TKeskmiseAruanne::Keskmised;
+        dmTooPalkFirma->ArvutaPuhkuseKeskmine(isik, dmTooPalkFirma->GetTransaction(), kuupaev, valik);
     }
     NaitaKeskmiseTasuLoetelud(owner, *dmTooPalkFirma, nimi, dmTooPalkFirma->PuhkuseSeis.arvutuseLopp);
 }

@@ -430,14 +430,16 @@ int TLopparve::KoostaLopparve(TTooLepLopetamParams &p)
             });
 
         p.valuuta = m_firma.GetBaasValuuta(p.lopetamKuup);
-        QString vead;
-        double paevatasu = 0;
-        const bool arvutatud = m_firma.ArvutaPuhkuseKeskmine(p.isik, kt, p.lopetamKuup, &paevatasu,
-            &p.kompPaevi, &vead, &p.puhkAlusPaevi, nullptr, nullptr, true);
-        if (!arvutatud) {
+        TPuhkuseKeskmiseValik valik;
+        valik.laeTasuliigid = true;
+        valik.kompPaevad = true;
+        const TPuhkuseKeskmine keskmine = m_firma.ArvutaPuhkuseKeskmine(p.isik, kt, p.lopetamKuup, valik);
+        p.kompPaevi = keskmine.kompPaevi;
+        p.puhkAlusPaevi = keskmine.puhkAlusPaevi;
+        if (!keskmine.ok) {
             tagasi();
             ui::ShowError(_(QStringLiteral("Puhkusekompensatsiooni arvutusel tekkisid vead:"))
-                + QLatin1Char(' ') + vead.trimmed());
+                + QLatin1Char(' ') + keskmine.vead.trimmed());
             return 0;
         }
         // Unconfirmed cards of the base months would change the day pay once

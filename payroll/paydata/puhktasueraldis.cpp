@@ -129,13 +129,17 @@ private:
 void arvutaIsik(
     TdmTooPalkFirma &palk, db::Transaction &t, TEraldisKirjutaja &k, const QDate &s, const QDate &e)
 {
-    QString viga;
-    int vmk = 0;
-    int alusPaevi = 0;
-    double pt = 0;
-    if (!palk.ArvutaPuhkuseKeskmine(k.isik, t, e, &pt, &vmk, &viga, &alusPaevi, nullptr, nullptr, true, true))
-        throw TIsikuKatkestus { viga.trimmed().isEmpty() ? _(QStringLiteral("Keskmist ei saa arvutada"))
-                                                         : viga.trimmed() };
+    TPuhkuseKeskmiseValik valik;
+    valik.laeTasuliigid = true;
+    valik.kaasaKuu = true;
+    valik.kompPaevad = true;
+    const TPuhkuseKeskmine keskmine = palk.ArvutaPuhkuseKeskmine(k.isik, t, e, valik);
+    if (!keskmine.ok) {
+        const QString viga = keskmine.vead.trimmed();
+        throw TIsikuKatkestus { viga.isEmpty() ? _(QStringLiteral("Keskmist ei saa arvutada")) : viga };
+    }
+    const int vmk = keskmine.kompPaevi;
+    const int alusPaevi = keskmine.puhkAlusPaevi;
     k.paevi = vmk;
 
     // The untaken days by the base pay kinds, in the base currency of the

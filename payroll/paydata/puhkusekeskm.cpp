@@ -649,31 +649,25 @@ QString aluseDetailid(const TPuhkuseSeis &s, const QString &tasud)
     return detailid;
 }
 
-// Which outputs of the average pay the caller asked for.
-struct TKeskmiseValik {
-    bool laeTasuliigid = false;
-    bool kaasaKuu = false;
-    bool keskmAruanne = false;
-    bool seisuAruanne = false;
-};
-
 // The base period, its pay and days with the opening balance's months, and
 // the three averages, into the status; false after an error.
 bool arvutaKeskmised(TdmTooPalkFirma &palk, db::Transaction &transaction, int isik, const TKaardiSeis &kaart,
-    const QVector<TPuhkPeatumine> &peatumised, TPyhadeKalender &pyhad, const TKeskmiseValik &valik,
+    const QVector<TPuhkPeatumine> &peatumised, TPyhadeKalender &pyhad, const TPuhkuseKeskmiseValik &valik,
     QString *vead, TPuhkuseSeis &s)
 {
+    const bool seisuAruanne = valik.aruanne == TKeskmiseAruanne::Seis;
+    const bool keskmAruanne = valik.aruanne == TKeskmiseAruanne::Keskmised;
     bool ok = true;
     s.alus = ArvutaAlusPeriood(s.arvutuseLopp, valik.kaasaKuu, s.loenduseAlgus);
     QString tasud;
     QString tasudeVead;
     if (!palk.LoadAlusPerioodiTasud(isik, transaction, s.alus.algus, s.alus.lopp, &s.pSumma, &s.kSumma,
-            valik.laeTasuliigid, valik.seisuAruanne ? &tasud : nullptr, s.valuuta, valik.keskmAruanne,
+            valik.laeTasuliigid, seisuAruanne ? &tasud : nullptr, s.valuuta, keskmAruanne,
             vead ? &tasudeVead : nullptr))
         ok = false;
     if (vead) *vead += tasudeVead;
-    if (valik.keskmAruanne) lisaTasutaKuud(palk.tamPerTasud, s.alus, isik, s.valuuta);
-    s.paevad = alusePaevad(palk.tamPerTasud, s.alus, peatumised, pyhad, valik.keskmAruanne);
+    if (keskmAruanne) lisaTasutaKuud(palk.tamPerTasud, s.alus, isik, s.valuuta);
+    s.paevad = alusePaevad(palk.tamPerTasud, s.alus, peatumised, pyhad, keskmAruanne);
 
     s.kSummaKaardid = s.kSumma;
     const int kuid = s.alus.algsaldoKuud;
@@ -688,13 +682,13 @@ bool arvutaKeskmised(TdmTooPalkFirma &palk, db::Transaction &transaction, int is
     s.algsaldoPaevi = algsaldo.paevi;
     s.algsaldoKeskmPaevi = algsaldo.keskmPaevi;
     if (valik.laeTasuliigid && !laeAlgsaldoTasuliigid(palk, kaart.algsaldo, kuid, vead)) ok = false;
-    if (valik.keskmAruanne && kaart.algsaldoKuup.isValid())
+    if (keskmAruanne && kaart.algsaldoKuup.isValid())
         palk.tamPerTasud = algsaldoKuudRead(kaart, kuid, isik, s.valuuta) + palk.tamPerTasud;
 
     s.tpp = KeskminePaevatasu(s.kSummaKaardid, s.paevad.l);
     s.kpp = KeskminePaevatasu(s.kSumma, s.k);
     s.pt = KeskminePaevatasu(s.pSumma, s.j);
-    if (valik.seisuAruanne) s.detailid = aluseDetailid(s, tasud);
+    if (seisuAruanne) s.detailid = aluseDetailid(s, tasud);
     return ok;
 }
 
@@ -780,11 +774,12 @@ QVector<TKeskmTasu> keskmTasudRead(const TPuhkuseSeis &s, int isik)
 
 } // namespace
 
-bool TdmTooPalkFirma::ArvutaPuhkuseKeskmine(int isik, db::Transaction &transaction, const QDate &kuupaev,
-    double *puhkusePaevatasu, int *kompPaevi, QString *vead, int *puhkAlusPaevi, double *kalendriPaevatasu,
-    int *keskmAlusPaevi, bool laeTasuliigid, bool kaasaKuu, bool keskmAruanne)
+TPuhkuseKeskmine TdmTooPalkFirma::ArvutaPuhkuseKeskmine(
+    int isik, db::Transaction &transaction, const QDate &kuupaev, const TPuhkuseKeskmiseValik &valik)
 {
-    const bool seisuAruanne = !keskmAruanne && !puhkusePaevatasu && !kompPaevi && !kalendriPaevatasu;
+    const bool seisuAruanne = valik.aruanne == TKeskmiseAruanne::Seis;
+    TPuhkuseKeskmine r;
+    QString *vead = valik.veadKastis ? nullptr : &r.vead;
     TPuhkuseSeis s;
     bool ok = true;
     transaction.ensureStarted();
@@ -802,8 +797,8 @@ bool TdmTooPalkFirma::ArvutaPuhkuseKeskmine(int isik, db::Transaction &transacti
     if (!vead)
         for (const QString &viga : kaart.kursiVead)
             keskmViga(nullptr, viga);
-    // The check replaces the caller's text and the rate errors follow it;
-    // the computation runs on whatever it finds.
+    // The check comes first and the rate errors follow it; the computation
+    // runs on whatever it finds.
     const QString kontroll = kuupaevaViga(kaart, kuupaev);
     if (!kontroll.isEmpty()) {
         ok = false;
@@ -830,7 +825,7 @@ bool TdmTooPalkFirma::ArvutaPuhkuseKeskmine(int isik, db::Transaction &transacti
 
     const QVector<TPohipuhkuseRida> pohipuhkus = loePohipuhkus(transaction, isik);
     if (aken) s.valjateenitud = ArvutaValjateenitud(pohipuhkus, peatumised, s.loenduseAlgus, s.arvutuseLopp);
-    if (!s.valjateenitud.pohipuhkusOlemas && (seisuAruanne || kompPaevi)) {
+    if (!s.valjateenitud.pohipuhkusOlemas && (seisuAruanne || valik.kompPaevad)) {
         ok = false;
         const QString viga = _(QStringLiteral("Isiku põhipuhkuse pikkus määramata!"));
         if (vead)
@@ -846,20 +841,20 @@ bool TdmTooPalkFirma::ArvutaPuhkuseKeskmine(int isik, db::Transaction &transacti
     s.vmk = s.vtp - s.voetud.kmkp;
 
     s.valuuta = GetBaasValuuta(s.arvutuseLopp.isValid() ? s.arvutuseLopp : kuupaev);
-    const TKeskmiseValik valik { laeTasuliigid, kaasaKuu, keskmAruanne, seisuAruanne };
     if (aken && !arvutaKeskmised(*this, transaction, isik, kaart, peatumised, pyhad, valik, vead, s))
         ok = false;
 
-    if (puhkusePaevatasu) *puhkusePaevatasu = s.pt;
-    if (kompPaevi) *kompPaevi = s.vmk;
-    if (puhkAlusPaevi) *puhkAlusPaevi = s.j;
-    if (kalendriPaevatasu) *kalendriPaevatasu = s.kpp;
-    if (keskmAlusPaevi) *keskmAlusPaevi = s.k;
+    r.ok = ok;
+    r.puhkusePaevatasu = s.pt;
+    r.kalendriPaevatasu = s.kpp;
+    r.kompPaevi = s.vmk;
+    r.puhkAlusPaevi = s.j;
+    r.keskmAlusPaevi = s.k;
     if (seisuAruanne) s.tekst = seisuTekst(s, isik, pohipuhkuseTekst(s.valjateenitud));
-    if (keskmAruanne) tamKeskmTasud = keskmTasudRead(s, isik);
+    if (valik.aruanne == TKeskmiseAruanne::Keskmised) tamKeskmTasud = keskmTasudRead(s, isik);
     PuhkuseSeis = s;
     if (seisuAruanne) ui::ShowMessage(s.tekst);
-    return ok;
+    return r;
 }
 
 QList<TIsikuViga> ArvutaKeskmisedKoigile(
@@ -867,16 +862,17 @@ QList<TIsikuViga> ArvutaKeskmisedKoigile(
 {
     QList<TIsikuViga> vead;
     for (TKeskmiseSoov &soov : soovid) {
-        QString tekst;
-        soov.arvutatud = palk.ArvutaPuhkuseKeskmine(soov.isik, transaction, soov.kuupaev, &soov.pt, &soov.vmk,
-            &tekst, &soov.puhkAlusPaevi, &soov.kpp, &soov.keskmAlusPaevi, soov.laeTasuliigid, soov.kaasaKuu,
-            false);
+        TPuhkuseKeskmiseValik valik;
+        valik.laeTasuliigid = soov.laeTasuliigid;
+        valik.kaasaKuu = soov.kaasaKuu;
+        valik.kompPaevad = true;
+        soov.tulemus = palk.ArvutaPuhkuseKeskmine(soov.isik, transaction, soov.kuupaev, valik);
         if (soov.laeTasuliigid) soov.tasuliigid = palk.tamPTAlusTasud;
-        if (soov.arvutatud) continue;
+        if (soov.tulemus.ok) continue;
         TIsikuViga viga;
         viga.IKId = soov.isik;
         viga.Nimi = palk.PuhkuseSeis.nimi;
-        viga.Tekst = tekst.trimmed();
+        viga.Tekst = soov.tulemus.vead.trimmed();
         vead.append(viga);
     }
     return vead;

@@ -77,21 +77,57 @@ struct TPuhkuseSeis {
     QString tekst; // the status report
 };
 
+// Which of the two reports the computation makes for the user.
+enum class TKeskmiseAruanne {
+    Puudub,
+    // The balance and the averages in one box.
+    Seis,
+    // The month pieces and the averages left in tamPerTasud and
+    // tamKeskmTasud for the report to list.
+    Keskmised,
+};
+
+// What a vacation and average-pay computation is asked for besides its
+// figures.
+struct TPuhkuseKeskmiseValik {
+    // The base pay kinds into tamPTAlusTasud, with their vacation-pay,
+    // compensation and sick-benefit kinds.
+    bool laeTasuliigid = false;
+    // The month of the date counts into the base.
+    bool kaasaKuu = false;
+    // The days to compensate are wanted: without a base vacation length
+    // they cannot be known, which is an error (the status report checks it
+    // too). A caller needing only the day pays goes on without one.
+    bool kompPaevad = false;
+    // Every error in a box as it is found; otherwise they are gathered into
+    // the result's text and nothing is shown, so a batch keeps one list.
+    bool veadKastis = false;
+    TKeskmiseAruanne aruanne = TKeskmiseAruanne::Puudub;
+};
+
+// The figures of a person's vacation and average pay at a date. They are
+// filled even when a check failed; PuhkuseSeis holds everything found.
+struct TPuhkuseKeskmine {
+    bool ok = false; // no check failed
+    double puhkusePaevatasu = 0; // average calendar-day pay of the vacation base
+    double kalendriPaevatasu = 0; // average calendar-day pay of the average base
+    int kompPaevi = 0; // annual days earned and not paid, negative when more were paid
+    int puhkAlusPaevi = 0; // days of the vacation base
+    int keskmAlusPaevi = 0; // days of the average base
+    QString vead; // the errors, when they are not shown in boxes
+};
+
 // The vacation and average pay of many persons without a box: each
-// wish's outputs are filled, and the persons whose computation failed are
-// named in the list with their errors while the others go on.
+// wish's result is filled, and the persons whose computation failed are
+// named in the list with their errors while the others go on. The days to
+// compensate are always wanted.
 struct TKeskmiseSoov {
     int isik = 0;
     QDate kuupaev;
     bool laeTasuliigid = true;
     bool kaasaKuu = false;
     // out
-    bool arvutatud = false;
-    double pt = 0;
-    double kpp = 0;
-    int vmk = 0;
-    int puhkAlusPaevi = 0;
-    int keskmAlusPaevi = 0;
+    TPuhkuseKeskmine tulemus;
     PTAlusTasud tasuliigid;
 };
 QList<TIsikuViga> ArvutaKeskmisedKoigile(

@@ -187,19 +187,10 @@ public:
 
     // --- vacation balance and average pay (puhkusekeskm.cpp)
     // A person's vacation balance and average day pays at a date, reading
-    // in the given transaction (started when needed, never committed).
-    // With none of puhkusePaevatasu, kompPaevi and kalendriPaevatasu and
-    // no average report the status text is shown; with the average report
-    // the month pieces and the averages are left in tamPerTasud and
-    // tamKeskmTasud for the report to list; otherwise it runs silently.
-    // With vead every error goes into that text and no box is shown, so a
-    // batch run keeps one list; a missing exchange rate or pay kind is an
-    // error, never an amount of 0. False when a check failed; the outputs
-    // are written either way, and PuhkuseSeis holds everything found.
-    bool ArvutaPuhkuseKeskmine(int isik, db::Transaction &transaction, const QDate &kuupaev,
-        double *puhkusePaevatasu = nullptr, int *kompPaevi = nullptr, QString *vead = nullptr,
-        int *puhkAlusPaevi = nullptr, double *kalendriPaevatasu = nullptr, int *keskmAlusPaevi = nullptr,
-        bool laeTasuliigid = false, bool kaasaKuu = false, bool keskmAruanne = false);
+    // in the given transaction (started when needed, never committed). A
+    // missing exchange rate or pay kind is an error, never an amount of 0.
+    TPuhkuseKeskmine ArvutaPuhkuseKeskmine(int isik, db::Transaction &transaction, const QDate &kuupaev,
+        const TPuhkuseKeskmiseValik &valik = {});
     // The person's confirmed pay of the window in the currency (empty: the
     // base currency of the end), the vacation base and the average base.
     // A card's pay counts by the share of its period's days inside the

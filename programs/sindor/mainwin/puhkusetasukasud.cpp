@@ -57,16 +57,18 @@ void SendIsikPuhkusele(TfmMainPalk &main, TIsikPuhkuseleParams &params)
             = PuuduvadAlusKaardid(params.IsikId, tr, kuu.addMonths(-6).addDays(-1), kuu.addDays(-1));
         if (!puuduvad.isEmpty())
             kinnitamata += (kinnitamata.isEmpty() ? QString() : QStringLiteral("\r\n")) + puuduvad;
-        QString vead;
-        bool arvutatud = false;
+        TPuhkuseKeskmine keskmine;
         {
             TMyHourGlass wait;
-            arvutatud = palk.ArvutaPuhkuseKeskmine(params.IsikId, tr, params.PuhkTasuArvutKuup,
-                &params.PaevaTasu, nullptr, &vead, &params.AlusPaevi, nullptr, nullptr, true);
+            TPuhkuseKeskmiseValik valik;
+            valik.laeTasuliigid = true;
+            keskmine = palk.ArvutaPuhkuseKeskmine(params.IsikId, tr, params.PuhkTasuArvutKuup, valik);
         }
-        if (!arvutatud) {
+        params.PaevaTasu = keskmine.puhkusePaevatasu;
+        params.AlusPaevi = keskmine.puhkAlusPaevi;
+        if (!keskmine.ok) {
             ui::ShowMessage(
-                _(QStringLiteral("Puhkusetasu arvutusel tekkisid vead:")) + QLatin1Char(' ') + vead);
+                _(QStringLiteral("Puhkusetasu arvutusel tekkisid vead:")) + QLatin1Char(' ') + keskmine.vead);
             return;
         }
         int paevi = int(params.PerAlgus.daysTo(params.PerLopp)) + 1;

@@ -407,12 +407,14 @@ TEST_F(DemoPosting, EveryEmployeeHasAnAveragePayCarriedInForNovember)
     db::Transaction t(&dm->dbFirma);
     for (auto it = packages.cbegin(); it != packages.cend(); ++it) {
         SCOPED_TRACE(it.key());
-        double pt = 0, kpp = 0;
-        int vmk = 0, days = 0, averageDays = 0;
-        QString errors;
-        ASSERT_TRUE(palk->ArvutaPuhkuseKeskmine(
-            it.key(), t, QDate(2026, 11, 20), &pt, &vmk, &errors, &days, &kpp, &averageDays, true))
-            << errors.toStdString();
+        TPuhkuseKeskmiseValik valik;
+        valik.laeTasuliigid = true;
+        valik.kompPaevad = true;
+        const TPuhkuseKeskmine keskmine
+            = palk->ArvutaPuhkuseKeskmine(it.key(), t, QDate(2026, 11, 20), valik);
+        ASSERT_TRUE(keskmine.ok) << keskmine.vead.toStdString();
+        const double pt = keskmine.puhkusePaevatasu, kpp = keskmine.kalendriPaevatasu;
+        const int vmk = keskmine.kompPaevi, days = keskmine.puhkAlusPaevi;
         EXPECT_NEAR(pt * 30, it->first, 0.15 * it->first);
         // The calendar-day pay counts the public holidays in: a little less.
         EXPECT_LT(kpp, pt);

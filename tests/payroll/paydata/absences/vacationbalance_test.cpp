@@ -260,18 +260,22 @@ protected:
         companytest::ProgramSuite<PuhkuseKeskmine>::closing();
     }
 
-    struct Silent {
-        bool ok = false;
-        double pt = -1, kpp = -1;
-        int vmk = -1, ptDays = -1, kppDays = -1;
-        QString errors;
-    };
-    Silent silent(int person, const QDate &date, bool loadKinds = true, bool withMonth = false)
+    // As a batch asks: every figure, the errors gathered, no box.
+    TPuhkuseKeskmine silent(int person, const QDate &date, bool loadKinds = true, bool withMonth = false)
     {
-        Silent s;
-        s.ok = palk->ArvutaPuhkuseKeskmine(person, palk->GetTransaction(), date, &s.pt, &s.vmk, &s.errors,
-            &s.ptDays, &s.kpp, &s.kppDays, loadKinds, withMonth);
-        return s;
+        TPuhkuseKeskmiseValik valik;
+        valik.laeTasuliigid = loadKinds;
+        valik.kaasaKuu = withMonth;
+        valik.kompPaevad = true;
+        return palk->ArvutaPuhkuseKeskmine(person, palk->GetTransaction(), date, valik);
+    }
+    // As the reports ask: errors in boxes as they come.
+    TPuhkuseKeskmine boxed(int person, const QDate &date, TKeskmiseAruanne aruanne)
+    {
+        TPuhkuseKeskmiseValik valik;
+        valik.veadKastis = true;
+        valik.aruanne = aruanne;
+        return palk->ArvutaPuhkuseKeskmine(person, palk->GetTransaction(), date, valik);
     }
     const PTAlusTasu *kind(const QString &code) const
     {
@@ -289,15 +293,15 @@ protected:
 TEST_F(PuhkuseKeskmine, DayPaysOfTheSixMonthsBeforeTheMonth)
 {
     ui::ScriptedScope boxes;
-    const Silent s = silent(1, d(2018, 3, 15));
-    EXPECT_TRUE(s.ok) << s.errors.toStdString();
-    EXPECT_TRUE(s.errors.isEmpty()) << s.errors.toStdString();
+    const TPuhkuseKeskmine s = silent(1, d(2018, 3, 15));
+    EXPECT_TRUE(s.ok) << s.vead.toStdString();
+    EXPECT_TRUE(s.vead.isEmpty()) << s.vead.toStdString();
     EXPECT_EQ(boxes->shown().size(), 0u);
-    EXPECT_DOUBLE_EQ(s.pt, 35.09); // 6000 / (181 - 5 - 5)
-    EXPECT_EQ(s.ptDays, 171);
-    EXPECT_DOUBLE_EQ(s.kpp, 34.09); // 6000 / (181 - 5)
-    EXPECT_EQ(s.kppDays, 176);
-    EXPECT_EQ(s.vmk, 26);
+    EXPECT_DOUBLE_EQ(s.puhkusePaevatasu, 35.09); // 6000 / (181 - 5 - 5)
+    EXPECT_EQ(s.puhkAlusPaevi, 171);
+    EXPECT_DOUBLE_EQ(s.kalendriPaevatasu, 34.09); // 6000 / (181 - 5)
+    EXPECT_EQ(s.keskmAlusPaevi, 176);
+    EXPECT_EQ(s.kompPaevi, 26);
     const TPuhkuseSeis &seis = palk->PuhkuseSeis;
     EXPECT_EQ(seis.alus.algus, d(2017, 9, 1));
     EXPECT_EQ(seis.alus.lopp, d(2018, 2, 28));
@@ -318,38 +322,38 @@ TEST_F(PuhkuseKeskmine, DayPaysOfTheSixMonthsBeforeTheMonth)
     EXPECT_FALSE(kind(QStringLiteral("PUHKUS")));
 
     // With the month of the date: October to March.
-    const Silent withMonth = silent(1, d(2018, 3, 31), true, true);
+    const TPuhkuseKeskmine withMonth = silent(1, d(2018, 3, 31), true, true);
     EXPECT_EQ(palk->PuhkuseSeis.alus.algus, d(2017, 10, 1));
     EXPECT_EQ(palk->PuhkuseSeis.alus.lopp, d(2018, 3, 31));
     EXPECT_DOUBLE_EQ(palk->PuhkuseSeis.pSumma, 6000);
-    EXPECT_EQ(withMonth.kppDays, 182 - 5);
+    EXPECT_EQ(withMonth.keskmAlusPaevi, 182 - 5);
 }
 
 TEST_F(PuhkuseKeskmine, EmploymentBegunInsideTheBaseCountsItsFirstCardWhole)
 {
-    const Silent s = silent(2, d(2018, 3, 15));
-    EXPECT_TRUE(s.ok) << s.errors.toStdString();
+    const TPuhkuseKeskmine s = silent(2, d(2018, 3, 15));
+    EXPECT_TRUE(s.ok) << s.vead.toStdString();
     EXPECT_EQ(palk->PuhkuseSeis.alus.algus, d(2017, 11, 20));
     EXPECT_EQ(palk->PuhkuseSeis.alus.algsaldoKuud, 3);
-    EXPECT_EQ(s.ptDays, 101 - 5);
-    EXPECT_DOUBLE_EQ(s.pt, 34.69); // 3330 / 96
-    EXPECT_DOUBLE_EQ(s.kpp, 32.97); // 3330 / 101
+    EXPECT_EQ(s.puhkAlusPaevi, 101 - 5);
+    EXPECT_DOUBLE_EQ(s.puhkusePaevatasu, 34.69); // 3330 / 96
+    EXPECT_DOUBLE_EQ(s.kalendriPaevatasu, 32.97); // 3330 / 101
 }
 
 TEST_F(PuhkuseKeskmine, OpeningBalanceSuppliesTheMonthsBeforeIt)
 {
-    const Silent s = silent(4, d(2018, 3, 15));
+    const TPuhkuseKeskmine s = silent(4, d(2018, 3, 15));
     EXPECT_EQ(palk->PuhkuseSeis.alus.algsaldoKuud, 6);
-    EXPECT_EQ(s.ptDays, 176);
-    EXPECT_DOUBLE_EQ(s.pt, 34.09); // 6000 / 176
-    EXPECT_DOUBLE_EQ(s.kpp, 34.09);
+    EXPECT_EQ(s.puhkAlusPaevi, 176);
+    EXPECT_DOUBLE_EQ(s.puhkusePaevatasu, 34.09); // 6000 / 176
+    EXPECT_DOUBLE_EQ(s.kalendriPaevatasu, 34.09);
     // 28 / 12 for March, reaching half the month, and the 12.5 days
     // receivable at the opening date.
     EXPECT_EQ(palk->PuhkuseSeis.vtp, 15);
     // The sixth month has no pay kind to put its pay under.
     EXPECT_FALSE(s.ok);
-    EXPECT_TRUE(s.errors.contains(QStringLiteral("Isiku algsaldos 6. kuu tasuliik määramata!")))
-        << s.errors.toStdString();
+    EXPECT_TRUE(s.vead.contains(QStringLiteral("Isiku algsaldos 6. kuu tasuliik määramata!")))
+        << s.vead.toStdString();
     // Without the pay kinds loaded nothing needs the kind.
     EXPECT_TRUE(silent(4, d(2018, 3, 15), false).ok);
 }
@@ -379,7 +383,7 @@ TEST_F(PuhkuseKeskmine, BalanceOfEarnedTakenAndPlannedDays)
 TEST_F(PuhkuseKeskmine, EmploymentEndedBeforeTheDateEndsEveryWindow)
 {
     ui::ScriptedScope boxes;
-    palk->ArvutaPuhkuseKeskmine(6, palk->GetTransaction(), d(2018, 3, 15));
+    boxed(6, d(2018, 3, 15), TKeskmiseAruanne::Seis);
     const TPuhkuseSeis &s = palk->PuhkuseSeis;
     EXPECT_EQ(s.arvutuseLopp, d(2017, 6, 30));
     EXPECT_NEAR(s.valjateenitud.paevadeKaupa, 28.0 * 181 / 365, 1e-9);
@@ -399,7 +403,7 @@ TEST_F(PuhkuseKeskmine, EmploymentEndedBeforeTheDateEndsEveryWindow)
 TEST_F(PuhkuseKeskmine, StatusReportShowsTheBalanceInOneBox)
 {
     ui::ScriptedScope boxes;
-    EXPECT_TRUE(palk->ArvutaPuhkuseKeskmine(1, palk->GetTransaction(), d(2018, 3, 15)));
+    EXPECT_TRUE(boxed(1, d(2018, 3, 15), TKeskmiseAruanne::Seis).ok);
     ASSERT_EQ(boxes->messages().size(), 1u);
     const QString text = boxes->texts().first();
     const QStringList lines = text.split(QStringLiteral("\r\n"));
@@ -427,8 +431,7 @@ TEST_F(PuhkuseKeskmine, StatusReportShowsTheBalanceInOneBox)
 TEST_F(PuhkuseKeskmine, AverageReportFillsTheMonthsAndTheAverages)
 {
     ui::ScriptedScope boxes;
-    palk->ArvutaPuhkuseKeskmine(1, palk->GetTransaction(), d(2018, 3, 15), nullptr, nullptr, nullptr, nullptr,
-        nullptr, nullptr, false, false, true);
+    boxed(1, d(2018, 3, 15), TKeskmiseAruanne::Keskmised);
     EXPECT_EQ(boxes->shown().size(), 0u);
     ASSERT_EQ(palk->tamPerTasud.size(), 6);
     const TPerTasudRida &feb = palk->tamPerTasud.last();
@@ -461,8 +464,7 @@ TEST_F(PuhkuseKeskmine, AverageReportListsEveryMonthThatGoesIntoTheAverage)
 {
     ui::ScriptedScope boxes;
     const auto report = [&](int person) {
-        palk->ArvutaPuhkuseKeskmine(person, palk->GetTransaction(), d(2018, 3, 15), nullptr, nullptr, nullptr,
-            nullptr, nullptr, nullptr, false, false, true);
+        boxed(person, d(2018, 3, 15), TKeskmiseAruanne::Keskmised);
         double p = 0, k = 0;
         int pDays = 0, kDays = 0;
         for (const TPerTasudRida &r : palk->tamPerTasud) {
@@ -520,11 +522,11 @@ TEST_F(PuhkuseKeskmine, AverageReportListsEveryMonthThatGoesIntoTheAverage)
 TEST_F(PuhkuseKeskmine, MissingRateAndUnknownPayKindAreErrorsOfThePerson)
 {
     ui::ScriptedScope boxes;
-    const Silent s = silent(3, d(2018, 3, 15));
+    const TPuhkuseKeskmine s = silent(3, d(2018, 3, 15));
     EXPECT_EQ(boxes->shown().size(), 0u);
     EXPECT_FALSE(s.ok);
-    EXPECT_TRUE(s.errors.contains(QStringLiteral("USD"))) << s.errors.toStdString();
-    EXPECT_TRUE(s.errors.contains(QStringLiteral("'KADUNUD'"))) << s.errors.toStdString();
+    EXPECT_TRUE(s.vead.contains(QStringLiteral("USD"))) << s.vead.toStdString();
+    EXPECT_TRUE(s.vead.contains(QStringLiteral("'KADUNUD'"))) << s.vead.toStdString();
     EXPECT_DOUBLE_EQ(palk->PuhkuseSeis.pSumma, 1900 + 1000); // 3100 x 19 / 31, and December
 
     // Many persons at once: the one with errors is named with them, the
@@ -542,49 +544,50 @@ TEST_F(PuhkuseKeskmine, MissingRateAndUnknownPayKindAreErrorsOfThePerson)
     EXPECT_EQ(errors[0].IKId, 3);
     EXPECT_EQ(errors[0].Nimi, QStringLiteral("Kalle Kask"));
     EXPECT_TRUE(IsikuteVeadTekst(errors).startsWith(QStringLiteral("* 3 Kalle Kask: ")));
-    EXPECT_TRUE(wishes[0].arvutatud);
-    EXPECT_DOUBLE_EQ(wishes[0].pt, 35.09);
+    EXPECT_TRUE(wishes[0].tulemus.ok);
+    EXPECT_DOUBLE_EQ(wishes[0].tulemus.puhkusePaevatasu, 35.09);
     EXPECT_DOUBLE_EQ(wishes[0].tasuliigid.read.value(0).pSumma, 6000);
-    EXPECT_FALSE(wishes[1].arvutatud);
-    EXPECT_TRUE(wishes[2].arvutatud);
-    EXPECT_DOUBLE_EQ(wishes[2].pt, 34.69);
+    EXPECT_FALSE(wishes[1].tulemus.ok);
+    EXPECT_TRUE(wishes[2].tulemus.ok);
+    EXPECT_DOUBLE_EQ(wishes[2].tulemus.puhkusePaevatasu, 34.69);
 
     // Shown at once, without a text to gather the errors in.
     boxes->setStrict(false);
-    double pt = -1;
-    palk->ArvutaPuhkuseKeskmine(3, palk->GetTransaction(), d(2018, 3, 15), &pt);
+    const TPuhkuseKeskmine inBoxes = boxed(3, d(2018, 3, 15), TKeskmiseAruanne::Puudub);
+    EXPECT_FALSE(inBoxes.ok);
+    EXPECT_TRUE(inBoxes.vead.isEmpty()) << inBoxes.vead.toStdString();
     EXPECT_GE(boxes->messages().size(), 2u);
 }
 
 TEST_F(PuhkuseKeskmine, ChecksOfTheCardAndTheBaseVacation)
 {
-    const Silent none = silent(99, d(2018, 3, 15));
+    const TPuhkuseKeskmine none = silent(99, d(2018, 3, 15));
     EXPECT_FALSE(none.ok);
-    EXPECT_TRUE(none.errors.startsWith(QStringLiteral("VIGA: Isiku töösuhte alguskuupäev määramata!")))
-        << none.errors.toStdString();
+    EXPECT_TRUE(none.vead.startsWith(QStringLiteral("VIGA: Isiku töösuhte alguskuupäev määramata!")))
+        << none.vead.toStdString();
 
-    const Silent early = silent(2, d(2017, 11, 1));
+    const TPuhkuseKeskmine early = silent(2, d(2017, 11, 1));
     EXPECT_FALSE(early.ok);
     EXPECT_TRUE(
-        early.errors.startsWith(QStringLiteral("Arvutuskuupäev on isiku töösuhte alguskuupäevast varasem")));
+        early.vead.startsWith(QStringLiteral("Arvutuskuupäev on isiku töösuhte alguskuupäevast varasem")));
 
-    const Silent beforeOpening = silent(4, d(2018, 2, 1), false);
+    const TPuhkuseKeskmine beforeOpening = silent(4, d(2018, 2, 1), false);
     EXPECT_FALSE(beforeOpening.ok);
-    EXPECT_TRUE(beforeOpening.errors.startsWith(
-        QStringLiteral("Arvutuskuupäev on isiku algsaldo kuupäevast varasem")));
+    EXPECT_TRUE(
+        beforeOpening.vead.startsWith(QStringLiteral("Arvutuskuupäev on isiku algsaldo kuupäevast varasem")));
 
     // Without a base vacation the days to compensate cannot be known; a
     // sick benefit, asking only the calendar-day pay, goes on.
-    const Silent toomas = silent(5, d(2018, 3, 15));
+    const TPuhkuseKeskmine toomas = silent(5, d(2018, 3, 15));
     EXPECT_FALSE(toomas.ok);
-    EXPECT_EQ(toomas.errors, QStringLiteral("Isiku põhipuhkuse pikkus määramata!"));
-    QString errors;
-    double kpp = -1;
-    int days = -1;
-    EXPECT_TRUE(palk->ArvutaPuhkuseKeskmine(
-        5, palk->GetTransaction(), d(2018, 3, 15), nullptr, nullptr, &errors, nullptr, &kpp, &days, true));
-    EXPECT_TRUE(errors.isEmpty());
-    EXPECT_DOUBLE_EQ(kpp, 0);
+    EXPECT_EQ(toomas.vead, QStringLiteral("Isiku põhipuhkuse pikkus määramata!"));
+    TPuhkuseKeskmiseValik sick;
+    sick.laeTasuliigid = true;
+    const TPuhkuseKeskmine benefit
+        = palk->ArvutaPuhkuseKeskmine(5, palk->GetTransaction(), d(2018, 3, 15), sick);
+    EXPECT_TRUE(benefit.ok);
+    EXPECT_TRUE(benefit.vead.isEmpty());
+    EXPECT_DOUBLE_EQ(benefit.kalendriPaevatasu, 0);
 }
 
 TEST_F(PuhkuseKeskmine, HolidaysAndCorrectionsText)
