@@ -7,6 +7,7 @@
 #include "common/masterdata/ladumaindata.h"
 #include "common/masterdata/vatrates.h"
 #include "common/shell/language.h"
+#include "platform/db/columns.h"
 #include "platform/db/dataset.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
@@ -81,31 +82,6 @@ const std::array<const char *, lkCount> LookupSql = {
     "SELECT MM_KOOD FROM ART_MM_VABAST WHERE ART_ID = :ART_ID",
 };
 
-QString CacheText(const db::SqlStatement &s, const char *column)
-{
-    const int i = s.FieldIndex(QLatin1String(column));
-    if (i < 0 || s.IsNull(i)) return QString();
-    return TrimBlanksAndControls(s.AsString(i));
-}
-
-int CacheInt(const db::SqlStatement &s, const char *column)
-{
-    const int i = s.FieldIndex(QLatin1String(column));
-    return i < 0 || s.IsNull(i) ? 0 : s.AsInteger(i);
-}
-
-double CacheFloat(const db::SqlStatement &s, const char *column)
-{
-    const int i = s.FieldIndex(QLatin1String(column));
-    return i < 0 || s.IsNull(i) ? 0 : s.AsFloat(i);
-}
-
-rtl::TDateTime CacheDate(const db::SqlStatement &s, const char *column)
-{
-    const int i = s.FieldIndex(QLatin1String(column));
-    return i < 0 || s.IsNull(i) ? 0 : rtl::toDateTime(s.AsDate(i));
-}
-
 } // namespace
 
 QString kanne::NormalizeRVKList(const QString &list)
@@ -123,68 +99,37 @@ void kanne::KontoAndmedBuff::LoadFromRow(const db::SqlStatement &row, bool state
     static const std::array<const char *, krCount> ruleColumns = { "ISIK_K", "LEPING_K", "ARVE_K",
         "PROJEKT_K", "AK_K", "KM_KOOD_K", "RIIGI_KOOD_K", "PVK_KOOD_K", "OMAKAPIT_K", "OBJKL_K",
         "TEGEVUSALA_K", "EMTAK_K", "R_TEH_PART_K", "R_ALLIKAS_K", "R_TEGEVUSALA_K", "R_RAHAVOOG_K" };
-    KontoNr = CacheText(row, "KONTO_NR");
-    KontoNimi = CacheText(row, "KONTO_NIMI");
-    AKGID = CacheInt(row, "AKG_ID");
-    OnRahaKonto = CacheInt(row, "ON_RAHA_KONTO") != 0;
-    DefRVKIdD = CacheText(row, "DEF_RVK_ID_D");
-    LubatudRVKD = NormalizeRVKList(CacheText(row, "LUBATUD_RVK_D_LIST"));
-    DefRVKIdK = CacheText(row, "DEF_RVK_ID_K");
-    LubatudRVKK = NormalizeRVKList(CacheText(row, "LUBATUD_RVK_K_LIST"));
-    KasutuselAlates = CacheDate(row, "KASUTUSEL_ALATES");
-    KasutuselKuni = CacheDate(row, "KASUTUSEL_KUNI");
+    KontoNr = TrimBlanksAndControls(db::col::text(row, "KONTO_NR"));
+    KontoNimi = TrimBlanksAndControls(db::col::text(row, "KONTO_NIMI"));
+    AKGID = db::col::integer(row, "AKG_ID");
+    OnRahaKonto = db::col::integer(row, "ON_RAHA_KONTO") != 0;
+    DefRVKIdD = TrimBlanksAndControls(db::col::text(row, "DEF_RVK_ID_D"));
+    LubatudRVKD = NormalizeRVKList(db::col::text(row, "LUBATUD_RVK_D_LIST"));
+    DefRVKIdK = TrimBlanksAndControls(db::col::text(row, "DEF_RVK_ID_K"));
+    LubatudRVKK = NormalizeRVKList(db::col::text(row, "LUBATUD_RVK_K_LIST"));
+    KasutuselAlates = rtl::toDateTime(db::col::date(row, "KASUTUSEL_ALATES"));
+    KasutuselKuni = rtl::toDateTime(db::col::date(row, "KASUTUSEL_KUNI"));
     const int firstStateRule = krCount - StateAccountingRuleCount;
     for (int i = 0; i < krCount; ++i)
-        if (i < firstStateRule || stateAccounting) Reeglid[size_t(i)] = CacheInt(row, ruleColumns[size_t(i)]);
+        if (i < firstStateRule || stateAccounting)
+            Reeglid[size_t(i)] = db::col::integer(row, ruleColumns[size_t(i)]);
 }
 
 void kanne::LepingData::LoadFromRow(const db::SqlStatement &row)
 {
-    Id = CacheInt(row, "LEPING_ID");
-    Name = CacheText(row, "NIMI");
-    ViiteNr = CacheText(row, "VIITE_NR");
-    TarneTId = CacheInt(row, "TARNE_T_ID");
-    MakseTId = CacheInt(row, "MAKSE_T_ID");
-    ArveYlempiir = CacheFloat(row, "ARVE_YLEMPIIR");
-    HkId = CacheInt(row, "HK_ID");
-    AsendusHkId = CacheInt(row, "ASENDUS_HK_ID");
-    EelmHkId = CacheInt(row, "EELM_HK_ID");
-    AsendusHkAlates = CacheDate(row, "ASENDUS_HK_ALATES");
-    EelmAsendusHkAlates = CacheDate(row, "EELM_ASENDUS_HK_ALATES");
-    PartId = CacheInt(row, "PART_ID");
+    Id = db::col::integer(row, "LEPING_ID");
+    Name = TrimBlanksAndControls(db::col::text(row, "NIMI"));
+    ViiteNr = TrimBlanksAndControls(db::col::text(row, "VIITE_NR"));
+    TarneTId = db::col::integer(row, "TARNE_T_ID");
+    MakseTId = db::col::integer(row, "MAKSE_T_ID");
+    ArveYlempiir = db::col::money(row, "ARVE_YLEMPIIR");
+    HkId = db::col::integer(row, "HK_ID");
+    AsendusHkId = db::col::integer(row, "ASENDUS_HK_ID");
+    EelmHkId = db::col::integer(row, "EELM_HK_ID");
+    AsendusHkAlates = rtl::toDateTime(db::col::date(row, "ASENDUS_HK_ALATES"));
+    EelmAsendusHkAlates = rtl::toDateTime(db::col::date(row, "EELM_ASENDUS_HK_ALATES"));
+    PartId = db::col::integer(row, "PART_ID");
 }
-
-namespace
-{
-
-// Dataset columns as the records read them: a required column raises the
-// dataset's field-not-found error when absent; an optional one reads as
-// empty. Texts are trimmed, dates are date-time numbers.
-const db::Field *RowField(const db::DataSet &ds, const char *column, bool optional)
-{
-    const QString name = QLatin1String(column);
-    return optional ? ds.FindField(name) : ds.FieldByName(name);
-}
-
-QString RowFieldText(const db::DataSet &ds, const char *column, bool optional = false)
-{
-    const db::Field *f = RowField(ds, column, optional);
-    return !f || f->IsNull() ? QString() : TrimBlanksAndControls(f->AsString());
-}
-
-int RowFieldInt(const db::DataSet &ds, const char *column, bool optional = false)
-{
-    const db::Field *f = RowField(ds, column, optional);
-    return !f || f->IsNull() ? 0 : f->AsInteger();
-}
-
-double RowFieldFloat(const db::DataSet &ds, const char *column, bool optional = false)
-{
-    const db::Field *f = RowField(ds, column, optional);
-    return !f || f->IsNull() ? 0 : f->AsFloat();
-}
-
-} // namespace
 
 void kanne::KontoAndmedBuff::LoadFromRow(const db::DataSet *ds, bool stateAccounting)
 {
@@ -192,70 +137,70 @@ void kanne::KontoAndmedBuff::LoadFromRow(const db::DataSet *ds, bool stateAccoun
     static const std::array<const char *, krCount> ruleColumns = { "ISIK_K", "LEPING_K", "ARVE_K",
         "PROJEKT_K", "AK_K", "KM_KOOD_K", "RIIGI_KOOD_K", "PVK_KOOD_K", "OMAKAPIT_K", "OBJKL_K",
         "TEGEVUSALA_K", "EMTAK_K", "R_TEH_PART_K", "R_ALLIKAS_K", "R_TEGEVUSALA_K", "R_RAHAVOOG_K" };
-    KontoNr = RowFieldText(*ds, "KONTO_NR");
-    KontoNimi = RowFieldText(*ds, "KONTO_NIMI");
-    AKGID = RowFieldInt(*ds, "AKG_ID");
-    OnRahaKonto = RowFieldInt(*ds, "ON_RAHA_KONTO") != 0;
-    DefRVKIdD = RowFieldText(*ds, "DEF_RVK_ID_D");
-    LubatudRVKD = NormalizeRVKList(RowFieldText(*ds, "LUBATUD_RVK_D_LIST"));
-    DefRVKIdK = RowFieldText(*ds, "DEF_RVK_ID_K");
-    LubatudRVKK = NormalizeRVKList(RowFieldText(*ds, "LUBATUD_RVK_K_LIST"));
+    KontoNr = TrimBlanksAndControls(db::col::text(*ds, "KONTO_NR"));
+    KontoNimi = TrimBlanksAndControls(db::col::text(*ds, "KONTO_NIMI"));
+    AKGID = db::col::integer(*ds, "AKG_ID");
+    OnRahaKonto = db::col::integer(*ds, "ON_RAHA_KONTO") != 0;
+    DefRVKIdD = TrimBlanksAndControls(db::col::text(*ds, "DEF_RVK_ID_D"));
+    LubatudRVKD = NormalizeRVKList(db::col::text(*ds, "LUBATUD_RVK_D_LIST"));
+    DefRVKIdK = TrimBlanksAndControls(db::col::text(*ds, "DEF_RVK_ID_K"));
+    LubatudRVKK = NormalizeRVKList(db::col::text(*ds, "LUBATUD_RVK_K_LIST"));
     // Whole days: the time of day a date-time column may carry is dropped.
-    KasutuselAlates = std::floor(RowFieldFloat(*ds, "KASUTUSEL_ALATES"));
-    KasutuselKuni = std::floor(RowFieldFloat(*ds, "KASUTUSEL_KUNI"));
+    KasutuselAlates = std::floor(db::col::number(*ds, "KASUTUSEL_ALATES"));
+    KasutuselKuni = std::floor(db::col::number(*ds, "KASUTUSEL_KUNI"));
     const int firstStateRule = krCount - StateAccountingRuleCount;
     for (int i = 0; i < krCount; ++i)
         if (i < firstStateRule || stateAccounting)
-            Reeglid[size_t(i)] = RowFieldInt(*ds, ruleColumns[size_t(i)]);
+            Reeglid[size_t(i)] = db::col::integer(*ds, ruleColumns[size_t(i)]);
 }
 
 void kanne::LepingData::LoadFromRow(db::DataSet *ds)
 {
     if (!ds) return;
-    Id = RowFieldInt(*ds, "LEPING_ID");
-    Name = RowFieldText(*ds, "NIMI");
-    ViiteNr = RowFieldText(*ds, "VIITE_NR", true);
-    TarneTId = RowFieldInt(*ds, "TARNE_T_ID", true);
-    MakseTId = RowFieldInt(*ds, "MAKSE_T_ID", true);
-    ArveYlempiir = RowFieldFloat(*ds, "ARVE_YLEMPIIR", true);
-    HkId = RowFieldInt(*ds, "HK_ID", true);
-    AsendusHkId = RowFieldInt(*ds, "ASENDUS_HK_ID", true);
-    EelmHkId = RowFieldInt(*ds, "EELM_HK_ID", true);
-    AsendusHkAlates = RowFieldFloat(*ds, "ASENDUS_HK_ALATES", true);
-    EelmAsendusHkAlates = RowFieldFloat(*ds, "EELM_ASENDUS_HK_ALATES", true);
-    PartId = RowFieldInt(*ds, "PART_ID", true);
+    Id = db::col::integer(*ds, "LEPING_ID");
+    Name = TrimBlanksAndControls(db::col::text(*ds, "NIMI"));
+    ViiteNr = TrimBlanksAndControls(db::col::optionalText(*ds, "VIITE_NR"));
+    TarneTId = db::col::optionalInteger(*ds, "TARNE_T_ID");
+    MakseTId = db::col::optionalInteger(*ds, "MAKSE_T_ID");
+    ArveYlempiir = db::col::optionalNumber(*ds, "ARVE_YLEMPIIR");
+    HkId = db::col::optionalInteger(*ds, "HK_ID");
+    AsendusHkId = db::col::optionalInteger(*ds, "ASENDUS_HK_ID");
+    EelmHkId = db::col::optionalInteger(*ds, "EELM_HK_ID");
+    AsendusHkAlates = db::col::optionalNumber(*ds, "ASENDUS_HK_ALATES");
+    EelmAsendusHkAlates = db::col::optionalNumber(*ds, "EELM_ASENDUS_HK_ALATES");
+    PartId = db::col::optionalInteger(*ds, "PART_ID");
 }
 
 void kanne::LepValBuf::LoadFromRow(const db::DataSet *ds)
 {
     if (!ds) return;
-    LepingId = RowFieldInt(*ds, "LEPING_ID");
-    GraafVal = RowFieldText(*ds, "GRAAF_VAL");
-    ArvVal = RowFieldText(*ds, "ARV_VAL");
-    ViiteNr = RowFieldText(*ds, "VIITE_NR");
-    OnTarbijakrediit = RowFieldInt(*ds, "ON_TARBIJAKREDIIT");
+    LepingId = db::col::integer(*ds, "LEPING_ID");
+    GraafVal = TrimBlanksAndControls(db::col::text(*ds, "GRAAF_VAL"));
+    ArvVal = TrimBlanksAndControls(db::col::text(*ds, "ARV_VAL"));
+    ViiteNr = TrimBlanksAndControls(db::col::text(*ds, "VIITE_NR"));
+    OnTarbijakrediit = db::col::integer(*ds, "ON_TARBIJAKREDIIT");
 }
 
 void kanne::RVKalssData::LoadFromRow(db::DataSet *ds)
 {
     if (!ds) return;
     // The class code is read as text whatever the column's type.
-    Code = RowFieldText(*ds, "RVK_ID");
-    Name = RowFieldText(*ds, "NIMI");
+    Code = TrimBlanksAndControls(db::col::text(*ds, "RVK_ID"));
+    Name = TrimBlanksAndControls(db::col::text(*ds, "NIMI"));
 }
 
 void kanne::ProjektData::LoadFromRow(db::DataSet *ds)
 {
     if (!ds) return;
-    Id = RowFieldInt(*ds, "PROJEKT_ID");
-    Name = RowFieldText(*ds, "NIMI");
+    Id = db::col::integer(*ds, "PROJEKT_ID");
+    Name = TrimBlanksAndControls(db::col::text(*ds, "NIMI"));
 }
 
 void kanne::ArveData::LoadFromRow(db::DataSet *ds)
 {
     if (!ds) return;
-    Id = RowFieldInt(*ds, "ARVE_ID");
-    Name = RowFieldText(*ds, "NIMI");
+    Id = db::col::integer(*ds, "ARVE_ID");
+    Name = TrimBlanksAndControls(db::col::text(*ds, "NIMI"));
 }
 
 namespace
@@ -263,18 +208,13 @@ namespace
 
 void LoadCodeNameRow(StrStrData &record, const db::DataSet &ds, const char *code, const char *name)
 {
-    record.Code = RowFieldText(ds, code);
-    record.Name = RowFieldText(ds, name);
+    record.Code = TrimBlanksAndControls(db::col::text(ds, code));
+    record.Name = TrimBlanksAndControls(db::col::text(ds, name));
 }
 
-bool RowFieldFlag(const db::DataSet &ds, const char *column)
+// A day kept as a date-time number, the time of day dropped; 0 is no day.
+QDate DayOf(double value)
 {
-    return RowFieldInt(ds, column) == 1;
-}
-
-QDate RowFieldDay(const db::DataSet &ds, const char *column)
-{
-    const double value = RowFieldFloat(ds, column);
     return value == 0 ? QDate() : rtl::toQDate(std::floor(value));
 }
 
@@ -302,93 +242,95 @@ void kanne::RmtpTehPartData::LoadFromRow(db::DataSet *ds)
 {
     if (!ds) return;
     LoadCodeNameRow(*this, *ds, "R_TEH_PART_KOOD", "R_TEH_PART_NIMI");
-    RegNr = RowFieldText(*ds, "R_TEH_PART_REGNR");
-    Alates = RowFieldDay(*ds, "R_TEH_PART_ALATES");
-    Kuni = RowFieldDay(*ds, "R_TEH_PART_KUNI");
+    RegNr = TrimBlanksAndControls(db::col::text(*ds, "R_TEH_PART_REGNR"));
+    Alates = DayOf(db::col::number(*ds, "R_TEH_PART_ALATES"));
+    Kuni = DayOf(db::col::number(*ds, "R_TEH_PART_KUNI"));
 }
 
 void kanne::PartnerData::LoadFromRow(db::DataSet *ds)
 {
     if (!ds) return;
-    Id = RowFieldInt(*ds, "PART_ID");
-    Name = RowFieldText(*ds, "NIMI");
+    Id = db::col::integer(*ds, "PART_ID");
+    Name = TrimBlanksAndControls(db::col::text(*ds, "NIMI"));
     Values.fullName = Name;
-    Values.code = RowFieldText(*ds, "KOOD");
-    Values.countryCode = RowFieldText(*ds, "RIIGI_KOOD");
-    Values.vatNumber = RowFieldText(*ds, "KMREGNR");
-    Values.vatRegistered = RowFieldDay(*ds, "KMREG_KUUP");
-    Values.vatDeregistered = RowFieldDay(*ds, "KMREG_KUSTUT_KUUP");
-    Values.groupCode = RowFieldText(*ds, "PART_G_KOOD");
-    Values.subGroupCode = RowFieldText(*ds, "PART_SUB_KOOD");
-    Values.defaultDiscount = RowFieldFloat(*ds, "DEF_SOODUSTUS");
-    Values.priceList = RowFieldInt(*ds, "DEF_HK_ID");
-    Values.deliveryTerm = RowFieldInt(*ds, "DEF_TARNE_T_ID");
-    Values.paymentTerm = RowFieldInt(*ds, "DEF_MAKSE_T_ID");
-    Values.agentId = RowFieldInt(*ds, "AGENT_ID");
+    Values.code = TrimBlanksAndControls(db::col::text(*ds, "KOOD"));
+    Values.countryCode = TrimBlanksAndControls(db::col::text(*ds, "RIIGI_KOOD"));
+    Values.vatNumber = TrimBlanksAndControls(db::col::text(*ds, "KMREGNR"));
+    Values.vatRegistered = DayOf(db::col::number(*ds, "KMREG_KUUP"));
+    Values.vatDeregistered = DayOf(db::col::number(*ds, "KMREG_KUSTUT_KUUP"));
+    Values.groupCode = TrimBlanksAndControls(db::col::text(*ds, "PART_G_KOOD"));
+    Values.subGroupCode = TrimBlanksAndControls(db::col::text(*ds, "PART_SUB_KOOD"));
+    Values.defaultDiscount = db::col::number(*ds, "DEF_SOODUSTUS");
+    Values.priceList = db::col::integer(*ds, "DEF_HK_ID");
+    Values.deliveryTerm = db::col::integer(*ds, "DEF_TARNE_T_ID");
+    Values.paymentTerm = db::col::integer(*ds, "DEF_MAKSE_T_ID");
+    Values.agentId = db::col::integer(*ds, "AGENT_ID");
 }
 
 void kanne::AgentData::LoadFromRow(db::DataSet *ds)
 {
     if (!ds) return;
-    Id = RowFieldInt(*ds, "PART_ID");
-    Name = RowFieldText(*ds, "NIMI");
-    Kood = RowFieldText(*ds, "KOOD");
-    IsikuKaartId = RowFieldInt(*ds, "I_K_ID");
-    ObjKlKood = RowFieldText(*ds, "OBJKL_KOOD");
-    AllkontoNr = RowFieldInt(*ds, "ALLKONTO_NR");
+    Id = db::col::integer(*ds, "PART_ID");
+    Name = TrimBlanksAndControls(db::col::text(*ds, "NIMI"));
+    Kood = TrimBlanksAndControls(db::col::text(*ds, "KOOD"));
+    IsikuKaartId = db::col::integer(*ds, "I_K_ID");
+    ObjKlKood = TrimBlanksAndControls(db::col::text(*ds, "OBJKL_KOOD"));
+    AllkontoNr = db::col::integer(*ds, "ALLKONTO_NR");
 }
 
 void kanne::ArtData::LoadFromRow(db::DataSet *ds)
 {
     if (!ds) return;
     const db::DataSet &r = *ds;
-    Code = RowFieldText(r, "ART_ID");
-    Name = RowFieldText(r, "NIMI");
-    YhikuNetokaal = RowFieldFloat(r, "YHIKU_NETOKAAL");
-    YhikuBrutokaal = RowFieldFloat(r, "YHIKU_BRUTOKAAL");
-    Ladustatud = RowFieldFlag(r, "LADUSTATUD");
-    ArtKmsEri = RowFieldInt(r, "ART_KMS_ERI");
-    LisakuluKonto = RowFieldText(r, "LISAKULU_KONTO");
-    LisakuluOpt = RowFieldInt(r, "LISAKULU_OPT");
-    LisakuluPool = RowFieldInt(r, "LISAKULU_POOL");
-    ArtKontKlassId = RowFieldInt(r, "ART_KONT_KLASS_ID", true);
-    ArvestusMeetod = RowFieldInt(r, "ARVESTUS_MEETOD", true);
-    PartiiKohustuslik = RowFieldFlag(r, "PARTII_KOHUSTUSLIK");
-    ValiAlatiPartii = RowFieldFlag(r, "VALI_ALATI_PARTII");
-    Baashind = RowFieldFloat(r, "BAASHIND", true);
-    RiigiKoodP = RowFieldText(r, "RIIGI_KOOD_P");
-    JoonKood = RowFieldText(r, "JOON_KOOD");
-    ArtGId = RowFieldInt(r, "ART_G_ID");
-    ArtSubId = RowFieldInt(r, "ART_SUB_ID");
-    ArtGNimi = RowFieldText(r, "ART_G_NIMI");
-    ArtSubNimi = RowFieldText(r, "ART_SUB_NIMI");
-    ArtSailivusaeg = RowFieldInt(r, "ART_SAILIVUSAEG");
-    TegevusalaKood = RowFieldText(r, "TEGEVUSALA_KOOD");
-    EmtakKood = RowFieldText(r, "EMTAK_KOOD");
-    ArtMMVabastArv = RowFieldInt(r, "ART_MM_VABAST_ARV", true);
-    Vabast1MMKood = RowFieldText(r, "VABAST1_MM_KOOD", true);
-    PartId = RowFieldInt(r, "PART_ID");
-    ObjklKood = RowFieldText(r, "OBJKL_KOOD");
-    ProjektId = RowFieldInt(r, "PROJEKT_ID");
-    LepingId = RowFieldInt(r, "LEPING_ID");
-    ArtGId2 = RowFieldText(r, "ART_G_ID_2");
-    ArtGNimi2 = RowFieldText(r, "ART_G_NIMI_2");
-    ArtGId3 = RowFieldText(r, "ART_G_ID_3");
-    ArtGNimi3 = RowFieldText(r, "ART_G_NIMI_3");
+    Code = TrimBlanksAndControls(db::col::text(r, "ART_ID"));
+    Name = TrimBlanksAndControls(db::col::text(r, "NIMI"));
+    YhikuNetokaal = db::col::number(r, "YHIKU_NETOKAAL");
+    YhikuBrutokaal = db::col::number(r, "YHIKU_BRUTOKAAL");
+    Ladustatud = db::col::integer(r, "LADUSTATUD") == 1;
+    ArtKmsEri = db::col::integer(r, "ART_KMS_ERI");
+    LisakuluKonto = TrimBlanksAndControls(db::col::text(r, "LISAKULU_KONTO"));
+    LisakuluOpt = db::col::integer(r, "LISAKULU_OPT");
+    LisakuluPool = db::col::integer(r, "LISAKULU_POOL");
+    ArtKontKlassId = db::col::optionalInteger(r, "ART_KONT_KLASS_ID");
+    ArvestusMeetod = db::col::optionalInteger(r, "ARVESTUS_MEETOD");
+    PartiiKohustuslik = db::col::integer(r, "PARTII_KOHUSTUSLIK") == 1;
+    ValiAlatiPartii = db::col::integer(r, "VALI_ALATI_PARTII") == 1;
+    Baashind = db::col::optionalNumber(r, "BAASHIND");
+    RiigiKoodP = TrimBlanksAndControls(db::col::text(r, "RIIGI_KOOD_P"));
+    JoonKood = TrimBlanksAndControls(db::col::text(r, "JOON_KOOD"));
+    ArtGId = db::col::integer(r, "ART_G_ID");
+    ArtSubId = db::col::integer(r, "ART_SUB_ID");
+    ArtGNimi = TrimBlanksAndControls(db::col::text(r, "ART_G_NIMI"));
+    ArtSubNimi = TrimBlanksAndControls(db::col::text(r, "ART_SUB_NIMI"));
+    ArtSailivusaeg = db::col::integer(r, "ART_SAILIVUSAEG");
+    TegevusalaKood = TrimBlanksAndControls(db::col::text(r, "TEGEVUSALA_KOOD"));
+    EmtakKood = TrimBlanksAndControls(db::col::text(r, "EMTAK_KOOD"));
+    ArtMMVabastArv = db::col::optionalInteger(r, "ART_MM_VABAST_ARV");
+    Vabast1MMKood = TrimBlanksAndControls(db::col::optionalText(r, "VABAST1_MM_KOOD"));
+    PartId = db::col::integer(r, "PART_ID");
+    ObjklKood = TrimBlanksAndControls(db::col::text(r, "OBJKL_KOOD"));
+    ProjektId = db::col::integer(r, "PROJEKT_ID");
+    LepingId = db::col::integer(r, "LEPING_ID");
+    ArtGId2 = TrimBlanksAndControls(db::col::text(r, "ART_G_ID_2"));
+    ArtGNimi2 = TrimBlanksAndControls(db::col::text(r, "ART_G_NIMI_2"));
+    ArtGId3 = TrimBlanksAndControls(db::col::text(r, "ART_G_ID_3"));
+    ArtGNimi3 = TrimBlanksAndControls(db::col::text(r, "ART_G_NIMI_3"));
 }
 
 AllkontoID kanne::AllkontoIDFromRow(const db::DataSet &ds)
 {
-    return AllkontoID(RowFieldText(ds, "KONTO_NR"), RowFieldInt(ds, "ALLKONTO_NR"));
+    return AllkontoID(
+        TrimBlanksAndControls(db::col::text(ds, "KONTO_NR")), db::col::integer(ds, "ALLKONTO_NR"));
 }
 
 void kanne::LoadAllkontoInfoFromRow(AllkontoInfoBuff &record, const db::DataSet *ds)
 {
     if (!ds) return;
     static_cast<AllkontoID &>(record) = AllkontoIDFromRow(*ds);
-    record.AllkontoNimi = RowFieldText(*ds, "ALLKONTO_NIMI");
-    if (ds->FindField(QStringLiteral("RIIGI_KOOD"))) record.RiigiKood = RowFieldText(*ds, "RIIGI_KOOD");
-    if (ds->FindField(QStringLiteral("PART_ID"))) record.PartId = RowFieldInt(*ds, "PART_ID");
+    record.AllkontoNimi = TrimBlanksAndControls(db::col::text(*ds, "ALLKONTO_NIMI"));
+    if (ds->FindField(QStringLiteral("RIIGI_KOOD")))
+        record.RiigiKood = TrimBlanksAndControls(db::col::text(*ds, "RIIGI_KOOD"));
+    if (ds->FindField(QStringLiteral("PART_ID"))) record.PartId = db::col::integer(*ds, "PART_ID");
 }
 
 // ---------------------------------------------------------------------------
@@ -477,10 +419,10 @@ std::shared_ptr<AllkontoInfoBuff> TdmKanne::LoadAllkontoInfo(
     std::shared_ptr<AllkontoInfoBuff> record = skipSearch ? nullptr : AllkontoCache.Find(key);
     const bool isNew = !record;
     if (isNew) record = std::make_shared<AllkontoInfoBuff>(konto, allkontoNr);
-    record->AllkontoNimi = CacheText(s, "ALLKONTO_NIMI");
-    if (CacheInt(s, "AKG_ID") == 1) {
-        record->RiigiKood = CacheText(s, "RIIGI_KOOD");
-        record->PartId = CacheInt(s, "PART_ID");
+    record->AllkontoNimi = TrimBlanksAndControls(db::col::text(s, "ALLKONTO_NIMI"));
+    if (db::col::integer(s, "AKG_ID") == 1) {
+        record->RiigiKood = TrimBlanksAndControls(db::col::text(s, "RIIGI_KOOD"));
+        record->PartId = db::col::integer(s, "PART_ID");
     }
     if (isNew) AllkontoCache.Add(record);
     return record;
@@ -533,7 +475,7 @@ std::shared_ptr<T> TdmKanne::LoadIdName(bool skipSearch, int id, TSharedCache<T>
     const bool isNew = !record;
     if (isNew) record = std::make_shared<T>();
     record->Id = s.AsInteger(0);
-    record->Name = CacheText(s, "NIMI");
+    record->Name = TrimBlanksAndControls(db::col::text(s, "NIMI"));
     if (isNew) cache.Add(record);
     return record;
 }
@@ -565,8 +507,8 @@ std::shared_ptr<RVKalssData> TdmKanne::LoadRVKlassData(bool skipSearch, const QS
     std::shared_ptr<kanne::RVKalssData> record = skipSearch ? nullptr : RVKlassCache.Find(key);
     const bool isNew = !record;
     if (isNew) record = std::make_shared<kanne::RVKalssData>();
-    record->Code = CacheText(s, "RVK_ID");
-    record->Name = CacheText(s, "NIMI");
+    record->Code = TrimBlanksAndControls(db::col::text(s, "RVK_ID"));
+    record->Name = TrimBlanksAndControls(db::col::text(s, "NIMI"));
     if (isNew) RVKlassCache.Add(record);
     return record;
 }
@@ -1014,7 +956,7 @@ bool TdmKanne::IsArtMMVabastatud(const QString &artId, const QString &mmKood)
         RunLookup(trKanne, s);
         QStringList codes;
         for (; !s.Eof(); s.Next())
-            codes << CacheText(s, "MM_KOOD");
+            codes << TrimBlanksAndControls(db::col::text(s, "MM_KOOD"));
         art->MMVabastatud = codes;
     }
     return art->MMVabastatud.contains(kood);
@@ -1103,7 +1045,7 @@ std::shared_ptr<T> TdmKanne::LoadStateCode(
     record->Code = key;
     record->Name = s.IsNull(1) ? QString() : TrimBlanksAndControls(s.AsString(1));
     if constexpr (std::is_same_v<T, kanne::RmtpTehPartData>) {
-        record->RegNr = CacheText(s, "R_TEH_PART_REGNR");
+        record->RegNr = TrimBlanksAndControls(db::col::text(s, "R_TEH_PART_REGNR"));
         record->Alates = s.IsNull(3) ? QDate() : s.AsDate(3);
         record->Kuni = s.IsNull(4) ? QDate() : s.AsDate(4);
     }

@@ -46,13 +46,20 @@ QString answer(db::Database &d, const QString &sql, Then then)
     return QString();
 }
 
+QString newTag(int length)
+{
+    return QUuid::createUuid().toString(QUuid::Id128).left(length).toUpper();
+}
+
 void dropUsers(const QString &path, const QStringList &users)
 {
     try {
         auto d = connect(path, sysdba());
         for (const QString &user : users) {
             try {
-                testsupport::executeSql(*d, QStringLiteral("DROP USER \"%1\"").arg(user));
+                QString name = user;
+                name.replace(QLatin1Char('"'), QLatin1String("\"\""));
+                testsupport::executeSql(*d, QStringLiteral("DROP USER \"%1\"").arg(name));
             } catch (const db::DbError &) {
             }
         }
@@ -74,7 +81,7 @@ void dropDatabases(const QStringList &paths)
 ServerFolder ServerFolder::make(const QString &stem)
 {
     ServerFolder f;
-    f.tag = QUuid::createUuid().toString(QUuid::Id128).left(6).toUpper();
+    f.tag = newTag();
     f.dir = TestServer::dataDir() + QLatin1Char('/') + stem + QLatin1Char('_') + f.tag;
     QDir().mkpath(f.dir);
     return f;

@@ -36,8 +36,13 @@ enum class Then { RollBack, Commit };
 // what it did is gone and only the answer is left.
 QString answer(db::Database &d, const QString &sql, Then then = Then::RollBack);
 
+// Random capitals and digits that keep one run's users and databases apart
+// from another's on the shared server.
+QString newTag(int length = 6);
+
 // The users dropped through the database `path` as its owner; a user
-// already gone is no fault.
+// already gone is no fault. Names are delimited, so that one made exactly
+// as given (a quote or lower case in it) goes too.
 void dropUsers(const QString &path, const QStringList &users);
 // The databases dropped as their owner; one that cannot be reached (never
 // made, or dropped already) is left.

@@ -6,10 +6,9 @@
 #include "platform/db/params.h"
 #include "platform/ui/scripteduiservice.h"
 #include "programs/tolvar-admin/admin.h"
-
+#include "tests/support/installation/serversuite.h"
 #include "tests/support/testsupport.h"
 
-#include <QUuid>
 #include <gtest/gtest.h>
 
 using testsupport::TestServer;
@@ -17,10 +16,7 @@ using testsupport::TestServer;
 namespace
 {
 
-admin::Login sysdba()
-{
-    return admin::Login { QStringLiteral("SYSDBA"), TestServer::sysdbaPassword(), QString() };
-}
+using serversuite::sysdba;
 
 QString quotedName(QString name)
 {
@@ -36,7 +32,7 @@ protected:
     static void SetUpTestSuite()
     {
         if (!TestServer::available()) return;
-        s_run = QUuid::createUuid().toString(QUuid::Id128).left(6).toUpper();
+        s_run = serversuite::newTag();
         s_commonFile = QStringLiteral("pw_common_%1.fdb").arg(s_run);
         s_baseFile = QStringLiteral("pw_base_%1.fdb").arg(s_run);
         admin::createDatabase(admin::DatabaseKind::Common, TestServer::databaseName(s_commonFile), sysdba(),
@@ -59,6 +55,13 @@ protected:
                 .arg(s_baseFile));
     }
 
+    static void TearDownTestSuite()
+    {
+        if (s_run.isEmpty()) return;
+        serversuite::dropDatabases(
+            { TestServer::databaseName(s_commonFile), TestServer::databaseName(s_baseFile) });
+    }
+
     void SetUp() override
     {
         if (!TestServer::available()) GTEST_SKIP() << "no test server";
@@ -74,13 +77,7 @@ protected:
 
     void TearDown() override
     {
-        for (const QString &user : madeUsers) {
-            try {
-                runAsSysdba(QStringLiteral("drop user %1").arg(quotedName(user)));
-            } catch (const db::DbError &) {
-                // The server goes with the run anyway.
-            }
-        }
+        if (!madeUsers.isEmpty()) serversuite::dropUsers(TestServer::databaseName(s_baseFile), madeUsers);
         SetExeDir(QString());
     }
 

@@ -3,12 +3,11 @@
 #include "common/dbcore/signin.h"
 #include "platform/db/connection.h"
 #include "platform/db/dberror.h"
-#include "platform/db/script.h"
+#include "tests/support/installation/serversuite.h"
 #include "tests/support/testsupport.h"
 
 #include <QFile>
 #include <QTcpServer>
-#include <QUuid>
 #include <gtest/gtest.h>
 
 using testsupport::TestServer;
@@ -23,13 +22,13 @@ protected:
     static void SetUpTestSuite()
     {
         if (!TestServer::available()) return;
-        const QString tag = QUuid::createUuid().toString(QUuid::Id128).left(8).toUpper();
+        const QString tag = serversuite::newTag(8);
         s_file = new QString(QStringLiteral("signin-%1.fdb").arg(tag));
         s_accountant = new QString(QStringLiteral("RAAMATUP_%1").arg(tag));
         s_admin = new QString(QStringLiteral("JUHT_%1").arg(tag));
         s_noRole = new QString(QStringLiteral("ROLLITA_%1").arg(tag));
         const QString name = TestServer::databaseName(*s_file);
-        const admin::Login sysdba { QStringLiteral("SYSDBA"), TestServer::sysdbaPassword(), QString() };
+        const admin::Login sysdba = serversuite::sysdba();
         admin::createDatabase(admin::DatabaseKind::Common, name, sysdba, testsupport::schemaDir());
 
         const struct {
@@ -57,22 +56,9 @@ protected:
     static void TearDownTestSuite()
     {
         if (s_file) {
-            try {
-                db::Database d;
-                d.DatabaseName = TestServer::databaseName(*s_file);
-                d.Params = QStringList { QStringLiteral("user_name=SYSDBA"),
-                    QStringLiteral("password=") + TestServer::sysdbaPassword(),
-                    QStringLiteral("lc_ctype=UTF8") };
-                d.Connect();
-                for (const QString *user : { s_accountant, s_admin, s_noRole }) {
-                    try {
-                        db::executeScript(d, QStringLiteral("drop user %1;").arg(*user));
-                    } catch (const db::DbError &) {
-                    }
-                }
-                d.DropDatabase();
-            } catch (const db::DbError &) {
-            }
+            const QString name = TestServer::databaseName(*s_file);
+            serversuite::dropUsers(name, { *s_accountant, *s_admin, *s_noRole });
+            serversuite::dropDatabases({ name });
         }
         delete s_file;
         delete s_accountant;

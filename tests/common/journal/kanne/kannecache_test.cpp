@@ -289,8 +289,10 @@ TEST_F(KanneRowRecords, SimpleRecordsAndContracts)
 
 TEST_F(KanneRowRecords, LeasingValuesAndSubAccounts)
 {
-    auto lep = open("SELECT 9 AS LEPING_ID, ' EUR ' AS GRAAF_VAL, CAST(NULL AS VARCHAR(3)) AS ARV_VAL, "
-                    "'77' AS VIITE_NR, 1 AS ON_TARBIJAKREDIIT FROM RDB$DATABASE");
+    // Control characters go with the blanks, not only what QString::trimmed drops.
+    auto lep = open("SELECT 9 AS LEPING_ID, ASCII_CHAR(1) || ' EUR ' || ASCII_CHAR(27) AS GRAAF_VAL, "
+                    "CAST(NULL AS VARCHAR(3)) AS ARV_VAL, '77' AS VIITE_NR, 1 AS ON_TARBIJAKREDIIT "
+                    "FROM RDB$DATABASE");
     kanne::LepValBuf v;
     v.LoadFromRow(lep.get());
     EXPECT_EQ(v.GetKey(), 9);

@@ -5,15 +5,15 @@
 
 #include "platform/db/connection.h"
 #include "platform/db/dberror.h"
-#include "platform/db/query.h"
-#include "platform/db/transaction.h"
 #include "programs/tolvar-admin/admin.h"
+#include "tests/support/installation/serversuite.h"
 #include "tests/support/testsupport.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QUuid>
 #include <gtest/gtest.h>
+
+#include <stdexcept>
 
 using testsupport::CliRun;
 using testsupport::runCli;
@@ -24,26 +24,22 @@ using testsupport::writeAll;
 namespace pvrights
 {
 
-admin::Login sysdba()
-{
-    return admin::Login { QStringLiteral("SYSDBA"), TestServer::sysdbaPassword(), QString() };
-}
+using serversuite::sysdba;
 
 const QString kPassword = QStringLiteral("Salas1na");
 
-class PvRights : public ::testing::Test
+class PvRights : public serversuite::ServerSuite<PvRights>
 {
-protected:
-    static void SetUpTestSuite()
+public:
+    static void make()
     {
-        if (!TestServer::available()) return;
-        s_tag = QUuid::createUuid().toString(QUuid::Id128).left(6).toUpper();
+        s_folder = serversuite::ServerFolder::make(QStringLiteral("pvrights"));
+        const QString &s_tag = s_folder.tag;
         s_home = new testsupport::TempDir;
-        s_dir = TestServer::dataDir() + QStringLiteral("/pvrights_") + s_tag;
-        QDir().mkpath(s_dir);
         s_admin = QStringLiteral("ANNE_") + s_tag;
         s_accountant = QStringLiteral("MARI_") + s_tag;
         s_reader = QStringLiteral("LIIS_") + s_tag;
+        s_updater = QStringLiteral("UPD_") + s_tag;
         s_company = QStringLiteral("P%1").arg(s_tag.left(4));
         s_ini = s_home->filePath(QStringLiteral("bin/tolvarini.ini"));
         QDir().mkpath(QFileInfo(s_ini).absolutePath());
@@ -52,15 +48,15 @@ protected:
             "ISC_USER=sysdba\nISC_PASSWORD=\"" + TestServer::sysdbaPassword().toUtf8() + "\"\n");
 
         qputenv("TOLVAR_ADMIN_PASSWORD", kPassword.toUtf8());
-        s_setup = new QStringList;
-        const auto step = [](const QStringList &args) {
+        QStringList failed;
+        const auto step = [&failed](const QStringList &args) {
             const CliRun r = runCli(args);
-            if (r.code != 0) *s_setup << args.join(QLatin1Char(' ')) + QStringLiteral(": ") + r.err;
+            if (r.code != 0) failed << args.join(QLatin1Char(' ')) + QStringLiteral(": ") + r.err;
         };
         const QString file = QStringLiteral("--sysdba-password-file=") + s_sysdbaFile;
         step({ QStringLiteral("install"), QStringLiteral("--server"), TestServer::address(),
-            QStringLiteral("--dir"), s_dir, QStringLiteral("--admin"), s_admin, QStringLiteral("--ini"),
-            s_ini, QStringLiteral("--update-user"), QStringLiteral("UPD_") + s_tag,
+            QStringLiteral("--dir"), s_folder.dir, QStringLiteral("--admin"), s_admin,
+            QStringLiteral("--ini"), s_ini, QStringLiteral("--update-user"), s_updater,
             QStringLiteral("--sysdba-password-file"), s_sysdbaFile, QStringLiteral("--schema"),
             testsupport::schemaDir() });
         step({ QStringLiteral("create"), QStringLiteral("company"), companyDb(), file,
@@ -82,68 +78,32 @@ protected:
             step(reg);
         }
         qunsetenv("TOLVAR_ADMIN_PASSWORD");
-        try {
-            db::Database d;
-            admin::setupConnection(d, companyDb(), sysdba());
-            d.Connect();
-            for (const char *sql : { "INSERT INTO AMORDI_POHIMOTE (AP_KOOD, AP_NIMI, AP_VALEM) VALUES "
-                                     "('LIN', 'Lineaarne', 'SOETUSMAKSUMUS')",
-                     "INSERT INTO POHIVARA_GRUPP (PV_GRUPP_KOOD, PV_GRUPP_NIMI, AP_KOOD) VALUES ('AR', "
-                     "'Arvutid', 'LIN')",
-                     "INSERT INTO SETUP_PARAMS (PARAM_ID, PARAM_NAME, PARAM_DATE_VALUE) VALUES "
-                     "(GEN_ID(PARAM_ID_GEN, 1), "
-                     "'PV_MOODUL_KASUTUSEL_ALATES', DATE '2025-01-01')" })
-                testsupport::executeSql(d, QString::fromLatin1(sql));
-            d.Disconnect();
-        } catch (const db::DbError &e) {
-            *s_setup << e.what();
-        }
+        if (!failed.isEmpty()) throw std::runtime_error(failed.join(QLatin1Char('\n')).toStdString());
+        auto d = serversuite::connect(companyDb(), sysdba());
+        for (const char *sql : { "INSERT INTO AMORDI_POHIMOTE (AP_KOOD, AP_NIMI, AP_VALEM) VALUES "
+                                 "('LIN', 'Lineaarne', 'SOETUSMAKSUMUS')",
+                 "INSERT INTO POHIVARA_GRUPP (PV_GRUPP_KOOD, PV_GRUPP_NIMI, AP_KOOD) VALUES ('AR', "
+                 "'Arvutid', 'LIN')",
+                 "INSERT INTO SETUP_PARAMS (PARAM_ID, PARAM_NAME, PARAM_DATE_VALUE) VALUES "
+                 "(GEN_ID(PARAM_ID_GEN, 1), "
+                 "'PV_MOODUL_KASUTUSEL_ALATES', DATE '2025-01-01')" })
+            testsupport::executeSql(*d, QString::fromLatin1(sql));
+        d->Disconnect();
     }
 
+protected:
     static void TearDownTestSuite()
     {
         if (!s_home) return;
-        try {
-            db::Database d;
-            admin::setupConnection(d, common(), sysdba());
-            d.Connect();
-            for (const QString &u : { s_admin, s_accountant, s_reader }) {
-                try {
-                    testsupport::executeSql(d, QStringLiteral("DROP USER \"%1\"").arg(u));
-                } catch (const db::DbError &) {
-                }
-            }
-            d.Disconnect();
-        } catch (const db::DbError &) {
-        }
-        for (const QString &f :
-            { admin::commonFileName(), admin::updatesFileName(), admin::baseFileName(), companyFile() }) {
-            try {
-                db::Database d;
-                admin::setupConnection(d, onServer(f), sysdba());
-                d.Connect();
-                d.DropDatabase();
-            } catch (const db::DbError &) {
-            }
-        }
-        QDir(s_dir).removeRecursively();
-        delete s_setup;
+        serversuite::dropUsers(common(), { s_admin, s_accountant, s_reader, s_updater });
+        serversuite::dropDatabases(
+            { common(), onServer(admin::updatesFileName()), onServer(admin::baseFileName()), companyDb() });
+        s_folder.remove();
         delete s_home;
-        s_setup = nullptr;
         s_home = nullptr;
     }
 
-    void SetUp() override
-    {
-        ASSERT_TRUE(TestServer::available()) << "the test Firebird server is not running";
-        ASSERT_NE(s_setup, nullptr);
-        ASSERT_TRUE(s_setup->isEmpty()) << s_setup->join(QLatin1Char('\n')).toStdString();
-    }
-
-    static QString onServer(const QString &f)
-    {
-        return TestServer::address() + QLatin1Char(':') + s_dir + QLatin1Char('/') + f;
-    }
+    static QString onServer(const QString &f) { return s_folder.path(f); }
     static QString common() { return onServer(admin::commonFileName()); }
     static QString companyFile() { return s_company + QStringLiteral(".fdb"); }
     static QString companyDb() { return onServer(companyFile()); }
@@ -170,27 +130,16 @@ protected:
         return d;
     }
 
-    static inline QString s_tag, s_dir, s_admin, s_accountant, s_reader, s_company, s_ini, s_sysdbaFile;
-    static inline QStringList *s_setup = nullptr;
+    static inline serversuite::ServerFolder s_folder;
+    static inline QString s_admin, s_accountant, s_reader, s_updater, s_company, s_ini, s_sysdbaFile;
     static inline testsupport::TempDir *s_home = nullptr;
 };
 
-// Empty when the statement went through; "no_priv" for a missing right,
-// else the server's message.
+// Empty when the statement went through and was kept; "no_priv" for a
+// missing right, else the server's message.
 QString refusal(db::Database &d, const QString &sql)
 {
-    try {
-        db::Transaction t(&d);
-        db::TransactionScope scope(t);
-        db::SqlStatement s(&t);
-        s.setSQL(sql);
-        s.ExecQuery();
-        s.Close();
-        scope.commit();
-        return QString();
-    } catch (const db::DbError &e) {
-        return e.gdsCode() == db::gds::no_priv ? QStringLiteral("no_priv") : QString::fromUtf8(e.what());
-    }
+    return serversuite::answer(d, sql, serversuite::Then::Commit);
 }
 
 TEST_F(PvRights, OnlyTheAdministratorSetsTheModuleAndAReaderWritesNoRegister)

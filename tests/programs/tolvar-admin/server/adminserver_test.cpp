@@ -4,10 +4,10 @@
 #include "platform/db/connection.h"
 #include "platform/db/dberror.h"
 #include "programs/tolvar-admin/admin.h"
+#include "tests/support/installation/serversuite.h"
 #include "tests/support/testsupport.h"
 
 #include <QFile>
-#include <QUuid>
 #include <gtest/gtest.h>
 
 using admin::DatabaseKind;
@@ -22,9 +22,8 @@ protected:
     void SetUp() override
     {
         if (!TestServer::available()) GTEST_SKIP() << "no test server";
-        sysdba.user = QStringLiteral("SYSDBA");
-        sysdba.password = TestServer::sysdbaPassword();
-        suffix = QUuid::createUuid().toString(QUuid::Id128).left(10).toUpper();
+        sysdba = serversuite::sysdba();
+        suffix = serversuite::newTag(10);
         common = TestServer::databaseName(QStringLiteral("admin_%1.fdb").arg(suffix));
         admin::createDatabase(DatabaseKind::Common, common, sysdba, testsupport::schemaDir());
     }
@@ -32,17 +31,9 @@ protected:
     void TearDown() override
     {
         if (common.isEmpty()) return;
+        serversuite::dropUsers(common, made);
         try {
-            db::Database d;
-            admin::setupConnection(d, common, sysdba);
-            d.Connect();
-            for (const QString &u : made) {
-                try {
-                    testsupport::executeSql(d, QStringLiteral("DROP USER %1").arg(u));
-                } catch (const db::DbError &) {
-                }
-            }
-            d.DropDatabase();
+            serversuite::connect(common, sysdba)->DropDatabase();
         } catch (const std::exception &e) {
             ADD_FAILURE() << "clean-up: " << e.what();
         }

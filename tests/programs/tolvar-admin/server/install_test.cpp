@@ -16,6 +16,7 @@
 #include "platform/db/transaction.h"
 #include "platform/ui/scripteduiservice.h"
 #include "programs/tolvar-admin/admin.h"
+#include "tests/support/installation/serversuite.h"
 #include "tests/support/testsupport.h"
 
 #include <QDir>
@@ -24,7 +25,6 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QThread>
-#include <QUuid>
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -56,10 +56,7 @@ bool catchesQuitSignals(qint64 pid)
     return false;
 }
 
-admin::Login sysdba()
-{
-    return admin::Login { QStringLiteral("SYSDBA"), TestServer::sysdbaPassword(), QString() };
-}
+using serversuite::sysdba;
 
 class Install : public ::testing::Test
 {
@@ -67,10 +64,10 @@ protected:
     static void SetUpTestSuite()
     {
         if (!TestServer::available()) return;
-        s_tag = QUuid::createUuid().toString(QUuid::Id128).left(6).toUpper();
+        s_folder = serversuite::ServerFolder::make(QStringLiteral("firm"));
+        s_tag = s_folder.tag;
+        s_dir = s_folder.dir;
         s_home = new testsupport::TempDir;
-        s_dir = TestServer::dataDir() + QStringLiteral("/firm_") + s_tag;
-        QDir().mkpath(s_dir);
         s_admin = QStringLiteral("JUHT_") + s_tag;
         s_updateUser = QStringLiteral("UPD_") + s_tag;
         s_ini = s_home->filePath(QStringLiteral("bin/tolvarini.ini"));
@@ -91,32 +88,14 @@ protected:
     static void TearDownTestSuite()
     {
         if (!s_home) return;
-        try {
-            db::Database d;
-            admin::setupConnection(d, common(), sysdba());
-            d.Connect();
-            for (const QString &u : QStringList { s_admin, s_updateUser } + s_users) {
-                try {
-                    testsupport::executeSql(d, QStringLiteral("DROP USER \"%1\"").arg(u));
-                } catch (const db::DbError &) {
-                }
-            }
-            d.Disconnect();
-        } catch (const db::DbError &) {
-        }
+        serversuite::dropUsers(common(), QStringList { s_admin, s_updateUser } + s_users);
+        QStringList databases;
         for (const QString &file :
             QStringList { admin::commonFileName(), admin::updatesFileName(), admin::baseFileName() }
-                + s_files) {
-            try {
-                db::Database d;
-                admin::setupConnection(
-                    d, TestServer::address() + QLatin1Char(':') + s_dir + QLatin1Char('/') + file, sysdba());
-                d.Connect();
-                d.DropDatabase();
-            } catch (const db::DbError &) {
-            }
-        }
-        QDir(s_dir).removeRecursively();
+                + s_files)
+            databases << onServer(file);
+        serversuite::dropDatabases(databases);
+        s_folder.remove();
         delete s_first;
         delete s_home;
         s_first = nullptr;
@@ -145,12 +124,10 @@ protected:
     {
         return TestServer::address() + QLatin1Char(':') + s_dir + QStringLiteral("/tolvar.fdb");
     }
-    static QString onServer(const QString &file)
-    {
-        return TestServer::address() + QLatin1Char(':') + s_dir + QLatin1Char('/') + file;
-    }
+    static QString onServer(const QString &file) { return s_folder.path(file); }
     static QString ini(const QString &key) { return admin::readIniValue(s_ini, QStringLiteral("Main"), key); }
 
+    static inline serversuite::ServerFolder s_folder;
     static inline QString s_tag, s_dir, s_admin, s_updateUser, s_ini, s_sysdbaFile;
     static inline QStringList s_users, s_files;
     static inline testsupport::TempDir *s_home = nullptr;
@@ -252,8 +229,7 @@ TEST_F(Install, InstallAgainGivesAnOlderCompanyItsPayAndSubledgerLocks)
     const QString base = onServer(admin::baseFileName());
     const auto connect = [&] {
         auto d = std::make_unique<db::Database>();
-        admin::setupConnection(
-            *d, base, admin::Login { QStringLiteral("SYSDBA"), TestServer::sysdbaPassword(), {} });
+        admin::setupConnection(*d, base, sysdba());
         d->Connect();
         return d;
     };

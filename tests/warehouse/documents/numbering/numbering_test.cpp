@@ -21,6 +21,7 @@
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
 #include "programs/tolvar-admin/admin.h"
+#include "tests/support/installation/serversuite.h"
 #include "tests/support/testsupport.h"
 #include "warehouse/documents/ldokdesktop.h"
 #include "warehouse/mainwin/docrouter.h"
@@ -30,7 +31,6 @@
 #include <QDate>
 #include <QFile>
 #include <QProcess>
-#include <QUuid>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -52,10 +52,7 @@ namespace
 // Set in a worker process: "<tag> <kind> <worker> <count>".
 const char kWorkerEnv[] = "TOLVAR_NUMBERING_WORKER";
 
-admin::Login sysdba()
-{
-    return admin::Login { QStringLiteral("SYSDBA"), TestServer::sysdbaPassword(), QString() };
-}
+using serversuite::sysdba;
 
 // A company on the test server with a user of its own under ADMINN. Every
 // name follows from the tag, so a worker process finds the company by the
@@ -108,21 +105,8 @@ struct ServerCompany {
 
     void drop() const
     {
-        for (const QString &name : { companyName(), commonName() }) {
-            try {
-                db::Database d;
-                admin::setupConnection(d, name, sysdba());
-                d.Connect();
-                if (name == commonName()) {
-                    try {
-                        testsupport::executeSql(d, QStringLiteral("DROP USER %1").arg(user()));
-                    } catch (const db::DbError &) {
-                    }
-                }
-                d.DropDatabase();
-            } catch (const db::DbError &) {
-            }
-        }
+        serversuite::dropUsers(commonName(), { user() });
+        serversuite::dropDatabases({ companyName(), commonName() });
     }
 
     // A connection to the company database as the user under ADMINN.
@@ -225,7 +209,7 @@ public:
     static void SetUpTestSuite()
     {
         if (!TestServer::available()) return;
-        s_company = new ServerCompany { QUuid::createUuid().toString(QUuid::Id128).left(6).toUpper() };
+        s_company = new ServerCompany { serversuite::newTag() };
         s_company->make({
             "INSERT INTO DOK_TYYP (DOK_TYYP_KOOD, DOK_TYYP_NIMI) VALUES ('MEM', 'Memoriaalorder')",
             "INSERT INTO DOK_TYYP (DOK_TYYP_KOOD, DOK_TYYP_NIMI, DOK_KLASS) VALUES ('MYA', 'Müügiarve', 2)",
