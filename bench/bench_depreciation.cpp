@@ -202,6 +202,13 @@
 // 0.04 and about 0.3 ms in the program. The run costs about the same an
 // asset at both sizes; the ratio is the higher at 200 because the plain
 // inserts cost less there.
+// Then the run writes each act's entry id onto the act in the posting's
+// own transaction, so the act's transaction neither writes the head again
+// nor commits (four commits an asset). Four pairs at a load of 5 to 10:
+// 1.81 to 1.72 ms an asset at 200, 1.92 to 1.83 at 2,000. Both changes
+// against the tree before them, eight pairs at a load of 5.5 to 7.3,
+// medians: 1.96 to 1.78 ms an asset at 200 (3.60 to 3.45 times the plain
+// inserts), 2.07 to 1.81 at 2,000 (3.25 to 2.83 times).
 
 #include "bench/benchrun.h"
 #include "common/dbcore/maindata.h"
