@@ -376,6 +376,47 @@
 // A rise left between the sizes (new 6.7 against 5.4 ms) reads no more
 // records; most likely the engine's pages: the file ends at 63 MB, past
 // the page cache the engine keeps by default.
+//
+// This round, the new document's and the posting's statements, counted
+// and timed one by one (300 invoices, not written through; 46 % of the
+// invoice was the engine's). Of the six commits an invoice two committed
+// nothing new: the entry's posting committed, the confirmation committed
+// after it, and the subledger rows' commit followed that also where the
+// company keeps no subledger rows. The entry now waits for the
+// confirmation's commit and the subledger rows commit where they are
+// written: four commits. The form's VAT rows' statement ran 10 times an
+// invoice, three of them after saves of the head that it does not read
+// (the new document's two, the generator's own): a statement that does
+// not name L_DOK_HEAD now follows the writes of the rows, extra costs and
+// stored VAT rows alone, 7 an invoice (the new document's opening, one
+// after each stored row, the confirmation's refresh of the head).
+// Confirming made the head valid before its rows, so that each row's lock
+// check read the head twice and checked a date three times; the rows now
+// become valid first, and a row's lock check reads nothing more where the
+// warehouse has no lock date (POST_L_DOK's engine time 0.54 of the rows'
+// five inserts before, 0.42 after). By callgrind (100 invoices) 2.946
+// billion instructions before, 2.946 after the commits (their time is the
+// kernel's writes), 2.930 after the VAT rows, 2.870 after the confirmation
+// (-2.6 %). Measured against the build before, one after the other:
+//   not written through, 1,000 invoices, three runs each in turn (load
+//   4.9 to 5.4): before 6.91 / 7.02 / 6.99 ms, after 7.02 / 6.84 / 6.81 ms
+//   (posting 1.77 against 1.74 ms, medians), raw 0.59 to 0.61 ms: 11.6
+//   against 11.5 times;
+//   1,000 and then 10,000 in one run each (load 7 to 10): before 8.47 /
+//   8.28 ms, after 7.80 / 8.36 ms, raw 0.62 to 0.65 ms: 13.6 / 13.2
+//   against 12.0 / 13.2 times;
+//   written through, 1,000, two runs each in turn (load 7 to 10, the raw
+//   side 7.8 to 9.0 ms): before 21.7 / 21.6 ms (posting 9.15 / 9.15),
+//   after 24.0 (with a build beside it) / 18.1 ms (posting 10.7 / 7.9).
+// What is left of the statements an invoice: the head's four full updates,
+// each through the closed-record trigger's comparison of every column;
+// the rows' five inserts; POST_L_DOK; the entry's three rows, its head and
+// POST_KANNE; ten prices (the article's and then the quantity's, which one
+// statement would give only if ART_MYYGI_HIND said whether its price
+// depends on the quantity); the rows read twice and the head twice (each
+// opening and the confirmation's refresh). Half of the invoice is still
+// the module's own work: the form's formulas, building the new document's
+// dependency graph again (3 %) and the entry's making from its description.
 
 #include "bench/benchrun.h"
 #include "common/dbcore/maindata.h"

@@ -743,6 +743,7 @@ private:
                 entryCounter(c, name);
                 entryPosting(c, name);
                 leanerBodies(c, name);
+                warehouseConfirmation(c, name);
                 partnerNameIndexes(c, name);
                 if (!hasRow(c, QStringLiteral("SELECT 1 FROM RDB$ROLES WHERE RDB$ROLE_NAME = 'READER'"))) {
                     db::executeScript(c, schemaText(QStringLiteral("company/990_readerrights.sql")),
@@ -1161,6 +1162,23 @@ private:
                 detail::execute(c, QLatin1String(grant));
         made(QStringLiteral("Gave %1 the newer bodies of %2, which give the same results with less of the "
                             "server's work")
+                 .arg(name, replaced.join(QStringLiteral(", "))));
+    }
+
+    // A company database made before a warehouse document's confirmation
+    // made its rows valid before its head, and before the rows' lock check
+    // looked for a lock date before it read the row's head, checks each
+    // row's date three times over: the script's bodies replace the two.
+    void warehouseConfirmation(db::Database &c, const QString &name)
+    {
+        const QStringList replaced = replaceOlderBodies(c,
+            { { "company/119_ldocuments.sql", "POST_L_DOK", "while their head is still a draft" },
+                { "company/136_periodlocks.sql", "L_DOK_REA_LUKK", "LUKUS_KUNI IS NOT NULL" } });
+        if (replaced.isEmpty()) return;
+        if (replaced.contains(QStringLiteral("L_DOK_REA_LUKK")))
+            detail::execute(c, QStringLiteral("GRANT SELECT ON PERIOODI_LUKK TO PROCEDURE L_DOK_REA_LUKK"));
+        made(QStringLiteral("Made the confirmation of %1's warehouse documents check each row's lock date "
+                            "once, and only under a lock date (%2)")
                  .arg(name, replaced.join(QStringLiteral(", "))));
     }
 
