@@ -340,12 +340,8 @@ void TdmPalgaArvestKaart::buildHelpers()
         "  V.PALGA_VALEMID_ID"));
 
     quTooAegKokku.Name = QStringLiteral("quTooAegKokku");
-    quTooAegKokku.setSQL(
-        QStringLiteral("select TA_KOKKU_TUNDE, TG_KOKKU_TUNDE, TG_NORM_TUNDE, TA_YLE_TUNDE, TA_PYHAD_TUNDE, "
-                       "TA_PUHKEP_TUNDE,\n"
-                       "  TA_OO_TUNDE, TA_OHTU_TUNDE, TA_PAEV_TUNDE, TA_YLE_TUNDE_TASUDA, TA_YLE_T_TYHIST, "
-                       "TA_YLE_T_AJA_KOMP\n"
-                       "from TOOAEG_KOKKU where I_K_ID = :I_K_ID and P_PER_ID = :P_PER_ID"));
+    quTooAegKokku.setSQL(QStringLiteral("select ") + QLatin1String(TooAegKokkuVeerud)
+        + QStringLiteral("\nfrom TOOAEG_KOKKU where I_K_ID = :I_K_ID and P_PER_ID = :P_PER_ID"));
 
     quSeotudPalgaOrd.Name = QStringLiteral("quSeotudPalgaOrd");
     quSeotudPalgaOrd.setSQL(QStringLiteral(
@@ -681,7 +677,7 @@ void TdmPalgaArvestKaart::openDetails()
         && quSeotudPalgaOrd.IsEmpty();
     m_tyhjadRead = false;
     if (tyhjad) {
-        for (db::Query *q : { &quTehtudTooYhikud, &quPalgaPValemid, &quTooAegKokku })
+        for (db::Query *q : { &quTehtudTooYhikud, &quPalgaPValemid })
             q->Close();
     } else {
         closeDetails();
@@ -690,9 +686,7 @@ void TdmPalgaArvestKaart::openDetails()
     if (!tyhjad) quPalgaAkRead.Open();
     quPalgaAkKoond.ParamByName(f("PALGA_AK_HEAD_ID")).setAsInteger(PalgaAkHeadId);
     if (!tyhjad) quPalgaAkKoond.Open();
-    quTooAegKokku.ParamByName(f("I_K_ID")).setAsInteger(headInt("I_K_ID"));
-    quTooAegKokku.ParamByName(f("P_PER_ID")).setAsInteger(headInt("P_PER_ID"));
-    quTooAegKokku.Open();
+    openTooAegKokku();
     if (tyhjad) {
         quSeotudPalgaOrd.ParamByName(f("PALGA_AK_NR")).setAsInteger(headInt("PALGA_AK_NR"));
         return;
@@ -700,6 +694,21 @@ void TdmPalgaArvestKaart::openDetails()
     onPalgaOrderid();
     quSeotudPalgaOrd.ParamByName(f("PALGA_AK_NR")).setAsInteger(headInt("PALGA_AK_NR"));
     quSeotudPalgaOrd.Open();
+}
+
+// A run's card takes the person's working time from what the run read;
+// the dataset keeps the fields of the first card that read it.
+void TdmPalgaArvestKaart::openTooAegKokku()
+{
+    const int isik = headInt("I_K_ID"), periood = headInt("P_PER_ID");
+    quTooAegKokku.ParamByName(f("I_K_ID")).setAsInteger(isik);
+    quTooAegKokku.ParamByName(f("P_PER_ID")).setAsInteger(periood);
+    if (PerioodiValemid && periood > 0 && PerioodiValemid->PeriodId() == periood && quTooAegKokku.Active()) {
+        quTooAegKokku.Taida(PerioodiValemid->TooAegKokku(isik));
+        return;
+    }
+    quTooAegKokku.Close();
+    quTooAegKokku.Open();
 }
 
 void TdmPalgaArvestKaart::closeDetails()
@@ -756,9 +765,9 @@ bool TdmPalgaArvestKaart::Open(bool startAnew, const QVariant &)
     // A batch's next new card starts from the emptied head and rows as they
     // stand; the working time is the person's, read once the head is there.
     if (Partii && PalgaAkHeadId <= 0 && quPalgaAkHead.Active()) {
-        for (db::Query *q : { &quTehtudTooYhikud, &quPalgaPValemid, &quTooAegKokku })
+        for (db::Query *q : { &quTehtudTooYhikud, &quPalgaPValemid })
             q->Close();
-        for (TPalgaDokAndmed *q : { &quPalgaAkRead, &quPalgaAkKoond, &quSeotudPalgaOrd })
+        for (TPalgaDokAndmed *q : { &quPalgaAkRead, &quPalgaAkKoond, &quSeotudPalgaOrd, &quTooAegKokku })
             if (q->Active()) q->Tyhjenda();
         m_tyhjadRead = true;
         quPalgaAkHead.ParamByName(f("PALGA_AK_HEAD_ID")).setAsInteger(PalgaAkHeadId);

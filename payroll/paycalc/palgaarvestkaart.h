@@ -55,7 +55,7 @@ public:
     db::Query quPalgaPValemid;
     // TOOAEG_KOKKU of the person and period; a formula reads its fields as
     // TOOAEG_KOKKU_<field>.
-    db::Query quTooAegKokku;
+    TPalgaDokAndmed quTooAegKokku;
     // Pay orders (state 0 or 4) with rows of this card: head, number, pay
     // date, payment state, currency and the sum paid.
     TPalgaDokAndmed quSeotudPalgaOrd;
@@ -157,6 +157,7 @@ private:
     void buildHelpers();
     void openDetails();
     void closeDetails();
+    void openTooAegKokku();
     bool onPalgaOrderid();
     int headInt(const char *field);
     QDate headDate(const char *field);

@@ -35,6 +35,10 @@ auto dateKey(const QDate &d)
 
 using namespace palgaarvestkaartvalemid;
 
+const char *const TooAegKokkuVeerud
+    = "TA_KOKKU_TUNDE, TG_KOKKU_TUNDE, TG_NORM_TUNDE, TA_YLE_TUNDE, TA_PYHAD_TUNDE, TA_PUHKEP_TUNDE,\n"
+      "  TA_OO_TUNDE, TA_OHTU_TUNDE, TA_PAEV_TUNDE, TA_YLE_TUNDE_TASUDA, TA_YLE_T_TYHIST, TA_YLE_T_AJA_KOMP";
+
 bool TPerioodiValemid::EnneKui(const TPaketiValem &a, const TPaketiValem &b)
 {
     return std::make_tuple(dateKey(a.pakettAlates), dateKey(a.pakettKuni), a.paketId, dateKey(a.alates),
@@ -61,8 +65,20 @@ void TPerioodiValemid::Loe(db::Transaction &t, int periodId, const QDate &algus,
     m_paketid.clear();
     m_valemid.clear();
     m_yhikud.clear();
+    m_tooajad.clear();
     t.ensureStarted();
     db::SqlStatement q(&t);
+    q.setSQL(QStringLiteral("select I_K_ID, ") + QLatin1String(TooAegKokkuVeerud)
+        + QStringLiteral("\nfrom TOOAEG_KOKKU where P_PER_ID = :P_PER_ID"));
+    q.ParamByName(QStringLiteral("P_PER_ID")).setAsInteger(periodId);
+    for (q.ExecQuery(); !q.Eof(); q.Next()) {
+        db::Row row(size_t(q.FieldCount() - 1));
+        for (int i = 1; i < q.FieldCount(); ++i)
+            row[size_t(i - 1)] = q.Value(i);
+        m_tooajad.insert(q.AsInteger(0), std::move(row));
+    }
+    q.Close();
+
     q.setSQL(
         QStringLiteral("select I_K_ID, PALGA_PAKETID_ID, KEHTIB_ALATES, KEHTIB_KUNI, ISIKU_PALGA_ASTE from "
                        "ISIKU_PALGAPAKETT\n"
@@ -170,4 +186,11 @@ const std::vector<TTooYhikuGrupp> *TPerioodiValemid::TooYhikud(
             return it == y.isikud.constEnd() ? &none : &*it;
         }
     return nullptr;
+}
+
+std::vector<db::Row> TPerioodiValemid::TooAegKokku(int isik) const
+{
+    const auto it = m_tooajad.constFind(isik);
+    if (it == m_tooajad.constEnd()) return {};
+    return { *it };
 }

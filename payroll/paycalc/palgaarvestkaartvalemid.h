@@ -11,7 +11,12 @@
 namespace db
 {
 class Transaction;
+using Row = std::vector<QVariant>;
 }
+
+// The working-time totals a card's formulas read (TOOAEG_KOKKU_<column>),
+// as its query and a run read them.
+extern const char *const TooAegKokkuVeerud;
 
 // One formula of a person's pay package as a card applies it, with the
 // dates of the person's package and the person's pay grade in it. The texts
@@ -54,6 +59,10 @@ public:
     // The person's groups of the units the filter text admits; nullptr when
     // the run did not read that filter (the card reads them itself).
     const std::vector<TTooYhikuGrupp> *TooYhikud(int isik, const QString &sobivad, bool yhikuti) const;
+    // The person's working-time totals of the period (TooAegKokkuVeerud),
+    // none or one row.
+    std::vector<db::Row> TooAegKokku(int isik) const;
+    int PeriodId() const { return m_periodId; }
 
     // The order of a package's formulas, as the server sorts the joined rows
     // (a missing end first).
@@ -78,4 +87,5 @@ private:
     QHash<int, std::vector<TPakett>> m_paketid; // per person, as read
     QHash<int, std::vector<TPaketiValem>> m_valemid; // per package, without the person's part
     std::vector<TYhikuFilter> m_yhikud;
+    QHash<int, db::Row> m_tooajad;
 };

@@ -344,12 +344,13 @@ TEST_F(PerioodiArvutus, ProductsBecomeWorkUnitsOnceWhateverTheRuns)
     }
 }
 
-// A run reads the packages, formulas and work units once, when it starts:
-// a formula edited, a package given or units typed while it goes on change
-// none of its cards, and the next run computes from them. Each group of a
+// A run reads the packages, formulas, work units and working times once,
+// when it starts: a formula edited, a package given, units typed or hours
+// changed while it goes on change none of its cards, and the next run
+// computes from them. Each group of a
 // person's units is a row of its own, and a card computed alone, which
 // reads them itself, is the same row for row.
-TEST_F(PerioodiArvutus, ARunComputesFromThePackagesFormulasAndUnitsAsTheyStoodWhenItStarted)
+TEST_F(PerioodiArvutus, ARunComputesFromThePackagesFormulasUnitsAndHoursAsTheyStoodWhenItStarted)
 {
     const TPalgaPerArvutParams p = month(3);
     for (const QString &sql : {
@@ -361,6 +362,11 @@ TEST_F(PerioodiArvutus, ARunComputesFromThePackagesFormulasAndUnitsAsTheyStoodWh
                  "SOBIVAD_TOOYHIKUD, TOOYHIKUD_AK_REALE) VALUES (3, 1, 'Tükitöö', "
                  "'TOOYHIKUTE_KOGUS * 2', 'PERARVPALK', 'EUR', '2026-03-01', '2026-03-31', '', "
                  "'PRVTUND', 1)"),
+             QStringLiteral(
+                 "INSERT INTO PALGA_VALEMID (PALGA_VALEMID_ID, PALGA_PAKETID_ID, PALGA_VALEMID_NIMI, "
+                 "VALEM, TOOTASU_LIIGID_KOOD, VAL_KOOD, KEHTIV_ALATES, KEHTIV_KUNI, SELGITUS_AK_REAL) "
+                 "VALUES (5, 1, 'Tunnid', 'TOOAEG_KOKKU_TA_KOKKU_TUNDE', 'PERARVPALK', 'EUR', "
+                 "'2026-03-01', '2026-03-31', 'Tunnid')"),
              QStringLiteral(
                  "INSERT INTO PALGA_PAKETID (PALGA_PAKETID_ID, PALGA_PAKETID_NIMI) VALUES (3, 'Lisa')"),
              QStringLiteral(
@@ -378,7 +384,7 @@ TEST_F(PerioodiArvutus, ARunComputesFromThePackagesFormulasAndUnitsAsTheyStoodWh
                 .arg(quantity)
                 .arg(p.periodId)
                 .arg(QLatin1String(objkl)));
-    // After the first card of the run, Klaara's pay changes three ways.
+    // After the first card of the run, Klaara's pay changes four ways.
     int saved = 0;
     arvutus->KaartMuutus = [&](int) {
         if (++saved != 1) return;
@@ -390,6 +396,9 @@ TEST_F(PerioodiArvutus, ARunComputesFromThePackagesFormulasAndUnitsAsTheyStoodWh
         companySql(
             QStringLiteral("INSERT INTO TEHTUD_TOOYHIKUID (TOO_YHIK_KOOD, I_K_ID, TTY_KOGUS, P_PER_ID) "
                            "VALUES ('PRVTUND', 6, 7, %1)")
+                .arg(p.periodId));
+        companySql(
+            QStringLiteral("UPDATE TOOAEG_KOKKU SET TA_KOKKU_TUNDE = 170 WHERE I_K_ID = 6 AND P_PER_ID = %1")
                 .arg(p.periodId));
     };
     // Kind, sum, explanation, formula, dimension, quantity and unit of each
@@ -416,14 +425,14 @@ TEST_F(PerioodiArvutus, ARunComputesFromThePackagesFormulasAndUnitsAsTheyStoodWh
     ASSERT_GT(saved, 2);
     EXPECT_EQ(cardRows(1),
         (QStringList { "PERARVPALK|1000|Kuupalk|1|-|-|-", "PERARVPALK|8|Tükitöö|3|-|4|PRVTUND",
-            "PERARVPALK|6|Tükitöö|3|OBJ1|3|PRVTUND" }));
-    EXPECT_EQ(cards(p.periodId).value(6), QStringLiteral("||2026-04-10|1010|"));
+            "PERARVPALK|6|Tükitöö|3|OBJ1|3|PRVTUND", "PERARVPALK|160|Tunnid|5|-|-|-" }));
+    EXPECT_EQ(cards(p.periodId).value(6), QStringLiteral("||2026-04-10|1170|"));
 
     arvutus->KaartMuutus = nullptr;
     script().answer(ui::mrOk);
     ASSERT_TRUE(arvutus->ArvutaPerioodiKaardid(p));
-    EXPECT_EQ(cards(p.periodId).value(6), QStringLiteral("||2026-04-10|1086|"));
-    EXPECT_EQ(cards(p.periodId).value(1), QStringLiteral("||2026-04-10|1021|"));
+    EXPECT_EQ(cards(p.periodId).value(6), QStringLiteral("||2026-04-10|1256|"));
+    EXPECT_EQ(cards(p.periodId).value(1), QStringLiteral("||2026-04-10|1181|"));
     for (int person : { 1, 6 }) {
         SCOPED_TRACE(person);
         const QStringList inRun = cardRows(person);
