@@ -203,14 +203,14 @@ bool TPerioodiArvutus::ArvutaPerioodiKaardid(const TPalgaPerArvutParams &params)
                                   : firmaMakseKuup;
     };
 
-    m_kogu = !yksIsik;
-    if (m_kogu) {
+    if (!yksIsik) {
         // Read once for every card of the run, as they stand when it starts.
         auto valemid = std::make_shared<TPerioodiValemid>();
         valemid->Loe(t, params.periodId, params.periodStart, params.periodEnd);
         m_valemid = std::move(valemid);
-        uusRunKaart();
     }
+    m_kogu = !yksIsik;
+    if (m_kogu) uusRunKaart();
     for (const TArvutatav &i : isikud) {
         if (i.kinnitatud) {
             if (yksIsik) {
