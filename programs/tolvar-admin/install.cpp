@@ -742,6 +742,7 @@ private:
                 subledgerLocks(c, name);
                 entryCounter(c, name);
                 entryPosting(c, name);
+                secondMainCard(c, name);
                 leanerBodies(c, name);
                 warehouseConfirmation(c, name);
                 partnerNameIndexes(c, name);
@@ -1141,6 +1142,36 @@ private:
         made(QStringLiteral("Made the posting of %1 write each new entry's head once and read a row's head "
                             "only under a lock date (%2)")
                  .arg(name, replaced.join(QStringLiteral(", "))));
+    }
+
+    // A company database made before the pay card's save refused a second
+    // main card of a person's pay period saves one that another user made
+    // while a period computation, which looks for the period's cards once
+    // when it starts, was running: it gets the refusal's exception and the
+    // save's body.
+    void secondMainCard(db::Database &c, const QString &name)
+    {
+        if (!hasRow(c,
+                QStringLiteral(
+                    "SELECT 1 FROM RDB$EXCEPTIONS WHERE RDB$EXCEPTION_NAME = 'E_PALGA_AK_TEINE_KAART'"))) {
+            detail::execute(c,
+                QStringLiteral("CREATE EXCEPTION E_PALGA_AK_TEINE_KAART "
+                               "'Isikul on juba selle palgaperioodi põhiarvestuskaart olemas!'"));
+            detail::execute(c,
+                QStringLiteral(
+                    "GRANT USAGE ON EXCEPTION E_PALGA_AK_TEINE_KAART TO ROLE ADMINN, ROLE ACCOUNTANT"));
+        }
+        const QStringList replaced = replaceOlderBodies(
+            c, { { "company/145_paycards.sql", "POST_PALGA_AK", "E_PALGA_AK_TEINE_KAART" } });
+        if (replaced.isEmpty()) return;
+        for (const char *grant : { "GRANT SELECT ON PALGA_AK_READ TO PROCEDURE POST_PALGA_AK",
+                 "GRANT ALL ON PALGA_AK_KOOND TO PROCEDURE POST_PALGA_AK",
+                 "GRANT USAGE ON SEQUENCE PALGA_AK_KOOND_ID_GEN TO PROCEDURE POST_PALGA_AK",
+                 "GRANT USAGE ON EXCEPTION E_PALGA_AK_TEINE_KAART TO PROCEDURE POST_PALGA_AK" })
+            detail::execute(c, QLatin1String(grant));
+        made(QStringLiteral("Made the save of a pay card in %1 refuse a second main card of a person's pay "
+                            "period (POST_PALGA_AK)")
+                 .arg(name));
     }
 
     // Bodies that give what an older database's give with less of the

@@ -266,6 +266,9 @@ TEST_F(Install, InstallAgainGivesAnOlderCompanyItsPayAndSubledgerLocks)
                     continue;
                 ASSERT_TRUE(statement.contains(QLatin1String(sign))) << procedure;
                 statement.replace(QLatin1String(sign), QLatin1String(older));
+                // Nor did the older save refuse a second main card.
+                statement.replace(QStringLiteral("EXCEPTION E_PALGA_AK_TEINE_KAART"),
+                    QStringLiteral("EXCEPTION E_PALGA_AK_SEISUND"));
                 statement.replace(
                     QStringLiteral("CREATE PROCEDURE"), QStringLiteral("CREATE OR ALTER PROCEDURE"));
                 db::executeScript(*d,
@@ -275,6 +278,7 @@ TEST_F(Install, InstallAgainGivesAnOlderCompanyItsPayAndSubledgerLocks)
             }
             ASSERT_TRUE(found) << procedure;
         }
+        testsupport::executeSql(*d, QStringLiteral("DROP EXCEPTION E_PALGA_AK_TEINE_KAART"));
     }
     qunsetenv("TOLVAR_ADMIN_PASSWORD");
     const CliRun again = runInstall();
@@ -302,21 +306,32 @@ TEST_F(Install, InstallAgainGivesAnOlderCompanyItsPayAndSubledgerLocks)
             .arg(base)))
         << again.out.toStdString();
 
+    // The card's save gets the script's body, which is the leaner one too.
     EXPECT_TRUE(
-        again.out.contains(QStringLiteral("Gave %1 the newer bodies of ARUANDE_KANDEREAD, POST_PALGA_AK, "
-                                          "which give the same results with less of the server's work")
+        again.out.contains(QStringLiteral("Made the save of a pay card in %1 refuse a second main card "
+                                          "of a person's pay period (POST_PALGA_AK)")
                                .arg(base)))
+        << again.out.toStdString();
+    EXPECT_TRUE(again.out.contains(
+        QStringLiteral("Gave %1 the newer bodies of ARUANDE_KANDEREAD, which give the same "
+                       "results with less of the server's work")
+            .arg(base)))
         << again.out.toStdString();
 
     auto d = connect();
     for (const auto &[procedure, sign] : { std::pair { "ARUANDE_KANDEREAD", "V_MUUNDA" },
-             std::pair { "POST_PALGA_AK", "HAVING SUM(R.SUM_VAL) <> 0" } })
+             std::pair { "POST_PALGA_AK", "HAVING SUM(R.SUM_VAL) <> 0" },
+             std::pair { "POST_PALGA_AK", "E_PALGA_AK_TEINE_KAART" } })
         EXPECT_EQ(selectColumn(*d,
                       QStringLiteral("SELECT 1 FROM RDB$PROCEDURES WHERE RDB$PROCEDURE_NAME = '%1' AND "
                                      "RDB$PROCEDURE_SOURCE CONTAINING '%2'")
                           .arg(QLatin1String(procedure), QLatin1String(sign))),
             QStringList { QStringLiteral("1") })
             << procedure;
+    EXPECT_EQ(selectColumn(*d,
+                  QStringLiteral("SELECT RDB$MESSAGE FROM RDB$EXCEPTIONS "
+                                 "WHERE RDB$EXCEPTION_NAME = 'E_PALGA_AK_TEINE_KAART'")),
+        QStringList { QStringLiteral("Isikul on juba selle palgaperioodi põhiarvestuskaart olemas!") });
     for (const char *procedure : { "POST_KANNE", "KANDE_REA_LUKK" })
         EXPECT_EQ(selectColumn(*d,
                       QStringLiteral("SELECT 1 FROM RDB$PROCEDURES WHERE RDB$PROCEDURE_NAME = '%1' AND "
