@@ -5,7 +5,46 @@
 // same heads, rows and entries written with raw prepared inserts, in one
 // company database made for the run.
 //
-// Latest round: a row typed into keeps its formulas' values in its edit
+// Latest round: the form's formulas are read once and kept by their texts
+// (the evaluator walks what it read, asking its callbacks the same
+// questions and raising the same errors as a reading of the text; a text
+// that cannot be read whole is read each time), and the head's calculated
+// fields (the partner's, currency's and state's names, the due date) are
+// worked out when next read, where the rows' totals worked them out at
+// each total they set the head: 90 runs an invoice, now a few.
+// By callgrind, 100 invoices, not written through: 3.37 billion
+// instructions, 3.21 with the formulas kept, 3.13 with the names waiting
+// (the invoices' own 2.95 to 2.70 billion, -8.3 %); the evaluator's own
+// reading was 4 % of the invoice, the names 2.9 %.
+// Measured against the build before, not written through, 1,000 invoices,
+// three pairs in turn at load average 6.9 to 8.5: module 6.64 / 6.81 /
+// 7.21 ms (rows 2.90 / 3.00 / 3.15 ms), before 7.11 / 7.12 / 8.22 ms
+// (rows 3.21 / 3.24 / 3.70 ms): medians 6.81 against 7.12 ms, rows 3.00
+// against 3.24 ms. 1,000 and then 10,000 in one run (load 6.7 to 6.9):
+// module 7.31 / 7.04 ms (rows 3.14 / 3.01 ms), raw 0.667 / 0.675 ms: 11.0 /
+// 10.4 times. Written through, 1,000 and then 3,000 (load 6.5 to 7.0):
+// module 25.8 / 16.2 ms (processor 11.1 / 9.7 ms), raw 5.99 / 5.37 ms:
+// 4.3 / 3.0 times, the disk slow in the first thousand (the new
+// document's step 8.5 ms, 4.3 at 3,000); the build before in the next
+// minutes (load 4.3 to 4.7) 11.6 / 13.3 ms (processor 8.25 / 8.97 ms),
+// raw 5.16 / 5.33 ms. 1,000 written through, the two in turn right after
+// (load 4.9 to 5.3): 11.97 ms (processor 8.19, rows 3.13 ms) against 12.43
+// ms (processor 8.73, rows 3.48 ms), raw 5.53 and 4.17 ms.
+// What is left, by callgrind (share of the invoice): a row change's
+// propagation 29 %, of which the rows' calculation 13 % and the VAT rows'
+// statement opened again 9 times an invoice 5.6 %; the row's post
+// propagates to the head a third time (5.2 %), after its article and its
+// quantity did, and the head's formulas run 255 times an invoice (5.2 %).
+// Within three times the raw inserts needs the row worked out once where
+// its article and quantity follow each other, which moves the head's
+// totals with it: that waits for a read of the row's or the head's
+// figures (the row's post, the window's paint, a generator's read), and
+// reaches into the dependency engine's propagation. The preference
+// UsesListPrice reads from the company's settings file costs 0.12 % of
+// the invoice (4.2 million instructions in 100) and was left as it is, a
+// change of it still taking effect at the next row.
+//
+// The round before: a row typed into keeps its formulas' values in its edit
 // and is written once, by its own post, where it was inserted when its
 // article was set and updated when its quantity was (a company that
 // commits every change still writes it at each); the totals count the row
@@ -337,6 +376,47 @@
 // A rise left between the sizes (new 6.7 against 5.4 ms) reads no more
 // records; most likely the engine's pages: the file ends at 63 MB, past
 // the page cache the engine keeps by default.
+//
+// This round, the new document's and the posting's statements, counted
+// and timed one by one (300 invoices, not written through; 46 % of the
+// invoice was the engine's). Of the six commits an invoice two committed
+// nothing new: the entry's posting committed, the confirmation committed
+// after it, and the subledger rows' commit followed that also where the
+// company keeps no subledger rows. The entry now waits for the
+// confirmation's commit and the subledger rows commit where they are
+// written: four commits. The form's VAT rows' statement ran 10 times an
+// invoice, three of them after saves of the head that it does not read
+// (the new document's two, the generator's own): a statement that does
+// not name L_DOK_HEAD now follows the writes of the rows, extra costs and
+// stored VAT rows alone, 7 an invoice (the new document's opening, one
+// after each stored row, the confirmation's refresh of the head).
+// Confirming made the head valid before its rows, so that each row's lock
+// check read the head twice and checked a date three times; the rows now
+// become valid first, and a row's lock check reads nothing more where the
+// warehouse has no lock date (POST_L_DOK's engine time 0.54 of the rows'
+// five inserts before, 0.42 after). By callgrind (100 invoices) 2.946
+// billion instructions before, 2.946 after the commits (their time is the
+// kernel's writes), 2.930 after the VAT rows, 2.870 after the confirmation
+// (-2.6 %). Measured against the build before, one after the other:
+//   not written through, 1,000 invoices, three runs each in turn (load
+//   4.9 to 5.4): before 6.91 / 7.02 / 6.99 ms, after 7.02 / 6.84 / 6.81 ms
+//   (posting 1.77 against 1.74 ms, medians), raw 0.59 to 0.61 ms: 11.6
+//   against 11.5 times;
+//   1,000 and then 10,000 in one run each (load 7 to 10): before 8.47 /
+//   8.28 ms, after 7.80 / 8.36 ms, raw 0.62 to 0.65 ms: 13.6 / 13.2
+//   against 12.0 / 13.2 times;
+//   written through, 1,000, two runs each in turn (load 7 to 10, the raw
+//   side 7.8 to 9.0 ms): before 21.7 / 21.6 ms (posting 9.15 / 9.15),
+//   after 24.0 (with a build beside it) / 18.1 ms (posting 10.7 / 7.9).
+// What is left of the statements an invoice: the head's four full updates,
+// each through the closed-record trigger's comparison of every column;
+// the rows' five inserts; POST_L_DOK; the entry's three rows, its head and
+// POST_KANNE; ten prices (the article's and then the quantity's, which one
+// statement would give only if ART_MYYGI_HIND said whether its price
+// depends on the quantity); the rows read twice and the head twice (each
+// opening and the confirmation's refresh). Half of the invoice is still
+// the module's own work: the form's formulas, building the new document's
+// dependency graph again (3 %) and the entry's making from its description.
 
 #include "bench/benchrun.h"
 #include "common/dbcore/maindata.h"

@@ -75,6 +75,36 @@
 // (45-55 us), the save procedure (about 40 us), the pay package's formulas
 // and their evaluation, the person's card, working time and work units, and
 // the check for another card of the period (13 us).
+//
+// A profile of one run (perf with its call stacks, 1,000 employees) then
+// named, of each card, the person's packages joined with their formulas
+// (a tenth of the card), the working-time totals read when the head was
+// posted (a twentieth), the person's card at the card's start read for the
+// working-time rate of half the cards (a twentieth), the done work units
+// read for each formula that picks them, and the look for another main
+// card of the period. A run now reads the period's packages, formulas,
+// work units per filter and working-time totals once when it starts, and
+// every card of it is calculated from them (a formula edited or a package
+// given while it runs reaches none of them); the pay constants read
+// every person's card at a day at once after sixteen of them were asked
+// one by one; and a run's new card leaves the look for a second main card
+// to the save procedure, which refuses one that another user saved after
+// the run started. The end state is the same row for row (the tests
+// compute a run's cards alone again and compare them, and November's rows
+// and totals written by the code before and after are byte for byte the
+// same at both sizes). The code before and after one after the other, two
+// pairs at a load average of 4 to 6:
+//    1,000 employees: 0.292-0.295 ms a card against 0.124 ms, 2.36-2.38x
+//                     (before: 0.394-0.398 against 0.124-0.126, 3.13-3.20x);
+//   10,000 employees: 0.300-0.303 ms a card against 0.127-0.128 ms, 2.37x
+//                     (before: 0.398-0.403 against 0.126-0.128, 3.15x).
+// Ten runs of the code after at a load average of 4 to 12 (nine before):
+// medians 2.40x / 2.39x (ranges 1.65-5.94 / 1.98-3.55; before 3.19x /
+// 3.17x).
+// What is left is the card's own writes: the rows' inserts with the fields
+// a row fills (a quarter of the card), the save procedure with the totals
+// (a quarter), the head's insert (a sixth), the commit (an eighth), and the
+// formulas' evaluation (a tenth).
 
 #include "bench/benchrun.h"
 #include "common/dbcore/maindata.h"

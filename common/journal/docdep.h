@@ -350,6 +350,9 @@ private:
     std::weak_ptr<const void> FDataSetLife;
     // The document's write stamp when the query last ran.
     std::optional<quint64> FQueryStamp;
+    // Whether the query's text reads the stored head, known for that text.
+    QString FStampedSql;
+    bool FReadsHead = true;
 };
 
 // The dependency object of one document (owns its nodes).

@@ -337,14 +337,22 @@ void DepGrid::CalculateQuery()
 {
     auto *query = dynamic_cast<db::Query *>(DataSet);
     if (!query || FDataSetLife.expired()) return;
-    const TBoundSql bound = BindSqlTags(GetFormula(),
-        [this](const QString &name, VarData &value) { return DepSqlTagValue(FOwner, name, value); });
+    const QString formula = GetFormula();
+    const TBoundSql bound = BindSqlTags(
+        formula, [this](const QString &name, VarData &value) { return DepSqlTagValue(FOwner, name, value); });
     // A change of the head reaches the grid through the rows' columns that
     // read it; while no row, nor the head, was stored since the query last
-    // ran with the same values, it would read the same rows again.
+    // ran with the same values, it would read the same rows again. A
+    // statement that reads the rows alone does not follow the head's saves.
     const TdmKanne::TLDokDepRows *ldok = LDokRows();
+    if (ldok && formula != FStampedSql) {
+        FStampedSql = formula;
+        FReadsHead = !ldok->RowsWriteStamp || !ldok->ReadsStoredHead || ldok->ReadsStoredHead(formula);
+    }
+    const std::function<quint64()> *writeStamp = nullptr;
+    if (ldok) writeStamp = FReadsHead ? &ldok->WriteStamp : &ldok->RowsWriteStamp;
     const std::optional<quint64> stamp
-        = ldok && ldok->WriteStamp ? std::optional<quint64>(ldok->WriteStamp()) : std::nullopt;
+        = writeStamp && *writeStamp ? std::optional<quint64>((*writeStamp)()) : std::nullopt;
     if (stamp && FQueryStamp == stamp && FHasValue && query->Active() && query->sqlText() == bound.sql
         && std::all_of(bound.params.begin(), bound.params.end(),
             [&](const auto &p) { return query->ParamByName(p.first).Value() == DepParamValue(p.second); }))

@@ -741,6 +741,12 @@ public:
         // Moves on whenever the document's stored head or rows may have
         // changed (DataSet::ChangeStamp of its datasets).
         std::function<quint64()> WriteStamp;
+        // The same without the head's own writes, for a statement that does
+        // not read the stored head (ReadsStoredHead of its text): the head's
+        // saves of a new document then leave its answer standing. Unset, a
+        // statement follows WriteStamp.
+        std::function<quint64()> RowsWriteStamp;
+        std::function<bool(const QString &sql)> ReadsStoredHead;
         bool RowsRecalculating = false;
         bool HeadPosting = false;
         // Asked before a change of the rows recalculates the head, and after:

@@ -5,12 +5,14 @@
 #include "common/shell/language.h"
 #include "common/shell/vektor.h"
 
+#include <QHash>
 #include <QVarLengthArray>
 
 #include <algorithm>
 #include <clocale>
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 #include <locale.h>
 #include <memory>
 #include <vector>
@@ -267,23 +269,31 @@ double applyOperator(double left, const Operator &op, double right)
 // left to right before the "+" or "-" in front of it, and those are applied
 // from left to right: the same operations, in the same order, as taking the
 // first operator unless the second one binds tighter, without rescanning.
-double reduce(const EvalLists &lists)
+// There is one value more than operators.
+template <class ValueAt, class OperatorAt> double reduceInOrder(int operators, ValueAt value, OperatorAt op)
 {
-    double result = lists.value(0);
+    double result = value(0);
     const Operator *pending = nullptr;
     double term = result;
-    for (int i = 0; i < lists.operators.Count(); ++i) {
-        const Operator &op = lists.op(i);
-        const double next = lists.value(i + 1);
-        if (op.code == opTimes || op.code == opDivide) {
-            term = applyOperator(term, op, next);
+    for (int i = 0; i < operators; ++i) {
+        const Operator &next = op(i);
+        const double right = value(i + 1);
+        if (next.code == opTimes || next.code == opDivide) {
+            term = applyOperator(term, next, right);
         } else {
             result = pending ? applyOperator(result, *pending, term) : term;
-            pending = &op;
-            term = next;
+            pending = &next;
+            term = right;
         }
     }
     return pending ? applyOperator(result, *pending, term) : term;
+}
+
+double reduce(const EvalLists &lists)
+{
+    return reduceInOrder(
+        lists.operators.Count(), [&](int i) { return lists.value(i); },
+        [&](int i) -> const Operator & { return lists.op(i); });
 }
 
 // ---- built-in functions ---------------------------------------------------------
@@ -298,10 +308,9 @@ double applyTwo(double left, int code, double right)
     return applyOperator(left, Operator { code, 0 }, right);
 }
 
-bool builtinFunction(const QString &name, const std::vector<double> &args, double &result)
+bool builtinFunction(const QString &name, const double *args, int count, double &result)
 {
     const QString upper = name.toUpper();
-    const int count = int(args.size());
     auto expect = [&](int least, int most) {
         if (count < least) throw TEvalExpError(eeMissingParameter, 0, name);
         if (most >= 0 && count > most) throw TEvalExpError(eeExtraParameter, 0, name);
@@ -315,22 +324,22 @@ bool builtinFunction(const QString &name, const std::vector<double> &args, doubl
     if (upper == u"MIN") {
         expect(1, -1);
         result = args[0];
-        for (double a : args)
-            if (a < result) result = a;
+        for (int k = 0; k < count; ++k)
+            if (args[k] < result) result = args[k];
         return true;
     }
     if (upper == u"MAX") {
         expect(1, -1);
         result = args[0];
-        for (double a : args)
-            if (a > result) result = a;
+        for (int k = 0; k < count; ++k)
+            if (args[k] > result) result = args[k];
         return true;
     }
     if (upper == u"SUM" || upper == u"AVE") {
         expect(1, -1);
         double sum = 0;
-        for (double a : args)
-            sum = applyTwo(sum, opPlus, a);
+        for (int k = 0; k < count; ++k)
+            sum = applyTwo(sum, opPlus, args[k]);
         result = upper == u"SUM" ? sum : double(static_cast<long double>(sum) / count);
         return true;
     }
@@ -351,12 +360,12 @@ bool builtinFunction(const QString &name, const std::vector<double> &args, doubl
     }
     if (upper == u"AND") {
         expect(1, -1);
-        result = std::none_of(args.begin(), args.end(), isZero) ? 1 : 0;
+        result = std::none_of(args, args + count, isZero) ? 1 : 0;
         return true;
     }
     if (upper == u"OR") {
         expect(1, -1);
-        result = std::all_of(args.begin(), args.end(), isZero) ? 0 : 1;
+        result = std::all_of(args, args + count, isZero) ? 0 : 1;
         return true;
     }
     if (upper == u"ROUNDBANK") return one(RoundMoney);
@@ -380,6 +389,20 @@ bool builtinFunction(const QString &name, const std::vector<double> &args, doubl
 // ---- arithmetic -------------------------------------------------------------------
 
 double arithmetic(const Context &ctx, int from, int to);
+
+// A function's value once its arguments are known: the caller's functions
+// first, then the built-ins.
+double callValue(const Context &ctx, const QString &name, int nameStart, const double *args, int count)
+{
+    if (ctx.evalUserFunction) {
+        bool found = false;
+        const double value = ctx.evalUserFunction(name, args, count, found, ctx.functionContext);
+        if (found) return value;
+    }
+    double value = 0;
+    if (builtinFunction(name, args, count, value)) return value;
+    throw TEvalExpError(eeUnknownFunction, nameStart, name);
+}
 
 // The call whose name starts at nameStart and whose "(" is at paren; close
 // receives the index of its ")".
@@ -420,15 +443,7 @@ double functionCall(const Context &ctx, int nameStart, int paren, int to, const 
         }
     }
 
-    if (ctx.evalUserFunction) {
-        bool found = false;
-        const double value
-            = ctx.evalUserFunction(name, args.data(), int(args.size()), found, ctx.functionContext);
-        if (found) return value;
-    }
-    double value = 0;
-    if (builtinFunction(name, args, value)) return value;
-    throw TEvalExpError(eeUnknownFunction, nameStart, name);
+    return callValue(ctx, name, nameStart, args.data(), int(args.size()));
 }
 
 double variableValue(const Context &ctx, const QString &name, int nameStart, int position)
@@ -628,26 +643,11 @@ int skipBlanks(const QString &text, int i, int to)
     return i;
 }
 
-bool condition(const Context &ctx, int from, int to);
-
-// One operand that is not negated and does not start with "(": a comparison
-// or a truth operand, up to the next "!", "&" or "|". next receives the index
-// after it.
-bool plainOperand(const Context &ctx, int from, int to, int &next)
+// The comparison sign of the operand from..last: its code, and where the
+// sign starts and ends (signStart stays -1 without one). A second sign raises
+// code 5.
+int comparisonAt(const QString &text, int from, int last, int &signStart, int &signEnd)
 {
-    const QString &text = ctx.text;
-    int last = from;
-    while (last <= to && !isLogicChar(text[last]))
-        ++last;
-    next = last;
-    --last;
-
-    int length = 0;
-    for (int i = from; i <= last; ++i)
-        if (!isBlank(text[i]) && ++length > EvalMaxNameLength) throw TEvalExpError(eeNameTooLong, i, text);
-
-    int signStart = -1;
-    int signEnd = -1;
     int code = 0;
     for (int i = from; i <= last; ++i) {
         const QChar c = text[i];
@@ -675,17 +675,44 @@ bool plainOperand(const Context &ctx, int from, int to, int &next)
         if (twoChars) signEnd = i = after;
     }
 
-    if (signStart < 0) {
-        const QString name = withoutBlanks(text, from, last);
-        if (ctx.evalBoolVariable) {
-            bool found = false;
-            const bool value = ctx.evalBoolVariable(name, found, ctx.boolContext);
-            if (found) return value;
-        }
-        if (name.compare(u"TRUE", Qt::CaseInsensitive) == 0) return true;
-        if (name.compare(u"FALSE", Qt::CaseInsensitive) == 0) return false;
-        throw TEvalExpError(eeUnknownVariable, from, text);
+    return code;
+}
+
+// A truth operand that is no comparison: the caller's, else a truth constant.
+bool truthValue(const Context &ctx, const QString &name, int from)
+{
+    if (ctx.evalBoolVariable) {
+        bool found = false;
+        const bool value = ctx.evalBoolVariable(name, found, ctx.boolContext);
+        if (found) return value;
     }
+    if (name.compare(u"TRUE", Qt::CaseInsensitive) == 0) return true;
+    if (name.compare(u"FALSE", Qt::CaseInsensitive) == 0) return false;
+    throw TEvalExpError(eeUnknownVariable, from, ctx.text);
+}
+
+bool condition(const Context &ctx, int from, int to);
+
+// One operand that is not negated and does not start with "(": a comparison
+// or a truth operand, up to the next "!", "&" or "|". next receives the index
+// after it.
+bool plainOperand(const Context &ctx, int from, int to, int &next)
+{
+    const QString &text = ctx.text;
+    int last = from;
+    while (last <= to && !isLogicChar(text[last]))
+        ++last;
+    next = last;
+    --last;
+
+    int length = 0;
+    for (int i = from; i <= last; ++i)
+        if (!isBlank(text[i]) && ++length > EvalMaxNameLength) throw TEvalExpError(eeNameTooLong, i, text);
+
+    int signStart = -1;
+    int signEnd = -1;
+    const int code = comparisonAt(text, from, last, signStart, signEnd);
+    if (signStart < 0) return truthValue(ctx, withoutBlanks(text, from, last), from);
 
     if (skipBlanks(text, signEnd + 1, last) > last) throw TEvalExpError(eeUnexpectedEnd, signEnd + 1, text);
     const double left = arithmetic(ctx, from, signStart - 1);
@@ -826,6 +853,562 @@ double formulaValue(const Context &ctx, int from, int to)
     return formulaValue(ctx, alternative + 1, to);
 }
 
+// ---- formulas read once ------------------------------------------------------------
+
+// A formula read into its operands and operators, kept by its text, so that
+// a form's formulas, evaluated again at every change, are not read from their
+// texts each time. Walking it asks the callbacks the same questions in the
+// same order, enters the same nesting and raises the same errors as reading
+// the text does. A text that cannot be read whole is not kept: where reading
+// it fails depends on what was evaluated before the fault, so it is read
+// from its text at every evaluation.
+struct ProgramOperand {
+    enum Kind : unsigned char { Number, Variable, Group, Call, Marked };
+    Kind kind = Number;
+    double number = 0;
+    int start = 0; // the name's first character; a marked function's mark
+    int position = 0; // a variable's: where a missing variable callback is reported
+    int first = 0; // a group's arithmetic; a call's first argument in Program::arguments
+    int count = 0; // a call's arguments
+    QString name; // a variable's or function's name; a marked function's text
+};
+
+struct ProgramArithmetic {
+    int from;
+    int to;
+    int firstOperand;
+    int firstOperator;
+    int operators;
+};
+
+struct ProgramTruth {
+    enum Kind : unsigned char { Inner, Comparison, Name };
+    Kind kind = Name;
+    bool negate = false;
+    int code = 0;
+    int left = -1; // the inner condition; the comparison's left side
+    int right = -1;
+    int from = 0;
+    QString name;
+};
+
+struct ProgramCondition {
+    int from;
+    int firstOperand;
+    int operands;
+    int firstLogic; // operands - 1 of them
+};
+
+// A plain arithmetic (condition < 0) or a choice; a choice without its
+// alternative (no < 0) gives 0 when its condition fails.
+struct ProgramFormula {
+    int from = 0;
+    int arithmetic = -1;
+    int condition = -1;
+    int yes = -1;
+    int no = -1;
+};
+
+struct Program {
+    std::vector<ProgramOperand> operands;
+    std::vector<Operator> operators;
+    std::vector<int> arguments;
+    std::vector<ProgramArithmetic> arithmetics;
+    std::vector<ProgramTruth> truths;
+    std::vector<int> logic;
+    std::vector<ProgramCondition> conditions;
+    std::vector<ProgramFormula> formulas;
+    int root = -1;
+};
+
+// Reads a text the way the evaluation below does, recording instead of
+// evaluating; each method gives the index of what it read, or -1 where
+// reading the text would raise an error.
+class ProgramReader
+{
+public:
+    ProgramReader(const Context &ctx, Program &program)
+        : ctx(ctx)
+        , text(ctx.text)
+        , p(program)
+    {
+    }
+
+    int formula(int from, int to);
+
+private:
+    // Deeper than any evaluation goes: the nesting limit stops it first.
+    struct Level {
+        explicit Level(int &depth)
+            : depth(++depth)
+            , counter(depth)
+        {
+        }
+        ~Level() { --counter; }
+        bool tooDeep() const { return depth > EvalMaxNesting + 2; }
+        int depth;
+        int &counter;
+    };
+
+    int arithmetic(int from, int to);
+    bool readArithmetic(int from, int to, std::vector<ProgramOperand> &operands, std::vector<Operator> &ops);
+    bool call(int nameStart, int paren, int to, std::vector<ProgramOperand> &operands, int &close);
+    int condition(int from, int to);
+    bool plainOperand(int from, int to, int &next, ProgramTruth &truth);
+
+    const Context &ctx;
+    const QString &text;
+    Program &p;
+    int depth = 0;
+};
+
+int ProgramReader::formula(int from, int to)
+{
+    const Level level(depth);
+    if (level.tooDeep()) return -1;
+    int mark = -1;
+    if (!ctx.conditionMark.isNull()) {
+        OuterScanner scanner;
+        for (int i = from; i <= to && mark < 0; ++i)
+            if (scanner.step(text[i]) && text[i] == ctx.conditionMark) mark = i;
+    }
+    ProgramFormula f;
+    f.from = from;
+    if (mark < 0) {
+        f.arithmetic = arithmetic(from, to);
+        if (f.arithmetic < 0) return -1;
+    } else {
+        f.condition = condition(from, mark - 1);
+        if (f.condition < 0) return -1;
+        int alternative = -1;
+        OuterScanner scanner;
+        int open = 1;
+        for (int i = mark + 1; i <= to; ++i) {
+            const QChar c = text[i];
+            if (!scanner.step(c)) continue;
+            if (c == ctx.conditionMark) {
+                ++open;
+            } else if (c == ctx.alternativeMark && --open == 0) {
+                alternative = i;
+                break;
+            }
+        }
+        f.yes = formula(mark + 1, alternative >= 0 ? alternative - 1 : to);
+        if (f.yes < 0) return -1;
+        if (alternative >= 0 && (f.no = formula(alternative + 1, to)) < 0) return -1;
+    }
+    p.formulas.push_back(f);
+    return int(p.formulas.size()) - 1;
+}
+
+int ProgramReader::arithmetic(int from, int to)
+{
+    const Level level(depth);
+    if (level.tooDeep()) return -1;
+    std::vector<ProgramOperand> operands;
+    std::vector<Operator> ops;
+    if (from <= to && !readArithmetic(from, to, operands, ops)) return -1;
+    p.arithmetics.push_back({ from, to, int(p.operands.size()), int(p.operators.size()), int(ops.size()) });
+    p.operands.insert(p.operands.end(), operands.begin(), operands.end());
+    p.operators.insert(p.operators.end(), ops.begin(), ops.end());
+    return int(p.arithmetics.size()) - 1;
+}
+
+// The states and their characters of arithmetic() above.
+bool ProgramReader::readArithmetic(
+    int from, int to, std::vector<ProgramOperand> &operands, std::vector<Operator> &ops)
+{
+    enum State { Operand, Number, ExponentSign, ExponentDigits, Name, AfterGroup };
+    State state = Operand;
+    QVarLengthArray<QChar, 64> chars;
+    int tokenStart = from;
+    bool exponentDigit = false;
+    const auto token = [&chars] { return QString(chars.data(), chars.size()); };
+    const auto start = [&](QChar c, int at, State next) {
+        chars.clear();
+        chars.append(c);
+        tokenStart = at;
+        state = next;
+    };
+    const auto number = [&] {
+        ProgramOperand o;
+        o.number = numberValue(token(), ctx.decimalChar);
+        operands.push_back(o);
+    };
+    const auto variable = [&](int position) {
+        ProgramOperand o;
+        o.kind = ProgramOperand::Variable;
+        o.start = tokenStart;
+        o.position = position;
+        o.name = token();
+        operands.push_back(std::move(o));
+    };
+
+    for (int i = from; i <= to; ++i) {
+        const QChar c = text[i];
+        if (isBlank(c)) continue;
+        const int op = arithOperatorOf(c);
+        switch (state) {
+        case Operand:
+            if (c == u'+' || c == u'-' || IsAsciiDigit(c)) {
+                start(c, i, Number);
+            } else if (c == u'(') {
+                const int close = matchingParen(text, i, to, false);
+                if (close < 0) return false;
+                ProgramOperand o;
+                o.kind = ProgramOperand::Group;
+                o.first = arithmetic(i + 1, close - 1);
+                if (o.first < 0) return false;
+                operands.push_back(o);
+                i = close;
+                state = AfterGroup;
+            } else if (c == u'*' || c == u'/' || c == u'^' || c == u')') {
+                return false;
+            } else {
+                start(c, i, Name);
+            }
+            break;
+        case Number:
+            if (IsAsciiDigit(c) || c == u'.' || c == ctx.decimalChar) {
+                chars.append(c);
+            } else if (c == u'e' || c == u'E') {
+                chars.append(c);
+                exponentDigit = false;
+                state = ExponentSign;
+            } else if (!op) {
+                return false;
+            } else {
+                number();
+                ops.push_back({ op, i });
+                state = Operand;
+            }
+            break;
+        case ExponentSign:
+            if (!IsAsciiDigit(c) && c != u'+' && c != u'-') return false;
+            exponentDigit = IsAsciiDigit(c);
+            chars.append(c);
+            state = ExponentDigits;
+            break;
+        case ExponentDigits:
+            if (IsAsciiDigit(c)) {
+                chars.append(c);
+                exponentDigit = true;
+            } else if (!op || !exponentDigit) {
+                return false;
+            } else {
+                number();
+                ops.push_back({ op, i });
+                state = Operand;
+            }
+            break;
+        case Name:
+            if (op) {
+                variable(i);
+                ops.push_back({ op, i });
+                state = Operand;
+            } else if (c == u'(') {
+                int close = i;
+                if (!call(tokenStart, i, to, operands, close)) return false;
+                i = close;
+                state = AfterGroup;
+            } else if (c == u')') {
+                return false;
+            } else {
+                chars.append(c);
+            }
+            break;
+        case AfterGroup:
+            if (!op) return false;
+            ops.push_back({ op, i });
+            state = Operand;
+            break;
+        }
+        if (chars.size() > EvalMaxNameLength) return false;
+    }
+
+    if (state == Number || state == ExponentSign || state == ExponentDigits) number();
+    if (state == Name) variable(to + 1);
+    return operands.size() == ops.size() + 1;
+}
+
+bool ProgramReader::call(int nameStart, int paren, int to, std::vector<ProgramOperand> &operands, int &close)
+{
+    ProgramOperand o;
+    o.start = nameStart;
+    if (ctx.evalDollarFunction) {
+        const int mark = text.mid(nameStart, paren - nameStart).indexOf(ctx.functionMark);
+        if (mark >= 0) {
+            close = matchingParen(text, paren, to, true);
+            if (close < 0) return false;
+            o.kind = ProgramOperand::Marked;
+            o.start = nameStart + mark;
+            o.name = text.mid(o.start, to - o.start + 1);
+            operands.push_back(std::move(o));
+            return true;
+        }
+    }
+    o.kind = ProgramOperand::Call;
+    o.name = text.mid(nameStart, paren - nameStart);
+    close = matchingParen(text, paren, to, false);
+    if (close < 0) return false;
+    std::vector<int> arguments;
+    int nested = 0;
+    int argStart = paren + 1;
+    for (int k = paren + 1; k <= close; ++k) {
+        const QChar c = text[k];
+        if (k == close || (nested == 0 && c == ctx.argumentSeparator)) {
+            const int argument = arithmetic(argStart, k - 1);
+            if (argument < 0) return false;
+            arguments.push_back(argument);
+            argStart = k + 1;
+        } else if (c == u'(') {
+            ++nested;
+        } else if (c == u')') {
+            --nested;
+        }
+    }
+    o.first = int(p.arguments.size());
+    o.count = int(arguments.size());
+    p.arguments.insert(p.arguments.end(), arguments.begin(), arguments.end());
+    operands.push_back(std::move(o));
+    return true;
+}
+
+// The operands and operators of condition() above.
+int ProgramReader::condition(int from, int to)
+{
+    const Level level(depth);
+    if (level.tooDeep()) return -1;
+    const int guardFrom = from;
+    while (to >= from && isBlank(text[to]))
+        --to;
+    std::vector<ProgramTruth> operands;
+    std::vector<int> logic;
+    bool operandExpected = true;
+    int i = from;
+    for (;;) {
+        i = skipBlanks(text, i, to);
+        if (i > to) break;
+        if (!operandExpected) {
+            const QChar c = text[i];
+            if (c != u'&' && c != u'|') return -1;
+            logic.push_back(c == u'&' ? opAnd : opOr);
+            ++i;
+            if (i <= to && text[i] == c) ++i;
+            operandExpected = true;
+            continue;
+        }
+        ProgramTruth truth;
+        if (text[i] == u'!') {
+            if (operands.empty()) {
+                while (i <= to && (text[i] == u'!' || isBlank(text[i]))) {
+                    if (text[i] == u'!') truth.negate = !truth.negate;
+                    ++i;
+                }
+            } else {
+                truth.negate = true;
+                i = skipBlanks(text, i + 1, to);
+                if (i <= to && (isComparisonChar(text[i]) || isLogicChar(text[i]))) return -1;
+            }
+            i = skipBlanks(text, i, to);
+            if (i > to) break;
+        }
+        const QChar c = text[i];
+        if (isComparisonChar(c) || c == u'&' || c == u'|' || c == u'!') return -1;
+        if (c == u'(') {
+            const int close = matchingParen(text, i, to, true);
+            if (close < 0) return -1;
+            truth.kind = ProgramTruth::Inner;
+            truth.left = condition(i + 1, close - 1);
+            if (truth.left < 0) return -1;
+            i = close + 1;
+        } else if (!plainOperand(i, to, i, truth)) {
+            return -1;
+        }
+        operands.push_back(std::move(truth));
+        operandExpected = false;
+    }
+    if (operands.size() != logic.size() + 1) return -1;
+    p.conditions.push_back({ guardFrom, int(p.truths.size()), int(operands.size()), int(p.logic.size()) });
+    p.truths.insert(p.truths.end(), operands.begin(), operands.end());
+    p.logic.insert(p.logic.end(), logic.begin(), logic.end());
+    return int(p.conditions.size()) - 1;
+}
+
+bool ProgramReader::plainOperand(int from, int to, int &next, ProgramTruth &truth)
+{
+    int last = from;
+    while (last <= to && !isLogicChar(text[last]))
+        ++last;
+    next = last;
+    --last;
+    int length = 0;
+    for (int i = from; i <= last; ++i)
+        if (!isBlank(text[i]) && ++length > EvalMaxNameLength) return false;
+    int signStart = -1;
+    int signEnd = -1;
+    try {
+        truth.code = comparisonAt(text, from, last, signStart, signEnd);
+    } catch (const TEvalExpError &) {
+        return false;
+    }
+    truth.from = from;
+    if (signStart < 0) {
+        truth.kind = ProgramTruth::Name;
+        truth.name = withoutBlanks(text, from, last);
+        return true;
+    }
+    if (skipBlanks(text, signEnd + 1, last) > last) return false;
+    truth.kind = ProgramTruth::Comparison;
+    truth.left = arithmetic(from, signStart - 1);
+    truth.right = truth.left < 0 ? -1 : arithmetic(signEnd + 1, last);
+    return truth.right >= 0;
+}
+
+// Evaluates a program read from the context's text.
+class ProgramRun
+{
+public:
+    ProgramRun(const Context &ctx, const Program &program)
+        : ctx(ctx)
+        , p(program)
+    {
+    }
+
+    double formula(int index) const
+    {
+        const ProgramFormula &f = p.formulas[size_t(index)];
+        if (f.condition < 0) return arithmetic(f.arithmetic);
+        NestingGuard guard(ctx.text, f.from);
+        if (condition(f.condition)) return formula(f.yes);
+        return f.no < 0 ? 0 : formula(f.no);
+    }
+
+private:
+    double arithmetic(int index) const
+    {
+        const ProgramArithmetic &a = p.arithmetics[size_t(index)];
+        if (a.from > a.to) return 0;
+        NestingGuard guard(ctx.text, a.from);
+        QVarLengthArray<double, 16> values;
+        for (int k = 0; k <= a.operators; ++k)
+            values.append(operand(p.operands[size_t(a.firstOperand + k)]));
+        const Operator *ops = p.operators.data() + a.firstOperator;
+        return reduceInOrder(
+            a.operators, [&](int i) { return values[i]; }, [&](int i) -> const Operator & { return ops[i]; });
+    }
+
+    double operand(const ProgramOperand &o) const
+    {
+        switch (o.kind) {
+        case ProgramOperand::Number:
+            return o.number;
+        case ProgramOperand::Variable:
+            return variableValue(ctx, o.name, o.start, o.position);
+        case ProgramOperand::Group:
+            return arithmetic(o.first);
+        case ProgramOperand::Marked: {
+            bool found = false;
+            const double value = ctx.evalDollarFunction(o.name, found, ctx.functionContext);
+            if (!found) throw TEvalExpError(eeUnknownFunction, o.start);
+            return value;
+        }
+        case ProgramOperand::Call:
+            break;
+        }
+        QVarLengthArray<double, 8> args;
+        for (int k = 0; k < o.count; ++k)
+            args.append(arithmetic(p.arguments[size_t(o.first + k)]));
+        return callValue(ctx, o.name, o.start, args.constData(), o.count);
+    }
+
+    bool condition(int index) const
+    {
+        const ProgramCondition &c = p.conditions[size_t(index)];
+        NestingGuard guard(ctx.text, c.from);
+        QVarLengthArray<bool, 8> values;
+        for (int k = 0; k < c.operands; ++k) {
+            const ProgramTruth &t = p.truths[size_t(c.firstOperand + k)];
+            const bool value = truth(t);
+            values.append(t.negate ? !value : value);
+        }
+        bool result = values[0];
+        for (int k = 1; k < c.operands; ++k)
+            result = p.logic[size_t(c.firstLogic + k - 1)] == opAnd ? (result && values[k])
+                                                                    : (result || values[k]);
+        return result;
+    }
+
+    bool truth(const ProgramTruth &t) const
+    {
+        if (t.kind == ProgramTruth::Inner) return condition(t.left);
+        if (t.kind == ProgramTruth::Comparison) {
+            const double left = arithmetic(t.left);
+            const double right = arithmetic(t.right);
+            return compare(left, t.code, right);
+        }
+        return truthValue(ctx, t.name, t.from);
+    }
+
+    const Context &ctx;
+    const Program &p;
+};
+
+// The programs of this thread by their text and the marks they were read
+// with; a text that could not be read whole is kept without one. Callers
+// that evaluate texts of their own making (a sum typed into a field) are
+// few, so the store is simply emptied when it is full.
+struct ProgramKey {
+    QString text;
+    int start;
+    int end;
+    char16_t marks[5];
+    bool marked;
+    bool operator==(const ProgramKey &other) const
+    {
+        return start == other.start && end == other.end && marked == other.marked
+            && std::equal(std::begin(marks), std::end(marks), std::begin(other.marks)) && text == other.text;
+    }
+};
+
+size_t qHash(const ProgramKey &key, size_t seed = 0)
+{
+    return qHashMulti(seed, key.text, key.start, key.end, key.marks[0], key.marks[1], key.marks[2],
+        key.marks[3], key.marks[4]);
+}
+
+constexpr int ProgramStoreSize = 2000;
+constexpr int LongestKeptText = 4000;
+
+struct ProgramStore {
+    QHash<ProgramKey, std::shared_ptr<const Program>> programs;
+    bool enabled = true;
+};
+
+ProgramStore &programStore()
+{
+    thread_local ProgramStore store;
+    return store;
+}
+
+std::shared_ptr<const Program> programOf(const Context &ctx, int start, int end)
+{
+    ProgramStore &store = programStore();
+    if (!store.enabled || end - start >= LongestKeptText) return nullptr;
+    ProgramKey key { ctx.text, start, end,
+        { ctx.decimalChar.unicode(), ctx.argumentSeparator.unicode(), ctx.conditionMark.unicode(),
+            ctx.alternativeMark.unicode(), ctx.functionMark.unicode() },
+        ctx.evalDollarFunction != nullptr };
+    if (const auto it = store.programs.constFind(key); it != store.programs.constEnd()) return it.value();
+    auto program = std::make_shared<Program>();
+    ProgramReader reader(ctx, *program);
+    program->root = reader.formula(start, end);
+    if (program->root < 0) program.reset();
+    if (store.programs.size() >= ProgramStoreSize) store.programs.clear();
+    store.programs.insert(std::move(key), program);
+    return program;
+}
+
 } // namespace
 
 // ---- entry points ------------------------------------------------------------------
@@ -839,7 +1422,18 @@ double EvalFormulaValue(const QString &text, int start, int end, TEvalVariableFu
         argumentSeparator, evalBoolVariable, boolContext, conditionMark, alternativeMark, evalDollarFunction,
         functionMark };
     if (!normaliseRange(text, start, end)) return 0;
+    if (const std::shared_ptr<const Program> program = programOf(ctx, start, end))
+        return ProgramRun(ctx, *program).formula(program->root);
     return formulaValue(ctx, start, end);
+}
+
+bool SetEvalFormulasKept(bool kept)
+{
+    ProgramStore &store = programStore();
+    const bool before = store.enabled;
+    store.enabled = kept;
+    if (!kept) store.programs.clear();
+    return before;
 }
 
 bool EvalCondition(const QString &text, int start, int end, TEvalVariableFunc evalVariable,
@@ -869,67 +1463,4 @@ int FindClosingParen(const QString &text, int index)
     if (index < 0 || index >= text.size() || text[index] != u'(')
         throw TEvalExpError(eeUnexpectedSymbol, index);
     return matchingParen(text, index, int(text.size()) - 1, true);
-}
-
-void SplitToStrings(
-    const QString &text, QStringList &list, const QString &delimiters, bool upperCase, int start)
-{
-    list.clear();
-    QString piece;
-    auto add = [&] {
-        if (!piece.isEmpty()) list.append(upperCase ? piece.toUpper() : piece);
-        piece.clear();
-    };
-    for (int i = std::max(start, 1) - 1; i < text.size(); ++i) {
-        if (delimiters.contains(text[i])) {
-            add();
-        } else {
-            piece += text[i];
-        }
-    }
-    add();
-}
-
-bool SplitFunctionCall(const QString &text, QString &name, QStringList &list, const QString &delimiters)
-{
-    list.clear();
-    name.clear();
-    const int open = int(text.indexOf(u'('));
-    if (open < 0) {
-        name = text;
-        return true;
-    }
-    name = text.left(open);
-    const int close = FindClosingParen(text, open);
-    if (close < 0) return false;
-
-    int depth = 0;
-    bool inQuotes = false;
-    // An argument is the text between two delimiters, taken whole.
-    int pieceStart = open + 1;
-    auto add = [&](int end) {
-        const QStringView trimmed = QStringView(text).mid(pieceStart, end - pieceStart).trimmed();
-        if (!trimmed.isEmpty()) list.append(trimmed.toString());
-    };
-    for (int i = open + 1; i < close; ++i) {
-        const QChar c = text[i];
-        if (c == u'\'' && depth == 0) {
-            inQuotes = !inQuotes;
-        } else if (!inQuotes) {
-            if (c == u'(') {
-                ++depth;
-            } else if (c == u')') {
-                --depth;
-            } else if (depth == 0 && delimiters.contains(c)) {
-                add(i);
-                pieceStart = i + 1;
-            }
-        }
-    }
-    if (inQuotes || depth != 0) {
-        list.clear();
-        return false;
-    }
-    add(close);
-    return true;
 }

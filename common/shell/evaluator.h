@@ -87,6 +87,12 @@ double EvalFormulaValue(const QString &text, int start, int end, TEvalVariableFu
     QChar argumentSeparator, TEvalBoolVariableFunc evalBoolVariable, void *boolContext, QChar conditionMark,
     QChar alternativeMark, TEvalDollarFunctionFunc evalDollarFunction, QChar functionMark);
 
+// Whether EvalFormulaValue keeps, on this thread, each formula it read by its
+// text and marks, and evaluates it again without reading the text; on unless
+// turned off, which also forgets what was kept. The results, the callbacks'
+// questions and the errors are the same either way. Gives the setting before.
+bool SetEvalFormulasKept(bool kept);
+
 // Comparisons, truth constants and variables, "!", "&", "|" and parentheses;
 // the logical operators share one precedence and apply from left to right.
 bool EvalCondition(const QString &text, int start, int end, TEvalVariableFunc evalVariable,

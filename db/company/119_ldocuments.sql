@@ -580,15 +580,18 @@ BEGIN
        WHERE S.KOONDAV_DOK = :HEAD_ID
          AND NOT EXISTS (SELECT 1 FROM L_DOK_READ R
                           WHERE R.L_DOK_HEAD_ID = :HEAD_ID AND R.KOONDATAV_DOK = S.L_DOK_HEAD_ID);
-      UPDATE L_DOK_HEAD H SET H.STATE = 0, H.L_DOK_KINNITATUD = CURRENT_TIMESTAMP,
-          H.L_DOK_KINNITAJA = CURRENT_USER
-       WHERE H.L_DOK_HEAD_ID = :HEAD_ID;
+      /* The rows become valid while their head is still a draft, so that
+         the lock check of each row reads the date once, as its own, and
+         not again as its head's; the head's own check follows. */
       UPDATE L_DOK_READ R SET R.STATE = 0, R.DOK_TYYP_KOOD = :V_TYYP, R.DOK_KUUP = :V_KUUP,
           R.PART_ID = :V_PART, R.MUUDAB_LADU = :V_LADU, R.MUUDAB_BRONNI = :V_BRONN,
           R.TAHAB_LAEKUMIST = :V_LAEK, R.TAHAB_TASUMIST = :V_TASU, R.PVAL_KOOD = :V_PVAL,
           R.LAHTE_LADU = IIF(R.LAHTE_LADU_ERINEV = 1, R.LAHTE_LADU, :V_LAHTE),
           R.SIHT_LADU = IIF(R.SIHT_LADU_ERINEV = 1, R.SIHT_LADU, :V_SIHT)
        WHERE R.L_DOK_HEAD_ID = :HEAD_ID;
+      UPDATE L_DOK_HEAD H SET H.STATE = 0, H.L_DOK_KINNITATUD = CURRENT_TIMESTAMP,
+          H.L_DOK_KINNITAJA = CURRENT_USER
+       WHERE H.L_DOK_HEAD_ID = :HEAD_ID;
     END
     WHEN GDSCODE lock_conflict, GDSCODE update_conflict, GDSCODE deadlock, GDSCODE lock_timeout DO
       POST_RESULT = -4;

@@ -340,12 +340,8 @@ void TdmPalgaArvestKaart::buildHelpers()
         "  V.PALGA_VALEMID_ID"));
 
     quTooAegKokku.Name = QStringLiteral("quTooAegKokku");
-    quTooAegKokku.setSQL(
-        QStringLiteral("select TA_KOKKU_TUNDE, TG_KOKKU_TUNDE, TG_NORM_TUNDE, TA_YLE_TUNDE, TA_PYHAD_TUNDE, "
-                       "TA_PUHKEP_TUNDE,\n"
-                       "  TA_OO_TUNDE, TA_OHTU_TUNDE, TA_PAEV_TUNDE, TA_YLE_TUNDE_TASUDA, TA_YLE_T_TYHIST, "
-                       "TA_YLE_T_AJA_KOMP\n"
-                       "from TOOAEG_KOKKU where I_K_ID = :I_K_ID and P_PER_ID = :P_PER_ID"));
+    quTooAegKokku.setSQL(QStringLiteral("select ") + QLatin1String(TooAegKokkuVeerud)
+        + QStringLiteral("\nfrom TOOAEG_KOKKU where I_K_ID = :I_K_ID and P_PER_ID = :P_PER_ID"));
 
     quSeotudPalgaOrd.Name = QStringLiteral("quSeotudPalgaOrd");
     quSeotudPalgaOrd.setSQL(QStringLiteral(
@@ -535,7 +531,9 @@ void TdmPalgaArvestKaart::quPalgaAkHeadBeforePost()
     if (OnPerioodKinnitatud()) throw db::Abort();
 
     const int person = headInt("I_K_ID");
-    if (headInt("LISAKAART") == 0) {
+    // A run makes a new card only for a person it found without one when it
+    // started; a card saved meanwhile by another user is refused by the save.
+    if (headInt("LISAKAART") == 0 && !(Partii && GetState() == 5)) {
         bool confirmed = false;
         const int teine
             = palk.LeiaPerioodiKaart(person, headInt("P_PER_ID"), headInt("PALGA_AK_NR"), confirmed);
@@ -679,7 +677,7 @@ void TdmPalgaArvestKaart::openDetails()
         && quSeotudPalgaOrd.IsEmpty();
     m_tyhjadRead = false;
     if (tyhjad) {
-        for (db::Query *q : { &quTehtudTooYhikud, &quPalgaPValemid, &quTooAegKokku })
+        for (db::Query *q : { &quTehtudTooYhikud, &quPalgaPValemid })
             q->Close();
     } else {
         closeDetails();
@@ -688,9 +686,7 @@ void TdmPalgaArvestKaart::openDetails()
     if (!tyhjad) quPalgaAkRead.Open();
     quPalgaAkKoond.ParamByName(f("PALGA_AK_HEAD_ID")).setAsInteger(PalgaAkHeadId);
     if (!tyhjad) quPalgaAkKoond.Open();
-    quTooAegKokku.ParamByName(f("I_K_ID")).setAsInteger(headInt("I_K_ID"));
-    quTooAegKokku.ParamByName(f("P_PER_ID")).setAsInteger(headInt("P_PER_ID"));
-    quTooAegKokku.Open();
+    openTooAegKokku();
     if (tyhjad) {
         quSeotudPalgaOrd.ParamByName(f("PALGA_AK_NR")).setAsInteger(headInt("PALGA_AK_NR"));
         return;
@@ -698,6 +694,21 @@ void TdmPalgaArvestKaart::openDetails()
     onPalgaOrderid();
     quSeotudPalgaOrd.ParamByName(f("PALGA_AK_NR")).setAsInteger(headInt("PALGA_AK_NR"));
     quSeotudPalgaOrd.Open();
+}
+
+// A run's card takes the person's working time from what the run read;
+// the dataset keeps the fields of the first card that read it.
+void TdmPalgaArvestKaart::openTooAegKokku()
+{
+    const int isik = headInt("I_K_ID"), periood = headInt("P_PER_ID");
+    quTooAegKokku.ParamByName(f("I_K_ID")).setAsInteger(isik);
+    quTooAegKokku.ParamByName(f("P_PER_ID")).setAsInteger(periood);
+    if (PerioodiValemid && periood > 0 && PerioodiValemid->PeriodId() == periood && quTooAegKokku.Active()) {
+        quTooAegKokku.Taida(PerioodiValemid->TooAegKokku(isik));
+        return;
+    }
+    quTooAegKokku.Close();
+    quTooAegKokku.Open();
 }
 
 void TdmPalgaArvestKaart::closeDetails()
@@ -754,9 +765,9 @@ bool TdmPalgaArvestKaart::Open(bool startAnew, const QVariant &)
     // A batch's next new card starts from the emptied head and rows as they
     // stand; the working time is the person's, read once the head is there.
     if (Partii && PalgaAkHeadId <= 0 && quPalgaAkHead.Active()) {
-        for (db::Query *q : { &quTehtudTooYhikud, &quPalgaPValemid, &quTooAegKokku })
+        for (db::Query *q : { &quTehtudTooYhikud, &quPalgaPValemid })
             q->Close();
-        for (TPalgaDokAndmed *q : { &quPalgaAkRead, &quPalgaAkKoond, &quSeotudPalgaOrd })
+        for (TPalgaDokAndmed *q : { &quPalgaAkRead, &quPalgaAkKoond, &quSeotudPalgaOrd, &quTooAegKokku })
             if (q->Active()) q->Tyhjenda();
         m_tyhjadRead = true;
         quPalgaAkHead.ParamByName(f("PALGA_AK_HEAD_ID")).setAsInteger(PalgaAkHeadId);
@@ -1098,7 +1109,8 @@ bool TdmPalgaArvestKaart::OpenTehtudTooYhikud(const QString &sobivadTooyhikud, b
         // unit in all periods; the person's rows of the period are few.
         + FilterTextToSQL(units, QStringLiteral("TOO_YHIK_KOOD || ''"), true, fvkText)
         + QStringLiteral(")\ngroup by ") + (grupeeriYhikuti ? QStringLiteral("TOO_YHIK_KOOD, ") : QString())
-        + cols);
+        + cols + QStringLiteral("\norder by ")
+        + (grupeeriYhikuti ? QStringLiteral("TOO_YHIK_KOOD, ") : QString()) + cols);
     quTehtudTooYhikud.ParamByName(f("I_K_ID")).setAsInteger(headInt("I_K_ID"));
     quTehtudTooYhikud.ParamByName(f("P_PER_ID")).setAsInteger(headInt("P_PER_ID"));
     quTehtudTooYhikud.Open();
@@ -1144,21 +1156,88 @@ double TdmPalgaArvestKaart::GetKeskmTasuAlustasud()
     return sum;
 }
 
-// The days of the card the package covers, and whether the formula of the
-// current row of the formulas is valid in it (whole days).
-bool TdmPalgaArvestKaart::valemKehtib(const QDate &algus, const QDate &lopp)
+// The days of the card the package covers, and whether the formula is
+// valid in them (whole days).
+bool TdmPalgaArvestKaart::valemKehtib(const TPaketiValem &v, const QDate &algus, const QDate &lopp)
 {
-    db::DataSet &v = quPalgaPValemid;
-    const db::Field *pakAlates = v.FieldByName(f("KEHTIB_ALATES"));
-    const db::Field *pakKuni = v.FieldByName(f("KEHTIB_KUNI"));
     QDate osaAlgus = algus, osaLopp = lopp;
-    if (!pakAlates->IsNull() && pakAlates->AsDate() > osaAlgus) osaAlgus = pakAlates->AsDate();
-    if (!pakKuni->IsNull() && pakKuni->AsDate() < osaLopp) osaLopp = pakKuni->AsDate();
-    const db::Field *alates = v.FieldByName(f("KEHTIV_ALATES"));
-    const db::Field *kuni = v.FieldByName(f("KEHTIV_KUNI"));
-    if (!alates->IsNull() && alates->AsDate() > osaLopp) return false;
-    if (!kuni->IsNull() && kuni->AsDate() < osaAlgus) return false;
+    if (v.pakettAlates.isValid() && v.pakettAlates > osaAlgus) osaAlgus = v.pakettAlates;
+    if (v.pakettKuni.isValid() && v.pakettKuni < osaLopp) osaLopp = v.pakettKuni;
+    if (v.alates.isValid() && v.alates > osaLopp) return false;
+    if (v.kuni.isValid() && v.kuni < osaAlgus) return false;
     return true;
+}
+
+// The person's formulas valid in the card's dates: a run's card takes them
+// from what the run read, any other card reads them.
+std::vector<TPaketiValem> TdmPalgaArvestKaart::loeValemid(const QDate &algus, const QDate &lopp)
+{
+    const int isik = headInt("I_K_ID");
+    if (PerioodiValemid && PerioodiValemid->Katab(headInt("P_PER_ID"), algus, lopp))
+        return PerioodiValemid->Valemid(isik, algus, lopp);
+    std::vector<TPaketiValem> out;
+    db::DataSet &q = quPalgaPValemid;
+    q.Close();
+    quPalgaPValemid.ParamByName(f("I_K_ID")).setAsInteger(isik);
+    quPalgaPValemid.ParamByName(f("P_PER_ALGUS_USE")).setAsDate(algus);
+    quPalgaPValemid.ParamByName(f("P_PER_LOPP_USE")).setAsDate(lopp);
+    q.Open();
+    const auto text = [&q](const char *name) { return q.FieldByName(f(name))->AsString().trimmed(); };
+    const auto date = [&q](const char *name) {
+        const db::Field *d = q.FieldByName(f(name));
+        return d->IsNull() ? QDate() : d->AsDate();
+    };
+    for (q.First(); !q.Eof(); q.Next()) {
+        TPaketiValem v;
+        v.pakettAlates = date("KEHTIB_ALATES");
+        v.pakettKuni = date("KEHTIB_KUNI");
+        const db::Field *aste = q.FieldByName(f("ISIKU_PALGA_ASTE"));
+        if (!aste->IsNull()) v.palgaAste = aste->AsFloat();
+        v.paketId = q.FieldByName(f("PALGA_PAKETID_ID"))->AsInteger();
+        v.valemId = q.FieldByName(f("PALGA_VALEMID_ID"))->AsInteger();
+        v.nimi = text("PALGA_VALEMID_NIMI");
+        v.valem = text("VALEM");
+        v.tasuliik = text("TOOTASU_LIIGID_KOOD");
+        v.valKood = text("VAL_KOOD");
+        v.alates = date("KEHTIV_ALATES");
+        v.kuni = date("KEHTIV_KUNI");
+        v.sobivadTooyhikud = text("SOBIVAD_TOOYHIKUD");
+        v.selgitus = text("SELGITUS_AK_REAL");
+        v.tingimus = text("VALEMI_RAKEND_TING");
+        v.kogusValem = text("KOGUSE_VALEM");
+        v.tooyhikudReale = q.FieldByName(f("TOOYHIKUD_AK_REALE"))->AsInteger() > 0;
+        out.push_back(std::move(v));
+    }
+    q.Close();
+    return out;
+}
+
+// The groups of done work units the formula reads: a run's card takes them
+// from what the run read.
+std::vector<TTooYhikuGrupp> TdmPalgaArvestKaart::loeTooYhikud(const TPaketiValem &v)
+{
+    if (v.sobivadTooyhikud.isEmpty()) return {};
+    if (PerioodiValemid && PerioodiValemid->Katab(headInt("P_PER_ID"), PerAlgus(), PerLopp()))
+        if (const std::vector<TTooYhikuGrupp> *read
+            = PerioodiValemid->TooYhikud(headInt("I_K_ID"), v.sobivadTooyhikud, v.tooyhikudReale))
+            return *read;
+    std::vector<TTooYhikuGrupp> out;
+    if (!OpenTehtudTooYhikud(v.sobivadTooyhikud, v.tooyhikudReale)) return out;
+    db::DataSet &g = quTehtudTooYhikud;
+    for (g.First(); !g.Eof(); g.Next()) {
+        TTooYhikuGrupp grupp;
+        grupp.yhik = g.FieldByName(f("TOO_YHIK_KOOD"))->Value();
+        grupp.objkl = g.FieldByName(f("OBJKL_KOOD"))->AsString().trimmed();
+        for (const auto &[name, into] :
+            { std::pair { "PROJEKT_ID", &grupp.projekt }, std::pair { "LEPING_ID", &grupp.leping } }) {
+            const db::Field *own = g.FieldByName(f(name));
+            if (!own->IsNull()) *into = own->AsInteger();
+        }
+        grupp.kogus = g.FieldByName(f("TTY_KOGUS"))->AsFloat();
+        out.push_back(std::move(grupp));
+    }
+    g.Close();
+    return out;
 }
 
 void TdmPalgaArvestKaart::kustutaMasinaRead()
@@ -1179,73 +1258,54 @@ void TdmPalgaArvestKaart::kustutaMasinaRead()
     r.EnableControls();
 }
 
-void TdmPalgaArvestKaart::arvutaPass(
-    int pass, const QString &keskmValemid, const QDate &algus, const QDate &lopp)
+void TdmPalgaArvestKaart::lisaValemiRida(const TPaketiValem &v, double value, const TTooYhikuGrupp *grupp)
 {
-    db::DataSet &v = quPalgaPValemid;
-    const QString headObjkl = quPalgaAkHead.FieldByName(f("OBJKL_KOOD"))->AsString().trimmed();
-    const int headProjekt = headInt("PROJEKT_ID"), headLeping = headInt("LEPING_ID");
-    for (v.First(); !v.Eof(); v.Next()) {
-        const db::Field *aste = v.FieldByName(f("ISIKU_PALGA_ASTE"));
-        m_arv.onPalgaAste = !aste->IsNull();
-        m_arv.palgaAste = aste->IsNull() ? 0 : aste->AsFloat();
-        if (!valemKehtib(algus, lopp)) continue;
-        const QString valem = v.FieldByName(f("VALEM"))->AsString().trimmed();
-        if (!keskmValemid.isEmpty() && (kasutabKeskmist(valem) ? 2 : 1) != pass) continue;
-        const QString tingimus = v.FieldByName(f("VALEMI_RAKEND_TING"))->AsString().trimmed();
-        const QString kogusValem = v.FieldByName(f("KOGUSE_VALEM"))->AsString().trimmed();
-        m_arv.onKogus = !kogusValem.isEmpty();
-        m_arv.kogus = 0;
-        const bool yhikuti = v.FieldByName(f("TOOYHIKUD_AK_REALE"))->AsInteger() > 0;
-        const bool grupid = OpenTehtudTooYhikud(v.FieldByName(f("SOBIVAD_TOOYHIKUD"))->AsString(), yhikuti);
-        const int valemId = v.FieldByName(f("PALGA_VALEMID_ID"))->AsInteger();
-        const QString liik = v.FieldByName(f("TOOTASU_LIIGID_KOOD"))->AsString().trimmed();
-        const QString valKood = v.FieldByName(f("VAL_KOOD"))->AsString().trimmed();
-        QString selgitus = v.FieldByName(f("SELGITUS_AK_REAL"))->AsString().trimmed();
-        if (selgitus.isEmpty()) selgitus = v.FieldByName(f("PALGA_VALEMID_NIMI"))->AsString().trimmed();
-        db::DataSet &g = quTehtudTooYhikud;
-        if (grupid) g.First();
-        while (true) {
-            m_arv.tooyhikuteKogus = grupid ? g.FieldByName(f("TTY_KOGUS"))->AsFloat() : 0;
-            if (m_arv.onKogus) m_arv.kogus = arvutaValem(kogusValem);
-            m_valKood = valKood;
-            if (tingimus.isEmpty() || arvutaTingimus(tingimus)) {
-                const double value = RoundMoney(arvutaValem(valem));
-                if (value != 0) {
-                    db::DataSet &r = quPalgaAkRead;
-                    r.Append();
-                    r.FieldByName(f("TOOTASU_LIIGID_KOOD"))->setAsString(liik);
-                    r.FieldByName(f("VAL_KOOD"))->setAsString(valKood);
-                    r.FieldByName(f("SUM_VAL"))->setAsFloat(value);
-                    r.FieldByName(f("SELGITUS"))->setAsString(selgitus);
-                    r.FieldByName(f("MASINA_TEHTUD"))->setAsInteger(1);
-                    r.FieldByName(f("PALGA_VALEMID_ID"))->setAsInteger(valemId);
-                    r.FieldByName(f("KORDUB_PERIOODIDES"))->setAsInteger(0);
-                    if (grupid) {
-                        const QString objkl = g.FieldByName(f("OBJKL_KOOD"))->AsString().trimmed();
-                        if (!objkl.isEmpty() && objkl != headObjkl)
-                            r.FieldByName(f("OBJKL_KOOD"))->setAsString(objkl);
-                        for (const auto &[name, head] : { std::pair { "PROJEKT_ID", headProjekt },
-                                 std::pair { "LEPING_ID", headLeping } }) {
-                            const db::Field *own = g.FieldByName(f(name));
-                            if (!own->IsNull() && own->AsInteger() != head)
-                                r.FieldByName(f(name))->setAsInteger(own->AsInteger());
-                        }
-                        if (yhikuti) {
-                            r.FieldByName(f("TOO_YHIK_KOOD"))
-                                ->setValue(g.FieldByName(f("TOO_YHIK_KOOD"))->Value());
-                            r.FieldByName(f("TTY_KOGUS"))
-                                ->setAsFloat(m_arv.onKogus ? m_arv.kogus : m_arv.tooyhikuteKogus);
-                        }
-                    }
-                    r.Post();
-                }
-            }
-            if (!grupid) break;
-            g.Next();
-            if (g.Eof()) break;
+    db::DataSet &r = quPalgaAkRead;
+    r.Append();
+    r.FieldByName(f("TOOTASU_LIIGID_KOOD"))->setAsString(v.tasuliik);
+    r.FieldByName(f("VAL_KOOD"))->setAsString(v.valKood);
+    r.FieldByName(f("SUM_VAL"))->setAsFloat(value);
+    r.FieldByName(f("SELGITUS"))->setAsString(v.selgitus.isEmpty() ? v.nimi : v.selgitus);
+    r.FieldByName(f("MASINA_TEHTUD"))->setAsInteger(1);
+    r.FieldByName(f("PALGA_VALEMID_ID"))->setAsInteger(v.valemId);
+    r.FieldByName(f("KORDUB_PERIOODIDES"))->setAsInteger(0);
+    if (grupp) {
+        // A dimension is the row's own only where it is not the head's.
+        const QString headObjkl = quPalgaAkHead.FieldByName(f("OBJKL_KOOD"))->AsString().trimmed();
+        if (!grupp->objkl.isEmpty() && grupp->objkl != headObjkl)
+            r.FieldByName(f("OBJKL_KOOD"))->setAsString(grupp->objkl);
+        for (const auto &[name, own] :
+            { std::pair { "PROJEKT_ID", grupp->projekt }, std::pair { "LEPING_ID", grupp->leping } })
+            if (own && *own != headInt(name)) r.FieldByName(f(name))->setAsInteger(*own);
+        if (v.tooyhikudReale) {
+            r.FieldByName(f("TOO_YHIK_KOOD"))->setValue(grupp->yhik);
+            r.FieldByName(f("TTY_KOGUS"))->setAsFloat(m_arv.onKogus ? m_arv.kogus : m_arv.tooyhikuteKogus);
         }
-        quTehtudTooYhikud.Close();
+    }
+    r.Post();
+}
+
+void TdmPalgaArvestKaart::arvutaPass(int pass, const std::vector<TPaketiValem> &valemid,
+    const QString &keskmValemid, const QDate &algus, const QDate &lopp)
+{
+    for (const TPaketiValem &v : valemid) {
+        m_arv.onPalgaAste = v.palgaAste.has_value();
+        m_arv.palgaAste = v.palgaAste.value_or(0);
+        if (!valemKehtib(v, algus, lopp)) continue;
+        if (!keskmValemid.isEmpty() && (kasutabKeskmist(v.valem) ? 2 : 1) != pass) continue;
+        m_arv.onKogus = !v.kogusValem.isEmpty();
+        m_arv.kogus = 0;
+        const std::vector<TTooYhikuGrupp> grupid = loeTooYhikud(v);
+        // Without groups the formula runs once, with no units.
+        for (size_t i = 0; i < std::max<size_t>(grupid.size(), 1); ++i) {
+            const TTooYhikuGrupp *grupp = grupid.empty() ? nullptr : &grupid[i];
+            m_arv.tooyhikuteKogus = grupp ? grupp->kogus : 0;
+            if (m_arv.onKogus) m_arv.kogus = arvutaValem(v.kogusValem);
+            m_valKood = v.valKood;
+            if (!v.tingimus.isEmpty() && !arvutaTingimus(v.tingimus)) continue;
+            const double value = RoundMoney(arvutaValem(v.valem));
+            if (value != 0) lisaValemiRida(v, value, grupp);
+        }
     }
 }
 
@@ -1264,21 +1324,14 @@ bool TdmPalgaArvestKaart::Arvuta()
     std::optional<db::Savepoint> savepoint;
     if (!uusPartiis) savepoint.emplace(trTrans, QStringLiteral("PALGA_AK_ARVUTUS"));
     try {
-        quPalgaPValemid.Close();
-        quPalgaPValemid.ParamByName(f("I_K_ID")).setAsInteger(headInt("I_K_ID"));
-        quPalgaPValemid.ParamByName(f("P_PER_ALGUS_USE")).setAsDate(algus);
-        quPalgaPValemid.ParamByName(f("P_PER_LOPP_USE")).setAsDate(lopp);
-        quPalgaPValemid.Open();
-        for (quPalgaPValemid.First(); !quPalgaPValemid.Eof(); quPalgaPValemid.Next())
-            if (valemKehtib(algus, lopp)
-                && kasutabKeskmist(quPalgaPValemid.FieldByName(f("VALEM"))->AsString()))
-                m_arv.keskmValemid
-                    += quPalgaPValemid.FieldByName(f("PALGA_VALEMID_ID"))->AsString() + QLatin1Char(';');
+        const std::vector<TPaketiValem> valemid = loeValemid(algus, lopp);
+        for (const TPaketiValem &v : valemid)
+            if (valemKehtib(v, algus, lopp) && kasutabKeskmist(v.valem))
+                m_arv.keskmValemid += QString::number(v.valemId) + QLatin1Char(';');
         kustutaMasinaRead();
         const QString keskm = m_arv.keskmValemid;
-        arvutaPass(1, keskm, algus, lopp);
-        if (!keskm.isEmpty()) arvutaPass(2, keskm, algus, lopp);
-        quPalgaPValemid.Close();
+        arvutaPass(1, valemid, keskm, algus, lopp);
+        if (!keskm.isEmpty()) arvutaPass(2, valemid, keskm, algus, lopp);
         if (savepoint) savepoint->release();
     } catch (...) {
         // Nothing of a calculation that stopped stays on the card: its rows

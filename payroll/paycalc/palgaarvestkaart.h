@@ -1,5 +1,6 @@
 #pragma once
 
+#include "payroll/paycalc/palgaarvestkaartvalemid.h"
 #include "payroll/paycalc/palgadokbaas.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
@@ -54,7 +55,7 @@ public:
     db::Query quPalgaPValemid;
     // TOOAEG_KOKKU of the person and period; a formula reads its fields as
     // TOOAEG_KOKKU_<field>.
-    db::Query quTooAegKokku;
+    TPalgaDokAndmed quTooAegKokku;
     // Pay orders (state 0 or 4) with rows of this card: head, number, pay
     // date, payment state, currency and the sum paid.
     TPalgaDokAndmed quSeotudPalgaOrd;
@@ -136,6 +137,10 @@ public:
     // false: Save leaves the card as it posted it, without reading it back;
     // a batch moving on to the next person would only read it in vain.
     bool LoeParastSalvestust = true;
+    // A run's packages, formulas and work units, read when it started: a
+    // card of its period is calculated from them instead of asking the
+    // server (one of other dates reads its own).
+    std::shared_ptr<const TPerioodiValemid> PerioodiValemid;
 
 private:
     // What a row shows of its pay kind (common database).
@@ -152,6 +157,7 @@ private:
     void buildHelpers();
     void openDetails();
     void closeDetails();
+    void openTooAegKokku();
     bool onPalgaOrderid();
     int headInt(const char *field);
     QDate headDate(const char *field);
@@ -165,9 +171,13 @@ private:
     bool arvutaTingimus(const QString &tingimus);
     double hoitudVead(const std::function<double()> &arvuta);
     void pidaMeeles(const EPalgaKonstViga &e);
-    bool valemKehtib(const QDate &algus, const QDate &lopp);
+    static bool valemKehtib(const TPaketiValem &v, const QDate &algus, const QDate &lopp);
+    std::vector<TPaketiValem> loeValemid(const QDate &algus, const QDate &lopp);
+    std::vector<TTooYhikuGrupp> loeTooYhikud(const TPaketiValem &v);
     void kustutaMasinaRead();
-    void arvutaPass(int pass, const QString &keskmValemid, const QDate &algus, const QDate &lopp);
+    void arvutaPass(int pass, const std::vector<TPaketiValem> &valemid, const QString &keskmValemid,
+        const QDate &algus, const QDate &lopp);
+    void lisaValemiRida(const TPaketiValem &v, double value, const TTooYhikuGrupp *grupp);
     static bool kasutabKeskmist(const QString &valem);
     int kaivita(db::SqlStatement &lause, const QString &sql, int taasta = -1);
 

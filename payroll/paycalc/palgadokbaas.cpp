@@ -146,6 +146,14 @@ void TPalgaDokAndmed::Tyhjenda()
     replaceRows({}, -1);
 }
 
+void TPalgaDokAndmed::Taida(std::vector<db::Row> rows)
+{
+    if (Editing()) Cancel();
+    for (db::Row &row : rows)
+        row.resize(size_t(FieldCount()));
+    replaceRows(std::move(rows), 0);
+}
+
 TdmPalgaDokBaas::TdmPalgaDokBaas(TdmTooPalkFirma &palkFirma, QObject *owner)
     : TdmLBaasData(owner)
     , palk(palkFirma)

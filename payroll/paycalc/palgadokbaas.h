@@ -35,6 +35,10 @@ class TPalgaDokAndmed : public db::Query
 public:
     using db::Query::Query;
     void Tyhjenda();
+    // Holds the rows given, of the query's columns as its select reads
+    // them, as if the server had given them: a batch that read them for
+    // every document at once asks no more.
+    void Taida(std::vector<db::Row> rows);
 };
 
 // The journal entry a payroll document names in KANDE_HEAD_ID, as its newest

@@ -2,6 +2,7 @@
 
 #include "common/shell/language.h"
 #include "payroll/paycalc/palgaarvestkaart.h"
+#include "payroll/paycalc/palgaarvestkaartvalemid.h"
 #include "payroll/paydata/toograafikud.h"
 #include "payroll/paydata/toopalkfirma.h"
 #include "platform/db/dataset.h"
@@ -202,6 +203,12 @@ bool TPerioodiArvutus::ArvutaPerioodiKaardid(const TPalgaPerArvutParams &params)
                                   : firmaMakseKuup;
     };
 
+    if (!yksIsik) {
+        // Read once for every card of the run, as they stand when it starts.
+        auto valemid = std::make_shared<TPerioodiValemid>();
+        valemid->Loe(t, params.periodId, params.periodStart, params.periodEnd);
+        m_valemid = std::move(valemid);
+    }
     m_kogu = !yksIsik;
     if (m_kogu) uusRunKaart();
     for (const TArvutatav &i : isikud) {
@@ -239,6 +246,7 @@ bool TPerioodiArvutus::ArvutaPerioodiKaardid(const TPalgaPerArvutParams &params)
     }
     m_kogu = false;
     m_runKaart.reset();
+    m_valemid.reset();
     m_nimi.clear();
 
     if (!m_tulemus.Kaardid.isEmpty()) {
@@ -390,6 +398,7 @@ void TPerioodiArvutus::uusRunKaart()
     m_runKaart->LoeParastSalvestust = false;
     // The module is the run's and goes with it.
     m_runKaart->Partii = true;
+    m_runKaart->PerioodiValemid = m_valemid;
 }
 
 bool TPerioodiArvutus::KinnitaKaart(int headId)

@@ -10,6 +10,7 @@
 #include <memory>
 
 class TdmPalgaArvestKaart;
+class TPerioodiValemid;
 class TdmTooGraafikud;
 class TdmTooPalkFirma;
 
@@ -101,5 +102,6 @@ private:
     bool m_onnestus = false; // the last ArvutaIsikuKaart saved its card
     bool m_tyhi = false; // and that card holds no amount
     std::unique_ptr<TdmPalgaArvestKaart> m_runKaart; // the module of a run's cards
+    std::shared_ptr<const TPerioodiValemid> m_valemid; // what a run's cards are calculated from
     void uusRunKaart();
 };

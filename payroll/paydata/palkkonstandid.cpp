@@ -116,6 +116,8 @@ void TPalgaKonstandid::setPuhverdab(bool on)
     if (!on) {
         m_konstPuhver.clear();
         m_maksuPuhver.clear();
+        m_kaardidPuhver.clear();
+        m_kaardidKusitud.clear();
     }
     m_puhverdab = on;
 }
@@ -260,8 +262,62 @@ void TPalgaKonstandid::loadUndated(int personId, TIsikuKaardiData &cache)
     if (!cache.Yldandmed) LoadIsikuKaart(personId, cache);
 }
 
+namespace
+{
+// A batch asking this many persons' cards at one day reads them all at once
+// instead: a run over a few persons of a large company does not read
+// everyone's.
+constexpr int KaarteEnneKoiki = 16;
+}
+
+// What a batch read of every person's card at the day, read when it has
+// asked for enough of them one by one; false when it was not read (yet).
+bool TPalgaKonstandid::kaartPuhvrist(int personId, TIsikuKaardiData &cache, const QDate &date)
+{
+    if (!m_puhverdab || personId == 0 || !date.isValid()) return false;
+    const qint64 day = date.toJulianDay();
+    auto kaardid = m_kaardidPuhver.constFind(day);
+    if (kaardid == m_kaardidPuhver.constEnd()) {
+        if (++m_kaardidKusitud[day] < KaarteEnneKoiki) return false;
+        QHash<int, TKaartKuupaeval> koik;
+        db::SqlStatement s(&m_palk.trTooPalkFirma);
+        m_palk.trTooPalkFirma.ensureStarted();
+        // Each person's newest version in force at the day comes first.
+        s.setSQL(
+            QStringLiteral("select I_K_ID, ISIKU_SEOS_LIIK, ON_RESIDENT, TOOKOHT_RIIGIS, JUHATUSE_LIIGE, "
+                           "NOUKOGU_LIIGE, OSALUSE_MAAR, OSALISE_TOOAJA_MAAR, A1_E101_TOEND_RIIGI_KOOD "
+                           "from ISIKU_KAARDID where MUUDAT_JOUST_ALATES <= :KUUP "
+                           "order by I_K_ID, VERSIOON desc"));
+        s.ParamByName(QStringLiteral("KUUP")).setAsDate(date);
+        s.ExecQuery();
+        TCursor closer { s };
+        for (; !s.Eof(); s.Next()) {
+            const int isik = s.AsInteger(0);
+            if (koik.contains(isik)) continue;
+            koik.insert(isik,
+                { s.AsInteger(1), s.AsInteger(2), s.AsInteger(3), s.AsInteger(4), s.AsInteger(5),
+                    s.AsFloat(6), s.AsFloat(7) == 0 ? 1 : s.AsFloat(7), s.AsString(8).trimmed() });
+        }
+        kaardid = m_kaardidPuhver.insert(day, std::move(koik));
+    }
+    const auto kaart = kaardid->constFind(personId);
+    if (kaart == kaardid->constEnd()) return false; // the statement says why
+    cache.IKId = personId;
+    cache.IsikuSeosLiik = kaart->isikuSeosLiik;
+    cache.OnResident = kaart->onResident;
+    cache.TookohtRiigis = kaart->tookohtRiigis;
+    cache.JuhatuseLiige = kaart->juhatuseLiige;
+    cache.NoukoguLiige = kaart->noukoguLiige;
+    cache.OsaluseMaar = kaart->osaluseMaar;
+    cache.OsaliseTooajaMaar = kaart->osaliseTooajaMaar;
+    cache.A1E101RiigiKood = kaart->a1E101RiigiKood;
+    cache.KaartKuupaev = date;
+    return true;
+}
+
 void TPalgaKonstandid::LoadIsikuKaartKuupaeval(int personId, TIsikuKaardiData &cache, const QDate &date)
 {
+    if (kaartPuhvrist(personId, cache, date)) return;
     cache.IKId = personId;
     db::SqlStatement s(&m_palk.trTooPalkFirma);
     s.setKeepPrepared(true);

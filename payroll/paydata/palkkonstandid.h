@@ -102,8 +102,10 @@ public:
         const QString &code, bool *found, const QString &currency, const QDate &date, int personId = 0);
     // On for a batch of documents (a period's cards, a payout's orders): each
     // pay and tax constant is read once per name and day for the whole batch
-    // instead of for every person. Off forgets what was read, so that a document
-    // computed on its own sees the constants as they stand.
+    // instead of for every person, and once a batch has asked for the
+    // person's card at one day for many persons, every person's card at that
+    // day is read at once. Off forgets what was read, so that a document
+    // computed on its own sees the constants and cards as they stand.
     void setPuhverdab(bool on);
     // The tax constant or rate (MAKSU_KONSTANDID) valid at the day. None:
     // with found given the error "Ei leia '%s' maksumäära '%s'", without it 0.
@@ -202,6 +204,16 @@ private:
     };
     bool m_puhverdab = false;
     QHash<QString, TKonstVaartus> m_konstPuhver;
+    // The dated part of every person's card at a day, by day and person,
+    // and how often a batch asked each day one person at a time.
+    struct TKaartKuupaeval {
+        int isikuSeosLiik = 0, onResident = 0, tookohtRiigis = 0, juhatuseLiige = 0, noukoguLiige = 0;
+        double osaluseMaar = 0, osaliseTooajaMaar = 0;
+        QString a1E101RiigiKood;
+    };
+    QHash<qint64, QHash<int, TKaartKuupaeval>> m_kaardidPuhver;
+    QHash<qint64, int> m_kaardidKusitud;
+    bool kaartPuhvrist(int personId, TIsikuKaardiData &cache, const QDate &date);
     // The tax constants and rates found, by name, day and currency.
     QHash<QString, double> m_maksuPuhver;
 };

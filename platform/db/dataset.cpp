@@ -424,7 +424,11 @@ QVariant DataSet::fieldValue(int index) const
 QVariant DataSet::cellValue(const Row &row, int index) const
 {
     if (isLookupIndex(index)) return lookupValue(m_lookups[size_t(index - m_columnCount)], row);
-    if (isCalcIndex(index)) index = m_calcCell + index - m_lookupEnd;
+    if (isCalcIndex(index)) {
+        // The dataset is never const itself, only the view of it a reader has.
+        if (m_editCalcDue && &row == &m_editRow) const_cast<DataSet *>(this)->settleEditCalc();
+        index = m_calcCell + index - m_lookupEnd;
+    }
     if (index < 0 || index >= int(row.size())) return QVariant();
     return row[size_t(index)];
 }
@@ -442,7 +446,10 @@ void DataSet::setFieldValue(int index, const QVariant &v)
     if (m_state != DataSetState::Edit && m_state != DataSetState::Insert)
         throw DbError(errorText(QStringLiteral("Dataset not in edit or insert mode")));
     storeEditValue(index, v);
-    calculate(m_editRow);
+    if (CalcFieldsWhenRead && !m_calcDefs.empty())
+        m_editCalcDue = true;
+    else
+        calculate(m_editRow);
     m_modified = true;
     notify(DataEvent::RowChanged, m_current);
 }
@@ -741,6 +748,7 @@ void DataSet::beginInsert(bool append)
         m_bof = false;
     }
     m_state = DataSetState::Insert;
+    m_editCalcDue = false;
     calculate(m_editRow);
     notify(DataEvent::RowInserted, pos);
     notify(DataEvent::StateChanged, pos);
@@ -790,6 +798,7 @@ void DataSet::Edit()
     checkCanModify();
     if (BeforeEdit) BeforeEdit(*this);
     m_editRow = m_rows[size_t(m_current)];
+    m_editCalcDue = false;
     m_modified = false;
     setState(DataSetState::Edit);
     if (AfterEdit) AfterEdit(*this);
@@ -1144,6 +1153,14 @@ void DataSet::calculate(Row &row)
         ~Done() { ds.m_calcRow = nullptr; }
     } done { *this };
     OnCalcFields(*this);
+}
+
+void DataSet::settleEditCalc()
+{
+    // Inside a handler the edit row waits for the read after it.
+    if (m_calcRow) return;
+    m_editCalcDue = false;
+    calculate(m_editRow);
 }
 
 // A buffered row is worked on as a copy: the buffer may grow while the

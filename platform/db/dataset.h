@@ -181,6 +181,12 @@ public:
     // never reach the source and never fire OnValidate or OnChange.
     void AddCalcField(const QString &name, FieldType type, int size = 0);
     Event OnCalcFields;
+    // Where set, a change of a field of the row being edited leaves its
+    // calculated fields to be worked out when one of them is next read, once
+    // for any number of changes before, rather than after every change: for
+    // a handler that only reads the row and whose fields are read less often
+    // than the row changes. Off unless set.
+    bool CalcFieldsWhenRead = false;
     // True while OnCalcFields runs.
     bool Calculating() const { return m_calcRow != nullptr; }
 
@@ -296,6 +302,8 @@ private:
     // Runs OnCalcFields for the row: its calculated cells start NULL and take
     // what the handler sets.
     void calculate(Row &row);
+    // Works out the edit row's calculated fields its changes left waiting.
+    void settleEditCalc();
     void calculateBuffered(int row);
     bool acceptsRow(const Row &row);
     void setCalcValue(int index, const QVariant &v);
@@ -347,6 +355,7 @@ private:
     std::vector<FieldDef> m_calcDefs;
     int m_calcCell = 0; // the row cell of the first calculated value
     Row *m_calcRow = nullptr; // the row OnCalcFields works on
+    bool m_editCalcDue = false; // the edit row's calculated fields wait for a read
 };
 
 // A dataset that is there and Editing().

@@ -42,6 +42,11 @@ struct Query::Impl {
     bool noRows = false; // opened so: there is no cursor to fetch from
     int rowsAffected = 0;
     QVariantMap returning;
+    // The joined text of the list it was joined from: a document's calculation
+    // asks a statement's text hundreds of times between two changes of it.
+    // Any change of SQL detaches it from this copy, which the check sees.
+    QStringList joinedFrom;
+    QString joined;
     fb::Statement insertStmt, modifyStmt, deleteStmt, refreshStmt;
     querybind::BindPlan insertPlan, modifyPlan, deletePlan, refreshPlan;
 };
@@ -124,7 +129,12 @@ void Query::setSQL(const QString &sql)
 
 QString Query::sqlText() const
 {
-    return SQL.join(QLatin1Char('\n'));
+    if (d->joinedFrom.size() != SQL.size() || d->joinedFrom.constBegin() != SQL.constBegin()
+        || SQL.isEmpty()) {
+        d->joined = SQL.join(QLatin1Char('\n'));
+        d->joinedFrom = SQL;
+    }
+    return d->joined;
 }
 
 Params &Query::params()

@@ -743,7 +743,9 @@ private:
                 entryCounter(c, name);
                 entryPosting(c, name);
                 entryRowCheck(c, name);
+                secondMainCard(c, name);
                 leanerBodies(c, name);
+                warehouseConfirmation(c, name);
                 partnerNameIndexes(c, name);
                 if (!hasRow(c, QStringLiteral("SELECT 1 FROM RDB$ROLES WHERE RDB$ROLE_NAME = 'READER'"))) {
                     db::executeScript(c, schemaText(QStringLiteral("company/990_readerrights.sql")),
@@ -1165,6 +1167,36 @@ private:
                  .arg(name));
     }
 
+    // A company database made before the pay card's save refused a second
+    // main card of a person's pay period saves one that another user made
+    // while a period computation, which looks for the period's cards once
+    // when it starts, was running: it gets the refusal's exception and the
+    // save's body.
+    void secondMainCard(db::Database &c, const QString &name)
+    {
+        if (!hasRow(c,
+                QStringLiteral(
+                    "SELECT 1 FROM RDB$EXCEPTIONS WHERE RDB$EXCEPTION_NAME = 'E_PALGA_AK_TEINE_KAART'"))) {
+            detail::execute(c,
+                QStringLiteral("CREATE EXCEPTION E_PALGA_AK_TEINE_KAART "
+                               "'Isikul on juba selle palgaperioodi põhiarvestuskaart olemas!'"));
+            detail::execute(c,
+                QStringLiteral(
+                    "GRANT USAGE ON EXCEPTION E_PALGA_AK_TEINE_KAART TO ROLE ADMINN, ROLE ACCOUNTANT"));
+        }
+        const QStringList replaced = replaceOlderBodies(
+            c, { { "company/145_paycards.sql", "POST_PALGA_AK", "E_PALGA_AK_TEINE_KAART" } });
+        if (replaced.isEmpty()) return;
+        for (const char *grant : { "GRANT SELECT ON PALGA_AK_READ TO PROCEDURE POST_PALGA_AK",
+                 "GRANT ALL ON PALGA_AK_KOOND TO PROCEDURE POST_PALGA_AK",
+                 "GRANT USAGE ON SEQUENCE PALGA_AK_KOOND_ID_GEN TO PROCEDURE POST_PALGA_AK",
+                 "GRANT USAGE ON EXCEPTION E_PALGA_AK_TEINE_KAART TO PROCEDURE POST_PALGA_AK" })
+            detail::execute(c, QLatin1String(grant));
+        made(QStringLiteral("Made the save of a pay card in %1 refuse a second main card of a person's pay "
+                            "period (POST_PALGA_AK)")
+                 .arg(name));
+    }
+
     // Bodies that give what an older database's give with less of the
     // server's work: the whole chart's turnover sheet sorts on two keys
     // where nothing is converted, and a card's total is written with its
@@ -1184,6 +1216,23 @@ private:
                 detail::execute(c, QLatin1String(grant));
         made(QStringLiteral("Gave %1 the newer bodies of %2, which give the same results with less of the "
                             "server's work")
+                 .arg(name, replaced.join(QStringLiteral(", "))));
+    }
+
+    // A company database made before a warehouse document's confirmation
+    // made its rows valid before its head, and before the rows' lock check
+    // looked for a lock date before it read the row's head, checks each
+    // row's date three times over: the script's bodies replace the two.
+    void warehouseConfirmation(db::Database &c, const QString &name)
+    {
+        const QStringList replaced = replaceOlderBodies(c,
+            { { "company/119_ldocuments.sql", "POST_L_DOK", "while their head is still a draft" },
+                { "company/136_periodlocks.sql", "L_DOK_REA_LUKK", "LUKUS_KUNI IS NOT NULL" } });
+        if (replaced.isEmpty()) return;
+        if (replaced.contains(QStringLiteral("L_DOK_REA_LUKK")))
+            detail::execute(c, QStringLiteral("GRANT SELECT ON PERIOODI_LUKK TO PROCEDURE L_DOK_REA_LUKK"));
+        made(QStringLiteral("Made the confirmation of %1's warehouse documents check each row's lock date "
+                            "once, and only under a lock date (%2)")
                  .arg(name, replaced.join(QStringLiteral(", "))));
     }
 

@@ -168,12 +168,12 @@ void TdmDokKanneDesktop::EditHeadEntry(const TEntryToEdit &entry)
     LoadedDokNr = entry.DokNr;
 }
 
-QString TdmDokKanneDesktop::PostEntryText(bool &failed)
+QString TdmDokKanneDesktop::PostEntryText(bool &failed, bool commit)
 {
     failed = true;
     try {
         MakeKanneFromDesc(false);
-        const int check = PostKanne(true);
+        const int check = PostKanne(commit);
         failed = check != 0;
         return failed ? GetCheckText(check) : QString();
     } catch (const TEvalExpError &e) {

@@ -111,8 +111,9 @@ protected:
 
     // Builds the entry from the posting description and posts it; the
     // failure's text, empty when it posted, with failed set unless it
-    // posted. A lost connection raises.
-    QString PostEntryText(bool &failed);
+    // posted. A lost connection raises. Without commit the posted entry
+    // waits for the caller's commit of the step it belongs to.
+    QString PostEntryText(bool &failed, bool commit = true);
 
 private:
     db::DataSet &FHead;

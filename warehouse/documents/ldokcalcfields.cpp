@@ -1,6 +1,7 @@
 // The head's names of what its ids and codes point at, its payment date and
 // state text, and the VAT rows' rate name and percent: calculated fields,
-// worked out whenever a row is read or changed, never stored.
+// worked out whenever a row is read or changed (the head's when read after
+// its changes), never stored.
 
 #include "common/journal/kannecache.h"
 #include "common/masterdata/terms.h"
@@ -66,6 +67,9 @@ void TdmLDokDesktop::BindCalcFields()
     for (const TCalcFieldDef &f : headCalcFields)
         quLDokHead.AddCalcField(QLatin1String(f.name), f.type, f.size);
     quLDokHead.OnCalcFields = [this](db::DataSet &ds) { quLDokHeadCalcFields(ds); };
+    // The rows' totals set the head's fields many times over between two
+    // reads of its names: they are worked out when read.
+    quLDokHead.CalcFieldsWhenRead = true;
 
     FKMNimed.Name = QStringLiteral("FKMNimed");
     FKMNimed.addField(QStringLiteral("KM_ID"), db::FieldType::Integer);

@@ -122,14 +122,15 @@ TdmLDokDesktop::TdmLDokDesktop(TdmTolvarMainData &mainData, TdmLaduMainData &lad
     FDepRows.Head = &quLDokHead;
     FDepRows.Rows = &quLDokRead;
     FDepRows.RowsAfterPost = [this] { CalcReaSummad(); };
-    FDepRows.WriteStamp = [this] {
+    FDepRows.WriteStamp = [this] { return quLDokHead.ChangeStamp() + FDepRows.RowsWriteStamp(); };
+    FDepRows.RowsWriteStamp = [this] {
         quint64 stamp = 0;
-        for (const db::DataSet *ds :
-            { static_cast<db::DataSet *>(&quLDokHead), static_cast<db::DataSet *>(&quLDokRead),
-                static_cast<db::DataSet *>(&quLDokLisa), static_cast<db::DataSet *>(&quLDokKM) })
+        for (const db::DataSet *ds : { static_cast<db::DataSet *>(&quLDokRead),
+                 static_cast<db::DataSet *>(&quLDokLisa), static_cast<db::DataSet *>(&quLDokKM) })
             stamp += ds->ChangeStamp();
         return stamp;
     };
+    FDepRows.ReadsStoredHead = [](const QString &sql) { return StatementReadsStoredHead(sql); };
     FDepRows.HeadPendingIsTotals = [this] { return HeadPendingIsKeptTotals(); };
     FDepRows.KeepHeadTotals = [this] { return KeepHeadTotals(); };
     FDepRows.KeepRowInHand = [this] { return !CommitsEveryChange(); };

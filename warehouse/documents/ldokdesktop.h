@@ -249,6 +249,9 @@ public:
         return HeadReadsColumnSums(headVars, column);
     }
     static bool HeadReadsColumnSums(const QStringList &headVars, const QString &column);
+    // Whether a statement of the form reads the stored head (names its
+    // table): only such a statement is run again after the head's save.
+    static bool StatementReadsStoredHead(const QString &sql);
     // The domestic reverse charge holds and a row's article is under it: the
     // tax sums are then 0.
     bool ReverseChargeApplies();

@@ -32,9 +32,7 @@ namespace
 // head needs the head's post to run it again.
 bool ReadsStoredHead(const TGridDesc &grid)
 {
-    static const QRegularExpression head(
-        QStringLiteral("\\bL_DOK_HEAD\\b"), QRegularExpression::CaseInsensitiveOption);
-    return head.match(grid.SQL.join(QLatin1Char('\n'))).hasMatch();
+    return TdmLDokDesktop::StatementReadsStoredHead(grid.SQL.join(QLatin1Char('\n')));
 }
 
 bool HasSqlText(const TGridDesc *grid)
@@ -49,6 +47,13 @@ const QString &DeleteSavepoint()
 }
 
 } // namespace
+
+bool TdmLDokDesktop::StatementReadsStoredHead(const QString &sql)
+{
+    static const QRegularExpression head(
+        QStringLiteral("\\bL_DOK_HEAD\\b"), QRegularExpression::CaseInsensitiveOption);
+    return head.match(sql).hasMatch();
+}
 
 QString TdmLDokDesktop::GetResultText(int code)
 {

@@ -250,8 +250,8 @@ int TdmLDokDesktop::PostLDok()
     quLDokHead.Refresh();
     RegisterReferences();
     // The debt or receipt row is written before anything of the posting is
-    // committed (the entry commits its own work), so that a document is
-    // never confirmed without its subledger row.
+    // committed (the entry is committed with the confirmation), so that a
+    // document is never confirmed without its subledger row.
     try {
         PostReskontra(false);
     } catch (...) {
@@ -274,8 +274,8 @@ int TdmLDokDesktop::PostLDok()
             // The head shows the editing version it is again.
             quLDokHead.Refresh();
         } catch (const std::exception &) {
-            // A commit of the entry has ended the savepoint: what it
-            // committed is whole.
+            // A transaction that lost the savepoint with its failure has
+            // nothing left to take back to here.
         }
     };
     bool entryFailed = false;
@@ -285,7 +285,10 @@ int TdmLDokDesktop::PostLDok()
                 LogPostingProblem(_(QStringLiteral("Seotud kande versioon erines")), false);
             RunOnKanne(QStringLiteral("SAVEPOINT LDOK_KANNE"));
             bool failed = false;
-            const QString problem = PostEntryText(failed);
+            // The entry is committed with the confirmation below, in one
+            // commit: committed on its own it left the confirmation's commit
+            // nothing to write.
+            const QString problem = PostEntryText(failed, false);
             if (!problem.isEmpty()) {
                 entryFailed = true;
                 const QString text = problem + _(QStringLiteral(" (dokumendi konteerimisel)"));
@@ -313,8 +316,9 @@ int TdmLDokDesktop::PostLDok()
             gen.ParamByName(QStringLiteral("KUNI")).setValue(QVariant());
         gen.ParamByName(QStringLiteral("RES_OPT")).setValue(GetResOpt(0));
         gen.ExecQuery();
+        // Without subledger rows the confirmation's commit above is the last.
+        trKanne.CommitRetaining();
     }
-    trKanne.CommitRetaining();
     DetachUpdateObjects();
     return entryFailed ? PostedEntryFailed : 0;
 }

@@ -14,6 +14,7 @@
 
 #include <QDate>
 #include <memory>
+#include <tuple>
 
 namespace perioodiarvutustest
 {
@@ -341,6 +342,140 @@ TEST_F(PerioodiArvutus, ProductsBecomeWorkUnitsOnceWhateverTheRuns)
         EXPECT_DOUBLE_EQ(r.value(0).toDouble(), 32);
         EXPECT_EQ(r.value(1).toInt(), 2);
     }
+}
+
+// A run reads the packages, formulas, work units and working times once,
+// when it starts: a formula edited, a package given, units typed or hours
+// changed while it goes on change none of its cards, and the next run
+// computes from them. Each group of a
+// person's units is a row of its own, and a card computed alone, which
+// reads them itself, is the same row for row.
+TEST_F(PerioodiArvutus, ARunComputesFromThePackagesFormulasUnitsAndHoursAsTheyStoodWhenItStarted)
+{
+    const TPalgaPerArvutParams p = month(3);
+    for (const QString &sql : {
+             QStringLiteral("INSERT INTO TOO_YHIKUD (TOO_YHIK_KOOD, TOO_YHIK_NIMI, TOO_YHIK_LYHEND) "
+                            "VALUES ('PRVTUND', 'Tükk', 'tk')"),
+             QStringLiteral(
+                 "INSERT INTO PALGA_VALEMID (PALGA_VALEMID_ID, PALGA_PAKETID_ID, PALGA_VALEMID_NIMI, "
+                 "VALEM, TOOTASU_LIIGID_KOOD, VAL_KOOD, KEHTIV_ALATES, KEHTIV_KUNI, SELGITUS_AK_REAL, "
+                 "SOBIVAD_TOOYHIKUD, TOOYHIKUD_AK_REALE) VALUES (3, 1, 'Tükitöö', "
+                 "'TOOYHIKUTE_KOGUS * 2', 'PERARVPALK', 'EUR', '2026-03-01', '2026-03-31', '', "
+                 "'PRVTUND', 1)"),
+             QStringLiteral(
+                 "INSERT INTO PALGA_VALEMID (PALGA_VALEMID_ID, PALGA_PAKETID_ID, PALGA_VALEMID_NIMI, "
+                 "VALEM, TOOTASU_LIIGID_KOOD, VAL_KOOD, KEHTIV_ALATES, KEHTIV_KUNI, SELGITUS_AK_REAL) "
+                 "VALUES (5, 1, 'Tunnid', 'TOOAEG_KOKKU_TA_KOKKU_TUNDE', 'PERARVPALK', 'EUR', "
+                 "'2026-03-01', '2026-03-31', 'Tunnid')"),
+             QStringLiteral(
+                 "INSERT INTO PALGA_PAKETID (PALGA_PAKETID_ID, PALGA_PAKETID_NIMI) VALUES (3, 'Lisa')"),
+             QStringLiteral(
+                 "INSERT INTO PALGA_VALEMID (PALGA_VALEMID_ID, PALGA_PAKETID_ID, PALGA_VALEMID_NIMI, "
+                 "VALEM, TOOTASU_LIIGID_KOOD, VAL_KOOD, KEHTIV_ALATES, SELGITUS_AK_REAL) VALUES (4, 3, "
+                 "'Lisatasu', '50', 'PERARVPALK', 'EUR', '2026-03-01', 'Lisatasu')"),
+         })
+        companySql(sql);
+    for (const auto &[person, quantity, objkl] :
+        { std::tuple { 1, 3, "'OBJ1'" }, std::tuple { 1, 4, "NULL" }, std::tuple { 6, 5, "NULL" } })
+        companySql(
+            QStringLiteral("INSERT INTO TEHTUD_TOOYHIKUID (TOO_YHIK_KOOD, I_K_ID, TTY_KOGUS, P_PER_ID, "
+                           "OBJKL_KOOD) VALUES ('PRVTUND', %1, %2, %3, %4)")
+                .arg(person)
+                .arg(quantity)
+                .arg(p.periodId)
+                .arg(QLatin1String(objkl)));
+    // After the first card of the run, Klaara's pay changes four ways.
+    int saved = 0;
+    arvutus->KaartMuutus = [&](int) {
+        if (++saved != 1) return;
+        companySql(QStringLiteral("UPDATE PALGA_VALEMID SET VALEM = 'TOOYHIKUTE_KOGUS * 3' "
+                                  "WHERE PALGA_VALEMID_ID = 3"));
+        companySql(QStringLiteral("INSERT INTO ISIKU_PALGAPAKETT (ISIKU_PALGAPAKETT_ID, I_K_ID, "
+                                  "PALGA_PAKETID_ID, KEHTIB_ALATES, KEHTIB_KUNI) VALUES (10, 6, 3, "
+                                  "'2026-03-01', '2026-03-31')"));
+        companySql(
+            QStringLiteral("INSERT INTO TEHTUD_TOOYHIKUID (TOO_YHIK_KOOD, I_K_ID, TTY_KOGUS, P_PER_ID) "
+                           "VALUES ('PRVTUND', 6, 7, %1)")
+                .arg(p.periodId));
+        companySql(
+            QStringLiteral("UPDATE TOOAEG_KOKKU SET TA_KOKKU_TUNDE = 170 WHERE I_K_ID = 6 AND P_PER_ID = %1")
+                .arg(p.periodId));
+    };
+    // Kind, sum, explanation, formula, dimension, quantity and unit of each
+    // row of the person's card, in the order the rows were made.
+    const auto cardRows = [&](int person) {
+        QStringList out;
+        for (const QVariantList &r : rows(QStringLiteral(
+                 "SELECT R.TOOTASU_LIIGID_KOOD, R.SUM_VAL, R.SELGITUS, R.PALGA_VALEMID_ID, "
+                 "R.OBJKL_KOOD, R.TTY_KOGUS, R.TOO_YHIK_KOOD FROM PALGA_AK_READ R JOIN "
+                 "PALGA_AK_HEAD H ON H.PALGA_AK_HEAD_ID = R.PALGA_AK_HEAD_ID WHERE H.P_PER_ID = "
+                 "%1 AND H.I_K_ID = %2 AND H.STATE = 0 ORDER BY R.PALGA_AK_READ_ID")
+                                              .arg(p.periodId)
+                                              .arg(person))) {
+            QStringList cells;
+            for (const QVariant &v : r)
+                cells << (v.isNull() ? QStringLiteral("-") : v.toString().trimmed());
+            out << cells.join(QLatin1Char('|'));
+        }
+        return out;
+    };
+
+    script().answer(ui::mrOk);
+    ASSERT_TRUE(arvutus->ArvutaPerioodiKaardid(p));
+    ASSERT_GT(saved, 2);
+    EXPECT_EQ(cardRows(1),
+        (QStringList { "PERARVPALK|1000|Kuupalk|1|-|-|-", "PERARVPALK|8|Tükitöö|3|-|4|PRVTUND",
+            "PERARVPALK|6|Tükitöö|3|OBJ1|3|PRVTUND", "PERARVPALK|160|Tunnid|5|-|-|-" }));
+    EXPECT_EQ(cards(p.periodId).value(6), QStringLiteral("||2026-04-10|1170|"));
+
+    arvutus->KaartMuutus = nullptr;
+    script().answer(ui::mrOk);
+    ASSERT_TRUE(arvutus->ArvutaPerioodiKaardid(p));
+    EXPECT_EQ(cards(p.periodId).value(6), QStringLiteral("||2026-04-10|1256|"));
+    EXPECT_EQ(cards(p.periodId).value(1), QStringLiteral("||2026-04-10|1181|"));
+    for (int person : { 1, 6 }) {
+        SCOPED_TRACE(person);
+        const QStringList inRun = cardRows(person);
+        TPalgaPerArvutParams alone = p;
+        alone.selectionKind = 1;
+        alone.personId = person;
+        ASSERT_TRUE(arvutus->ArvutaPerioodiKaardid(alone));
+        EXPECT_EQ(cardRows(person), inRun);
+    }
+}
+
+// A run makes a new card for each person it found without one when it
+// started; one that another user saved meanwhile is refused at the card's
+// save with the message a second card gets, and the run goes on.
+TEST_F(PerioodiArvutus, AMainCardSavedByAnotherUserDuringTheRunIsRefusedAtTheSave)
+{
+    const TPalgaPerArvutParams p = month(4);
+    bool given = false;
+    arvutus->KaartMuutus = [&](int) {
+        if (given) return;
+        given = true;
+        companySql(
+            QStringLiteral("INSERT INTO PALGA_AK_HEAD (PALGA_AK_HEAD_ID, PALGA_AK_NR, STATE, P_PER_ID, "
+                           "I_K_ID, MAKSTA_KUUP) VALUES (NEXT VALUE FOR PALGA_AK_HEAD_ID_GEN, NEXT "
+                           "VALUE FOR PALGA_AK_NR_GEN, 0, %1, 3, '2026-05-10')")
+                .arg(p.periodId));
+    };
+    script().answer(ui::mrOk);
+    ASSERT_TRUE(arvutus->ArvutaPerioodiKaardid(p));
+    arvutus->KaartMuutus = nullptr;
+    // The server's own words; the program's error texts show them alone.
+    const QStringList olev = arvutus->Tulemus().Vead.filter(QStringLiteral("* 3 Olev O'Neill: "));
+    ASSERT_EQ(olev.size(), 1) << arvutus->Tulemus().Vead.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(
+        olev[0].contains(QStringLiteral("Isikul on juba selle palgaperioodi põhiarvestuskaart olemas!")))
+        << olev[0].toStdString();
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM PALGA_AK_HEAD WHERE P_PER_ID = %1 AND I_K_ID = 3")
+                        .arg(p.periodId))
+                  .toInt(),
+        1);
+    const QMap<int, QString> made = cards(p.periodId);
+    EXPECT_EQ(made.value(3), QStringLiteral("||2026-05-10||"));
+    EXPECT_EQ(made.value(6), QStringLiteral("||2026-05-10|1000|"));
 }
 
 TEST(PerioodiArvutusNimekiri, EveryFourthEntryStartsALine)

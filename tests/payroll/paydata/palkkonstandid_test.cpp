@@ -266,6 +266,48 @@ TEST_F(PalgaKonstandid, PayConstantsAreTheNewestValidAtTheDay)
     EXPECT_EQ(k->GetPalgaKonst(QStringLiteral("KUUPALK"), nullptr, {}, d(2026, 1, 2)), 1900);
 }
 
+// A batch that asked many persons' cards at one day reads everyone's at
+// once: each answer is still the version in force at that day, and a person
+// without one then gets the error the statement of their own gives.
+TEST_F(PalgaKonstandid, ABatchReadingEveryCardAtADayAnswersAsEachCardAlone)
+{
+    struct Case {
+        int person;
+        QDate day;
+        double partTime;
+        int board;
+    };
+    const Case cases[] = {
+        { 1, d(2026, 5, 31), 1, 0 },
+        { 1, d(2026, 6, 1), 0.5, 1 },
+        { 2, d(2026, 6, 1), 1, 0 },
+        { 4, d(2026, 6, 1), 1, 0 },
+        { 1, d(2020, 1, 1), 1, 0 },
+        { 2, d(2020, 1, 1), 1, 0 },
+    };
+    const QString alone = failure([&] {
+        TIsikuKaardiData c;
+        k->GetTooajaMaar(3, c, d(2020, 1, 1));
+    });
+    k->setPuhverdab(true);
+    for (int round = 0; round < 12; ++round)
+        for (const Case &t : cases) {
+            SCOPED_TRACE(
+                QStringLiteral("%1 %2 %3").arg(round).arg(t.person).arg(t.day.toString()).toStdString());
+            TIsikuKaardiData c;
+            EXPECT_EQ(k->GetTooajaMaar(t.person, c, t.day), t.partTime);
+            TIsikuKaardiData other;
+            EXPECT_EQ(k->GetJuhatuseLiige(t.person, other, t.day), t.board);
+        }
+    EXPECT_EQ(failure([&] {
+        TIsikuKaardiData c;
+        k->GetTooajaMaar(3, c, d(2020, 1, 1));
+    }),
+        alone);
+    EXPECT_TRUE(alone.contains(QStringLiteral("Ei leia kehtivat isikukaarti"))) << alone.toStdString();
+    k->setPuhverdab(false);
+}
+
 TEST_F(PalgaKonstandid, TheCardIsReadAsItStoodAtTheDay)
 {
     TIsikuKaardiData c;

@@ -277,6 +277,32 @@ TEST_F(QueryTest, OpenEmptyGivesTheFieldsWithoutRows)
     EXPECT_EQ(q.FieldByName(QStringLiteral("NAME"))->AsString(), QStringLiteral("Alfa"));
 }
 
+// The statement's text is kept joined between its changes: each way of
+// changing the list in place must reach the next open.
+TEST_F(QueryTest, TextChangedInPlaceReachesTheNextOpen)
+{
+    Query q(m_conn.get(), m_t.get());
+    q.SQL = QStringList { QStringLiteral("select NAME from MASTER"), QStringLiteral("where ID = 1") };
+    q.Open();
+    EXPECT_EQ(q.sqlText(), QStringLiteral("select NAME from MASTER\nwhere ID = 1"));
+    const QString first = q.Fields(0)->AsString();
+    q.Close();
+    q.SQL[1] = QStringLiteral("where ID = 2");
+    q.Open();
+    EXPECT_NE(q.Fields(0)->AsString(), first);
+    q.Close();
+    q.SQL.removeLast();
+    q.SQL.append(QStringLiteral("where ID = 1"));
+    q.Open();
+    EXPECT_EQ(q.Fields(0)->AsString(), first);
+    q.Close();
+    q.SQL.clear();
+    q.SQL << QStringLiteral("select count(*) from MASTER");
+    EXPECT_EQ(q.sqlText(), QStringLiteral("select count(*) from MASTER"));
+    q.Open();
+    EXPECT_EQ(q.Fields(0)->AsInteger(), 2);
+}
+
 TEST_F(QueryTest, MasterDetailFollowsAndFillsNewRows)
 {
     Query master(m_conn.get(), m_t.get());

@@ -643,3 +643,212 @@ TEST(Evaluator, SplitFunctionCall)
 }
 
 } // namespace evaluatortest
+
+// ---- formulas kept once read ------------------------------------------------------------
+
+namespace
+{
+
+// Everything an evaluation shows its caller: the value or the error, and each
+// question asked of the callbacks, in order.
+struct Outcome {
+    double value = 0;
+    int code = -1;
+    int position = -1;
+    QString detail;
+    QStringList asked;
+    bool operator==(const Outcome &o) const
+    {
+        const bool sameValue = (std::isnan(value) && std::isnan(o.value)) || value == o.value;
+        return sameValue && code == o.code && position == o.position && detail == o.detail
+            && asked == o.asked;
+    }
+};
+
+std::ostream &operator<<(std::ostream &out, const Outcome &o)
+{
+    return out << o.value << " error " << o.code << " at " << o.position << " '" << o.detail.toStdString()
+               << "' asked " << o.asked.join(QLatin1Char(',')).toStdString();
+}
+
+struct KeptWorld {
+    std::map<QString, double> numbers;
+    QStringList asked;
+};
+
+double keptNumber(const QString &name, bool &found, void *context)
+{
+    auto *world = static_cast<KeptWorld *>(context);
+    world->asked << QStringLiteral("v:") + name;
+    const auto it = world->numbers.find(name);
+    found = it != world->numbers.end();
+    return found ? it->second : 0;
+}
+
+bool keptTruth(const QString &name, bool &found, void *context)
+{
+    auto *world = static_cast<KeptWorld *>(context);
+    world->asked << QStringLiteral("b:") + name;
+    found = name == u"JAH" || name == u"EI";
+    return name == u"JAH";
+}
+
+double keptFunction(const QString &name, const double *arguments, int count, bool &found, void *context)
+{
+    auto *world = static_cast<KeptWorld *>(context);
+    QStringList args;
+    for (int k = 0; k < count; ++k)
+        args << QString::number(arguments[k]);
+    world->asked << QStringLiteral("f:") + name + QLatin1Char('(') + args.join(QLatin1Char(';'))
+            + QLatin1Char(')');
+    found = name == u"KOKKU";
+    return found ? arguments[0] * 10 : 0;
+}
+
+double keptMarked(const QString &text, bool &found, void *context)
+{
+    auto *world = static_cast<KeptWorld *>(context);
+    world->asked << QStringLiteral("$:") + text;
+    found = text.startsWith(u"$SALDO");
+    // a marked function that evaluates a formula of its own, as the entry's
+    // functions do
+    return found ? 100
+            + EvalFormulaValue(QStringLiteral("A*2"), 0, -1, keptNumber, world, QLatin1Char(','), nullptr,
+                nullptr, QLatin1Char(';'), nullptr, nullptr, QChar(), QChar(), nullptr, QChar())
+                 : 0;
+}
+
+Outcome keptOutcome(
+    const QString &text, KeptWorld &world, QChar decimal = QLatin1Char(','), bool marked = true)
+{
+    Outcome outcome;
+    world.asked.clear();
+    try {
+        outcome.value = EvalFormulaValue(text, 0, -1, keptNumber, &world, decimal, keptFunction, &world,
+            QLatin1Char(';'), keptTruth, &world, QLatin1Char('?'), QLatin1Char(':'),
+            marked ? keptMarked : nullptr, QLatin1Char('$'));
+    } catch (const TEvalExpError &e) {
+        outcome.code = e.code;
+        outcome.position = e.position;
+        outcome.detail = e.detail;
+    }
+    outcome.asked = world.asked;
+    return outcome;
+}
+
+// Turns the store off for the reference reading and back on afterwards,
+// also when an expectation fails.
+struct TextsOnly {
+    TextsOnly() { SetEvalFormulasKept(false); }
+    ~TextsOnly() { SetEvalFormulasKept(true); }
+};
+
+} // namespace
+
+TEST(Evaluator, KeptFormulasGiveWhatTheirTextsGive)
+{
+    const char *const formulas[] = {
+        // arithmetic, numbers, blanks and names
+        "1 + 2 * 3 - 4 / 8",
+        "A * (B + C) - -2",
+        "2,5e+1 * A",
+        "1.5 + 1,5",
+        "A B + 1",
+        "K.1 * 2",
+        "()+1",
+        "((A))*(B)",
+        "1e",
+        "+5",
+        "5 * -A",
+        // functions: the caller's first, the built-ins, arguments in order
+        "KOKKU(A;B) + MAX(A;B;C)",
+        "MIN(A*2;B) + ABS(0-C)",
+        "ROUNDTO(A;0)",
+        "IF(A>1;2;3)",
+        "NOPE(A;B)",
+        "SUM(A;(B);KOKKU(C))",
+        "ROUNDCENT(1/3)+CUT1(B/A)",
+        "AVE(A;B)*AND(A;0)",
+        "MAX()",
+        // marked functions: the rest of the text reaches the callback
+        "2*K$SALDO(1;'x)')+A",
+        "1+ $X(1)",
+        "$SALDO(A)*$SALDO(B)",
+        // choices and conditions: every operand asked, one branch taken
+        "A > 1 ? B : C",
+        "A < 1 ? B : C",
+        "JAH & A=2 | EI ? 1 : 0",
+        "!EI & !(A<>2) ? B*2 : 0",
+        "A>=2 ? B>3 ? 1 : 2 : 3",
+        "EI ? 1",
+        "(A=2) | (B>>3) ? A : B",
+        "TRUE ? FALSE ? 1 : 2 : 3",
+        "0.1+0.2 = 0.3 ? 1 : 0",
+        "A <= B & B >= C ? KOKKU(A) : $SALDO(1)",
+        // errors: where they are raised and after what was asked
+        "A + ",
+        "A + * B",
+        "A / (B - 3)",
+        "A + (B",
+        "X + 1",
+        "A ) + 1",
+        "2 3",
+        "(A)B",
+        "1e+",
+        "A ? ? 1 : 2",
+        "MUU ? 1 : 2",
+        "A < ? 1 : 2",
+        "A = B = C ? 1 : 0",
+        "JAH EI ? 1 : 0",
+        "A + (B * (C - ) ) ? 1 : 2",
+        "EI ? 1 + * : 2",
+        "JAH ? 1 + * : 2",
+        "KOKKU(A;B",
+        "A & B ? 1 : 0",
+        "!A ? 1 : 0",
+        "ROUNDTO(A)",
+        "1+$SALDO(1",
+        "A = ? 1 : 0",
+        "(A ? 1 : 0",
+    };
+    for (const char *formula : formulas) {
+        const QString text = QString::fromUtf8(formula);
+        for (const QChar decimal : { QLatin1Char(','), QLatin1Char('.') })
+            for (const bool marked : { true, false }) {
+                KeptWorld world;
+                world.numbers = { { QStringLiteral("A"), 2 }, { QStringLiteral("B"), 3 },
+                    { QStringLiteral("C"), -4 }, { QStringLiteral("K.1"), 7 } };
+                Outcome fromText;
+                {
+                    const TextsOnly textsOnly;
+                    fromText = keptOutcome(text, world, decimal, marked);
+                }
+                EXPECT_EQ(keptOutcome(text, world, decimal, marked), fromText) << formula;
+                EXPECT_EQ(keptOutcome(text, world, decimal, marked), fromText) << formula << " (kept)";
+            }
+    }
+}
+
+TEST(Evaluator, KeptFormulasAskTheirVariablesAgain)
+{
+    KeptWorld world;
+    world.numbers = { { QStringLiteral("A"), 2 }, { QStringLiteral("B"), 3 }, { QStringLiteral("C"), 4 } };
+    const QString price = QStringLiteral("A * B + KOKKU(C)");
+    const QString choice = QStringLiteral("A > 2 ? B : C");
+    EXPECT_DOUBLE_EQ(keptOutcome(price, world).value, 46);
+    EXPECT_DOUBLE_EQ(keptOutcome(choice, world).value, 4);
+    world.numbers[QStringLiteral("A")] = 5;
+    world.numbers[QStringLiteral("C")] = 1;
+    EXPECT_DOUBLE_EQ(keptOutcome(price, world).value, 25);
+    EXPECT_DOUBLE_EQ(keptOutcome(choice, world).value, 3);
+    // a variable that goes away is missed as it would be in the text
+    world.numbers.erase(QStringLiteral("B"));
+    const Outcome missed = keptOutcome(price, world);
+    EXPECT_EQ(missed.code, eeUnknownVariable);
+    EXPECT_EQ(missed.position, 4);
+    EXPECT_EQ(missed.detail, QStringLiteral("B"));
+    // the same text read with another decimal character is another formula
+    EXPECT_DOUBLE_EQ(keptOutcome(QStringLiteral("1,5 + 1"), world, QLatin1Char(',')).value, 2.5);
+    EXPECT_EQ(keptOutcome(QStringLiteral("1,5 + 1"), world, QLatin1Char('.')).code, eeUnexpectedSymbol);
+    EXPECT_DOUBLE_EQ(keptOutcome(QStringLiteral("1,5 + 1"), world, QLatin1Char(',')).value, 2.5);
+}

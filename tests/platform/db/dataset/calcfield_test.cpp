@@ -159,6 +159,49 @@ TEST(CalcField, AnEditWorksThemOutAgainWithoutCountingAsAChangeAndCancelRestores
     EXPECT_EQ(ds.posted[0][1].toString(), QStringLiteral("new"));
 }
 
+TEST(CalcField, WorkedOutWhenReadAnEditsChangesWaitForTheRead)
+{
+    VectorSet ds;
+    VectorSet::fill(ds, 2);
+    Calc calc;
+    calc.declare(ds);
+    ds.CalcFieldsWhenRead = true;
+    ds.Open();
+    db::Field *name = ds.FieldByName(QStringLiteral("NAME"));
+    db::Field *id = ds.FieldByName(QStringLiteral("ID"));
+
+    ds.Edit();
+    calc.runs = 0;
+    name->setAsString(QStringLiteral("x"));
+    id->setAsInteger(7);
+    name->setAsString(QStringLiteral("y"));
+    EXPECT_EQ(calc.runs, 0) << "nothing read them yet";
+    EXPECT_EQ(label(ds), QStringLiteral("y#7")) << "a read works them out from the row as it stands";
+    EXPECT_EQ(ds.FieldByName(QStringLiteral("TWICE"))->AsInteger(), 14);
+    EXPECT_EQ(ds.valueAt(0, 3).toInt(), 14) << "a grid's read too";
+    EXPECT_EQ(calc.runs, 1) << "once for the changes before";
+    id->setAsInteger(8);
+    EXPECT_EQ(ds.valueAt(0, 2).toString(), QStringLiteral("y#8"));
+    ds.Post();
+    EXPECT_EQ(label(ds), QStringLiteral("y#8"));
+    EXPECT_EQ(ds.FieldByName(QStringLiteral("TWICE"))->AsInteger(), 16);
+
+    // A change left unread is not carried into the next edit or a new row.
+    ds.Next();
+    ds.Edit();
+    id->setAsInteger(5);
+    ds.Cancel();
+    EXPECT_EQ(label(ds), QStringLiteral("row 2#2"));
+    ds.Append();
+    EXPECT_EQ(label(ds), QStringLiteral("#"));
+    id->setAsInteger(4);
+    ds.Post();
+    EXPECT_EQ(ds.FieldByName(QStringLiteral("TWICE"))->AsInteger(), 8);
+    ds.Edit();
+    EXPECT_EQ(label(ds), QStringLiteral("#4"));
+    ds.Cancel();
+}
+
 TEST(CalcField, OnlyTheHandlerSetsThemAndItSetsNothingElse)
 {
     VectorSet ds;

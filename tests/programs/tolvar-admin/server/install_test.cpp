@@ -268,6 +268,9 @@ TEST_F(Install, InstallAgainGivesAnOlderCompanyItsPayAndSubledgerLocks)
                     continue;
                 ASSERT_TRUE(statement.contains(QLatin1String(sign))) << procedure;
                 statement.replace(QLatin1String(sign), QLatin1String(older));
+                // Nor did the older save refuse a second main card.
+                statement.replace(QStringLiteral("EXCEPTION E_PALGA_AK_TEINE_KAART"),
+                    QStringLiteral("EXCEPTION E_PALGA_AK_SEISUND"));
                 statement.replace(
                     QStringLiteral("CREATE PROCEDURE"), QStringLiteral("CREATE OR ALTER PROCEDURE"));
                 db::executeScript(*d,
@@ -277,6 +280,7 @@ TEST_F(Install, InstallAgainGivesAnOlderCompanyItsPayAndSubledgerLocks)
             }
             ASSERT_TRUE(found) << procedure;
         }
+        testsupport::executeSql(*d, QStringLiteral("DROP EXCEPTION E_PALGA_AK_TEINE_KAART"));
     }
     qunsetenv("TOLVAR_ADMIN_PASSWORD");
     const CliRun again = runInstall();
@@ -310,21 +314,32 @@ TEST_F(Install, InstallAgainGivesAnOlderCompanyItsPayAndSubledgerLocks)
             .arg(base)))
         << again.out.toStdString();
 
+    // The card's save gets the script's body, which is the leaner one too.
     EXPECT_TRUE(
-        again.out.contains(QStringLiteral("Gave %1 the newer bodies of ARUANDE_KANDEREAD, POST_PALGA_AK, "
-                                          "which give the same results with less of the server's work")
+        again.out.contains(QStringLiteral("Made the save of a pay card in %1 refuse a second main card "
+                                          "of a person's pay period (POST_PALGA_AK)")
                                .arg(base)))
+        << again.out.toStdString();
+    EXPECT_TRUE(again.out.contains(
+        QStringLiteral("Gave %1 the newer bodies of ARUANDE_KANDEREAD, which give the same "
+                       "results with less of the server's work")
+            .arg(base)))
         << again.out.toStdString();
 
     auto d = connect();
     for (const auto &[procedure, sign] : { std::pair { "ARUANDE_KANDEREAD", "V_MUUNDA" },
-             std::pair { "POST_PALGA_AK", "HAVING SUM(R.SUM_VAL) <> 0" } })
+             std::pair { "POST_PALGA_AK", "HAVING SUM(R.SUM_VAL) <> 0" },
+             std::pair { "POST_PALGA_AK", "E_PALGA_AK_TEINE_KAART" } })
         EXPECT_EQ(selectColumn(*d,
                       QStringLiteral("SELECT 1 FROM RDB$PROCEDURES WHERE RDB$PROCEDURE_NAME = '%1' AND "
                                      "RDB$PROCEDURE_SOURCE CONTAINING '%2'")
                           .arg(QLatin1String(procedure), QLatin1String(sign))),
             QStringList { QStringLiteral("1") })
             << procedure;
+    EXPECT_EQ(selectColumn(*d,
+                  QStringLiteral("SELECT RDB$MESSAGE FROM RDB$EXCEPTIONS "
+                                 "WHERE RDB$EXCEPTION_NAME = 'E_PALGA_AK_TEINE_KAART'")),
+        QStringList { QStringLiteral("Isikul on juba selle palgaperioodi põhiarvestuskaart olemas!") });
     for (const char *procedure : { "POST_KANNE", "KANDE_REA_LUKK" })
         EXPECT_EQ(selectColumn(*d,
                       QStringLiteral("SELECT 1 FROM RDB$PROCEDURES WHERE RDB$PROCEDURE_NAME = '%1' AND "
@@ -375,6 +390,77 @@ TEST_F(Install, InstallAgainGivesAnOlderCompanyItsPayAndSubledgerLocks)
     }
     scope.rollback();
     EXPECT_EQ(refusal, QStringLiteral("seotud palgaperiood(id) on kinnitatud!"));
+}
+
+// A company made before the warehouse confirmation checked each row's lock
+// date once gets both bodies from the next install, and only then.
+TEST_F(Install, InstallAgainGivesAnOlderCompanyTheLeanerWarehouseConfirmation)
+{
+    const QString base = onServer(admin::baseFileName());
+    const auto connect = [&] {
+        auto d = std::make_unique<db::Database>();
+        admin::setupConnection(*d, base, sysdba());
+        d->Connect();
+        return d;
+    };
+    const std::pair<const char *, const char *> bodies[]
+        = { { "POST_L_DOK", "while their head is still a draft" },
+              { "L_DOK_REA_LUKK", "LUKUS_KUNI IS NOT NULL" } };
+    const auto withSign = [&](db::Database &d) {
+        QStringList found;
+        for (const auto &[procedure, sign] : bodies)
+            if (!selectColumn(d,
+                    QStringLiteral("SELECT 1 FROM RDB$PROCEDURES WHERE RDB$PROCEDURE_NAME = '%1' AND "
+                                   "RDB$PROCEDURE_SOURCE CONTAINING '%2'")
+                        .arg(QLatin1String(procedure), QLatin1String(sign)))
+                     .isEmpty())
+                found << QLatin1String(procedure);
+        return found;
+    };
+    {
+        auto d = connect();
+        ASSERT_EQ(
+            withSign(*d), (QStringList { QStringLiteral("POST_L_DOK"), QStringLiteral("L_DOK_REA_LUKK") }));
+        // The older bodies: the scripts' own with the sign spelt otherwise,
+        // which compiles alike.
+        for (const auto &[script, procedure, sign] :
+            { std::tuple { "119_ldocuments.sql", "POST_L_DOK", "still a draft" },
+                std::tuple { "136_periodlocks.sql", "L_DOK_REA_LUKK", "LUKUS_KUNI IS NOT NULL" } }) {
+            QFile file(testsupport::schemaDir() + QStringLiteral("/company/") + QLatin1String(script));
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << script;
+            bool found = false;
+            for (QString statement : db::splitScript(QString::fromUtf8(file.readAll()))) {
+                if (!statement.contains(QStringLiteral("CREATE PROCEDURE %1 ").arg(QLatin1String(procedure))))
+                    continue;
+                ASSERT_TRUE(statement.contains(QLatin1String(sign))) << procedure;
+                statement.replace(QLatin1String(sign),
+                    QString::fromLatin1(sign).replace(QLatin1Char(' '), QStringLiteral("  ")));
+                statement.replace(
+                    QStringLiteral("CREATE PROCEDURE"), QStringLiteral("CREATE OR ALTER PROCEDURE"));
+                db::executeScript(*d,
+                    QStringLiteral("SET TERM ^ ;\n") + statement + QStringLiteral("^\nSET TERM ; ^\n"),
+                    QLatin1String(script));
+                found = true;
+            }
+            ASSERT_TRUE(found) << procedure;
+        }
+        ASSERT_TRUE(withSign(*d).isEmpty());
+    }
+    qunsetenv("TOLVAR_ADMIN_PASSWORD");
+    const CliRun again = runInstall();
+    ASSERT_EQ(again.code, 0) << again.err.toStdString();
+    EXPECT_TRUE(
+        again.out.contains(QStringLiteral("Made the confirmation of %1's warehouse documents check each "
+                                          "row's lock date once, and only under a lock date "
+                                          "(POST_L_DOK, L_DOK_REA_LUKK)")
+                               .arg(base)))
+        << again.out.toStdString();
+    auto d = connect();
+    EXPECT_EQ(withSign(*d), (QStringList { QStringLiteral("POST_L_DOK"), QStringLiteral("L_DOK_REA_LUKK") }));
+    const CliRun third = runInstall();
+    ASSERT_EQ(third.code, 0) << third.err.toStdString();
+    EXPECT_FALSE(third.out.contains(QStringLiteral("warehouse documents check each")))
+        << third.out.toStdString();
 }
 
 // The update check of every program reads the update database with the

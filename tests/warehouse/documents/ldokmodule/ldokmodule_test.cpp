@@ -9,6 +9,7 @@
 #include "common/docdesc/postingdesc.h"
 #include "common/docdesc/screenform.h"
 #include "common/finders/otsija.h"
+#include "common/journal/docdep.h"
 #include "common/journal/kanneprogram.h"
 #include "common/masterdata/docdescs.h"
 #include "common/printdata/descprovider.h"
@@ -467,6 +468,83 @@ TEST_F(LDokModule, TheRowsTotalsReachTheStoredHeadWithItsNextSaveOrAtOnceWhereEa
 
         ASSERT_EQ(m.CloseLDok(), 0);
         EXPECT_DOUBLE_EQ(committed(), 19);
+        module.reset();
+    }
+}
+
+// The VAT rows' statement, counting its runs in a sequence nothing else
+// here draws from; one variant also reads the stored head.
+QByteArray VatRunsForm(bool readsHead)
+{
+    LDokForm f;
+    f.TahabLaekumist = true;
+    TGridDesc *rows = f.DefineGrid(QStringLiteral("Read"), QStringLiteral("L_DOK_READ"));
+    rows->DefineColumn(QStringLiteral("KOGUS"), QStringLiteral("Kogus"), QStringLiteral("KOGUS"), true, true,
+        kAlignRight, 64, true, QString(), false);
+    TGridDesc *km = f.DefineGrid(QStringLiteral("Käibemaksud"), QStringLiteral("L_DOK_KM"));
+    km->GridIsVisible = true;
+    UseBuiltInVat(f, *km);
+    km->SQL.insert(1, QStringLiteral("MAX(GEN_ID(GEN_L_MYYK_KAART_ID, 1)) AS RUNS,"));
+    if (readsHead)
+        km->SQL.insert(1,
+            QStringLiteral("MAX((SELECT H.SELGITUS FROM L_DOK_HEAD H WHERE H.L_DOK_HEAD_ID = "
+                           "L_DOK_READ.L_DOK_HEAD_ID)) AS SELGITUS,"));
+    QBuffer buffer;
+    buffer.open(QIODevice::ReadWrite);
+    f.SaveToStream(buffer);
+    return buffer.data();
+}
+
+// A save of the head leaves the VAT rows' answer standing unless their
+// statement reads the stored head; a stored row always runs it again.
+TEST_F(LDokModule, TheVatRowsAreReadAgainAfterTheHeadsSaveOnlyWhereTheirStatementReadsTheHead)
+{
+    kanne::SetProgramKind(kanne::TProgramKind::Warehouse);
+    const auto reset = rtl::onScopeExit([] { kanne::SetProgramKind(kanne::TProgramKind::Finance); });
+    for (const bool readsHead : { false, true }) {
+        SCOPED_TRACE(readsHead ? "reading the stored head" : "reading the rows alone");
+        store(700, VatRunsForm(readsHead));
+        warehouse::LoadDocDescSets(*md, false, StoredDescProvider(*dm));
+        TdmLDokDesktop &m = make();
+        m.CreateLDok(QStringLiteral("MYYK"));
+        ASSERT_EQ(m.KMDataSet, &m.quKMStatic);
+        head("PART_ID").setAsInteger(900);
+        head("LAHTE_LADU").setAsInteger(1);
+        const auto taxedRow = [&](double kogus, double maksust) {
+            m.quLDokRead.Append();
+            row("ART_ID").setAsString(QStringLiteral("LAUD"));
+            row("KOGUS").setAsFloat(kogus);
+            row("KM_ID").setAsInteger(22);
+            row("KM_MAKSUST_VAL").setAsFloat(maksust);
+            m.quLDokRead.Post();
+        };
+        taxedRow(2, 10);
+        const auto runs = [&] {
+            return value(QStringLiteral("SELECT GEN_ID(GEN_L_MYYK_KAART_ID, 0) FROM RDB$DATABASE"))
+                .toLongLong();
+        };
+        DepBase *vat = m.GetDocDep()->Find(QStringLiteral("L_DOK_KM"));
+        ASSERT_NE(vat, nullptr);
+        vat->Calculate();
+        const qint64 before = runs();
+        ASSERT_GT(before, 0);
+
+        if (!m.quLDokHead.Editing()) m.quLDokHead.Edit();
+        head("SELGITUS").setAsString(QStringLiteral("Kiire tarne"));
+        m.quLDokHead.Post();
+        vat->Calculate();
+        EXPECT_EQ(runs() > before, readsHead);
+        if (readsHead) {
+            EXPECT_EQ(m.quKMStatic.FieldByName(QStringLiteral("SELGITUS"))->AsString(), "Kiire tarne");
+        }
+
+        const qint64 afterHead = runs();
+        taxedRow(3, 15);
+        vat->Calculate();
+        EXPECT_GT(runs(), afterHead);
+        EXPECT_DOUBLE_EQ(m.quKMStatic.FieldByName(QStringLiteral("ALUNE_SUMMA"))->AsFloat(), 25);
+        EXPECT_DOUBLE_EQ(m.quKMStatic.FieldByName(QStringLiteral("MAKSU_SUMMA"))->AsFloat(), 5.5);
+        ASSERT_EQ(m.CloseLDok(), 0);
         module.reset();
     }
 }
