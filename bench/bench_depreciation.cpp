@@ -180,6 +180,35 @@
 // insert 0.09 (its formulas and the posting read the asset's joined
 // values), the asset's depreciation kind 0.07 (PV_SUMMAD), the head's
 // insert 0.07 and the computed-to days 0.06.
+// Then the entry module posts a new entry's head before it writes the rows
+// it has built (kept in the module until then), and each row is inserted
+// once with the posted head's copies; POST_KANNE finds no row to move, and
+// a row that names a sub-account is checked afterwards with the posting's
+// refusal. Timed statement by statement (2,000 assets, two runs), POST_KANNE
+// went from 0.27 to 0.09 ms an entry while the rows' inserts stayed at
+// about 0.46 ms an asset (0.41 for the plain ones). The code before and
+// after, one after the other, five pairs at a load of 4 to 6, medians:
+//     200 assets: 1.79 ms an asset before against 0.51 (3.5 times), 1.67
+//                 after against 0.52 (3.2 times);
+//   2,000 assets: 1.90 ms before against 0.60 (3.1 times), 1.78 after
+//                 against 0.61 (2.9 times).
+// What is left an asset at 2,000 (timed the same way): the six entry rows
+// 0.46 ms, five commits 0.17 (each component's act save, the entry, the
+// entry's id on the act), the act rows' inserts 0.12, the components' values
+// before the act 0.09 and their state in the run's list 0.08, POST_KANNE
+// 0.09 (numbering and the head), the head read back after its insert 0.07,
+// the head's and the entry head's inserts 0.05 each, the depreciation kind
+// 0.05, the computed-to days 0.05, the rows the component's acts may lose
+// 0.04 and about 0.3 ms in the program. The run costs about the same an
+// asset at both sizes; the ratio is the higher at 200 because the plain
+// inserts cost less there.
+// Then the run writes each act's entry id onto the act in the posting's
+// own transaction, so the act's transaction neither writes the head again
+// nor commits (four commits an asset). Four pairs at a load of 5 to 10:
+// 1.81 to 1.72 ms an asset at 200, 1.92 to 1.83 at 2,000. Both changes
+// against the tree before them, eight pairs at a load of 5.5 to 7.3,
+// medians: 1.96 to 1.78 ms an asset at 200 (3.60 to 3.45 times the plain
+// inserts), 2.07 to 1.81 at 2,000 (3.25 to 2.83 times).
 
 #include "bench/benchrun.h"
 #include "common/dbcore/maindata.h"

@@ -45,7 +45,7 @@ TdmKanneExtVar::TdmKanneExtVar(TdmTolvarMainData &mainData, TdmLaduMainData *lad
     , sqlUpdKandePais(&trKanne)
     , sqlUusKandePais(&trKanne)
     , sqlInsertKandeRida(&trKanne)
-    , sqlYtleKandeNr(&trKanne)
+    , sqlKandeAllkontod(&trKanne)
 {
     // A statement, not the journal's dataset: a run makes a module for every
     // document, and a dataset builds its fields at every opening.
@@ -68,10 +68,10 @@ TdmKanneExtVar::TdmKanneExtVar(TdmTolvarMainData &mainData, TdmLaduMainData *lad
         ":PROJEKT_ID, :TEH_LIIK, :VAL_KOOD, :DOK_TEG_NR, :DOK_TEG_NIMI, :PART_NIMI, :IMP_SESS_ID, :PARITOLU, "
         ":PVAL_KOOD)"));
     // ISIK_ID stays null: no document of this module names a person. The
-    // row takes its head's copies (state, number, version, dates, type,
-    // kind, document number) as it is made: the posting then changes only
-    // the state and the number of a new entry, instead of writing every row
-    // again with a key of each date index moved.
+    // rows are written after the head is posted and take its copies as they
+    // are then (state, number, version, dates, type, kind, document
+    // number): each row is written once, as it stays in the books, and
+    // answers the head's number.
     sqlInsertKandeRida.setSQL(QStringLiteral(
         "INSERT INTO KANDE_READ (REA_ID, ALLKONTO_NR, ARVE_ID, D_SUM, D_SUM_VAL, HEAD_ID, ISIK_ID, K_SUM, "
         "K_SUM_VAL, KONTO_NR, LEPING_ID, PROJEKT_ID, RVK_ID, VAL_KOOD, REA_SELGITUS, KM_KOOD, RIIGI_KOOD, "
@@ -83,8 +83,10 @@ TdmKanneExtVar::TdmKanneExtVar(TdmTolvarMainData &mainData, TdmLaduMainData *lad
         ":R_RAHAVOO_KOOD, :R_TEGEVUSALA_KOOD, :R_TEH_PART_KOOD, :OMAKAPIT_KOOD, :OBJKL_KOOD, "
         ":TEGEVUSALA_KOOD, :EMTAK_KOOD, :MM_KOOD, H.STATE, H.KANDE_NR, H.VERSIOON, H.KANDE_KUUP, "
         "H.DOK_KUUP, H.MAKSE_KUUP, H.DOK_TYYP, H.TEH_LIIK, H.DOK_NR FROM KANDE_HEAD H "
-        "WHERE H.HEAD_ID = :HEAD_ID"));
-    sqlYtleKandeNr.setSQL(QStringLiteral("SELECT KANDE_NR FROM KANDE_HEAD WHERE HEAD_ID = :HEAD_ID"));
+        "WHERE H.HEAD_ID = :HEAD_ID RETURNING KANDE_NR"));
+    // POST_KANNE's refusal of a sub-account the account lacks, for the rows
+    // written after it.
+    sqlKandeAllkontod.setSQL(QStringLiteral("EXECUTE PROCEDURE KANNE_ALLKONTOD(:HEAD_ID)"));
 }
 
 TdmKanneExtVar::~TdmKanneExtVar() = default;
@@ -146,8 +148,11 @@ bool TdmKanneExtVar::BuildAndPostKanne(int kandeNr)
     FDeebet = 0;
     FKreedit = 0;
     TyhiKanne = false;
+    FOotelRead.clear();
+    FAllkontoga = false;
     bool posted = false;
-    bool inBooks = false; // POST_KANNE has run: the version is no longer to cancel
+    bool headPosted = false; // POST_KANNE has run: only a rollback takes it back
+    bool inBooks = false; // the rows are written too: the version is no longer to cancel
     QString error;
     try {
         MakeKanneFromDesc(false);
@@ -157,17 +162,23 @@ bool TdmKanneExtVar::BuildAndPostKanne(int kandeNr)
         // the engine makes before posting are made here.
         if (FRidu == 0) throw EAppError(GetCheckText(-14));
         if (std::fabs(RoundMoney(FDeebet - FKreedit)) >= 0.005) throw EAppError(GetCheckText(-15));
+        // The head is posted before its rows are written, so that they are
+        // written once with its posted copies instead of being moved by the
+        // posting after their insert. The number is held from here to the
+        // commit below: every formula and question has been answered.
         sqlPostKanne.ParamByName(QStringLiteral("HEAD_ID")).setValue(headId);
         sqlPostKanne.ExecQuery();
         sqlPostKanne.Close();
+        headPosted = true;
+        const int numbered = InsertOotelRead();
+        if (FAllkontoga) {
+            sqlKandeAllkontod.ParamByName(QStringLiteral("HEAD_ID")).setValue(headId);
+            sqlKandeAllkontod.ExecQuery();
+            sqlKandeAllkontod.Close();
+        }
         inBooks = true;
         KeepNewViited();
-        if (kandeNr > 0) {
-            KandeNr = kandeNr;
-        } else {
-            sqlYtleKandeNr.ParamByName(QStringLiteral("HEAD_ID")).setValue(headId);
-            KandeNr = ExtVarFirstInt(sqlYtleKandeNr, "KANDE_NR");
-        }
+        KandeNr = kandeNr > 0 ? kandeNr : numbered;
         AfterPost(headId, KandeNr);
         posted = true;
     } catch (const db::DbError &e) {
@@ -184,7 +195,11 @@ bool TdmKanneExtVar::BuildAndPostKanne(int kandeNr)
         // posted: only a version still being built is cancelled.
         try {
             if (!TyhiKanne) ShowError(_(QStringLiteral("Viga:")) + QLatin1Char(' ') + error);
-            if (!inBooks) {
+            // A head posted without all its rows goes back whole: the
+            // transaction holds nothing but this build since the last one
+            // ended, and the new version is then cancelled as any other.
+            if (headPosted && !inBooks) trKanne.RollbackRetaining();
+            if (!inBooks && trKanne.Active()) {
                 quCancelKanneID.Close();
                 quCancelKanneID.ParamByName(QStringLiteral("HEAD_ID")).setValue(headId);
                 quCancelKanneID.Open();

@@ -12,8 +12,10 @@
 // The entry under construction lives in the parameters of one head update
 // and one row insert, never in the engine's editable datasets, and every
 // value the engine asks of the head or the current row is read back from
-// there. A build that fails cancels the new version, so no half-built entry
-// is ever left behind.
+// there. The rows made are kept until the head is posted and then written
+// once, with the posted head's copies. A build that fails cancels the new
+// version (a posted head without its rows is rolled back first), so no
+// half-built entry is ever left behind.
 //
 // How a user posts a document:
 //   1. make the module, set the handlers and OnKannePosted (head id and
@@ -29,9 +31,13 @@
 // group, a locked period) reach the caller as exceptions.
 
 #include "common/desktop/kannedesktop.h"
+#include "platform/db/dberror.h"
 #include "platform/db/query.h"
 
 #include <QString>
+#include <QVariant>
+
+#include <vector>
 
 class TdmKanneExtVar : public TdmKanneDesktop
 {
@@ -46,8 +52,8 @@ public:
     db::SqlStatement sqlEditKanneEmptyID; // an empty editing version of an entry
     db::SqlStatement sqlUpdKandePais; // the head, by HEAD_ID of the version built
     db::SqlStatement sqlUusKandePais; // a new entry's head, from the values sqlUpdKandePais holds
-    db::SqlStatement sqlInsertKandeRida; // one row
-    db::SqlStatement sqlYtleKandeNr; // KANDE_NR of a head
+    db::SqlStatement sqlInsertKandeRida; // one row, into a posted head
+    db::SqlStatement sqlKandeAllkontod; // the rows' sub-accounts, checked
 
     // --- building and posting
     // Forgets what the last document's build looked up (its contracts'
@@ -110,7 +116,22 @@ private:
     // then inserted.
     void MakeRida(const TRowDesc &row);
     void MakeRidaViide(const TRowDesc &row);
-    void InsertRida();
+    // The row statement as it stands, written; the head's number it answers.
+    int InsertRida();
+    // The rows made, each with its template and its statement's values,
+    // kept until the head is posted; then written in their order
+    // (InsertOotelRead, which answers the head's number).
+    struct TOotelRida {
+        const TRowDesc *desc;
+        std::vector<QVariant> values;
+    };
+    std::vector<TOotelRida> FOotelRead;
+    // A row made names a sub-account: the rows are checked once written.
+    bool FAllkontoga = false;
+    int InsertOotelRead();
+    // A row's database error with the description, the template and the
+    // account named in front.
+    db::DbError RowDbError(const db::DbError &e, const TRowDesc &row);
     // The error that left a row template, with the description and the
     // template named in front.
     QString RowErrorHead(const TRowDesc &row) const;

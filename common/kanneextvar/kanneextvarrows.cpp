@@ -11,6 +11,8 @@
 #include "common/shell/language.h"
 #include "platform/db/dberror.h"
 
+#include <utility>
+
 namespace
 {
 
@@ -63,10 +65,7 @@ void TdmKanneExtVar::MakeReadFromDesc(TContVarGroup *group)
             throw EAppError(RowErrorHead(*row) + FormulaErrorText(e));
         } catch (const db::DbError &e) {
             if (trUusViide.Active()) trUusViide.Rollback();
-            // The server's codes stay, so that callers still branch on them.
-            const db::Param &konto = RowParam("KONTO_NR");
-            throw e.withContext(RowErrorHead(*row) + QLatin1Char('(') + _(QStringLiteral("konto nr:"))
-                + QLatin1Char(' ') + (konto.IsNull() ? QString() : konto.AsString()) + QLatin1Char(')'));
+            throw RowDbError(e, *row);
         } catch (const EAppError &e) {
             if (trUusViide.Active()) trUusViide.Rollback();
             throw EAppError(RowErrorHead(*row) + e.message());
@@ -180,7 +179,14 @@ void TdmKanneExtVar::MakeRida(const TRowDesc &row)
     Jooksvad.GroupDVal += dVal;
     Jooksvad.GroupKVal += kVal;
 
-    InsertRida();
+    // Written once the head is posted (InsertOotelRead).
+    TOotelRida ootel { &row, {} };
+    const db::Params &values = sqlInsertKandeRida.params();
+    ootel.values.reserve(values.Count());
+    for (int i = 0; i < values.Count(); ++i)
+        ootel.values.push_back(values[i].Value());
+    FOotelRead.push_back(std::move(ootel));
+    if (!RowParam("ALLKONTO_NR").IsNull()) FAllkontoga = true;
     ++FRidu;
     FDeebet += dSum;
     FKreedit += kSum;
@@ -255,15 +261,42 @@ void TdmKanneExtVar::MakeRidaViide(const TRowDesc &row)
     RowParam("ARVE_ID").setAsString(v.ArveId.trimmed());
 }
 
-void TdmKanneExtVar::InsertRida()
+db::DbError TdmKanneExtVar::RowDbError(const db::DbError &e, const TRowDesc &row)
+{
+    // The server's codes stay, so that callers still branch on them.
+    const db::Param &konto = RowParam("KONTO_NR");
+    return e.withContext(RowErrorHead(row) + QLatin1Char('(') + _(QStringLiteral("konto nr:"))
+        + QLatin1Char(' ') + (konto.IsNull() ? QString() : konto.AsString()) + QLatin1Char(')'));
+}
+
+int TdmKanneExtVar::InsertOotelRead()
+{
+    int kandeNr = 0;
+    db::Params &values = sqlInsertKandeRida.params();
+    for (const TOotelRida &ootel : std::exchange(FOotelRead, {})) {
+        for (int i = 0; i < values.Count(); ++i)
+            values[i].setValue(ootel.values[size_t(i)]);
+        try {
+            kandeNr = InsertRida();
+        } catch (const db::DbError &e) {
+            throw RowDbError(e, *ootel.desc);
+        }
+    }
+    return kandeNr;
+}
+
+int TdmKanneExtVar::InsertRida()
 {
     // A code the company lacks may be added from the common database; the
     // row is then inserted again.
     for (int attempt = 0;; ++attempt) {
         try {
             sqlInsertKandeRida.ExecQuery();
+            const int kandeNr = sqlInsertKandeRida.Eof() || sqlInsertKandeRida.IsNull(0)
+                ? 0
+                : sqlInsertKandeRida.AsInteger(0);
             sqlInsertKandeRida.Close();
-            return;
+            return kandeNr;
         } catch (const db::DbError &e) {
             if (attempt >= RowInsertRetries) throw;
             auto text = [this](const char *name) {

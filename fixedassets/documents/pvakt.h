@@ -204,6 +204,11 @@ private:
     QString FRowRefresh; // the rows' re-read of one row
     bool FReadLugemata = false; // a row was posted without its re-read
     bool FPaisLugemata = false; // the head's next post is not read back
+    // The entry whose id the posting wrote onto the head in its own
+    // transaction (a run's lent module): the entry and the act's link are
+    // committed together, and the head only keeps the value. 0: not so.
+    int FKandeIDKandega = 0;
+    void kirjutaKandeIDKandega(db::Transaction &kanne, int headId);
 };
 
 // The revaluation act: each of its seven values is stored only when it

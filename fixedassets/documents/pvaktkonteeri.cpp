@@ -116,7 +116,11 @@ bool TdmPvAkt::Konteeri(QString *error)
         k.OnNextInGroup = [this](ContVarGroup *g) { return OnNextInGroup(g); };
         k.OnGetContVar = [this](ContInpVar *v) { OnGetContVar(v); };
         k.OnGetSystemVar = [this](const QString &name, bool &found) { return OnGetNumVar(name, found); };
-        k.OnKannePosted = [this](int headId, int kandeNr) { KanneKonteeritud(headId, kandeNr); };
+        FKandeIDKandega = 0;
+        k.OnKannePosted = [this, &k, laenatud = KandeMoodul != nullptr](int headId, int kandeNr) {
+            KanneKonteeritud(headId, kandeNr);
+            if (laenatud) kirjutaKandeIDKandega(k.trKanne, headId);
+        };
         k.ReadTehLiik(quPvAktiHead.FieldByName(QStringLiteral("TEH_LIIK_KOOD"))->AsString().trimmed());
         if (k.Konteering) {
             const QString puudu = kohustuslikPuudu(*k.Konteering);
@@ -249,9 +253,35 @@ bool TdmPvAkt::unustaKanne(const std::function<void(const QString &)> &report)
     return true;
 }
 
+// A run posts act after act through the module it lends, each act saved
+// and committed before its posting: nothing of the act's own transaction
+// holds the head then, and the link goes into the entry's commit. Any
+// failure leaves it to SalvestaKandeID in the act's transaction, as before.
+void TdmPvAkt::kirjutaKandeIDKandega(db::Transaction &kanne, int headId)
+{
+    const int akt = headInt("PV_AKT_HEAD_ID");
+    if (headInt("KANDE_HEAD_ID") == headId || akt <= 0) return;
+    try {
+        db::SqlStatement s(&kanne);
+        s.setKeepPrepared(true);
+        s.setSQL(QStringLiteral("update PV_AKT_HEAD set KANDE_HEAD_ID = :KANDE_HEAD_ID where PV_AKT_HEAD_ID "
+                                "= :PV_AKT_HEAD_ID and DELETED is null"));
+        s.ParamByName(QStringLiteral("KANDE_HEAD_ID")).setAsInteger(headId);
+        s.ParamByName(QStringLiteral("PV_AKT_HEAD_ID")).setAsInteger(akt);
+        s.ExecQuery();
+        if (s.RowsAffected() == 1) FKandeIDKandega = headId;
+    } catch (...) {
+        FKandeIDKandega = 0;
+    }
+}
+
 void TdmPvAkt::SalvestaKandeID()
 {
     if (KonteeritudKandeID == 0 || headInt("KANDE_HEAD_ID") == KonteeritudKandeID) return;
+    if (FKandeIDKandega == KonteeritudKandeID) {
+        quPvAktiHead.StoreWrittenValue(QStringLiteral("KANDE_HEAD_ID"), KonteeritudKandeID);
+        return;
+    }
     TSisemine s(*this);
     quPvAktiHead.Edit();
     quPvAktiHead.FieldByName(QStringLiteral("KANDE_HEAD_ID"))->setAsInteger(KonteeritudKandeID);

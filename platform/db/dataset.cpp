@@ -772,6 +772,21 @@ void DataSet::beginInsert(bool append)
     if (AfterScroll) AfterScroll(*this);
 }
 
+void DataSet::StoreWrittenValue(const QString &fieldName, const QVariant &value)
+{
+    checkActive();
+    if (Editing()) throw DbError(errorText(QStringLiteral("Dataset is being edited")));
+    if (m_current < 0 || m_current >= int(m_rows.size()))
+        throw DbError(errorText(QStringLiteral("Dataset has no current row")));
+    const Field *field = FieldByName(fieldName);
+    if (field->Index() >= m_columnCount)
+        throw DbError(errorText(QStringLiteral("Field %1 is not a column of the rows").arg(fieldName)));
+    Row &row = m_rows[size_t(m_current)];
+    row[size_t(field->Index())] = value;
+    calculateBuffered(m_current);
+    notify(DataEvent::RowChanged, m_current);
+}
+
 void DataSet::Edit()
 {
     checkActive();

@@ -114,6 +114,11 @@ public:
     // (an Append nobody typed into) is cancelled. Nothing in browse state.
     // Every move calls it first.
     void CheckBrowseMode();
+    // The current row's value of a field as the database now holds it,
+    // written there by a statement of the caller's own: the row is not
+    // edited, nothing is posted and no edit event fires; the row's views
+    // hear of the change. Refused while editing or without a current row.
+    void StoreWrittenValue(const QString &fieldName, const QVariant &value);
     bool Modified() const { return m_modified; }
     bool ReadOnly = false;
     // A detail opens again when its master row is posted, for what the

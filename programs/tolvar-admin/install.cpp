@@ -742,6 +742,7 @@ private:
                 subledgerLocks(c, name);
                 entryCounter(c, name);
                 entryPosting(c, name);
+                entryRowCheck(c, name);
                 secondMainCard(c, name);
                 leanerBodies(c, name);
                 warehouseConfirmation(c, name);
@@ -1142,6 +1143,28 @@ private:
         made(QStringLiteral("Made the posting of %1 write each new entry's head once and read a row's head "
                             "only under a lock date (%2)")
                  .arg(name, replaced.join(QStringLiteral(", "))));
+    }
+
+    // A company database made before the programs' documents posted an
+    // entry's head before writing its rows lacks the check those rows get
+    // instead of the posting's: the script's procedure comes with its
+    // rights (a reader gets none: it raises only, and only a writer of
+    // rows has a use for it).
+    void entryRowCheck(db::Database &c, const QString &name)
+    {
+        if (hasRow(c,
+                QStringLiteral("SELECT 1 FROM RDB$PROCEDURES WHERE RDB$PROCEDURE_NAME = 'KANNE_ALLKONTOD'")))
+            return;
+        replaceProcedures(c, QStringLiteral("company/071_entrylife.sql"), { "KANNE_ALLKONTOD" });
+        for (const char *grant : { "GRANT SELECT ON KANDE_READ TO PROCEDURE KANNE_ALLKONTOD",
+                 "GRANT SELECT ON ALLKONTOD TO PROCEDURE KANNE_ALLKONTOD",
+                 "GRANT SELECT ON KONTOPLAAN TO PROCEDURE KANNE_ALLKONTOD",
+                 "GRANT USAGE ON EXCEPTION E_KANNE TO PROCEDURE KANNE_ALLKONTOD",
+                 "GRANT EXECUTE ON PROCEDURE KANNE_ALLKONTOD TO ROLE ADMINN, ROLE ACCOUNTANT" })
+            detail::execute(c, QLatin1String(grant));
+        made(QStringLiteral("Made %1 check the sub-accounts of entry rows written after their head was "
+                            "posted (KANNE_ALLKONTOD)")
+                 .arg(name));
     }
 
     // A company database made before the pay card's save refused a second

@@ -18,7 +18,8 @@ namespace
 // A pay card's description: the head from the card, one debit per card row
 // of its amount times the card's factor (a further numeric variable), and a
 // summary that credits what the entry owes in the presentation currency,
-// under a reference found or added by the card number.
+// under a reference found or added by the card number, on the sub-account
+// the card names (none by default).
 QByteArray PalkDesc()
 {
     ContDesc desc;
@@ -31,7 +32,7 @@ QByteArray PalkDesc()
     h.PartNimiVar = QStringLiteral("NIMI");
     h.ValVar = QStringLiteral("VAL");
     ContVarGroup *head = AddGroup(desc, HeaderGroupName);
-    for (const char *name : { "NR", "NIMI", "VAL" })
+    for (const char *name : { "NR", "NIMI", "VAL", "AK" })
         AddVar(*head, QLatin1String(name), vtText);
     AddVar(*head, QStringLiteral("KUUP"), vtDate);
     ContVarGroup *read = AddGroup(desc, QStringLiteral("READ"));
@@ -43,6 +44,7 @@ QByteArray PalkDesc()
     r->ReaString = QStringLiteral("Rida <#KONTO#>");
     r = AddRow(*AddGroup(desc, SummaryGroupName), QStringLiteral("Võlg"), QStringLiteral("2110"));
     r->ValVar = QStringLiteral("EUR");
+    r->Allkonto = QStringLiteral("<#AK#>");
     r->Ksumma = QStringLiteral("$Y$_TOTAL_D + VAHE");
     r->ViiteOtsing = 4;
     return desc.SaveToBytes();
@@ -125,6 +127,7 @@ public:
             "INSERT INTO KONTOPLAAN (KONTO_NR, KONTO_NIMI, AKG_ID) VALUES ('2110', 'Võlad', 1)",
             "INSERT INTO KONTOPLAAN (KONTO_NR, KONTO_NIMI, AKG_ID) VALUES ('6000', 'Palgad', 0)",
             "INSERT INTO KONTOPLAAN (KONTO_NR, KONTO_NIMI, AKG_ID) VALUES ('6100', 'Maksud', 0)",
+            "INSERT INTO ALLKONTOD (KONTO_NR, ALLKONTO_NR, ALLKONTO_NIMI) VALUES ('2110', 5, 'Ostja OÜ')",
             "INSERT INTO DOK_TYYP (DOK_TYYP_KOOD, DOK_TYYP_NIMI) VALUES ('ARV', 'Arve')",
             "INSERT INTO DOK_TYYP (DOK_TYYP_KOOD, DOK_TYYP_NIMI) VALUES ('MEM', 'Memoriaalorder')",
             "INSERT INTO KONTEERINGUD (KONT_ID, KONT_SISU, KONTO_NIMI) VALUES (1, "
@@ -240,11 +243,37 @@ TEST_F(ExtVar, PostsTheDocumentAndItsNewVersionsKeepTheNumberWhileTheTypeStays)
     EXPECT_EQ(rowsOf(second, "KONTO_NR, D_SUM, K_SUM, ARVE_ID"),
         QStringList({ "6000|100|0|", QStringLiteral("2110|0|100|%1").arg(arveId) }));
 
-    // Another type: no number from the module.
-    ASSERT_TRUE(post(QStringLiteral("PALKM"), second, QStringLiteral("ARV"), 17, kandeNr));
+    // Another type: no number from the module. The credit on a
+    // sub-account its account has passes the check.
+    doc.head["AK"] = "5";
+    ASSERT_TRUE(post(QStringLiteral("PALKM"), second, QStringLiteral("ARV"), 17, kandeNr))
+        << shown().join('\n').toStdString();
+    const int third = doc.posted[2].first;
     EXPECT_EQ(
-        value(QStringLiteral("SELECT DOK_NR FROM KANDE_HEAD WHERE HEAD_ID = %1").arg(doc.posted[2].first)),
-        QVariant());
+        value(QStringLiteral("SELECT DOK_NR FROM KANDE_HEAD WHERE HEAD_ID = %1").arg(third)), QVariant());
+    EXPECT_EQ(rowsOf(third, "KONTO_NR, ALLKONTO_NR"), QStringList({ "6000|", "2110|5" }));
+
+    // Every row of every version carries its head's state, number, version
+    // and dates as the head stands posted (or corrected); the first one's
+    // document number was given to its head alone above.
+    EXPECT_EQ(
+        value(
+            QStringLiteral(
+                "SELECT COUNT(*) FROM KANDE_READ R JOIN KANDE_HEAD H ON H.HEAD_ID = R.HEAD_ID WHERE "
+                "H.KANDE_NR = %1 AND (R.STATE IS DISTINCT FROM H.STATE OR R.KANDE_NR IS DISTINCT FROM "
+                "H.KANDE_NR OR R.VERSIOON IS DISTINCT FROM H.VERSIOON OR R.KANDE_KUUP IS DISTINCT FROM "
+                "H.KANDE_KUUP OR R.DOK_KUUP IS DISTINCT FROM H.DOK_KUUP OR R.DOK_TYYP IS DISTINCT FROM "
+                "H.DOK_TYYP OR R.TEH_LIIK IS DISTINCT FROM H.TEH_LIIK OR (R.DOK_NR IS DISTINCT FROM H.DOK_NR "
+                "AND H.HEAD_ID <> %2))")
+                .arg(kandeNr)
+                .arg(headId))
+            .toInt(),
+        0);
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM KANDE_READ R JOIN KANDE_HEAD H ON H.HEAD_ID = "
+                                   "R.HEAD_ID WHERE H.KANDE_NR = %1 AND R.STATE = 0")
+                        .arg(kandeNr))
+                  .toInt(),
+        2);
 
     // An entry that is no longer valid has no editing version: false, silently.
     EXPECT_FALSE(post(QStringLiteral("PALK"), headId, QStringLiteral("ARV"), 17, kandeNr));
@@ -265,6 +294,10 @@ TEST_F(ExtVar, AnyErrorCancelsTheVersionAndShowsWhy)
         { "account missing from the chart", [](Dokument &d) { d.read[1]["KONTO"] = "9999"; },
             { "Viga: Konteering: Palgakaart, Rida: Kulu\r\n(konto nr: 9999): " } },
         { "unbalanced", [](Dokument &d) { d.numbers["VAHE"] = 5; }, { "Viga: Kanne pole tasakaalus" } },
+        // Refused by the database once the rows are written under the
+        // posted head: the head's posting goes back with them.
+        { "sub-account the account lacks", [](Dokument &d) { d.head["AK"] = "6"; },
+            { "Viga: Kontol 2110 ei ole allkontot 6" } },
     };
     const int heads = count("KANDE_HEAD"), lines = count("KANDE_READ"), refs = count("ARVE");
     for (const Case &c : cases) {

@@ -253,6 +253,50 @@ TEST(DataSetEdit, InsertAppendEditDeleteWithEventsInOrder)
     EXPECT_EQ(s.RecordCount(), 4);
 }
 
+// A value the caller wrote to the database by a statement of its own is
+// kept in the current row as it stands there: not an edit, not a post, and
+// the row's views hear of it; a row being edited, a set without a current
+// row and a field outside the rows refuse it.
+TEST(DataSetEdit, AWrittenValueIsKeptWithoutAnEditOrAPost)
+{
+    EventLog log;
+    VectorSet s;
+    VectorSet::fill(s, 3);
+    s.AddCalcField(QStringLiteral("KAHEKORDNE"), db::FieldType::Integer);
+    s.OnCalcFields = [](db::DataSet &ds) {
+        ds.FieldByName(QStringLiteral("KAHEKORDNE"))
+            ->setAsInteger(2 * ds.FieldByName(QStringLiteral("ID"))->AsInteger());
+    };
+    s.Open();
+    s.Next();
+    log.attach(s);
+    int changed = 0;
+    const int observer = s.addObserver([&](DataEvent e, int row) {
+        if (e == DataEvent::RowChanged && row == 1) ++changed;
+    });
+    s.StoreWrittenValue(QStringLiteral("ID"), 7);
+    s.removeObserver(observer);
+    EXPECT_EQ(currentId(s), 7);
+    EXPECT_EQ(s.FieldByName(QStringLiteral("KAHEKORDNE"))->AsInteger(), 14);
+    EXPECT_EQ(s.State(), DataSetState::Browse);
+    EXPECT_FALSE(s.Modified());
+    EXPECT_TRUE(s.posted.empty());
+    EXPECT_EQ(log.take(), QString());
+    EXPECT_EQ(changed, 1);
+    s.First();
+    s.Next();
+    EXPECT_EQ(currentId(s), 7) << "the row keeps it when scrolled back to";
+
+    EXPECT_THROW(s.StoreWrittenValue(QStringLiteral("KAHEKORDNE"), 1), db::DbError);
+    s.Edit();
+    EXPECT_THROW(s.StoreWrittenValue(QStringLiteral("ID"), 8), db::DbError);
+    s.Cancel();
+    VectorSet empty;
+    VectorSet::fill(empty, 0);
+    empty.Open();
+    EXPECT_THROW(empty.StoreWrittenValue(QStringLiteral("ID"), 1), db::DbError);
+}
+
 TEST(DataSetEdit, EditOnAnEmptySetInsertsAndDeleteOfAnInsertCancels)
 {
     VectorSet s;

@@ -252,6 +252,8 @@ TEST_F(Install, InstallAgainGivesAnOlderCompanyItsPayAndSubledgerLocks)
         testsupport::executeSql(*d,
             QStringLiteral("CREATE OR ALTER PROCEDURE KANDE_REA_LUKK (HEAD_ID INTEGER, STATE INTEGER, "
                            "KANDE_KUUP DATE, DOK_KUUP DATE) AS BEGIN END"));
+        // Nor the check of rows written after their posted head.
+        testsupport::executeSql(*d, QStringLiteral("DROP PROCEDURE KANNE_ALLKONTOD"));
         // Older turnover and card bodies: the script's own with the mark of
         // the newer one spelt otherwise, which compiles alike.
         for (const auto &[script, procedure, sign, older] :
@@ -306,6 +308,12 @@ TEST_F(Install, InstallAgainGivesAnOlderCompanyItsPayAndSubledgerLocks)
             .arg(base)))
         << again.out.toStdString();
 
+    EXPECT_TRUE(again.out.contains(
+        QStringLiteral("Made %1 check the sub-accounts of entry rows written after their head was posted "
+                       "(KANNE_ALLKONTOD)")
+            .arg(base)))
+        << again.out.toStdString();
+
     // The card's save gets the script's body, which is the leaner one too.
     EXPECT_TRUE(
         again.out.contains(QStringLiteral("Made the save of a pay card in %1 refuse a second main card "
@@ -339,6 +347,19 @@ TEST_F(Install, InstallAgainGivesAnOlderCompanyItsPayAndSubledgerLocks)
                           .arg(QLatin1String(procedure))),
             QStringList())
             << procedure;
+    // The check refuses as the posting does, under an accountant's rights.
+    EXPECT_EQ(selectColumn(*d,
+                  QStringLiteral("SELECT 1 FROM RDB$USER_PRIVILEGES WHERE RDB$RELATION_NAME = "
+                                 "'KANNE_ALLKONTOD' AND RDB$USER = 'ACCOUNTANT' AND RDB$PRIVILEGE = 'X'")),
+        QStringList { QStringLiteral("1") });
+    {
+        db::Transaction t(d.get());
+        db::TransactionScope scope(t);
+        db::SqlStatement s(&t);
+        s.setSQL(QStringLiteral("EXECUTE PROCEDURE KANNE_ALLKONTOD(-1)"));
+        EXPECT_NO_THROW(s.ExecQuery());
+        scope.rollback();
+    }
     EXPECT_EQ(selectColumn(*d,
                   QStringLiteral("SELECT TRIM(RDB$INDEX_NAME) FROM RDB$INDICES WHERE RDB$INDEX_NAME IN "
                                  "('PARTNER_NIMI_UPPER', 'PARTNER_FULL_NAME_UPPER') ORDER BY 1")),
