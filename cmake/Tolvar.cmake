@@ -245,6 +245,10 @@ function(tolvar_test_program area)
   # (made with the same options).
   target_compile_options(test_${area} PRIVATE -O0)
   target_precompile_headers(test_${area} REUSE_FROM tolvar_test_pch)
+  # CTest starts the program through the emulator of its target.
+  if(TOLVAR_TEST_TIMES)
+    set_target_properties(test_${area} PROPERTIES CROSSCOMPILING_EMULATOR "${TOLVAR_TEST_TIMER}")
+  endif()
 endfunction()
 
 # The test files of an area are compiled many to a unit, across folders: a
