@@ -227,6 +227,17 @@ function(tolvar_test name)
   set(TOLVAR_TESTS ${_tests} PARENT_SCOPE)
 endfunction()
 
+# tolvar_test_needs(target...): programs and libraries that the folder's
+# tests start or load, made before its area's test program is linked. As
+# add_dependencies they held back every unit of the program until they
+# were linked, and the programs are linked last: the area's units then
+# compiled after the rest of the build, on one core at its end.
+function(tolvar_test_needs)
+  foreach(t ${ARGN})
+    set_property(TARGET ${TOLVAR_TEST_PROGRAM} APPEND PROPERTY LINK_DEPENDS $<TARGET_FILE:${t}>)
+  endforeach()
+endfunction()
+
 # The program of one area of tests/; tolvar_test adds the folders' tests.
 function(tolvar_test_program area)
   set_property(GLOBAL APPEND PROPERTY TOLVAR_TEST_AREAS ${area})
@@ -245,6 +256,10 @@ function(tolvar_test_program area)
   # (made with the same options).
   target_compile_options(test_${area} PRIVATE -O0)
   target_precompile_headers(test_${area} REUSE_FROM tolvar_test_pch)
+  # CTest starts the program through the emulator of its target.
+  if(TOLVAR_TEST_TIMES)
+    set_target_properties(test_${area} PROPERTIES CROSSCOMPILING_EMULATOR "${TOLVAR_TEST_TIMER}")
+  endif()
 endfunction()
 
 # The test files of an area are compiled many to a unit, across folders: a

@@ -31,12 +31,30 @@ stop_pid() {
   kill -9 "$pid" 2>/dev/null || true
 }
 
+# The server's processor time, in the log of a build that keeps the tests'
+# times (TOLVAR_TEST_TIMES, tools/timedtest.sh): the engine's work for the
+# server suites is done there, not in the tests' processes.
+log_times() {
+  [ -n "${TOLVAR_TEST_TIMES_LOG:-}" ] || return 0
+  local tick stat
+  tick=$(getconf CLK_TCK)
+  stat=$(cat "/proc/$1/stat" 2>/dev/null) || return 0
+  stat=${stat##*) }
+  # utime, stime, cutime and cstime are the 12th to 15th fields after the name.
+  echo "$stat" | awk -v tick="$tick" '{
+    printf "%.2f\t%.2f\t-\t-\t(test server)\n", ($12 + $14) / tick, ($13 + $15) / tick }' \
+    >>"$TOLVAR_TEST_TIMES_LOG"
+}
+
 stop() {
   local pid r
   if [ -f "$pidfile" ]; then
     pid=$(cat "$pidfile")
     # A pid may have been given to another process since: only ours goes.
-    if [ -n "$pid" ] && [ "$(root_of "$pid")" = "$root" ]; then stop_pid "$pid"; fi
+    if [ -n "$pid" ] && [ "$(root_of "$pid")" = "$root" ]; then
+      log_times "$pid"
+      stop_pid "$pid"
+    fi
     rm -f "$pidfile"
   fi
   # Every test server we may see: "/proc/PID/environ:MARKER=ROOT" lines.

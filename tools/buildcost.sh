@@ -2,7 +2,8 @@
 # Where a build's time went, by area, from ninja's log of the last build of a
 # build folder: the job-seconds (each job's own wall time, summed) of the
 # product's objects, the test programs' objects, precompiled headers,
-# generated code (moc), links and archives, and the heaviest units.
+# generated code (moc), links and archives, and the heaviest units; with
+# the tests' processor time where the folder keeps it (TOLVAR_TEST_TIMES).
 #
 #   tools/buildcost.sh [build-folder] [how-many-heaviest]
 #
@@ -62,6 +63,23 @@ function report(    a, u) {
   printf "\nheaviest units (s):\n"
   for (u in units) printf "%8.1f  %s\n", units[u], u | ("sort -rn | head -" top)
 }' "$log"
+
+tests=$build/testtimes.tsv
+if [[ -f $tests ]]; then
+  # A build configured with -DTOLVAR_TEST_TIMES=ON keeps each test's
+  # processor time (tools/timedtest.sh) and the test server's; the log grows
+  # with every run, and a test's last line counts.
+  awk -v top="$top" '
+  BEGIN { FS = "\t" }
+  NF == 5 { cpu[$5] = $1 + $2; wall[$5] = $4; mem[$5] = $3 }
+  END {
+    for (t in cpu) { total += cpu[t]; if (t != "(test server)") own += cpu[t] }
+    printf "\n%-28s %10.1f\n%-28s %10.1f\n%-28s %10.1f\n", "tests: processor time", total,
+      "  in the tests processes", own, "  in the test server", total - own
+    printf "\nheaviest tests (cpu-s, wall-s, peak MB):\n"
+    for (t in cpu) printf "%8.1f %7s %6d  %s\n", cpu[t], wall[t], mem[t] / 1024, t | ("sort -rn | head -" top)
+  }' "$tests"
+fi
 
 times=$build/unittimes.tsv
 [[ -f $times ]] || exit 0

@@ -123,48 +123,87 @@ QString templateName(admin::DatabaseKind kind, const QString &owner)
 
 } // namespace
 
-void createSchemaDatabase(admin::DatabaseKind kind, const QString &path, const admin::Login &login)
+namespace
+{
+
+// The kind's database made from db/ for the owner, kept in the folder of
+// templates; empty without that folder.
+QString schemaTemplate(admin::DatabaseKind kind, const admin::Login &login)
 {
     const QString folder = QString::fromLocal8Bit(qgetenv("TOLVAR_TEST_DB_TEMPLATES"));
-    if (folder.isEmpty()) {
-        admin::createDatabase(kind, path, login, schemaDir());
-        return;
-    }
-    if (QFileInfo::exists(path)) throw std::runtime_error(path.toStdString() + " exists already");
+    if (folder.isEmpty()) return QString();
     const QDir templates(folder);
     if (!templates.mkpath(QStringLiteral(".")))
         throw std::runtime_error("cannot make " + folder.toStdString());
-    const QString name = templateName(kind, login.user);
-    const QString model = templates.filePath(name);
-    {
-        // Test programs run side by side: one makes the template, the others
-        // wait for it.
-        QLockFile lock(model + QStringLiteral(".lock"));
-        lock.setStaleLockTime(0);
-        if (!lock.lock()) throw std::runtime_error("cannot lock " + model.toStdString());
-        if (!QFileInfo::exists(model)) {
-            const QString making = model + QStringLiteral(".making");
-            QFile::remove(making);
-            admin::createDatabase(kind, making, login, schemaDir());
-            // The suites' copies need not survive a power cut: not written
-            // through at each commit, the database tests wait far less on
-            // the disk. Every attachment of the embedded engine has a page
-            // cache of its own, filled afresh: the least the engine allows
-            // (a test's data is a few pages) made the suites an eighth
-            // quicker.
-            {
-                db::Database database;
-                admin::setupConnection(database, making, login);
-                database.setParam(QStringLiteral("force_write"), QStringLiteral("0"));
-                database.setParam(QStringLiteral("set_page_buffers"), QStringLiteral("50"));
-                database.Connect();
-                database.Disconnect();
-            }
-            if (!QFile::rename(making, model)) throw std::runtime_error("cannot keep " + model.toStdString());
+    const QString model = templates.filePath(templateName(kind, login.user));
+    // Test programs run side by side: one makes the template, the others
+    // wait for it.
+    QLockFile lock(model + QStringLiteral(".lock"));
+    lock.setStaleLockTime(0);
+    if (!lock.lock()) throw std::runtime_error("cannot lock " + model.toStdString());
+    if (!QFileInfo::exists(model)) {
+        const QString making = model + QStringLiteral(".making");
+        QFile::remove(making);
+        admin::createDatabase(kind, making, login, schemaDir());
+        // The suites' copies need not survive a power cut: not written
+        // through at each commit, the database tests wait far less on
+        // the disk. Every attachment of the embedded engine has a page
+        // cache of its own, filled afresh: the least the engine allows
+        // (a test's data is a few pages) made the suites an eighth
+        // quicker.
+        {
+            db::Database database;
+            admin::setupConnection(database, making, login);
+            database.setParam(QStringLiteral("force_write"), QStringLiteral("0"));
+            database.setParam(QStringLiteral("set_page_buffers"), QStringLiteral("50"));
+            database.Connect();
+            database.Disconnect();
         }
+        if (!QFile::rename(making, model)) throw std::runtime_error("cannot keep " + model.toStdString());
     }
+    return model;
+}
+
+void copyTemplate(const QString &model, const QString &path)
+{
+    if (QFileInfo::exists(path)) throw std::runtime_error(path.toStdString() + " exists already");
     if (!QFile::copy(model, path)) throw std::runtime_error("cannot copy " + model.toStdString());
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup);
+}
+
+} // namespace
+
+void createSchemaDatabase(admin::DatabaseKind kind, const QString &path, const admin::Login &login)
+{
+    const QString model = schemaTemplate(kind, login);
+    if (model.isEmpty()) {
+        admin::createDatabase(kind, path, login, schemaDir());
+        return;
+    }
+    copyTemplate(model, path);
+}
+
+void createServerSchemaDatabase(admin::DatabaseKind kind, const QString &name, const admin::Login &login)
+{
+    // The server CTest started runs on this machine as this user, so it
+    // reads a file this program writes; another server (TOLVAR_TEST_SERVER)
+    // gets the database made from the scripts.
+    const db::DatabaseLocation at = db::parseDatabaseName(name);
+    const bool here
+        = qEnvironmentVariableIsEmpty("TOLVAR_TEST_SERVER") && at.host == QLatin1String("127.0.0.1");
+    const QString model = here ? schemaTemplate(kind, login) : QString();
+    if (model.isEmpty()) {
+        admin::createDatabase(kind, name, login, schemaDir());
+        return;
+    }
+    copyTemplate(model, at.path);
+    // The server's attachments share one page cache, which the workers of
+    // a server suite fill: the template's least cache would starve them.
+    db::Database database;
+    admin::setupConnection(database, name, login);
+    database.setParam(QStringLiteral("set_page_buffers"), QStringLiteral("0"));
+    database.Connect();
+    database.Disconnect();
 }
 
 QStringList optionalCompanyScript(const QString &name)

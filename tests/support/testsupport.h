@@ -160,6 +160,11 @@ QString schemaDir();
 // TOLVAR_TEST_DB_TEMPLATES (set by CTest) and later ones are copies of it.
 // Without that folder each is made from the scripts.
 void createSchemaDatabase(admin::DatabaseKind kind, const QString &path, const admin::Login &login);
+// The same on the test server (`name` is "host/port:path"): making one
+// through the server ran every script there, five seconds of the server's
+// processor for a company, so a server on this machine gets a copy of the
+// template in its folder (the server CTest started: see the .cpp).
+void createServerSchemaDatabase(admin::DatabaseKind kind, const QString &name, const admin::Login &login);
 
 // The statements of an optional company script (db/company/optional/<name>.sql),
 // which a company database gets only where its part is installed.

@@ -21,8 +21,11 @@ public:
     static void SetUpTestSuite()
     {
         tmp = std::make_unique<testsupport::TempDir>();
-        admin::makeDemo(tmp->filePath(QStringLiteral("demo")), tmp->filePath(QStringLiteral("tolvarini.ini")),
-            testsupport::schemaDir());
+        // The books are only read: the run's demo copied does, where making
+        // one of the suite's own took ten seconds of a core.
+        const testsupport::CliRun made = testsupport::makeDemo(
+            tmp->filePath(QStringLiteral("demo")), tmp->filePath(QStringLiteral("tolvarini.ini")));
+        ASSERT_EQ(made.code, 0) << made.err.toStdString() << made.out.toStdString();
         company = std::make_unique<db::Database>();
         admin::setupConnection(*company, tmp->filePath(QStringLiteral("demo/DEMO1.fdb")),
             admin::Login { QStringLiteral("RAAMATUPIDAJA"), QString(), QStringLiteral("ACCOUNTANT") });
@@ -33,6 +36,8 @@ public:
         company.reset();
         tmp.reset();
     }
+
+    void SetUp() override { ASSERT_TRUE(company) << "no demo"; }
 
     static QList<QVariantList> rows(const QString &sql) { return selectRows(*company, sql); }
 

@@ -15,7 +15,11 @@ TEST(DemoInstallation, DemoCompaniesOpen)
 {
     testsupport::TempDir dir;
     SetExeDir(dir.path());
-    admin::makeDemo(dir.path(), GetIniFileName(), testsupport::schemaDir());
+    // The run's demo copied into a folder of its own (a folder that exists
+    // would have it made anew): what opens is what the command made.
+    const testsupport::CliRun made
+        = testsupport::makeDemo(dir.filePath(QStringLiteral("demo")), GetIniFileName());
+    ASSERT_EQ(made.code, 0) << made.err.toStdString() << made.out.toStdString();
     TIniFile ini(GetIniFileName());
 
     const struct {

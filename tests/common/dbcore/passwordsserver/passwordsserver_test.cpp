@@ -35,10 +35,10 @@ protected:
         s_run = serversuite::newTag();
         s_commonFile = QStringLiteral("pw_common_%1.fdb").arg(s_run);
         s_baseFile = QStringLiteral("pw_base_%1.fdb").arg(s_run);
-        admin::createDatabase(admin::DatabaseKind::Common, TestServer::databaseName(s_commonFile), sysdba(),
-            testsupport::schemaDir());
-        admin::createDatabase(admin::DatabaseKind::Company, TestServer::databaseName(s_baseFile), sysdba(),
-            testsupport::schemaDir());
+        testsupport::createServerSchemaDatabase(
+            admin::DatabaseKind::Common, TestServer::databaseName(s_commonFile), sysdba());
+        testsupport::createServerSchemaDatabase(
+            admin::DatabaseKind::Company, TestServer::databaseName(s_baseFile), sysdba());
         db::Database common;
         admin::setupConnection(common, TestServer::databaseName(s_commonFile), sysdba());
         common.Connect();

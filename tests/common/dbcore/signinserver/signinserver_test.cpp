@@ -29,7 +29,7 @@ protected:
         s_noRole = new QString(QStringLiteral("ROLLITA_%1").arg(tag));
         const QString name = TestServer::databaseName(*s_file);
         const admin::Login sysdba = serversuite::sysdba();
-        admin::createDatabase(admin::DatabaseKind::Common, name, sysdba, testsupport::schemaDir());
+        testsupport::createServerSchemaDatabase(admin::DatabaseKind::Common, name, sysdba);
 
         const struct {
             const QString *name;

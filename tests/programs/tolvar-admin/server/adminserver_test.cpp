@@ -25,7 +25,7 @@ protected:
         sysdba = serversuite::sysdba();
         suffix = serversuite::newTag(10);
         common = TestServer::databaseName(QStringLiteral("admin_%1.fdb").arg(suffix));
-        admin::createDatabase(DatabaseKind::Common, common, sysdba, testsupport::schemaDir());
+        testsupport::createServerSchemaDatabase(DatabaseKind::Common, common, sysdba);
     }
 
     void TearDown() override

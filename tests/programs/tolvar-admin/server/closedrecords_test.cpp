@@ -189,9 +189,8 @@ private:
         const QString &s_tag = s_folder.tag;
         s_mari = QStringLiteral("MARI_") + s_tag;
         s_liis = QStringLiteral("LIIS_") + s_tag;
-        admin::createDatabase(admin::DatabaseKind::Company, database(), sysdba(), testsupport::schemaDir());
-        admin::createDatabase(
-            admin::DatabaseKind::Common, commonDatabase(), sysdba(), testsupport::schemaDir());
+        testsupport::createServerSchemaDatabase(admin::DatabaseKind::Company, database(), sysdba());
+        testsupport::createServerSchemaDatabase(admin::DatabaseKind::Common, commonDatabase(), sysdba());
 
         auto d = owner();
         // The optional parts too, so that their tables are classified.

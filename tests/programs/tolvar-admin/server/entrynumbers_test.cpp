@@ -139,7 +139,7 @@ private:
         const QString &s_tag = s_folder.tag;
         s_mari = QStringLiteral("MARI_") + s_tag;
         s_liis = QStringLiteral("LIIS_") + s_tag;
-        admin::createDatabase(admin::DatabaseKind::Company, database(), sysdba(), testsupport::schemaDir());
+        testsupport::createServerSchemaDatabase(admin::DatabaseKind::Company, database(), sysdba());
         // Not written through at each commit: the run below commits
         // hundreds of times, and what it tests is not the disk.
         db::Database d;

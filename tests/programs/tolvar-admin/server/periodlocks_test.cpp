@@ -186,7 +186,7 @@ private:
 
         const QString common = onServer(admin::commonFileName());
         const QString companyDb = onServer(companyFile());
-        admin::createDatabase(admin::DatabaseKind::Company, companyDb, sysdba(), testsupport::schemaDir());
+        testsupport::createServerSchemaDatabase(admin::DatabaseKind::Company, companyDb, sysdba());
         admin::createUser(common, sysdba(), s_mari, s_mariPassword);
         admin::grantRoles(common, sysdba(), s_mari, { QStringLiteral("ACCOUNTANT") });
         admin::User mari;

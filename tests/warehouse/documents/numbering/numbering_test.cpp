@@ -69,9 +69,8 @@ struct ServerCompany {
 
     void make(const QStringList &seed) const
     {
-        admin::createDatabase(admin::DatabaseKind::Common, commonName(), sysdba(), testsupport::schemaDir());
-        admin::createDatabase(
-            admin::DatabaseKind::Company, companyName(), sysdba(), testsupport::schemaDir());
+        testsupport::createServerSchemaDatabase(admin::DatabaseKind::Common, commonName(), sysdba());
+        testsupport::createServerSchemaDatabase(admin::DatabaseKind::Company, companyName(), sysdba());
         admin::createUser(commonName(), sysdba(), user(), password());
         admin::grantRoles(commonName(), sysdba(), user(), { QStringLiteral("ADMINN") });
         admin::grantRoles(companyName(), sysdba(), user(), { QStringLiteral("ADMINN") });
