@@ -21,6 +21,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <unordered_set>
@@ -107,7 +108,12 @@ public:
 protected:
     void EnsureMarked();
     // The dependency sort: a node after every node it depends on.
-    static void SortByDependency(TDyn_mas<DepBase> &list);
+    void SortByDependency(TDyn_mas<DepBase> &list);
+
+public:
+    // What the sort gave lists of this graph before, by the nodes' places
+    // in the document; null while the graph is not the one they came from.
+    virtual std::map<std::vector<int>, std::vector<int>> *KnownSorts() { return nullptr; }
 };
 
 // A node of the graph.
@@ -159,6 +165,12 @@ public:
     std::vector<DepBase *> Reached();
     // Records target as a source (and as an SQL parameter when asked).
     void AddSource(DepBase *target, bool sqlParam);
+    // Steps whenever any node gains a source: what was known of the graph
+    // before is known again.
+    static unsigned SourcesGeneration() { return FSourcesGeneration; }
+    // The node's position in its document's list, which a graph built
+    // again for the next document of the form gives the same node.
+    int Place = -1;
 
     bool FHasValue = false;
     TDyn_mas<DepBase> Dependents { false };
@@ -289,7 +301,7 @@ public:
 
     // --- node
     DepGrid *AsGrid() override { return this; }
-    QString GetFormula() override { return SQL.join(QLatin1Char('\n')); }
+    QString GetFormula() override;
     void Calculate() override;
     void ClearValue() override { }
     bool References(DepBase *target) override;
@@ -353,6 +365,10 @@ private:
     // Whether the query's text reads the stored head, known for that text.
     QString FStampedSql;
     bool FReadsHead = true;
+    // The SQL lines joined, for the lines they were joined from: asked for
+    // at every change, the lines change only where a caller sets them.
+    QStringList FJoinedFrom;
+    QString FJoined;
 };
 
 // The dependency object of one document (owns its nodes).
@@ -374,6 +390,7 @@ public:
     TdmKanne *GetEntryModule() override { return FModule; }
     bool IsSuspended() override { return FSuspended; }
     void SetSuspended(bool suspended) override { FSuspended = suspended; }
+    std::map<std::vector<int>, std::vector<int>> *KnownSorts() override;
 
     // Builds the nodes of the description, its grids included.
     void BuildDeps(TDocFormDesc *desc);
@@ -401,4 +418,8 @@ private:
     TdmKanne *FModule;
     bool FSuspended = true;
     DepBase *FChanged = nullptr;
+    // The graph memo's serial this graph was built by, and the sources'
+    // generation it ended with: a source gained since makes it another.
+    quint64 FGraphSerial = 0;
+    unsigned FBuiltGeneration = 0;
 };

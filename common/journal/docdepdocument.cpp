@@ -35,12 +35,6 @@ DocDep::DocDep(db::Query *calcQuery, TdmKanne *module, TDocFormDesc *desc, TWith
 
 DocDep::~DocDep() = default;
 
-void DocDep::Finish()
-{
-    if (!BuildGraph()) FindCycles();
-    SetSuspended(false);
-}
-
 void DocDep::BuildDeps(TDocFormDesc *desc)
 {
     BuildNodes(desc, true);
@@ -113,6 +107,9 @@ struct TGraphMemo {
     };
     std::vector<Edge> edges;
     bool acyclic = false; // the search for cycles found none
+    // Steps with every graph that is not the last one; the sorts belong to it.
+    quint64 serial = 1;
+    std::map<std::vector<int>, std::vector<int>> sorts;
 };
 
 TGraphMemo &LastGraph()
@@ -146,6 +143,8 @@ QString GraphSignature(DocDep &document, TdmKanne *module)
 bool DocDep::BuildGraph()
 {
     const std::vector<DepBase *> nodes(begin(), end());
+    for (int i = 0; i < int(nodes.size()); ++i)
+        nodes[size_t(i)]->Place = i;
     TGraphMemo &memo = LastGraph();
     QString signature = GraphSignature(*this, FModule);
     if (signature == memo.signature) {
@@ -160,6 +159,8 @@ bool DocDep::BuildGraph()
         memo.signature.clear();
         memo.edges.clear();
         memo.acyclic = false;
+        memo.sorts.clear();
+        ++memo.serial;
         for (DepBase *node : nodes)
             node->Tokenize();
         for (int i = 0; i < int(nodes.size()); ++i) {
@@ -194,6 +195,21 @@ void DocDep::FindCycles()
     if (!report.isEmpty()) throw EAppError(report.join(QLatin1Char('\n')));
     // The graph just built is the one the memo holds.
     LastGraph().acyclic = true;
+}
+
+void DocDep::Finish()
+{
+    if (!BuildGraph()) FindCycles();
+    FGraphSerial = LastGraph().serial;
+    FBuiltGeneration = DepBase::SourcesGeneration();
+    SetSuspended(false);
+}
+
+std::map<std::vector<int>, std::vector<int>> *DocDep::KnownSorts()
+{
+    TGraphMemo &memo = LastGraph();
+    if (FGraphSerial != memo.serial || FBuiltGeneration != DepBase::SourcesGeneration()) return nullptr;
+    return &memo.sorts;
 }
 
 bool DocDep::ValueText(const QString &name, QString &text)

@@ -32,6 +32,16 @@ DepGrid::DepGrid(const QString &name, DepContainer *owner, db::DataSet *dataSet,
     dataSet->AfterCancel = [this](db::DataSet &ds) { RowAfterCancel(ds); };
 }
 
+QString DepGrid::GetFormula()
+{
+    // Lines not changed since share their data with the copy: equal at once.
+    if (FJoinedFrom != SQL || (FJoined.isEmpty() && !SQL.isEmpty())) {
+        FJoinedFrom = SQL;
+        FJoined = SQL.join(QLatin1Char('\n'));
+    }
+    return FJoined;
+}
+
 TdmKanne::TLDokDepRows *DepGrid::LDokRows() const
 {
     TdmKanne *module = FOwner->GetEntryModule();

@@ -306,6 +306,60 @@ TEST_F(DocDepTest, ChangedFieldRecalculatesItsDependentsOnceInDependencyOrder)
     EXPECT_EQ(headField("C")->DisplayFormat, QStringLiteral("#,##0.00"));
 }
 
+// The order of a change is known again from the graph, never from what an
+// earlier change of the same field gave, once a node has gained a source.
+TEST_F(DocDepTest, ARepeatedChangeFollowsASourceGainedSince)
+{
+    TDocFormDesc desc;
+    AddControl(desc, QStringLiteral("A"), QString());
+    AddControl(desc, QStringLiteral("B"), QStringLiteral("A * 2"));
+    AddControl(desc, QStringLiteral("C"), QStringLiteral("A + 1"));
+    k->SetDocDep(&desc);
+    const auto change = [&](double a) {
+        k->evaluated.clear();
+        setHead("A", a);
+        return k->evaluated;
+    };
+    EXPECT_EQ(change(2), QStringList({ "A * 2", "A + 1" }));
+    EXPECT_EQ(change(3), QStringList({ "A * 2", "A + 1" }));
+
+    node("B")->AddSource(node("C"), false);
+    node("C")->Dependents.Insert(node("B"), -1);
+    EXPECT_EQ(change(4), QStringList({ "A + 1", "A * 2" }));
+    EXPECT_EQ(headField("B")->AsFloat(), 8);
+    EXPECT_EQ(headField("C")->AsFloat(), 5);
+}
+
+// Each document of a form sorts as the form's graph says: a form whose nodes
+// stand at the same places but read each other the other way round sorts
+// its own way, and the first form again its own.
+TEST_F(DocDepTest, EveryDocumentOfAFormSortsByItsOwnGraph)
+{
+    const auto form = [](const char *b, const char *c) {
+        auto desc = std::make_unique<TDocFormDesc>();
+        AddControl(*desc, QStringLiteral("A"), QString());
+        AddControl(*desc, QStringLiteral("B"), QLatin1String(b));
+        AddControl(*desc, QStringLiteral("C"), QLatin1String(c));
+        return desc;
+    };
+    const auto cReadFirst = form("A + C", "A + 1");
+    const auto bReadFirst = form("A * 2", "A + B");
+    const auto document = [&](TDocFormDesc &desc, double a) {
+        k->SetDocDep(&desc);
+        k->evaluated.clear();
+        setHead("A", a);
+        return k->evaluated;
+    };
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        EXPECT_EQ(document(*cReadFirst, 2), QStringList({ "A + 1", "A + C" }));
+        EXPECT_EQ(headField("B")->AsFloat(), 5);
+        EXPECT_EQ(document(*cReadFirst, 3), QStringList({ "A + 1", "A + C" }));
+        EXPECT_EQ(document(*bReadFirst, 2), QStringList({ "A * 2", "A + B" }));
+        EXPECT_EQ(headField("C")->AsFloat(), 6);
+    }
+}
+
 TEST_F(DocDepTest, ValueNeverCalculatedIsCalculatedOnFirstRead)
 {
     TDocFormDesc desc;
