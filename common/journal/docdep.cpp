@@ -47,7 +47,8 @@ void DepContainer::SortByDependency(TDyn_mas<DepBase> &list)
 {
     if (list.Count() < 2) return;
     DepContainer *root = DepRoot(this);
-    std::map<std::vector<int>, std::vector<int>> *known = root->KnownSorts();
+    TKnownOfGraph *graph = root->KnownOfGraph();
+    std::map<std::vector<int>, std::vector<int>> *known = graph ? &graph->sorts : nullptr;
     std::vector<int> places;
     if (known) {
         places.reserve(size_t(list.Count()));

@@ -111,9 +111,13 @@ protected:
     void SortByDependency(TDyn_mas<DepBase> &list);
 
 public:
-    // What the sort gave lists of this graph before, by the nodes' places
-    // in the document; null while the graph is not the one they came from.
-    virtual std::map<std::vector<int>, std::vector<int>> *KnownSorts() { return nullptr; }
+    // What was worked out of this graph before, by the nodes' places in the
+    // document; null while the graph is not the one it came from.
+    struct TKnownOfGraph {
+        std::map<std::vector<int>, std::vector<int>> sorts; // list, its dependency order
+        std::map<std::pair<int, int>, bool> readsOutside; // column, changed node
+    };
+    virtual TKnownOfGraph *KnownOfGraph() { return nullptr; }
 };
 
 // A node of the graph.
@@ -390,7 +394,7 @@ public:
     TdmKanne *GetEntryModule() override { return FModule; }
     bool IsSuspended() override { return FSuspended; }
     void SetSuspended(bool suspended) override { FSuspended = suspended; }
-    std::map<std::vector<int>, std::vector<int>> *KnownSorts() override;
+    TKnownOfGraph *KnownOfGraph() override;
 
     // Builds the nodes of the description, its grids included.
     void BuildDeps(TDocFormDesc *desc);

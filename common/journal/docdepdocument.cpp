@@ -107,9 +107,9 @@ struct TGraphMemo {
     };
     std::vector<Edge> edges;
     bool acyclic = false; // the search for cycles found none
-    // Steps with every graph that is not the last one; the sorts belong to it.
+    // Steps with every graph that is not the last one; what is known belongs to it.
     quint64 serial = 1;
-    std::map<std::vector<int>, std::vector<int>> sorts;
+    DepContainer::TKnownOfGraph known;
 };
 
 TGraphMemo &LastGraph()
@@ -159,7 +159,7 @@ bool DocDep::BuildGraph()
         memo.signature.clear();
         memo.edges.clear();
         memo.acyclic = false;
-        memo.sorts.clear();
+        memo.known = {};
         ++memo.serial;
         for (DepBase *node : nodes)
             node->Tokenize();
@@ -205,11 +205,11 @@ void DocDep::Finish()
     SetSuspended(false);
 }
 
-std::map<std::vector<int>, std::vector<int>> *DocDep::KnownSorts()
+DepContainer::TKnownOfGraph *DocDep::KnownOfGraph()
 {
     TGraphMemo &memo = LastGraph();
     if (FGraphSerial != memo.serial || FBuiltGeneration != DepBase::SourcesGeneration()) return nullptr;
-    return &memo.sorts;
+    return &memo.known;
 }
 
 bool DocDep::ValueText(const QString &name, QString &text)
