@@ -653,39 +653,43 @@ TEST_F(DocDepGridTest, ARowsChangeRecalculatesItsRowUnlessAColumnReadsItBackThro
         { "", "KOGUS + 1", 1, 1, 1 },
         { "SUMMA + 0", "B + KOGUS", 3, 4, 5 },
     };
-    for (const auto &c : cases) {
-        TDocFormDescGrids desc;
-        AddControl(desc, QStringLiteral("B"), QLatin1String(c.headFormula));
-        TGridDesc *grid = addGrid(desc);
-        addColumn(grid, QStringLiteral("KOGUS"), QString());
-        addColumn(grid, QStringLiteral("SUMMA"), QStringLiteral("KOGUS * 2"));
-        addColumn(grid, QStringLiteral("TEINE"), QLatin1String(c.teine));
-        k->SetDocDepWithGrids(&desc);
-        k->evaluated.clear();
-        rows.setRecNo(1);
-        rows.Edit();
-        int posts = 0;
-        rows.BeforePost = [&](db::DataSet &) { ++posts; };
-        rows.FieldByName(QStringLiteral("KOGUS"))->setAsFloat(10);
-        rows.BeforePost = nullptr;
-        EXPECT_EQ(k->evaluated.count(QLatin1String(c.teine)), c.rowsRecalculated) << c.teine;
-        EXPECT_EQ(posts, c.posts) << c.teine;
-        EXPECT_EQ(rows.RecNo(), 1);
-        EXPECT_EQ(column("SUMMA")[1], 20);
-        // A new row likewise, inserted once.
-        posts = 0;
-        rows.Append();
-        rows.BeforePost = [&](db::DataSet &) { ++posts; };
-        rows.FieldByName(QStringLiteral("KOGUS"))->setAsFloat(5);
-        rows.BeforePost = nullptr;
-        EXPECT_EQ(posts, c.newRowPosts) << c.teine;
-        const std::vector<double> kogus = column("KOGUS");
-        const auto added = std::find(kogus.begin(), kogus.end(), 5.0) - kogus.begin();
-        ASSERT_LT(added, std::ptrdiff_t(kogus.size()));
-        rows.setRecNo(int(added));
-        rows.Delete();
-        k->SetDocDep(nullptr);
-    }
+    // Each form twice in a row: the second document of a form is told by
+    // what the first worked out of the graph, the next form by its own.
+    for (const auto &c : cases)
+        for (int again = 0; again < 2; ++again) {
+            SCOPED_TRACE(again);
+            TDocFormDescGrids desc;
+            AddControl(desc, QStringLiteral("B"), QLatin1String(c.headFormula));
+            TGridDesc *grid = addGrid(desc);
+            addColumn(grid, QStringLiteral("KOGUS"), QString());
+            addColumn(grid, QStringLiteral("SUMMA"), QStringLiteral("KOGUS * 2"));
+            addColumn(grid, QStringLiteral("TEINE"), QLatin1String(c.teine));
+            k->SetDocDepWithGrids(&desc);
+            k->evaluated.clear();
+            rows.setRecNo(1);
+            rows.Edit();
+            int posts = 0;
+            rows.BeforePost = [&](db::DataSet &) { ++posts; };
+            rows.FieldByName(QStringLiteral("KOGUS"))->setAsFloat(10 + again);
+            rows.BeforePost = nullptr;
+            EXPECT_EQ(k->evaluated.count(QLatin1String(c.teine)), c.rowsRecalculated) << c.teine;
+            EXPECT_EQ(posts, c.posts) << c.teine;
+            EXPECT_EQ(rows.RecNo(), 1);
+            EXPECT_EQ(column("SUMMA")[1], 20 + 2 * again);
+            // A new row likewise, inserted once.
+            posts = 0;
+            rows.Append();
+            rows.BeforePost = [&](db::DataSet &) { ++posts; };
+            rows.FieldByName(QStringLiteral("KOGUS"))->setAsFloat(5);
+            rows.BeforePost = nullptr;
+            EXPECT_EQ(posts, c.newRowPosts) << c.teine;
+            const std::vector<double> kogus = column("KOGUS");
+            const auto added = std::find(kogus.begin(), kogus.end(), 5.0) - kogus.begin();
+            ASSERT_LT(added, std::ptrdiff_t(kogus.size()));
+            rows.setRecNo(int(added));
+            rows.Delete();
+            k->SetDocDep(nullptr);
+        }
 }
 
 // A formula that fails on a row's change leaves the row stored as typed,
