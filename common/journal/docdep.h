@@ -17,6 +17,7 @@
 #include "common/journal/kanne.h"
 #include "common/shell/dynmas.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -406,6 +407,10 @@ public:
     // still waiting for their first value.
     int CalcAll(bool initial);
 
+    // The node of that name, the first as Find gives it; the formulas ask
+    // for their names thousands of times a document, where Find compares
+    // every node's name in turn.
+    DepBase *FindNode(const QString &name);
     // The value of the node of that name as text; false when there is none.
     bool ValueText(const QString &name, QString &text);
     // The same as a number, at full precision.
@@ -426,4 +431,7 @@ private:
     // generation it ended with: a source gained since makes it another.
     quint64 FGraphSerial = 0;
     unsigned FBuiltGeneration = 0;
+    // Names to places, for the list of the count they were taken from.
+    QHash<QString, int> FPlaceOfName;
+    int FNamedCount = -1;
 };

@@ -212,9 +212,28 @@ DepContainer::TKnownOfGraph *DocDep::KnownOfGraph()
     return &memo.known;
 }
 
+DepBase *DocDep::FindNode(const QString &name)
+{
+    if (FNamedCount != Count()) {
+        FPlaceOfName.clear();
+        for (int i = Count() - 1; i >= 0; --i)
+            if (DepBase *node = (*this)[i]) FPlaceOfName.insert(node->GetKey(), i);
+        FNamedCount = Count();
+    }
+    const auto known = FPlaceOfName.constFind(name);
+    if (known == FPlaceOfName.constEnd()) return nullptr;
+    // A list changed in place since is searched as Find searches it.
+    DepBase *node = (*this)[*known];
+    if (!node || node->GetKey() != name) {
+        FNamedCount = -1;
+        return Find(name);
+    }
+    return node;
+}
+
 bool DocDep::ValueText(const QString &name, QString &text)
 {
-    DepBase *node = Find(name);
+    DepBase *node = FindNode(name);
     if (!node) return false;
     text = node->AsText();
     return true;
@@ -222,7 +241,7 @@ bool DocDep::ValueText(const QString &name, QString &text)
 
 bool DocDep::ValueNumber(const QString &name, double &value)
 {
-    DepBase *node = Find(name);
+    DepBase *node = FindNode(name);
     if (!node) return false;
     value = node->AsDouble();
     return true;
