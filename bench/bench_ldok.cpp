@@ -13,7 +13,9 @@
 // or another form's graph, takes the graph's knowledge away. A grid's
 // statement is joined once for its lines. By callgrind, 100 invoices, not
 // written through: 2.599 to 2.526 billion instructions with the sorts kept,
-// 2.498 with the read-backs (-3.9 %). The two builds in turn, 1,000
+// 2.498 with the read-backs (-3.9 %), 2.485 with a document's values found
+// by name through an index of the nodes (-4.4 % in all; the times below
+// are without the index). The two builds in turn, 1,000
 // invoices: at load 4.3 to 4.9, 6.39 / 6.22 ms before against 6.17 / 5.92
 // ms (rows 2.80 / 2.77 against 2.70 / 2.63 ms); at load 10.5 to 11.8, 8.72
 // / 7.26 / 7.14 against 7.11 / 7.42 / 6.43 ms (medians 7.26 and 7.11).
