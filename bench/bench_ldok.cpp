@@ -5,7 +5,28 @@
 // same heads, rows and entries written with raw prepared inserts, in one
 // company database made for the run.
 //
-// Latest round: the form's formulas are read once and kept by their texts
+// Latest round: the dependency order of a list of the form's nodes and
+// whether a row's column reads a change back through the head are kept
+// with the form's graph by the nodes' places, so the next document of the
+// form asks them no more (the sort ran 39 times an invoice, each asking
+// every pair of its nodes; the read-back 240 times); a source gained since,
+// or another form's graph, takes the graph's knowledge away. A grid's
+// statement is joined once for its lines. By callgrind, 100 invoices, not
+// written through: 2.599 to 2.526 billion instructions with the sorts kept,
+// 2.498 with the read-backs (-3.9 %), 2.485 with a document's values found
+// by name through an index of the nodes (-4.4 % in all). The two builds
+// in turn, 1,000 invoices, with the index at load 2.7 to 2.9: 6.55 / 6.56
+// ms before against 6.16 / 6.22 ms (rows 2.89 / 2.86 against 2.70 / 2.69
+// ms, -5.5 %); without it at load 4.3 to 4.9, 6.39 / 6.22 against 6.17 /
+// 5.92 ms, and at load 10.5 to 11.8, 8.72 / 7.26 / 7.14 against 7.11 /
+// 7.42 / 6.43 ms (medians 7.26 and 7.11). Without the index, 1,000 and
+// then 10,000 in one run (load 3.7): module 6.27 / 6.26 ms (rows 2.77 /
+// 2.72 ms), raw 0.638 / 0.654 ms: 9.8 / 9.6 times, flat.
+// Left as it was: building the next document's graph (4.3 % of the
+// invoice; its nodes, the hooks on the datasets and the edges from the
+// graph's memo), and the propagation, whose share stays near 30 %.
+//
+// The round before: the form's formulas are read once and kept by their texts
 // (the evaluator walks what it read, asking its callbacks the same
 // questions and raising the same errors as a reading of the text; a text
 // that cannot be read whole is read each time), and the head's calculated

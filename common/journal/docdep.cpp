@@ -40,9 +40,43 @@ void DepContainer::EnsureMarked()
     if (!Marked) Marked = std::make_unique<TDyn_mas<DepBase>>(false);
 }
 
+// A document's changes sort the same few lists again and again (each field
+// typed, each row stored, for every document of the form): the same list of
+// the same graph sorts the same way, kept by the nodes' places.
 void DepContainer::SortByDependency(TDyn_mas<DepBase> &list)
 {
+    if (list.Count() < 2) return;
+    DepContainer *root = DepRoot(this);
+    TKnownOfGraph *graph = root->KnownOfGraph();
+    std::map<std::vector<int>, std::vector<int>> *known = graph ? &graph->sorts : nullptr;
+    std::vector<int> places;
+    if (known) {
+        places.reserve(size_t(list.Count()));
+        for (DepBase *node : list) {
+            if (node->Place < 0 || node->Place >= root->Count() || (*root)[node->Place] != node) {
+                known = nullptr;
+                break;
+            }
+            places.push_back(node->Place);
+        }
+    }
+    if (known)
+        if (const auto hit = known->find(places); hit != known->end()) {
+            list.Clear();
+            for (int place : hit->second)
+                list.Insert((*root)[place], -1);
+            return;
+        }
+    // A cycle raises with the list as it was, and nothing is kept.
     list.DependantSort([](DepBase *a, DepBase *b) { return a->DependsOn(b); });
+    if (!known) return;
+    // A form's lists are few; the bound holds where they are not.
+    if (known->size() >= 1024) known->clear();
+    std::vector<int> sorted;
+    sorted.reserve(places.size());
+    for (DepBase *node : list)
+        sorted.push_back(node->Place);
+    known->emplace(std::move(places), std::move(sorted));
 }
 
 void DepContainer::NodeChanged(DepBase *node)

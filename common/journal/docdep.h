@@ -17,10 +17,12 @@
 #include "common/journal/kanne.h"
 #include "common/shell/dynmas.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <unordered_set>
@@ -107,7 +109,16 @@ public:
 protected:
     void EnsureMarked();
     // The dependency sort: a node after every node it depends on.
-    static void SortByDependency(TDyn_mas<DepBase> &list);
+    void SortByDependency(TDyn_mas<DepBase> &list);
+
+public:
+    // What was worked out of this graph before, by the nodes' places in the
+    // document; null while the graph is not the one it came from.
+    struct TKnownOfGraph {
+        std::map<std::vector<int>, std::vector<int>> sorts; // list, its dependency order
+        std::map<std::pair<int, int>, bool> readsOutside; // column, changed node
+    };
+    virtual TKnownOfGraph *KnownOfGraph() { return nullptr; }
 };
 
 // A node of the graph.
@@ -159,6 +170,12 @@ public:
     std::vector<DepBase *> Reached();
     // Records target as a source (and as an SQL parameter when asked).
     void AddSource(DepBase *target, bool sqlParam);
+    // Steps whenever any node gains a source: what was known of the graph
+    // before is known again.
+    static unsigned SourcesGeneration() { return FSourcesGeneration; }
+    // The node's position in its document's list, which a graph built
+    // again for the next document of the form gives the same node.
+    int Place = -1;
 
     bool FHasValue = false;
     TDyn_mas<DepBase> Dependents { false };
@@ -289,7 +306,7 @@ public:
 
     // --- node
     DepGrid *AsGrid() override { return this; }
-    QString GetFormula() override { return SQL.join(QLatin1Char('\n')); }
+    QString GetFormula() override;
     void Calculate() override;
     void ClearValue() override { }
     bool References(DepBase *target) override;
@@ -353,6 +370,10 @@ private:
     // Whether the query's text reads the stored head, known for that text.
     QString FStampedSql;
     bool FReadsHead = true;
+    // The SQL lines joined, for the lines they were joined from: asked for
+    // at every change, the lines change only where a caller sets them.
+    QStringList FJoinedFrom;
+    QString FJoined;
 };
 
 // The dependency object of one document (owns its nodes).
@@ -374,6 +395,7 @@ public:
     TdmKanne *GetEntryModule() override { return FModule; }
     bool IsSuspended() override { return FSuspended; }
     void SetSuspended(bool suspended) override { FSuspended = suspended; }
+    TKnownOfGraph *KnownOfGraph() override;
 
     // Builds the nodes of the description, its grids included.
     void BuildDeps(TDocFormDesc *desc);
@@ -385,6 +407,10 @@ public:
     // still waiting for their first value.
     int CalcAll(bool initial);
 
+    // The node of that name, the first as Find gives it; the formulas ask
+    // for their names thousands of times a document, where Find compares
+    // every node's name in turn.
+    DepBase *FindNode(const QString &name);
     // The value of the node of that name as text; false when there is none.
     bool ValueText(const QString &name, QString &text);
     // The same as a number, at full precision.
@@ -401,4 +427,11 @@ private:
     TdmKanne *FModule;
     bool FSuspended = true;
     DepBase *FChanged = nullptr;
+    // The graph memo's serial this graph was built by, and the sources'
+    // generation it ended with: a source gained since makes it another.
+    quint64 FGraphSerial = 0;
+    unsigned FBuiltGeneration = 0;
+    // Names to places, for the list of the count they were taken from.
+    QHash<QString, int> FPlaceOfName;
+    int FNamedCount = -1;
 };

@@ -35,12 +35,6 @@ DocDep::DocDep(db::Query *calcQuery, TdmKanne *module, TDocFormDesc *desc, TWith
 
 DocDep::~DocDep() = default;
 
-void DocDep::Finish()
-{
-    if (!BuildGraph()) FindCycles();
-    SetSuspended(false);
-}
-
 void DocDep::BuildDeps(TDocFormDesc *desc)
 {
     BuildNodes(desc, true);
@@ -113,6 +107,9 @@ struct TGraphMemo {
     };
     std::vector<Edge> edges;
     bool acyclic = false; // the search for cycles found none
+    // Steps with every graph that is not the last one; what is known belongs to it.
+    quint64 serial = 1;
+    DepContainer::TKnownOfGraph known;
 };
 
 TGraphMemo &LastGraph()
@@ -146,6 +143,8 @@ QString GraphSignature(DocDep &document, TdmKanne *module)
 bool DocDep::BuildGraph()
 {
     const std::vector<DepBase *> nodes(begin(), end());
+    for (int i = 0; i < int(nodes.size()); ++i)
+        nodes[size_t(i)]->Place = i;
     TGraphMemo &memo = LastGraph();
     QString signature = GraphSignature(*this, FModule);
     if (signature == memo.signature) {
@@ -160,6 +159,8 @@ bool DocDep::BuildGraph()
         memo.signature.clear();
         memo.edges.clear();
         memo.acyclic = false;
+        memo.known = {};
+        ++memo.serial;
         for (DepBase *node : nodes)
             node->Tokenize();
         for (int i = 0; i < int(nodes.size()); ++i) {
@@ -196,9 +197,43 @@ void DocDep::FindCycles()
     LastGraph().acyclic = true;
 }
 
+void DocDep::Finish()
+{
+    if (!BuildGraph()) FindCycles();
+    FGraphSerial = LastGraph().serial;
+    FBuiltGeneration = DepBase::SourcesGeneration();
+    SetSuspended(false);
+}
+
+DepContainer::TKnownOfGraph *DocDep::KnownOfGraph()
+{
+    TGraphMemo &memo = LastGraph();
+    if (FGraphSerial != memo.serial || FBuiltGeneration != DepBase::SourcesGeneration()) return nullptr;
+    return &memo.known;
+}
+
+DepBase *DocDep::FindNode(const QString &name)
+{
+    if (FNamedCount != Count()) {
+        FPlaceOfName.clear();
+        for (int i = Count() - 1; i >= 0; --i)
+            if (DepBase *node = (*this)[i]) FPlaceOfName.insert(node->GetKey(), i);
+        FNamedCount = Count();
+    }
+    const auto known = FPlaceOfName.constFind(name);
+    if (known == FPlaceOfName.constEnd()) return nullptr;
+    // A list changed in place since is searched as Find searches it.
+    DepBase *node = (*this)[*known];
+    if (!node || node->GetKey() != name) {
+        FNamedCount = -1;
+        return Find(name);
+    }
+    return node;
+}
+
 bool DocDep::ValueText(const QString &name, QString &text)
 {
-    DepBase *node = Find(name);
+    DepBase *node = FindNode(name);
     if (!node) return false;
     text = node->AsText();
     return true;
@@ -206,7 +241,7 @@ bool DocDep::ValueText(const QString &name, QString &text)
 
 bool DocDep::ValueNumber(const QString &name, double &value)
 {
-    DepBase *node = Find(name);
+    DepBase *node = FindNode(name);
     if (!node) return false;
     value = node->AsDouble();
     return true;

@@ -32,6 +32,16 @@ DepGrid::DepGrid(const QString &name, DepContainer *owner, db::DataSet *dataSet,
     dataSet->AfterCancel = [this](db::DataSet &ds) { RowAfterCancel(ds); };
 }
 
+QString DepGrid::GetFormula()
+{
+    // Lines not changed since share their data with the copy: equal at once.
+    if (FJoinedFrom != SQL || (FJoined.isEmpty() && !SQL.isEmpty())) {
+        FJoinedFrom = SQL;
+        FJoined = SQL.join(QLatin1Char('\n'));
+    }
+    return FJoined;
+}
+
 TdmKanne::TLDokDepRows *DepGrid::LDokRows() const
 {
     TdmKanne *module = FOwner->GetEntryModule();
@@ -326,11 +336,28 @@ bool DepGrid::OnlyItsRow(const std::vector<DepBase *> &columns)
 
 // Only the nodes the column depends on can be such a node: the document's
 // whole list was walked for every column marked, after every change.
+// Asked of each column marked, at every change, the same few pairs for every
+// document of the form: the answer is the graph's, kept by the places.
 bool DepGrid::ReadsChangeOutside(DepBase *column, DepBase *changed)
 {
+    DepContainer *root = DepRoot(FOwner);
+    TKnownOfGraph *graph = IsColumn(column) ? root->KnownOfGraph() : nullptr;
+    const auto placed = [root](DepBase *node) {
+        return node->Place >= 0 && node->Place < root->Count() && (*root)[node->Place] == node;
+    };
+    if (graph && !(placed(column) && placed(changed))) graph = nullptr;
+    const std::pair<int, int> key(column->Place, changed->Place);
+    if (graph)
+        if (const auto known = graph->readsOutside.find(key); known != graph->readsOutside.end())
+            return known->second;
+    bool reads = false;
     for (DepBase *node : column->Reached())
-        if (!IsColumn(node) && node->DependsOn(changed)) return true;
-    return false;
+        if (!IsColumn(node) && node->DependsOn(changed)) {
+            reads = true;
+            break;
+        }
+    if (graph) graph->readsOutside.emplace(key, reads);
+    return reads;
 }
 
 void DepGrid::CalculateQuery()

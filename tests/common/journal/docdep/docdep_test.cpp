@@ -306,6 +306,60 @@ TEST_F(DocDepTest, ChangedFieldRecalculatesItsDependentsOnceInDependencyOrder)
     EXPECT_EQ(headField("C")->DisplayFormat, QStringLiteral("#,##0.00"));
 }
 
+// The order of a change is known again from the graph, never from what an
+// earlier change of the same field gave, once a node has gained a source.
+TEST_F(DocDepTest, ARepeatedChangeFollowsASourceGainedSince)
+{
+    TDocFormDesc desc;
+    AddControl(desc, QStringLiteral("A"), QString());
+    AddControl(desc, QStringLiteral("B"), QStringLiteral("A * 2"));
+    AddControl(desc, QStringLiteral("C"), QStringLiteral("A + 1"));
+    k->SetDocDep(&desc);
+    const auto change = [&](double a) {
+        k->evaluated.clear();
+        setHead("A", a);
+        return k->evaluated;
+    };
+    EXPECT_EQ(change(2), QStringList({ "A * 2", "A + 1" }));
+    EXPECT_EQ(change(3), QStringList({ "A * 2", "A + 1" }));
+
+    node("B")->AddSource(node("C"), false);
+    node("C")->Dependents.Insert(node("B"), -1);
+    EXPECT_EQ(change(4), QStringList({ "A + 1", "A * 2" }));
+    EXPECT_EQ(headField("B")->AsFloat(), 8);
+    EXPECT_EQ(headField("C")->AsFloat(), 5);
+}
+
+// Each document of a form sorts as the form's graph says: a form whose nodes
+// stand at the same places but read each other the other way round sorts
+// its own way, and the first form again its own.
+TEST_F(DocDepTest, EveryDocumentOfAFormSortsByItsOwnGraph)
+{
+    const auto form = [](const char *b, const char *c) {
+        auto desc = std::make_unique<TDocFormDesc>();
+        AddControl(*desc, QStringLiteral("A"), QString());
+        AddControl(*desc, QStringLiteral("B"), QLatin1String(b));
+        AddControl(*desc, QStringLiteral("C"), QLatin1String(c));
+        return desc;
+    };
+    const auto cReadFirst = form("A + C", "A + 1");
+    const auto bReadFirst = form("A * 2", "A + B");
+    const auto document = [&](TDocFormDesc &desc, double a) {
+        k->SetDocDep(&desc);
+        k->evaluated.clear();
+        setHead("A", a);
+        return k->evaluated;
+    };
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        EXPECT_EQ(document(*cReadFirst, 2), QStringList({ "A + 1", "A + C" }));
+        EXPECT_EQ(headField("B")->AsFloat(), 5);
+        EXPECT_EQ(document(*cReadFirst, 3), QStringList({ "A + 1", "A + C" }));
+        EXPECT_EQ(document(*bReadFirst, 2), QStringList({ "A * 2", "A + B" }));
+        EXPECT_EQ(headField("C")->AsFloat(), 6);
+    }
+}
+
 TEST_F(DocDepTest, ValueNeverCalculatedIsCalculatedOnFirstRead)
 {
     TDocFormDesc desc;
@@ -599,39 +653,43 @@ TEST_F(DocDepGridTest, ARowsChangeRecalculatesItsRowUnlessAColumnReadsItBackThro
         { "", "KOGUS + 1", 1, 1, 1 },
         { "SUMMA + 0", "B + KOGUS", 3, 4, 5 },
     };
-    for (const auto &c : cases) {
-        TDocFormDescGrids desc;
-        AddControl(desc, QStringLiteral("B"), QLatin1String(c.headFormula));
-        TGridDesc *grid = addGrid(desc);
-        addColumn(grid, QStringLiteral("KOGUS"), QString());
-        addColumn(grid, QStringLiteral("SUMMA"), QStringLiteral("KOGUS * 2"));
-        addColumn(grid, QStringLiteral("TEINE"), QLatin1String(c.teine));
-        k->SetDocDepWithGrids(&desc);
-        k->evaluated.clear();
-        rows.setRecNo(1);
-        rows.Edit();
-        int posts = 0;
-        rows.BeforePost = [&](db::DataSet &) { ++posts; };
-        rows.FieldByName(QStringLiteral("KOGUS"))->setAsFloat(10);
-        rows.BeforePost = nullptr;
-        EXPECT_EQ(k->evaluated.count(QLatin1String(c.teine)), c.rowsRecalculated) << c.teine;
-        EXPECT_EQ(posts, c.posts) << c.teine;
-        EXPECT_EQ(rows.RecNo(), 1);
-        EXPECT_EQ(column("SUMMA")[1], 20);
-        // A new row likewise, inserted once.
-        posts = 0;
-        rows.Append();
-        rows.BeforePost = [&](db::DataSet &) { ++posts; };
-        rows.FieldByName(QStringLiteral("KOGUS"))->setAsFloat(5);
-        rows.BeforePost = nullptr;
-        EXPECT_EQ(posts, c.newRowPosts) << c.teine;
-        const std::vector<double> kogus = column("KOGUS");
-        const auto added = std::find(kogus.begin(), kogus.end(), 5.0) - kogus.begin();
-        ASSERT_LT(added, std::ptrdiff_t(kogus.size()));
-        rows.setRecNo(int(added));
-        rows.Delete();
-        k->SetDocDep(nullptr);
-    }
+    // Each form twice in a row: the second document of a form is told by
+    // what the first worked out of the graph, the next form by its own.
+    for (const auto &c : cases)
+        for (int again = 0; again < 2; ++again) {
+            SCOPED_TRACE(again);
+            TDocFormDescGrids desc;
+            AddControl(desc, QStringLiteral("B"), QLatin1String(c.headFormula));
+            TGridDesc *grid = addGrid(desc);
+            addColumn(grid, QStringLiteral("KOGUS"), QString());
+            addColumn(grid, QStringLiteral("SUMMA"), QStringLiteral("KOGUS * 2"));
+            addColumn(grid, QStringLiteral("TEINE"), QLatin1String(c.teine));
+            k->SetDocDepWithGrids(&desc);
+            k->evaluated.clear();
+            rows.setRecNo(1);
+            rows.Edit();
+            int posts = 0;
+            rows.BeforePost = [&](db::DataSet &) { ++posts; };
+            rows.FieldByName(QStringLiteral("KOGUS"))->setAsFloat(10 + again);
+            rows.BeforePost = nullptr;
+            EXPECT_EQ(k->evaluated.count(QLatin1String(c.teine)), c.rowsRecalculated) << c.teine;
+            EXPECT_EQ(posts, c.posts) << c.teine;
+            EXPECT_EQ(rows.RecNo(), 1);
+            EXPECT_EQ(column("SUMMA")[1], 20 + 2 * again);
+            // A new row likewise, inserted once.
+            posts = 0;
+            rows.Append();
+            rows.BeforePost = [&](db::DataSet &) { ++posts; };
+            rows.FieldByName(QStringLiteral("KOGUS"))->setAsFloat(5);
+            rows.BeforePost = nullptr;
+            EXPECT_EQ(posts, c.newRowPosts) << c.teine;
+            const std::vector<double> kogus = column("KOGUS");
+            const auto added = std::find(kogus.begin(), kogus.end(), 5.0) - kogus.begin();
+            ASSERT_LT(added, std::ptrdiff_t(kogus.size()));
+            rows.setRecNo(int(added));
+            rows.Delete();
+            k->SetDocDep(nullptr);
+        }
 }
 
 // A formula that fails on a row's change leaves the row stored as typed,
