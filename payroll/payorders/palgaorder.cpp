@@ -91,11 +91,18 @@ void buildDetail(db::Query &q, const TDetail &d)
     all += d.columns;
     QStringList params, sets;
     for (const QString &c : all) {
-        params << QLatin1Char(':') + c;
+        params << (c == key
+                ? QStringLiteral("coalesce(:%1, next value for %2)").arg(c, QLatin1String(d.generator))
+                : QLatin1Char(':') + c);
         if (c != key) sets << c + QStringLiteral(" = :") + c;
     }
-    q.Update.InsertSQL = QStringLiteral("insert into %1 (%2) values (%3)")
-                             .arg(table, all.join(QStringLiteral(", ")), params.join(QStringLiteral(", ")));
+    // A new row takes its key in its insert; one its select joins nothing
+    // to gets back all the select would read of it, and is not read again.
+    const bool joins = *d.joins != 0;
+    q.Update.InsertSQL = QStringLiteral("insert into %1 (%2) values (%3) returning %4")
+                             .arg(table, all.join(QStringLiteral(", ")), params.join(QStringLiteral(", ")),
+                                 joins ? key : all.join(QStringLiteral(", ")));
+    q.Update.RefreshInserted = joins;
     q.Update.ModifySQL = QStringLiteral("update %1 set %2 where %3 = :OLD_%3")
                              .arg(table, sets.join(QStringLiteral(", ")), key);
     q.Update.DeleteSQL = QStringLiteral("delete from %1 where %2 = :OLD_%2").arg(table, key);
@@ -465,19 +472,9 @@ void TdmPalgaOrder::buildDetails()
         q->setTransaction(&trTrans);
         buildDetail(*q, *d);
         q->setMaster(&quPalgaOrdHead);
-        const QString key = QLatin1String(d->key), generator = QLatin1String(d->generator);
         q->BeforeInsert = [this](db::DataSet &) { PostMasterBeforeDetailChange(); };
         q->BeforeEdit = [this](db::DataSet &) { DetailBeforeEdit(); };
-        q->BeforePost = [this, q, key, generator](db::DataSet &) {
-            if (q == &quPalgaOrdRead) quPalgaOrdReadBeforePost();
-            db::Field *id = q->FieldByName(key);
-            if (id->IsNull()) {
-                db::SqlStatement &s
-                    = stmt(QStringLiteral("select gen_id(%1, 1) from rdb$database").arg(generator));
-                s.ExecQuery();
-                id->setAsInteger(s.AsInteger(0));
-            }
-        };
+        if (q == &quPalgaOrdRead) q->BeforePost = [this](db::DataSet &) { quPalgaOrdReadBeforePost(); };
         const auto money = [](db::DataSet &ds) {
             for (const char *name : { "SUM_VAL", "SUM_PALGA_AK_VAL", "ALUS_SUM_VAL", "SOODUST_SUM_VAL",
                      "TMV_MIN_ALUS_SUMMA", "MAKSUVABA_TULU", "TAIENDAV_MAKSUVABA_TULU" })

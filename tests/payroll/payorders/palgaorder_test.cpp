@@ -742,6 +742,20 @@ TEST_F(PalgaOrder, PayingAndConfirmingAtOnceKeepsThePaymentOfARefusedConfirmatio
     EXPECT_EQ(text("ISIK_KOGUNIMI"), QStringLiteral("Isik Nr8"));
     EXPECT_EQ(order->quPalgaOrdHead.FieldByName(QStringLiteral("P_PER_ALGUS"))->AsDate(), d(2025, 9, 1));
     EXPECT_FALSE(text("MADE_BY").isEmpty());
+    // A typed row shows its key and its amount as stored, to four decimals.
+    auto typed = newOrder(*palk, 10, 13, pay);
+    addRow(*typed, "PREEMIA", 100.123456);
+    ASSERT_TRUE(typed->Save());
+    const auto typedRow
+        = rows(QStringLiteral("select PALGAORDERI_READ_ID, SUM_VAL from PALGAORDERI_READ where "
+                              "PALGAORDERI_HEAD_ID = %1")
+                   .arg(typed->PalgaOrderiHeadId));
+    ASSERT_EQ(typedRow.size(), 1);
+    const db::DataSet &r = typed->quPalgaOrdRead;
+    EXPECT_EQ(r.FieldByName(QStringLiteral("PALGAORDERI_READ_ID"))->AsInteger(), typedRow[0][0].toInt());
+    EXPECT_DOUBLE_EQ(r.FieldByName(QStringLiteral("SUM_VAL"))->AsFloat(), 100.1235);
+    EXPECT_DOUBLE_EQ(typedRow[0][1].toDouble(), 100.1235);
+    EXPECT_EQ(typed->GetState(), 0);
 
     EXPECT_FALSE(
         order->SetMakseSeisund(2, false, true, pay, QStringLiteral("Pank"), QStringLiteral("P-1"), 0));
