@@ -49,6 +49,26 @@
 // commit 0.05 ms, building the rows from the description the rest); the
 // order itself writes its head four times and reads it back three, writes
 // its ten tax rows and commits twice.
+// A profile of one run (1,000 persons, perf with its call stacks) then
+// named the order's own part: the computed tax rows read again after they
+// were written (4 selects), the head read again after its save procedure,
+// the head's and each new row's key taken from a generator by a statement
+// of its own, a new head or row read back inside a savepoint, and the
+// payment written apart from its confirmation. Now a new head or row takes
+// its key in its insert and gets back what its select would read, the tax
+// rows are shown as their inserts gave them back, the saved head takes the
+// state its procedure gave it, the update gives back the confirmer, and
+// paying and confirming at once writes the head once; a refused
+// confirmation still commits the payment. The end state is the same rows.
+// Before and after, one after the other three times (load average
+// 2.7-3.4), medians with the range:
+//    1,000 persons: 1.79 ms a person (1.73-1.84), 2.73x (2.63-2.78) before;
+//                   1.58 ms (1.58-1.63) against 0.646 ms, 2.45x (2.41-2.53);
+//   10,000 persons: 1.87 ms a person (1.85-1.92), 2.77x (2.75-2.84) before;
+//                   1.72 ms (1.69-1.74) against 0.684 ms, 2.47x (2.47-2.58).
+// What is left of the order itself is mostly its ten tax rows, one insert
+// each (0.3 ms), and the head's update with the computed sums; the entry's
+// posting is still about 0.5 ms of a person.
 
 #include "bench/benchrun.h"
 #include "common/dbcore/maindata.h"

@@ -37,6 +37,30 @@ const char *const HeadColumns[] = { "PALGAORDERI_HEAD_ID", "PALGAORDERI_NR", "I_
     "MAKSE_SEISUND", "MAKSE_YLEK_SULAS", "OMA_PKONTO_ID", "VM_DOK_NIMI", "VM_DOK_NR", "VM_DOK_KUUP",
     "PUHKUSETASU_ERALDIS", "VAL_KOOD", "KANDE_HEAD_ID", "VERSIOON", "STATE" };
 
+// What the server fills in or the head's select joins, given back by the
+// insert itself: a new head is written and known in one statement.
+const char *const HeadReturning
+    = "returning PALGAORDERI_HEAD_ID, PALGAORDERI_NR, VERSIOON, STATE, I_K_ID, P_PER_ID, "
+      "TOOPAEVI_PERIOODIS,\n"
+      "  TOOPAEVI_ARVESTATUD, POHITASU_MAAR, TASUD_KOKKU, KINNIPEETUD_MAKSUD, KINNIPIDAMISED_KOKKU,\n"
+      "  VALJA_MAKSTA, MAKSUVABA_TULU, DOK_KUUP, MAKSTA_KUUP, MAKSE_KUUP, MAKSE_SEISUND, MAKSE_YLEK_SULAS,\n"
+      "  OMA_PKONTO_ID, PUHKUSETASU_ERALDIS, VAL_KOOD, KANDE_HEAD_ID, VM_DOK_NIMI, VM_DOK_NR, VM_DOK_KUUP,\n"
+      "  MADE, MADE_BY, KINNITATUD, KINNITAJA, DELETED, DELETED_BY,\n"
+      "  (select P.ISIK_KOGUNIMI from ISIKUTE_POHI P where P.I_K_ID = PALGAORDERI_HEAD.I_K_ID) as "
+      "ISIK_KOGUNIMI,\n"
+      "  (select P.I_K_VERSIOON from ISIKUTE_POHI P where P.I_K_ID = PALGAORDERI_HEAD.I_K_ID) as "
+      "I_K_VERSIOON,\n"
+      "  (select PP.P_PER_ALGUS from PALGA_PERIOODID PP where PP.P_PER_ID = PALGAORDERI_HEAD.P_PER_ID) as "
+      "P_PER_ALGUS,\n"
+      "  (select PP.P_PER_LOPP from PALGA_PERIOODID PP where PP.P_PER_ID = PALGAORDERI_HEAD.P_PER_ID) as "
+      "P_PER_LOPP,\n"
+      "  (select K.OBJKL_KOOD from ISIKUTE_POHI P join ISIKU_KAARDID K on K.I_K_ID = P.I_K_ID and K.VERSIOON "
+      "= P.I_K_VERSIOON where P.I_K_ID = PALGAORDERI_HEAD.I_K_ID) as ISIKU_OBJKL_KOOD,\n"
+      "  (select K.PROJEKT_ID from ISIKUTE_POHI P join ISIKU_KAARDID K on K.I_K_ID = P.I_K_ID and K.VERSIOON "
+      "= P.I_K_VERSIOON where P.I_K_ID = PALGAORDERI_HEAD.I_K_ID) as ISIKU_PROJEKT_ID,\n"
+      "  (select K.LEPING_ID from ISIKUTE_POHI P join ISIKU_KAARDID K on K.I_K_ID = P.I_K_ID and K.VERSIOON "
+      "= P.I_K_VERSIOON where P.I_K_ID = PALGAORDERI_HEAD.I_K_ID) as ISIKU_LEPING_ID";
+
 QString columnList(const char *const *columns, int count, const QString &prefix)
 {
     QStringList parts;
@@ -67,11 +91,18 @@ void buildDetail(db::Query &q, const TDetail &d)
     all += d.columns;
     QStringList params, sets;
     for (const QString &c : all) {
-        params << QLatin1Char(':') + c;
+        params << (c == key
+                ? QStringLiteral("coalesce(:%1, next value for %2)").arg(c, QLatin1String(d.generator))
+                : QLatin1Char(':') + c);
         if (c != key) sets << c + QStringLiteral(" = :") + c;
     }
-    q.Update.InsertSQL = QStringLiteral("insert into %1 (%2) values (%3)")
-                             .arg(table, all.join(QStringLiteral(", ")), params.join(QStringLiteral(", ")));
+    // A new row takes its key in its insert; one its select joins nothing
+    // to gets back all the select would read of it, and is not read again.
+    const bool joins = *d.joins != 0;
+    q.Update.InsertSQL = QStringLiteral("insert into %1 (%2) values (%3) returning %4")
+                             .arg(table, all.join(QStringLiteral(", ")), params.join(QStringLiteral(", ")),
+                                 joins ? key : all.join(QStringLiteral(", ")));
+    q.Update.RefreshInserted = joins;
     q.Update.ModifySQL = QStringLiteral("update %1 set %2 where %3 = :OLD_%3")
                              .arg(table, sets.join(QStringLiteral(", ")), key);
     q.Update.DeleteSQL = QStringLiteral("delete from %1 where %2 = :OLD_%2").arg(table, key);
@@ -360,16 +391,26 @@ void TdmPalgaOrder::buildHead()
     QStringList params, sets;
     for (int i = 0; i < count; ++i) {
         const QString c = QLatin1String(HeadColumns[i]);
-        params << QLatin1Char(':') + c;
+        if (i == 0)
+            params << QStringLiteral("coalesce(:%1, next value for PALGAORDERI_HEAD_ID_GEN)").arg(c);
+        else if (i == 1)
+            params << QStringLiteral("coalesce(:%1, next value for PALGAORDERI_NR_GEN)").arg(c);
+        else
+            params << QLatin1Char(':') + c;
         if (i > 0) sets << c + QStringLiteral(" = :") + c;
     }
     h.Update.InsertSQL
-        = QStringLiteral("insert into PALGAORDERI_HEAD (%1) values (%2)")
-              .arg(columnList(HeadColumns, count, QString()), params.join(QStringLiteral(", ")));
+        = QStringLiteral("insert into PALGAORDERI_HEAD (%1) values (%2)\n")
+              .arg(columnList(HeadColumns, count, QString()), params.join(QStringLiteral(", ")))
+        + QLatin1String(HeadReturning);
+    h.Update.RefreshInserted = false;
+    // The confirmer is the server's: the update gives it back, so that a
+    // confirmation need not read its head again.
     h.Update.ModifySQL
         = QStringLiteral("update PALGAORDERI_HEAD set %1, KINNITATUD = :KINNITATUD, KINNITAJA = "
                          "iif(:KINNITATUD is null, null, iif(KINNITATUD is not distinct from :KINNITATUD, "
-                         "KINNITAJA, current_user)) where PALGAORDERI_HEAD_ID = :OLD_PALGAORDERI_HEAD_ID")
+                         "KINNITAJA, current_user)) where PALGAORDERI_HEAD_ID = :OLD_PALGAORDERI_HEAD_ID "
+                         "returning KINNITAJA")
               .arg(sets.join(QStringLiteral(", ")));
     h.Update.RefreshSQL = select;
     m_peaSelect = select;
@@ -381,11 +422,12 @@ void TdmPalgaOrder::buildHead()
     h.BeforePost = [this](db::DataSet &ds) {
         quPalgaOrdHeadBeforePost();
         m_peaLisatakse = ds.State() == db::DataSetState::Insert;
-        // The module's own changes of the sums, the payment and the entry's
-        // link are stored as they are set: read back only when what the
-        // select joins or the server fills in (the confirmer) may differ.
+        // The module's own changes of the sums, the payment, the entry's
+        // link and the confirmation are stored as they are set, and the
+        // update gives back the confirmer: read back only when what the
+        // select joins may differ. An insert gives back the whole row.
         quPalgaOrdHead.Update.RefreshSQL
-            = m_peaLisatakse || !SisemineMuutus || peaSeosed() != m_peaEnne ? m_peaSelect : QString();
+            = !m_peaLisatakse && (!SisemineMuutus || peaSeosed() != m_peaEnne) ? m_peaSelect : QString();
     };
     h.AfterPost = [this](db::DataSet &) {
         const bool lisati = m_peaLisatakse;
@@ -430,19 +472,9 @@ void TdmPalgaOrder::buildDetails()
         q->setTransaction(&trTrans);
         buildDetail(*q, *d);
         q->setMaster(&quPalgaOrdHead);
-        const QString key = QLatin1String(d->key), generator = QLatin1String(d->generator);
         q->BeforeInsert = [this](db::DataSet &) { PostMasterBeforeDetailChange(); };
         q->BeforeEdit = [this](db::DataSet &) { DetailBeforeEdit(); };
-        q->BeforePost = [this, q, key, generator](db::DataSet &) {
-            if (q == &quPalgaOrdRead) quPalgaOrdReadBeforePost();
-            db::Field *id = q->FieldByName(key);
-            if (id->IsNull()) {
-                db::SqlStatement &s
-                    = stmt(QStringLiteral("select gen_id(%1, 1) from rdb$database").arg(generator));
-                s.ExecQuery();
-                id->setAsInteger(s.AsInteger(0));
-            }
-        };
+        if (q == &quPalgaOrdRead) q->BeforePost = [this](db::DataSet &) { quPalgaOrdReadBeforePost(); };
         const auto money = [](db::DataSet &ds) {
             for (const char *name : { "SUM_VAL", "SUM_PALGA_AK_VAL", "ALUS_SUM_VAL", "SOODUST_SUM_VAL",
                      "TMV_MIN_ALUS_SUMMA", "MAKSUVABA_TULU", "TAIENDAV_MAKSUVABA_TULU" })
@@ -581,13 +613,31 @@ bool TdmPalgaOrder::Save()
             ViimaneTulemus = 0;
             trTrans.CommitRetaining();
         } else {
+            const int state = headInt("STATE");
             ViimaneTulemus = protseduur(QStringLiteral("SELECT PREV_HEAD_ID FROM POST_PALGAORDER(:ID)"));
-            // The procedure changes only the head's state: its rows stay as
-            // they are shown.
-            quPalgaOrdHead.Refresh();
+            // The procedure changes only the head's state, a new or changed
+            // head's to valid: its rows stay as they are shown, and the head
+            // is read again only when what it did is not known here.
+            if (ViimaneTulemus >= 0 && (state == 5 || state == 3))
+                naitaSeisund(0);
+            else
+                quPalgaOrdHead.Refresh();
         }
     }
     return ViimaneTulemus >= 0;
+}
+
+void TdmPalgaOrder::naitaSeisund(int state)
+{
+    db::DataSet &h = quPalgaOrdHead;
+    db::Row row(size_t(h.FieldCount()));
+    for (int i = 0; i < h.FieldCount(); ++i)
+        if (const db::Field *f = h.Fields(i); !f->IsCalculated()) row[size_t(i)] = f->Value();
+    db::Field *stateField = h.FieldByName(QStringLiteral("STATE"));
+    QVariant value(state);
+    value.convert(stateField->Value().metaType());
+    row[size_t(stateField->Index())] = value;
+    quPalgaOrdHead.Taida({ std::move(row) });
 }
 
 bool TdmPalgaOrder::Cancel()
@@ -648,8 +698,7 @@ bool TdmPalgaOrder::SetMakseSeisund(int seisund, bool sularaha, bool kinnita, co
         && (sularaha || headInt("OMA_PKONTO_ID") == omaPKontoId) && headText("VM_DOK_NR") == dokNr.trimmed()
         && headText("VM_DOK_NIMI") == dokNimi.trimmed() && headDate("VM_DOK_KUUP") == dokKuup;
     if (same) return false;
-    {
-        TSisemineMuutus inner(*this);
+    const auto maksa = [&] {
         h.Edit();
         h.FieldByName(QStringLiteral("MAKSE_SEISUND"))->setAsInteger(seisund);
         h.FieldByName(QStringLiteral("MAKSE_YLEK_SULAS"))->setAsInteger(viis);
@@ -660,21 +709,38 @@ bool TdmPalgaOrder::SetMakseSeisund(int seisund, bool sularaha, bool kinnita, co
         h.FieldByName(QStringLiteral("VM_DOK_NR"))->setAsString(dokNr);
         h.FieldByName(QStringLiteral("VM_DOK_NIMI"))->setAsString(dokNimi);
         if (dokKuup.isValid()) h.FieldByName(QStringLiteral("VM_DOK_KUUP"))->setAsDate(dokKuup);
+    };
+    const bool uksKord = kinnita && seisund == 2 && TdmLBaasData::GetState() == 0;
+    {
+        TSisemineMuutus inner(*this);
+        maksa();
         try {
-            h.Post();
+            // Paid and confirmed at once, the head is written once, by the
+            // confirmation; the payment's checks come first all the same.
+            if (uksKord)
+                quPalgaOrdHeadBeforePost();
+            else
+                h.Post();
         } catch (const db::Abort &) {
             // The head's check told the user what is missing.
             h.Cancel();
             return false;
         }
     }
-    if (kinnita && seisund == 2 && TdmLBaasData::GetState() == 0) {
+    if (uksKord) {
         // The payment and its confirmation are one unit of work: the
         // confirmation commits both, and a refused one leaves the payment,
         // which is committed on its own.
         ViimaneTulemus = 0;
         SetKinnitatud(true);
-        if (GetState() != 15) trTrans.CommitRetaining();
+        if (GetState() != 15) {
+            TSisemineMuutus inner(*this);
+            const db::Field *kinnitatud = h.FieldByName(QStringLiteral("KINNITATUD"));
+            if (h.Editing() && !kinnitatud->IsNull()) h.Cancel();
+            if (!h.Editing()) maksa();
+            h.Post();
+            trTrans.CommitRetaining();
+        }
         return true;
     }
     Save();
@@ -697,7 +763,7 @@ void TdmPalgaOrder::quPalgaOrdHeadNewRecord()
 QVariantList TdmPalgaOrder::peaSeosed()
 {
     QVariantList values;
-    for (const char *name : { "I_K_ID", "P_PER_ID", "KINNITATUD" }) {
+    for (const char *name : { "I_K_ID", "P_PER_ID" }) {
         const db::Field *f = HeadField(name);
         values << (f ? f->Value() : QVariant());
     }
@@ -729,15 +795,6 @@ void TdmPalgaOrder::quPalgaOrdHeadBeforePost()
         }
     }
     if ((viis->IsNull() || viis->AsInteger() == 1) && !konto->IsNull()) konto->Clear();
-    db::Field *id = h.FieldByName(QStringLiteral("PALGAORDERI_HEAD_ID"));
-    db::Field *nr = h.FieldByName(QStringLiteral("PALGAORDERI_NR"));
-    if (id->IsNull() || nr->IsNull()) {
-        db::SqlStatement &s = stmt(QStringLiteral(
-            "select gen_id(PALGAORDERI_HEAD_ID_GEN, 1), gen_id(PALGAORDERI_NR_GEN, 1) from rdb$database"));
-        s.ExecQuery();
-        if (id->IsNull()) id->setAsInteger(s.AsInteger(0));
-        if (nr->IsNull()) nr->setAsInteger(s.AsInteger(1));
-    }
 }
 
 void TdmPalgaOrder::quPalgaOrdHeadAfterPost()
@@ -935,48 +992,87 @@ void TdmPalgaOrder::kirjutaTulemused()
         w1.ExecQuery();
         w1.Close();
     }
-    db::SqlStatement &w2 = stmt(
+    // A result row is written with what the server keeps of it given back,
+    // and the rows shown are the rows written: the tables hold no others of
+    // the head, and their keys come in the order they are written.
+    const auto kirjuta
+        = [this](const QString &insert, TPalgaOrderiRead &rows, auto &&values, const auto &items) {
+              if (!rows.Active()) {
+                  db::SqlStatement &w = stmt(insert);
+                  for (const auto &item : items) {
+                      values(w, item);
+                      w.ExecQuery();
+                      w.Close();
+                  }
+                  rows.Refresh();
+                  return;
+              }
+              QStringList columns;
+              for (int i = 0; i < rows.FieldCount(); ++i)
+                  if (!rows.Fields(i)->IsCalculated()) columns << rows.Fields(i)->FieldName();
+              db::SqlStatement &w
+                  = stmt(insert + QStringLiteral(" returning ") + columns.join(QStringLiteral(", ")));
+              std::vector<db::Row> kept;
+              for (const auto &item : items) {
+                  values(w, item);
+                  w.ExecQuery();
+                  db::Row row(size_t(rows.FieldCount()));
+                  for (int i = 0; i < w.FieldCount(); ++i)
+                      if (const db::Field *f = rows.FindField(w.FieldName(i)); f && !f->IsCalculated())
+                          row[size_t(f->Index())] = w.Value(i);
+                  kept.push_back(std::move(row));
+                  w.Close();
+              }
+              rows.Taida(std::move(kept));
+          };
+    kirjuta(
         QStringLiteral("insert into PALGAORDERI_TASUD_TSD (PALGAORDERI_TASUD_TSD_ID, PALGAORDERI_HEAD_ID, "
                        "TOOTASU_LIIGID_TSD_KOOD, SUM_VAL, TMV_MIN_ALUS_SUMMA, MAKSUVABA_TULU) values "
-                       "(gen_id(GEN_PALGAORDERI_TASUD_TSD_ID, 1), :H, :TSD, :SUM_VAL, :TMV, :MVT)"));
-    for (const TTasuTsdRida &t : m_tasudTsd) {
-        w2.ParamByName(QStringLiteral("H")).setAsInteger(head);
-        w2.ParamByName(QStringLiteral("TSD")).setAsString(t.tsd);
-        w2.ParamByName(QStringLiteral("SUM_VAL")).setAsFloat(t.summa);
-        w2.ParamByName(QStringLiteral("TMV")).setValue(amountOrNull(t.onTmvAlus, t.tmvAlus));
-        w2.ParamByName(QStringLiteral("MVT")).setValue(amountOrNull(t.onMvt, t.mvt));
-        w2.ExecQuery();
-        w2.Close();
-    }
-    db::SqlStatement &w3 = stmt(QStringLiteral(
-        "insert into PALGAORDERI_MAKSUD (PALGAORDERI_MAKSUD_ID, PALGAORDERI_HEAD_ID, ML_KOOD, "
-        "SUM_VAL, ALUS_SUM_VAL, SOODUST_SUM_VAL) values (gen_id(PALGAORDERI_MAKSUD_ID_GEN, 1), "
-        ":H, :ML, :SUM_VAL, :ALUS, :SOODUST)"));
-    for (const TMaksuRida &m : m_maksud) {
-        w3.ParamByName(QStringLiteral("H")).setAsInteger(head);
-        w3.ParamByName(QStringLiteral("ML")).setAsString(m.ml);
-        w3.ParamByName(QStringLiteral("SUM_VAL")).setAsFloat(m.summa);
-        w3.ParamByName(QStringLiteral("ALUS")).setValue(amountOrNull(m.onAlus, m.alus));
-        w3.ParamByName(QStringLiteral("SOODUST")).setValue(amountOrNull(m.onSoodustus, m.soodustus));
-        w3.ExecQuery();
-        w3.Close();
-    }
-    db::SqlStatement &w4 = stmt(QStringLiteral(
-        "insert into PALGAORDERI_MAKSUD_TSD (PALGAORDERI_MAKSUD_TSD_ID, PALGAORDERI_HEAD_ID, "
-        "TOOTASU_LIIGID_TSD_KOOD, ML_KOOD, SUM_VAL, ALUS_SUM_VAL, SOODUST_SUM_VAL) values "
-        "(gen_id(GEN_PALGAORDERI_MAKSUD_TSD_ID, 1), :H, :TSD, :ML, :SUM_VAL, :ALUS, :SOODUST)"));
-    for (const TMaksuRida &m : m_maksudTsd) {
-        w4.ParamByName(QStringLiteral("H")).setAsInteger(head);
-        w4.ParamByName(QStringLiteral("TSD")).setAsString(m.tsd);
-        w4.ParamByName(QStringLiteral("ML")).setAsString(m.ml);
-        w4.ParamByName(QStringLiteral("SUM_VAL")).setAsFloat(m.summa);
-        w4.ParamByName(QStringLiteral("ALUS")).setValue(amountOrNull(m.onAlus, m.alus));
-        w4.ParamByName(QStringLiteral("SOODUST")).setValue(amountOrNull(m.onSoodustus, m.soodustus));
-        w4.ExecQuery();
-        w4.Close();
-    }
-    for (db::Query *q : { &quPalgaOrdKinnip, &quPalgaOrdMaksud, &quPalgaOrdMaksudTsd, &quPalgaOrdTasudTsd })
-        q->Refresh();
+                       "(gen_id(GEN_PALGAORDERI_TASUD_TSD_ID, 1), :H, :TSD, :SUM_VAL, :TMV, :MVT)"),
+        quPalgaOrdTasudTsd,
+        [head](db::SqlStatement &w, const TTasuTsdRida &t) {
+            w.ParamByName(QStringLiteral("H")).setAsInteger(head);
+            w.ParamByName(QStringLiteral("TSD")).setAsString(t.tsd);
+            w.ParamByName(QStringLiteral("SUM_VAL")).setAsFloat(t.summa);
+            w.ParamByName(QStringLiteral("TMV")).setValue(amountOrNull(t.onTmvAlus, t.tmvAlus));
+            w.ParamByName(QStringLiteral("MVT")).setValue(amountOrNull(t.onMvt, t.mvt));
+        },
+        m_tasudTsd);
+    kirjuta(
+        QStringLiteral(
+            "insert into PALGAORDERI_MAKSUD (PALGAORDERI_MAKSUD_ID, PALGAORDERI_HEAD_ID, ML_KOOD, "
+            "SUM_VAL, ALUS_SUM_VAL, SOODUST_SUM_VAL) values (gen_id(PALGAORDERI_MAKSUD_ID_GEN, 1), "
+            ":H, :ML, :SUM_VAL, :ALUS, :SOODUST)"),
+        quPalgaOrdMaksud,
+        [head](db::SqlStatement &w, const TMaksuRida &m) {
+            w.ParamByName(QStringLiteral("H")).setAsInteger(head);
+            w.ParamByName(QStringLiteral("ML")).setAsString(m.ml);
+            w.ParamByName(QStringLiteral("SUM_VAL")).setAsFloat(m.summa);
+            w.ParamByName(QStringLiteral("ALUS")).setValue(amountOrNull(m.onAlus, m.alus));
+            w.ParamByName(QStringLiteral("SOODUST")).setValue(amountOrNull(m.onSoodustus, m.soodustus));
+        },
+        m_maksud);
+    kirjuta(
+        QStringLiteral(
+            "insert into PALGAORDERI_MAKSUD_TSD (PALGAORDERI_MAKSUD_TSD_ID, PALGAORDERI_HEAD_ID, "
+            "TOOTASU_LIIGID_TSD_KOOD, ML_KOOD, SUM_VAL, ALUS_SUM_VAL, SOODUST_SUM_VAL) values "
+            "(gen_id(GEN_PALGAORDERI_MAKSUD_TSD_ID, 1), :H, :TSD, :ML, :SUM_VAL, :ALUS, :SOODUST)"),
+        quPalgaOrdMaksudTsd,
+        [head](db::SqlStatement &w, const TMaksuRida &m) {
+            w.ParamByName(QStringLiteral("H")).setAsInteger(head);
+            w.ParamByName(QStringLiteral("TSD")).setAsString(m.tsd);
+            w.ParamByName(QStringLiteral("ML")).setAsString(m.ml);
+            w.ParamByName(QStringLiteral("SUM_VAL")).setAsFloat(m.summa);
+            w.ParamByName(QStringLiteral("ALUS")).setValue(amountOrNull(m.onAlus, m.alus));
+            w.ParamByName(QStringLiteral("SOODUST")).setValue(amountOrNull(m.onSoodustus, m.soodustus));
+        },
+        m_maksudTsd);
+    // A deduction row shows its register's texts, which only the select
+    // joins; without rows there is nothing to read.
+    if (m_kinnip.isEmpty() && quPalgaOrdKinnip.Active())
+        quPalgaOrdKinnip.Taida({});
+    else
+        quPalgaOrdKinnip.Refresh();
 
     const TArvutus &a = m_arv;
     db::DataSet &h = quPalgaOrdHead;

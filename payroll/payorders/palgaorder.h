@@ -187,6 +187,8 @@ private:
     QDate headDate(const char *field);
     QString headText(const char *field);
     void kontrolliRidadeMuutmist();
+    // The head as it is shown, with the state a procedure gave it.
+    void naitaSeisund(int state);
 
     // The pay kinds of the common database, read once per module.
     void loadTasuliigid();

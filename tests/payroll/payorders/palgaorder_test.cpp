@@ -725,6 +725,79 @@ TEST_F(PalgaOrder, ConfirmingPostsTheOrderOrNothing)
     EXPECT_FALSE(order->SetMakseSeisund(0, true, false, QDate(), QString(), QString(), 0));
 }
 
+// Paid and confirmed in one step, the order is written once and shows what
+// the server keeps of it: its number, person and period from its insert,
+// the confirmer from its update. A refused payment writes nothing; a refused
+// confirmation still leaves the payment committed, unconfirmed.
+TEST_F(PalgaOrder, PayingAndConfirmingAtOnceKeepsThePaymentOfARefusedConfirmation)
+{
+    const QDate pay = d(2025, 9, 25);
+    const QString byId = QStringLiteral(" from PALGAORDERI_HEAD where PALGAORDERI_HEAD_ID = %1");
+    auto order = computed(8, 13, pay, 1200);
+    const QString self = byId.arg(order->PalgaOrderiHeadId);
+    const auto text = [&](const char *field) {
+        return order->quPalgaOrdHead.FieldByName(QLatin1String(field))->AsString().trimmed();
+    };
+    EXPECT_EQ(text("PALGAORDERI_NR"), value(QStringLiteral("select PALGAORDERI_NR") + self).toString());
+    EXPECT_EQ(text("ISIK_KOGUNIMI"), QStringLiteral("Isik Nr8"));
+    EXPECT_EQ(order->quPalgaOrdHead.FieldByName(QStringLiteral("P_PER_ALGUS"))->AsDate(), d(2025, 9, 1));
+    EXPECT_FALSE(text("MADE_BY").isEmpty());
+    // A typed row shows its key and its amount as stored, to four decimals.
+    auto typed = newOrder(*palk, 10, 13, pay);
+    addRow(*typed, "PREEMIA", 100.123456);
+    ASSERT_TRUE(typed->Save());
+    const auto typedRow
+        = rows(QStringLiteral("select PALGAORDERI_READ_ID, SUM_VAL from PALGAORDERI_READ where "
+                              "PALGAORDERI_HEAD_ID = %1")
+                   .arg(typed->PalgaOrderiHeadId));
+    ASSERT_EQ(typedRow.size(), 1);
+    const db::DataSet &r = typed->quPalgaOrdRead;
+    EXPECT_EQ(r.FieldByName(QStringLiteral("PALGAORDERI_READ_ID"))->AsInteger(), typedRow[0][0].toInt());
+    EXPECT_DOUBLE_EQ(r.FieldByName(QStringLiteral("SUM_VAL"))->AsFloat(), 100.1235);
+    EXPECT_DOUBLE_EQ(typedRow[0][1].toDouble(), 100.1235);
+    EXPECT_EQ(typed->GetState(), 0);
+
+    EXPECT_FALSE(
+        order->SetMakseSeisund(2, false, true, pay, QStringLiteral("Pank"), QStringLiteral("P-1"), 0));
+    EXPECT_EQ(
+        script().texts().last(), QStringLiteral("Ülekandega maksmisel vajalik määrata oma pangakonto!"));
+    EXPECT_EQ(value(QStringLiteral("select MAKSE_SEISUND") + self).toInt(), 0);
+    EXPECT_FALSE(order->quPalgaOrdHead.Editing());
+
+    companySql(QStringLiteral(
+        "update SETUP_PARAMS set PARAM_STR_VALUE = 'PUUDUB' where PARAM_NAME = 'PALGAORD_TEH_LIIK'"));
+    EXPECT_TRUE(
+        order->SetMakseSeisund(2, true, true, pay, QStringLiteral("Kassa"), QStringLiteral("KV-9"), 0));
+    companySql(QStringLiteral(
+        "update SETUP_PARAMS set PARAM_STR_VALUE = 'PALGAORD' where PARAM_NAME = 'PALGAORD_TEH_LIIK'"));
+    EXPECT_NE(order->GetState(), 15);
+    EXPECT_FALSE(order->ViimaneViga.isEmpty());
+    EXPECT_FALSE(order->quPalgaOrdHead.Editing());
+    auto stored = rows(QStringLiteral("select MAKSE_SEISUND, VM_DOK_NR, KINNITATUD, KANDE_HEAD_ID") + self);
+    ASSERT_EQ(stored.size(), 1);
+    EXPECT_EQ(stored[0][0].toInt(), 2);
+    EXPECT_EQ(stored[0][1].toString(), QStringLiteral("KV-9"));
+    EXPECT_TRUE(stored[0][2].isNull());
+    EXPECT_TRUE(stored[0][3].isNull());
+    EXPECT_EQ(text("VM_DOK_NR"), QStringLiteral("KV-9"));
+
+    ASSERT_TRUE(order->SetKinnitatud(true)) << order->ViimaneViga.toStdString();
+    auto other = computed(9, 13, pay, 1300);
+    ASSERT_TRUE(
+        other->SetMakseSeisund(2, true, true, pay, QStringLiteral("Kassa"), QStringLiteral("KV-10"), 0));
+    ASSERT_EQ(other->GetState(), 15) << other->ViimaneViga.toStdString();
+    stored = rows(QStringLiteral("select MAKSE_SEISUND, KINNITAJA, KANDE_HEAD_ID")
+        + byId.arg(other->PalgaOrderiHeadId));
+    ASSERT_EQ(stored.size(), 1);
+    EXPECT_EQ(stored[0][0].toInt(), 2);
+    EXPECT_FALSE(stored[0][1].toString().trimmed().isEmpty());
+    EXPECT_GT(stored[0][2].toInt(), 0);
+    const db::DataSet &h = other->quPalgaOrdHead;
+    EXPECT_EQ(
+        h.FieldByName(QStringLiteral("KINNITAJA"))->AsString().trimmed(), stored[0][1].toString().trimmed());
+    EXPECT_EQ(h.FieldByName(QStringLiteral("KANDE_HEAD_ID"))->AsInteger(), stored[0][2].toInt());
+}
+
 // A month's orders through one batch module: each shows only its own rows
 // and is confirmed with an entry of its own. Outside a batch a module reads
 // the pay constants anew for each order, so that a rate changed between two
