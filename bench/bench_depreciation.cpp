@@ -209,6 +209,19 @@
 // against the tree before them, eight pairs at a load of 5.5 to 7.3,
 // medians: 1.96 to 1.78 ms an asset at 200 (3.60 to 3.45 times the plain
 // inserts), 2.07 to 1.81 at 2,000 (3.25 to 2.83 times).
+// Then a new act's head and rows take their keys from their triggers and
+// get them back from their inserts (RETURNING), four statements an asset
+// fewer. Six pairs, the code before and after one after the other, at a
+// load of 3 to 9, medians: 1.58 ms an asset against 0.51 before and 1.59
+// against 0.51 after at 200 (3.14 to 3.12 times), 1.67 against 0.61 and
+// 1.71 against 0.61 at 2,000 (2.75 times both): embedded, a generator's
+// select costs too little to show in the spread. Tried and left out, as
+// it showed no gain either (six pairs): the run's list reading each
+// component's acquisition and write-off days by index instead of through
+// PV_KOMP_SUMMAD. A profile of the run at 2,000 puts 64 % of its time in
+// the engine and 8 % in the program, spread over binding, field lookups
+// and the formulas; what is left to cut is the server's work for the
+// entry rows, POST_KANNE and the commits.
 
 #include "bench/benchrun.h"
 #include "common/dbcore/maindata.h"

@@ -123,8 +123,6 @@ TdmPvAkt::TdmPvAkt(TdmTolvarMainData &mainData, TdmPohiVarad &pohiVarad, TdmOtsi
     , quPvGrupp(&mainData.dbFirma, &trTrans)
     , sqlSetPvkMuudetud(&trTrans)
     , sqlSP(&trTrans)
-    , sqlUusPais(&trTrans)
-    , sqlUusRida(&trTrans)
     , sqlTehLiik(&pohiVarad.trPohiVarad)
 {
     trTrans.Params = db::ReadCommittedNoWait();
@@ -155,7 +153,9 @@ void TdmPvAkt::buildHead()
     h.Update.ModifySQL
         = QStringLiteral("update PV_AKT_HEAD set %1\nwhere PV_AKT_HEAD_ID = :OLD_PV_AKT_HEAD_ID")
               .arg(set.join(QStringLiteral(", ")));
-    h.Update.InsertSQL = QStringLiteral("insert into PV_AKT_HEAD (%1)\nvalues (%2)")
+    // A new head takes its key from the trigger and gets it back from its
+    // insert: a statement of its own for the number cost about as much.
+    h.Update.InsertSQL = QStringLiteral("insert into PV_AKT_HEAD (%1)\nvalues (%2)\nreturning PV_AKT_HEAD_ID")
                              .arg(cols.join(QStringLiteral(", ")), vals.join(QStringLiteral(", ")));
     h.AddLookupField(QStringLiteral("PV_AKTI_LIIK_NIMI"), QStringLiteral("PV_AKTI_LIIK"), pv.tamPvAktiLiigid,
         QStringLiteral("PV_AKTI_LIIK"), QStringLiteral("NIMI"), db::FieldType::String, 30);
@@ -365,7 +365,8 @@ void TdmPvAkt::KoostaReaSQL()
     FRowRefresh = select + QStringLiteral("\nwhere PV_AKT_READ_ID = :PV_AKT_READ_ID");
     r.Update.ModifySQL = QStringLiteral("UPDATE PV_AKT_READ SET %1 where PV_AKT_READ_ID = :PV_AKT_READ_ID")
                              .arg(upd.join(QStringLiteral(", ")));
-    r.Update.InsertSQL = QStringLiteral("INSERT INTO PV_AKT_READ(%1) VALUES(%2)")
+    // As the head's: the trigger numbers a new row and its insert returns it.
+    r.Update.InsertSQL = QStringLiteral("INSERT INTO PV_AKT_READ(%1) VALUES(%2) RETURNING PV_AKT_READ_ID")
                              .arg(cols.join(QStringLiteral(", ")), vals.join(QStringLiteral(", ")));
 }
 
@@ -858,25 +859,9 @@ void TdmPvAkt::checkStateBeforeChange()
     if (state != 5 && state != 3) throw db::Abort();
 }
 
-int TdmPvAkt::uusId(db::SqlStatement &sql, const char *generaator)
-{
-    // Prepared once per act module: a run saves rows act after act through
-    // the same module, and a statement made for each id cost more than the
-    // row's insert.
-    trTrans.ensureStarted();
-    if (sql.SQL().isEmpty())
-        sql.setSQL(QStringLiteral("select gen_id(%1, 1) from rdb$database").arg(QLatin1String(generaator)));
-    sql.ExecQuery();
-    const int id = int(sql.AsLargeInt(0));
-    sql.Close();
-    return id;
-}
-
 void TdmPvAkt::headBeforePost()
 {
     db::DataSet &h = quPvAktiHead;
-    db::Field *id = h.FieldByName(f("PV_AKT_HEAD_ID"));
-    if (id->IsNull()) id->setAsInteger(uusId(sqlUusPais, "GEN_PV_AKT_HEAD_ID"));
     const auto clearWhenSame = [&h](const char *own, const char *current) {
         db::Field *field = h.FieldByName(f(own));
         if (!field->IsNull()
@@ -1081,8 +1066,6 @@ void TdmPvAkt::readBeforePost(db::DataSet &r)
                 && own->AsInteger() == r.FieldByName(f(name) + QStringLiteral("_A"))->AsInteger())
                 own->Clear();
         }
-    db::Field *id = r.FieldByName(f("PV_AKT_READ_ID"));
-    if (id->IsNull()) id->setAsInteger(uusId(sqlUusRida, "GEN_PV_AKT_READ_ID"));
     // A row that is a component reads its joined values back; a new
     // acquisition row keeps its typed name until saving makes the component.
     const bool tagasi = !komp->IsNull() && LoeRidaTagasi;

@@ -73,8 +73,6 @@ public:
     db::Query quPvGrupp;
     db::SqlStatement sqlSetPvkMuudetud;
     db::SqlStatement sqlSP;
-    db::SqlStatement sqlUusPais;
-    db::SqlStatement sqlUusRida;
     db::SqlStatement sqlTehLiik;
 
     // --- the state callers set and read
@@ -190,7 +188,6 @@ private:
     bool rowIsDeleted() const;
     // A value of a row that is what the row stored: no re-read changes it.
     static bool salvestatudVaartus(const db::Field &field);
-    int uusId(db::SqlStatement &sql, const char *generaator);
 
     // The posting settings of the kind last posted through a lent module.
     struct TKonteeringuLiik {
