@@ -820,21 +820,20 @@ private:
     bool inQuotes = false;
 };
 
-double formulaValue(const Context &ctx, int from, int to)
+// The outermost choice mark of text[from..to], or -1: both the evaluation
+// from the text and the reading into a kept formula split a formula there.
+int outerConditionMark(const Context &ctx, const QString &text, int from, int to)
 {
-    const QString &text = ctx.text;
-    int mark = -1;
-    if (!ctx.conditionMark.isNull()) {
-        OuterScanner scanner;
-        for (int i = from; i <= to && mark < 0; ++i)
-            if (scanner.step(text[i]) && text[i] == ctx.conditionMark) mark = i;
-    }
-    if (mark < 0) return arithmetic(ctx, from, to);
+    if (ctx.conditionMark.isNull()) return -1;
+    OuterScanner scanner;
+    for (int i = from; i <= to; ++i)
+        if (scanner.step(text[i]) && text[i] == ctx.conditionMark) return i;
+    return -1;
+}
 
-    NestingGuard guard(text, from);
-    const bool chosen = condition(ctx, from, mark - 1);
-
-    int alternative = -1;
+// The alternative mark that closes the choice opened at mark, or -1.
+int alternativeMarkOf(const Context &ctx, const QString &text, int mark, int to)
+{
     OuterScanner scanner;
     int open = 1;
     for (int i = mark + 1; i <= to; ++i) {
@@ -843,10 +842,22 @@ double formulaValue(const Context &ctx, int from, int to)
         if (c == ctx.conditionMark) {
             ++open;
         } else if (c == ctx.alternativeMark && --open == 0) {
-            alternative = i;
-            break;
+            return i;
         }
     }
+    return -1;
+}
+
+double formulaValue(const Context &ctx, int from, int to)
+{
+    const QString &text = ctx.text;
+    const int mark = outerConditionMark(ctx, text, from, to);
+    if (mark < 0) return arithmetic(ctx, from, to);
+
+    NestingGuard guard(text, from);
+    const bool chosen = condition(ctx, from, mark - 1);
+
+    const int alternative = alternativeMarkOf(ctx, text, mark, to);
 
     if (chosen) return formulaValue(ctx, mark + 1, alternative >= 0 ? alternative - 1 : to);
     if (alternative < 0) return 0;
@@ -966,12 +977,7 @@ int ProgramReader::formula(int from, int to)
 {
     const Level level(depth);
     if (level.tooDeep()) return -1;
-    int mark = -1;
-    if (!ctx.conditionMark.isNull()) {
-        OuterScanner scanner;
-        for (int i = from; i <= to && mark < 0; ++i)
-            if (scanner.step(text[i]) && text[i] == ctx.conditionMark) mark = i;
-    }
+    const int mark = outerConditionMark(ctx, text, from, to);
     ProgramFormula f;
     f.from = from;
     if (mark < 0) {
@@ -980,19 +986,7 @@ int ProgramReader::formula(int from, int to)
     } else {
         f.condition = condition(from, mark - 1);
         if (f.condition < 0) return -1;
-        int alternative = -1;
-        OuterScanner scanner;
-        int open = 1;
-        for (int i = mark + 1; i <= to; ++i) {
-            const QChar c = text[i];
-            if (!scanner.step(c)) continue;
-            if (c == ctx.conditionMark) {
-                ++open;
-            } else if (c == ctx.alternativeMark && --open == 0) {
-                alternative = i;
-                break;
-            }
-        }
+        const int alternative = alternativeMarkOf(ctx, text, mark, to);
         f.yes = formula(mark + 1, alternative >= 0 ? alternative - 1 : to);
         if (f.yes < 0) return -1;
         if (alternative >= 0 && (f.no = formula(alternative + 1, to)) < 0) return -1;
