@@ -412,6 +412,7 @@ TdmPvAkt *TPvKompAmort::LooAmortAktid(int pvId, const QDate &kuup, QString *hoia
     // the reopening after a save that posts, reads the rows.
     akt->AvaPealeSalvestamist = false;
     akt->LoeRidaTagasi = false;
+    akt->LoePaisTagasi = false;
     akt->EnneKinnitamist = nullptr;
     if (KonteeriHiljem) {
         const QPair<int, QDate> paev(pvId, kuup);
