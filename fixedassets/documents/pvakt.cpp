@@ -756,7 +756,10 @@ bool TdmPvAkt::Cancel()
 {
     if (quPvAktiRead.Editing()) quPvAktiRead.Cancel();
     if (quPvAktiHead.Editing()) quPvAktiHead.Cancel();
-    trTrans.RollbackRetaining();
+    if (!KatkestamiseVahepunkt.isEmpty() && trTrans.InTransaction())
+        KaivitaSQL(QStringLiteral("rollback to savepoint ") + KatkestamiseVahepunkt);
+    else
+        trTrans.RollbackRetaining();
     quPohiVaraKomp.Close();
     quPohiVara.Close();
     if (AktiID != -1) {

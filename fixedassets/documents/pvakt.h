@@ -113,6 +113,9 @@ public:
     // The head's field of that name, the head read again first when its
     // insert left it unread and the field is not one the head stored.
     const db::Field *PaisVali(const QString &name);
+    // Set, a cancel takes the act's transaction back to this savepoint
+    // only: the caller's unit holds earlier work of other acts in it.
+    QString KatkestamiseVahepunkt;
     // Runs in the act's transaction as a save is about to commit it: what
     // must be committed with the act or not at all.
     std::function<void()> EnneKinnitamist;

@@ -52,6 +52,9 @@ TPvKompAmort::TPvKompAmort(TdmTolvarMainData &mainData, TdmPohiVarad &pohiVarad,
     , sqlKustutatavad(&pohiVarad.trPvKompArvut)
     , sqlArvutatud(&pohiVarad.trPvKompArvut)
     , sqlArvutatudAktis(nullptr)
+    , sqlAktRidaYksuses(nullptr)
+    , sqlKustutaAmortYksuses(nullptr)
+    , sqlVahepunkt(nullptr)
     , quKompSummad(pohiVarad.trPvKompArvut.DefaultDatabase(), &pohiVarad.trPvKompArvut)
 {
     // The usage of a reading is its end less its own start reading, else
@@ -96,10 +99,57 @@ TPvKompAmort::TPvKompAmort(TdmTolvarMainData &mainData, TdmPohiVarad &pohiVarad,
 
 TPvKompAmort::~TPvKompAmort() = default;
 
+db::Transaction &TPvKompAmort::yksus()
+{
+    if (!FAkt) FAkt = std::make_unique<TdmPvAkt>(dm, pv, Otsija);
+    FAkt->trTrans.ensureStarted();
+    return FAkt->trTrans;
+}
+
+int TPvKompAmort::aktiReaLeidmine(int pvId, const QDate &kuup)
+{
+    // Outside the unit the lookup would miss an act another component of
+    // the asset made in it, and make a second act of the day.
+    db::SqlStatement &q = FVaraPooleli ? sqlAktRidaYksuses : sqlAktRida;
+    if (FVaraPooleli) {
+        db::Transaction &tr = yksus();
+        if (q.transaction() != &tr) q.setTransaction(&tr);
+        if (q.SQL().isEmpty()) q.setSQL(sqlAktRida.SQL());
+    } else
+        pv.trPvKompArvut.ensureStarted();
+    q.ParamByName(QStringLiteral("PV_ID")).setAsInteger(pvId);
+    q.ParamByName(QStringLiteral("DOK_KUUP")).setAsDate(kuup);
+    q.ExecQuery();
+    const int id = q.Eof() ? -1 : q.AsInteger(0);
+    q.Close();
+    return id;
+}
+
+void TPvKompAmort::TyhistaVara()
+{
+    const bool pooleli = std::exchange(FVaraPooleli, false);
+    FTeatamata.clear();
+    if (!pooleli || !FAkt) return;
+    FOmaAkt = -1;
+    try {
+        if (FAkt->quPvAktiRead.Editing()) FAkt->quPvAktiRead.Cancel();
+        if (FAkt->quPvAktiHead.Editing()) FAkt->quPvAktiHead.Cancel();
+        if (FAkt->trTrans.InTransaction()) FAkt->trTrans.Rollback();
+    } catch (...) {
+        // A module whose transaction cannot end is not used again; its end
+        // takes the unit back.
+        FAkt.reset();
+    }
+}
+
 void TPvKompAmort::tagastaAkt(TdmPvAkt *akt, bool lopetatud)
 {
     std::unique_ptr<TdmPvAkt> omand(akt);
     akt->EnneKinnitamist = nullptr;
+    akt->KatkestamiseVahepunkt.clear();
+    if (!lopetatud) FVaraPooleli = false;
+    if (lopetatud && !akt->KinnitaIse && akt->AktiID > 0 && akt->quPvAktiHead.Active())
+        FTeatamata << qMakePair(akt->AktiID, akt->quPvAktiHead.FieldByName(QStringLiteral("PV_ID"))->AsInteger());
     const bool oma = std::exchange(FOmaAktPooleli, false);
     FOmaAkt = -1;
     // What an interval that failed left unsaved must not ride into the next
@@ -389,14 +439,7 @@ TdmPvAkt *TPvKompAmort::LooAmortAktid(int pvId, const QDate &kuup, QString *hoia
     // saved: it is still the first of the day, and looking it up again cost
     // a statement a component.
     int olemas = omaAkt(pvId, kuup);
-    if (olemas == -1) {
-        pv.trPvKompArvut.ensureStarted();
-        sqlAktRida.ParamByName(QStringLiteral("PV_ID")).setAsInteger(pvId);
-        sqlAktRida.ParamByName(QStringLiteral("DOK_KUUP")).setAsDate(kuup);
-        sqlAktRida.ExecQuery();
-        olemas = sqlAktRida.Eof() ? -1 : sqlAktRida.AsInteger(0);
-        sqlAktRida.Close();
-    }
+    if (olemas == -1) olemas = aktiReaLeidmine(pvId, kuup);
 
     const bool avatud = olemas != -1 && olemas == FOmaAkt && FAkt && FAkt->AktiID == olemas;
     // An act this run made is never left empty: only the rows of a
@@ -414,6 +457,8 @@ TdmPvAkt *TPvKompAmort::LooAmortAktid(int pvId, const QDate &kuup, QString *hoia
     akt->LoeRidaTagasi = false;
     akt->LoePaisTagasi = false;
     akt->EnneKinnitamist = nullptr;
+    akt->KinnitaIse = !KonteeriHiljem;
+    akt->KatkestamiseVahepunkt.clear();
     if (KonteeriHiljem) {
         const QPair<int, QDate> paev(pvId, kuup);
         if (!FKonteerimata.contains(paev)) FKonteerimata << paev;
@@ -424,6 +469,17 @@ TdmPvAkt *TPvKompAmort::LooAmortAktid(int pvId, const QDate &kuup, QString *hoia
         akt->AktiID = olemas;
         akt->Open(olemas == -1);
     }
+    if (KonteeriHiljem && FVaraPooleli) {
+        // The interval's writes begin here: one that comes to nothing takes
+        // back these alone, not the asset's earlier ones.
+        static const QString vahepunkt = QStringLiteral("PV_AMORT_VAHE");
+        if (sqlVahepunkt.transaction() != &akt->trTrans) sqlVahepunkt.setTransaction(&akt->trTrans);
+        if (sqlVahepunkt.SQL().isEmpty()) sqlVahepunkt.setSQL(QStringLiteral("savepoint ") + vahepunkt);
+        akt->trTrans.ensureStarted();
+        sqlVahepunkt.ExecQuery();
+        akt->KatkestamiseVahepunkt = vahepunkt;
+    }
+    if (KonteeriHiljem) FVaraPooleli = true;
     db::DataSet &h = akt->quPvAktiHead;
     // Only an act of another kind or a new one takes the kind's code.
     const auto pvkKood = [&] {
@@ -463,17 +519,26 @@ TdmPvAkt *TPvKompAmort::LooAmortAktid(int pvId, const QDate &kuup, QString *hoia
 void TPvKompAmort::KonteeriAktid(QString *hoiatused)
 {
     FTehLiikPaev.reset();
+    if (FVaraPooleli) {
+        // The entry is posted in its own transaction and writes its id onto
+        // the act there: the act must be committed first.
+        try {
+            yksus().CommitRetaining();
+        } catch (...) {
+            FKonteerimata.clear();
+            TyhistaVara();
+            throw;
+        }
+        FVaraPooleli = false;
+        if (PvAktMuudetud)
+            for (const auto &[aktiId, pvId] : std::exchange(FTeatamata, {}))
+                PvAktMuudetud(aktiId, 4, false, pvId);
+        FTeatamata.clear();
+    }
     const QList<QPair<int, QDate>> aktid = std::exchange(FKonteerimata, {});
     for (const auto &[pvId, kuup] : aktid) {
         int id = omaAkt(pvId, kuup);
-        if (id == -1) {
-            pv.trPvKompArvut.ensureStarted();
-            sqlAktRida.ParamByName(QStringLiteral("PV_ID")).setAsInteger(pvId);
-            sqlAktRida.ParamByName(QStringLiteral("DOK_KUUP")).setAsDate(kuup);
-            sqlAktRida.ExecQuery();
-            id = sqlAktRida.Eof() ? -1 : sqlAktRida.AsInteger(0);
-            sqlAktRida.Close();
-        }
+        if (id == -1) id = aktiReaLeidmine(pvId, kuup);
         // A new act the interval left empty was never saved.
         if (id == -1) continue;
         const bool avatud = id == FOmaAkt && FAkt && FAkt->AktiID == id;
@@ -511,6 +576,18 @@ void TPvKompAmort::KustutaKompAmort(int kompId, const QDate &alates)
     // computed first (a new month of the run) has none, and the update and
     // its commit would change nothing.
     if (!leitud) return;
+    if (KonteeriHiljem) {
+        // Taken off in the asset's unit: an asset that fails keeps its
+        // earlier depreciation as it was.
+        db::Transaction &tr = yksus();
+        if (sqlKustutaAmortYksuses.transaction() != &tr) sqlKustutaAmortYksuses.setTransaction(&tr);
+        if (sqlKustutaAmortYksuses.SQL().isEmpty()) sqlKustutaAmortYksuses.setSQL(sqlKustutaAmort.SQL());
+        sqlKustutaAmortYksuses.ParamByName(QStringLiteral("PV_KOMP_ID")).setAsInteger(kompId);
+        sqlKustutaAmortYksuses.ParamByName(QStringLiteral("ALATES_KUUP")).setAsDate(alates);
+        sqlKustutaAmortYksuses.ExecQuery();
+        FVaraPooleli = true;
+        return;
+    }
     sqlKustutaAmort.ParamByName(QStringLiteral("PV_KOMP_ID")).setAsInteger(kompId);
     sqlKustutaAmort.ParamByName(QStringLiteral("ALATES_KUUP")).setAsDate(alates);
     sqlKustutaAmort.ExecQuery();
@@ -563,6 +640,13 @@ void TPvKompAmort::kirjutaArvutatudKuni(
 void TPvKompAmort::SetArvutatudKuni(int kompId, const QDate &kuup)
 {
     if (!kuup.isValid()) return;
+    if (KonteeriHiljem) {
+        // With the acts of the asset's unit, or the day would stand where
+        // acts taken back never were.
+        kirjutaArvutatudKuni(sqlArvutatudAktis, yksus(), kompId, kuup);
+        FVaraPooleli = true;
+        return;
+    }
     kirjutaArvutatudKuni(sqlArvutatud, pv.trPvKompArvut, kompId, kuup);
     pv.trPvKompArvut.CommitRetaining();
 }

@@ -160,10 +160,23 @@ QStringList seed()
                        .arg(id)
                        .arg(maksumus);
     }
-    // Component 27's computed-to day cannot be written.
+    // Asset 29 has two components, 291 of 8,000.00 and 292 of 4,000.00.
+    sql << "INSERT INTO POHIVARA (PV_ID, PV_NIMI, PV_GR_KOOD) VALUES (29, 'Vara 29', 'KUNI')"
+        << "INSERT INTO PV_AKT_HEAD (PV_AKT_HEAD_ID, DOK_KUUP, PV_AKTI_LIIK, PV_ID, TEH_LIIK_KOOD, AP_KOOD) "
+           "VALUES (29, '2026-03-17', 1, 29, 'PVSOET', 'KUU')";
+    for (const auto &[k, maksumus] : { std::pair { 291, 8000 }, std::pair { 292, 4000 } })
+        sql << QStringLiteral("INSERT INTO POHIVARA_KOMPONENT (PV_KOMP_ID, PV_ID, PVK_NIMI) VALUES (%1, 29, "
+                              "'Komp %1')")
+                   .arg(k)
+            << QStringLiteral("INSERT INTO PV_AKT_READ (PV_AKT_READ_ID, PV_AKT_HEAD_ID, PV_KOMP_ID, "
+                              "SOETUSMAKSUMUS, AMORDI_MAAR, EELDATAV_JAAK_VAARTUS) VALUES (%1, 29, %1, %2, 20, 0)")
+                   .arg(k)
+                   .arg(maksumus);
+    // Component 27's computed-to day cannot be written, nor 292's past March.
     sql << "CREATE EXCEPTION E_KUNI_RIKE 'Komponendi seisu ei saa kirjutada'"
         << "CREATE TRIGGER KUNI_RIKE FOR POHIVARA_KOMPONENT BEFORE UPDATE AS BEGIN "
-           "IF (NEW.PV_KOMP_ID = 27 AND NEW.ARVUTATUD_KUNI IS NOT NULL) THEN EXCEPTION E_KUNI_RIKE; END"
+           "IF ((NEW.PV_KOMP_ID = 27 AND NEW.ARVUTATUD_KUNI IS NOT NULL) OR (NEW.PV_KOMP_ID = 292 AND "
+           "NEW.ARVUTATUD_KUNI > '2026-03-31')) THEN EXCEPTION E_KUNI_RIKE; END"
         << "GRANT USAGE ON EXCEPTION E_KUNI_RIKE TO TRIGGER KUNI_RIKE"
         << "GRANT USAGE ON EXCEPTION E_KUNI_RIKE TO ROLE ADMINN, ROLE ACCOUNTANT";
     sql
@@ -757,9 +770,45 @@ TEST_F(PvAmortRun, AComponentWhoseComputedDayFailsKeepsNoActOfTheRun)
                   .toString()
                   .trimmed(),
         QStringLiteral("Komp 28"));
+    // Its accounts are the group's, joined values of the act's head, which
+    // the run's new head reads only when the posting asks for them.
+    for (const auto &[pool, konto] : { std::pair { "D_SUM", "6000" }, std::pair { "K_SUM", "1219" } })
+        EXPECT_EQ(value(QStringLiteral("SELECT LIST(DISTINCT TRIM(R.KONTO_NR)) FROM KANDE_READ R JOIN "
+                                       "PV_AKT_HEAD H ON H.KANDE_HEAD_ID = R.HEAD_ID WHERE H.PV_ID = 28 AND "
+                                       "R.%1 <> 0")
+                            .arg(QLatin1String(pool)))
+                      .toString(),
+            QLatin1String(konto))
+            << pool;
     EXPECT_EQ(
         value(QStringLiteral("SELECT ARVUTATUD_KUNI FROM POHIVARA_KOMPONENT WHERE PV_KOMP_ID = 28")).toDate(),
         QDate(2026, 3, 31));
+
+    // An asset's components are one unit of work. March of both of asset
+    // 29's components, one act; computed again from the start up to April,
+    // 292 fails at April's day after 291 has taken its March row off and
+    // written March and April: the asset is left as the first run left it,
+    // its March rows valid, no act of April, 291 computed to March.
+    const QStringList maarts = kompAmort(29);
+    ASSERT_EQ(maarts.size(), 2) << maarts.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(kanded(29).size(), 1);
+    const QString teine = run("KUNI", QDate(2026, 4, 30), true);
+    EXPECT_TRUE(teine.contains(QStringLiteral("\n29: Vara 29: Viga: "))) << teine.toStdString();
+    EXPECT_EQ(kompAmort(29), maarts);
+    const QStringList kanne = kanded(29);
+    ASSERT_EQ(kanne.size(), 1);
+    EXPECT_TRUE(kanne[0].startsWith(QStringLiteral("2026-03-31 "))) << kanne[0].toStdString();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM PV_AKT_READ R JOIN PV_AKT_HEAD H ON H.PV_AKT_HEAD_ID "
+                                   "= R.PV_AKT_HEAD_ID WHERE H.PV_ID = 29 AND H.PV_AKTI_LIIK = 4")),
+        2);
+    for (const int k : { 291, 292 })
+        EXPECT_EQ(value(QStringLiteral("SELECT ARVUTATUD_KUNI FROM POHIVARA_KOMPONENT WHERE PV_KOMP_ID = %1")
+                            .arg(k))
+                      .toDate(),
+            QDate(2026, 3, 31))
+            << k;
+    // The group's other asset is computed all the same.
+    EXPECT_EQ(amort(28).count(QDate(2026, 4, 30)), 1u);
 }
 
 TEST_F(PvAmortRun, UsageOfTwoProjectsMakesTwoRowsAndAMissingMonthIsSaid)
