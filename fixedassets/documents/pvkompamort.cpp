@@ -99,9 +99,24 @@ TPvKompAmort::TPvKompAmort(TdmTolvarMainData &mainData, TdmPohiVarad &pohiVarad,
 
 TPvKompAmort::~TPvKompAmort() = default;
 
+void TPvKompAmort::yksuseMoodulid(TdmPvAkt &akt)
+{
+    if (!FKandeMoodul) {
+        FKandeMoodul = std::make_unique<TdmKanneExtVar>(dm);
+        FKandeMoodul->KeepsTehLiik = true;
+    }
+    // The acts write in the posting's transaction: the asset's acts, its
+    // entry and the act's link to it are committed together, once.
+    if (akt.trTrans.sharedWith() != &FKandeMoodul->trKanne) {
+        if (akt.trTrans.InTransaction()) akt.trTrans.Rollback();
+        akt.trTrans.shareWith(&FKandeMoodul->trKanne);
+    }
+}
+
 db::Transaction &TPvKompAmort::yksus()
 {
     if (!FAkt) FAkt = std::make_unique<TdmPvAkt>(dm, pv, Otsija);
+    yksuseMoodulid(*FAkt);
     FAkt->trTrans.ensureStarted();
     return FAkt->trTrans;
 }
@@ -110,8 +125,8 @@ int TPvKompAmort::aktiReaLeidmine(int pvId, const QDate &kuup)
 {
     // Outside the unit the lookup would miss an act another component of
     // the asset made in it, and make a second act of the day.
-    db::SqlStatement &q = FVaraPooleli ? sqlAktRidaYksuses : sqlAktRida;
-    if (FVaraPooleli) {
+    db::SqlStatement &q = KonteeriHiljem ? sqlAktRidaYksuses : sqlAktRida;
+    if (KonteeriHiljem) {
         db::Transaction &tr = yksus();
         if (q.transaction() != &tr) q.setTransaction(&tr);
         if (q.SQL().isEmpty()) q.setSQL(sqlAktRida.SQL());
@@ -129,17 +144,14 @@ void TPvKompAmort::TyhistaVara()
 {
     const bool pooleli = std::exchange(FVaraPooleli, false);
     FTeatamata.clear();
-    if (!pooleli || !FAkt) return;
+    if (!pooleli) return;
     FOmaAkt = -1;
-    try {
+    if (FAkt) {
         if (FAkt->quPvAktiRead.Editing()) FAkt->quPvAktiRead.Cancel();
         if (FAkt->quPvAktiHead.Editing()) FAkt->quPvAktiHead.Cancel();
-        if (FAkt->trTrans.InTransaction()) FAkt->trTrans.Rollback();
-    } catch (...) {
-        // A module whose transaction cannot end is not used again; its end
-        // takes the unit back.
-        FAkt.reset();
     }
+    // Retaining: the posting's module keeps what it read for the run.
+    if (FKandeMoodul && FKandeMoodul->trKanne.InTransaction()) FKandeMoodul->trKanne.RollbackRetaining();
 }
 
 void TPvKompAmort::tagastaAkt(TdmPvAkt *akt, bool lopetatud)
@@ -159,7 +171,12 @@ void TPvKompAmort::tagastaAkt(TdmPvAkt *akt, bool lopetatud)
     try {
         if (akt->quPvAktiRead.Editing()) akt->quPvAktiRead.Cancel();
         if (akt->quPvAktiHead.Editing()) akt->quPvAktiHead.Cancel();
-        if (!lopetatud && akt->trTrans.InTransaction()) akt->trTrans.Rollback();
+        if (!lopetatud && akt->trTrans.InTransaction()) {
+            if (akt->trTrans.sharedWith())
+                akt->trTrans.RollbackRetaining();
+            else
+                akt->trTrans.Rollback();
+        }
     } catch (...) {
         return;
     }
@@ -169,8 +186,9 @@ void TPvKompAmort::tagastaAkt(TdmPvAkt *akt, bool lopetatud)
 
 std::unique_ptr<TdmPvAkt> TPvKompAmort::vottaAkt()
 {
-    if (FAkt) return std::move(FAkt);
-    return std::make_unique<TdmPvAkt>(dm, pv, Otsija);
+    std::unique_ptr<TdmPvAkt> akt = FAkt ? std::move(FAkt) : std::make_unique<TdmPvAkt>(dm, pv, Otsija);
+    if (KonteeriHiljem) yksuseMoodulid(*akt);
+    return akt;
 }
 
 QString TPvKompAmort::KompArvutusseSql(const QString &tingimus)
@@ -519,22 +537,9 @@ TdmPvAkt *TPvKompAmort::LooAmortAktid(int pvId, const QDate &kuup, QString *hoia
 void TPvKompAmort::KonteeriAktid(QString *hoiatused)
 {
     FTehLiikPaev.reset();
-    if (FVaraPooleli) {
-        // The entry is posted in its own transaction and writes its id onto
-        // the act there: the act must be committed first.
-        try {
-            yksus().CommitRetaining();
-        } catch (...) {
-            FKonteerimata.clear();
-            TyhistaVara();
-            throw;
-        }
-        FVaraPooleli = false;
-        if (PvAktMuudetud)
-            for (const auto &[aktiId, pvId] : std::exchange(FTeatamata, {}))
-                PvAktMuudetud(aktiId, 4, false, pvId);
-        FTeatamata.clear();
-    }
+    // Each posting commits the asset's unit with its entry; what no posting
+    // committed (nothing to post) is committed after them.
+    bool kinnitamata = FVaraPooleli;
     const QList<QPair<int, QDate>> aktid = std::exchange(FKonteerimata, {});
     for (const auto &[pvId, kuup] : aktid) {
         int id = omaAkt(pvId, kuup);
@@ -553,11 +558,26 @@ void TPvKompAmort::KonteeriAktid(QString *hoiatused)
             FKandeMoodul->KeepsTehLiik = true;
         }
         akt->KandeMoodul = FKandeMoodul.get();
+        const int kinnitusi = FKandeMoodul->Kinnitusi;
         QString viga;
         if (!akt->AutoKonteeri(&viga) && !viga.isEmpty()) lisaHoiatus(hoiatused, viga);
         akt->KandeMoodul = nullptr;
+        if (FKandeMoodul->Kinnitusi != kinnitusi) kinnitamata = false;
         FAkt = std::move(akt);
     }
+    if (kinnitamata) {
+        try {
+            yksus().CommitRetaining();
+        } catch (...) {
+            TyhistaVara();
+            throw;
+        }
+    }
+    FVaraPooleli = false;
+    if (PvAktMuudetud)
+        for (const auto &[aktiId, pvId] : std::as_const(FTeatamata))
+            PvAktMuudetud(aktiId, 4, false, pvId);
+    FTeatamata.clear();
 }
 
 void TPvKompAmort::KustutaKompAmort(int kompId, const QDate &alates)

@@ -140,12 +140,15 @@ public:
     // the components of an asset write into the same acts one after
     // another, and each save would post them again. On, too, what the
     // components of one asset write (their acts, the rows taken off, the
-    // days they stand computed to) is one unit of work, committed by
-    // KonteeriAktid before the posting or taken back whole by TyhistaVara.
+    // days they stand computed to) is one unit of work with the asset's
+    // entries, in the posting module's transaction: committed by the
+    // posting in KonteeriAktid, or taken back whole by TyhistaVara.
     bool KonteeriHiljem = false;
-    // Commits the asset's unit of work, then posts the acts saved unposted
-    // since the last call; what fails to post goes into hoiatused, a failed
-    // commit takes the unit back and reaches the caller.
+    // Posts the acts saved unposted since the last call, each posting
+    // committing the asset's unit with its entry (a posting that fails after
+    // the entry was numbered takes the unit back with it); what fails goes
+    // into hoiatused. A unit no posting committed is committed here; a
+    // failed commit takes it back and reaches the caller.
     void KonteeriAktid(QString *hoiatused);
     // Takes back all the asset's components wrote since its unit began:
     // after one of them failed, none is kept.
@@ -197,9 +200,10 @@ private:
     db::SqlStatement sqlAktRidaYksuses;
     db::SqlStatement sqlKustutaAmortYksuses;
     db::SqlStatement sqlVahepunkt;
-    // The unit's transaction (the act module's); the module is made when
-    // none is held.
+    // The unit's transaction: the act module's, which shares the posting
+    // module's; the modules are made when none is held.
     db::Transaction &yksus();
+    void yksuseMoodulid(TdmPvAkt &akt);
     // The unit holds work of the asset not yet committed: an interval that
     // comes to nothing takes back only its own writes.
     bool FVaraPooleli = false;

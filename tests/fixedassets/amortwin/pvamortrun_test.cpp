@@ -75,6 +75,8 @@ const Vara kVarad[] = {
     { 25, "POHIM", "KUU", 0 },
     { 27, "KUNI", "KUU", 0 },
     { 28, "KUNI", "KUU", 0 },
+    { 30, "KANNE", "KUU", 0 },
+    { 31, "KANNE", "KUU", 0 },
 };
 
 QStringList seed()
@@ -109,7 +111,7 @@ QStringList seed()
         "'PVAM', 1)",
     };
     for (const char *grupp : { "TODE", "VIGA", "KORDUS", "LUKK", "LOIGE", "PAEV", "KASUTUS", "MUU", "MAHA",
-             "KUUD", "AASTANI", "YLE", "POHIM", "KUNI" })
+             "KUUD", "AASTANI", "YLE", "POHIM", "KUNI", "KANNE" })
         sql << QStringLiteral(
             "INSERT INTO POHIVARA_GRUPP (PV_GRUPP_KOOD, PV_GRUPP_NIMI, PV_KONTRAAKTIVAKONTO, "
             "AMORDI_KULUKONTO) VALUES ('%1', '%1', '1219', '6000')")
@@ -172,6 +174,14 @@ QStringList seed()
                               "SOETUSMAKSUMUS, AMORDI_MAAR, EELDATAV_JAAK_VAARTUS) VALUES (%1, 29, %1, %2, 20, 0)")
                    .arg(k)
                    .arg(maksumus);
+    // Asset 30's expense account takes no row: its entry fails once numbered.
+    sql << "INSERT INTO KONTOPLAAN (KONTO_NR, KONTO_NIMI, AKG_ID) VALUES ('6001', 'Suletud', 0)"
+        << "UPDATE POHIVARA SET AMORDI_KULUKONTO = '6001' WHERE PV_ID = 30"
+        << "CREATE EXCEPTION E_KONTO_RIKE 'Kontole ei saa kirjutada'"
+        << "CREATE TRIGGER KONTO_RIKE FOR KANDE_READ BEFORE INSERT AS BEGIN "
+           "IF (NEW.KONTO_NR = '6001') THEN EXCEPTION E_KONTO_RIKE; END"
+        << "GRANT USAGE ON EXCEPTION E_KONTO_RIKE TO TRIGGER KONTO_RIKE"
+        << "GRANT USAGE ON EXCEPTION E_KONTO_RIKE TO ROLE ADMINN, ROLE ACCOUNTANT";
     // Component 27's computed-to day cannot be written, nor 292's past March.
     sql << "CREATE EXCEPTION E_KUNI_RIKE 'Komponendi seisu ei saa kirjutada'"
         << "CREATE TRIGGER KUNI_RIKE FOR POHIVARA_KOMPONENT BEFORE UPDATE AS BEGIN "
@@ -809,6 +819,35 @@ TEST_F(PvAmortRun, AComponentWhoseComputedDayFailsKeepsNoActOfTheRun)
             << k;
     // The group's other asset is computed all the same.
     EXPECT_EQ(amort(28).count(QDate(2026, 4, 30)), 1u);
+}
+
+// An asset's acts and its entry are one unit of work: an entry that fails
+// once numbered takes the asset's acts and computed-to days back with it,
+// and the next asset is computed and posted.
+TEST_F(PvAmortRun, AnAssetWhoseEntryFailsKeepsNoActOfTheRun)
+{
+    TPvAmortArvutus r(*dm, *pv, otsija.get());
+    QString text;
+    if (r.ArvutaAmortisatsioon(false, TPvAmortValik::Grupp, false, text, QStringLiteral("KANNE"),
+            QDate(2026, 3, 31)))
+        r.KustutaAmortAktid(text);
+    EXPECT_TRUE((*boxes)->texts().join('\n').contains(QStringLiteral("Kontole ei saa kirjutada")))
+        << (*boxes)->texts().join('\n').toStdString();
+    (*boxes)->clearShown();
+    EXPECT_TRUE(amort(30).empty());
+    EXPECT_EQ(
+        count(QStringLiteral("SELECT COUNT(*) FROM PV_AKT_HEAD WHERE PV_ID = 30 AND PV_AKTI_LIIK = 4")), 0);
+    EXPECT_TRUE(value(QStringLiteral("SELECT ARVUTATUD_KUNI FROM POHIVARA_KOMPONENT WHERE PV_KOMP_ID = 30"))
+                    .isNull());
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM KANDE_READ WHERE KONTO_NR = '6001'")), 0);
+    const QStringList muu = kanded(31);
+    ASSERT_EQ(muu.size(), 1);
+    const QStringList osad = muu[0].split(QLatin1Char(' '));
+    EXPECT_EQ(osad[2], osad[1]) << muu[0].toStdString();
+    EXPECT_EQ(osad[3], osad[1]) << muu[0].toStdString();
+    EXPECT_EQ(
+        value(QStringLiteral("SELECT ARVUTATUD_KUNI FROM POHIVARA_KOMPONENT WHERE PV_KOMP_ID = 31")).toDate(),
+        QDate(2026, 3, 31));
 }
 
 TEST_F(PvAmortRun, UsageOfTwoProjectsMakesTwoRowsAndAMissingMonthIsSaid)
