@@ -161,7 +161,8 @@ void TPvKompAmort::tagastaAkt(TdmPvAkt *akt, bool lopetatud)
     akt->KatkestamiseVahepunkt.clear();
     if (!lopetatud) FVaraPooleli = false;
     if (lopetatud && !akt->KinnitaIse && akt->AktiID > 0 && akt->quPvAktiHead.Active())
-        FTeatamata << qMakePair(akt->AktiID, akt->quPvAktiHead.FieldByName(QStringLiteral("PV_ID"))->AsInteger());
+        FTeatamata << qMakePair(
+            akt->AktiID, akt->quPvAktiHead.FieldByName(QStringLiteral("PV_ID"))->AsInteger());
     const bool oma = std::exchange(FOmaAktPooleli, false);
     FOmaAkt = -1;
     // What an interval that failed left unsaved must not ride into the next

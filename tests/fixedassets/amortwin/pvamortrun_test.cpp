@@ -170,8 +170,9 @@ QStringList seed()
         sql << QStringLiteral("INSERT INTO POHIVARA_KOMPONENT (PV_KOMP_ID, PV_ID, PVK_NIMI) VALUES (%1, 29, "
                               "'Komp %1')")
                    .arg(k)
-            << QStringLiteral("INSERT INTO PV_AKT_READ (PV_AKT_READ_ID, PV_AKT_HEAD_ID, PV_KOMP_ID, "
-                              "SOETUSMAKSUMUS, AMORDI_MAAR, EELDATAV_JAAK_VAARTUS) VALUES (%1, 29, %1, %2, 20, 0)")
+            << QStringLiteral(
+                   "INSERT INTO PV_AKT_READ (PV_AKT_READ_ID, PV_AKT_HEAD_ID, PV_KOMP_ID, "
+                   "SOETUSMAKSUMUS, AMORDI_MAAR, EELDATAV_JAAK_VAARTUS) VALUES (%1, 29, %1, %2, 20, 0)")
                    .arg(k)
                    .arg(maksumus);
     // Asset 30's expense account takes no row: its entry fails once numbered.
@@ -808,13 +809,15 @@ TEST_F(PvAmortRun, AComponentWhoseComputedDayFailsKeepsNoActOfTheRun)
     const QStringList kanne = kanded(29);
     ASSERT_EQ(kanne.size(), 1);
     EXPECT_TRUE(kanne[0].startsWith(QStringLiteral("2026-03-31 "))) << kanne[0].toStdString();
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM PV_AKT_READ R JOIN PV_AKT_HEAD H ON H.PV_AKT_HEAD_ID "
-                                   "= R.PV_AKT_HEAD_ID WHERE H.PV_ID = 29 AND H.PV_AKTI_LIIK = 4")),
+    EXPECT_EQ(
+        count(QStringLiteral("SELECT COUNT(*) FROM PV_AKT_READ R JOIN PV_AKT_HEAD H ON H.PV_AKT_HEAD_ID "
+                             "= R.PV_AKT_HEAD_ID WHERE H.PV_ID = 29 AND H.PV_AKTI_LIIK = 4")),
         2);
     for (const int k : { 291, 292 })
-        EXPECT_EQ(value(QStringLiteral("SELECT ARVUTATUD_KUNI FROM POHIVARA_KOMPONENT WHERE PV_KOMP_ID = %1")
-                            .arg(k))
-                      .toDate(),
+        EXPECT_EQ(
+            value(
+                QStringLiteral("SELECT ARVUTATUD_KUNI FROM POHIVARA_KOMPONENT WHERE PV_KOMP_ID = %1").arg(k))
+                .toDate(),
             QDate(2026, 3, 31))
             << k;
     // The group's other asset is computed all the same.
@@ -828,8 +831,8 @@ TEST_F(PvAmortRun, AnAssetWhoseEntryFailsKeepsNoActOfTheRun)
 {
     TPvAmortArvutus r(*dm, *pv, otsija.get());
     QString text;
-    if (r.ArvutaAmortisatsioon(false, TPvAmortValik::Grupp, false, text, QStringLiteral("KANNE"),
-            QDate(2026, 3, 31)))
+    if (r.ArvutaAmortisatsioon(
+            false, TPvAmortValik::Grupp, false, text, QStringLiteral("KANNE"), QDate(2026, 3, 31)))
         r.KustutaAmortAktid(text);
     EXPECT_TRUE((*boxes)->texts().join('\n').contains(QStringLiteral("Kontole ei saa kirjutada")))
         << (*boxes)->texts().join('\n').toStdString();
