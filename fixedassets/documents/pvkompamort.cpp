@@ -158,8 +158,7 @@ void TPvKompAmort::tagastaAkt(TdmPvAkt *akt, bool lopetatud)
 {
     std::unique_ptr<TdmPvAkt> omand(akt);
     akt->EnneKinnitamist = nullptr;
-    akt->KatkestamiseVahepunkt.clear();
-    if (!lopetatud) FVaraPooleli = false;
+    const QString vahepunkt = std::exchange(akt->KatkestamiseVahepunkt, QString());
     if (lopetatud && !akt->KinnitaIse && akt->AktiID > 0 && akt->quPvAktiHead.Active())
         FTeatamata << qMakePair(
             akt->AktiID, akt->quPvAktiHead.FieldByName(QStringLiteral("PV_ID"))->AsInteger());
@@ -173,10 +172,17 @@ void TPvKompAmort::tagastaAkt(TdmPvAkt *akt, bool lopetatud)
         if (akt->quPvAktiRead.Editing()) akt->quPvAktiRead.Cancel();
         if (akt->quPvAktiHead.Editing()) akt->quPvAktiHead.Cancel();
         if (!lopetatud && akt->trTrans.InTransaction()) {
-            if (akt->trTrans.sharedWith())
-                akt->trTrans.RollbackRetaining();
-            else
+            if (!akt->trTrans.sharedWith())
                 akt->trTrans.Rollback();
+            else if (!vahepunkt.isEmpty())
+                // The interval's own writes: the unit's earlier ones stay
+                // for the caller, who takes the asset back when an error
+                // reaches it.
+                akt->KaivitaSQL(QStringLiteral("rollback to savepoint ") + vahepunkt);
+            else {
+                akt->trTrans.RollbackRetaining();
+                FVaraPooleli = false;
+            }
         }
     } catch (...) {
         return;
