@@ -222,6 +222,24 @@
 // the engine and 8 % in the program, spread over binding, field lookups
 // and the formulas; what is left to cut is the server's work for the
 // entry rows, POST_KANNE and the commits.
+// Then an asset is one unit of work, as the plain inserts commit it: the
+// run's act module writes in its posting module's transaction (a
+// transaction that shares another's), so the acts of its components,
+// their computed-to days, the entry and the act's link are committed once
+// (four commits an asset to one; an interval with nothing to depreciate
+// takes back its own writes to a savepoint), and a new act's head is not
+// read back after its insert (the asset's joined values are read when a
+// formula or the posting asks for one, which this bench's posting does
+// not). Timed statement by statement at 2,000 (load 6), the commits went
+// from 0.19 to 0.07 ms an asset and the head's read-back (0.08) is gone.
+// The code before and after one after the other, five pairs at a load of
+// 7 to 11, medians: 1.77 ms an asset against 0.51 before and 1.56 against
+// 0.54 after at 200 (3.19 to 2.81 times), 1.79 against 0.62 and 1.61
+// against 0.65 at 2,000 (2.92 to 2.49 times). Left an asset: the six
+// entry rows 0.46 ms, the act rows' inserts 0.12, POST_KANNE 0.09, the
+// components' values before the act 0.09 and their rows in the run's list
+// 0.08, the commit 0.07, the depreciation kind 0.06, the act head's and
+// the entry head's inserts 0.06 and 0.05, the computed-to days 0.05.
 
 #include "bench/benchrun.h"
 #include "common/dbcore/maindata.h"

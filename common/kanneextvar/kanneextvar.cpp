@@ -210,7 +210,10 @@ bool TdmKanneExtVar::BuildAndPostKanne(int kandeNr)
             throw;
         }
     }
-    if (trKanne.Active()) trKanne.CommitRetaining();
+    if (trKanne.Active()) {
+        trKanne.CommitRetaining();
+        ++Kinnitusi;
+    }
     if (!inBooks) DropNewViited(headId);
     return posted;
 }

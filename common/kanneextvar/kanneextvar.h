@@ -83,6 +83,10 @@ public:
 
     // KANDE_NR of the entry just posted; 0 when unknown.
     int KandeNr = 0;
+    // How many times a build has committed the entry transaction: a caller
+    // whose own work shares it knows from this whether a posting committed
+    // that work too.
+    int Kinnitusi = 0;
     // DOK_TYYP and DOK_NR of the version being replaced; empty and -1 for a
     // new entry.
     QString PrevDokTyyp;

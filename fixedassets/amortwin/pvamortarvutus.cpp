@@ -96,12 +96,17 @@ bool TPvAmortArvutus::ArvutaAmortisatsioon(bool koikYle, TPvAmortValik valik, bo
             hoiatused += QStringLiteral("\n%1: %2:").arg(pvId).arg(pvNimi) + pvHoiatused;
         pvHoiatused.clear();
     };
+    // An asset's components are one unit of work: after one fails, the
+    // asset's others are left for the next run with it.
+    bool varaVigane = false;
     for (const TRida &r : read) {
         if (r.seis.pvId != pvId) {
             lopetaVara();
             pvId = r.seis.pvId;
             pvNimi = r.pvNimi;
+            varaVigane = false;
         }
+        if (varaVigane) continue;
         TPvAmortAlgus paevad;
         const bool arvutada = Mootor.GetAmortAlgus(r.seis, koikYle, uusAkt, kuni, paevad);
         const bool lopetada = TPvKompAmort::OnPealeMahakandmist(r.seis);
@@ -124,6 +129,8 @@ bool TPvAmortArvutus::ArvutaAmortisatsioon(bool koikYle, TPvAmortValik valik, bo
         } catch (...) {
             const QString rida = QStringLiteral("\n%1: %2: Viga: ").arg(pvId).arg(pvNimi) + veaTekst();
             if (pv.trPvKompArvut.InTransaction()) pv.trPvKompArvut.RollbackRetaining();
+            Mootor.TyhistaVara();
+            varaVigane = true;
             if (!hoiatused.contains(rida)) hoiatused += rida;
         }
     }

@@ -415,13 +415,13 @@ void TdmPvAkt::readAfterOpen(db::DataSet &rows)
             if (!field.IsNull()) return field.AsString();
             const db::Field *a = field.dataSet()->FindField(own + QStringLiteral("_A"));
             if (a && !a->IsNull()) return a->Text(display);
-            const db::Field *h = quPvAktiHead.Active() ? quPvAktiHead.FindField(own) : nullptr;
+            const db::Field *h = PaisVali(own);
             return h ? h->Text(display) : QString();
         };
     }
     rows.FieldByName(f("OBJKL_KOOD"))->OnGetText = [this](const db::Field &field, bool display) {
         if (!field.IsNull()) return field.AsString();
-        const db::Field *h = quPvAktiHead.Active() ? quPvAktiHead.FindField(f("OBJKL_KOOD")) : nullptr;
+        const db::Field *h = PaisVali(f("OBJKL_KOOD"));
         return h ? h->Text(display) : QString();
     };
     rows.FieldByName(f("AMORT_ALATES"))->OnGetText = [this](const db::Field &field, bool display) {
@@ -450,6 +450,7 @@ bool TdmPvAkt::Open(bool startAnew, const QVariant &)
 {
     quPvAktiRead.Close();
     quPvAktiHead.Close();
+    FPaisVaartusteta = false;
     if (startAnew) {
         AktiID = -1;
         AktiSeisund = 5;
@@ -466,6 +467,37 @@ bool TdmPvAkt::Open(bool startAnew, const QVariant &)
     KoostaReaSQL();
     openRows();
     return true;
+}
+
+bool TdmPvAkt::paisSalvestatud(const QString &name)
+{
+    for (const char *c : HeadStored)
+        if (name.compare(QLatin1String(c), Qt::CaseInsensitive) == 0) return true;
+    return false;
+}
+
+void TdmPvAkt::loePais()
+{
+    if (!FPaisVaartusteta || !quPvAktiHead.Active() || quPvAktiHead.Editing()) return;
+    FPaisVaartusteta = false;
+    const db::Field *id = quPvAktiHead.FindField(f("PV_AKT_HEAD_ID"));
+    if (!id || id->IsNull()) return;
+    const int aktiId = id->AsInteger();
+    trTrans.ensureStarted();
+    quPvAktiHead.Close();
+    quPvAktiHead.ParamByName(f("PV_AKT_HEAD_ID")).setAsInteger(aktiId);
+    quPvAktiHead.Open();
+}
+
+const db::Field *TdmPvAkt::PaisVali(const QString &name)
+{
+    if (!quPvAktiHead.Active()) return nullptr;
+    const db::Field *field = quPvAktiHead.FindField(name);
+    if (field && FPaisVaartusteta && !paisSalvestatud(name)) {
+        loePais();
+        field = quPvAktiHead.FindField(name);
+    }
+    return field;
 }
 
 void TdmPvAkt::openRows()
@@ -724,7 +756,10 @@ bool TdmPvAkt::Cancel()
 {
     if (quPvAktiRead.Editing()) quPvAktiRead.Cancel();
     if (quPvAktiHead.Editing()) quPvAktiHead.Cancel();
-    trTrans.RollbackRetaining();
+    if (!KatkestamiseVahepunkt.isEmpty() && trTrans.InTransaction())
+        KaivitaSQL(QStringLiteral("rollback to savepoint ") + KatkestamiseVahepunkt);
+    else
+        trTrans.RollbackRetaining();
     quPohiVaraKomp.Close();
     quPohiVara.Close();
     if (AktiID != -1) {
@@ -880,8 +915,11 @@ void TdmPvAkt::headBeforePost()
     seaPvalKood();
     // A head with an asset reads its joined values back; one without keeps
     // what the user typed for the asset that saving will create.
+    const bool lugemata = FPaisLugemata || (!LoePaisTagasi && h.State() == db::DataSetState::Insert);
     quPvAktiHead.Update.RefreshSQL
-        = h.FieldByName(f("PV_ID"))->IsNull() || FPaisLugemata ? QString() : QLatin1String(HeadSelect);
+        = h.FieldByName(f("PV_ID"))->IsNull() || lugemata ? QString() : QLatin1String(HeadSelect);
+    if (!LoePaisTagasi && h.State() == db::DataSetState::Insert && !h.FieldByName(f("PV_ID"))->IsNull())
+        FPaisVaartusteta = true;
 }
 
 void TdmPvAkt::headCalcFields()

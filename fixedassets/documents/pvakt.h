@@ -105,6 +105,17 @@ public:
     bool LoeRidaTagasi = true;
     // The rows read again when a post left one of them unread.
     void LoeRead();
+    // Off, a new head is not read back after its insert: it holds what it
+    // stored, and the asset's and the kind's joined values come with one
+    // read when something asks for them (PaisVali), which a run's act of
+    // stored values alone never does.
+    bool LoePaisTagasi = true;
+    // The head's field of that name, the head read again first when its
+    // insert left it unread and the field is not one the head stored.
+    const db::Field *PaisVali(const QString &name);
+    // Set, a cancel takes the act's transaction back to this savepoint
+    // only: the caller's unit holds earlier work of other acts in it.
+    QString KatkestamiseVahepunkt;
     // Runs in the act's transaction as a save is about to commit it: what
     // must be committed with the act or not at all.
     std::function<void()> EnneKinnitamist;
@@ -201,6 +212,9 @@ private:
     QString FRowRefresh; // the rows' re-read of one row
     bool FReadLugemata = false; // a row was posted without its re-read
     bool FPaisLugemata = false; // the head's next post is not read back
+    bool FPaisVaartusteta = false; // the head was inserted without its re-read
+    void loePais();
+    static bool paisSalvestatud(const QString &name);
     // The entry whose id the posting wrote onto the head in its own
     // transaction (a run's lent module): the entry and the act's link are
     // committed together, and the head only keeps the value. 0: not so.

@@ -369,7 +369,7 @@ bool TdmPvAkt::FindFieldText(ContInpVar &variable)
     while (ds && !searched.contains(ds)) {
         searched.insert(ds);
         if (!ds->Active()) ds->Open();
-        if (const db::Field *field = ds->FindField(name)) {
+        if (const db::Field *field = ds == &quPvAktiHead ? PaisVali(name) : ds->FindField(name)) {
             // A row posted without its re-read holds what it stored; what
             // it shows of its component and the component's values come
             // with the re-read, once for all the rows.

@@ -176,7 +176,7 @@ int TdmPvAmordiCalc::GetAmordiValemJaResurss()
 {
     if (RessursiPohine) return *RessursiPohine;
     if (FAkt) {
-        const db::Field *f = FAkt->quPvAktiHead.FindField(QStringLiteral("RES_KULU_SISEST"));
+        const db::Field *f = FAkt->PaisVali(QStringLiteral("RES_KULU_SISEST"));
         return f && !f->IsNull() && f->AsInteger() != 0 ? 1 : 0;
     }
     if (FResKulu != -1 && samaPohimote(FResKuluKuup, FLopp) && !FValem.isEmpty()

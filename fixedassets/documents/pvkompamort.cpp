@@ -52,6 +52,9 @@ TPvKompAmort::TPvKompAmort(TdmTolvarMainData &mainData, TdmPohiVarad &pohiVarad,
     , sqlKustutatavad(&pohiVarad.trPvKompArvut)
     , sqlArvutatud(&pohiVarad.trPvKompArvut)
     , sqlArvutatudAktis(nullptr)
+    , sqlAktRidaYksuses(nullptr)
+    , sqlKustutaAmortYksuses(nullptr)
+    , sqlVahepunkt(nullptr)
     , quKompSummad(pohiVarad.trPvKompArvut.DefaultDatabase(), &pohiVarad.trPvKompArvut)
 {
     // The usage of a reading is its end less its own start reading, else
@@ -96,10 +99,69 @@ TPvKompAmort::TPvKompAmort(TdmTolvarMainData &mainData, TdmPohiVarad &pohiVarad,
 
 TPvKompAmort::~TPvKompAmort() = default;
 
+void TPvKompAmort::yksuseMoodulid(TdmPvAkt &akt)
+{
+    if (!FKandeMoodul) {
+        FKandeMoodul = std::make_unique<TdmKanneExtVar>(dm);
+        FKandeMoodul->KeepsTehLiik = true;
+    }
+    // The acts write in the posting's transaction: the asset's acts, its
+    // entry and the act's link to it are committed together, once.
+    if (akt.trTrans.sharedWith() != &FKandeMoodul->trKanne) {
+        if (akt.trTrans.InTransaction()) akt.trTrans.Rollback();
+        akt.trTrans.shareWith(&FKandeMoodul->trKanne);
+    }
+}
+
+db::Transaction &TPvKompAmort::yksus()
+{
+    if (!FAkt) FAkt = std::make_unique<TdmPvAkt>(dm, pv, Otsija);
+    yksuseMoodulid(*FAkt);
+    FAkt->trTrans.ensureStarted();
+    return FAkt->trTrans;
+}
+
+int TPvKompAmort::aktiReaLeidmine(int pvId, const QDate &kuup)
+{
+    // Outside the unit the lookup would miss an act another component of
+    // the asset made in it, and make a second act of the day.
+    db::SqlStatement &q = KonteeriHiljem ? sqlAktRidaYksuses : sqlAktRida;
+    if (KonteeriHiljem) {
+        db::Transaction &tr = yksus();
+        if (q.transaction() != &tr) q.setTransaction(&tr);
+        if (q.SQL().isEmpty()) q.setSQL(sqlAktRida.SQL());
+    } else
+        pv.trPvKompArvut.ensureStarted();
+    q.ParamByName(QStringLiteral("PV_ID")).setAsInteger(pvId);
+    q.ParamByName(QStringLiteral("DOK_KUUP")).setAsDate(kuup);
+    q.ExecQuery();
+    const int id = q.Eof() ? -1 : q.AsInteger(0);
+    q.Close();
+    return id;
+}
+
+void TPvKompAmort::TyhistaVara()
+{
+    const bool pooleli = std::exchange(FVaraPooleli, false);
+    FTeatamata.clear();
+    if (!pooleli) return;
+    FOmaAkt = -1;
+    if (FAkt) {
+        if (FAkt->quPvAktiRead.Editing()) FAkt->quPvAktiRead.Cancel();
+        if (FAkt->quPvAktiHead.Editing()) FAkt->quPvAktiHead.Cancel();
+    }
+    // Retaining: the posting's module keeps what it read for the run.
+    if (FKandeMoodul && FKandeMoodul->trKanne.InTransaction()) FKandeMoodul->trKanne.RollbackRetaining();
+}
+
 void TPvKompAmort::tagastaAkt(TdmPvAkt *akt, bool lopetatud)
 {
     std::unique_ptr<TdmPvAkt> omand(akt);
     akt->EnneKinnitamist = nullptr;
+    const QString vahepunkt = std::exchange(akt->KatkestamiseVahepunkt, QString());
+    if (lopetatud && !akt->KinnitaIse && akt->AktiID > 0 && akt->quPvAktiHead.Active())
+        FTeatamata << qMakePair(
+            akt->AktiID, akt->quPvAktiHead.FieldByName(QStringLiteral("PV_ID"))->AsInteger());
     const bool oma = std::exchange(FOmaAktPooleli, false);
     FOmaAkt = -1;
     // What an interval that failed left unsaved must not ride into the next
@@ -109,7 +171,19 @@ void TPvKompAmort::tagastaAkt(TdmPvAkt *akt, bool lopetatud)
     try {
         if (akt->quPvAktiRead.Editing()) akt->quPvAktiRead.Cancel();
         if (akt->quPvAktiHead.Editing()) akt->quPvAktiHead.Cancel();
-        if (!lopetatud && akt->trTrans.InTransaction()) akt->trTrans.Rollback();
+        if (!lopetatud && akt->trTrans.InTransaction()) {
+            if (!akt->trTrans.sharedWith())
+                akt->trTrans.Rollback();
+            else if (!vahepunkt.isEmpty())
+                // The interval's own writes: the unit's earlier ones stay
+                // for the caller, who takes the asset back when an error
+                // reaches it.
+                akt->KaivitaSQL(QStringLiteral("rollback to savepoint ") + vahepunkt);
+            else {
+                akt->trTrans.RollbackRetaining();
+                FVaraPooleli = false;
+            }
+        }
     } catch (...) {
         return;
     }
@@ -119,8 +193,9 @@ void TPvKompAmort::tagastaAkt(TdmPvAkt *akt, bool lopetatud)
 
 std::unique_ptr<TdmPvAkt> TPvKompAmort::vottaAkt()
 {
-    if (FAkt) return std::move(FAkt);
-    return std::make_unique<TdmPvAkt>(dm, pv, Otsija);
+    std::unique_ptr<TdmPvAkt> akt = FAkt ? std::move(FAkt) : std::make_unique<TdmPvAkt>(dm, pv, Otsija);
+    if (KonteeriHiljem) yksuseMoodulid(*akt);
+    return akt;
 }
 
 QString TPvKompAmort::KompArvutusseSql(const QString &tingimus)
@@ -389,14 +464,7 @@ TdmPvAkt *TPvKompAmort::LooAmortAktid(int pvId, const QDate &kuup, QString *hoia
     // saved: it is still the first of the day, and looking it up again cost
     // a statement a component.
     int olemas = omaAkt(pvId, kuup);
-    if (olemas == -1) {
-        pv.trPvKompArvut.ensureStarted();
-        sqlAktRida.ParamByName(QStringLiteral("PV_ID")).setAsInteger(pvId);
-        sqlAktRida.ParamByName(QStringLiteral("DOK_KUUP")).setAsDate(kuup);
-        sqlAktRida.ExecQuery();
-        olemas = sqlAktRida.Eof() ? -1 : sqlAktRida.AsInteger(0);
-        sqlAktRida.Close();
-    }
+    if (olemas == -1) olemas = aktiReaLeidmine(pvId, kuup);
 
     const bool avatud = olemas != -1 && olemas == FOmaAkt && FAkt && FAkt->AktiID == olemas;
     // An act this run made is never left empty: only the rows of a
@@ -412,7 +480,10 @@ TdmPvAkt *TPvKompAmort::LooAmortAktid(int pvId, const QDate &kuup, QString *hoia
     // the reopening after a save that posts, reads the rows.
     akt->AvaPealeSalvestamist = false;
     akt->LoeRidaTagasi = false;
+    akt->LoePaisTagasi = false;
     akt->EnneKinnitamist = nullptr;
+    akt->KinnitaIse = !KonteeriHiljem;
+    akt->KatkestamiseVahepunkt.clear();
     if (KonteeriHiljem) {
         const QPair<int, QDate> paev(pvId, kuup);
         if (!FKonteerimata.contains(paev)) FKonteerimata << paev;
@@ -423,6 +494,17 @@ TdmPvAkt *TPvKompAmort::LooAmortAktid(int pvId, const QDate &kuup, QString *hoia
         akt->AktiID = olemas;
         akt->Open(olemas == -1);
     }
+    if (KonteeriHiljem && FVaraPooleli) {
+        // The interval's writes begin here: one that comes to nothing takes
+        // back these alone, not the asset's earlier ones.
+        static const QString vahepunkt = QStringLiteral("PV_AMORT_VAHE");
+        if (sqlVahepunkt.transaction() != &akt->trTrans) sqlVahepunkt.setTransaction(&akt->trTrans);
+        if (sqlVahepunkt.SQL().isEmpty()) sqlVahepunkt.setSQL(QStringLiteral("savepoint ") + vahepunkt);
+        akt->trTrans.ensureStarted();
+        sqlVahepunkt.ExecQuery();
+        akt->KatkestamiseVahepunkt = vahepunkt;
+    }
+    if (KonteeriHiljem) FVaraPooleli = true;
     db::DataSet &h = akt->quPvAktiHead;
     // Only an act of another kind or a new one takes the kind's code.
     const auto pvkKood = [&] {
@@ -462,17 +544,13 @@ TdmPvAkt *TPvKompAmort::LooAmortAktid(int pvId, const QDate &kuup, QString *hoia
 void TPvKompAmort::KonteeriAktid(QString *hoiatused)
 {
     FTehLiikPaev.reset();
+    // Each posting commits the asset's unit with its entry; what no posting
+    // committed (nothing to post) is committed after them.
+    bool kinnitamata = FVaraPooleli;
     const QList<QPair<int, QDate>> aktid = std::exchange(FKonteerimata, {});
     for (const auto &[pvId, kuup] : aktid) {
         int id = omaAkt(pvId, kuup);
-        if (id == -1) {
-            pv.trPvKompArvut.ensureStarted();
-            sqlAktRida.ParamByName(QStringLiteral("PV_ID")).setAsInteger(pvId);
-            sqlAktRida.ParamByName(QStringLiteral("DOK_KUUP")).setAsDate(kuup);
-            sqlAktRida.ExecQuery();
-            id = sqlAktRida.Eof() ? -1 : sqlAktRida.AsInteger(0);
-            sqlAktRida.Close();
-        }
+        if (id == -1) id = aktiReaLeidmine(pvId, kuup);
         // A new act the interval left empty was never saved.
         if (id == -1) continue;
         const bool avatud = id == FOmaAkt && FAkt && FAkt->AktiID == id;
@@ -487,11 +565,26 @@ void TPvKompAmort::KonteeriAktid(QString *hoiatused)
             FKandeMoodul->KeepsTehLiik = true;
         }
         akt->KandeMoodul = FKandeMoodul.get();
+        const int kinnitusi = FKandeMoodul->Kinnitusi;
         QString viga;
         if (!akt->AutoKonteeri(&viga) && !viga.isEmpty()) lisaHoiatus(hoiatused, viga);
         akt->KandeMoodul = nullptr;
+        if (FKandeMoodul->Kinnitusi != kinnitusi) kinnitamata = false;
         FAkt = std::move(akt);
     }
+    if (kinnitamata) {
+        try {
+            yksus().CommitRetaining();
+        } catch (...) {
+            TyhistaVara();
+            throw;
+        }
+    }
+    FVaraPooleli = false;
+    if (PvAktMuudetud)
+        for (const auto &[aktiId, pvId] : std::as_const(FTeatamata))
+            PvAktMuudetud(aktiId, 4, false, pvId);
+    FTeatamata.clear();
 }
 
 void TPvKompAmort::KustutaKompAmort(int kompId, const QDate &alates)
@@ -510,6 +603,18 @@ void TPvKompAmort::KustutaKompAmort(int kompId, const QDate &alates)
     // computed first (a new month of the run) has none, and the update and
     // its commit would change nothing.
     if (!leitud) return;
+    if (KonteeriHiljem) {
+        // Taken off in the asset's unit: an asset that fails keeps its
+        // earlier depreciation as it was.
+        db::Transaction &tr = yksus();
+        if (sqlKustutaAmortYksuses.transaction() != &tr) sqlKustutaAmortYksuses.setTransaction(&tr);
+        if (sqlKustutaAmortYksuses.SQL().isEmpty()) sqlKustutaAmortYksuses.setSQL(sqlKustutaAmort.SQL());
+        sqlKustutaAmortYksuses.ParamByName(QStringLiteral("PV_KOMP_ID")).setAsInteger(kompId);
+        sqlKustutaAmortYksuses.ParamByName(QStringLiteral("ALATES_KUUP")).setAsDate(alates);
+        sqlKustutaAmortYksuses.ExecQuery();
+        FVaraPooleli = true;
+        return;
+    }
     sqlKustutaAmort.ParamByName(QStringLiteral("PV_KOMP_ID")).setAsInteger(kompId);
     sqlKustutaAmort.ParamByName(QStringLiteral("ALATES_KUUP")).setAsDate(alates);
     sqlKustutaAmort.ExecQuery();
@@ -562,6 +667,13 @@ void TPvKompAmort::kirjutaArvutatudKuni(
 void TPvKompAmort::SetArvutatudKuni(int kompId, const QDate &kuup)
 {
     if (!kuup.isValid()) return;
+    if (KonteeriHiljem) {
+        // With the acts of the asset's unit, or the day would stand where
+        // acts taken back never were.
+        kirjutaArvutatudKuni(sqlArvutatudAktis, yksus(), kompId, kuup);
+        FVaraPooleli = true;
+        return;
+    }
     kirjutaArvutatudKuni(sqlArvutatud, pv.trPvKompArvut, kompId, kuup);
     pv.trPvKompArvut.CommitRetaining();
 }

@@ -138,11 +138,21 @@ public:
 
     // On, the acts are saved unposted and KonteeriAktid posts each once:
     // the components of an asset write into the same acts one after
-    // another, and each save would post them again.
+    // another, and each save would post them again. On, too, what the
+    // components of one asset write (their acts, the rows taken off, the
+    // days they stand computed to) is one unit of work with the asset's
+    // entries, in the posting module's transaction: committed by the
+    // posting in KonteeriAktid, or taken back whole by TyhistaVara.
     bool KonteeriHiljem = false;
-    // Posts the acts saved unposted since the last call; what fails goes
-    // into hoiatused.
+    // Posts the acts saved unposted since the last call, each posting
+    // committing the asset's unit with its entry (a posting that fails after
+    // the entry was numbered takes the unit back with it); what fails goes
+    // into hoiatused. A unit no posting committed is committed here; a
+    // failed commit takes it back and reaches the caller.
     void KonteeriAktid(QString *hoiatused);
+    // Takes back all the asset's components wrote since its unit began:
+    // after one of them failed, none is kept.
+    void TyhistaVara();
 
     // The existing depreciation acts this engine wrote into or took rows
     // off since it was made: those a run may find left empty.
@@ -184,6 +194,22 @@ private:
     db::SqlStatement sqlArvutatud;
     // The same, in the transaction of the act that carries it.
     db::SqlStatement sqlArvutatudAktis;
+    // The asset's act of a day and the rows a component loses, in the
+    // asset's unit of work: they see and join what its other components
+    // wrote there.
+    db::SqlStatement sqlAktRidaYksuses;
+    db::SqlStatement sqlKustutaAmortYksuses;
+    db::SqlStatement sqlVahepunkt;
+    // The unit's transaction: the act module's, which shares the posting
+    // module's; the modules are made when none is held.
+    db::Transaction &yksus();
+    void yksuseMoodulid(TdmPvAkt &akt);
+    // The unit holds work of the asset not yet committed: an interval that
+    // comes to nothing takes back only its own writes.
+    bool FVaraPooleli = false;
+    // The acts saved in the unit, told to the program once it is committed.
+    QList<QPair<int, int>> FTeatamata;
+    int aktiReaLeidmine(int pvId, const QDate &kuup);
     static void kirjutaArvutatudKuni(
         db::SqlStatement &sql, db::Transaction &tr, int kompId, const QDate &kuup);
     // The calculators of one run after another read the component values

@@ -89,6 +89,8 @@ struct Transaction::Impl {
     Database *db = nullptr;
     Firebird::ITransaction *tra = nullptr;
     quint64 connectionId = 0;
+    Transaction *owner = nullptr; // shareWith
+    int ownerListener = 0;
     std::vector<std::pair<int, std::function<void(Event)>>> listeners;
     int nextListener = 1;
 
@@ -109,6 +111,7 @@ Transaction::Transaction(Database *db)
 
 Transaction::~Transaction()
 {
+    shareWith(nullptr);
     if (InTransaction()) {
         try {
             Rollback();
@@ -136,8 +139,40 @@ void Transaction::setDefaultDatabase(Database *db)
     if (db) db->registerTransaction(this);
 }
 
+void Transaction::shareWith(Transaction *owner)
+{
+    if (owner == d->owner) return;
+    if (owner == this) throw DbError(QStringLiteral("A transaction cannot share itself"));
+    if (owner && owner->DefaultDatabase() != DefaultDatabase())
+        throw DbError(QStringLiteral("A transaction shares only one of its own database"));
+    if (owner && !d->owner && InTransaction())
+        throw DbError(QStringLiteral("Cannot share another transaction while this one is active"));
+    if (d->owner) {
+        d->owner->removeListener(d->ownerListener);
+        d->owner = nullptr;
+        d->ownerListener = 0;
+        // What was open on the owner's transaction is no longer on this one.
+        d->notify(Event::Ending);
+    }
+    if (!owner) return;
+    d->owner = owner;
+    d->ownerListener = owner->addListener([this](Event e) {
+        if (e == Event::Destroyed) {
+            d->owner = nullptr;
+            d->ownerListener = 0;
+        }
+        d->notify(Event::Ending);
+    });
+}
+
+Transaction *Transaction::sharedWith() const
+{
+    return d->owner;
+}
+
 void Transaction::StartTransaction()
 {
+    if (d->owner) return d->owner->StartTransaction();
     if (InTransaction()) throw DbError(QStringLiteral("Transaction is already active"));
     if (!d->db) throw DbError(QStringLiteral("Transaction has no database"));
     d->db->checkConnected();
@@ -163,6 +198,7 @@ void Transaction::ensureStarted()
 
 bool Transaction::InTransaction() const
 {
+    if (d->owner) return d->owner->InTransaction();
     return d->tra && d->db && d->db->connectionId() == d->connectionId;
 }
 
@@ -205,6 +241,7 @@ static void endTransaction(Transaction &t, Firebird::ITransaction *&tra, Databas
 
 void Transaction::Commit()
 {
+    if (d->owner) return d->owner->Commit();
     if (!InTransaction()) throw DbError(QStringLiteral("Transaction is not active"));
     d->notify(Event::Ending);
     endTransaction(*this, d->tra, d->db, EndKind::Commit);
@@ -212,6 +249,7 @@ void Transaction::Commit()
 
 void Transaction::Rollback()
 {
+    if (d->owner) return d->owner->Rollback();
     if (!InTransaction()) throw DbError(QStringLiteral("Transaction is not active"));
     d->notify(Event::Ending);
     endTransaction(*this, d->tra, d->db, EndKind::Rollback);
@@ -219,18 +257,21 @@ void Transaction::Rollback()
 
 void Transaction::CommitRetaining()
 {
+    if (d->owner) return d->owner->CommitRetaining();
     if (!InTransaction()) throw DbError(QStringLiteral("Transaction is not active"));
     endTransaction(*this, d->tra, d->db, EndKind::CommitRetaining);
 }
 
 void Transaction::RollbackRetaining()
 {
+    if (d->owner) return d->owner->RollbackRetaining();
     if (!InTransaction()) throw DbError(QStringLiteral("Transaction is not active"));
     endTransaction(*this, d->tra, d->db, EndKind::RollbackRetaining);
 }
 
 Firebird::ITransaction *Transaction::handle() const
 {
+    if (d->owner) return d->owner->handle();
     return InTransaction() ? d->tra : nullptr;
 }
 

@@ -60,6 +60,16 @@ public:
     // open on a transaction the caller has not started.
     void ensureStarted();
 
+    // While set, this object is the owner's transaction under another name:
+    // it starts, ends and runs its statements in the owner's, and its
+    // datasets and statements hear when that one ends. For modules with a
+    // transaction of their own whose work is one unit with another
+    // module's. Refused while this one is active on its own; nullptr ends
+    // the sharing, as the owner's end does, and neither leaves the owner's
+    // transaction other than it was.
+    void shareWith(Transaction *owner);
+    Transaction *sharedWith() const;
+
     // Internal: the live Firebird handle (starts nothing).
     Firebird::ITransaction *handle() const;
     // Called by the database when it disconnects: the handle is gone.

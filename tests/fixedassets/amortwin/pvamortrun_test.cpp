@@ -75,6 +75,8 @@ const Vara kVarad[] = {
     { 25, "POHIM", "KUU", 0 },
     { 27, "KUNI", "KUU", 0 },
     { 28, "KUNI", "KUU", 0 },
+    { 30, "KANNE", "KUU", 0 },
+    { 31, "KANNE", "KUU", 0 },
 };
 
 QStringList seed()
@@ -109,7 +111,7 @@ QStringList seed()
         "'PVAM', 1)",
     };
     for (const char *grupp : { "TODE", "VIGA", "KORDUS", "LUKK", "LOIGE", "PAEV", "KASUTUS", "MUU", "MAHA",
-             "KUUD", "AASTANI", "YLE", "POHIM", "KUNI" })
+             "KUUD", "AASTANI", "YLE", "POHIM", "KUNI", "KANNE" })
         sql << QStringLiteral(
             "INSERT INTO POHIVARA_GRUPP (PV_GRUPP_KOOD, PV_GRUPP_NIMI, PV_KONTRAAKTIVAKONTO, "
             "AMORDI_KULUKONTO) VALUES ('%1', '%1', '1219', '6000')")
@@ -160,10 +162,32 @@ QStringList seed()
                        .arg(id)
                        .arg(maksumus);
     }
-    // Component 27's computed-to day cannot be written.
+    // Asset 29 has two components, 291 of 8,000.00 and 292 of 4,000.00.
+    sql << "INSERT INTO POHIVARA (PV_ID, PV_NIMI, PV_GR_KOOD) VALUES (29, 'Vara 29', 'KUNI')"
+        << "INSERT INTO PV_AKT_HEAD (PV_AKT_HEAD_ID, DOK_KUUP, PV_AKTI_LIIK, PV_ID, TEH_LIIK_KOOD, AP_KOOD) "
+           "VALUES (29, '2026-03-17', 1, 29, 'PVSOET', 'KUU')";
+    for (const auto &[k, maksumus] : { std::pair { 291, 8000 }, std::pair { 292, 4000 } })
+        sql << QStringLiteral("INSERT INTO POHIVARA_KOMPONENT (PV_KOMP_ID, PV_ID, PVK_NIMI) VALUES (%1, 29, "
+                              "'Komp %1')")
+                   .arg(k)
+            << QStringLiteral(
+                   "INSERT INTO PV_AKT_READ (PV_AKT_READ_ID, PV_AKT_HEAD_ID, PV_KOMP_ID, "
+                   "SOETUSMAKSUMUS, AMORDI_MAAR, EELDATAV_JAAK_VAARTUS) VALUES (%1, 29, %1, %2, 20, 0)")
+                   .arg(k)
+                   .arg(maksumus);
+    // Asset 30's expense account takes no row: its entry fails once numbered.
+    sql << "INSERT INTO KONTOPLAAN (KONTO_NR, KONTO_NIMI, AKG_ID) VALUES ('6001', 'Suletud', 0)"
+        << "UPDATE POHIVARA SET AMORDI_KULUKONTO = '6001' WHERE PV_ID = 30"
+        << "CREATE EXCEPTION E_KONTO_RIKE 'Kontole ei saa kirjutada'"
+        << "CREATE TRIGGER KONTO_RIKE FOR KANDE_READ BEFORE INSERT AS BEGIN "
+           "IF (NEW.KONTO_NR = '6001') THEN EXCEPTION E_KONTO_RIKE; END"
+        << "GRANT USAGE ON EXCEPTION E_KONTO_RIKE TO TRIGGER KONTO_RIKE"
+        << "GRANT USAGE ON EXCEPTION E_KONTO_RIKE TO ROLE ADMINN, ROLE ACCOUNTANT";
+    // Component 27's computed-to day cannot be written, nor 292's past March.
     sql << "CREATE EXCEPTION E_KUNI_RIKE 'Komponendi seisu ei saa kirjutada'"
         << "CREATE TRIGGER KUNI_RIKE FOR POHIVARA_KOMPONENT BEFORE UPDATE AS BEGIN "
-           "IF (NEW.PV_KOMP_ID = 27 AND NEW.ARVUTATUD_KUNI IS NOT NULL) THEN EXCEPTION E_KUNI_RIKE; END"
+           "IF ((NEW.PV_KOMP_ID = 27 AND NEW.ARVUTATUD_KUNI IS NOT NULL) OR (NEW.PV_KOMP_ID = 292 AND "
+           "NEW.ARVUTATUD_KUNI > '2026-03-31')) THEN EXCEPTION E_KUNI_RIKE; END"
         << "GRANT USAGE ON EXCEPTION E_KUNI_RIKE TO TRIGGER KUNI_RIKE"
         << "GRANT USAGE ON EXCEPTION E_KUNI_RIKE TO ROLE ADMINN, ROLE ACCOUNTANT";
     sql
@@ -757,8 +781,75 @@ TEST_F(PvAmortRun, AComponentWhoseComputedDayFailsKeepsNoActOfTheRun)
                   .toString()
                   .trimmed(),
         QStringLiteral("Komp 28"));
+    // Its accounts are the group's, joined values of the act's head, which
+    // the run's new head reads only when the posting asks for them.
+    for (const auto &[pool, konto] : { std::pair { "D_SUM", "6000" }, std::pair { "K_SUM", "1219" } })
+        EXPECT_EQ(value(QStringLiteral("SELECT LIST(DISTINCT TRIM(R.KONTO_NR)) FROM KANDE_READ R JOIN "
+                                       "PV_AKT_HEAD H ON H.KANDE_HEAD_ID = R.HEAD_ID WHERE H.PV_ID = 28 AND "
+                                       "R.%1 <> 0")
+                            .arg(QLatin1String(pool)))
+                      .toString(),
+            QLatin1String(konto))
+            << pool;
     EXPECT_EQ(
         value(QStringLiteral("SELECT ARVUTATUD_KUNI FROM POHIVARA_KOMPONENT WHERE PV_KOMP_ID = 28")).toDate(),
+        QDate(2026, 3, 31));
+
+    // An asset's components are one unit of work. March of both of asset
+    // 29's components, one act; computed again from the start up to April,
+    // 292 fails at April's day after 291 has taken its March row off and
+    // written March and April: the asset is left as the first run left it,
+    // its March rows valid, no act of April, 291 computed to March.
+    const QStringList maarts = kompAmort(29);
+    ASSERT_EQ(maarts.size(), 2) << maarts.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(kanded(29).size(), 1);
+    const QString teine = run("KUNI", QDate(2026, 4, 30), true);
+    EXPECT_TRUE(teine.contains(QStringLiteral("\n29: Vara 29: Viga: "))) << teine.toStdString();
+    EXPECT_EQ(kompAmort(29), maarts);
+    const QStringList kanne = kanded(29);
+    ASSERT_EQ(kanne.size(), 1);
+    EXPECT_TRUE(kanne[0].startsWith(QStringLiteral("2026-03-31 "))) << kanne[0].toStdString();
+    EXPECT_EQ(
+        count(QStringLiteral("SELECT COUNT(*) FROM PV_AKT_READ R JOIN PV_AKT_HEAD H ON H.PV_AKT_HEAD_ID "
+                             "= R.PV_AKT_HEAD_ID WHERE H.PV_ID = 29 AND H.PV_AKTI_LIIK = 4")),
+        2);
+    for (const int k : { 291, 292 })
+        EXPECT_EQ(
+            value(
+                QStringLiteral("SELECT ARVUTATUD_KUNI FROM POHIVARA_KOMPONENT WHERE PV_KOMP_ID = %1").arg(k))
+                .toDate(),
+            QDate(2026, 3, 31))
+            << k;
+    // The group's other asset is computed all the same.
+    EXPECT_EQ(amort(28).count(QDate(2026, 4, 30)), 1u);
+}
+
+// An asset's acts and its entry are one unit of work: an entry that fails
+// once numbered takes the asset's acts and computed-to days back with it,
+// and the next asset is computed and posted.
+TEST_F(PvAmortRun, AnAssetWhoseEntryFailsKeepsNoActOfTheRun)
+{
+    TPvAmortArvutus r(*dm, *pv, otsija.get());
+    QString text;
+    if (r.ArvutaAmortisatsioon(
+            false, TPvAmortValik::Grupp, false, text, QStringLiteral("KANNE"), QDate(2026, 3, 31)))
+        r.KustutaAmortAktid(text);
+    EXPECT_TRUE((*boxes)->texts().join('\n').contains(QStringLiteral("Kontole ei saa kirjutada")))
+        << (*boxes)->texts().join('\n').toStdString();
+    (*boxes)->clearShown();
+    EXPECT_TRUE(amort(30).empty());
+    EXPECT_EQ(
+        count(QStringLiteral("SELECT COUNT(*) FROM PV_AKT_HEAD WHERE PV_ID = 30 AND PV_AKTI_LIIK = 4")), 0);
+    EXPECT_TRUE(value(QStringLiteral("SELECT ARVUTATUD_KUNI FROM POHIVARA_KOMPONENT WHERE PV_KOMP_ID = 30"))
+                    .isNull());
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM KANDE_READ WHERE KONTO_NR = '6001'")), 0);
+    const QStringList muu = kanded(31);
+    ASSERT_EQ(muu.size(), 1);
+    const QStringList osad = muu[0].split(QLatin1Char(' '));
+    EXPECT_EQ(osad[2], osad[1]) << muu[0].toStdString();
+    EXPECT_EQ(osad[3], osad[1]) << muu[0].toStdString();
+    EXPECT_EQ(
+        value(QStringLiteral("SELECT ARVUTATUD_KUNI FROM POHIVARA_KOMPONENT WHERE PV_KOMP_ID = 31")).toDate(),
         QDate(2026, 3, 31));
 }
 

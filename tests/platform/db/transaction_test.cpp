@@ -367,3 +367,58 @@ TEST_F(TransactionTest, SavepointsTakeBackTheirOwnWorkEachTime)
     exec(t, QStringLiteral("delete from MASTER where ID between 500 and 519"));
     t.Commit();
 }
+
+// A transaction that shares another's is that one under its own name: the
+// work of both is one unit, committed or taken back by either, and the
+// datasets on the sharing one hear when it ends. Ending the sharing, or the
+// sharing object's end, leaves the owner's work as it was.
+TEST_F(TransactionTest, ASharedTransactionIsItsOwnersUnitOfWork)
+{
+    auto a = s_db->connect();
+    auto b = s_db->connect();
+    Transaction owner(a.get());
+    Transaction reader(b.get());
+    reader.Params = ReadCommittedReadOnly();
+    auto alias = std::make_unique<Transaction>(a.get());
+    alias->shareWith(&owner);
+    EXPECT_EQ(alias->sharedWith(), &owner);
+    EXPECT_FALSE(alias->InTransaction());
+    exec(*alias, QStringLiteral("insert into MASTER (ID, NAME) values (901, 'alias')"));
+    EXPECT_TRUE(owner.InTransaction());
+    exec(owner, QStringLiteral("insert into MASTER (ID, NAME) values (902, 'owner')"));
+    EXPECT_EQ(count(*alias, QStringLiteral("ID in (901, 902)")), 2);
+    EXPECT_EQ(count(reader, QStringLiteral("ID in (901, 902)")), 0);
+    alias->CommitRetaining();
+    EXPECT_EQ(count(reader, QStringLiteral("ID in (901, 902)")), 2);
+
+    exec(owner, QStringLiteral("insert into MASTER (ID, NAME) values (903, 'gone')"));
+    alias->RollbackRetaining();
+    EXPECT_EQ(count(owner, QStringLiteral("ID = 903")), 0);
+
+    Query q(a.get(), alias.get());
+    q.setSQL(QStringLiteral("select * from MASTER where ID > 900"));
+    q.Open();
+    owner.Commit();
+    EXPECT_FALSE(alias->InTransaction());
+    EXPECT_FALSE(q.Active());
+
+    // The sharing object goes while the owner's work is open: nothing of
+    // it is taken back.
+    exec(*alias, QStringLiteral("insert into MASTER (ID, NAME) values (904, 'kept')"));
+    alias.reset();
+    EXPECT_TRUE(owner.InTransaction());
+    owner.CommitRetaining();
+    reader.CommitRetaining();
+    EXPECT_EQ(count(reader, QStringLiteral("ID = 904")), 1);
+
+    // Its own open transaction, or another database's, is not shared.
+    Transaction own(a.get()), other(b.get());
+    own.StartTransaction();
+    EXPECT_THROW(own.shareWith(&owner), DbError);
+    own.Rollback();
+    EXPECT_THROW(own.shareWith(&other), DbError);
+    EXPECT_THROW(own.shareWith(&own), DbError);
+    exec(owner, QStringLiteral("delete from MASTER where ID > 900"));
+    owner.Commit();
+    reader.Commit();
+}
