@@ -274,8 +274,15 @@ int TdmLDokDesktop::NewLDok(int familyId, const QString &viitenumber)
     if (GetDocDep()) GetDocDep()->CalcAll(true);
     if (fixedViide) viide->ReadOnly = false;
     if (!quLDokHead.Editing()) quLDokHead.Edit();
-    quLDokHead.Post();
-    quLDokHead.Edit();
+    // The head with its kind is committed above; what its formulas and the
+    // entry's link gave it waits for the head's next save (the caller's, the
+    // first row's, the confirmation's or the close), as the rows' totals
+    // wait, and a cancel writes it all the same. Written here, a generator's
+    // invoice wrote its head twice before its first row.
+    if (!started || !KeepHeadTotals()) {
+        quLDokHead.Post();
+        quLDokHead.Edit();
+    }
     return headId;
 }
 

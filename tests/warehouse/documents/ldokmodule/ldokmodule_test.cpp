@@ -292,6 +292,36 @@ TEST_F(LDokModule, TheGroupsOfADescriptionNameTheirDataSets)
         EXPECT_EQ(m.GetGroupDataSet(QLatin1String(c.name), c.grid), c.expected) << c.name;
 }
 
+// What a new document's formulas and its entry gave the head waits for the
+// head's next save; a save, a cancel of the head's edit and a close each
+// store it.
+TEST_F(LDokModule, ANewHeadsFormulaValuesAndEntryReachTheStoredHeadByItsNextSaveOrCancel)
+{
+    const std::function<void(TdmLDokDesktop &)> steps[] = {
+        [](TdmLDokDesktop &m) { m.quLDokHead.Post(); },
+        [](TdmLDokDesktop &m) { m.quLDokHead.Cancel(); },
+        [](TdmLDokDesktop &m) { ASSERT_EQ(m.CloseLDok(), 0); },
+    };
+    int step = 0;
+    for (const auto &finish : steps) {
+        TdmLDokDesktop &m = make();
+        const int id = m.CreateLDok(QStringLiteral("MYYK"));
+        ASSERT_GT(id, 0);
+        const int kanne = head("KANDE_HEAD_ID").AsInteger();
+        ASSERT_GT(kanne, 0);
+        finish(m);
+        const auto stored = [&](const char *column) {
+            return value(QStringLiteral("SELECT %1 FROM L_DOK_HEAD WHERE L_DOK_HEAD_ID = %2")
+                             .arg(QLatin1String(column))
+                             .arg(id));
+        };
+        if (m.trKanne.Active()) m.trKanne.Commit();
+        EXPECT_EQ(stored("KANDE_HEAD_ID").toInt(), kanne) << step;
+        EXPECT_EQ(stored("ETTEMAKSU_PROTSENT").toDouble(), 10) << step;
+        ++step;
+    }
+}
+
 TEST_F(LDokModule, AGeneratorsNewDocumentCarriesItsKindAndEntryAndItsRowsTheHeadsCopies)
 {
     TdmLDokDesktop &m = make();
