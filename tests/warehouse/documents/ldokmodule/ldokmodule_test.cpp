@@ -769,6 +769,35 @@ TEST_F(LDokModule, AnEditTakesTheEntrysNewestVersionAlongAndAMissingEntryIsLogge
     EXPECT_EQ(m.CancelLDok(), -11);
 }
 
+// The new head is committed with its kind's values: where they cannot be
+// written, nothing of the document stays, and its number's claim on the
+// type's counter goes with it, so the next document is made at once.
+TEST_F(LDokModule, ANewDocumentWhoseKindCannotBeWrittenLeavesNoHeadBehind)
+{
+    companySql(QStringLiteral(
+        "CREATE TRIGGER L_DOK_HEAD_TEST_REFUSE FOR L_DOK_HEAD ACTIVE BEFORE UPDATE POSITION 99 AS BEGIN "
+        "IF (RDB$GET_CONTEXT('USER_SESSION', 'REFUSE_HEAD') = '1') THEN NEW.VERSIOON = 1 / 0; END"));
+    const auto dropped
+        = rtl::onScopeExit([] { companySql(QStringLiteral("DROP TRIGGER L_DOK_HEAD_TEST_REFUSE")); });
+    const auto refuse = [this](bool on) {
+        procedure(
+            QStringLiteral("SELECT RDB$SET_CONTEXT('USER_SESSION', 'REFUSE_HEAD', '%1') FROM RDB$DATABASE")
+                .arg(on ? 1 : 0));
+    };
+    const QString heads = QStringLiteral("SELECT COUNT(*) FROM L_DOK_HEAD");
+    const int before = value(heads).toInt();
+    TdmLDokDesktop &m = make();
+    refuse(true);
+    EXPECT_ANY_THROW(m.CreateLDok(QStringLiteral("MYYK")));
+    EXPECT_FALSE(m.trKanne.Active());
+    EXPECT_FALSE(m.quLDokHead.Active());
+    EXPECT_EQ(value(heads).toInt(), before);
+    refuse(false);
+    EXPECT_GT(m.CreateLDok(QStringLiteral("MYYK")), 0);
+    ASSERT_EQ(m.CloseLDok(), 0);
+    EXPECT_EQ(value(heads).toInt(), before + 1);
+}
+
 TEST_F(LDokModule, CancellingANewDocumentLeavesNothingOfItOrItsEntry)
 {
     TdmLDokDesktop &m = make();
