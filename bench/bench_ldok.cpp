@@ -438,6 +438,37 @@
 // opening and the confirmation's refresh). Half of the invoice is still
 // the module's own work: the form's formulas, building the new document's
 // dependency graph again (3 %) and the entry's making from its description.
+//
+// This round, the statements counted again one by one (200 invoices, not
+// written through): 67 and 4 commits an invoice, now 61 and 3. The price
+// was asked ten times, once when a row's article was set and once when its
+// quantity was; ART_MYYGI_HIND now also says (KOGUSEST) whether the
+// partner has a special price of the article that another quantity may
+// change, and where it has none the second asking is answered from the
+// first: five. The new document wrote its head after its formulas and the
+// generator then wrote it again with its own fields; what the formulas and
+// the entry's link gave it now waits for the next save, as the rows'
+// totals wait, and a cancel writes it: three head updates. The new head's
+// number was committed on its own before the head was committed with its
+// kind's values; the two are now one commit, and a new document whose head
+// cannot be written leaves nothing behind. The rows' insert took back every
+// column it wrote; it now takes back the nine its triggers set. By
+// callgrind, 100 invoices: 2.484 billion instructions, 2.378 with the head
+// and the prices (the price function 168 to 96 million, the new document's
+// step 552 to 507), 2.364 with the commit, 2.296 with the rows' insert
+// (-7.6 %). The code before and after one after the other, 1,000 invoices:
+// at load 5.5 to 5.8, before the rows' insert, 6.77 / 6.93 / 6.80 against
+// 6.70 / 6.64 / 6.73 ms; at load 8.1 to 8.6, all of it, 8.45 / 9.65 / 8.19
+// against 7.46 / 7.32 / 7.78 ms (medians 8.45 and 7.46), the raw side 0.65
+// to 0.90 ms.
+// What is left of the statements: the head's three updates (the kind's,
+// the generator's, the confirmation's) and the rows' five inserts, each
+// through the closed-record and lock triggers; the confirmation's refresh
+// of the head, which opens the rows and the VAT rows again (4 % of the
+// invoice by callgrind; a refresh of the head alone would leave the rows'
+// copies of the head as they were before POST_L_DOK wrote them); the VAT
+// rows' statement 7 times; the entry's rows, whose insert still takes back
+// every column; a key statement a row (GEN_ID) and one an entry row.
 
 #include "bench/benchrun.h"
 #include "common/dbcore/maindata.h"

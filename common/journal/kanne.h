@@ -153,6 +153,16 @@ public:
     struct TDocumentLookups {
         std::optional<int> DeliveryTerm;
         std::map<int, int> PriceListByDay;
+        // $ART_MYYGI_HIND's last answer, asked again by a row's quantity
+        // after its article: by the procedure's word a price that holds for
+        // every quantity, else the one of the quantity asked.
+        struct TSalesPrice {
+            QString ArtId, ValKood;
+            int PartId = 0, HkId = 0, V1 = 0, V2 = 0, V3 = 0;
+            double Kuup = 0, Kogus = 0, Hind = 0;
+            bool ByQuantity = true;
+        };
+        std::optional<TSalesPrice> LastSalesPrice;
     } DocumentLookups;
     std::function<void(TdmKanne *)> OnSummadChanged;
 

@@ -344,22 +344,46 @@ void SalesPrice(ArtFnCall &c)
             hkId = 0;
         }
     }
-    db::Query &q = c.Select(QStringLiteral("SELECT HIND FROM ART_MYYGI_HIND(:ART_ID, :PART_ID, :VAL_KOOD, "
-                                           ":KUUP, :KOGUS, :V1, :V2, :V3, :HK_ID)"));
+    using TSalesPrice = TdmKanne::TDocumentLookups::TSalesPrice;
+    TSalesPrice asked;
+    asked.ArtId = artId;
+    asked.ValKood = valKood;
+    asked.PartId = partId;
+    asked.HkId = hkId;
+    asked.V1 = c.Int(6);
+    asked.V2 = c.Int(7);
+    asked.V3 = c.Int(8);
+    asked.Kuup = kuup;
+    asked.Kogus = kogus;
+    // A row's article and then its quantity ask for the same price: the
+    // second is answered from the first where the quantity cannot change it.
+    std::optional<TSalesPrice> &last = c.Module.DocumentLookups.LastSalesPrice;
+    if (last && last->ArtId == asked.ArtId && last->PartId == asked.PartId && last->ValKood == asked.ValKood
+        && last->Kuup == asked.Kuup && last->HkId == asked.HkId && last->V1 == asked.V1
+        && last->V2 == asked.V2 && last->V3 == asked.V3 && (!last->ByQuantity || last->Kogus == asked.Kogus))
+        return void(c.Result.SetFloat(last->Hind));
+    db::Query &q = c.Select(QStringLiteral("SELECT HIND, KOGUSEST FROM ART_MYYGI_HIND(:ART_ID, :PART_ID, "
+                                           ":VAL_KOOD, :KUUP, :KOGUS, :V1, :V2, :V3, :HK_ID)"));
     q.ParamByName(QStringLiteral("ART_ID")).setValue(artId);
     q.ParamByName(QStringLiteral("PART_ID")).setValue(partId);
     q.ParamByName(QStringLiteral("VAL_KOOD")).setValue(valKood);
     q.ParamByName(QStringLiteral("KUUP")).setValue(rtl::toQDate(kuup));
     q.ParamByName(QStringLiteral("KOGUS")).setValue(kogus);
-    q.ParamByName(QStringLiteral("V1")).setValue(c.Int(6));
-    q.ParamByName(QStringLiteral("V2")).setValue(c.Int(7));
-    q.ParamByName(QStringLiteral("V3")).setValue(c.Int(8));
+    q.ParamByName(QStringLiteral("V1")).setValue(asked.V1);
+    q.ParamByName(QStringLiteral("V2")).setValue(asked.V2);
+    q.ParamByName(QStringLiteral("V3")).setValue(asked.V3);
     q.ParamByName(QStringLiteral("HK_ID")).setValue(hkId);
     q.Open();
-    if (q.IsEmpty())
+    // No price is not kept: the procedure then says nothing of quantities.
+    last.reset();
+    if (q.IsEmpty()) {
         c.Result.SetInt(0);
-    else
-        c.Result.SetFloat(q.Fields(0)->AsFloat());
+    } else {
+        asked.Hind = q.Fields(0)->AsFloat();
+        asked.ByQuantity = q.Fields(1)->IsNull() || q.Fields(1)->AsInteger() != 0;
+        c.Result.SetFloat(asked.Hind);
+        last = std::move(asked);
+    }
     q.Close();
 }
 

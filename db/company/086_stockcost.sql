@@ -35,7 +35,10 @@
    one given, else the partner's, else the default list in use on the date;
    of several, the one whose use began last, then the smallest HK_ID, as
    the price-list calculation chooses), else the article's base price; no row when none of them is in the
-   currency. */
+   currency. KOGUSEST is 1 where the partner has a special price for the
+   article in force on the date in the currency, at any quantity, so that
+   another quantity may be priced otherwise; at 0 the price holds for
+   every quantity and a caller that asked once need not ask again. */
 
 SET TERM ^ ;
 
@@ -205,7 +208,7 @@ CREATE PROCEDURE ART_MYYGI_HIND (
   VOTI2    INTEGER,
   VOTI3    INTEGER,
   HK_ID    INTEGER)
-RETURNS (HIND DOUBLE PRECISION)
+RETURNS (HIND DOUBLE PRECISION, KOGUSEST SMALLINT)
 AS
 DECLARE LIST INTEGER;
 DECLARE BAASHIND DOUBLE PRECISION;
@@ -215,6 +218,7 @@ BEGIN
   SELECT A.BAASHIND, A.VAL_KOOD FROM ARTIKKEL A WHERE A.ART_ID = :ART_ID INTO :BAASHIND, :ART_VAL;
   IF (ROW_COUNT = 0) THEN EXIT;
 
+  KOGUSEST = 0;
   IF (COALESCE(PART_ID, 0) > 0) THEN
   BEGIN
     SELECT FIRST 1 E.HIND, E.SOODUSTUS FROM PART_ART_ERIHIND E
@@ -225,8 +229,19 @@ BEGIN
        AND (E.VAL_KOOD IS NULL OR E.VAL_KOOD = :VAL_KOOD)
      ORDER BY COALESCE(E.MIN_KOGUS, 0) DESC, E.KEHTIV_ALATES DESC NULLS LAST
       INTO :HIND, :SOODUS;
-    IF (ROW_COUNT > 0) THEN
+    IF (ROW_COUNT = 0) THEN
     BEGIN
+      /* None for this quantity, but one from a larger quantity on would
+         price that quantity otherwise. */
+      IF (EXISTS (SELECT 1 FROM PART_ART_ERIHIND E
+           WHERE E.PART_ID = :PART_ID AND E.ART_ID = :ART_ID
+             AND (E.KEHTIV_ALATES IS NULL OR E.KEHTIV_ALATES <= :KUUP)
+             AND (E.KEHTIV_KUNI IS NULL OR E.KEHTIV_KUNI >= :KUUP)
+             AND (E.VAL_KOOD IS NULL OR E.VAL_KOOD = :VAL_KOOD))) THEN KOGUSEST = 1;
+    END
+    ELSE
+    BEGIN
+      KOGUSEST = 1;
       IF (HIND IS NULL AND SOODUS IS NOT NULL
           AND (ART_VAL IS NULL OR ART_VAL = VAL_KOOD)) THEN
         HIND = ROUND(BAASHIND * (100 - SOODUS) / 100, 4);

@@ -34,6 +34,13 @@ UpdateSql TableUpdateSql(const QString &table, const QStringList &columns, const
 void SetTableUpdateSql(db::Query &query, const QString &table, const QStringList &keyFields,
     const QStringList &notStored, bool takeBackInserted)
 {
+    SetTableUpdateSql(query, table, keyFields, notStored,
+        takeBackInserted ? QStringList { QStringLiteral("*") } : QStringList {});
+}
+
+void SetTableUpdateSql(db::Query &query, const QString &table, const QStringList &keyFields,
+    const QStringList &notStored, const QStringList &takeBack)
+{
     // Lookup and calculated fields are the dataset's own, not the table's.
     QStringList stored;
     for (int i = 0; i < query.FieldCount(); ++i) {
@@ -45,14 +52,19 @@ void SetTableUpdateSql(db::Query &query, const QString &table, const QStringList
     // the statements of the same columns are made once.
     thread_local std::unordered_map<QString, db::UpdateSql> made;
     const QChar unit(0x1f);
-    const QString signature = table + unit + keyFields.join(unit) + unit
-        + QLatin1String(takeBackInserted ? "R" : "") + unit + stored.join(unit);
+    // "*" takes back every column written.
+    const bool all = takeBack.size() == 1 && takeBack.front() == QLatin1String("*");
+    QStringList returned;
+    for (const QString &name : stored)
+        if (all || takeBack.contains(name, Qt::CaseInsensitive)) returned << name;
+    const QString signature
+        = table + unit + keyFields.join(unit) + unit + returned.join(unit) + unit + stored.join(unit);
     auto it = made.find(signature);
     if (it == made.end()) {
         if (made.size() >= 64) made.clear();
         db::UpdateSql u = TableUpdateSql(table, stored, keyFields);
-        if (takeBackInserted)
-            u.InsertSQL += QStringLiteral("\nreturning ") + stored.join(QStringLiteral(", "));
+        if (!returned.isEmpty())
+            u.InsertSQL += QStringLiteral("\nreturning ") + returned.join(QStringLiteral(", "));
         it = made.emplace(signature, std::move(u)).first;
     }
     const db::UpdateSql &u = it->second;

@@ -31,6 +31,12 @@ UpdateSql TableUpdateSql(const QString &table, const QStringList &columns, const
 // writes every column, keeps it instead of clearing it.
 void SetTableUpdateSql(Query &query, const QString &table, const QStringList &keyFields,
     const QStringList &notStored, bool takeBackInserted = false);
+// The same, the insert returning the named columns alone ("*" every one it
+// writes): those the table's insert triggers set, where the caller knows
+// them, the others staying as they were written. Every column returned is a
+// value the engine sends back and the row takes again.
+void SetTableUpdateSql(Query &query, const QString &table, const QStringList &keyFields,
+    const QStringList &notStored, const QStringList &takeBack);
 
 // Gives a new row its key from the generator when it has none, in the
 // transaction of the query the row belongs to; the row is stored with the

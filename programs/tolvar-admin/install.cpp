@@ -746,6 +746,7 @@ private:
                 secondMainCard(c, name);
                 leanerBodies(c, name);
                 warehouseConfirmation(c, name);
+                salesPriceQuantity(c, name);
                 partnerNameIndexes(c, name);
                 if (!hasRow(c, QStringLiteral("SELECT 1 FROM RDB$ROLES WHERE RDB$ROLE_NAME = 'READER'"))) {
                     db::executeScript(c, schemaText(QStringLiteral("company/990_readerrights.sql")),
@@ -1233,6 +1234,18 @@ private:
             detail::execute(c, QStringLiteral("GRANT SELECT ON PERIOODI_LUKK TO PROCEDURE L_DOK_REA_LUKK"));
         made(QStringLiteral("Made the confirmation of %1's warehouse documents check each row's lock date "
                             "once, and only under a lock date (%2)")
+                 .arg(name, replaced.join(QStringLiteral(", "))));
+    }
+
+    // A company database made before the sales price said whether another
+    // quantity may be priced otherwise gives the price alone, which the
+    // programs now read with that answer: the script's body replaces it.
+    void salesPriceQuantity(db::Database &c, const QString &name)
+    {
+        const QStringList replaced
+            = replaceOlderBodies(c, { { "company/086_stockcost.sql", "ART_MYYGI_HIND", "KOGUSEST" } });
+        if (replaced.isEmpty()) return;
+        made(QStringLiteral("Made the sales price of %1 say whether it holds for every quantity (%2)")
                  .arg(name, replaced.join(QStringLiteral(", "))));
     }
 

@@ -332,10 +332,14 @@ bool TdmLDokDesktop::KeepHeadTotals()
 void TdmLDokDesktop::BindRowEvents()
 {
     ChainEvent(quLDokRead.AfterOpen, [this](db::DataSet &) {
-        // The rows' insert trigger numbers the row and copies the kind and
-        // the weights to it; the rows are written whole after their formulas.
+        // The rows' insert triggers (L_DOK_READ_BI, L_DOK_READ_BI_ARU)
+        // number the row and copy the head's state, type, currency and kind
+        // and the weights to it: the insert returns those, and the rows are
+        // written whole after their formulas.
         db::SetTableUpdateSql(quLDokRead, QStringLiteral("L_DOK_READ"), { QStringLiteral("L_DOK_READ_ID") },
-            { QStringLiteral("YHIK") }, true);
+            { QStringLiteral("YHIK") },
+            db::ColumnList("L_DOK_READ_ID,L_DOK_REA_NUM,STATE,DOK_TYYP_KOOD,PVAL_KOOD,TEH_LIIK_KOOD,NETOKAAL,"
+                           "BRUTOKAAL,KN_KOGUS"));
         upLDokRead = quLDokRead.Update;
         if (!FEditable) quLDokRead.Update = {};
         quLDokRead.ReadOnly = !FEditable;

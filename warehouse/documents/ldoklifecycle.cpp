@@ -224,11 +224,18 @@ int TdmLDokDesktop::NewLDok(int familyId, const QString &viitenumber)
         if (started && trKanne.Active()) trKanne.Rollback();
         throw;
     }
-    if (started) trKanne.Commit();
-    if (headId <= 0) {
+    // The new head is committed below with its kind's values, in one
+    // commit. Until then the head and the claim of its number are this
+    // transaction's alone: a failure on the way takes both back, so that no
+    // one waits on the type's counter behind a document that was not made.
+    bool committed = !started;
+    auto uncommitted = rtl::onScopeExit([this, &committed] {
+        if (committed) return;
         Avamisel = false;
-        return -4;
-    }
+        CloseAll();
+        if (trKanne.Active()) trKanne.Rollback();
+    });
+    if (headId <= 0) return -4;
     if (const int opened = OpenLDok(headId); opened != 0) {
         Avamisel = false;
         // Opening has shown why it failed; that is no one else's edit.
@@ -258,6 +265,7 @@ int TdmLDokDesktop::NewLDok(int familyId, const QString &viitenumber)
     if (started) {
         quLDokHead.Post();
         trKanne.CommitRetaining();
+        committed = true;
         quLDokHead.Edit();
     }
 
@@ -274,8 +282,15 @@ int TdmLDokDesktop::NewLDok(int familyId, const QString &viitenumber)
     if (GetDocDep()) GetDocDep()->CalcAll(true);
     if (fixedViide) viide->ReadOnly = false;
     if (!quLDokHead.Editing()) quLDokHead.Edit();
-    quLDokHead.Post();
-    quLDokHead.Edit();
+    // The head with its kind is committed above; what its formulas and the
+    // entry's link gave it waits for the head's next save (the caller's, the
+    // first row's, the confirmation's or the close), as the rows' totals
+    // wait, and a cancel writes it all the same. Written here, a generator's
+    // invoice wrote its head twice before its first row.
+    if (!started || !KeepHeadTotals()) {
+        quLDokHead.Post();
+        quLDokHead.Edit();
+    }
     return headId;
 }
 

@@ -500,6 +500,36 @@ TEST_F(QueryTest, RepeatedNamesAreNumberedAndReopeningKeepsTheFieldsThatStayTheS
     EXPECT_EQ(q.FieldByName(QStringLiteral("ID"))->AsString(), QStringLiteral("2"));
 }
 
+// An insert takes back every column it wrote, the named ones alone or none,
+// and a statement made before for the same columns and another list is not
+// the one given.
+TEST_F(QueryTest, TableInsertReturnsTheColumnsItIsToTakeBack)
+{
+    const struct {
+        QStringList takeBack;
+        const char *returning;
+    } cases[] = {
+        { { QStringLiteral("*") }, "\nreturning ID, NAME" },
+        { { QStringLiteral("name"), QStringLiteral("GONE") }, "\nreturning NAME" },
+        { {}, "" },
+        { { QStringLiteral("*") }, "\nreturning ID, NAME" },
+    };
+    for (const auto &c : cases) {
+        Query q(m_conn.get(), m_t.get());
+        q.setSQL(QStringLiteral("select ID, NAME from MASTER"));
+        q.Open();
+        SetTableUpdateSql(q, QStringLiteral("MASTER"), { QStringLiteral("ID") }, {}, c.takeBack);
+        const qsizetype at = q.Update.InsertSQL.indexOf(QStringLiteral("\nreturning"));
+        EXPECT_EQ(at < 0 ? QString() : q.Update.InsertSQL.mid(at), QLatin1String(c.returning))
+            << c.takeBack.join(QLatin1Char(',')).toStdString();
+    }
+    Query q(m_conn.get(), m_t.get());
+    q.setSQL(QStringLiteral("select ID, NAME from MASTER"));
+    q.Open();
+    SetTableUpdateSql(q, QStringLiteral("MASTER"), { QStringLiteral("ID") }, {}, true);
+    EXPECT_TRUE(q.Update.InsertSQL.endsWith(QStringLiteral("\nreturning ID, NAME")));
+}
+
 // The statements follow the columns each opening has, the columns left out
 // and the keys, also when the same table was given statements before.
 TEST_F(QueryTest, TableStatementsFollowEachOpeningsColumnsAndKeys)

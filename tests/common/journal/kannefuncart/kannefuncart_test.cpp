@@ -30,9 +30,9 @@ QStringList FuncArtSchema()
         "KUUP "
         "DATE, "
         "KOGUS DOUBLE PRECISION, V1 INTEGER, V2 INTEGER, V3 INTEGER, HK_ID INTEGER) RETURNS (HIND DOUBLE "
-        "PRECISION) AS BEGIN IF (ART_ID = 'A2') THEN EXIT; "
+        "PRECISION, KOGUSEST SMALLINT) AS BEGIN IF (ART_ID = 'A2') THEN EXIT; "
         "HIND = 100 + PART_ID + KOGUS + V1 + HK_ID + IIF(VAL_KOOD = 'USD', 1000, 0) "
-        "+ IIF(KUUP = DATE '2024-03-01', 10000, 0); SUSPEND; END",
+        "+ IIF(KUUP = DATE '2024-03-01', 10000, 0); KOGUSEST = 1; SUSPEND; END",
         "GRANT EXECUTE ON PROCEDURE ART_MYYGI_HIND TO ROLE ADMINN",
         // returns: the partner id picks a result code; otherwise the answer
         // tells a missing serial (NULL) from an empty one

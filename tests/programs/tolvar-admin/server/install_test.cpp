@@ -393,7 +393,8 @@ TEST_F(Install, InstallAgainGivesAnOlderCompanyItsPayAndSubledgerLocks)
 }
 
 // A company made before the warehouse confirmation checked each row's lock
-// date once gets both bodies from the next install, and only then.
+// date once gets both bodies from the next install, and only then; so does
+// one whose sales price gave no word on quantities.
 TEST_F(Install, InstallAgainGivesAnOlderCompanyTheLeanerWarehouseConfirmation)
 {
     const QString base = onServer(admin::baseFileName());
@@ -445,6 +446,12 @@ TEST_F(Install, InstallAgainGivesAnOlderCompanyTheLeanerWarehouseConfirmation)
             ASSERT_TRUE(found) << procedure;
         }
         ASSERT_TRUE(withSign(*d).isEmpty());
+        // An older sales price gave the price alone.
+        testsupport::executeSql(*d,
+            QStringLiteral(
+                "CREATE OR ALTER PROCEDURE ART_MYYGI_HIND (ART_ID VARCHAR(20), PART_ID INTEGER, "
+                "VAL_KOOD VARCHAR(3), KUUP DATE, KOGUS DOUBLE PRECISION, VOTI1 INTEGER, VOTI2 "
+                "INTEGER, VOTI3 INTEGER, HK_ID INTEGER) RETURNS (HIND DOUBLE PRECISION) AS BEGIN END"));
     }
     qunsetenv("TOLVAR_ADMIN_PASSWORD");
     const CliRun again = runInstall();
@@ -455,12 +462,21 @@ TEST_F(Install, InstallAgainGivesAnOlderCompanyTheLeanerWarehouseConfirmation)
                                           "(POST_L_DOK, L_DOK_REA_LUKK)")
                                .arg(base)))
         << again.out.toStdString();
+    const QString salesPrice = QStringLiteral(
+        "Made the sales price of %1 say whether it holds for every quantity (ART_MYYGI_HIND)")
+                                   .arg(base);
+    EXPECT_TRUE(again.out.contains(salesPrice)) << again.out.toStdString();
     auto d = connect();
     EXPECT_EQ(withSign(*d), (QStringList { QStringLiteral("POST_L_DOK"), QStringLiteral("L_DOK_REA_LUKK") }));
+    EXPECT_EQ(selectColumn(*d,
+                  QStringLiteral("SELECT HIND || ' ' || KOGUSEST FROM ART_MYYGI_HIND('PUUDUB', 0, 'EUR', "
+                                 "CURRENT_DATE, 1, 0, 0, 0, 0)")),
+        QStringList());
     const CliRun third = runInstall();
     ASSERT_EQ(third.code, 0) << third.err.toStdString();
     EXPECT_FALSE(third.out.contains(QStringLiteral("warehouse documents check each")))
         << third.out.toStdString();
+    EXPECT_FALSE(third.out.contains(salesPrice)) << third.out.toStdString();
 }
 
 // The update check of every program reads the update database with the

@@ -292,6 +292,36 @@ TEST_F(LDokModule, TheGroupsOfADescriptionNameTheirDataSets)
         EXPECT_EQ(m.GetGroupDataSet(QLatin1String(c.name), c.grid), c.expected) << c.name;
 }
 
+// What a new document's formulas and its entry gave the head waits for the
+// head's next save; a save, a cancel of the head's edit and a close each
+// store it.
+TEST_F(LDokModule, ANewHeadsFormulaValuesAndEntryReachTheStoredHeadByItsNextSaveOrCancel)
+{
+    const std::function<void(TdmLDokDesktop &)> steps[] = {
+        [](TdmLDokDesktop &m) { m.quLDokHead.Post(); },
+        [](TdmLDokDesktop &m) { m.quLDokHead.Cancel(); },
+        [](TdmLDokDesktop &m) { ASSERT_EQ(m.CloseLDok(), 0); },
+    };
+    int step = 0;
+    for (const auto &finish : steps) {
+        TdmLDokDesktop &m = make();
+        const int id = m.CreateLDok(QStringLiteral("MYYK"));
+        ASSERT_GT(id, 0);
+        const int kanne = head("KANDE_HEAD_ID").AsInteger();
+        ASSERT_GT(kanne, 0);
+        finish(m);
+        const auto stored = [&](const char *column) {
+            return value(QStringLiteral("SELECT %1 FROM L_DOK_HEAD WHERE L_DOK_HEAD_ID = %2")
+                             .arg(QLatin1String(column))
+                             .arg(id));
+        };
+        if (m.trKanne.Active()) m.trKanne.Commit();
+        EXPECT_EQ(stored("KANDE_HEAD_ID").toInt(), kanne) << step;
+        EXPECT_EQ(stored("ETTEMAKSU_PROTSENT").toDouble(), 10) << step;
+        ++step;
+    }
+}
+
 TEST_F(LDokModule, AGeneratorsNewDocumentCarriesItsKindAndEntryAndItsRowsTheHeadsCopies)
 {
     TdmLDokDesktop &m = make();
@@ -737,6 +767,35 @@ TEST_F(LDokModule, AnEditTakesTheEntrysNewestVersionAlongAndAMissingEntryIsLogge
             .toString(),
         "Seotud kanne puudu");
     EXPECT_EQ(m.CancelLDok(), -11);
+}
+
+// The new head is committed with its kind's values: where they cannot be
+// written, nothing of the document stays, and its number's claim on the
+// type's counter goes with it, so the next document is made at once.
+TEST_F(LDokModule, ANewDocumentWhoseKindCannotBeWrittenLeavesNoHeadBehind)
+{
+    companySql(QStringLiteral(
+        "CREATE TRIGGER L_DOK_HEAD_TEST_REFUSE FOR L_DOK_HEAD ACTIVE BEFORE UPDATE POSITION 99 AS BEGIN "
+        "IF (RDB$GET_CONTEXT('USER_SESSION', 'REFUSE_HEAD') = '1') THEN NEW.VERSIOON = 1 / 0; END"));
+    const auto dropped
+        = rtl::onScopeExit([] { companySql(QStringLiteral("DROP TRIGGER L_DOK_HEAD_TEST_REFUSE")); });
+    const auto refuse = [this](bool on) {
+        procedure(
+            QStringLiteral("SELECT RDB$SET_CONTEXT('USER_SESSION', 'REFUSE_HEAD', '%1') FROM RDB$DATABASE")
+                .arg(on ? 1 : 0));
+    };
+    const QString heads = QStringLiteral("SELECT COUNT(*) FROM L_DOK_HEAD");
+    const int before = value(heads).toInt();
+    TdmLDokDesktop &m = make();
+    refuse(true);
+    EXPECT_ANY_THROW(m.CreateLDok(QStringLiteral("MYYK")));
+    EXPECT_FALSE(m.trKanne.Active());
+    EXPECT_FALSE(m.quLDokHead.Active());
+    EXPECT_EQ(value(heads).toInt(), before);
+    refuse(false);
+    EXPECT_GT(m.CreateLDok(QStringLiteral("MYYK")), 0);
+    ASSERT_EQ(m.CloseLDok(), 0);
+    EXPECT_EQ(value(heads).toInt(), before + 1);
 }
 
 TEST_F(LDokModule, CancellingANewDocumentLeavesNothingOfItOrItsEntry)

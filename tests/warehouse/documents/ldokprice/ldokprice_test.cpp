@@ -22,6 +22,7 @@
 #include <QFile>
 #include <gtest/gtest.h>
 #include <memory>
+#include <vector>
 
 namespace ldokpricetest
 {
@@ -62,7 +63,8 @@ public:
 // Kinds: MYYK sells with the typed net price, MYYKM with the typed gross
 // price, OST buys. Partners: 900 plain, 901 with a special price of LAUD,
 // 902 with its own price list, 903 a customer with a credit limit of 1000
-// and a contract capped at 500.
+// and a contract capped at 500, 904 with a special price of LAUD from ten
+// on.
 class LDokPrice : public companytest::MasterDataSuite<LDokPrice>
 {
 public:
@@ -99,6 +101,9 @@ public:
                 "VALUES (903, 'Laenukoda', 1, 0, 1000)",
                 "INSERT INTO PART_ART_ERIHIND (PA_AR_ER_ID, PART_ID, ART_ID, VAL_KOOD, HIND, FIX_HIND) "
                 "VALUES (1, 901, 'LAUD', 'EUR', 11, 1)",
+                "INSERT INTO PARTNER (PART_ID, NIMI, TYYP_KOOD, ISIKU_TYYP) VALUES (904, 'Suurostja', 1, 0)",
+                "INSERT INTO PART_ART_ERIHIND (PA_AR_ER_ID, PART_ID, ART_ID, VAL_KOOD, HIND, FIX_HIND, "
+                "MIN_KOGUS) VALUES (2, 904, 'LAUD', 'EUR', 8, 1, 10)",
                 "INSERT INTO MAKSE_T (MAKSE_T_ID, NIMI, AEG, MAKSE_VIIS) VALUES (1, 'Kaardiga', 0, 2)",
                 "INSERT INTO MAKSE_T (MAKSE_T_ID, NIMI, AEG, MAKSE_VIIS) VALUES (2, '14 päeva', 14, 0)",
                 "INSERT INTO LEPING (LEPING_ID, NIMI, PART_ID, ARVE_YLEMPIIR) VALUES (1, 'Raamleping', 903, "
@@ -312,6 +317,56 @@ TEST_F(LDokPrice, ARowsPriceIsThePartnersSpecialPriceElseItsPriceListElseTheBase
     EXPECT_EQ((*boxes)->texts(), QStringList { QStringLiteral("Ei leia artikli müügihinda") });
     EXPECT_EQ(rowValue("HIND_VAL").toDouble(), 4.0);
     EXPECT_EQ(module->quLDokRead.State(), db::DataSetState::Browse);
+}
+
+// The price is asked when a row's article is chosen and again when its
+// quantity is: a special price from a quantity on prices each quantity the
+// row is given, and the procedure says which prices hold for every one.
+TEST_F(LDokPrice, AQuantityBreakPricesEachQuantityTheRowIsGiven)
+{
+    setListPriceOnArticle(true);
+    struct Step {
+        int partId;
+        double kogus;
+        double expected;
+    };
+    for (const auto &steps : { std::vector<Step> { { 904, 1, 12.5 }, { 904, 10, 8 }, { 904, 2, 12.5 } },
+             std::vector<Step> { { 900, 1, 12.5 }, { 900, 10, 12.5 } } }) {
+        make("MYYK", steps.front().partId);
+        appendRow("LAUD", steps.front().kogus, 1.0);
+        for (const Step &step : steps) {
+            module->quLDokRead.Edit();
+            row("KOGUS").setAsFloat(step.kogus);
+            EXPECT_TRUE(price("ART_ID", false)) << step.partId << " " << step.kogus;
+            EXPECT_EQ(rowValue("HIND_VAL").toDouble(), step.expected) << step.partId << " " << step.kogus;
+            module->quLDokRead.CheckBrowseMode();
+        }
+    }
+    struct Asked {
+        int partId;
+        const char *art;
+        double kogus;
+        double hind;
+        int byQuantity;
+    } asked[] = {
+        { 900, "LAUD", 1, 12.5, 0 },
+        { 901, "LAUD", 1, 11, 1 },
+        { 904, "LAUD", 1, 12.5, 1 },
+        { 904, "LAUD", 10, 8, 1 },
+        { 904, "KRUVI", 10, 0.335, 0 },
+    };
+    for (const Asked &a : asked) {
+        const QString sql
+            = QStringLiteral("SELECT HIND || ' ' || KOGUSEST FROM ART_MYYGI_HIND('%1', %2, 'EUR', "
+                             "DATE '2026-05-01', %3, 0, 0, 0, 0)")
+                  .arg(QLatin1String(a.art))
+                  .arg(a.partId)
+                  .arg(a.kogus);
+        const QStringList got = value(sql).toString().split(QLatin1Char(' '));
+        ASSERT_EQ(got.size(), 2) << a.partId << " " << a.art;
+        EXPECT_DOUBLE_EQ(got[0].toDouble(), a.hind) << a.partId << " " << a.art << " " << a.kogus;
+        EXPECT_EQ(got[1].toInt(), a.byQuantity) << a.partId << " " << a.art << " " << a.kogus;
+    }
 }
 
 TEST_F(LDokPrice, AGrossPriceAddsTheRowsVatRoundedToCentsAndNeedsTheRate)
