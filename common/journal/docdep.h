@@ -105,11 +105,28 @@ public:
     // The document's grid whose current row was worked out in its edit and
     // waits for its post (DepGrid::StoreRowInHand); set on the document only.
     DepGrid *RowInHand = nullptr;
+    // The document's own nodes a change of the row in hand reached and left
+    // for the row's post, where the module lets them wait (HeadWaitsForRow):
+    // the next walk takes them along, a read of one works them out first.
+    // Set on the document only.
+    std::vector<DepBase *> WaitingForRow;
+    // Works out the nodes waiting for the row, at once.
+    void WorkOutWaiting();
+    // A node given its value by a change of its own waits no more.
+    void StopWaiting(DepBase *node);
 
 protected:
     void EnsureMarked();
     // The dependency sort: a node after every node it depends on.
     void SortByDependency(TDyn_mas<DepBase> &list);
+
+private:
+    // Whether the rest of the walk, from the node at from on, may wait for
+    // the row in hand: the document's own nodes only, none of them a grid
+    // that walks its rows.
+    bool RestWaitsForRow(const std::vector<DepBase *> &walk, size_t from);
+    void TakeWaitingIntoMarked();
+    bool FWorkingOutWaiting = false;
 
 public:
     // What was worked out of this graph before, by the nodes' places in the
@@ -184,6 +201,8 @@ public:
     QStringList Tokens; // upper case, only while the graph is built
     bool IsSQL = false;
     bool AutoCalc = false;
+    // In its document's WaitingForRow.
+    bool WaitsForRow = false;
 
 protected:
     // Upper-case tokens of a text: SQL splits at commas too.

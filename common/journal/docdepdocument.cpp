@@ -272,6 +272,7 @@ int DocDep::CalcAll(bool initial)
 {
     if (!initial) return CalculateAll();
     if (RowInHand) RowInHand->StoreRowInHand();
+    WorkOutWaiting();
     CalcOrder.Clear();
     for (DepBase *node : *this) {
         if (node->Owner() != this || node->GetFormula().trimmed().isEmpty()) continue;

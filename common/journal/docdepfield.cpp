@@ -157,6 +157,7 @@ void DepField::OnFieldChange(db::Field &field)
     if (root->IsSuspended()) return;
     // A change outside the row kept in hand reads the rows stored.
     if (root->RowInHand && !root->RowInHand->IsColumn(this)) root->RowInHand->StoreRowInHand();
+    root->StopWaiting(this);
     root->NodeChanged(this);
     root->RecalcMarked();
 }
@@ -164,6 +165,7 @@ void DepField::OnFieldChange(db::Field &field)
 bool DepField::EnsureValue()
 {
     if (!Alive()) return DepBase::EnsureValue();
+    if (WaitsForRow) DepRoot(FOwner)->WorkOutWaiting();
     if (FField->IsNull()) Calculate();
     return FHasValue;
 }

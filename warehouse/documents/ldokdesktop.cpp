@@ -134,6 +134,9 @@ TdmLDokDesktop::TdmLDokDesktop(TdmTolvarMainData &mainData, TdmLaduMainData &lad
     FDepRows.HeadPendingIsTotals = [this] { return HeadPendingIsKeptTotals(); };
     FDepRows.KeepHeadTotals = [this] { return KeepHeadTotals(); };
     FDepRows.KeepRowInHand = [this] { return !CommitsEveryChange(); };
+    // A program filling the document (BatchMode) reads the head after it
+    // stores its rows, or through the document's values.
+    FDepRows.HeadWaitsForRow = [this] { return BatchMode; };
     // What the variables, the row prices and the field rules bind to the datasets.
     BindVariableEvents();
     InitRowPrices();

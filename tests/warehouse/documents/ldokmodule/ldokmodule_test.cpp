@@ -472,6 +472,60 @@ TEST_F(LDokModule, TheRowsTotalsReachTheStoredHeadWithItsNextSaveOrAtOnceWhereEa
     }
 }
 
+// A program filling a document (BatchMode) leaves what the row in hand
+// gives the head for the row's post; a read through the document's values
+// works it out at once, a row taken back leaves the stored rows' totals,
+// and the head ends as where each change of the row reaches it.
+TEST_F(LDokModule, AProgramsRowGivesTheHeadItsTotalsWithItsPostOrWhenTheyAreRead)
+{
+    kanne::SetProgramKind(kanne::TProgramKind::Warehouse);
+    const auto reset = rtl::onScopeExit([] {
+        kanne::SetProgramKind(kanne::TProgramKind::Finance);
+        ProgramPreferences().reset();
+    });
+    store(700, TotalsForm());
+    warehouse::LoadDocDescSets(*md, false, StoredDescProvider(*dm));
+    for (const bool program : { false, true }) {
+        SCOPED_TRACE(program ? "a program filling it" : "typed");
+        ProgramPreferences() = TPreferences {};
+        TdmLDokDesktop &m = make();
+        const int id = m.CreateLDok(QStringLiteral("MYYK"));
+        head("PART_ID").setAsInteger(900);
+        head("LAHTE_LADU").setAsInteger(1);
+        m.BatchMode = program;
+        const auto fill = [&](double kogus, double hind) {
+            m.quLDokRead.Append();
+            row("ART_ID").setAsString(QStringLiteral("LAUD"));
+            if (!m.quLDokRead.Editing()) m.quLDokRead.Edit();
+            row("HIND_VAL").setAsFloat(hind);
+            if (!m.quLDokRead.Editing()) m.quLDokRead.Edit();
+            row("KOGUS").setAsFloat(kogus);
+        };
+        fill(2, 5);
+        ASSERT_TRUE(m.quLDokRead.Editing());
+        double read = 0;
+        ASSERT_TRUE(m.DocDepNumber(QStringLiteral("KOIK_KOKKU_VAL"), read));
+        EXPECT_DOUBLE_EQ(read, 10);
+        EXPECT_DOUBLE_EQ(head("KOIK_KOKKU_VAL").AsFloat(), 10);
+        m.quLDokRead.Post();
+        EXPECT_DOUBLE_EQ(head("KOIK_KOKKU_VAL").AsFloat(), 10);
+
+        fill(1, 4);
+        m.quLDokRead.Cancel();
+        EXPECT_DOUBLE_EQ(head("KOIK_KOKKU_VAL").AsFloat(), 10);
+        fill(3, 1);
+        m.quLDokRead.Post();
+        EXPECT_DOUBLE_EQ(head("KOIK_KOKKU_VAL").AsFloat(), 13);
+        m.BatchMode = false;
+        ASSERT_EQ(m.CloseLDok(), 0);
+        EXPECT_DOUBLE_EQ(
+            value(QStringLiteral("SELECT KOIK_KOKKU_VAL FROM L_DOK_HEAD WHERE L_DOK_HEAD_ID = %1").arg(id))
+                .toDouble(),
+            13);
+        module.reset();
+    }
+}
+
 // The VAT rows' statement, counting its runs in a sequence nothing else
 // here draws from; one variant also reads the stored head.
 QByteArray VatRunsForm(bool readsHead)
