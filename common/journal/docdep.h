@@ -305,6 +305,10 @@ public:
 
     bool CanEdit();
     void OnFieldChange(db::Field &field);
+    // Whether the node is bound as Bind would bind it now, its handler the
+    // field's own still; so, it starts the next document with the field's
+    // value, as a node bound anew would.
+    bool BoundAgain(db::DataSet *dataSet, const QString &fieldName, const QStringList &gridSql = {});
 
 private:
     bool Alive() const;
@@ -368,6 +372,10 @@ public:
     // Stores the row kept in hand, so that what follows reads it stored:
     // before a change outside the row and before a full recalculation.
     void StoreRowInHand();
+    // Whether the grid is the one it would be made now, its row handlers
+    // the dataset's own still; so, it starts the next document as a grid
+    // made anew would.
+    bool BoundAgain(db::DataSet *dataSet, const QStringList &sql);
 
 private:
     void CalculateRows();
@@ -418,6 +426,12 @@ public:
 
     // Builds the nodes of the description, its grids included.
     void BuildDeps(TDocFormDesc *desc);
+    // The next document of the form keeps the graph: true when every node is
+    // the description's still, bound to the fields and datasets as a graph
+    // built now would be, and the graph the one whose knowledge is kept; the
+    // nodes' values and the walks' state are then a new graph's. False asks
+    // for a graph built anew.
+    bool Rebind(TDocFormDesc *desc);
     // Recalculates what depends on the trigger: for a grid, what reads its
     // columns outside it.
     void Propagate(DepBase *trigger);
@@ -450,6 +464,8 @@ private:
     // generation it ended with: a source gained since makes it another.
     quint64 FGraphSerial = 0;
     unsigned FBuiltGeneration = 0;
+    bool FWithGrids = false; // the grids are nodes
+    bool RebindGrids(TDocFormDesc *desc, int &at);
     // Names to places, for the list of the count they were taken from.
     QHash<QString, int> FPlaceOfName;
     int FNamedCount = -1;

@@ -42,6 +42,13 @@ void DepSetFieldDateTime(db::Field &field, rtl::TDateTime value)
     }
 }
 
+// The node's handler on its field, known again by its type and node when
+// the graph is kept for the next document.
+struct TDepFieldHook {
+    DepField *node;
+    void operator()(db::Field &field) const { node->OnFieldChange(field); }
+};
+
 } // namespace
 
 namespace docdep_detail
@@ -136,7 +143,7 @@ void DepField::Bind(db::DataSet *dataSet, const QString &fieldName, const QStrin
         FDataSetLife = dataSet->lifeToken();
         FHasValue = !FField->IsNull();
         FPrevOnChange = FField->OnChange;
-        FField->OnChange = [this](db::Field &field) { OnFieldChange(field); };
+        FField->OnChange = TDepFieldHook { this };
         if (DepIsFloatField(*FField) && FField->DisplayFormat.trimmed().isEmpty())
             FField->DisplayFormat = DepFloatFormat;
         return;
@@ -147,6 +154,22 @@ void DepField::Bind(db::DataSet *dataSet, const QString &fieldName, const QStrin
         _(QString::fromUtf8(docdep_text::FieldNotFound)) + fieldName + QStringLiteral(" DataSet: ")
             + dataSet->Name,
         ui::mbOK);
+}
+
+bool DepField::BoundAgain(db::DataSet *dataSet, const QString &fieldName, const QStringList &gridSql)
+{
+    db::Field *field = dataSet ? dataSet->FindField(fieldName) : nullptr;
+    if (field != FField) return false;
+    if (FField) {
+        if (!Alive()) return false;
+        const auto *hook = FField->OnChange.target<TDepFieldHook>();
+        if (!hook || hook->node != this) return false;
+    } else if (dataSet && !Expected(*dataSet, fieldName, gridSql)) {
+        // Reported again by a new binding.
+        return false;
+    }
+    FHasValue = FField && !FField->IsNull();
+    return true;
 }
 
 void DepField::OnFieldChange(db::Field &field)

@@ -526,6 +526,43 @@ TEST_F(LDokModule, AProgramsRowGivesTheHeadItsTotalsWithItsPostOrWhenTheyAreRead
     }
 }
 
+// The next document of a form keeps the form's graph: it starts from its
+// own rows, and a form whose description was changed since, or whose field
+// lost the graph's handler, is built anew.
+TEST_F(LDokModule, TheNextDocumentOfAFormHasItsOwnFiguresAndAFormChangedSinceIsBuiltAnew)
+{
+    kanne::SetProgramKind(kanne::TProgramKind::Warehouse);
+    const auto reset = rtl::onScopeExit([] { kanne::SetProgramKind(kanne::TProgramKind::Finance); });
+    store(700, TotalsForm());
+    warehouse::LoadDocDescSets(*md, false, StoredDescProvider(*dm));
+    TdmLDokDesktop &m = make();
+    const auto document = [&](double kogus, double hind) {
+        EXPECT_GT(m.CreateLDok(QStringLiteral("MYYK")), 0);
+        head("PART_ID").setAsInteger(900);
+        head("LAHTE_LADU").setAsInteger(1);
+        m.quLDokRead.Append();
+        row("ART_ID").setAsString(QStringLiteral("LAUD"));
+        if (!m.quLDokRead.Editing()) m.quLDokRead.Edit();
+        row("HIND_VAL").setAsFloat(hind);
+        if (!m.quLDokRead.Editing()) m.quLDokRead.Edit();
+        row("KOGUS").setAsFloat(kogus);
+        m.quLDokRead.Post();
+        return head("KOIK_KOKKU_VAL").AsFloat();
+    };
+    EXPECT_DOUBLE_EQ(document(2, 5), 10);
+    const DocDep *graph = m.GetDocDep();
+    EXPECT_DOUBLE_EQ(document(1, 3), 3);
+    EXPECT_EQ(m.GetDocDep(), graph);
+    ASSERT_NE(m.Form()->FindControl(QStringLiteral("KOIK_KOKKU_VAL")), nullptr);
+    m.Form()->FindControl(QStringLiteral("KOIK_KOKKU_VAL"))->CalcFormula
+        = QStringLiteral("SUM_KOKKU_VAL * 2");
+    EXPECT_DOUBLE_EQ(document(1, 3), 6);
+    // A field whose handler was taken away is bound anew.
+    m.quLDokRead.FieldByName(QStringLiteral("KOGUS"))->OnChange = {};
+    EXPECT_DOUBLE_EQ(document(2, 3), 12);
+    EXPECT_EQ(m.CloseLDok(), 0);
+}
+
 // The VAT rows' statement, counting its runs in a sequence nothing else
 // here draws from; one variant also reads the stored head.
 QByteArray VatRunsForm(bool readsHead)
