@@ -7,9 +7,12 @@
 //
 // Latest round: what a change of the row in hand gives the head (its 13
 // totals and the VAT rows' statement) waits for the row's post where a
-// program fills the document (BatchMode), so the article's and the
-// quantity's changes no longer work out the head twice before the post
-// does; a read through the document's values works it out first. The next
+// program fills the document's rows (TProgramFill, as the order runs, the
+// reminders' fee invoice, the e-invoice import, the stock count's
+// documents and the demo's documents hold it, and this bench with them),
+// so the article's and the quantity's changes no longer work out the head
+// twice before the post does; a read through the document's values works
+// it out first. The next
 // document of the form keeps the form's graph, bound again to the fields of
 // its opening, where every document built its nodes, hooks and edges anew.
 // By callgrind, 100 invoices, not written through: 2.484 to 2.372 billion
@@ -745,18 +748,20 @@ void BM_ModulePost(benchmark::State &state)
 
                 clock.start();
                 // The form's formulas price and tax each row from its article
-                // and quantity, as a generator's run leaves them to.
-                m.BatchMode = true;
-                for (int r = 0; r < kRows; ++r) {
-                    db::Query &rows = m.quLDokRead;
-                    rows.Append();
-                    F(rows, "ART_ID").setAsString(QLatin1String(kArticles[r].id));
-                    // The article's formulas may have saved the row already.
-                    if (!rows.Editing()) rows.Edit();
-                    F(rows, "KOGUS").setAsFloat(Kogus(i, r));
-                    rows.Post();
+                // and quantity, as a generator's run leaves them to, filling
+                // the rows as the generators do.
+                {
+                    warehouse::TProgramFill fill(m);
+                    for (int r = 0; r < kRows; ++r) {
+                        db::Query &rows = m.quLDokRead;
+                        rows.Append();
+                        F(rows, "ART_ID").setAsString(QLatin1String(kArticles[r].id));
+                        // The article's formulas may have saved the row already.
+                        if (!rows.Editing()) rows.Edit();
+                        F(rows, "KOGUS").setAsFloat(Kogus(i, r));
+                        rows.Post();
+                    }
                 }
-                m.BatchMode = false;
                 rowsNs += clock.nsecsElapsed();
 
                 clock.start();
