@@ -9,7 +9,12 @@
 // totals and the VAT rows' statement) waits for the row's post where a
 // program fills the document's rows (TProgramFill, as the order runs, the
 // reminders' fee invoice, the e-invoice import, the stock count's
-// documents and the demo's documents hold it, and this bench with them),
+// documents, the window's import of rows and the demo's documents hold it,
+// and this bench with them, where it set BatchMode before: 1,000 invoices,
+// three pairs in turn at load 6.2 to 7.2, 10.77 / 7.98 / 8.87 ms with
+// BatchMode against 8.88 / 8.41 / 8.25 ms, medians 8.87 and 8.41, rows
+// 3.86 and 3.63 ms; 1,000 and 10,000 in one run at load 6.6 to 12.7,
+// 9.21 / 9.50 ms against raw 1.08 / 0.97 ms),
 // so the article's and the quantity's changes no longer work out the head
 // twice before the post does; a read through the document's values works
 // it out first. The next
