@@ -5,7 +5,34 @@
 // same heads, rows and entries written with raw prepared inserts, in one
 // company database made for the run.
 //
-// Latest round: the dependency order of a list of the form's nodes and
+// Latest round: what a change of the row in hand gives the head (its 13
+// totals and the VAT rows' statement) waits for the row's post where a
+// program fills the document's rows (TProgramFill, as the order runs, the
+// reminders' fee invoice, the e-invoice import, the stock count's
+// documents, the window's import of rows and the demo's documents hold it,
+// and this bench with them, where it set BatchMode before: 1,000 invoices,
+// three pairs in turn at load 6.2 to 7.2, 10.77 / 7.98 / 8.87 ms with
+// BatchMode against 8.88 / 8.41 / 8.25 ms, medians 8.87 and 8.41, rows
+// 3.86 and 3.63 ms; 1,000 and 10,000 in one run at load 6.6 to 12.7,
+// 9.21 / 9.50 ms against raw 1.08 / 0.97 ms),
+// so the article's and the quantity's changes no longer work out the head
+// twice before the post does; a read through the document's values works
+// it out first. The next
+// document of the form keeps the form's graph, bound again to the fields of
+// its opening, where every document built its nodes, hooks and edges anew.
+// By callgrind, 100 invoices, not written through: 2.484 to 2.372 billion
+// instructions with the head waiting, 2.300 with the graph kept (-7.4 %).
+// The two builds in turn, 1,000 invoices, four pairs at load 7.0 to 8.8:
+// 7.17 / 7.76 / 9.74 / 8.16 ms before against 7.43 / 7.45 / 8.15 / 7.12 ms
+// (medians 7.96 and 7.44; rows 3.45 and 3.24 ms, the new document 2.26
+// and 1.99 ms). 1,000 and then 10,000 in one run (load 8 to 13): 7.18 /
+// 6.73 ms against raw 0.625 / 0.619 ms, 11.5 / 10.9 times, flat; the build
+// before in the same minutes 7.55 / 8.28 against 0.654 / 0.651 ms.
+// Left: the row's own formulas twice (its article's walk and its
+// quantity's), whose price function is 6 % of the invoice, and the module's
+// comparison of the head with its kept totals before each walk (2.8 %).
+//
+// The round before: the dependency order of a list of the form's nodes and
 // whether a row's column reads a change back through the head are kept
 // with the form's graph by the nodes' places, so the next document of the
 // form asks them no more (the sort ran 39 times an invoice, each asking
@@ -757,18 +784,20 @@ void BM_ModulePost(benchmark::State &state)
 
                 clock.start();
                 // The form's formulas price and tax each row from its article
-                // and quantity, as a generator's run leaves them to.
-                m.BatchMode = true;
-                for (int r = 0; r < kRows; ++r) {
-                    db::Query &rows = m.quLDokRead;
-                    rows.Append();
-                    F(rows, "ART_ID").setAsString(QLatin1String(kArticles[r].id));
-                    // The article's formulas may have saved the row already.
-                    if (!rows.Editing()) rows.Edit();
-                    F(rows, "KOGUS").setAsFloat(Kogus(i, r));
-                    rows.Post();
+                // and quantity, as a generator's run leaves them to, filling
+                // the rows as the generators do.
+                {
+                    warehouse::TProgramFill fill(m);
+                    for (int r = 0; r < kRows; ++r) {
+                        db::Query &rows = m.quLDokRead;
+                        rows.Append();
+                        F(rows, "ART_ID").setAsString(QLatin1String(kArticles[r].id));
+                        // The article's formulas may have saved the row already.
+                        if (!rows.Editing()) rows.Edit();
+                        F(rows, "KOGUS").setAsFloat(Kogus(i, r));
+                        rows.Post();
+                    }
                 }
-                m.BatchMode = false;
                 rowsNs += clock.nsecsElapsed();
 
                 clock.start();

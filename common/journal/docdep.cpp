@@ -97,13 +97,16 @@ bool DepContainer::AddToMarked(DepBase *node)
 void DepContainer::RecalcMarked()
 {
     if (IsSuspended() || !Marked) return;
+    TakeWaitingIntoMarked();
     TdmKanne *module = GetEntryModule();
     TdmKanne::TLDokDepRows *ldok = module ? module->LDokDepRows() : nullptr;
     // Whatever the head held unsaved before this change is the user's own
     // unless the module says it is only the rows' totals: that is posted.
     const bool pendingIsTotals = ldok && ldok->Head && ldok->HeadPendingIsTotals
         && (!ldok->Head->Modified() || ldok->HeadPendingIsTotals());
-    bool rowsChanged = false;
+    // A read of the waiting nodes wants their values now.
+    const bool mayWait = !FWorkingOutWaiting && ldok && ldok->HeadWaitsForRow && ldok->HeadWaitsForRow();
+    bool rowsChanged = false, waited = false, headCalculated = false;
     {
         SetSuspended(true);
         const auto done = rtl::onScopeExit([this] {
@@ -117,13 +120,26 @@ void DepContainer::RecalcMarked()
             grid->Calculate();
             rowsChanged = rowsChanged || grid->RowPosted;
         };
-        for (DepBase *node : walk) {
+        for (size_t i = 0; i < walk.size(); ++i) {
+            DepBase *node = walk[i];
             if (node->Owner() == this) {
                 if (pending) calcGrid(std::exchange(pending, nullptr));
-                if (DepGrid *grid = node->AsGrid())
+                // The row's article and its quantity follow each other: what
+                // they give the head is worked out once, with the row's post.
+                if (mayWait && RowInHand && RestWaitsForRow(walk, i)) {
+                    for (size_t j = i; j < walk.size(); ++j) {
+                        walk[j]->WaitsForRow = true;
+                        WaitingForRow.push_back(walk[j]);
+                    }
+                    waited = true;
+                    break;
+                }
+                if (DepGrid *grid = node->AsGrid()) {
                     calcGrid(grid);
-                else
+                } else {
                     node->Calculate();
+                    headCalculated = true;
+                }
                 continue;
             }
             DepGrid *grid = node->OwnerGrid();
@@ -134,6 +150,9 @@ void DepContainer::RecalcMarked()
         }
         if (pending) calcGrid(pending);
     }
+    // The head stands as it stood before this change, its totals kept or
+    // typed alike: nothing is left to keep or to post.
+    if (waited && !headCalculated) return;
     // A change of the rows reaches the stored head: a pending head edit is
     // posted, unless a row is being edited, the head is itself posting or
     // the module keeps the head's new totals for its next save.
@@ -161,6 +180,56 @@ void DepContainer::RecalcMarked()
         rows.setRecNo(current);
 }
 
+bool DepContainer::RestWaitsForRow(const std::vector<DepBase *> &walk, size_t from)
+{
+    for (size_t i = from; i < walk.size(); ++i) {
+        if (walk[i]->Owner() != this) return false;
+        if (DepGrid *grid = walk[i]->AsGrid(); grid && grid->SQL.isEmpty()) return false;
+    }
+    return true;
+}
+
+void DepContainer::TakeWaitingIntoMarked()
+{
+    if (WaitingForRow.empty()) return;
+    EnsureMarked();
+    for (DepBase *node : WaitingForRow) {
+        node->WaitsForRow = false;
+        if (Marked->IndexOf(node) < 0) Marked->Insert(node, -1);
+    }
+    WaitingForRow.clear();
+}
+
+void DepContainer::WorkOutWaiting()
+{
+    if (WaitingForRow.empty() || FWorkingOutWaiting) return;
+    FWorkingOutWaiting = true;
+    const auto done = rtl::onScopeExit([this] { FWorkingOutWaiting = false; });
+    if (!IsSuspended()) {
+        EnsureMarked();
+        RecalcMarked();
+        return;
+    }
+    // Read from inside a walk or a row's own calculation, which cannot walk
+    // again: worked out here, in their order.
+    TDyn_mas<DepBase> list(false);
+    for (DepBase *node : WaitingForRow) {
+        node->WaitsForRow = false;
+        list.Insert(node, -1);
+    }
+    WaitingForRow.clear();
+    SortByDependency(list);
+    for (DepBase *node : std::vector<DepBase *>(list.begin(), list.end()))
+        node->Calculate();
+}
+
+void DepContainer::StopWaiting(DepBase *node)
+{
+    if (!node->WaitsForRow) return;
+    node->WaitsForRow = false;
+    WaitingForRow.erase(std::remove(WaitingForRow.begin(), WaitingForRow.end(), node), WaitingForRow.end());
+}
+
 void DepContainer::BuildCalcOrder()
 {
     CalcOrder.Clear();
@@ -175,6 +244,7 @@ void DepContainer::BuildCalcOrder()
 int DepContainer::CalculateAll()
 {
     if (RowInHand) RowInHand->StoreRowInHand();
+    WorkOutWaiting();
     BuildCalcOrder();
     const std::vector<DepBase *> order(CalcOrder.begin(), CalcOrder.end());
     for (DepBase *node : order)
@@ -199,6 +269,7 @@ DepGrid *DepBase::OwnerGrid() const
 
 bool DepBase::EnsureValue()
 {
+    if (WaitsForRow) DepRoot(FOwner)->WorkOutWaiting();
     if (!FHasValue) Calculate();
     return FHasValue;
 }

@@ -105,11 +105,28 @@ public:
     // The document's grid whose current row was worked out in its edit and
     // waits for its post (DepGrid::StoreRowInHand); set on the document only.
     DepGrid *RowInHand = nullptr;
+    // The document's own nodes a change of the row in hand reached and left
+    // for the row's post, where the module lets them wait (HeadWaitsForRow):
+    // the next walk takes them along, a read of one works them out first.
+    // Set on the document only.
+    std::vector<DepBase *> WaitingForRow;
+    // Works out the nodes waiting for the row, at once.
+    void WorkOutWaiting();
+    // A node given its value by a change of its own waits no more.
+    void StopWaiting(DepBase *node);
 
 protected:
     void EnsureMarked();
     // The dependency sort: a node after every node it depends on.
     void SortByDependency(TDyn_mas<DepBase> &list);
+
+private:
+    // Whether the rest of the walk, from the node at from on, may wait for
+    // the row in hand: the document's own nodes only, none of them a grid
+    // that walks its rows.
+    bool RestWaitsForRow(const std::vector<DepBase *> &walk, size_t from);
+    void TakeWaitingIntoMarked();
+    bool FWorkingOutWaiting = false;
 
 public:
     // What was worked out of this graph before, by the nodes' places in the
@@ -184,6 +201,8 @@ public:
     QStringList Tokens; // upper case, only while the graph is built
     bool IsSQL = false;
     bool AutoCalc = false;
+    // In its document's WaitingForRow.
+    bool WaitsForRow = false;
 
 protected:
     // Upper-case tokens of a text: SQL splits at commas too.
@@ -286,6 +305,10 @@ public:
 
     bool CanEdit();
     void OnFieldChange(db::Field &field);
+    // Whether the node is bound as Bind would bind it now, its handler the
+    // field's own still; so, it starts the next document with the field's
+    // value, as a node bound anew would.
+    bool BoundAgain(db::DataSet *dataSet, const QString &fieldName, const QStringList &gridSql = {});
 
 private:
     bool Alive() const;
@@ -349,6 +372,10 @@ public:
     // Stores the row kept in hand, so that what follows reads it stored:
     // before a change outside the row and before a full recalculation.
     void StoreRowInHand();
+    // Whether the grid is the one it would be made now, its row handlers
+    // the dataset's own still; so, it starts the next document as a grid
+    // made anew would.
+    bool BoundAgain(db::DataSet *dataSet, const QStringList &sql);
 
 private:
     void CalculateRows();
@@ -399,6 +426,12 @@ public:
 
     // Builds the nodes of the description, its grids included.
     void BuildDeps(TDocFormDesc *desc);
+    // The next document of the form keeps the graph: true when every node is
+    // the description's still, bound to the fields and datasets as a graph
+    // built now would be, and the graph the one whose knowledge is kept; the
+    // nodes' values and the walks' state are then a new graph's. False asks
+    // for a graph built anew.
+    bool Rebind(TDocFormDesc *desc);
     // Recalculates what depends on the trigger: for a grid, what reads its
     // columns outside it.
     void Propagate(DepBase *trigger);
@@ -431,6 +464,8 @@ private:
     // generation it ended with: a source gained since makes it another.
     quint64 FGraphSerial = 0;
     unsigned FBuiltGeneration = 0;
+    bool FWithGrids = false; // the grids are nodes
+    bool RebindGrids(TDocFormDesc *desc, int &at);
     // Names to places, for the list of the count they were taken from.
     QHash<QString, int> FPlaceOfName;
     int FNamedCount = -1;

@@ -68,6 +68,7 @@ void DocDep::BuildNodes(TDocFormDesc *desc, bool grids)
         Insert(node, -1);
         node->Bind(head, control->FieldName);
     }
+    FWithGrids = grids;
     auto *withGrids = dynamic_cast<TDocFormDescGrids *>(desc);
     if (!grids || !withGrids) return;
     for (const TGridDesc *gridDesc : withGrids->Grids) {
@@ -90,6 +91,67 @@ void DocDep::BuildNodes(TDocFormDesc *desc, bool grids)
         }
         Insert(grid, -1);
     }
+}
+
+// The nodes are walked in the order BuildNodes made them.
+bool DocDep::Rebind(TDocFormDesc *desc)
+{
+    if (!desc || FWithGrids != kanne::WarehouseProgram() || !KnownOfGraph()) return false;
+    db::DataSet *head = FModule ? FModule->GetDataSetByName(QString()) : nullptr;
+    int at = 0;
+    for (const TVariableDesc *variable : desc->Variables) {
+        auto *node = at < Count() ? dynamic_cast<DepVar *>((*this)[at++]) : nullptr;
+        if (!node || node->GetKey() != variable->SysName || node->CalcFormula != variable->CalcFormula)
+            return false;
+        node->Value = VarData(variable->DataType);
+        node->FHasValue = false;
+        node->AutoCalc = variable->AutoCalc;
+    }
+    for (const TFormControlDesc *control : desc->Controls) {
+        auto *node = at < Count() ? dynamic_cast<DepField *>((*this)[at++]) : nullptr;
+        if (!node || node->OwnerGrid() || node->GetKey() != control->SysName
+            || node->CalcFormula != control->CalcFormula || !node->BoundAgain(head, control->FieldName))
+            return false;
+        node->AutoCalc = control->AutoCalc;
+    }
+    if (FWithGrids && !RebindGrids(desc, at)) return false;
+    if (at != Count()) return false;
+    Marked.reset();
+    CalcOrder.Clear();
+    RowInHand = nullptr;
+    for (DepBase *node : WaitingForRow)
+        node->WaitsForRow = false;
+    WaitingForRow.clear();
+    FChanged = nullptr;
+    SetSuspended(false);
+    return true;
+}
+
+bool DocDep::RebindGrids(TDocFormDesc *desc, int &at)
+{
+    auto *withGrids = dynamic_cast<TDocFormDescGrids *>(desc);
+    if (!withGrids) return true;
+    for (const TGridDesc *gridDesc : withGrids->Grids) {
+        db::DataSet *rows = FModule ? FModule->GetDataSetByName(gridDesc->DepName) : nullptr;
+        const int first = at;
+        for (const TGridColDesc *columnDesc : gridDesc->Columns) {
+            if (columnDesc->CalcFormula.trimmed().isEmpty()
+                && (!rows || !DepField::Expected(*rows, columnDesc->FieldName, gridDesc->SQL)))
+                continue;
+            auto *column = at < Count() ? dynamic_cast<DepField *>((*this)[at++]) : nullptr;
+            if (!column || column->GetKey() != columnDesc->SysName
+                || column->CalcFormula != columnDesc->CalcFormula
+                || !column->BoundAgain(rows, columnDesc->FieldName, gridDesc->SQL))
+                return false;
+            column->AutoCalc = columnDesc->AutoCalc;
+        }
+        DepGrid *grid = at < Count() ? (*this)[at++]->AsGrid() : nullptr;
+        if (!grid || grid->GetKey() != gridDesc->DepName || grid->Count() != at - 1 - first) return false;
+        for (int i = 0; i < grid->Count(); ++i)
+            if ((*grid)[i] != (*this)[first + i] || (*grid)[i]->Owner() != grid) return false;
+        if (!grid->BoundAgain(rows, gridDesc->SQL)) return false;
+    }
+    return true;
 }
 
 namespace
@@ -263,6 +325,9 @@ void TdmKanne::SetDocDep(TDocFormDesc *desc)
 
 void TdmKanne::SetDocDepWithGrids(TDocFormDesc *desc)
 {
+    // The next document of the form keeps the form's graph, bound to the
+    // fields of this opening.
+    if (desc && FDocDep && DocForm == desc && FDocDep->Rebind(desc)) return;
     FreeDocDep();
     DocForm = desc;
     if (desc) FDocDep = new DocDep(&quCalcQuery, this, desc, DocDep::WithGrids);
@@ -272,6 +337,7 @@ int DocDep::CalcAll(bool initial)
 {
     if (!initial) return CalculateAll();
     if (RowInHand) RowInHand->StoreRowInHand();
+    WorkOutWaiting();
     CalcOrder.Clear();
     for (DepBase *node : *this) {
         if (node->Owner() != this || node->GetFormula().trimmed().isEmpty()) continue;

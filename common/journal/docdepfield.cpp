@@ -42,6 +42,13 @@ void DepSetFieldDateTime(db::Field &field, rtl::TDateTime value)
     }
 }
 
+// The node's handler on its field, known again by its type and node when
+// the graph is kept for the next document.
+struct TDepFieldHook {
+    DepField *node;
+    void operator()(db::Field &field) const { node->OnFieldChange(field); }
+};
+
 } // namespace
 
 namespace docdep_detail
@@ -136,7 +143,7 @@ void DepField::Bind(db::DataSet *dataSet, const QString &fieldName, const QStrin
         FDataSetLife = dataSet->lifeToken();
         FHasValue = !FField->IsNull();
         FPrevOnChange = FField->OnChange;
-        FField->OnChange = [this](db::Field &field) { OnFieldChange(field); };
+        FField->OnChange = TDepFieldHook { this };
         if (DepIsFloatField(*FField) && FField->DisplayFormat.trimmed().isEmpty())
             FField->DisplayFormat = DepFloatFormat;
         return;
@@ -149,6 +156,22 @@ void DepField::Bind(db::DataSet *dataSet, const QString &fieldName, const QStrin
         ui::mbOK);
 }
 
+bool DepField::BoundAgain(db::DataSet *dataSet, const QString &fieldName, const QStringList &gridSql)
+{
+    db::Field *field = dataSet ? dataSet->FindField(fieldName) : nullptr;
+    if (field != FField) return false;
+    if (FField) {
+        if (!Alive()) return false;
+        const auto *hook = FField->OnChange.target<TDepFieldHook>();
+        if (!hook || hook->node != this) return false;
+    } else if (dataSet && !Expected(*dataSet, fieldName, gridSql)) {
+        // Reported again by a new binding.
+        return false;
+    }
+    FHasValue = FField && !FField->IsNull();
+    return true;
+}
+
 void DepField::OnFieldChange(db::Field &field)
 {
     if (FPrevOnChange) FPrevOnChange(field);
@@ -157,6 +180,7 @@ void DepField::OnFieldChange(db::Field &field)
     if (root->IsSuspended()) return;
     // A change outside the row kept in hand reads the rows stored.
     if (root->RowInHand && !root->RowInHand->IsColumn(this)) root->RowInHand->StoreRowInHand();
+    root->StopWaiting(this);
     root->NodeChanged(this);
     root->RecalcMarked();
 }
@@ -164,6 +188,7 @@ void DepField::OnFieldChange(db::Field &field)
 bool DepField::EnsureValue()
 {
     if (!Alive()) return DepBase::EnsureValue();
+    if (WaitsForRow) DepRoot(FOwner)->WorkOutWaiting();
     if (FField->IsNull()) Calculate();
     return FHasValue;
 }

@@ -12,6 +12,19 @@
 
 using namespace docdep_detail;
 
+namespace
+{
+
+// A row handler of the grid on its dataset, known again by its type, grid
+// and handler when the graph is kept for the next document.
+struct TDepRowHook {
+    DepGrid *grid;
+    void (DepGrid::*handler)(db::DataSet &);
+    void operator()(db::DataSet &dataSet) const { (grid->*handler)(dataSet); }
+};
+
+} // namespace
+
 // --- grids
 
 DepGrid::DepGrid(const QString &name, DepContainer *owner, db::DataSet *dataSet, const QStringList &sql)
@@ -26,10 +39,35 @@ DepGrid::DepGrid(const QString &name, DepContainer *owner, db::DataSet *dataSet,
     FPrevAfterDelete = dataSet->AfterDelete;
     FPrevAfterInsert = dataSet->AfterInsert;
     FPrevAfterCancel = dataSet->AfterCancel;
-    dataSet->AfterPost = [this](db::DataSet &ds) { RowAfterPost(ds); };
-    dataSet->AfterInsert = [this](db::DataSet &ds) { RowAfterInsert(ds); };
-    dataSet->AfterDelete = [this](db::DataSet &ds) { RowAfterDelete(ds); };
-    dataSet->AfterCancel = [this](db::DataSet &ds) { RowAfterCancel(ds); };
+    dataSet->AfterPost = TDepRowHook { this, &DepGrid::RowAfterPost };
+    dataSet->AfterInsert = TDepRowHook { this, &DepGrid::RowAfterInsert };
+    dataSet->AfterDelete = TDepRowHook { this, &DepGrid::RowAfterDelete };
+    dataSet->AfterCancel = TDepRowHook { this, &DepGrid::RowAfterCancel };
+}
+
+bool DepGrid::BoundAgain(db::DataSet *dataSet, const QStringList &sql)
+{
+    if (dataSet != DataSet || sql != SQL) return false;
+    if (DataSet) {
+        if (FDataSetLife.expired()) return false;
+        const std::pair<const db::DataSet::Event *, void (DepGrid::*)(db::DataSet &)> hooks[] = {
+            { &DataSet->AfterPost, &DepGrid::RowAfterPost },
+            { &DataSet->AfterInsert, &DepGrid::RowAfterInsert },
+            { &DataSet->AfterDelete, &DepGrid::RowAfterDelete },
+            { &DataSet->AfterCancel, &DepGrid::RowAfterCancel },
+        };
+        for (const auto &[event, handler] : hooks) {
+            const auto *hook = event->target<TDepRowHook>();
+            if (!hook || hook->grid != this || hook->handler != handler) return false;
+        }
+    }
+    FHasValue = false;
+    Recalculating = RowPosted = Deleting = FInserted = false;
+    Marked.reset();
+    CalcOrder.Clear();
+    // The next document's rows are another query's answer.
+    FQueryStamp.reset();
+    return true;
 }
 
 QString DepGrid::GetFormula()

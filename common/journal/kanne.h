@@ -771,6 +771,12 @@ public:
         // field: its article and its quantity are then written together.
         // Unset, the row is stored at every change.
         std::function<bool()> KeepRowInHand;
+        // Whether what a change of the row in hand gives the head (its
+        // totals, the VAT rows) may wait for the row's post, worked out once
+        // for the row's fields together: true where nobody looks at the head
+        // meanwhile but through the document's values, which work it out
+        // when read. Unset, the head follows every change of the row.
+        std::function<bool()> HeadWaitsForRow;
     };
     virtual TLDokDepRows *LDokDepRows() { return nullptr; }
     // Builds the dependency object with the form's grids as nodes, as the

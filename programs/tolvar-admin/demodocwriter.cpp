@@ -368,6 +368,9 @@ int make(db::Transaction &t, Session &s, const DemoDocument &d)
 
     const TGridColDesc *priceColumn = m.GetPriceInputField(true);
     const QString price = priceColumn ? priceColumn->FieldName : QStringLiteral("HIND_VAL");
+    // The rows filled by program: the head waits for each row's post, and
+    // the filling ends before the confirmation reads the head.
+    std::optional<warehouse::TProgramFill> fill(std::in_place, m);
     for (int i = 0; i < d.rows.size(); ++i) {
         const DemoDocRow &r = d.rows[i];
         db::Query &rows = m.quLDokRead;
@@ -398,6 +401,7 @@ int make(db::Transaction &t, Session &s, const DemoDocument &d)
             rows.Post();
         }
     }
+    fill.reset();
 
     if (const int result = m.PostLDok(); result != 0)
         throw AdminError(QStringLiteral("The demo's document %1 of kind %2 was not confirmed: %3 %4")
@@ -425,14 +429,18 @@ int correct(db::Transaction &t, Session &s, const QString &kind, int head, const
     const TGridColDesc *priceColumn = m.GetPriceInputField(true);
     const QString price = priceColumn ? priceColumn->FieldName : QStringLiteral("HIND_VAL");
     db::Query &read = m.quLDokRead;
-    read.First();
-    for (const DemoDocRow &r : rows) {
-        if (read.Eof()) throw AdminError(QStringLiteral("The demo's document %1 has fewer rows").arg(head));
-        put(read, QStringLiteral("KOGUS"), r.quantity);
-        read.Post();
-        put(read, price, r.price);
-        read.Post();
-        read.Next();
+    {
+        warehouse::TProgramFill fill(m);
+        read.First();
+        for (const DemoDocRow &r : rows) {
+            if (read.Eof())
+                throw AdminError(QStringLiteral("The demo's document %1 has fewer rows").arg(head));
+            put(read, QStringLiteral("KOGUS"), r.quantity);
+            read.Post();
+            put(read, price, r.price);
+            read.Post();
+            read.Next();
+        }
     }
     if (const int result = m.PostLDok(); result != 0)
         throw AdminError(QStringLiteral("The demo's corrected document %1 was not confirmed: %2 %3")

@@ -6,6 +6,7 @@
 
 #include "common/dbcore/preferences.h"
 #include "common/docdesc/screenform.h"
+#include "common/journal/docdep.h"
 #include "common/masterdata/docdescs.h"
 #include "common/masterdata/ladumaindata.h"
 #include "common/shell/helperfun.h"
@@ -17,6 +18,7 @@
 #include "warehouse/mainwin/docrouter.h"
 
 #include <algorithm>
+#include <exception>
 #include <utility>
 
 namespace warehouse
@@ -134,6 +136,9 @@ TdmLDokDesktop::TdmLDokDesktop(TdmTolvarMainData &mainData, TdmLaduMainData &lad
     FDepRows.HeadPendingIsTotals = [this] { return HeadPendingIsKeptTotals(); };
     FDepRows.KeepHeadTotals = [this] { return KeepHeadTotals(); };
     FDepRows.KeepRowInHand = [this] { return !CommitsEveryChange(); };
+    // A program filling the rows reads the head after it stores them, or
+    // through the document's values.
+    FDepRows.HeadWaitsForRow = [this] { return ProgramFillsRows(); };
     // What the variables, the row prices and the field rules bind to the datasets.
     BindVariableEvents();
     InitRowPrices();
@@ -835,6 +840,24 @@ void TdmLDokDesktop::ShowStockCountNotice(const QString &artId, const QString &t
     int warehouse = ldokNoticeWarehouse(quLDokRead);
     if (warehouse <= 0) warehouse = ldokNoticeWarehouse(quLDokHead);
     shower(artId, text, warehouse);
+}
+
+// --- a program's filling of the rows
+
+TProgramFill::TProgramFill(TdmLDokDesktop &doc)
+    : FDoc(doc)
+    , FExceptions(std::uncaught_exceptions())
+{
+    ++FDoc.FProgramFills;
+}
+
+TProgramFill::~TProgramFill() noexcept(false)
+{
+    if (--FDoc.FProgramFills > 0) return;
+    // Leaving on an exception, the document is dropped or shown as it
+    // stands; a failure here would only hide the one that goes on.
+    if (std::uncaught_exceptions() > FExceptions) return;
+    if (DocDep *dep = FDoc.GetDocDep()) dep->WorkOutWaiting();
 }
 
 // --- the posting-problem log

@@ -137,6 +137,12 @@ public:
     QString RowOrderDir = QStringLiteral("ASC");
     // Raised and lowered by the windows that show the module.
     int UseCount = 0;
+    // Whether a program fills the rows now (TProgramFill), nobody looking at
+    // the head meanwhile: what a change of the row in hand gives the head
+    // (its totals, the VAT rows) waits for the row's post. Not BatchMode,
+    // which also changes the entry's variables, the explanation's text and
+    // the commits of the rows.
+    bool ProgramFillsRows() const { return FProgramFills > 0; }
 
     // --- row totals
     TLDokReaSummad ReaSummad;
@@ -541,8 +547,28 @@ private:
 
     TDocFormDesc *FForm = nullptr;
     bool FEditable = false;
+    friend class TProgramFill;
+    int FProgramFills = 0;
     std::unique_ptr<TSharedCache<TKoondatudDokData, int>> FKoondatudCache;
     std::unique_ptr<TSharedCache<TTellDokData, int>> FTellCache;
+};
+
+// A program's filling of the document's rows, for the scope it stands in:
+// the head waits for each row's post meanwhile. Every way out ends it, an
+// exception included; a way out without one also works out what still
+// waits (a last row left in its edit), so the head then stands as the
+// rows' changes would have left it one by one.
+class TProgramFill
+{
+public:
+    explicit TProgramFill(TdmLDokDesktop &doc);
+    ~TProgramFill() noexcept(false);
+    TProgramFill(const TProgramFill &) = delete;
+    TProgramFill &operator=(const TProgramFill &) = delete;
+
+private:
+    TdmLDokDesktop &FDoc;
+    int FExceptions;
 };
 
 } // namespace warehouse

@@ -163,6 +163,9 @@ void TfmLDokMDI::mnuImpordiReadTxtClick()
     const QString artMissing
         = _(QStringLiteral("Ei saanud veerule '%s' väärtust !")).replace(QLatin1String("%s"), artCaption);
     try {
+        // The head follows the imported rows once each is saved; a refusal
+        // ends the filling before its rows are taken back.
+        warehouse::TProgramFill fill(*FDesktop);
         for (bool got = imp.FirstRow(); got; got = imp.NextRow()) {
             line = imp.LineNumber();
             rows.Append();

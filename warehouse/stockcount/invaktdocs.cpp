@@ -337,6 +337,8 @@ QString TdmInvAktData::takeBackRun(TInvDocRun &run, TdmLDokDesktop *failed)
 void TdmInvAktData::confirmPass(TdmLDokDesktop &doc, bool incoming, int sign)
 {
     db::Query &rows = doc.quLDokRead;
+    // Ends after the held handlers' own end, which works out the totals.
+    warehouse::TProgramFill fill(doc);
     ScdHeldRowHandlers held(rows);
     for (quInvRead.First(); !quInvRead.Eof(); quInvRead.Next()) {
         if (!db::col::isNull(quInvRead, "DELETED") || db::col::isNull(quInvRead, "VAHE")) continue;
@@ -515,6 +517,7 @@ void TdmInvAktData::actPass(TdmLDokDesktop &doc, bool incoming, bool writeOff, T
     const QLatin1String unit(writeOff ? "ARVUTATUD_YHIKU_SOETUS" : "MAARATUD_YHIKU_SOETUS");
     const QLatin1String total(writeOff ? "ARVUTATUD_SOETUS" : "MAARATUD_SOETUS");
 
+    warehouse::TProgramFill fill(doc);
     ScdHeldRowHandlers held(rows);
     try {
         for (quInvRead.First(); !quInvRead.Eof(); quInvRead.Next()) {

@@ -335,62 +335,67 @@ bool TLDokEArveImp::FillLDokRows(
         if (!content.isEmpty()) headField("SELGITUS")->setAsString(content);
         if (head.Editing()) head.Post();
 
-        db::DataSet &rows = document->quLDokRead;
-        EiiRowWriter row(rows);
-        TVatRatesModule *vat = module.ladu.Vat.get();
-        for (const IXMLNode &group : eiiChildren(
-                 FindXmlNode(invoice, QStringLiteral("InvoiceItem")), QStringLiteral("InvoiceItemGroup"))) {
-            for (const IXMLNode &entry : eiiChildren(group, QStringLiteral("ItemEntry"))) {
-                const QString artId = FindArticleByPartnerCode(module, entry, allRows);
-                double quantity = 0;
-                for (const IXMLNode &detail : eiiChildren(entry, QStringLiteral("ItemDetailInfo")))
-                    quantity += eiiNumber(detail, QStringLiteral("ItemAmount"));
-                if (quantity == 0) quantity = 1;
-                const double itemSum = eiiNumber(entry, QStringLiteral("ItemSum"));
-                double additions = 0;
-                for (const IXMLNode &addition : eiiChildren(entry, QStringLiteral("Addition")))
-                    additions += eiiNumber(addition, QStringLiteral("AddSum"));
+        {
+            // The window shows the document once its rows are in.
+            TProgramFill fill(*document);
+            db::DataSet &rows = document->quLDokRead;
+            EiiRowWriter row(rows);
+            TVatRatesModule *vat = module.ladu.Vat.get();
+            for (const IXMLNode &group : eiiChildren(FindXmlNode(invoice, QStringLiteral("InvoiceItem")),
+                     QStringLiteral("InvoiceItemGroup"))) {
+                for (const IXMLNode &entry : eiiChildren(group, QStringLiteral("ItemEntry"))) {
+                    const QString artId = FindArticleByPartnerCode(module, entry, allRows);
+                    double quantity = 0;
+                    for (const IXMLNode &detail : eiiChildren(entry, QStringLiteral("ItemDetailInfo")))
+                        quantity += eiiNumber(detail, QStringLiteral("ItemAmount"));
+                    if (quantity == 0) quantity = 1;
+                    const double itemSum = eiiNumber(entry, QStringLiteral("ItemSum"));
+                    double additions = 0;
+                    for (const IXMLNode &addition : eiiChildren(entry, QStringLiteral("Addition")))
+                        additions += eiiNumber(addition, QStringLiteral("AddSum"));
 
-                int kmId = 0;
-                const IXMLNode vatCode = FindXmlNode(
-                    entry, QStringLiteral("ItemReserve[extensionId=\"eakVatCode\"].InformationContent"));
-                if (vatCode) {
-                    const QString code = eiiNodeText(vatCode);
-                    kmId = vat ? vat->FindVatRateIdByCode(code) : 0;
-                    if (kmId == 0)
-                        throw EAppError(_(QStringLiteral("Tundmatu km-kood '")) + code + QStringLiteral("'"));
-                } else if (vat) {
-                    const QString vatId = eiiText(entry, QStringLiteral("VAT.vatId"));
-                    const int kind = vatId == QLatin1String("TAXEX") ? 1
-                        : vatId == QLatin1String("NOTTAX")           ? 2
-                                                                     : 0;
-                    kmId = vat->FindVatRateId(
-                        QString(), kind, eiiNumber(entry, QStringLiteral("VAT.VATRate")));
+                    int kmId = 0;
+                    const IXMLNode vatCode = FindXmlNode(
+                        entry, QStringLiteral("ItemReserve[extensionId=\"eakVatCode\"].InformationContent"));
+                    if (vatCode) {
+                        const QString code = eiiNodeText(vatCode);
+                        kmId = vat ? vat->FindVatRateIdByCode(code) : 0;
+                        if (kmId == 0)
+                            throw EAppError(
+                                _(QStringLiteral("Tundmatu km-kood '")) + code + QStringLiteral("'"));
+                    } else if (vat) {
+                        const QString vatId = eiiText(entry, QStringLiteral("VAT.vatId"));
+                        const int kind = vatId == QLatin1String("TAXEX") ? 1
+                            : vatId == QLatin1String("NOTTAX")           ? 2
+                                                                         : 0;
+                        kmId = vat->FindVatRateId(
+                            QString(), kind, eiiNumber(entry, QStringLiteral("VAT.VATRate")));
+                    }
+
+                    row.Start();
+                    if (!artId.isEmpty()) row.Text("ART_ID", artId);
+                    row.Text("LISASTR", eiiText(entry, QStringLiteral("Description")));
+                    row.Number("KOGUS", quantity * sign);
+                    row.Number("HIND_VAL", std::fabs(itemSum / quantity));
+                    row.Number("KOKKU_VAL", itemSum * sign);
+                    row.Number("KOKKU_SOOD_VAL", (itemSum + additions) * sign);
+                    if (kmId > 0) row.Integer("KM_ID", kmId);
+                    row.Finish();
                 }
+            }
 
+            const double penalty = eiiNumber(sums, QStringLiteral("PenaltySum"));
+            if (penalty != 0) {
+                const int kmId = vat ? vat->FindVatRateId(QString(), 1, 0) : 0;
                 row.Start();
-                if (!artId.isEmpty()) row.Text("ART_ID", artId);
-                row.Text("LISASTR", eiiText(entry, QStringLiteral("Description")));
-                row.Number("KOGUS", quantity * sign);
-                row.Number("HIND_VAL", std::fabs(itemSum / quantity));
-                row.Number("KOKKU_VAL", itemSum * sign);
-                row.Number("KOKKU_SOOD_VAL", (itemSum + additions) * sign);
+                row.Text("LISASTR", _(QStringLiteral("Viivis/trahv")));
+                row.Number("HIND_VAL", penalty);
+                row.Number("KOGUS", sign);
+                row.Number("KOKKU_VAL", penalty * sign);
+                row.Number("KOKKU_SOOD_VAL", penalty * sign);
                 if (kmId > 0) row.Integer("KM_ID", kmId);
                 row.Finish();
             }
-        }
-
-        const double penalty = eiiNumber(sums, QStringLiteral("PenaltySum"));
-        if (penalty != 0) {
-            const int kmId = vat ? vat->FindVatRateId(QString(), 1, 0) : 0;
-            row.Start();
-            row.Text("LISASTR", _(QStringLiteral("Viivis/trahv")));
-            row.Number("HIND_VAL", penalty);
-            row.Number("KOGUS", sign);
-            row.Number("KOKKU_VAL", penalty * sign);
-            row.Number("KOKKU_SOOD_VAL", penalty * sign);
-            if (kmId > 0) row.Integer("KM_ID", kmId);
-            row.Finish();
         }
 
         // The window owns the module from here on, also when it fails.

@@ -249,7 +249,10 @@ bool TOrderDocumentRun::makeDocument()
         head.FieldByName(QStringLiteral("DOK_KUUP"))->setAsDate(rtl::toQDate(RunDate));
         FillHead(*module);
         if (head.Editing()) head.Post();
-        AddRows(*module);
+        {
+            TProgramFill fill(*module);
+            AddRows(*module);
+        }
         if (!m_confirm) {
             ShowDocument(module);
             m_waiting = true;

@@ -38,11 +38,14 @@ int makeFeeInvoice(const QString &tehLiik, int partId, const QString &invoiceTex
         }
         if (head.Editing()) head.Post();
         db::DataSet &rows = module->quLDokRead;
-        rows.Append();
-        rows.FieldByName(QStringLiteral("ART_ID"))->setAsString(artId);
-        if (!rows.Editing()) rows.Edit();
-        rows.FieldByName(QStringLiteral("KOGUS"))->setAsFloat(1);
-        if (rows.Editing()) rows.Post();
+        {
+            TProgramFill fill(*module);
+            rows.Append();
+            rows.FieldByName(QStringLiteral("ART_ID"))->setAsString(artId);
+            if (!rows.Editing()) rows.Edit();
+            rows.FieldByName(QStringLiteral("KOGUS"))->setAsFloat(1);
+            if (rows.Editing()) rows.Post();
+        }
         if (head.Editing()) head.Post();
         const int result = module->PostLDok();
         if (result != 0) throw EAppError(module->GetResultText(result));

@@ -596,6 +596,52 @@ TEST_F(VolasTellimused, AnOrderInACurrencyWithoutARatePassesTheCustomerOverAndTh
     EXPECT_EQ(norvic.boxes().pending(), 0);
 }
 
+// The run fills a delivery's rows with the head waiting for each row's
+// post: the confirmed head still carries the rows' totals and their VAT,
+// and a customer whose fill fails after its first row gets no delivery
+// while the next customer's is whole.
+TEST_F(VolasTellimused, ADeliveryFilledByTheRunCarriesTheTotalsAndVatOfItsRows)
+{
+    const int broken = customer(QStringLiteral("Võlg Pooleli OÜ"));
+    const int p = customer(QStringLiteral("Võlg Kokku OÜ"));
+    const QString a = article(), b = article();
+    receive(a, 10);
+    receive(b, 10);
+    order(broken, { { a, 1, 4 } }, kDay1);
+    order(broken, { { b, 1, 4 } }, kDay2, "USD");
+    order(p, { { a, 3, 12.5 }, { b, 2, 7.25 } });
+    for (const int partner : { broken, p }) {
+        articleRows(QString::number(partner));
+        ASSERT_TRUE(standOn(partner));
+        options(true);
+        if (partner == broken) norvic.boxes().answer(QStringLiteral("OK")); // the missing rate
+        norvic.boxes().answer(QStringLiteral("OK"));
+        window->btArvePartnerileClick();
+        road::settle(50);
+    }
+    EXPECT_TRUE(deliveries(broken).isEmpty());
+    ASSERT_EQ(deliveries(p).size(), 2);
+    const QList<QVariantList> heads = norvic.companyRows(QStringLiteral(
+        "SELECT H.L_DOK_HEAD_ID, H.KAUBAD_KOKKU_VAL, H.KOKKU_KM_TA_VAL, H.KOIK_KOKKU_VAL "
+        "FROM L_DOK_HEAD H WHERE H.TEH_LIIK_KOOD = 'MYYKTARNE' AND H.PART_ID = %1 AND H.STATE = 0")
+                                                             .arg(p));
+    ASSERT_EQ(heads.size(), 1);
+    const QVariantList &h = heads[0];
+    EXPECT_DOUBLE_EQ(h[1].toDouble(), 52);
+    EXPECT_DOUBLE_EQ(h[2].toDouble(), 52);
+    EXPECT_DOUBLE_EQ(h[3].toDouble(), 64.48);
+    QStringList entry;
+    for (const QVariantList &r : norvic.companyRows(
+             QStringLiteral("SELECT TRIM(R.KONTO_NR), R.D_SUM, R.K_SUM FROM KANDE_READ R JOIN L_DOK_HEAD H "
+                            "ON H.KANDE_HEAD_ID = R.HEAD_ID WHERE H.L_DOK_HEAD_ID = %1 ORDER BY 1, 2, 3")
+                 .arg(h[0].toInt())))
+        entry << QStringLiteral("%1 %2/%3").arg(r[0].toString()).arg(r[1].toDouble()).arg(r[2].toDouble());
+    EXPECT_EQ(entry,
+        (QStringList {
+            QStringLiteral("1200 64.48/0"), QStringLiteral("2210 0/12.48"), QStringLiteral("4000 0/52") }));
+    EXPECT_EQ(norvic.boxes().pending(), 0);
+}
+
 TEST_F(VolasTellimused, AnEditingRunGoesOnWhenTheDocumentWindowClosesAndAsksWhenNoneIsLeft)
 {
     const int p = customer(QStringLiteral("Võlg Aken OÜ"));

@@ -27,6 +27,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 
 namespace ldokmoduletest
 {
@@ -500,6 +501,158 @@ TEST_F(LDokModule, TheRowsTotalsReachTheStoredHeadWithItsNextSaveOrAtOnceWhereEa
         EXPECT_DOUBLE_EQ(committed(), 19);
         module.reset();
     }
+}
+
+// A program filling a document's rows leaves what the row in hand gives
+// the head for the row's post; a read through the document's values works
+// it out at once, a row taken back leaves the stored rows' totals, and the
+// head ends as where each change of the row reaches it.
+TEST_F(LDokModule, AProgramsRowGivesTheHeadItsTotalsWithItsPostOrWhenTheyAreRead)
+{
+    kanne::SetProgramKind(kanne::TProgramKind::Warehouse);
+    const auto reset = rtl::onScopeExit([] {
+        kanne::SetProgramKind(kanne::TProgramKind::Finance);
+        ProgramPreferences().reset();
+    });
+    store(700, TotalsForm());
+    warehouse::LoadDocDescSets(*md, false, StoredDescProvider(*dm));
+    for (const bool program : { false, true }) {
+        SCOPED_TRACE(program ? "a program filling it" : "typed");
+        ProgramPreferences() = TPreferences {};
+        TdmLDokDesktop &m = make();
+        const int id = m.CreateLDok(QStringLiteral("MYYK"));
+        head("PART_ID").setAsInteger(900);
+        head("LAHTE_LADU").setAsInteger(1);
+        std::optional<warehouse::TProgramFill> filling;
+        if (program) filling.emplace(m);
+        const auto fill = [&](double kogus, double hind) {
+            m.quLDokRead.Append();
+            row("ART_ID").setAsString(QStringLiteral("LAUD"));
+            if (!m.quLDokRead.Editing()) m.quLDokRead.Edit();
+            row("HIND_VAL").setAsFloat(hind);
+            if (!m.quLDokRead.Editing()) m.quLDokRead.Edit();
+            row("KOGUS").setAsFloat(kogus);
+        };
+        fill(2, 5);
+        ASSERT_TRUE(m.quLDokRead.Editing());
+        double read = 0;
+        ASSERT_TRUE(m.DocDepNumber(QStringLiteral("KOIK_KOKKU_VAL"), read));
+        EXPECT_DOUBLE_EQ(read, 10);
+        EXPECT_DOUBLE_EQ(head("KOIK_KOKKU_VAL").AsFloat(), 10);
+        m.quLDokRead.Post();
+        EXPECT_DOUBLE_EQ(head("KOIK_KOKKU_VAL").AsFloat(), 10);
+
+        fill(1, 4);
+        m.quLDokRead.Cancel();
+        EXPECT_DOUBLE_EQ(head("KOIK_KOKKU_VAL").AsFloat(), 10);
+        fill(3, 1);
+        m.quLDokRead.Post();
+        EXPECT_DOUBLE_EQ(head("KOIK_KOKKU_VAL").AsFloat(), 13);
+        filling.reset();
+        ASSERT_EQ(m.CloseLDok(), 0);
+        EXPECT_DOUBLE_EQ(
+            value(QStringLiteral("SELECT KOIK_KOKKU_VAL FROM L_DOK_HEAD WHERE L_DOK_HEAD_ID = %1").arg(id))
+                .toDouble(),
+            13);
+        module.reset();
+    }
+}
+
+// The next document of a form keeps the form's graph: it starts from its
+// own rows, and a form whose description was changed since, or whose field
+// lost the graph's handler, is built anew.
+TEST_F(LDokModule, TheNextDocumentOfAFormHasItsOwnFiguresAndAFormChangedSinceIsBuiltAnew)
+{
+    kanne::SetProgramKind(kanne::TProgramKind::Warehouse);
+    const auto reset = rtl::onScopeExit([] { kanne::SetProgramKind(kanne::TProgramKind::Finance); });
+    store(700, TotalsForm());
+    warehouse::LoadDocDescSets(*md, false, StoredDescProvider(*dm));
+    TdmLDokDesktop &m = make();
+    const auto document = [&](double kogus, double hind) {
+        EXPECT_GT(m.CreateLDok(QStringLiteral("MYYK")), 0);
+        head("PART_ID").setAsInteger(900);
+        head("LAHTE_LADU").setAsInteger(1);
+        m.quLDokRead.Append();
+        row("ART_ID").setAsString(QStringLiteral("LAUD"));
+        if (!m.quLDokRead.Editing()) m.quLDokRead.Edit();
+        row("HIND_VAL").setAsFloat(hind);
+        if (!m.quLDokRead.Editing()) m.quLDokRead.Edit();
+        row("KOGUS").setAsFloat(kogus);
+        m.quLDokRead.Post();
+        return head("KOIK_KOKKU_VAL").AsFloat();
+    };
+    EXPECT_DOUBLE_EQ(document(2, 5), 10);
+    const DocDep *graph = m.GetDocDep();
+    EXPECT_DOUBLE_EQ(document(1, 3), 3);
+    EXPECT_EQ(m.GetDocDep(), graph);
+    ASSERT_NE(m.Form()->FindControl(QStringLiteral("KOIK_KOKKU_VAL")), nullptr);
+    m.Form()->FindControl(QStringLiteral("KOIK_KOKKU_VAL"))->CalcFormula
+        = QStringLiteral("SUM_KOKKU_VAL * 2");
+    EXPECT_DOUBLE_EQ(document(1, 3), 6);
+    // A field whose handler was taken away is bound anew.
+    m.quLDokRead.FieldByName(QStringLiteral("KOGUS"))->OnChange = {};
+    EXPECT_DOUBLE_EQ(document(2, 3), 12);
+    EXPECT_EQ(m.CloseLDok(), 0);
+}
+
+// A program's filling ends on every way out, also a nested one's and an
+// exception's: the head then follows each change of the row again. A
+// filling left without an exception works out what a last row left in its
+// edit gives the head; BatchMode alone lets nothing wait.
+TEST_F(LDokModule, AProgramsFillingEndsOnEveryWayOutAndLeavesTheHeadAsItsRowsGiveIt)
+{
+    kanne::SetProgramKind(kanne::TProgramKind::Warehouse);
+    const auto reset = rtl::onScopeExit([] {
+        kanne::SetProgramKind(kanne::TProgramKind::Finance);
+        ProgramPreferences().reset();
+    });
+    store(700, TotalsForm());
+    warehouse::LoadDocDescSets(*md, false, StoredDescProvider(*dm));
+    ProgramPreferences() = TPreferences {};
+    TdmLDokDesktop &m = make();
+    m.CreateLDok(QStringLiteral("MYYK"));
+    head("PART_ID").setAsInteger(900);
+    head("LAHTE_LADU").setAsInteger(1);
+    const auto fill = [&](double kogus, double hind) {
+        m.quLDokRead.Append();
+        row("ART_ID").setAsString(QStringLiteral("LAUD"));
+        if (!m.quLDokRead.Editing()) m.quLDokRead.Edit();
+        row("HIND_VAL").setAsFloat(hind);
+        if (!m.quLDokRead.Editing()) m.quLDokRead.Edit();
+        row("KOGUS").setAsFloat(kogus);
+    };
+    const auto total = [&] { return head("KOIK_KOKKU_VAL").AsFloat(); };
+
+    {
+        warehouse::TProgramFill outer(m);
+        {
+            warehouse::TProgramFill inner(m);
+        }
+        EXPECT_TRUE(m.ProgramFillsRows());
+        fill(2, 5);
+        EXPECT_DOUBLE_EQ(total(), 0) << "the head waits for the row";
+    }
+    EXPECT_FALSE(m.ProgramFillsRows());
+    ASSERT_TRUE(m.quLDokRead.Editing());
+    EXPECT_DOUBLE_EQ(total(), 10);
+    m.quLDokRead.Post();
+
+    try {
+        warehouse::TProgramFill filling(m);
+        fill(3, 1);
+        throw EAppError(QStringLiteral("katkestatud"));
+    } catch (const EAppError &) {
+    }
+    EXPECT_FALSE(m.ProgramFillsRows());
+    m.quLDokRead.Cancel();
+    EXPECT_DOUBLE_EQ(total(), 10);
+    m.BatchMode = true;
+    fill(1, 4);
+    EXPECT_DOUBLE_EQ(total(), 14);
+    m.BatchMode = false;
+    m.quLDokRead.Post();
+    EXPECT_DOUBLE_EQ(total(), 14);
+    ASSERT_EQ(m.CloseLDok(), 0);
 }
 
 // The VAT rows' statement, counting its runs in a sequence nothing else
