@@ -17,6 +17,7 @@
 #include <QUuid>
 
 #include <iostream>
+#include <stdexcept>
 
 namespace testsupport
 {
@@ -371,14 +372,25 @@ bool copyFolder(const QString &from, const QString &to)
 
 } // namespace
 
-CliRun makeDemo(const QString &dir, const QString &ini)
+bool copyRunDemo(const QString &dir)
 {
     const QString made = qEnvironmentVariable("TOLVAR_TEST_DEMO_TEMPLATE");
-    if (!made.isEmpty() && QFileInfo::exists(made + QStringLiteral("/demo/demo.stamp"))
-        && !QFileInfo::exists(dir) && !copyFolder(made + QStringLiteral("/demo"), dir)) {
+    if (made.isEmpty() || !QFileInfo::exists(made + QStringLiteral("/demo/demo.stamp")) || QFileInfo::exists(dir))
+        return false;
+    if (!copyFolder(made + QStringLiteral("/demo"), dir))
+        throw std::runtime_error(
+            QStringLiteral("Cannot copy the demo of %1 into %2").arg(made, dir).toStdString());
+    return true;
+}
+
+CliRun makeDemo(const QString &dir, const QString &ini)
+{
+    try {
+        copyRunDemo(dir);
+    } catch (const std::runtime_error &e) {
         CliRun failed;
         failed.code = 1;
-        failed.err = QStringLiteral("Cannot copy the demo of %1 into %2").arg(made, dir);
+        failed.err = QString::fromStdString(e.what());
         return failed;
     }
     return runCli({ QStringLiteral("demo"), QStringLiteral("--dir"), dir, QStringLiteral("--ini"), ini,
