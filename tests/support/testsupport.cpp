@@ -403,7 +403,8 @@ void commitRunDemoLazily(const QString &made)
 bool copyRunDemo(const QString &dir)
 {
     const QString made = qEnvironmentVariable("TOLVAR_TEST_DEMO_TEMPLATE");
-    if (made.isEmpty() || !QFileInfo::exists(made + QStringLiteral("/demo/demo.stamp")) || QFileInfo::exists(dir))
+    if (made.isEmpty() || !QFileInfo::exists(made + QStringLiteral("/demo/demo.stamp"))
+        || QFileInfo::exists(dir))
         return false;
     commitRunDemoLazily(made);
     if (!copyFolder(made + QStringLiteral("/demo"), dir))

@@ -116,18 +116,21 @@ TEST_F(Demo, EachFaultMovesTheIdentityThatSeesIt)
         { "a document keeps an unrounded total",
             QStringLiteral("SELECT MIN(L_DOK_HEAD_ID), 1 FROM L_DOK_HEAD WHERE STATE = 0 AND KOIK_KOKKU > 0"),
             "UPDATE L_DOK_HEAD SET KOIK_KOKKU = KOIK_KOKKU + 0.004 WHERE L_DOK_HEAD_ID = %1",
-            "every warehouse document's totals are whole cents (rows)", QString(), 1, 0, booksagree::Entries },
+            "every warehouse document's totals are whole cents (rows)", QString(), 1, 0,
+            booksagree::Entries },
         { "a receivable row's base amount strays from its reference",
             QStringLiteral("SELECT MIN(R.REA_ID), 500 ") + rowOf
                 + "R.KONTO_NR = '1200' AND R.ALLKONTO_NR = 1 AND R.ARVE_ID IS NOT NULL AND R.D_SUM > 0",
             "UPDATE KANDE_READ SET D_SUM = D_SUM + 5 WHERE REA_ID = %1",
-            "receivable or payable account = open items", QStringLiteral("1200/1 "), 1, 0, booksagree::Subledger },
+            "receivable or payable account = open items", QStringLiteral("1200/1 "), 1, 0,
+            booksagree::Subledger },
         { "goods leave at a higher cost than the entry posts",
             QStringLiteral(
                 "SELECT MIN(L_DOK_READ_ID), 1000 FROM L_DOK_READ WHERE STATE = 0 AND MUUDAB_LADU = 1 AND "
                 "LAHTE_LADU IS NOT NULL AND SIHT_LADU IS NULL AND SOETUS_VALJA > 0"),
             "UPDATE L_DOK_READ SET SOETUS_VALJA = SOETUS_VALJA + 10 WHERE L_DOK_READ_ID = %1",
-            "stock account = warehouse stock value", QStringLiteral("1510 at ") + last, 0, -1, booksagree::Stock },
+            "stock account = warehouse stock value", QStringLiteral("1510 at ") + last, 0, -1,
+            booksagree::Stock },
         { "an output VAT row loses its code",
             QStringLiteral("SELECT MIN(R.REA_ID), MIN(ROUND(R.K_SUM * 100)) ") + rowOf
                 + "R.KONTO_NR = '2210' AND R.KM_KOOD = '24' AND R.K_SUM > 0 AND H.KANDE_KUUP BETWEEN "
@@ -155,7 +158,8 @@ TEST_F(Demo, EachFaultMovesTheIdentityThatSeesIt)
                   "Y.PARITOLU = 51 AND X.KONTO_NR = '7010' AND X.D_SUM > 0 AND Y.KANDE_KUUP BETWEEN "
                   "'2026-11-01' AND '2026-11-30')",
             "UPDATE KANDE_READ SET D_SUM = 2 * D_SUM WHERE REA_ID = %1",
-            "wage expense = confirmed pay cards' gross", QStringLiteral("11.2026"), 1, 0, booksagree::Payroll },
+            "wage expense = confirmed pay cards' gross", QStringLiteral("11.2026"), 1, 0,
+            booksagree::Payroll },
         { "an asset's cost is posted twice",
             QStringLiteral("SELECT MIN(R.REA_ID), MIN(ROUND(R.D_SUM * 100)) ") + rowOf
                 + "R.KONTO_NR = '1920' AND R.D_SUM > 0 AND R.REA_ID = (SELECT MIN(X.REA_ID) FROM KANDE_READ "

@@ -99,10 +99,12 @@ void ServerFolder::remove() const
 
 void ServerFolder::placeInstallationDatabases() const
 {
-    testsupport::createServerSchemaDatabase(admin::DatabaseKind::Common, path(admin::commonFileName()), sysdba());
+    testsupport::createServerSchemaDatabase(
+        admin::DatabaseKind::Common, path(admin::commonFileName()), sysdba());
     testsupport::createServerSchemaDatabase(
         admin::DatabaseKind::Updates, path(admin::updatesFileName()), sysdba());
-    testsupport::createServerSchemaDatabase(admin::DatabaseKind::Company, path(admin::baseFileName()), sysdba());
+    testsupport::createServerSchemaDatabase(
+        admin::DatabaseKind::Company, path(admin::baseFileName()), sysdba());
 }
 
 } // namespace serversuite
