@@ -63,7 +63,7 @@ struct ServerFolder {
     // common, update and base databases), put in the folder as copies of
     // the tests' templates: install finds them present and makes the rest.
     // For suites that only work in an installation; running the scripts on
-    // the server took it about ten seconds of its processor an installation.
+    // the server took it some four seconds of its processor an installation.
     void placeInstallationDatabases() const;
 };
 
