@@ -17,6 +17,7 @@
 #include <QUuid>
 
 #include <iostream>
+#include <stdexcept>
 
 namespace testsupport
 {
@@ -371,14 +372,55 @@ bool copyFolder(const QString &from, const QString &to)
 
 } // namespace
 
-CliRun makeDemo(const QString &dir, const QString &ini)
+namespace
+{
+
+// The run's demo is written through to the disk at every commit, as a
+// user's is; the tests' copies need not survive a power cut, and the roads
+// waited on the disk at each document they saved. The first program to
+// copy it turns that off in the run's demo, once, before anyone copies it.
+void commitRunDemoLazily(const QString &made)
+{
+    QLockFile lock(made + QStringLiteral("/lazy.lock"));
+    lock.setStaleLockTime(0);
+    if (!lock.lock()) throw std::runtime_error("cannot lock " + made.toStdString());
+    const QString marker = made + QStringLiteral("/lazy");
+    if (QFileInfo::exists(marker)) return;
+    const QDir demo(made + QStringLiteral("/demo"));
+    for (const QString &file : demo.entryList({ QStringLiteral("*.fdb") }, QDir::Files)) {
+        db::Database database;
+        admin::setupConnection(database, demo.filePath(file), admin::Login());
+        database.setParam(QStringLiteral("force_write"), QStringLiteral("0"));
+        database.Connect();
+        database.Disconnect();
+    }
+    QFile written(marker);
+    if (!written.open(QIODevice::WriteOnly)) throw std::runtime_error("cannot write " + marker.toStdString());
+}
+
+} // namespace
+
+bool copyRunDemo(const QString &dir)
 {
     const QString made = qEnvironmentVariable("TOLVAR_TEST_DEMO_TEMPLATE");
-    if (!made.isEmpty() && QFileInfo::exists(made + QStringLiteral("/demo/demo.stamp"))
-        && !QFileInfo::exists(dir) && !copyFolder(made + QStringLiteral("/demo"), dir)) {
+    if (made.isEmpty() || !QFileInfo::exists(made + QStringLiteral("/demo/demo.stamp"))
+        || QFileInfo::exists(dir))
+        return false;
+    commitRunDemoLazily(made);
+    if (!copyFolder(made + QStringLiteral("/demo"), dir))
+        throw std::runtime_error(
+            QStringLiteral("Cannot copy the demo of %1 into %2").arg(made, dir).toStdString());
+    return true;
+}
+
+CliRun makeDemo(const QString &dir, const QString &ini)
+{
+    try {
+        copyRunDemo(dir);
+    } catch (const std::exception &e) {
         CliRun failed;
         failed.code = 1;
-        failed.err = QStringLiteral("Cannot copy the demo of %1 into %2").arg(made, dir);
+        failed.err = QString::fromStdString(e.what());
         return failed;
     }
     return runCli({ QStringLiteral("demo"), QStringLiteral("--dir"), dir, QStringLiteral("--ini"), ini,

@@ -112,6 +112,10 @@ CliRun runCli(const QStringList &args);
 // scripts and writes only the settings that name the folder. Without the
 // template (a test program started by hand) the demo is made here.
 CliRun makeDemo(const QString &dir, const QString &ini);
+// The run's demo (the fixture's) copied into `dir`, which must not exist
+// yet, for a suite that then runs the demo command its own way; false
+// without that demo, and an exception when the copy fails.
+bool copyRunDemo(const QString &dir);
 
 // One drag event of the given kind (enter, move or drop) sent to a widget at
 // its point, as the window system hands over a drag from another program,

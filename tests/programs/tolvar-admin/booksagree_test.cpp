@@ -103,30 +103,34 @@ TEST_F(Demo, EachFaultMovesTheIdentityThatSeesIt)
         const char *family;
         QString subject;
         int leftMoves, rightMoves; // by the amount
+        booksagree::Parts part; // of the family: the others are not computed
     } cases[] = {
         { "a debit grows by a euro", QStringLiteral("SELECT MIN(R.REA_ID), 100 ") + rowOf + "R.D_SUM > 0",
             "UPDATE KANDE_READ SET D_SUM = D_SUM + 1, D_SUM_VAL = D_SUM_VAL + 1 WHERE REA_ID = %1",
-            "every valid entry balances", QString(), 1, 0 },
+            "every valid entry balances", QString(), 1, 0, booksagree::Entries },
         // The database keeps 0 on a row's unused side; what it cannot fill
         // is a row that has lost the amounts of a currency on both sides.
         { "an amount is lost", QStringLiteral("SELECT MIN(R.REA_ID), 1 ") + rowOf + "R.K_SUM > 0",
             "UPDATE KANDE_READ SET D_SUM_VAL = NULL, K_SUM_VAL = NULL WHERE REA_ID = %1",
-            "no amount is NULL (rows)", QString(), 1, 0 },
+            "no amount is NULL (rows)", QString(), 1, 0, booksagree::Entries },
         { "a document keeps an unrounded total",
             QStringLiteral("SELECT MIN(L_DOK_HEAD_ID), 1 FROM L_DOK_HEAD WHERE STATE = 0 AND KOIK_KOKKU > 0"),
             "UPDATE L_DOK_HEAD SET KOIK_KOKKU = KOIK_KOKKU + 0.004 WHERE L_DOK_HEAD_ID = %1",
-            "every warehouse document's totals are whole cents (rows)", QString(), 1, 0 },
+            "every warehouse document's totals are whole cents (rows)", QString(), 1, 0,
+            booksagree::Entries },
         { "a receivable row's base amount strays from its reference",
             QStringLiteral("SELECT MIN(R.REA_ID), 500 ") + rowOf
                 + "R.KONTO_NR = '1200' AND R.ALLKONTO_NR = 1 AND R.ARVE_ID IS NOT NULL AND R.D_SUM > 0",
             "UPDATE KANDE_READ SET D_SUM = D_SUM + 5 WHERE REA_ID = %1",
-            "receivable or payable account = open items", QStringLiteral("1200/1 "), 1, 0 },
+            "receivable or payable account = open items", QStringLiteral("1200/1 "), 1, 0,
+            booksagree::Subledger },
         { "goods leave at a higher cost than the entry posts",
             QStringLiteral(
                 "SELECT MIN(L_DOK_READ_ID), 1000 FROM L_DOK_READ WHERE STATE = 0 AND MUUDAB_LADU = 1 AND "
                 "LAHTE_LADU IS NOT NULL AND SIHT_LADU IS NULL AND SOETUS_VALJA > 0"),
             "UPDATE L_DOK_READ SET SOETUS_VALJA = SOETUS_VALJA + 10 WHERE L_DOK_READ_ID = %1",
-            "stock account = warehouse stock value", QStringLiteral("1510 at ") + last, 0, -1 },
+            "stock account = warehouse stock value", QStringLiteral("1510 at ") + last, 0, -1,
+            booksagree::Stock },
         { "an output VAT row loses its code",
             QStringLiteral("SELECT MIN(R.REA_ID), MIN(ROUND(R.K_SUM * 100)) ") + rowOf
                 + "R.KONTO_NR = '2210' AND R.KM_KOOD = '24' AND R.K_SUM > 0 AND H.KANDE_KUUP BETWEEN "
@@ -137,7 +141,7 @@ TEST_F(Demo, EachFaultMovesTheIdentityThatSeesIt)
                   "0 AND "
                   "Y.KANDE_KUUP BETWEEN '2026-11-01' AND '2026-11-30')",
             "UPDATE KANDE_READ SET KM_KOOD = NULL WHERE REA_ID = %1", "every VAT-account row has a VAT code",
-            QStringLiteral("11.2026"), 1, 0 },
+            QStringLiteral("11.2026"), 1, 0, booksagree::Vat },
         { "an asset is written off and its cost stays on the books",
             QStringLiteral(
                 "SELECT MIN(PV_ID), 2850000 FROM POHIVARA WHERE PV_NIMI = 'Sõiduauto Škoda Octavia'"),
@@ -145,7 +149,7 @@ TEST_F(Demo, EachFaultMovesTheIdentityThatSeesIt)
             "TEH_LIIK_KOOD) VALUES "
             "(GEN_ID(GEN_PV_AKT_HEAD_ID, 1), DATE '2026-06-30', 3, %1, 'Mahakandmine', 'PVMAHA')",
             "a written-off asset leaves nothing on its accounts",
-            QStringLiteral("Sõiduauto Škoda Octavia at ") + last, 1, 0 },
+            QStringLiteral("Sõiduauto Škoda Octavia at ") + last, 1, 0, booksagree::Assets },
         { "a pay card's wage is posted twice",
             QStringLiteral("SELECT MIN(R.REA_ID), MIN(ROUND(R.D_SUM * 100)) ") + rowOf
                 + "R.KONTO_NR = '7010' AND R.D_SUM > 0 AND H.PARITOLU = 51 AND R.REA_ID = (SELECT "
@@ -154,14 +158,15 @@ TEST_F(Demo, EachFaultMovesTheIdentityThatSeesIt)
                   "Y.PARITOLU = 51 AND X.KONTO_NR = '7010' AND X.D_SUM > 0 AND Y.KANDE_KUUP BETWEEN "
                   "'2026-11-01' AND '2026-11-30')",
             "UPDATE KANDE_READ SET D_SUM = 2 * D_SUM WHERE REA_ID = %1",
-            "wage expense = confirmed pay cards' gross", QStringLiteral("11.2026"), 1, 0 },
+            "wage expense = confirmed pay cards' gross", QStringLiteral("11.2026"), 1, 0,
+            booksagree::Payroll },
         { "an asset's cost is posted twice",
             QStringLiteral("SELECT MIN(R.REA_ID), MIN(ROUND(R.D_SUM * 100)) ") + rowOf
                 + "R.KONTO_NR = '1920' AND R.D_SUM > 0 AND R.REA_ID = (SELECT MIN(X.REA_ID) FROM KANDE_READ "
                   "X WHERE "
                   "X.STATE = 0 AND X.KONTO_NR = '1920' AND X.D_SUM > 0)",
             "UPDATE KANDE_READ SET D_SUM = 2 * D_SUM WHERE REA_ID = %1", "asset account = register's cost",
-            QStringLiteral("1920 at ") + last, 1, 0 },
+            QStringLiteral("1920 at ") + last, 1, 0, booksagree::Assets },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.fault);
@@ -176,7 +181,7 @@ TEST_F(Demo, EachFaultMovesTheIdentityThatSeesIt)
             ASSERT_TRUE(picked[0][0].isValid()) << "the demo has no row for the case";
             const qint64 amount = picked[0][1].toLongLong();
             testsupport::executeSql(*owner, QString::fromLatin1(c.change).arg(picked[0][0].toInt()));
-            after = booksagree::BooksAgree(*owner, *common, ends);
+            after = booksagree::BooksAgree(*owner, *common, ends, {}, c.part);
             const QString family = QString::fromUtf8(c.family);
             const booksagree::Identity *was = identityOf(before, family, c.subject);
             const booksagree::Identity *is = identityOf(after, family, c.subject);

@@ -19,8 +19,11 @@ namespace demosuite
 class Demo : public ::testing::Test
 {
 public:
-    // One demo for the suite: making it is the slow part. It is made from a
-    // copy of the schema scripts, which the suite's last test changes.
+    // One demo for the suite, on a copy of the schema scripts, which the
+    // suite's last test changes. Under CTest it starts as a copy of the
+    // run's demo, made by the same command from the same scripts: making
+    // it here again took ten seconds of a core. The demo command still
+    // runs on it and writes the suite's settings, as on a user's folder.
     static void SetUpTestSuite()
     {
         tmp = std::make_unique<testsupport::TempDir>();
@@ -32,6 +35,7 @@ public:
                 ASSERT_TRUE(
                     QFile::copy(src.filePath(f), schema() + QLatin1Char('/') + kind + QLatin1Char('/') + f));
         }
+        ASSERT_NO_THROW(testsupport::copyRunDemo(dir()));
         first = admin::makeDemo(dir(), ini(), schema());
     }
     static void TearDownTestSuite() { tmp.reset(); }

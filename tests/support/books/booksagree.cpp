@@ -101,15 +101,15 @@ public:
     {
     }
 
-    QList<Identity> run()
+    QList<Identity> run(Parts parts)
     {
-        entries();
-        stock();
-        subledger();
-        vat();
-        payroll();
-        assets();
-        statements();
+        if (parts & Entries) entries();
+        if (parts & Stock) stock();
+        if (parts & Subledger) subledger();
+        if (parts & Vat) vat();
+        if (parts & Payroll) payroll();
+        if (parts & Assets) assets();
+        if (parts & Statements) statements();
         return m_out;
     }
 
@@ -1007,10 +1007,10 @@ QString Identity::text() const
     return t;
 }
 
-QList<Identity> BooksAgree(
-    db::Database &company, db::Database &common, const QList<QDate> &monthEnds, const Chart &chart)
+QList<Identity> BooksAgree(db::Database &company, db::Database &common, const QList<QDate> &monthEnds,
+    const Chart &chart, Parts parts)
 {
-    return Checker(company, common, monthEnds, chart).run();
+    return Checker(company, common, monthEnds, chart).run(parts);
 }
 
 QList<QDate> MonthEnds(const QDate &first, const QDate &last)

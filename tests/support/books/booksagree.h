@@ -49,13 +49,29 @@ struct Chart {
     QStringList netPayLiability { QStringLiteral("2300") };
 };
 
+// The families by the books they look at: the journal itself (balance,
+// amounts, whole cents), the stock, the subledger, the VAT return, payroll,
+// the asset register and the statements.
+enum Parts : unsigned {
+    Entries = 1,
+    Stock = 2,
+    Subledger = 4,
+    Vat = 8,
+    Payroll = 16,
+    Assets = 32,
+    Statements = 64,
+    EveryPart = 127,
+};
+
 // Every identity over the valid books of `company` (the VAT return's and
 // the statements' descriptions are read from `common`), at each month end
 // and for each month that ends so. The pay of a month is held against the
 // pay cards and orders from the month the company's pay opening balances
-// begin on: earlier pay came in as history, without them.
-QList<Identity> BooksAgree(
-    db::Database &company, db::Database &common, const QList<QDate> &monthEnds, const Chart &chart = {});
+// begin on: earlier pay came in as history, without them. `parts` leaves
+// out the families a caller does not look at (the VAT return's take half
+// the time).
+QList<Identity> BooksAgree(db::Database &company, db::Database &common, const QList<QDate> &monthEnds,
+    const Chart &chart = {}, Parts parts = EveryPart);
 
 // The month ends from the month of `first` to that of `last`.
 QList<QDate> MonthEnds(const QDate &first, const QDate &last);

@@ -97,4 +97,14 @@ void ServerFolder::remove() const
     if (!dir.isEmpty()) QDir(dir).removeRecursively();
 }
 
+void ServerFolder::placeInstallationDatabases() const
+{
+    testsupport::createServerSchemaDatabase(
+        admin::DatabaseKind::Common, path(admin::commonFileName()), sysdba());
+    testsupport::createServerSchemaDatabase(
+        admin::DatabaseKind::Updates, path(admin::updatesFileName()), sysdba());
+    testsupport::createServerSchemaDatabase(
+        admin::DatabaseKind::Company, path(admin::baseFileName()), sysdba());
+}
+
 } // namespace serversuite

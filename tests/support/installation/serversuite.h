@@ -59,6 +59,12 @@ struct ServerFolder {
     QString path(const QString &file) const;
     // The folder and what the server left in it.
     void remove() const;
+    // The databases that `tolvar-admin install` makes from the scripts (the
+    // common, update and base databases), put in the folder as copies of
+    // the tests' templates: install finds them present and makes the rest.
+    // For suites that only work in an installation; running the scripts on
+    // the server took it some four seconds of its processor an installation.
+    void placeInstallationDatabases() const;
 };
 
 // A suite whose tests share one installation made once: Own::make()

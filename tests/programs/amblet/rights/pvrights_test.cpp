@@ -54,13 +54,19 @@ public:
             if (r.code != 0) failed << args.join(QLatin1Char(' ')) + QStringLiteral(": ") + r.err;
         };
         const QString file = QStringLiteral("--sysdba-password-file=") + s_sysdbaFile;
+        // The databases come as the tests' templates: making them is the
+        // admin tool's suites', and the rights are the same on a copy.
+        try {
+            s_folder.placeInstallationDatabases();
+            testsupport::createServerSchemaDatabase(admin::DatabaseKind::Company, companyDb(), sysdba());
+        } catch (const std::exception &e) {
+            failed << QString::fromUtf8(e.what());
+        }
         step({ QStringLiteral("install"), QStringLiteral("--server"), TestServer::address(),
             QStringLiteral("--dir"), s_folder.dir, QStringLiteral("--admin"), s_admin,
             QStringLiteral("--ini"), s_ini, QStringLiteral("--update-user"), s_updater,
             QStringLiteral("--sysdba-password-file"), s_sysdbaFile, QStringLiteral("--schema"),
             testsupport::schemaDir() });
-        step({ QStringLiteral("create"), QStringLiteral("company"), companyDb(), file,
-            QStringLiteral("--schema"), testsupport::schemaDir() });
         step({ QStringLiteral("register-company"), common(), s_company, s_admin, QStringLiteral("--name"),
             QStringLiteral("Põhivara"), QStringLiteral("--file"), companyFile(), QStringLiteral("--chart"),
             QStringLiteral("EE"), QStringLiteral("--role"), QStringLiteral("ADMINN"),

@@ -182,6 +182,9 @@ private:
         options.lastName = QStringLiteral("Juhataja");
         options.iniFile = s_ini;
         options.updateUser = s_updater;
+        // The databases come as the tests' templates: making them is the
+        // install suite's.
+        s_folder.placeInstallationDatabases();
         admin::install(options, sysdba(), testsupport::schemaDir(), [](const QString &) {});
 
         const QString common = onServer(admin::commonFileName());

@@ -64,10 +64,16 @@ protected:
             const CliRun r = runCli(args);
             if (r.code != 0) *s_setup << args.join(QLatin1Char(' ')) + QStringLiteral(": ") + r.err;
         };
+        // The databases come as the tests' templates: making them is the
+        // install suite's, and the rights are the same on a copy.
+        try {
+            s_folder.placeInstallationDatabases();
+            testsupport::createServerSchemaDatabase(admin::DatabaseKind::Company, companyDb(), sysdba());
+        } catch (const std::exception &e) {
+            *s_setup << QString::fromUtf8(e.what());
+        }
         step(installArgs());
         const QString file = QStringLiteral("--sysdba-password-file=") + s_sysdbaFile;
-        step({ QStringLiteral("create"), QStringLiteral("company"), companyDb(), file,
-            QStringLiteral("--schema"), testsupport::schemaDir() });
         step({ QStringLiteral("register-company"), common(), s_company, s_admin, QStringLiteral("--name"),
             QStringLiteral("Lugemine"), QStringLiteral("--file"), companyFile(), QStringLiteral("--chart"),
             QStringLiteral("EE"), QStringLiteral("--role"), QStringLiteral("ADMINN"),

@@ -20,6 +20,7 @@
 
 #include <functional>
 #include <map>
+#include <set>
 
 namespace aruquerytest
 {
@@ -401,6 +402,10 @@ protected:
     {
         const QStringList sql = aqBuild(report, level, kStart, params, storeLevel);
         ASSERT_FALSE(sql.isEmpty()) << what;
+        // A text prepares as it did before: a sixth of the bases' texts are
+        // one they gave already (single rows or not), a quarter of the
+        // engine's work here, which goes into compiling each text.
+        if (!m_prepared.insert(sql.join(QLatin1Char('\n'))).second) return;
         db::Query &q = *report.DataModule->Level(level);
         q.SQL = sql;
         try {
@@ -412,6 +417,8 @@ protected:
             ADD_FAILURE() << what << ": " << e.what() << "\n" << shown.join(QLatin1Char('\n')).toStdString();
         }
     }
+
+    std::set<QString> m_prepared;
 
     // One formula that uses every row field of the kind with every suffix.
     template <class G> static QString everyVariable()
