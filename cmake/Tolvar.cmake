@@ -100,13 +100,26 @@ endfunction()
 # benches measure does not move; both compilers use libstdc++, and the test
 # programs are linked by GCC's driver as before. cmake/testcompiler.sh puts
 # Clang in GCC's place behind the other launchers, ccache among them.
+# Clang takes the headers of the newest GCC it finds: it is used only where
+# that is the GCC of the tree, whose libstdc++ the product is built against.
 find_program(TOLVAR_CLANGXX NAMES clang++ clang++-14 DOC "Clang of the test programs' own objects")
 option(TOLVAR_TEST_CLANG "Compile the test programs' own objects with Clang where it is installed" ON)
 set(TOLVAR_TEST_LAUNCHER)
 if(TOLVAR_TEST_CLANG AND TOLVAR_CLANGXX AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-  set(TOLVAR_TEST_LAUNCHER ${CMAKE_SOURCE_DIR}/cmake/testcompiler.sh ${TOLVAR_CLANGXX} ${CMAKE_CXX_COMPILER}
-      ${CMAKE_CXX_COMPILER_LAUNCHER})
-  message(STATUS "Test objects: ${TOLVAR_CLANGXX}")
+  execute_process(COMMAND ${TOLVAR_CLANGXX} -v ERROR_VARIABLE _clang_v OUTPUT_QUIET RESULT_VARIABLE _clang_rc)
+  string(REGEX MATCH "clang version ([0-9]+)" _ "${_clang_v}")
+  set(_clang_major "${CMAKE_MATCH_1}")
+  string(REGEX MATCH "Selected GCC installation: [^\n]*/([0-9]+)\n" _ "${_clang_v}")
+  set(_clang_gcc "${CMAKE_MATCH_1}")
+  string(REGEX MATCH "^[0-9]+" _gcc_major "${CMAKE_CXX_COMPILER_VERSION}")
+  if(_clang_rc EQUAL 0 AND _clang_major GREATER_EQUAL 14 AND _clang_gcc STREQUAL _gcc_major)
+    set(TOLVAR_TEST_LAUNCHER ${CMAKE_SOURCE_DIR}/cmake/testcompiler.sh ${TOLVAR_CLANGXX} ${CMAKE_CXX_COMPILER}
+        ${CMAKE_CXX_COMPILER_LAUNCHER})
+    message(STATUS "Test objects: ${TOLVAR_CLANGXX} (Clang ${_clang_major}, the headers of GCC ${_clang_gcc})")
+  else()
+    message(STATUS "Test objects: GCC (${TOLVAR_CLANGXX} is Clang '${_clang_major}' on the headers of GCC "
+                   "'${_clang_gcc}', the tree's GCC is ${_gcc_major})")
+  endif()
 endif()
 # tolvar_test_objects(target...): the target's objects are test objects, made
 # by the tests' compiler.
