@@ -8,7 +8,7 @@ PACKAGES := cmake ninja-build g++ pkg-config ccache \
             qt6-base-dev qt6-base-dev-tools libgl-dev \
             firebird3.0-server firebird3.0-server-core firebird3.0-utils firebird-dev \
             libcurl4-openssl-dev python3-pyftpdlib python3-aiosmtpd libpugixml-dev libzint-dev libxml2-dev libxml2-utils poppler-utils \
-            libgtest-dev libgmock-dev libbenchmark-dev clang-format mold hledger \
+            libgtest-dev libgmock-dev libbenchmark-dev clang clang-format mold hledger \
             qt6-serialport-dev libcups2-dev
 
 .PHONY: all deps configure build test run demo bench clean format format-check docs-check

@@ -93,6 +93,45 @@ function(tolvar_unity target)
   target_sources(${target} PRIVATE ${_units_made})
 endfunction()
 
+# The test programs' own objects (their units, their support libraries and
+# their precompiled header) are compiled by Clang where it is installed and
+# the tree is GCC's: it compiled them in less processor time than GCC at
+# -O0. The product, the benches and the programs stay GCC's, so what the
+# benches measure does not move; both compilers use libstdc++, and the test
+# programs are linked by GCC's driver as before. cmake/testcompiler.sh puts
+# Clang in GCC's place behind the other launchers, ccache among them.
+# Clang takes the headers of the newest GCC it finds: it is used only where
+# that is the GCC of the tree, whose libstdc++ the product is built against.
+find_program(TOLVAR_CLANGXX NAMES clang++ clang++-14 DOC "Clang of the test programs' own objects")
+option(TOLVAR_TEST_CLANG "Compile the test programs' own objects with Clang where it is installed" ON)
+set(TOLVAR_TEST_LAUNCHER)
+if(TOLVAR_TEST_CLANG AND TOLVAR_CLANGXX AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  execute_process(COMMAND ${TOLVAR_CLANGXX} -v ERROR_VARIABLE _clang_v OUTPUT_QUIET RESULT_VARIABLE _clang_rc)
+  string(REGEX MATCH "clang version ([0-9]+)" _ "${_clang_v}")
+  set(_clang_major "${CMAKE_MATCH_1}")
+  string(REGEX MATCH "Selected GCC installation: [^\n]*/([0-9]+)\n" _ "${_clang_v}")
+  set(_clang_gcc "${CMAKE_MATCH_1}")
+  string(REGEX MATCH "^[0-9]+" _gcc_major "${CMAKE_CXX_COMPILER_VERSION}")
+  if(_clang_rc EQUAL 0 AND _clang_major GREATER_EQUAL 14 AND _clang_gcc STREQUAL _gcc_major)
+    set(TOLVAR_TEST_LAUNCHER ${CMAKE_SOURCE_DIR}/cmake/testcompiler.sh ${TOLVAR_CLANGXX} ${CMAKE_CXX_COMPILER}
+        ${CMAKE_CXX_COMPILER_LAUNCHER})
+    message(STATUS "Test objects: ${TOLVAR_CLANGXX} (Clang ${_clang_major}, the headers of GCC ${_clang_gcc})")
+  else()
+    message(STATUS "Test objects: GCC (${TOLVAR_CLANGXX} is Clang '${_clang_major}' on the headers of GCC "
+                   "'${_clang_gcc}', the tree's GCC is ${_gcc_major})")
+  endif()
+endif()
+# tolvar_test_objects(target...): the target's objects are test objects, made
+# by the tests' compiler.
+function(tolvar_test_objects)
+  if(NOT TOLVAR_TEST_LAUNCHER)
+    return()
+  endif()
+  foreach(t ${ARGN})
+    set_target_properties(${t} PROPERTIES CXX_COMPILER_LAUNCHER "${TOLVAR_TEST_LAUNCHER}")
+  endforeach()
+endfunction()
+
 # Precompiled headers: one for all libraries and one for all test programs,
 # each made by a target of its own. GCC takes a precompiled header only where
 # every macro defined when it was made is defined alike, so these targets
@@ -119,6 +158,7 @@ _tolvar_pch_target(tolvar_test_pch)
 target_link_libraries(tolvar_test_pch PRIVATE GTest::gtest)
 target_compile_options(tolvar_test_pch PRIVATE -Wno-subobject-linkage -Wno-missing-field-initializers -O0)
 target_precompile_headers(tolvar_test_pch PRIVATE ${TOLVAR_TEST_PCH_HEADERS})
+tolvar_test_objects(tolvar_test_pch)
 
 # One library per source folder: every .cpp of the folder, named tolvar_<name>.
 # A folder that holds no source yet becomes an interface library so that
@@ -256,6 +296,7 @@ function(tolvar_test_program area)
   # (made with the same options).
   target_compile_options(test_${area} PRIVATE -O0)
   target_precompile_headers(test_${area} REUSE_FROM tolvar_test_pch)
+  tolvar_test_objects(test_${area})
   # CTest starts the program through the emulator of its target.
   if(TOLVAR_TEST_TIMES)
     set_target_properties(test_${area} PROPERTIES CROSSCOMPILING_EMULATOR "${TOLVAR_TEST_TIMER}")

@@ -89,8 +89,8 @@ private:
                 m_columnsPending = false;
                 columnsChanged();
             });
-        QObject::connect(model, &QAbstractItemModel::rowsInserted, this,
-            [widen, model](const QModelIndex &, int first, int) {
+        QObject::connect(
+            model, &QAbstractItemModel::rowsInserted, this, [widen](const QModelIndex &, int first, int) {
                 if (first == 0) widen();
             });
     }

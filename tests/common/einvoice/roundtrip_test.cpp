@@ -50,6 +50,21 @@ public:
             get();
     }
 
+    // A text of a node through its getter and setter, one instantiation for
+    // each kind of node: as lambdas in std::function, the file's 190 texts
+    // took a third of its compilation.
+    template <class N, class G, class S>
+    void text(const char *name, const N &node, G get, S set, const QString &value)
+    {
+        auto &n = *node;
+        if (building())
+            (n.*set)(value);
+        else if (checking())
+            EXPECT_EQ((n.*get)(), value) << name;
+        else
+            (n.*get)();
+    }
+
     void number(const std::function<quint32()> &get, const std::function<void(quint32)> &set, quint32 value)
     {
         if (building())
@@ -93,9 +108,8 @@ private:
 };
 
 #define RT_TEXT(walk, node, Name, value)                                                                     \
-    (walk).text(                                                                                             \
-        #Name, [&] { return (node)->Get_##Name(); },                                                         \
-        [&](const QString &newText) { (node)->Set_##Name(newText); }, value)
+    (walk).text(#Name, node, &std::remove_cvref_t<decltype(*(node))>::Get_##Name,                            \
+        &std::remove_cvref_t<decltype(*(node))>::Set_##Name, value)
 
 // Texts that carry what a writer must escape, the Estonian letters and
 // blanks at both ends, kept within the schema's lengths.

@@ -529,7 +529,7 @@ TEST_F(PaymentFiles, AWriterErrorGivesTheNumbersBack)
     companySql(
         QStringLiteral("UPDATE PART_PANGAKONTOD SET IBAN = 'EE85 2200 0011 1234 5678' WHERE PKONTO_ID = 11"));
     companySql(QStringLiteral("UPDATE PANGAD SET BIC = 'HABA' WHERE PANK_ID = 1"));
-    const auto restore = qScopeGuard([this] {
+    const auto restore = qScopeGuard([] {
         companySql(QStringLiteral("UPDATE PANGAD SET BIC = 'HABAEE2X' WHERE PANK_ID = 1"));
         companySql(
             QStringLiteral("UPDATE PART_PANGAKONTOD SET IBAN = 'EE852200001112345678' WHERE PKONTO_ID = 11"));
@@ -579,7 +579,7 @@ TEST_F(PaymentFiles, PaymentNoticeWritesOneTransfer)
         QStringLiteral("UPDATE OR INSERT INTO PANGAKONTO_LIIK (PK_LIIK_KOOD, PK_LIIK_NIMI, LUBATUD_ARVEL) "
                        "VALUES ('HOI', 'Hoius', 0)"));
     companySql(QStringLiteral("UPDATE PANGAKONTOD SET PK_LIIK_KOOD = 'HOI' WHERE PKONTO_ID = 2"));
-    const auto restore = qScopeGuard([this] {
+    const auto restore = qScopeGuard([] {
         companySql(QStringLiteral("UPDATE PANGAKONTOD SET PK_LIIK_KOOD = 'ARV' WHERE PKONTO_ID = 2"));
     });
 

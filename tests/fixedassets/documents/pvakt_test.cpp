@@ -792,7 +792,7 @@ TEST_F(PvAkt, TheHistoryShowsDepreciationWhenAskedAndTheListTakesTodaysCurrency)
     for (const auto &[today, currency, residual] : { std::tuple { QDate(2010, 3, 15), "EEK", "15646.60" },
              std::tuple { QDate(2010, 12, 31), "EEK", "15546.60" },
              std::tuple { QDate(2011, 1, 1), "EUR", "993.61" } }) {
-        pv->Today = [today] { return today; };
+        pv->Today = [today = today] { return today; };
         list.Close();
         list.Open();
         ASSERT_TRUE(list.Locate(QStringLiteral("PV_ID"), pvId));

@@ -122,7 +122,7 @@ protected:
             nullptr, dokKlass, std::make_unique<TfmRDokPrinterData>());
     }
     // A designer on a company form; a load that fails fails the test.
-    std::unique_ptr<TReportDesignerForm_e_cpp> opened(int id, TDescPlace place = TDescPlace::Company)
+    std::unique_ptr<TReportDesignerForm_e_cpp> loaded(int id, TDescPlace place = TDescPlace::Company)
     {
         auto w = designer();
         EXPECT_TRUE(w->LoadFromDatabase(place, id)) << id;
@@ -166,7 +166,7 @@ using printdesignertest::receiptForm;
 
 TEST_F(PrintDesigner, EditedFormIsSavedReloadedAndPrintsTheSameTexts)
 {
-    auto w = opened(601);
+    auto w = loaded(601);
     EXPECT_EQ(w->windowTitle(), QStringLiteral("PDS : Kassaorder - Dokumendi trükivorm"));
     EXPECT_EQ(w->edVormiNimi->text(), QStringLiteral("Kassaorder"));
     EXPECT_FALSE(w->QRepDesigner1->Modified());
@@ -194,7 +194,7 @@ TEST_F(PrintDesigner, EditedFormIsSavedReloadedAndPrintsTheSameTexts)
     EXPECT_FALSE(w->QRepDesigner1->Modified());
     const QByteArray edited = w->QRepDesigner1->SaveToBytes();
 
-    auto again = opened(601);
+    auto again = loaded(601);
     const report::FormBand *band = again->QRepDesigner1->Band(0);
     ASSERT_TRUE(band);
     ASSERT_EQ(band->Items.size(), 4u);
@@ -266,7 +266,7 @@ TEST_F(PrintDesigner, EveryEditMarksTheFormAndClosingAsksAboutIt)
             } },
     };
     for (const Edit &edit : edits) {
-        auto w = opened(611);
+        auto w = loaded(611);
         const QByteArray before = w->QRepDesigner1->SaveToBytes();
         edit.run(*w);
         EXPECT_TRUE(w->QRepDesigner1->Modified()) << edit.what;
@@ -278,7 +278,7 @@ TEST_F(PrintDesigner, EveryEditMarksTheFormAndClosingAsksAboutIt)
     }
     EXPECT_EQ(stored(611), receiptForm(QStringLiteral("Kassaorder"))) << "No saved nothing";
 
-    auto w = opened(612);
+    auto w = loaded(612);
     EXPECT_TRUE(w->close()) << "unmodified: no question";
     addLabel(*w);
     boxes->answer(ui::mrCancel);
@@ -326,7 +326,7 @@ TEST_F(PrintDesigner, FailedSaveIsShownAndTheFormStaysWhereItWas)
             QString() },
     };
     for (const Case &c : cases) {
-        auto w = opened(613);
+        auto w = loaded(613);
         addLabel(*w);
         const QString caption = w->windowTitle();
         boxes->clearShown();
@@ -350,8 +350,8 @@ TEST_F(PrintDesigner, FailedSaveIsShownAndTheFormStaysWhereItWas)
 
 TEST_F(PrintDesigner, TwoWindowsOnOneFormDoNotOverwriteEachOther)
 {
-    auto first = opened(614);
-    auto second = opened(614);
+    auto first = loaded(614);
+    auto second = loaded(614);
     addLabel(*first);
     first->SaveSpeedButton->trigger();
     const QByteArray firsts = stored(614);
@@ -380,7 +380,7 @@ TEST_F(PrintDesigner, TwoWindowsOnOneFormDoNotOverwriteEachOther)
 
 TEST_F(PrintDesigner, CommonFormStoredForTheCompanyMovesTheKindsThatUseIt)
 {
-    auto w = opened(701, TDescPlace::Common);
+    auto w = loaded(701, TDescPlace::Common);
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Üldorder - Dokumendi trükivorm"));
     w->ldisesseandmebaasi1->trigger();
     EXPECT_EQ(lastBox(),
@@ -470,7 +470,7 @@ TEST_F(PrintDesigner, LoadingRefusesAnotherClassAndADamagedForm)
 
 TEST_F(PrintDesigner, SelectingAllSubElementsTakesTheContainersElements)
 {
-    auto w = opened(621);
+    auto w = loaded(621);
     w->LisaRiba1->actions().at(6)->trigger(); // a page footer
     const int footer = w->QRepDesigner1->CurrentBand();
     w->LisaSysteemivali1->trigger();

@@ -358,7 +358,7 @@ TEST_F(TehLiigid, ChooseRemoveAndUsage)
     w.DBNavigator3Click(0);
     w.quFirTeh->FieldByName("TEH_LIIK_KOOD")->setAsString(QStringLiteral("A9"));
     for (const auto &[form, id] : { std::pair { 3, 700 }, std::pair { 2, 500 } }) {
-        boxes->answerModal([id](QDialog &d) {
+        boxes->answerModal([id = id](QDialog &d) {
             auto &chooser = dynamic_cast<TfmBaasOmaYld &>(d);
             chooser.LocateCurrent(id, 1);
             chooser.btYldKasuta->click();

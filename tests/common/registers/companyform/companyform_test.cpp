@@ -305,7 +305,7 @@ TEST_F(CompanyFormSuite, ContactsAreNotAddedHereThresholdsAre)
 
 TEST_F(CompanyFormSuite, AktiivneFirmaOpenerEndsTheCompanyTransaction)
 {
-    boxes->answerModal([this](QDialog &dialog) {
+    boxes->answerModal([](QDialog &dialog) {
         auto &shown = dynamic_cast<TfmAktiivneFirma &>(dialog);
         retype(shown.Edit(QStringLiteral("WWW")), QStringLiteral("www.cfa.ee"));
         shown.btOk->click();
@@ -316,7 +316,7 @@ TEST_F(CompanyFormSuite, AktiivneFirmaOpenerEndsTheCompanyTransaction)
         QStringLiteral("www.cfa.ee"));
 
     // Esc is Cancel: no question, nothing kept.
-    boxes->answerModal([this](QDialog &dialog) {
+    boxes->answerModal([](QDialog &dialog) {
         auto &shown = dynamic_cast<TfmAktiivneFirma &>(dialog);
         retype(shown.Edit(QStringLiteral("WWW")), QStringLiteral("muu"));
         shown.reject();

@@ -345,7 +345,7 @@ TEST_F(PartnerCard, ThePartnerListEditsThroughTheInstalledCard)
         TfmListBaas::NewList<TfmPartneridList>(nullptr, 0, true, &dm->trBaasAndmed));
     list->RunQuery(false);
     ASSERT_TRUE(list->dsPartner.Locate(QStringLiteral("PART_ID"), id));
-    boxes->answerModal([this](QDialog &d) {
+    boxes->answerModal([](QDialog &d) {
         auto &form = dynamic_cast<TfmPartner &>(d);
         EXPECT_EQ(form.dbedNIMI->text(), QStringLiteral("Puu"));
         form.dbedNIMI->selectAll();

@@ -528,7 +528,7 @@ TEST_F(PersonCardWindows, ThePrintSetupChoosesThePartsOfThePrintout)
         { &TfmIsikuKaartPrintSetup::cbMakstudTasud, &TfmIsikuKaartReport::PrintMakstudTasud },
     };
     for (const auto &[only, part] : parts) {
-        boxes->answerModal([&parts, only](QDialog &d) {
+        boxes->answerModal([&parts, only = only](QDialog &d) {
             auto &setup = dynamic_cast<TfmIsikuKaartPrintSetup &>(d);
             for (const auto &[box, shown] : parts)
                 (setup.*box)->setChecked(box == only);

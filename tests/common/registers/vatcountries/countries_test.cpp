@@ -216,7 +216,7 @@ TEST_F(CountryAndCarWindows, ACarWithoutMarkOrUseIsRefusedAndNothingIsSaved)
 {
     auto list = carList();
     QStringList refused;
-    boxes->answerModal([&refused](QDialog &d) {
+    boxes->answerModal([](QDialog &d) {
         auto &form = dynamic_cast<TfmSoiduAutodEdit &>(d);
         form.dbedMARK_MUDEL->setText(QStringLiteral("Volvo"));
         form.btOk->click(); // no mark, no use

@@ -535,8 +535,8 @@ TEST_F(TaxNoticeWindow, PrintsThroughTheStoredFormAndKeepsTheWindowsRows)
     commonSql(QStringLiteral("INSERT INTO TRYKIVORMID (VORM_ID, DOK_KLASS, VORM_NIMI, VORM_SISU) VALUES "
                              "(901, 9, 'Maksuteatis', %1)")
                   .arg(db::QuoteLiteral(QString::fromUtf8(noticeForm()))));
-    const auto removeForm = rtl::onScopeExit(
-        [this] { commonSql(QStringLiteral("DELETE FROM TRYKIVORMID WHERE VORM_ID = 901")); });
+    const auto removeForm
+        = rtl::onScopeExit([] { commonSql(QStringLiteral("DELETE FROM TRYKIVORMID WHERE VORM_ID = 901")); });
 
     // The window stands on its second line.
     w->Data().tamAruPais.setRecNo(1);

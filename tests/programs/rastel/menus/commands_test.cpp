@@ -360,7 +360,7 @@ TEST(DocumentCounts, CountsOfTheOpenCompanyInAPlainBox)
         boxes->answer(ui::mrOk);
         main.Item(QStringLiteral("mnuLoendaDokumendiRead3"))->trigger();
         ASSERT_EQ(boxes->messages().size(), 1u);
-        const auto &box = boxes->messages().front();
+        const auto box = boxes->messages().front();
         EXPECT_EQ(box.text, DocumentCountText(expected[0], expected[1], expected[2]));
         EXPECT_EQ(box.title, ui::applicationTitle());
         EXPECT_EQ(box.buttons, ui::Buttons(ui::mbOK));

@@ -176,7 +176,7 @@ TEST(SindorRoad, ABookkeeperRecordsASickLeaveAndComputesItsBenefitCard)
         road::type(QStringLiteral("14.12.2026"));
     });
     QString summary;
-    sindor.boxes().answer(QStringLiteral("Jah"), [&summary](QWidget &) {});
+    sindor.boxes().answer(QStringLiteral("Jah"), [](QWidget &) {});
     road::click(*window, QStringLiteral("Arvuta hüvitis"));
     EXPECT_EQ(sindor.boxes().pending(), 0) << sindor.boxes().seenTexts().join('\n').toStdString();
     EXPECT_EQ(proposed, QStringLiteral("27.11.2026"));

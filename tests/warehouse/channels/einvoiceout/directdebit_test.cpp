@@ -562,7 +562,7 @@ TEST_F(DirectDebit, SentThroughTheOperatorEveryClaimGoesToTheInternetBankInOneRe
     setting(eakerp::kAuth, QStringLiteral("otse-fraas-3"));
     setting(eakerp::kUrl, server.url());
     dmTolvarMainData->CompanyOnceFlag = false;
-    const auto forget = rtl::onScopeExit([this] {
+    const auto forget = rtl::onScopeExit([] {
         road::ownerCompanySql(QStringLiteral("DELETE FROM SETUP_PARAMS WHERE PARAM_NAME IN ('%1', '%2')")
                                   .arg(QLatin1String(eakerp::kAuth), QLatin1String(eakerp::kUrl)));
         if (dmTolvarMainData) dmTolvarMainData->CompanyOnceFlag = false;

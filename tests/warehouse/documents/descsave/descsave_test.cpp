@@ -166,7 +166,7 @@ TEST_F(DescSave, ASaveIntoTheCompanyIsUsedAtOnceByEveryKindOfTheDescription)
     };
     const Case cases[] = {
         { "screen form",
-            [this] {
+            [] {
                 auto w = OpenScreenFormDesigner(2, 700, 2);
                 ASSERT_TRUE(w);
                 w->edCaption->setText(QStringLiteral("Uus tiitel"));
@@ -264,7 +264,7 @@ TEST_F(DescSave, AFailureAfterTheRowWasWrittenTakesTheWholeSaveAsBack)
     dynamic_cast<TScreenFormSaveMenu &>(*w).Firmaamdmebaasi1->trigger();
 
     ASSERT_FALSE((*boxes)->messages().empty());
-    const auto &error = (*boxes)->messages().back();
+    const auto error = (*boxes)->messages().back();
     EXPECT_EQ(error.kind, ui::mtError);
     EXPECT_TRUE(error.text.startsWith(QStringLiteral("Kirjeldust ei salvestatud.\n")))
         << error.text.toStdString();
