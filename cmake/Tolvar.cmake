@@ -225,7 +225,7 @@ function(tolvar_test name)
   # TOLVAR_LOOPBACK_ONLY: the URL reader refuses every host but this
   # machine, so that no test reaches past it.
   # The screen the users have (the offscreen platform's own is 800×800).
-  set(_env QT_QPA_PLATFORM=offscreen:configfile=${CMAKE_SOURCE_DIR}/tests/support/screen.json TOLVAR_SOURCE_DIR=${CMAKE_SOURCE_DIR} TZ=Europe/Tallinn LC_ALL=C.UTF-8
+  set(_env QT_QPA_PLATFORM=offscreen:configfile=${CMAKE_SOURCE_DIR}/tests/support/screen.json TOLVAR_SOURCE_DIR=${CMAKE_SOURCE_DIR} TZ=Europe/Tallinn TOLVAR_DEMO_DAY=2026-12-31 LC_ALL=C.UTF-8
       TOLVAR_LOOPBACK_ONLY=1 TOLVAR_TEST_FOLDER=${_folder} ${TOLVAR_TEST_ENV})
   set(_fixtures)
   if(TT_SERVER)

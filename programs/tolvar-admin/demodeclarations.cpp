@@ -369,6 +369,12 @@ DemoPay demoPay(const DemoPerson &person, const QDate &month)
     return pay;
 }
 
+QDate demoToday()
+{
+    const QDate named = QDate::fromString(qEnvironmentVariable("TOLVAR_DEMO_DAY"), Qt::ISODate);
+    return named.isValid() ? named : QDate::currentDate();
+}
+
 QList<QDate> demoDeclarationMonths(const QDate &today)
 {
     QList<QDate> months { QDate(2025, 11, 1) };

@@ -86,6 +86,11 @@ int demoIncomeTaxPercent(const QDate &day);
 // declaration dialogs open on data.
 QList<QDate> demoDeclarationMonths(const QDate &today);
 
+// The day the demo is made as of: today, or the day (yyyy-MM-dd) that
+// TOLVAR_DEMO_DAY names, so that demos made on other days hold the same
+// books (the tests make theirs as of one day, whatever the clock says).
+QDate demoToday();
+
 // The declaration forms of the chart kind with the statement and the
 // parameters they read, and the tax constants: common database.
 void fillDemoDeclarations(db::Transaction &t, const QString &chartKind);

@@ -203,7 +203,7 @@ QList<DemoInvoice> declarationInvoices()
         { false, "Baltic Pakend", 26, 240000, -1, "1510", true },
     };
     QList<DemoInvoice> list;
-    for (const QDate &month : demoDeclarationMonths(QDate::currentDate())) {
+    for (const QDate &month : demoDeclarationMonths(demoToday())) {
         int n = 0;
         for (const Line &l : lines) {
             const int i = partnerIndex(l.partner);

@@ -172,7 +172,7 @@ QList<DemoEntry> payrollEntries()
 {
     using namespace declarationaccounts;
     QList<DemoEntry> entries;
-    for (const QDate &month : demoDeclarationMonths(QDate::currentDate())) {
+    for (const QDate &month : demoDeclarationMonths(demoToday())) {
         const QDate end = month.addMonths(1).addDays(-1);
         const QString monthName = end.toString(QStringLiteral("MM.yyyy"));
         const int document = 700 + month.year() % 100 * 12 + month.month();
@@ -314,7 +314,7 @@ QList<DemoEntry> demoEntries()
     // claimed like any other, and its invoice is in the VAT return's annex.
     for (int i = 0; i < partners.size(); ++i) {
         if (qstrcmp(partners[i].name, "Kontoritarbed") != 0) continue;
-        for (const QDate &month : demoDeclarationMonths(QDate::currentDate())) {
+        for (const QDate &month : demoDeclarationMonths(demoToday())) {
             QDate day(month.year(), month.month(), 17);
             while (day.dayOfWeek() > 5)
                 day = day.addDays(-1);

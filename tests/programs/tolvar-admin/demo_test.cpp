@@ -457,7 +457,7 @@ TEST_F(Demo, TheTaxReturnsAnnexPaysEachPersonsWagesOnce)
                          .toInt();
     ASSERT_GT(type, 0);
 
-    for (const QDate &month : admin::demoDeclarationMonths(QDate::currentDate())) {
+    for (const QDate &month : admin::demoDeclarationMonths(admin::demoToday())) {
         SCOPED_TRACE(month.toString(Qt::ISODate).toStdString());
         const QDate last = month.addMonths(1).addDays(-1);
         // Sub-account -> the gross paid in the month.
@@ -1994,7 +1994,7 @@ TEST_F(Demo, DeclarationsHaveTheirFormsAndAMonthOfBooks)
     // made: a home buyer and a home supplier, each with a registry code,
     // with the sums of their invoices summed here from the journal: the
     // receivable or payable less or with the VAT of the annex's codes.
-    const QDate lastMonth = QDate(QDate::currentDate().year(), QDate::currentDate().month(), 1).addMonths(-1);
+    const QDate lastMonth = QDate(admin::demoToday().year(), admin::demoToday().month(), 1).addMonths(-1);
     for (const QDate &first : { start, lastMonth }) {
         SCOPED_TRACE(first.toString(Qt::ISODate).toStdString());
         const QString period
@@ -2134,7 +2134,7 @@ TEST_F(Demo, DeclarationsHaveTheirFormsAndAMonthOfBooks)
     }
 
     // The month before the demo was made has taxed sales and wages too.
-    const QDate previous = QDate(QDate::currentDate().year(), QDate::currentDate().month(), 1).addMonths(-1);
+    const QDate previous = QDate(admin::demoToday().year(), admin::demoToday().month(), 1).addMonths(-1);
     const QString previousMonth
         = QStringLiteral("KANDE_KUUP BETWEEN '%1' AND '%2'")
               .arg(previous.toString(Qt::ISODate), previous.addMonths(1).addDays(-1).toString(Qt::ISODate));

@@ -49,7 +49,7 @@ run() {
   local who=$1 rt=$2; shift 2
   local uid=${!who}
   local vars=(HOME="$work/$who/home" TMPDIR="$work/$who/tmp" PATH=/usr/sbin:/usr/bin:/sbin:/bin
-              LC_ALL=C.UTF-8 TZ=Europe/Tallinn QT_QPA_PLATFORM=offscreen)
+              LC_ALL=C.UTF-8 TZ=Europe/Tallinn TOLVAR_DEMO_DAY=2026-12-31 QT_QPA_PLATFORM=offscreen)
   [ "$rt" = runtime ] && vars+=(XDG_RUNTIME_DIR="$work/$who/run")
   echo "--- as uid $uid ($rt): $*"
   if [ "$uid" -ne "$self" ]; then
