@@ -78,6 +78,19 @@ public:
     }
 
 protected:
+    // The warehouse program for one test; its end puts the finance program
+    // back and drops the preferences the test set.
+    [[nodiscard]] static auto inWarehouseProgram()
+    {
+        kanne::SetProgramKind(kanne::TProgramKind::Warehouse);
+        return rtl::onScopeExit([] {
+            kanne::SetProgramKind(kanne::TProgramKind::Finance);
+            ProgramPreferences().reset();
+        });
+    }
+    // The sales kind's form becomes the one whose head totals its rows.
+    void storeTotalsForm();
+
     void SetUp() override
     {
         boxes = std::make_unique<ui::ScriptedScope>();
@@ -436,6 +449,12 @@ QByteArray TotalsForm()
     return buffer.data();
 }
 
+void LDokModule::storeTotalsForm()
+{
+    store(700, TotalsForm());
+    warehouse::LoadDocDescSets(*md, false, StoredDescProvider(*dm));
+}
+
 // The totals the rows give the head are written with the head's next save,
 // not once per row; what is typed into the head still reaches the database
 // before the next row, a cancel of it keeps the totals, and where every
@@ -443,13 +462,8 @@ QByteArray TotalsForm()
 // each of them.
 TEST_F(LDokModule, TheRowsTotalsReachTheStoredHeadWithItsNextSaveOrAtOnceWhereEachChangeCommits)
 {
-    kanne::SetProgramKind(kanne::TProgramKind::Warehouse);
-    const auto reset = rtl::onScopeExit([] {
-        kanne::SetProgramKind(kanne::TProgramKind::Finance);
-        ProgramPreferences().reset();
-    });
-    store(700, TotalsForm());
-    warehouse::LoadDocDescSets(*md, false, StoredDescProvider(*dm));
+    const auto reset = inWarehouseProgram();
+    storeTotalsForm();
     for (const bool commitsEach : { false, true }) {
         SCOPED_TRACE(commitsEach ? "committing each change" : "committing with the document");
         ProgramPreferences() = TPreferences {};
@@ -509,13 +523,8 @@ TEST_F(LDokModule, TheRowsTotalsReachTheStoredHeadWithItsNextSaveOrAtOnceWhereEa
 // head ends as where each change of the row reaches it.
 TEST_F(LDokModule, AProgramsRowGivesTheHeadItsTotalsWithItsPostOrWhenTheyAreRead)
 {
-    kanne::SetProgramKind(kanne::TProgramKind::Warehouse);
-    const auto reset = rtl::onScopeExit([] {
-        kanne::SetProgramKind(kanne::TProgramKind::Finance);
-        ProgramPreferences().reset();
-    });
-    store(700, TotalsForm());
-    warehouse::LoadDocDescSets(*md, false, StoredDescProvider(*dm));
+    const auto reset = inWarehouseProgram();
+    storeTotalsForm();
     for (const bool program : { false, true }) {
         SCOPED_TRACE(program ? "a program filling it" : "typed");
         ProgramPreferences() = TPreferences {};
@@ -601,13 +610,8 @@ TEST_F(LDokModule, TheNextDocumentOfAFormHasItsOwnFiguresAndAFormChangedSinceIsB
 // edit gives the head; BatchMode alone lets nothing wait.
 TEST_F(LDokModule, AProgramsFillingEndsOnEveryWayOutAndLeavesTheHeadAsItsRowsGiveIt)
 {
-    kanne::SetProgramKind(kanne::TProgramKind::Warehouse);
-    const auto reset = rtl::onScopeExit([] {
-        kanne::SetProgramKind(kanne::TProgramKind::Finance);
-        ProgramPreferences().reset();
-    });
-    store(700, TotalsForm());
-    warehouse::LoadDocDescSets(*md, false, StoredDescProvider(*dm));
+    const auto reset = inWarehouseProgram();
+    storeTotalsForm();
     ProgramPreferences() = TPreferences {};
     TdmLDokDesktop &m = make();
     m.CreateLDok(QStringLiteral("MYYK"));
