@@ -13,8 +13,9 @@
 # (GCC's, or Clang's of the last build) while writing the new one. Clang's
 # precompiled header names the files it was made of by their absolute
 # paths and their times, and is refused where one is missing or differs;
-# the header it is made of lies in the build folder. So that ccache serves
-# one made in another folder (or clone) to a fresh one, the header is named
+# the header it is made of lies in the build folder. So that the header is
+# made alike in every folder and ccache serves the test objects made against
+# it in another folder (or clone) to a fresh one, the header is named
 # relative to the build folder, where ccache's base folder does not reach
 # into Clang's own options, and the files are kept in it with their times
 # left out.
@@ -26,6 +27,10 @@ relative=
 for a do
   [ "$a" = c++-header ] && header=1
 done
+# A header ccache serves from another folder comes with that folder's list
+# of the files it was made of, which ninja then finds missing in every build
+# and makes the header and every test object again: the header is made here.
+[ -n "$header" ] && export CCACHE_DISABLE=1
 for a do
   shift
   case $a in
