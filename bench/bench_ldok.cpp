@@ -16,11 +16,12 @@
 // us, the rows' three inserts 197 / 190 to 218 / 209 us, the keys' three
 // 6.6 / 6.5 us to none, the entry's statements 330 to 273 us. By callgrind,
 // 100 invoices, not written through: 2.526 to 2.449 billion instructions
-// (-3.1 %), PostLDok 672 to 595 million (-11.4 %). 1,000 invoices, seven
-// pairs in turn at load 3.4 to 4.7 (other helpers' builds and benches
-// alongside): post_ms 1.11 / 1.12 / 1.13 / 1.30 / 1.35 / 1.39 / 1.58 ms
-// before against 0.91 / 1.02 / 1.08 / 1.10 / 1.10 / 1.76 / 1.83 ms, medians
-// 1.30 and 1.10 (the invoice 3.75 and 3.23 ms). 1,000 and then 10,000 in
+// (-3.1 %), PostLDok 672 to 595 million (-11.4 %). 1,000 invoices, sixteen
+// pairs in turn at load 3.0 to 4.9 (other builds and benches alongside):
+// post_ms medians 1.12 before and 1.01 ms after (the invoice 3.20 and 3.01
+// ms), after the faster in 13 pairs of 16, by 0.05 ms in the median pair;
+// the six quietest pairs 0.87 to 1.14 ms before against 0.84 to 0.92 ms,
+// after the faster in each. 1,000 and then 10,000 in
 // one run: 3.03 / 3.06 ms an invoice (post 1.00 / 1.05 ms) against raw
 // 0.402 / 0.407 ms, 7.5 / 7.5 times, flat (load 5.3); the build before right
 // after (load 4.0): 3.50 / 3.55 ms (post 1.23 / 1.30 ms) against 0.391 /
