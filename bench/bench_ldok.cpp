@@ -5,6 +5,33 @@
 // same heads, rows and entries written with raw prepared inserts, in one
 // company database made for the run.
 //
+// Confirming and posting (post_ms), this round: the entry's head is posted
+// before its rows are written, each row inserted once under the posted
+// head with its state, copies and key taken in the same statement, where
+// POST_KANNE wrote every row again after its insert and a statement asked
+// for each row's key (the confirmation takes a refused entry back to its
+// savepoint whole). Statements an invoice 61 to 58, commits as they were
+// (two commit-retainings and a commit); by the statement trace, 1,000
+// invoices, two runs of each build in turn: POST_KANNE 130 / 126 to 59 / 60
+// us, the rows' three inserts 197 / 190 to 218 / 209 us, the keys' three
+// 6.6 / 6.5 us to none, the entry's statements 330 to 273 us. By callgrind,
+// 100 invoices, not written through: 2.526 to 2.449 billion instructions
+// (-3.1 %), PostLDok 672 to 595 million (-11.4 %). 1,000 invoices, sixteen
+// pairs in turn at load 3.0 to 4.9 (other builds and benches alongside):
+// post_ms medians 1.12 before and 1.01 ms after (the invoice 3.20 and 3.01
+// ms), after the faster in 13 pairs of 16, by 0.05 ms in the median pair;
+// the six quietest pairs 0.87 to 1.14 ms before against 0.84 to 0.92 ms,
+// after the faster in each. 1,000 and then 10,000 in
+// one run: 3.03 / 3.06 ms an invoice (post 1.00 / 1.05 ms) against raw
+// 0.402 / 0.407 ms, 7.5 / 7.5 times, flat (load 5.3); the build before right
+// after (load 4.0): 3.50 / 3.55 ms (post 1.23 / 1.30 ms) against 0.391 /
+// 0.455 ms. Left as it was: the head read again after POST_L_DOK, which
+// opens its rows and the VAT rows' statement again (0.66 million
+// instructions and some 60 us of statements an invoice): the rows take the
+// confirmation's state and copies there, which a row group of the posting
+// description and the window read, and a statement of the form may read
+// them too.
+//
 // Latest round: what a change of the row in hand gives the head (its 13
 // totals and the VAT rows' statement) waits for the row's post where a
 // program fills the document's rows (TProgramFill, as the order runs, the

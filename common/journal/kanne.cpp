@@ -6,6 +6,7 @@
 #include "common/shell/language.h"
 
 #include <QDate>
+#include <QRegularExpression>
 #include <QWidget>
 
 namespace
@@ -200,6 +201,45 @@ const db::UpdateSql &TdmKanne::upKandeRead()
         u.InsertSQL = KandeInsert(QStringLiteral("KANDE_READ"), all + KandeReadHeadCopies()) + stored;
         u.DeleteSQL = QStringLiteral("DELETE FROM KANDE_READ WHERE REA_ID = :OLD_REA_ID");
         return u;
+    }();
+    return sql;
+}
+
+const QString &TdmKanne::KandeReadInsertUnderPostedHead()
+{
+    static const QString sql = [] {
+        static const QRegularExpression shape(
+            QStringLiteral(
+                "^\\s*INSERT\\s+INTO\\s+KANDE_READ\\s*\\(([^)]*)\\)\\s*VALUES\\s*\\(([^)]*)\\)(.*)$"),
+            QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+        const QRegularExpressionMatch m = shape.match(upKandeRead().InsertSQL);
+        if (!m.hasMatch()) return QString();
+        QStringList columns = m.captured(1).split(QLatin1Char(','));
+        QStringList values = m.captured(2).split(QLatin1Char(','));
+        if (columns.size() != values.size()) return QString();
+        // What POST_KANNE gives every row of the head it posts.
+        const QStringList fromHead
+            = QStringList { QStringLiteral("HEAD_ID"), QStringLiteral("STATE") } + KandeReadHeadCopies();
+        for (qsizetype i = 0; i < columns.size(); ++i) {
+            columns[i] = columns[i].trimmed();
+            values[i] = values[i].trimmed();
+            if (fromHead.contains(columns[i], Qt::CaseInsensitive))
+                values[i] = QStringLiteral("H.") + columns[i];
+            else if (columns[i].compare(QLatin1String("REA_ID"), Qt::CaseInsensitive) == 0)
+                // A row without its key takes the next one here, in its own
+                // insert, where it was asked for before with a statement of
+                // its own.
+                values[i] = QStringLiteral("COALESCE(%1, NEXT VALUE FOR REA_ID_GEN)").arg(values[i]);
+        }
+        for (const QString &f : fromHead)
+            if (!columns.contains(f, Qt::CaseInsensitive)) {
+                columns << f;
+                values << QStringLiteral("H.") + f;
+            }
+        return QStringLiteral(
+                   "INSERT INTO KANDE_READ (%1) SELECT %2 FROM KANDE_HEAD H WHERE H.HEAD_ID = :HEAD_ID")
+                   .arg(columns.join(QStringLiteral(", ")), values.join(QStringLiteral(", ")))
+            + m.captured(3);
     }();
     return sql;
 }

@@ -901,6 +901,16 @@ public:
 
     // --- posting
     int PostKanne(bool commit = false);
+    // Set by a caller that takes a refused entry back whole, to a savepoint
+    // of its own and with nothing committed on the way (a document's
+    // confirmation): a build from the description may then post its head
+    // before the rows are written (PostHeadBeforeRows), and PostKanne checks
+    // the rows as ever and refuses what the posting would.
+    bool HeadBeforeRows = false;
+    // The row insert under a head posted already: the state and the head's
+    // copies come from the posted head in the same statement, the rest as
+    // upKandeRead writes it; empty when that insert has another shape.
+    static const QString &KandeReadInsertUnderPostedHead();
 
     // --- caches of master data (loaders take a skip flag that leaves out
     // the cache search; an empty text or the key -1 stands for the current
@@ -1053,6 +1063,13 @@ private:
         const QString &kood, const char *field, std::unique_ptr<TSharedCache<T>> &cache, int query);
     QString RowText(const char *field) const;
     int RowInt(const char *field) const;
+
+    // The head of the build is posted and its rows are written under it,
+    // with FRowInsert's statement in the rows' insert meanwhile.
+    void PostHeadBeforeRows();
+    void EndHeadBeforeRows();
+    bool FHeadPosted = false;
+    QString FRowInsert;
 
     QWidget *FOwner = nullptr;
     int FHeadId = 0;

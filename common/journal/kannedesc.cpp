@@ -371,9 +371,12 @@ void TdmKanne::MakeKanneFromDesc(bool post)
     Jooksvad.RefLookupSum = refLookupSum;
     NewViited.clear();
 
+    // A build left unfinished gives the rows' insert back before another starts.
+    EndHeadBeforeRows();
     // Whatever way the build ends, the lists go, and an entry that was to be
     // posted and did not end valid is given up with the references it added.
     auto finish = [this, post](bool failed) {
+        if (failed) EndHeadBeforeRows();
         HeadInpVars.reset();
         CurInpVars.reset();
         HeadGroup = nullptr;
@@ -402,6 +405,7 @@ void TdmKanne::MakeKanneFromDesc(bool post)
             InitContInpVars(HeadInpVars.get());
         }
         FillKandeHeadFromDesc();
+        PostHeadBeforeRows();
         MakeReadFromDesc(HeadGroup);
         for (ContVarGroup *group : Konteering->Groups) {
             if (group == HeadGroup || group->Name == HeaderGroupName || group->Rows.Count() == 0) continue;

@@ -10,7 +10,9 @@
 #include "common/shell/cachedrecords.h"
 #include "common/shell/helperfun.h"
 #include "common/shell/language.h"
+#include "platform/db/dberror.h"
 #include "platform/db/field.h"
+#include "platform/db/query.h"
 #include "platform/rtl/scopeguard.h"
 #include "platform/ui/uiservice.h"
 
@@ -117,15 +119,81 @@ int TdmKanne::ConfirmKandePartner(int headId, bool oneSubAccount, double sisendK
     return 0;
 }
 
+// A build whose head is posted before its rows writes each row once, with
+// the posted head's state, number and copies in its own insert, where the
+// posting after the rows moved every one of them again (a new version of
+// each in the indexes of the state and the number). Only for a caller that
+// takes a refused entry back whole (HeadBeforeRows), and where no one is
+// asked anything while the number is held and nothing of the build reads
+// the head as posted: without an owner window, with the head's currency
+// set (a row would edit the head for it) and no row choosing its reference
+// from the open items. A period the program refuses, or a posting the
+// database refuses, leaves the order as it was, so that the refusal comes
+// where it always came, after the rows' own checks.
+void TdmKanne::PostHeadBeforeRows()
+{
+    if (!HeadBeforeRows || FHeadPosted || Interactive() || !FUpdateBound || !Konteering) return;
+    if (!quKandeHead.Active() || quKandeHead.IsEmpty() || quKandeHead.Editing() || !quKandeRead.Active()
+        || quKandeRead.Editing())
+        return;
+    if (quKandeHead.FieldByName(QStringLiteral("PVAL_KOOD"))->IsNull()) return;
+    const QString &insert = KandeReadInsertUnderPostedHead();
+    if (insert.isEmpty() || quKandeRead.Update.InsertSQL != upKandeRead().InsertSQL) return;
+    for (const ContVarGroup *group : Konteering->Groups)
+        for (const TRowDesc *row : group->Rows)
+            if (row->ViiteOtsing >= 1 && row->ViiteOtsing <= 3) return;
+    try {
+        AssertPeriodOpen();
+    } catch (const db::DbError &e) {
+        if (e.isConnectionLost()) throw;
+        return;
+    } catch (const std::exception &) {
+        return;
+    }
+    const int headId = CurrentHeadId() != 0 ? CurrentHeadId()
+                                            : quKandeHead.FieldByName(QStringLiteral("HEAD_ID"))->AsInteger();
+    trKanne.ensureStarted();
+    try {
+        sqlPostKanne.ParamByName(QStringLiteral("HEAD_ID")).setValue(headId);
+        sqlPostKanne.ExecQuery();
+        sqlPostKanne.Close();
+    } catch (const db::DbError &e) {
+        // The refused statement changed nothing.
+        if (e.isConnectionLost()) throw;
+        return;
+    }
+    FHeadPosted = true;
+    FRowInsert = quKandeRead.Update.InsertSQL;
+    quKandeRead.Update.InsertSQL = insert;
+}
+
+void TdmKanne::EndHeadBeforeRows()
+{
+    if (!FHeadPosted) return;
+    FHeadPosted = false;
+    // Bound again or unbound since, the rows keep what they were given.
+    if (quKandeRead.Update.InsertSQL == KandeReadInsertUnderPostedHead())
+        quKandeRead.Update.InsertSQL = FRowInsert;
+    FRowInsert.clear();
+}
+
 int TdmKanne::PostKanne(bool commit)
 {
+    // The rows' insert of a head posted before them is given back whatever
+    // the outcome: a refusal below is taken back by the caller.
+    const bool headPosted = FHeadPosted;
+    auto endHeadFirst = rtl::onScopeExit([this] { EndHeadBeforeRows(); });
     const bool interactive = Interactive();
     db::Field *paritolu = quKandeHead.FieldByName(QStringLiteral("PARITOLU"));
-    if (paritolu->IsNull() && interactive) {
+    if (paritolu->IsNull() && interactive && !headPosted) {
         if (!quKandeHead.Editing()) quKandeHead.Edit();
         paritolu->setAsInteger(1);
     }
-    if (quKandeHead.Editing()) quKandeHead.Post();
+    if (quKandeHead.Editing()) {
+        // Written now, the head as it was before its posting would undo it.
+        if (headPosted) throw EAppError(_(QStringLiteral("Kande päist muudeti pärast selle kinnitamist")));
+        quKandeHead.Post();
+    }
     if (quKandeRead.Editing()) {
         if (TdmKanne::TrimmedText(quKandeRead.FieldByName(QStringLiteral("KONTO_NR"))).isEmpty())
             quKandeRead.Cancel();
@@ -143,6 +211,7 @@ int TdmKanne::PostKanne(bool commit)
     db::Field *riik = quKandeRead.FieldByName(QStringLiteral("RIIGI_KOOD"));
     const QString koduRiik = interactive ? Main.GetHomeCountryCode() : QString();
 
+    bool allkontoga = false;
     bool partneriKontroll = false;
     double sisendKM = 0;
     enum { akPole, akUks, akMitu } partneriAk = akPole;
@@ -160,6 +229,7 @@ int TdmKanne::PostKanne(bool commit)
             if (dVal->IsNull() && kVal->IsNull()) return -12;
             const QString kontoNr = TdmKanne::TrimmedText(konto);
             if (kontoNr.isEmpty()) return -13;
+            if (!allkonto->IsNull()) allkontoga = true;
             if (!interactive) continue;
             if (Ladu && IsKMKonto(kontoNr) && TdmKanne::TrimmedText(riik) == koduRiik) {
                 const int kmId = Ladu->Vat->FindVatRateIdByCode(TdmKanne::TrimmedText(kmKood));
@@ -204,9 +274,19 @@ int TdmKanne::PostKanne(bool commit)
     // database's triggers would refuse it with the same text.
     AssertPeriodOpen();
     trKanne.ensureStarted();
-    sqlPostKanne.ParamByName(QStringLiteral("HEAD_ID")).setValue(headId);
-    sqlPostKanne.ExecQuery();
-    sqlPostKanne.Close();
+    if (!headPosted) {
+        sqlPostKanne.ParamByName(QStringLiteral("HEAD_ID")).setValue(headId);
+        sqlPostKanne.ExecQuery();
+        sqlPostKanne.Close();
+    } else if (allkontoga) {
+        // The posting's refusal of a sub-account that its account lacks, for
+        // the rows written after it.
+        db::SqlStatement allkontod(&trKanne);
+        allkontod.setSQL(QStringLiteral("EXECUTE PROCEDURE KANNE_ALLKONTOD(:HEAD_ID)"));
+        allkontod.ParamByName(QStringLiteral("HEAD_ID")).setValue(headId);
+        allkontod.ExecQuery();
+        allkontod.Close();
+    }
 
     if (quKorrLog.Active()) {
         if (!quKorrLog.Editing()) quKorrLog.Edit();

@@ -95,7 +95,9 @@ void TdmKanne::quKandeHeadBeforePost(db::DataSet &ds)
 void TdmKanne::quKandeReadBeforePost(db::DataSet &ds)
 {
     db::Field *id = ds.FieldByName(QStringLiteral("REA_ID"));
-    if (id->IsNull()) id->setAsInteger(GeneratedId(sqlNewKandeReaID, trKanne));
+    // Under a head posted already the insert takes the key itself
+    // (KandeReadInsertUnderPostedHead).
+    if (id->IsNull() && !FHeadPosted) id->setAsInteger(GeneratedId(sqlNewKandeReaID, trKanne));
     if (BatchMode) {
         auto sum = [&ds](const char *name) { return ds.FieldByName(QLatin1String(name))->AsFloat(); };
         AddJooksvadSummad(sum("D_SUM"), sum("K_SUM"), sum("D_SUM_VAL"), sum("K_SUM_VAL"));

@@ -287,8 +287,14 @@ int TdmLDokDesktop::PostLDok()
             bool failed = false;
             // The entry is committed with the confirmation below, in one
             // commit: committed on its own it left the confirmation's commit
-            // nothing to write.
-            const QString problem = PostEntryText(failed, false);
+            // nothing to write. A refused entry goes back to the savepoint
+            // whole, so its head may be posted before its rows are written.
+            QString problem;
+            {
+                HeadBeforeRows = true;
+                auto alone = rtl::onScopeExit([this] { HeadBeforeRows = false; });
+                problem = PostEntryText(failed, false);
+            }
             if (!problem.isEmpty()) {
                 entryFailed = true;
                 const QString text = problem + _(QStringLiteral(" (dokumendi konteerimisel)"));

@@ -149,6 +149,12 @@ public:
                 "INSERT INTO TEH_LIIK (TEH_LIIK_KOOD, TEH_LIIK_NIMI, DOK_TYYP_KOOD, AKTIIVNE, EKR_VORMI_ID, "
                 "EKR_OMA, KONT_ID, KONT_OMA, KONTEERI_KOHE, RES_OPT) "
                 "VALUES ('MYYC', 'Müügiarve', 'ARVE', 1, 700, 2, 803, 2, 1, 2)",
+                "INSERT INTO TEH_LIIK (TEH_LIIK_KOOD, TEH_LIIK_NIMI, DOK_TYYP_KOOD, AKTIIVNE, EKR_VORMI_ID, "
+                "EKR_OMA, KONT_ID, KONT_OMA, KONTEERI_KOHE, RES_OPT) "
+                "VALUES ('MYYS', 'Müügiarve', 'ARVE', 1, 700, 2, 804, 2, 1, 2)",
+                "INSERT INTO TEH_LIIK (TEH_LIIK_KOOD, TEH_LIIK_NIMI, DOK_TYYP_KOOD, AKTIIVNE, EKR_VORMI_ID, "
+                "EKR_OMA, KONT_ID, KONT_OMA, KONTEERI_KOHE, RES_OPT) "
+                "VALUES ('MYYT', 'Müügiarve', 'ARVE', 1, 700, 2, 805, 2, 1, 2)",
                 "INSERT INTO MYYGIMAKSUD (MM_KOOD, MM_NIMI, MM_MAAR) VALUES ('TRT', 'Tartu müügimaks', 1)",
                 "INSERT INTO RV_KLASS (RVK_ID, NIMI) VALUES ('RV_MYYK', 'Laekumine müügist')",
                 "INSERT INTO KM_MAARAD (KM_ID, MAAR, NIMI, KOOD) VALUES (22, 22, 'Käibemaks 22%', '22')",
@@ -167,6 +173,8 @@ public:
                 "INSERT INTO PARTNER (PART_ID, NIMI, TYYP_KOOD, ISIKU_TYYP, KMREGNR, RIIGI_KOOD) "
                 "VALUES (901, 'Metsäyhtiö', 1, 0, 'FI12345678', 'FI')",
                 "INSERT INTO PART_AK_VAST (PART_ID, AKG_ID, ALLKONTO_NR) VALUES (901, 1, 502)",
+                "INSERT INTO ALLKONTOD (KONTO_NR, ALLKONTO_NR, ALLKONTO_NIMI) VALUES ('1200', 502, "
+                "'Metsäyhtiö')",
                 "INSERT INTO OMA_LADU (OMA_LADU_ID, NIMI, KMREGNR, RIIGI_KOOD) "
                 "VALUES (1, 'Keskladu', 'EE900800700', 'EE')",
                 "INSERT INTO OMA_LADU (OMA_LADU_ID, NIMI) VALUES (2, 'Poeladu')",
@@ -218,6 +226,14 @@ protected:
         store(QStringLiteral("KONTEERINGUD (KONT_ID, KONTO_NIMI, KONT_SISU, LAST_MOD) VALUES (:ID, 'Müük', "
                              ":SISU, CURRENT_TIMESTAMP) MATCHING (KONT_ID)"),
             803, posting(QString(), true));
+        // MYYS and MYYT name a sub-account on the receivable row: 502, which
+        // account 1200 has, and 777, which it lacks.
+        store(QStringLiteral("KONTEERINGUD (KONT_ID, KONTO_NIMI, KONT_SISU, LAST_MOD) VALUES (:ID, 'Müük', "
+                             ":SISU, CURRENT_TIMESTAMP) MATCHING (KONT_ID)"),
+            804, posting(QString(), false, QStringLiteral("502")));
+        store(QStringLiteral("KONTEERINGUD (KONT_ID, KONTO_NIMI, KONT_SISU, LAST_MOD) VALUES (:ID, 'Müük', "
+                             ":SISU, CURRENT_TIMESTAMP) MATCHING (KONT_ID)"),
+            805, posting(QString(), false, QStringLiteral("777")));
         warehouse::LoadDocDescSets(*md, false, StoredDescProvider(*dm));
     }
     void TearDown() override
@@ -260,7 +276,8 @@ protected:
     }
     // Receivable = taxable + VAT on 1200 (the coded one: money in the till,
     // 1000), revenue (plus the extra) on 4000, VAT on 2410.
-    static QByteArray posting(const QString &revenueExtra, bool codedRevenue = false)
+    static QByteArray posting(
+        const QString &revenueExtra, bool codedRevenue = false, const QString &allkonto = {})
     {
         ContDesc desc;
         desc.Name = QStringLiteral("Müük");
@@ -271,8 +288,10 @@ protected:
         AddVar(*head, QStringLiteral("DOK_KUUP"), vtDate);
         if (codedRevenue) AddVar(*head, QStringLiteral("PART_ID"), vtInt);
         // Money taken at the sale: the rows it balances carry its cash flow.
-        AddRow(*head, QStringLiteral("Nõue"), QLatin1String(codedRevenue ? "1000" : "1200"))->Dsumma
-            = QStringLiteral("SUM_KM_MAKSUST + SUM_KM");
+        TRowDesc *receivable
+            = AddRow(*head, QStringLiteral("Nõue"), QLatin1String(codedRevenue ? "1000" : "1200"));
+        receivable->Dsumma = QStringLiteral("SUM_KM_MAKSUST + SUM_KM");
+        receivable->Allkonto = allkonto;
         TRowDesc *revenue = AddRow(*head, QStringLiteral("Tulu"), QStringLiteral("4000"));
         revenue->Ksumma = QStringLiteral("SUM_KM_MAKSUST") + revenueExtra;
         TRowDesc *vat = AddRow(*head, QStringLiteral("Käibemaks"), QStringLiteral("2410"));
@@ -492,6 +511,102 @@ TEST_F(LDokPost, InvoicesAreNumberedOneByOneAndEachEntryCarriesItsInvoicesNumber
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM KANDE_HEAD WHERE DOK_TYYP = 'MYA' AND DOK_NR > 3"))
                   .toInt(),
         0);
+}
+
+// The entry's head is posted before its rows are written: each row carries
+// the posted head's state, number, version, dates, type, kind and document
+// number as the posting gives them, a new version's rows too (the version
+// they replace leaves the books), and a sub-account its account lacks is
+// refused in the posting's words and taken back with the whole entry.
+TEST_F(LDokPost, TheEntrysRowsCarryTheirPostedHeadAndASubAccountTheAccountLacksIsRefused)
+{
+    const struct {
+        const char *kind;
+        bool corrected;
+        const char *refusal; // what the logged text holds, or null
+    } cases[] = {
+        { "MYYK", false, nullptr },
+        { "MYYK", true, nullptr },
+        { "MYYS", false, nullptr },
+        { "MYYT", false, "Kontol 1200 ei ole allkontot 777" },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.kind) + (c.corrected ? " corrected" : ""));
+        (*boxes)->clearShown();
+        TdmLDokDesktop &m = make(c.kind, 901, 1);
+        taxedRow("LAUD", 1, 22, 100.00);
+        int replaced = 0;
+        if (c.corrected) {
+            ASSERT_EQ(m.PostLDok(), 0);
+            replaced = headInt("KANDE_HEAD_ID");
+            ASSERT_GT(m.EditLDok(false), 0);
+            m.quLDokRead.First();
+            m.quLDokRead.Edit();
+            row("KM_MAKSUST").setAsFloat(200.00);
+            row("KM_MAKSUST_VAL").setAsFloat(200.00);
+            m.quLDokRead.Post();
+        }
+        const int entryHead = headInt("KANDE_HEAD_ID");
+        const int result = m.PostLDok();
+        if (c.refusal) {
+            EXPECT_EQ(result, TdmLDokDesktop::PostedEntryFailed);
+            EXPECT_EQ(
+                value(QStringLiteral("SELECT COUNT(*) FROM KANDE_READ WHERE HEAD_ID = %1").arg(entryHead))
+                    .toInt(),
+                0);
+            EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM KANDE_HEAD WHERE HEAD_ID = %1 AND STATE = 0")
+                                .arg(entryHead))
+                          .toInt(),
+                0);
+            const auto logged = openProblems(headId());
+            ASSERT_EQ(logged.size(), 1);
+            EXPECT_TRUE(logged[0][1].toString().contains(QLatin1String(c.refusal)))
+                << logged[0][1].toString().toStdString();
+            continue;
+        }
+        ASSERT_EQ(result, 0);
+        const int entry = headInt("KANDE_HEAD_ID");
+        const auto mismatched = rows(QStringLiteral(
+            "SELECT R.REA_ID FROM KANDE_READ R JOIN KANDE_HEAD H ON H.HEAD_ID = R.HEAD_ID "
+            "WHERE R.HEAD_ID = %1 AND (R.STATE <> 0 OR H.STATE <> 0 OR R.KANDE_NR <> H.KANDE_NR "
+            "OR R.VERSIOON <> H.VERSIOON OR R.KANDE_KUUP <> H.KANDE_KUUP OR R.DOK_KUUP <> "
+            "H.DOK_KUUP OR R.DOK_TYYP <> H.DOK_TYYP OR R.TEH_LIIK <> H.TEH_LIIK OR R.DOK_NR <> "
+            "H.DOK_NR OR R.MAKSE_KUUP IS DISTINCT FROM H.MAKSE_KUUP OR H.KANDE_NR < 1)")
+                                         .arg(entry));
+        EXPECT_TRUE(mismatched.isEmpty());
+        EXPECT_EQ(
+            value(
+                QStringLiteral("SELECT COUNT(DISTINCT REA_ID) FROM KANDE_READ WHERE HEAD_ID = %1").arg(entry))
+                .toInt(),
+            3);
+        const QVariant allkonto = value(
+            QStringLiteral("SELECT ALLKONTO_NR FROM KANDE_READ WHERE HEAD_ID = %1 AND KONTO_NR = '1200'")
+                .arg(entry));
+        if (QLatin1String(c.kind) == QLatin1String("MYYS"))
+            EXPECT_EQ(allkonto.toInt(), 502);
+        else
+            EXPECT_TRUE(allkonto.isNull());
+        // The rows read back as they were written.
+        for (m.quKandeRead.First(); !m.quKandeRead.Eof(); m.quKandeRead.Next()) {
+            EXPECT_EQ(m.quKandeRead.FieldByName(QStringLiteral("STATE"))->AsInteger(), 0);
+            EXPECT_FALSE(m.quKandeRead.FieldByName(QStringLiteral("REA_ID"))->IsNull());
+        }
+        if (c.corrected) {
+            EXPECT_EQ(value(QStringLiteral("SELECT VERSIOON FROM KANDE_HEAD WHERE HEAD_ID = %1").arg(entry))
+                          .toInt(),
+                2);
+            EXPECT_EQ(
+                value(QStringLiteral("SELECT COUNT(*) FROM KANDE_READ WHERE HEAD_ID = %1 AND STATE <> 1")
+                          .arg(replaced))
+                    .toInt(),
+                0);
+            EXPECT_DOUBLE_EQ(
+                value(QStringLiteral("SELECT SUM(D_SUM) FROM KANDE_READ WHERE HEAD_ID = %1").arg(entry))
+                    .toDouble(),
+                244.00);
+        }
+    }
+    (*boxes)->clearShown();
 }
 
 // The sales form works out no grand total: a document whose rows sell
