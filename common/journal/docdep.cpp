@@ -106,6 +106,15 @@ void DepContainer::RecalcMarked()
         && (!ldok->Head->Modified() || ldok->HeadPendingIsTotals());
     // A read of the waiting nodes wants their values now.
     const bool mayWait = !FWorkingOutWaiting && ldok && ldok->HeadWaitsForRow && ldok->HeadWaitsForRow();
+    // A row stored, taken back or deleted while a program fills the rows,
+    // or a field of the row it edits changed: what that gives the head
+    // waits for the filling's end, where each row's post ran the head's
+    // formulas and the VAT rows' statement again.
+    DepBase *changed = GetChangedNode();
+    DepGrid *fromRows = !changed ? nullptr : changed->AsGrid() ? changed->AsGrid() : changed->OwnerGrid();
+    const bool waitsForFill = mayWait && fromRows && fromRows->SQL.isEmpty()
+        && (changed == fromRows || (fromRows->DataSet && fromRows->DataSet->Editing()))
+        && ldok->HeadWaitsForFill && ldok->HeadWaitsForFill();
     bool rowsChanged = false, waited = false, headCalculated = false;
     {
         SetSuspended(true);
@@ -126,7 +135,7 @@ void DepContainer::RecalcMarked()
                 if (pending) calcGrid(std::exchange(pending, nullptr));
                 // The row's article and its quantity follow each other: what
                 // they give the head is worked out once, with the row's post.
-                if (mayWait && RowInHand && RestWaitsForRow(walk, i)) {
+                if (mayWait && (RowInHand || waitsForFill) && RestWaitsForRow(walk, i)) {
                     for (size_t j = i; j < walk.size(); ++j) {
                         walk[j]->WaitsForRow = true;
                         WaitingForRow.push_back(walk[j]);

@@ -150,6 +150,14 @@ public:
     bool PoordArtikkel = false; // a taxed row's article is under the reverse charge
     // Recomputes the totals over every row; fires OnReadChanged.
     void CalcReaSummad();
+    // The totals as the rows stand: while a program fills the rows, a change
+    // of them leaves the totals for their next read (the variables, the
+    // head's save) or the filling's end, where every change of a row summed
+    // every row again.
+    void EnsureReaSummad()
+    {
+        if (FReaSummadWaits) CalcReaSummad();
+    }
     std::function<void(TdmLDokDesktop *)> OnReadChanged;
 
     // --- the kind and the life cycle
@@ -501,6 +509,11 @@ private:
     std::vector<const db::Field *> FFieldRuleFields;
 
     TLDokDepRows FDepRows;
+    // A change of the rows: the totals now, or at their next read while a
+    // program fills the rows and nobody shows them (no OnReadChanged) nor
+    // commits each change.
+    void ReaSummadChanged();
+    bool FReaSummadWaits = false;
     void BuildDataSets();
     void BindHeadEvents();
     void BindRowEvents();

@@ -517,11 +517,12 @@ TEST_F(LDokModule, TheRowsTotalsReachTheStoredHeadWithItsNextSaveOrAtOnceWhereEa
     }
 }
 
-// A program filling a document's rows leaves what the row in hand gives
-// the head for the row's post; a read through the document's values works
-// it out at once, a row taken back leaves the stored rows' totals, and the
-// head ends as where each change of the row reaches it.
-TEST_F(LDokModule, AProgramsRowGivesTheHeadItsTotalsWithItsPostOrWhenTheyAreRead)
+// A program filling a document's rows leaves what its rows give the head
+// for the filling's end, past each row's post; a read through the
+// document's values works it out at once, a row taken back leaves the
+// stored rows' totals, and the head ends as where each change of the row
+// reaches it.
+TEST_F(LDokModule, AProgramsRowsGiveTheHeadTheirTotalsAtTheFillingsEndOrWhenTheyAreRead)
 {
     const auto reset = inWarehouseProgram();
     storeTotalsForm();
@@ -556,13 +557,23 @@ TEST_F(LDokModule, AProgramsRowGivesTheHeadItsTotalsWithItsPostOrWhenTheyAreRead
         EXPECT_DOUBLE_EQ(head("KOIK_KOKKU_VAL").AsFloat(), 10);
         fill(3, 1);
         m.quLDokRead.Post();
-        EXPECT_DOUBLE_EQ(head("KOIK_KOKKU_VAL").AsFloat(), 13);
+        EXPECT_DOUBLE_EQ(head("KOIK_KOKKU_VAL").AsFloat(), program ? 10 : 13);
+        fill(1, 2);
+        m.quLDokRead.Post();
+        EXPECT_DOUBLE_EQ(head("KOIK_KOKKU_VAL").AsFloat(), program ? 10 : 15);
+        ASSERT_TRUE(m.DocDepNumber(QStringLiteral("KOIK_KOKKU_VAL"), read));
+        EXPECT_DOUBLE_EQ(read, 15);
+        EXPECT_DOUBLE_EQ(head("KOIK_KOKKU_VAL").AsFloat(), 15);
+        fill(2, 1);
+        m.quLDokRead.Post();
+        EXPECT_DOUBLE_EQ(head("KOIK_KOKKU_VAL").AsFloat(), program ? 15 : 17);
         filling.reset();
+        EXPECT_DOUBLE_EQ(head("KOIK_KOKKU_VAL").AsFloat(), 17);
         ASSERT_EQ(m.CloseLDok(), 0);
         EXPECT_DOUBLE_EQ(
             value(QStringLiteral("SELECT KOIK_KOKKU_VAL FROM L_DOK_HEAD WHERE L_DOK_HEAD_ID = %1").arg(id))
                 .toDouble(),
-            13);
+            17);
         module.reset();
     }
 }
@@ -666,8 +677,10 @@ QByteArray VatRunsForm(bool readsHead)
     LDokForm f;
     f.TahabLaekumist = true;
     TGridDesc *rows = f.DefineGrid(QStringLiteral("Read"), QStringLiteral("L_DOK_READ"));
-    rows->DefineColumn(QStringLiteral("KOGUS"), QStringLiteral("Kogus"), QStringLiteral("KOGUS"), true, true,
-        kAlignRight, 64, true, QString(), false);
+    // The VAT rows follow the rows through the column their statement sums.
+    for (const char *column : { "KOGUS", "KM_MAKSUST_VAL" })
+        rows->DefineColumn(QLatin1String(column), QLatin1String(column), QLatin1String(column), true, true,
+            kAlignRight, 64, true, QString(), false);
     TGridDesc *km = f.DefineGrid(QStringLiteral("Käibemaksud"), QStringLiteral("L_DOK_KM"));
     km->GridIsVisible = true;
     UseBuiltInVat(f, *km);
@@ -731,6 +744,19 @@ TEST_F(LDokModule, TheVatRowsAreReadAgainAfterTheHeadsSaveOnlyWhereTheirStatemen
         EXPECT_GT(runs(), afterHead);
         EXPECT_DOUBLE_EQ(m.quKMStatic.FieldByName(QStringLiteral("ALUNE_SUMMA"))->AsFloat(), 25);
         EXPECT_DOUBLE_EQ(m.quKMStatic.FieldByName(QStringLiteral("MAKSU_SUMMA"))->AsFloat(), 5.5);
+
+        // A program's rows run it once, at the end of their filling (the
+        // statement that reads the head too follows the rows only when asked).
+        const qint64 beforeFill = runs();
+        {
+            warehouse::TProgramFill filling(m);
+            for (int i = 0; i < 3; ++i)
+                taxedRow(1, 10);
+            EXPECT_EQ(runs(), beforeFill);
+        }
+        if (readsHead) vat->Calculate();
+        EXPECT_EQ(runs() - beforeFill, 5) << "one run over the document's five rows";
+        EXPECT_DOUBLE_EQ(m.quKMStatic.FieldByName(QStringLiteral("ALUNE_SUMMA"))->AsFloat(), 55);
         ASSERT_EQ(m.CloseLDok(), 0);
         module.reset();
     }
