@@ -505,6 +505,8 @@ void TdmLDokDesktop::quLDokReadBeforeInsert(db::DataSet &)
 
 void TdmLDokDesktop::quLDokReadBeforePost(db::DataSet &ds)
 {
+    // A new row a program fills has its formulas worked out once, here.
+    WorkOutRow();
     if (ds.State() == db::DataSetState::Insert) {
         db::Field *key = ds.FieldByName(QStringLiteral("L_DOK_READ_ID"));
         auto *rows = dynamic_cast<db::Query *>(&ds);
@@ -857,6 +859,11 @@ void TdmLDokDesktop::ShowStockCountNotice(const QString &artId, const QString &t
 }
 
 // --- a program's filling of the rows
+
+void TdmLDokDesktop::WorkOutRow()
+{
+    if (DocDep *dep = GetDocDep()) dep->WorkOutRow();
+}
 
 TProgramFill::TProgramFill(TdmLDokDesktop &doc)
     : FDoc(doc)

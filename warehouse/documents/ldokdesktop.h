@@ -143,6 +143,10 @@ public:
     // which also changes the entry's variables, the explanation's text and
     // the commits of the rows.
     bool ProgramFillsRows() const { return FProgramFills > 0; }
+    // The new row a program fills as its formulas leave it now: they wait
+    // for its post meanwhile, for a program that reads the row's fields
+    // back as it fills them.
+    void WorkOutRow();
 
     // --- row totals
     TLDokReaSummad ReaSummad;

@@ -174,6 +174,8 @@ void TfmLDokMDI::mnuImpordiReadTxtClick()
                 if (column.isEmpty() || fields.at(i).isEmpty()) continue;
                 db::Field *field = rows.FieldByName(fields.at(i));
                 const QString text = imp.GetColTextByName(column).trimmed();
+                // The text is compared with what the fields before gave it.
+                FDesktop->WorkOutRow();
                 if (!text.isEmpty() && text != field->Text(true)) {
                     // A rule may have saved the row already (the article's
                     // formulas do): the value then goes in as a change.

@@ -615,6 +615,116 @@ TEST_F(LDokModule, TheNextDocumentOfAFormHasItsOwnFiguresAndAFormChangedSinceIsB
     EXPECT_EQ(m.CloseLDok(), 0);
 }
 
+// The row formulas of a form that names the article and reckons the sum.
+QByteArray RowFormulasForm()
+{
+    LDokForm f;
+    f.TahabLaekumist = true;
+    f.DefineControl(QStringLiteral("KOIK_KOKKU_VAL"), QStringLiteral("Kokku"),
+        QStringLiteral("KOIK_KOKKU_VAL"), true, false, true, QStringLiteral("SUM_KOKKU_VAL"), false);
+    TGridDesc *rows = f.DefineGrid(QStringLiteral("Read"), QStringLiteral("L_DOK_READ"));
+    const struct {
+        const char *column, *formula;
+    } columns[] = { { "ART_ID", "" }, { "LISASTR", "$ART_NIMI(ART_ID)" }, { "HIND_VAL", "" }, { "KOGUS", "" },
+        { "KOKKU_VAL", "KOGUS * HIND_VAL" } };
+    for (const auto &c : columns)
+        rows->DefineColumn(QLatin1String(c.column), QLatin1String(c.column), QLatin1String(c.column), true,
+            true, kAlignRight, 64, true, QLatin1String(c.formula), false);
+    QBuffer buffer;
+    buffer.open(QIODevice::ReadWrite);
+    f.SaveToStream(buffer);
+    return buffer.data();
+}
+
+// A program's new row has its formulas worked out once, before it is
+// stored, however its fields follow each other: the rows and the head end
+// as the same fields typed in that order leave them, a read through the
+// document's values works the row out at once, and a row taken back leaves
+// nothing of its formulas to the next.
+TEST_F(LDokModule, AProgramsNewRowIsWorkedOutOnceAndStoredAsTypedFieldsLeaveIt)
+{
+    const auto reset = inWarehouseProgram();
+    store(700, RowFormulasForm());
+    warehouse::LoadDocDescSets(*md, false, StoredDescProvider(*dm));
+    ProgramPreferences() = TPreferences {};
+    struct Step {
+        const char *field; // "+" a new row, "post", "cancel"
+        QVariant value;
+    };
+    const QVariant none;
+    const struct {
+        const char *name;
+        std::vector<Step> steps;
+    } cases[] = {
+        { "article, quantity, price",
+            { { "+", none }, { "ART_ID", "LAUD" }, { "KOGUS", 3 }, { "HIND_VAL", 2.5 }, { "post", none } } },
+        { "article, price, quantity",
+            { { "+", none }, { "ART_ID", "VEDU" }, { "HIND_VAL", 4 }, { "KOGUS", 2 }, { "post", none } } },
+        { "a typed name after the article stays",
+            { { "+", none }, { "ART_ID", "LAUD" }, { "LISASTR", "Oma nimi" }, { "KOGUS", 1 },
+                { "HIND_VAL", 1 }, { "post", none } } },
+        { "the article after a typed name names the row",
+            { { "+", none }, { "LISASTR", "Oma nimi" }, { "ART_ID", "LAUD" }, { "KOGUS", 1 },
+                { "HIND_VAL", 1 }, { "post", none } } },
+        { "a row taken back, then the next",
+            { { "+", none }, { "ART_ID", "LAUD" }, { "KOGUS", 5 }, { "cancel", none }, { "+", none },
+                { "ART_ID", "VEDU" }, { "KOGUS", 2 }, { "HIND_VAL", 3 }, { "post", none } } },
+        { "the next row stores the one before",
+            { { "+", none }, { "ART_ID", "LAUD" }, { "KOGUS", 2 }, { "HIND_VAL", 2 }, { "+", none },
+                { "ART_ID", "VEDU" }, { "KOGUS", 1 }, { "HIND_VAL", 7 }, { "post", none } } },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QStringList results;
+        for (const bool program : { false, true }) {
+            TdmLDokDesktop &m = make();
+            const int id = m.CreateLDok(QStringLiteral("MYYK"));
+            head("PART_ID").setAsInteger(900);
+            head("LAHTE_LADU").setAsInteger(1);
+            db::Query &rows = m.quLDokRead;
+            {
+                std::optional<warehouse::TProgramFill> filling;
+                if (program) filling.emplace(m);
+                for (const Step &step : c.steps) {
+                    const QLatin1String field(step.field);
+                    if (field == QLatin1String("+")) {
+                        rows.Append();
+                    } else if (field == QLatin1String("post")) {
+                        if (rows.Editing()) rows.Post();
+                    } else if (field == QLatin1String("cancel")) {
+                        rows.Cancel();
+                    } else {
+                        if (!rows.Editing()) rows.Edit();
+                        rows.FieldByName(field)->setValue(step.value);
+                    }
+                }
+                if (program && c.steps.size() > 3) {
+                    // What the last row gives reads as it stands.
+                    double sum = 0;
+                    ASSERT_TRUE(m.DocDepNumber(QStringLiteral("KOKKU_VAL"), sum));
+                    EXPECT_DOUBLE_EQ(sum, row("KOKKU_VAL").AsFloat());
+                }
+            }
+            QString stored;
+            for (int r = 0;; ++r) {
+                const QVariant line
+                    = inModule(QStringLiteral("SELECT TRIM(COALESCE(LISASTR, '')) || '/' || "
+                                              "COALESCE(KOKKU_VAL, -1) FROM L_DOK_READ WHERE "
+                                              "L_DOK_HEAD_ID = %1 ORDER BY L_DOK_READ_ID ROWS %2 TO %2")
+                                   .arg(id)
+                                   .arg(r + 1));
+                if (!line.isValid()) break;
+                stored += line.toString() + QLatin1Char(' ');
+            }
+            results << stored + QString::number(head("KOIK_KOKKU_VAL").AsFloat());
+            ASSERT_EQ(m.CloseLDok(), 0);
+            module.reset();
+        }
+        EXPECT_EQ(results[1].toStdString(), results[0].toStdString());
+        EXPECT_FALSE(results[0].startsWith(QLatin1Char(' '))) << results[0].toStdString();
+    }
+}
+
 // A program's filling ends on every way out, also a nested one's and an
 // exception's: the head then follows each change of the row again. A
 // filling left without an exception works out what a last row left in its
