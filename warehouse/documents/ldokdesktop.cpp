@@ -865,6 +865,12 @@ void TdmLDokDesktop::WorkOutRow()
     if (DocDep *dep = GetDocDep()) dep->WorkOutRow();
 }
 
+void TdmLDokDesktop::WorkOutHead()
+{
+    if (DocDep *dep = GetDocDep()) dep->WorkOutWaiting();
+    EnsureReaSummad();
+}
+
 TProgramFill::TProgramFill(TdmLDokDesktop &doc)
     : FDoc(doc)
     , FExceptions(std::uncaught_exceptions())
@@ -885,8 +891,7 @@ TProgramFill::~TProgramFill() noexcept(false)
         }
         return;
     }
-    if (DocDep *dep = FDoc.GetDocDep()) dep->WorkOutWaiting();
-    FDoc.EnsureReaSummad();
+    FDoc.WorkOutHead();
 }
 
 // --- the posting-problem log
