@@ -459,17 +459,21 @@ void LDokModule::storeTotalsForm()
 // not once per row; what is typed into the head still reaches the database
 // before the next row, a cancel of it keeps the totals, and where every
 // change is committed the stored head agrees with the stored rows after
-// each of them.
+// each of them, also while a program fills the rows.
 TEST_F(LDokModule, TheRowsTotalsReachTheStoredHeadWithItsNextSaveOrAtOnceWhereEachChangeCommits)
 {
     const auto reset = inWarehouseProgram();
     storeTotalsForm();
-    for (const bool commitsEach : { false, true }) {
+    for (const auto &[commitsEach, program] :
+        { std::pair(false, false), std::pair(true, false), std::pair(true, true) }) {
         SCOPED_TRACE(commitsEach ? "committing each change" : "committing with the document");
+        SCOPED_TRACE(program ? "a program filling the rows" : "typed");
         ProgramPreferences() = TPreferences {};
         ProgramPreferences()->CommitWarehouseDocuments = commitsEach;
         TdmLDokDesktop &m = make();
         const int id = m.CreateLDok(QStringLiteral("MYYK"));
+        std::optional<warehouse::TProgramFill> filling;
+        if (program) filling.emplace(m);
         const auto stored = [&](const char *column) {
             return inModule(QStringLiteral("SELECT %1 FROM L_DOK_HEAD WHERE L_DOK_HEAD_ID = %2")
                                 .arg(QLatin1String(column))
@@ -511,6 +515,7 @@ TEST_F(LDokModule, TheRowsTotalsReachTheStoredHeadWithItsNextSaveOrAtOnceWhereEa
         EXPECT_DOUBLE_EQ(head("KOIK_KOKKU_VAL").AsFloat(), 19);
         EXPECT_DOUBLE_EQ(stored("KOIK_KOKKU_VAL").toDouble(), 19);
 
+        filling.reset();
         ASSERT_EQ(m.CloseLDok(), 0);
         EXPECT_DOUBLE_EQ(committed(), 19);
         module.reset();
