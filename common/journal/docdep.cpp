@@ -124,10 +124,12 @@ void DepContainer::RecalcMarked()
         });
         SortByDependency(*Marked);
         const std::vector<DepBase *> walk(Marked->begin(), Marked->end());
-        // The new row's fields, set one after the other (its article, its
-        // quantity): its formulas are worked out once, before it is stored,
-        // where each field ran them all again.
-        if (waitsForFill && !FWorkingOutRow && changed != fromRows && WalkWaitsForNewRow(walk, fromRows)) {
+        // The new document row's fields, set one after the other (its
+        // article, its quantity): its formulas are worked out once, before
+        // it is stored (the module's rows call WorkOutRow before their
+        // post), where each field ran them all again.
+        if (waitsForFill && !FWorkingOutRow && changed != fromRows && fromRows->DataSet == ldok->Rows
+            && WalkWaitsForNewRow(walk, fromRows)) {
             for (DepBase *node : walk) {
                 node->WaitsForRow = true;
                 WaitingForRow.push_back(node);
