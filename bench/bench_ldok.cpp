@@ -33,6 +33,29 @@
 // them too.
 //
 // Latest round: what a change of the row in hand gives the head (its 13
+// Latest round: while a program fills the rows (TProgramFill), what the
+// stored rows give the head (its 13 totals and the VAT rows' statement)
+// waits for the filling's end, past each row's post, and the row totals
+// for their next read; a new row's formulas wait for its post, which works
+// them out once, where its article and its quantity each ran them all. An
+// invoice runs the VAT rows' statement 3 times where it ran it 7 (61
+// statements to 57; the commits unchanged, two commit-retainings and a
+// commit), its rows' formulas 5 times where 10, and sums its rows once in
+// the rows' step where it did three times a row. By callgrind, 100
+// invoices, not written through: 2.525 billion instructions before, 2.304
+// with the head waiting for the filling and the totals for their read,
+// 2.264 with each row worked out once (-10.3 %). The two builds in turn,
+// 1,000 invoices, three pairs at load 4.2 to 4.6: 2.380 / 2.389 / 2.887 ms
+// against 2.728 / 2.953 / 2.974 ms before (medians 2.389 and 2.953, -19 %),
+// rows 0.727 / 0.729 / 0.835 against 1.042 / 1.094 / 1.150 ms (medians
+// 0.729 and 1.094, -33 %). 1,000 and then 10,000 in one run (load 3.2 to
+// 3.6): 2.40 / 2.41 ms an invoice against raw 0.379 / 0.383 ms, 6.33 /
+// 6.29 times, rows 0.734 / 0.733 ms, flat.
+// Left in the rows' step: the row's formulas once (0.42 million
+// instructions a row, half of it the price and VAT-rate procedures), the
+// article's data (0.17 million, its select), the key and the insert.
+//
+// The round before: what a change of the row in hand gives the head (its 13
 // totals and the VAT rows' statement) waits for the row's post where a
 // program fills the document's rows (TProgramFill, as the order runs, the
 // reminders' fee invoice, the e-invoice import, the stock count's

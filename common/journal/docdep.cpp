@@ -106,6 +106,15 @@ void DepContainer::RecalcMarked()
         && (!ldok->Head->Modified() || ldok->HeadPendingIsTotals());
     // A read of the waiting nodes wants their values now.
     const bool mayWait = !FWorkingOutWaiting && ldok && ldok->HeadWaitsForRow && ldok->HeadWaitsForRow();
+    // A row stored, taken back or deleted while a program fills the rows,
+    // or a field of the row it edits changed: what that gives the head
+    // waits for the filling's end, where each row's post ran the head's
+    // formulas and the VAT rows' statement again.
+    DepBase *changed = GetChangedNode();
+    DepGrid *fromRows = !changed ? nullptr : changed->AsGrid() ? changed->AsGrid() : changed->OwnerGrid();
+    const bool waitsForFill = mayWait && fromRows && fromRows->SQL.isEmpty()
+        && (changed == fromRows || (fromRows->DataSet && fromRows->DataSet->Editing()))
+        && ldok->HeadWaitsForFill && ldok->HeadWaitsForFill();
     bool rowsChanged = false, waited = false, headCalculated = false;
     {
         SetSuspended(true);
@@ -115,6 +124,19 @@ void DepContainer::RecalcMarked()
         });
         SortByDependency(*Marked);
         const std::vector<DepBase *> walk(Marked->begin(), Marked->end());
+        // The new document row's fields, set one after the other (its
+        // article, its quantity): its formulas are worked out once, before
+        // it is stored (the module's rows call WorkOutRow before their
+        // post), where each field ran them all again.
+        if (waitsForFill && !FWorkingOutRow && changed != fromRows && fromRows->DataSet == ldok->Rows
+            && WalkWaitsForNewRow(walk, fromRows)) {
+            for (DepBase *node : walk) {
+                node->WaitsForRow = true;
+                WaitingForRow.push_back(node);
+            }
+            RowInHand = fromRows;
+            return;
+        }
         DepGrid *pending = nullptr;
         const auto calcGrid = [&rowsChanged](DepGrid *grid) {
             grid->Calculate();
@@ -126,7 +148,7 @@ void DepContainer::RecalcMarked()
                 if (pending) calcGrid(std::exchange(pending, nullptr));
                 // The row's article and its quantity follow each other: what
                 // they give the head is worked out once, with the row's post.
-                if (mayWait && RowInHand && RestWaitsForRow(walk, i)) {
+                if (mayWait && (RowInHand || waitsForFill) && RestWaitsForRow(walk, i)) {
                     for (size_t j = i; j < walk.size(); ++j) {
                         walk[j]->WaitsForRow = true;
                         WaitingForRow.push_back(walk[j]);
@@ -189,6 +211,56 @@ bool DepContainer::RestWaitsForRow(const std::vector<DepBase *> &walk, size_t fr
     return true;
 }
 
+bool DepContainer::WalkWaitsForNewRow(const std::vector<DepBase *> &walk, DepGrid *grid)
+{
+    // The row's columns are the grid's own list, which waits with it.
+    db::DataSet *rows = grid->DataSet;
+    if (walk.empty() || walk.front() != grid || !grid->Marked || !rows
+        || rows->State() != db::DataSetState::Insert)
+        return false;
+    return RestWaitsForRow(walk, 1) && grid->OnlyItsRow({ grid->Marked->begin(), grid->Marked->end() });
+}
+
+namespace
+{
+// A grid of rows waiting for its new row's post, its columns marked.
+bool RowsGrid(DepBase *node)
+{
+    DepGrid *grid = node->AsGrid();
+    return grid && grid->SQL.isEmpty();
+}
+} // namespace
+
+void DepContainer::WorkOutRow()
+{
+    if (FWorkingOutRow || std::none_of(WaitingForRow.begin(), WaitingForRow.end(), RowsGrid)) return;
+    FWorkingOutRow = true;
+    const auto done = rtl::onScopeExit([this] { FWorkingOutRow = false; });
+    if (!IsSuspended()) {
+        EnsureMarked();
+        RecalcMarked();
+        return;
+    }
+    // Stored from inside a walk, which cannot walk again: the rows here.
+    std::vector<DepBase *> grids;
+    for (DepBase *node : WaitingForRow)
+        if (RowsGrid(node)) {
+            node->WaitsForRow = false;
+            grids.push_back(node);
+        }
+    WaitingForRow.erase(
+        std::remove_if(WaitingForRow.begin(), WaitingForRow.end(), RowsGrid), WaitingForRow.end());
+    for (DepBase *grid : grids)
+        grid->Calculate();
+}
+
+void DepContainer::DropWaitingColumns(DepGrid *grid)
+{
+    if (!grid->WaitsForRow) return;
+    StopWaiting(grid);
+    grid->Marked.reset();
+}
+
 void DepContainer::TakeWaitingIntoMarked()
 {
     if (WaitingForRow.empty()) return;
@@ -225,6 +297,9 @@ void DepContainer::WorkOutWaiting()
 
 void DepContainer::StopWaiting(DepBase *node)
 {
+    // A column of a new row waiting for its post, given its value by hand.
+    if (DepGrid *grid = node->OwnerGrid(); grid && grid->WaitsForRow && grid->Marked)
+        if (const int at = grid->Marked->IndexOf(node); at >= 0) grid->Marked->Remove(at);
     if (!node->WaitsForRow) return;
     node->WaitsForRow = false;
     WaitingForRow.erase(std::remove(WaitingForRow.begin(), WaitingForRow.end(), node), WaitingForRow.end());

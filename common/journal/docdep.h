@@ -112,6 +112,12 @@ public:
     std::vector<DepBase *> WaitingForRow;
     // Works out the nodes waiting for the row, at once.
     void WorkOutWaiting();
+    // Works out the columns of the row in hand that wait for it, before it
+    // is stored; the document's own nodes go on waiting. Set on the
+    // document only.
+    void WorkOutRow();
+    // Drops what the grid's row left waiting in its columns: the row is gone.
+    void DropWaitingColumns(DepGrid *grid);
     // A node given its value by a change of its own waits no more.
     void StopWaiting(DepBase *node);
 
@@ -125,8 +131,13 @@ private:
     // the row in hand: the document's own nodes only, none of them a grid
     // that walks its rows.
     bool RestWaitsForRow(const std::vector<DepBase *> &walk, size_t from);
+    // Whether the whole walk may wait for the new row's post: the grid with
+    // the row's own columns, reading nothing outside the row, and then the
+    // document's own nodes.
+    bool WalkWaitsForNewRow(const std::vector<DepBase *> &walk, DepGrid *grid);
     void TakeWaitingIntoMarked();
     bool FWorkingOutWaiting = false;
+    bool FWorkingOutRow = false;
 
 public:
     // What was worked out of this graph before, by the nodes' places in the
@@ -356,6 +367,9 @@ public:
     bool IsColumn(DepBase *node) const { return node && node->Owner() == this; }
     // A queued column (from the document's walk).
     void QueueColumn(DepBase *column);
+    // A column of one row changed, and the columns to recalculate read
+    // nothing outside the row that the change reaches, nor the database.
+    bool OnlyItsRow(const std::vector<DepBase *> &columns);
 
     db::DataSet *DataSet = nullptr;
     bool Recalculating = false; // busy with the row calculation
@@ -380,7 +394,6 @@ public:
 private:
     void CalculateRows();
     void CalcRowKeepingTyped(const std::vector<DepBase *> &columns, const std::function<void()> &calcRow);
-    bool OnlyItsRow(const std::vector<DepBase *> &columns);
     // Whether the column reads, through a node outside this grid, what
     // depends on the changed node.
     bool ReadsChangeOutside(DepBase *column, DepBase *changed);

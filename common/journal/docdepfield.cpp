@@ -189,6 +189,8 @@ bool DepField::EnsureValue()
 {
     if (!Alive()) return DepBase::EnsureValue();
     if (WaitsForRow) DepRoot(FOwner)->WorkOutWaiting();
+    // A column of the new row whose formulas wait for its post.
+    if (const DepGrid *grid = OwnerGrid(); grid && grid->WaitsForRow) DepRoot(FOwner)->WorkOutRow();
     if (FField->IsNull()) Calculate();
     return FHasValue;
 }

@@ -114,6 +114,8 @@ void DepGrid::RowAfterPost(db::DataSet &dataSet)
 {
     DepContainer *root = DepRoot(FOwner);
     if (root->RowInHand == this) root->RowInHand = nullptr;
+    // Worked out before the row was stored (WorkOutRow).
+    root->DropWaitingColumns(this);
     // The row calculation posts rows itself; the totals follow at its end.
     if (Recalculating) return;
     if (FInserted) {
@@ -158,6 +160,7 @@ void DepGrid::RowAfterDelete(db::DataSet &dataSet)
 {
     if (FPrevAfterDelete) FPrevAfterDelete(dataSet);
     FInserted = false;
+    DepRoot(FOwner)->DropWaitingColumns(this);
     if (DepRoot(FOwner)->RowInHand == this) DepRoot(FOwner)->RowInHand = nullptr;
     auto *document = dynamic_cast<DocDep *>(FOwner);
     if (!document || document->IsSuspended()) return;
@@ -177,6 +180,7 @@ void DepGrid::RowAfterCancel(db::DataSet &dataSet)
 {
     if (FPrevAfterCancel) FPrevAfterCancel(dataSet);
     DepContainer *root = DepRoot(FOwner);
+    root->DropWaitingColumns(this);
     if (root->RowInHand != this) return;
     root->RowInHand = nullptr;
     auto *document = dynamic_cast<DocDep *>(FOwner);
@@ -360,9 +364,7 @@ void DepGrid::CalcRowKeepingTyped(const std::vector<DepBase *> &columns, const s
     }
 }
 
-// A column of one row changed, and the columns to recalculate read nothing
-// outside the row that the change reaches, nor the database: the other rows
-// keep their values, and only this row is recalculated.
+// The other rows keep their values, and only this row is recalculated.
 bool DepGrid::OnlyItsRow(const std::vector<DepBase *> &columns)
 {
     DepBase *changed = FOwner->GetChangedNode();

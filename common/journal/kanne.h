@@ -777,6 +777,12 @@ public:
         // meanwhile but through the document's values, which work it out
         // when read. Unset, the head follows every change of the row.
         std::function<bool()> HeadWaitsForRow;
+        // Whether it may wait past the row's post as well: what the stored,
+        // cancelled or deleted rows give the head is then worked out once, at
+        // the end of the filling (or when read through the document's values,
+        // or taken along by a walk), and a new row's formulas wait for its
+        // post. Unset, the row's post works it out.
+        std::function<bool()> HeadWaitsForFill;
     };
     virtual TLDokDepRows *LDokDepRows() { return nullptr; }
     // Builds the dependency object with the form's grids as nodes, as the

@@ -123,7 +123,7 @@ TdmLDokDesktop::TdmLDokDesktop(TdmTolvarMainData &mainData, TdmLaduMainData &lad
     BuildDataSets();
     FDepRows.Head = &quLDokHead;
     FDepRows.Rows = &quLDokRead;
-    FDepRows.RowsAfterPost = [this] { CalcReaSummad(); };
+    FDepRows.RowsAfterPost = [this] { ReaSummadChanged(); };
     FDepRows.WriteStamp = [this] { return quLDokHead.ChangeStamp() + FDepRows.RowsWriteStamp(); };
     FDepRows.RowsWriteStamp = [this] {
         quint64 stamp = 0;
@@ -139,6 +139,9 @@ TdmLDokDesktop::TdmLDokDesktop(TdmTolvarMainData &mainData, TdmLaduMainData &lad
     // A program filling the rows reads the head after it stores them, or
     // through the document's values.
     FDepRows.HeadWaitsForRow = [this] { return ProgramFillsRows(); };
+    // And past each row's post: the filling's end works the head out once,
+    // unless the stored head must agree with the stored rows at every commit.
+    FDepRows.HeadWaitsForFill = [this] { return ProgramFillsRows() && !CommitsEveryChange(); };
     // What the variables, the row prices and the field rules bind to the datasets.
     BindVariableEvents();
     InitRowPrices();
@@ -356,7 +359,7 @@ void TdmLDokDesktop::BindRowEvents()
         ChainEvent(*after, [this](db::DataSet &) {
             // A recalculation of every row by the screen form totals them
             // once, at its end.
-            if (!FDepRows.RowsRecalculating) CalcReaSummad();
+            if (!FDepRows.RowsRecalculating) ReaSummadChanged();
         });
 }
 
@@ -482,6 +485,7 @@ void TdmLDokDesktop::quLDokHeadBeforePost(db::DataSet &ds)
     }
     const int state = GetLDokState();
     if ((state == ksRedigeerimisel || state == ksUus) && !Recalculate) {
+        EnsureReaSummad();
         const int eri = IsDomesticReverseCharge() && PoordArtikkel ? 3 : 0;
         db::Field *f = ds.FieldByName(QStringLiteral("DOK_KMS_ERI"));
         if (f->IsNull() || f->AsInteger() != eri) f->setAsInteger(eri);
@@ -501,6 +505,8 @@ void TdmLDokDesktop::quLDokReadBeforeInsert(db::DataSet &)
 
 void TdmLDokDesktop::quLDokReadBeforePost(db::DataSet &ds)
 {
+    // A new row a program fills has its formulas worked out once, here.
+    WorkOutRow();
     if (ds.State() == db::DataSetState::Insert) {
         db::Field *key = ds.FieldByName(QStringLiteral("L_DOK_READ_ID"));
         auto *rows = dynamic_cast<db::Query *>(&ds);
@@ -596,8 +602,18 @@ double TdmLDokDesktop::KmMaar(int kmId)
     return maar;
 }
 
+void TdmLDokDesktop::ReaSummadChanged()
+{
+    if (ProgramFillsRows() && !OnReadChanged && !CommitsEveryChange()) {
+        FReaSummadWaits = true;
+        return;
+    }
+    CalcReaSummad();
+}
+
 void TdmLDokDesktop::CalcReaSummad()
 {
+    FReaSummadWaits = false;
     ReaSummad = {};
     KMGrupid.clear();
     PoordArtikkel = false;
@@ -844,6 +860,17 @@ void TdmLDokDesktop::ShowStockCountNotice(const QString &artId, const QString &t
 
 // --- a program's filling of the rows
 
+void TdmLDokDesktop::WorkOutRow()
+{
+    if (DocDep *dep = GetDocDep()) dep->WorkOutRow();
+}
+
+void TdmLDokDesktop::WorkOutHead()
+{
+    if (DocDep *dep = GetDocDep()) dep->WorkOutWaiting();
+    EnsureReaSummad();
+}
+
 TProgramFill::TProgramFill(TdmLDokDesktop &doc)
     : FDoc(doc)
     , FExceptions(std::uncaught_exceptions())
@@ -856,8 +883,15 @@ TProgramFill::~TProgramFill() noexcept(false)
     if (--FDoc.FProgramFills > 0) return;
     // Leaving on an exception, the document is dropped or shown as it
     // stands; a failure here would only hide the one that goes on.
-    if (std::uncaught_exceptions() > FExceptions) return;
-    if (DocDep *dep = FDoc.GetDocDep()) dep->WorkOutWaiting();
+    if (std::uncaught_exceptions() > FExceptions) {
+        try {
+            FDoc.EnsureReaSummad();
+        } catch (...) {
+            // The error in hand is the one that goes on.
+        }
+        return;
+    }
+    FDoc.WorkOutHead();
 }
 
 // --- the posting-problem log

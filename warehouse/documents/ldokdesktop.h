@@ -138,11 +138,19 @@ public:
     // Raised and lowered by the windows that show the module.
     int UseCount = 0;
     // Whether a program fills the rows now (TProgramFill), nobody looking at
-    // the head meanwhile: what a change of the row in hand gives the head
-    // (its totals, the VAT rows) waits for the row's post. Not BatchMode,
-    // which also changes the entry's variables, the explanation's text and
-    // the commits of the rows.
+    // the head meanwhile but through the document's values: what the rows
+    // give the head (its totals, the VAT rows) waits for the filling's end,
+    // past each row's post (unless every change is committed), and a new
+    // row's formulas for its post. Not BatchMode, which also changes the
+    // entry's variables, the explanation's text and the commits of the rows.
     bool ProgramFillsRows() const { return FProgramFills > 0; }
+    // The new row a program fills as its formulas leave it now: they wait
+    // for its post meanwhile, for a program that reads the row's fields
+    // back as it fills them.
+    void WorkOutRow();
+    // What the rows filled so far give the head, now: the end of a filling,
+    // or a window showing the document in the middle of one.
+    void WorkOutHead();
 
     // --- row totals
     TLDokReaSummad ReaSummad;
@@ -150,6 +158,14 @@ public:
     bool PoordArtikkel = false; // a taxed row's article is under the reverse charge
     // Recomputes the totals over every row; fires OnReadChanged.
     void CalcReaSummad();
+    // The totals as the rows stand: while a program fills the rows, a change
+    // of them leaves the totals for their next read (the variables, the
+    // head's save) or the filling's end, where every change of a row summed
+    // every row again.
+    void EnsureReaSummad()
+    {
+        if (FReaSummadWaits) CalcReaSummad();
+    }
     std::function<void(TdmLDokDesktop *)> OnReadChanged;
 
     // --- the kind and the life cycle
@@ -501,6 +517,11 @@ private:
     std::vector<const db::Field *> FFieldRuleFields;
 
     TLDokDepRows FDepRows;
+    // A change of the rows: the totals now, or at their next read while a
+    // program fills the rows and nobody shows them (no OnReadChanged) nor
+    // commits each change.
+    void ReaSummadChanged();
+    bool FReaSummadWaits = false;
     void BuildDataSets();
     void BindHeadEvents();
     void BindRowEvents();
@@ -554,10 +575,10 @@ private:
 };
 
 // A program's filling of the document's rows, for the scope it stands in:
-// the head waits for each row's post meanwhile. Every way out ends it, an
+// the head waits for its end meanwhile. Every way out ends it, an
 // exception included; a way out without one also works out what still
-// waits (a last row left in its edit), so the head then stands as the
-// rows' changes would have left it one by one.
+// waits (the rows' totals, a last row left in its edit), so the head then
+// stands as the rows' changes would have left it one by one.
 class TProgramFill
 {
 public:

@@ -426,6 +426,7 @@ VarData TdmLDokDesktop::EvalExpression(const QString &expression, int valueType)
 
 bool TdmLDokDesktop::ReverseChargeApplies()
 {
+    EnsureReaSummad();
     return PoordArtikkel && IsDomesticReverseCharge();
 }
 
@@ -441,6 +442,7 @@ double TdmLDokDesktop::GroupTax(double TKMMaksustatav::*amount)
 double TdmLDokDesktop::GetSystemVar(const QString &name, bool &found)
 {
     if (name.startsWith(QLatin1String("SUM_"))) {
+        EnsureReaSummad();
         if (const double *sum = ReaSummad.Find(name)) {
             found = true;
             return *sum;

@@ -163,8 +163,9 @@ void TfmLDokMDI::mnuImpordiReadTxtClick()
     const QString artMissing
         = _(QStringLiteral("Ei saanud veerule '%s' väärtust !")).replace(QLatin1String("%s"), artCaption);
     try {
-        // The head follows the imported rows once each is saved; a refusal
-        // ends the filling before its rows are taken back.
+        // The head follows the imported rows at the filling's end, and
+        // before a question shows the document; a refusal ends the filling
+        // before its rows are taken back.
         warehouse::TProgramFill fill(*FDesktop);
         for (bool got = imp.FirstRow(); got; got = imp.NextRow()) {
             line = imp.LineNumber();
@@ -174,6 +175,8 @@ void TfmLDokMDI::mnuImpordiReadTxtClick()
                 if (column.isEmpty() || fields.at(i).isEmpty()) continue;
                 db::Field *field = rows.FieldByName(fields.at(i));
                 const QString text = imp.GetColTextByName(column).trimmed();
+                // The text is compared with what the fields before gave it.
+                FDesktop->WorkOutRow();
                 if (!text.isEmpty() && text != field->Text(true)) {
                     // A rule may have saved the row already (the article's
                     // formulas do): the value then goes in as a change.
@@ -185,6 +188,7 @@ void TfmLDokMDI::mnuImpordiReadTxtClick()
                 // without one is the user's call.
                 if (!text.isEmpty())
                     throw TImportRefused { artMissing + QStringLiteral(" (") + text + QLatin1Char(')') };
+                FDesktop->WorkOutHead();
                 const int answer = ui::messageBox(ui::mtWarning, caption,
                     _(QStringLiteral("Rida %s:")).replace(QLatin1String("%s"), QString::number(line))
                         + QLatin1Char(' ') + artMissing + QStringLiteral("\r\n")

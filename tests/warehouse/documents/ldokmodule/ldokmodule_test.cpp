@@ -459,17 +459,21 @@ void LDokModule::storeTotalsForm()
 // not once per row; what is typed into the head still reaches the database
 // before the next row, a cancel of it keeps the totals, and where every
 // change is committed the stored head agrees with the stored rows after
-// each of them.
+// each of them, also while a program fills the rows.
 TEST_F(LDokModule, TheRowsTotalsReachTheStoredHeadWithItsNextSaveOrAtOnceWhereEachChangeCommits)
 {
     const auto reset = inWarehouseProgram();
     storeTotalsForm();
-    for (const bool commitsEach : { false, true }) {
+    for (const auto &[commitsEach, program] :
+        { std::pair(false, false), std::pair(true, false), std::pair(true, true) }) {
         SCOPED_TRACE(commitsEach ? "committing each change" : "committing with the document");
+        SCOPED_TRACE(program ? "a program filling the rows" : "typed");
         ProgramPreferences() = TPreferences {};
         ProgramPreferences()->CommitWarehouseDocuments = commitsEach;
         TdmLDokDesktop &m = make();
         const int id = m.CreateLDok(QStringLiteral("MYYK"));
+        std::optional<warehouse::TProgramFill> filling;
+        if (program) filling.emplace(m);
         const auto stored = [&](const char *column) {
             return inModule(QStringLiteral("SELECT %1 FROM L_DOK_HEAD WHERE L_DOK_HEAD_ID = %2")
                                 .arg(QLatin1String(column))
@@ -511,17 +515,19 @@ TEST_F(LDokModule, TheRowsTotalsReachTheStoredHeadWithItsNextSaveOrAtOnceWhereEa
         EXPECT_DOUBLE_EQ(head("KOIK_KOKKU_VAL").AsFloat(), 19);
         EXPECT_DOUBLE_EQ(stored("KOIK_KOKKU_VAL").toDouble(), 19);
 
+        filling.reset();
         ASSERT_EQ(m.CloseLDok(), 0);
         EXPECT_DOUBLE_EQ(committed(), 19);
         module.reset();
     }
 }
 
-// A program filling a document's rows leaves what the row in hand gives
-// the head for the row's post; a read through the document's values works
-// it out at once, a row taken back leaves the stored rows' totals, and the
-// head ends as where each change of the row reaches it.
-TEST_F(LDokModule, AProgramsRowGivesTheHeadItsTotalsWithItsPostOrWhenTheyAreRead)
+// A program filling a document's rows leaves what its rows give the head
+// for the filling's end, past each row's post; a read through the
+// document's values works it out at once, a row taken back leaves the
+// stored rows' totals, and the head ends as where each change of the row
+// reaches it.
+TEST_F(LDokModule, AProgramsRowsGiveTheHeadTheirTotalsAtTheFillingsEndOrWhenTheyAreRead)
 {
     const auto reset = inWarehouseProgram();
     storeTotalsForm();
@@ -556,13 +562,23 @@ TEST_F(LDokModule, AProgramsRowGivesTheHeadItsTotalsWithItsPostOrWhenTheyAreRead
         EXPECT_DOUBLE_EQ(head("KOIK_KOKKU_VAL").AsFloat(), 10);
         fill(3, 1);
         m.quLDokRead.Post();
-        EXPECT_DOUBLE_EQ(head("KOIK_KOKKU_VAL").AsFloat(), 13);
+        EXPECT_DOUBLE_EQ(head("KOIK_KOKKU_VAL").AsFloat(), program ? 10 : 13);
+        fill(1, 2);
+        m.quLDokRead.Post();
+        EXPECT_DOUBLE_EQ(head("KOIK_KOKKU_VAL").AsFloat(), program ? 10 : 15);
+        ASSERT_TRUE(m.DocDepNumber(QStringLiteral("KOIK_KOKKU_VAL"), read));
+        EXPECT_DOUBLE_EQ(read, 15);
+        EXPECT_DOUBLE_EQ(head("KOIK_KOKKU_VAL").AsFloat(), 15);
+        fill(2, 1);
+        m.quLDokRead.Post();
+        EXPECT_DOUBLE_EQ(head("KOIK_KOKKU_VAL").AsFloat(), program ? 15 : 17);
         filling.reset();
+        EXPECT_DOUBLE_EQ(head("KOIK_KOKKU_VAL").AsFloat(), 17);
         ASSERT_EQ(m.CloseLDok(), 0);
         EXPECT_DOUBLE_EQ(
             value(QStringLiteral("SELECT KOIK_KOKKU_VAL FROM L_DOK_HEAD WHERE L_DOK_HEAD_ID = %1").arg(id))
                 .toDouble(),
-            13);
+            17);
         module.reset();
     }
 }
@@ -602,6 +618,116 @@ TEST_F(LDokModule, TheNextDocumentOfAFormHasItsOwnFiguresAndAFormChangedSinceIsB
     m.quLDokRead.FieldByName(QStringLiteral("KOGUS"))->OnChange = {};
     EXPECT_DOUBLE_EQ(document(2, 3), 12);
     EXPECT_EQ(m.CloseLDok(), 0);
+}
+
+// The row formulas of a form that names the article and reckons the sum.
+QByteArray RowFormulasForm()
+{
+    LDokForm f;
+    f.TahabLaekumist = true;
+    f.DefineControl(QStringLiteral("KOIK_KOKKU_VAL"), QStringLiteral("Kokku"),
+        QStringLiteral("KOIK_KOKKU_VAL"), true, false, true, QStringLiteral("SUM_KOKKU_VAL"), false);
+    TGridDesc *rows = f.DefineGrid(QStringLiteral("Read"), QStringLiteral("L_DOK_READ"));
+    const struct {
+        const char *column, *formula;
+    } columns[] = { { "ART_ID", "" }, { "LISASTR", "$ART_NIMI(ART_ID)" }, { "HIND_VAL", "" }, { "KOGUS", "" },
+        { "KOKKU_VAL", "KOGUS * HIND_VAL" } };
+    for (const auto &c : columns)
+        rows->DefineColumn(QLatin1String(c.column), QLatin1String(c.column), QLatin1String(c.column), true,
+            true, kAlignRight, 64, true, QLatin1String(c.formula), false);
+    QBuffer buffer;
+    buffer.open(QIODevice::ReadWrite);
+    f.SaveToStream(buffer);
+    return buffer.data();
+}
+
+// A program's new row has its formulas worked out once, before it is
+// stored, however its fields follow each other: the rows and the head end
+// as the same fields typed in that order leave them, a read through the
+// document's values works the row out at once, and a row taken back leaves
+// nothing of its formulas to the next.
+TEST_F(LDokModule, AProgramsNewRowIsWorkedOutOnceAndStoredAsTypedFieldsLeaveIt)
+{
+    const auto reset = inWarehouseProgram();
+    store(700, RowFormulasForm());
+    warehouse::LoadDocDescSets(*md, false, StoredDescProvider(*dm));
+    ProgramPreferences() = TPreferences {};
+    struct Step {
+        const char *field; // "+" a new row, "post", "cancel"
+        QVariant value;
+    };
+    const QVariant none;
+    const struct {
+        const char *name;
+        std::vector<Step> steps;
+    } cases[] = {
+        { "article, quantity, price",
+            { { "+", none }, { "ART_ID", "LAUD" }, { "KOGUS", 3 }, { "HIND_VAL", 2.5 }, { "post", none } } },
+        { "article, price, quantity",
+            { { "+", none }, { "ART_ID", "VEDU" }, { "HIND_VAL", 4 }, { "KOGUS", 2 }, { "post", none } } },
+        { "a typed name after the article stays",
+            { { "+", none }, { "ART_ID", "LAUD" }, { "LISASTR", "Oma nimi" }, { "KOGUS", 1 },
+                { "HIND_VAL", 1 }, { "post", none } } },
+        { "the article after a typed name names the row",
+            { { "+", none }, { "LISASTR", "Oma nimi" }, { "ART_ID", "LAUD" }, { "KOGUS", 1 },
+                { "HIND_VAL", 1 }, { "post", none } } },
+        { "a row taken back, then the next",
+            { { "+", none }, { "ART_ID", "LAUD" }, { "KOGUS", 5 }, { "cancel", none }, { "+", none },
+                { "ART_ID", "VEDU" }, { "KOGUS", 2 }, { "HIND_VAL", 3 }, { "post", none } } },
+        { "the next row stores the one before",
+            { { "+", none }, { "ART_ID", "LAUD" }, { "KOGUS", 2 }, { "HIND_VAL", 2 }, { "+", none },
+                { "ART_ID", "VEDU" }, { "KOGUS", 1 }, { "HIND_VAL", 7 }, { "post", none } } },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QStringList results;
+        for (const bool program : { false, true }) {
+            TdmLDokDesktop &m = make();
+            const int id = m.CreateLDok(QStringLiteral("MYYK"));
+            head("PART_ID").setAsInteger(900);
+            head("LAHTE_LADU").setAsInteger(1);
+            db::Query &rows = m.quLDokRead;
+            {
+                std::optional<warehouse::TProgramFill> filling;
+                if (program) filling.emplace(m);
+                for (const Step &step : c.steps) {
+                    const QLatin1String field(step.field);
+                    if (field == QLatin1String("+")) {
+                        rows.Append();
+                    } else if (field == QLatin1String("post")) {
+                        if (rows.Editing()) rows.Post();
+                    } else if (field == QLatin1String("cancel")) {
+                        rows.Cancel();
+                    } else {
+                        if (!rows.Editing()) rows.Edit();
+                        rows.FieldByName(field)->setValue(step.value);
+                    }
+                }
+                if (program && c.steps.size() > 3) {
+                    // What the last row gives reads as it stands.
+                    double sum = 0;
+                    ASSERT_TRUE(m.DocDepNumber(QStringLiteral("KOKKU_VAL"), sum));
+                    EXPECT_DOUBLE_EQ(sum, row("KOKKU_VAL").AsFloat());
+                }
+            }
+            QString stored;
+            for (int r = 0;; ++r) {
+                const QVariant line
+                    = inModule(QStringLiteral("SELECT TRIM(COALESCE(LISASTR, '')) || '/' || "
+                                              "COALESCE(KOKKU_VAL, -1) FROM L_DOK_READ WHERE "
+                                              "L_DOK_HEAD_ID = %1 ORDER BY L_DOK_READ_ID ROWS %2 TO %2")
+                                   .arg(id)
+                                   .arg(r + 1));
+                if (!line.isValid()) break;
+                stored += line.toString() + QLatin1Char(' ');
+            }
+            results << stored + QString::number(head("KOIK_KOKKU_VAL").AsFloat());
+            ASSERT_EQ(m.CloseLDok(), 0);
+            module.reset();
+        }
+        EXPECT_EQ(results[1].toStdString(), results[0].toStdString());
+        EXPECT_FALSE(results[0].startsWith(QLatin1Char(' '))) << results[0].toStdString();
+    }
 }
 
 // A program's filling ends on every way out, also a nested one's and an
@@ -666,8 +792,10 @@ QByteArray VatRunsForm(bool readsHead)
     LDokForm f;
     f.TahabLaekumist = true;
     TGridDesc *rows = f.DefineGrid(QStringLiteral("Read"), QStringLiteral("L_DOK_READ"));
-    rows->DefineColumn(QStringLiteral("KOGUS"), QStringLiteral("Kogus"), QStringLiteral("KOGUS"), true, true,
-        kAlignRight, 64, true, QString(), false);
+    // The VAT rows follow the rows through the column their statement sums.
+    for (const char *column : { "KOGUS", "KM_MAKSUST_VAL" })
+        rows->DefineColumn(QLatin1String(column), QLatin1String(column), QLatin1String(column), true, true,
+            kAlignRight, 64, true, QString(), false);
     TGridDesc *km = f.DefineGrid(QStringLiteral("Käibemaksud"), QStringLiteral("L_DOK_KM"));
     km->GridIsVisible = true;
     UseBuiltInVat(f, *km);
@@ -731,6 +859,19 @@ TEST_F(LDokModule, TheVatRowsAreReadAgainAfterTheHeadsSaveOnlyWhereTheirStatemen
         EXPECT_GT(runs(), afterHead);
         EXPECT_DOUBLE_EQ(m.quKMStatic.FieldByName(QStringLiteral("ALUNE_SUMMA"))->AsFloat(), 25);
         EXPECT_DOUBLE_EQ(m.quKMStatic.FieldByName(QStringLiteral("MAKSU_SUMMA"))->AsFloat(), 5.5);
+
+        // A program's rows run it once, at the end of their filling (the
+        // statement that reads the head too follows the rows only when asked).
+        const qint64 beforeFill = runs();
+        {
+            warehouse::TProgramFill filling(m);
+            for (int i = 0; i < 3; ++i)
+                taxedRow(1, 10);
+            EXPECT_EQ(runs(), beforeFill);
+        }
+        if (readsHead) vat->Calculate();
+        EXPECT_EQ(runs() - beforeFill, 5) << "one run over the document's five rows";
+        EXPECT_DOUBLE_EQ(m.quKMStatic.FieldByName(QStringLiteral("ALUNE_SUMMA"))->AsFloat(), 55);
         ASSERT_EQ(m.CloseLDok(), 0);
         module.reset();
     }
