@@ -506,6 +506,8 @@ private:
     void BindRowEvents();
     void SetRowsSQL();
     void CloseAll();
+    // OpenLDok's work; a new head opens its details without reading them.
+    int OpenVersion(int headId, bool newHead);
     void quLDokHeadBeforePost(db::DataSet &ds);
     void quLDokReadBeforeInsert(db::DataSet &ds);
     void quLDokReadBeforePost(db::DataSet &ds);

@@ -112,6 +112,11 @@ void TdmLDokDesktop::CloseAll()
 
 int TdmLDokDesktop::OpenLDok(int headId)
 {
+    return OpenVersion(headId, false);
+}
+
+int TdmLDokDesktop::OpenVersion(int headId, bool newHead)
+{
     LaduData.CheckLookupVersions(false);
     FKmMaarad.clear();
     if (!trKanne.Active()) trKanne.StartTransaction();
@@ -145,9 +150,17 @@ int TdmLDokDesktop::OpenLDok(int headId)
         const int state = GetLDokState();
         OpenHeadId = headId;
         SetRowsSQL();
-        quLDokRead.Open();
-        if (KMDataSet == &quLDokKM) quLDokKM.Open();
-        if (lisaNahtav) quLDokLisa.Open();
+        // A head UUS_L_DOK has just made has no rows, stored VAT rows or
+        // extra-cost links yet: its datasets open without asking for them.
+        const auto open = [newHead](db::Query &details) {
+            if (newHead)
+                details.OpenEmpty();
+            else
+                details.Open();
+        };
+        open(quLDokRead);
+        if (KMDataSet == &quLDokKM) open(quLDokKM);
+        if (lisaNahtav) open(quLDokLisa);
         // The dependency engine binds to the fields of this version.
         if (Form()) SetDocDepWithGrids(Form());
         CalcReaSummad();
@@ -236,7 +249,7 @@ int TdmLDokDesktop::NewLDok(int familyId, const QString &viitenumber)
         if (trKanne.Active()) trKanne.Rollback();
     });
     if (headId <= 0) return -4;
-    if (const int opened = OpenLDok(headId); opened != 0) {
+    if (const int opened = OpenVersion(headId, true); opened != 0) {
         Avamisel = false;
         // Opening has shown why it failed; that is no one else's edit.
         if (opened == -2) throw db::Abort();
