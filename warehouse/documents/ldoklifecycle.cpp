@@ -274,6 +274,17 @@ int TdmLDokDesktop::NewLDok(int familyId, const QString &viitenumber)
     // The head as UUS_L_DOK stored it, kind and all.
     const std::vector<QVariant> stored = HeadBuffer();
     quLDokHead.Edit();
+    // The currency was given for the program's day and the head is dated by
+    // the server's: where their base currencies differ, the head's date has
+    // the say, as when the head's save gave the currency.
+    if (const db::Field *kuup = quLDokHead.FieldByName(QStringLiteral("DOK_KUUP")); !kuup->IsNull()) {
+        db::Field *val = quLDokHead.FieldByName(QStringLiteral("VAL_KOOD"));
+        const QString base = GetPValKood(rtl::toDateTime(kuup->AsDate()));
+        if (base.isEmpty() && !val->IsNull())
+            val->Clear();
+        else if (!base.isEmpty() && val->AsString().trimmed() != base)
+            val->setAsString(base);
+    }
     // Set as ever, so that what follows their change follows it still.
     quLDokHead.FieldByName(QStringLiteral("DOK_TYYP_KOOD"))->setAsString(DokTyypKood);
     quLDokHead.FieldByName(QStringLiteral("TEH_LIIK_KOOD"))->setAsString(TehLiikKood);
