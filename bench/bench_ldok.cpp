@@ -54,6 +54,29 @@
 // Left in the rows' step: the row's formulas once (0.42 million
 // instructions a row, half of it the price and VAT-rate procedures), the
 // article's data (0.17 million, its select), the key and the insert.
+// Latest round, the new document's step: UUS_L_DOK makes the head with
+// the kind's flags, Intrastat kind, fixed reference number and base
+// currency, so that the head is committed with its number as the insert
+// stored it, without the update that wrote the kind before; where a save
+// would add more than what the form's formulas made of the kind, the head
+// is still written first. A new head's rows, stored VAT rows and
+// extra-cost links, and a new entry's rows, open empty; a company without
+// a default price list is asked for one once a document. Statements an
+// invoice 61 to 57 (head updates 3 to 2, the rows' and the entry rows'
+// selects and one HK_PAIS). By callgrind, 100 invoices, not written
+// through: 2.100 to 2.034 billion instructions in the module's run
+// (-3.2 %), CreateLDok 431 to 359 million (-17 %). The two builds in turn,
+// 1,000 invoices, six pairs at load 3.0 to 4.7: the new document 0.80 /
+// 1.04 / 1.06 / 0.82 / 0.95 / 0.93 ms before against 0.84 / 0.89 / 0.90 /
+// 0.73 / 0.79 / 0.81 ms (medians 0.94 and 0.82), the invoice 3.23 against
+// 3.10 ms (medians). 1,000 and then 10,000 in one run at load 3.1 to 3.7:
+// 2.96 / 3.12 ms (new 0.80 / 0.82) against raw 0.398 / 0.383 ms, 7.4 /
+// 8.1 times; the build before in the next minutes 3.19 / 3.26 ms (new
+// 0.92 / 0.92) against 0.401 / 0.410 ms, 8.0 / 7.9 times.
+// Left in the step: the head's select and UUS_L_DOK, the form's VAT rows'
+// statement (its text may read more than the rows), binding the form's
+// graph to the new head and its first calculation, the entry's UUS_KANNE
+// and head, the generator's own save of the head.
 //
 // The round before: what a change of the row in hand gives the head (its 13
 // totals and the VAT rows' statement) waits for the row's post where a

@@ -153,6 +153,8 @@ public:
     struct TDocumentLookups {
         std::optional<int> DeliveryTerm;
         std::map<int, int> PriceListByDay;
+        // The company keeps no default price list: no day has one then.
+        bool NoDefaultPriceList = false;
         // $ART_MYYGI_HIND's last answer, asked again by a row's quantity
         // after its article: by the procedure's word a price that holds for
         // every quantity, else the one of the quantity asked.
@@ -364,6 +366,9 @@ private:
     // of its dates. Said in the program's words before the company
     // database's triggers refuse the same.
     void LifeAssertPeriodOpen();
+    // LoadKanne's work; a new entry, which has no rows yet, opens its rows
+    // without asking the database for them.
+    int LoadVersion(int headId, bool newEntry);
     const db::Field *FLifeStateField = nullptr; // STATE_STR, once its text is bound
     // The posting's questions about the entry's partner and its input VAT:
     // 0 to go on, -2 when the user stops it.

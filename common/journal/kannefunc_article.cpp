@@ -278,6 +278,8 @@ void DefaultPriceList(ArtFnCall &c)
     const auto known = hk == 0 ? knownLists.find(dayKey) : knownLists.end();
     if (known != knownLists.end()) {
         hk = known->second;
+    } else if (hk == 0 && c.Module.DocumentLookups.NoDefaultPriceList) {
+        knownLists.emplace(dayKey, 0);
     } else if (hk == 0) {
         // The company's default list: one in use on the day first, among
         // the others the one used longest; a replacement counts from its
@@ -308,6 +310,10 @@ void DefaultPriceList(ArtFnCall &c)
                 hk = eelm->AsInteger();
             else
                 hk = field("HK_ID")->AsInteger();
+        } else {
+            // Which default list holds depends on the day, whether there
+            // is one does not.
+            c.Module.DocumentLookups.NoDefaultPriceList = true;
         }
         q.Close();
         knownLists.emplace(dayKey, hk);

@@ -105,6 +105,11 @@ void TdmKanne::LifeAssertPeriodOpen()
 
 int TdmKanne::LoadKanne(int headId)
 {
+    return LoadVersion(headId, false);
+}
+
+int TdmKanne::LoadVersion(int headId, bool newEntry)
+{
     LastStepError = nullptr;
     if (!trKanne.Active()) trKanne.StartTransaction();
     quKandeRead.Close();
@@ -129,7 +134,10 @@ int TdmKanne::LoadKanne(int headId)
         quKandeRead.DisableControls();
         try {
             quKandeRead.ParamByName(LifeHeadIdParam()).setValue(headId);
-            quKandeRead.Open();
+            if (newEntry)
+                quKandeRead.OpenEmpty();
+            else
+                quKandeRead.Open();
         } catch (...) {
             quKandeRead.EnableControls();
             throw;
@@ -213,7 +221,8 @@ int TdmKanne::NewKanne(int kandeNr)
         return -4;
     }
     if (started) trKanne.Commit();
-    if (LoadKanne(headId) != 0) return FailedStep(-4, true, doing);
+    // UUS_KANNE makes the head alone.
+    if (LoadVersion(headId, true) != 0) return FailedStep(-4, true, doing);
     BindUpdateObjects(true);
     return headId;
 }

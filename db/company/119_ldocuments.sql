@@ -35,7 +35,10 @@
      0 is taken as given unless the type has it already. A family id of 0
      starts a new family: the document's own id. A new document dropped
      again (cancelled or deleted) gives back its number when it was the
-     last one given.
+     last one given. The kind's values the program gives (its five flags,
+     Intrastat kind, reference number and currency) come with the head,
+     which is then committed with its number as the program made it; a
+     value not given stays empty.
    - EDIT_L_DOK: only a valid version (0) that no living document credits
      or consolidates is edited. It goes to 4, and a copy of its head with
      its rows, VAT rows, extra-cost links, printed balances and recorded
@@ -367,7 +370,9 @@ END^
 
 /* A new document: see the header. */
 CREATE PROCEDURE UUS_L_DOK (DOK_NR INTEGER, DOK_TYYP_KOOD CHAR(10), DOK_PEREKOND_ID INTEGER,
-  TEH_LIIK_KOOD CHAR(10))
+  TEH_LIIK_KOOD CHAR(10), MUUDAB_LADU INTEGER = NULL, MUUDAB_BRONNI INTEGER = NULL,
+  TAHAB_LAEKUMIST INTEGER = NULL, TAHAB_TASUMIST INTEGER = NULL, YMARDA INTEGER = NULL,
+  ISTAT_TEH_LIIK_KOOD VARCHAR(3) = NULL, VIITENUMBER VARCHAR(30) = NULL, VAL_KOOD CHAR(3) = NULL)
 RETURNS (HEAD_ID INTEGER)
 AS
 DECLARE V_NR INTEGER;
@@ -390,11 +395,15 @@ BEGIN
                     WHERE H.DOK_TYYP_KOOD = :DOK_TYYP_KOOD AND H.DOK_NR = :V_NR)) THEN
     EXCEPTION E_L_DOK 'Laodokument ' || TRIM(DOK_TYYP_KOOD) || ' ' || V_NR || ' on juba olemas';
   HEAD_ID = NEXT VALUE FOR GEN_L_DOK_HEAD_ID;
+  /* The kind's values come with the head, so that no update follows. */
   INSERT INTO L_DOK_HEAD (L_DOK_HEAD_ID, DOK_NR, DOK_TYYP_KOOD, TEH_LIIK_KOOD, DOK_PEREKOND_ID, VERSIOON,
-    STATE, MADE, MADE_BY, DOK_KUUP, PVAL_KOOD)
+    STATE, MADE, MADE_BY, DOK_KUUP, PVAL_KOOD, MUUDAB_LADU, MUUDAB_BRONNI, TAHAB_LAEKUMIST,
+    TAHAB_TASUMIST, YMARDA, ISTAT_TEH_LIIK_KOOD, VIITENUMBER, VAL_KOOD)
   VALUES (:HEAD_ID, :V_NR, :DOK_TYYP_KOOD, :TEH_LIIK_KOOD,
     IIF(COALESCE(:DOK_PEREKOND_ID, 0) = 0, :HEAD_ID, :DOK_PEREKOND_ID), 1, 5, CURRENT_TIMESTAMP,
-    CURRENT_USER, CURRENT_DATE, IIF(CURRENT_DATE >= DATE '2011-01-01', 'EUR', 'EEK'));
+    CURRENT_USER, CURRENT_DATE, IIF(CURRENT_DATE >= DATE '2011-01-01', 'EUR', 'EEK'), :MUUDAB_LADU,
+    :MUUDAB_BRONNI, :TAHAB_LAEKUMIST, :TAHAB_TASUMIST, :YMARDA, :ISTAT_TEH_LIIK_KOOD, :VIITENUMBER,
+    :VAL_KOOD);
   SUSPEND;
 END^
 

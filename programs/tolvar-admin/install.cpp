@@ -747,6 +747,7 @@ private:
                 leanerBodies(c, name);
                 warehouseConfirmation(c, name);
                 salesPriceQuantity(c, name);
+                newDocumentKind(c, name);
                 partnerNameIndexes(c, name);
                 if (!hasRow(c, QStringLiteral("SELECT 1 FROM RDB$ROLES WHERE RDB$ROLE_NAME = 'READER'"))) {
                     db::executeScript(c, schemaText(QStringLiteral("company/990_readerrights.sql")),
@@ -1246,6 +1247,18 @@ private:
             = replaceOlderBodies(c, { { "company/086_stockcost.sql", "ART_MYYGI_HIND", "KOGUSEST" } });
         if (replaced.isEmpty()) return;
         made(QStringLiteral("Made the sales price of %1 say whether it holds for every quantity (%2)")
+                 .arg(name, replaced.join(QStringLiteral(", "))));
+    }
+
+    // A company database made before a new warehouse document's head took
+    // its kind's values with it refuses them, which the programs now give:
+    // the script's body replaces it.
+    void newDocumentKind(db::Database &c, const QString &name)
+    {
+        const QStringList replaced
+            = replaceOlderBodies(c, { { "company/119_ldocuments.sql", "UUS_L_DOK", "TAHAB_LAEKUMIST" } });
+        if (replaced.isEmpty()) return;
+        made(QStringLiteral("Made a new warehouse document of %1 take its kind's values with its head (%2)")
                  .arg(name, replaced.join(QStringLiteral(", "))));
     }
 

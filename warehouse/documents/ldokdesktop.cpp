@@ -195,7 +195,9 @@ void TdmLDokDesktop::BuildDataSets()
                        "ORDER BY L_MYYK_KAART_ID"));
 
     quUusLDok.setSQL(QStringLiteral("SELECT HEAD_ID AS L_DOK_HEAD_ID FROM UUS_L_DOK(:DOK_NR, :DOK_TYYP_KOOD, "
-                                    ":DOK_PEREKOND_ID, :TEH_LIIK_KOOD)"));
+                                    ":DOK_PEREKOND_ID, :TEH_LIIK_KOOD, :MUUDAB_LADU, :MUUDAB_BRONNI, "
+                                    ":TAHAB_LAEKUMIST, :TAHAB_TASUMIST, :YMARDA, :ISTAT_TEH_LIIK_KOOD, "
+                                    ":VIITENUMBER, :VAL_KOOD)"));
     quEditLDok.setSQL(QStringLiteral("SELECT NEW_HEAD_ID FROM EDIT_L_DOK(:L_DOK_HEAD_ID)"));
     quCancelLDok.setSQL(QStringLiteral("SELECT PREV_HEAD_ID FROM CANCEL_L_DOK(:L_DOK_HEAD_ID)"));
     quKustutaLDok.setSQL(QStringLiteral("SELECT DELETE_RESULT FROM KUSTUTA_L_DOK(:HEAD_ID)"));
@@ -444,18 +446,22 @@ int TdmLDokDesktop::GetLDokState()
 
 // --- saving head and rows
 
-void TdmLDokDesktop::WriteKindFlags()
+std::vector<std::pair<const char *, bool>> TdmLDokDesktop::KindFlags() const
 {
-    const std::pair<const char *, bool> flags[] = {
+    return {
         { "MUUDAB_LADU", MuudabLadu },
         { "MUUDAB_BRONNI", MuudabBronni },
         { "TAHAB_LAEKUMIST", TahabLaekumist },
         { "TAHAB_TASUMIST", TahabTasumist },
         { "YMARDA", Ymarda },
     };
-    for (const auto &[name, on] : flags) {
+}
+
+void TdmLDokDesktop::WriteKindFlags(bool always)
+{
+    for (const auto &[name, on] : KindFlags()) {
         db::Field *f = quLDokHead.FieldByName(QLatin1String(name));
-        if (f->IsNull() || f->AsInteger() != int(on)) f->setAsInteger(on ? 1 : 0);
+        if (always || f->IsNull() || f->AsInteger() != int(on)) f->setAsInteger(on ? 1 : 0);
     }
 }
 

@@ -24,6 +24,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class TDocDesc;
@@ -527,10 +528,20 @@ private:
     void BindRowEvents();
     void SetRowsSQL();
     void CloseAll();
+    // OpenLDok's work; a new head opens its details without reading them.
+    int OpenVersion(int headId, bool newHead);
     void quLDokHeadBeforePost(db::DataSet &ds);
     void quLDokReadBeforeInsert(db::DataSet &ds);
     void quLDokReadBeforePost(db::DataSet &ds);
-    void WriteKindFlags();
+    // The kind's five flags by their head columns.
+    std::vector<std::pair<const char *, bool>> KindFlags() const;
+    // Sets the head's flags that differ from the kind's; always: all of
+    // them, as a new head's fields are set whatever they hold.
+    void WriteKindFlags(bool always = false);
+    // Whether the head's edit holds nothing for its table but what the
+    // stored row holds, save the values of fields the form's formulas
+    // work out, which wait for the head's next save.
+    bool HeadEditIsStoredOrFormulas(const std::vector<QVariant> &stored);
     // The kind's description: binds its form and posting description.
     void BindDesc(TDocDesc &desc);
     void CommitAfterHeadChange();

@@ -15,11 +15,14 @@
 #include "common/shell/language.h"
 #include "platform/db/dberror.h"
 #include "platform/db/field.h"
+#include "platform/rtl/datetime.h"
 #include "platform/rtl/scopeguard.h"
 #include "platform/ui/uiservice.h"
 
+#include <QDate>
 #include <QRegularExpression>
 #include <utility>
+#include <vector>
 
 namespace warehouse
 {
@@ -112,6 +115,11 @@ void TdmLDokDesktop::CloseAll()
 
 int TdmLDokDesktop::OpenLDok(int headId)
 {
+    return OpenVersion(headId, false);
+}
+
+int TdmLDokDesktop::OpenVersion(int headId, bool newHead)
+{
     LaduData.CheckLookupVersions(false);
     FKmMaarad.clear();
     if (!trKanne.Active()) trKanne.StartTransaction();
@@ -145,9 +153,17 @@ int TdmLDokDesktop::OpenLDok(int headId)
         const int state = GetLDokState();
         OpenHeadId = headId;
         SetRowsSQL();
-        quLDokRead.Open();
-        if (KMDataSet == &quLDokKM) quLDokKM.Open();
-        if (lisaNahtav) quLDokLisa.Open();
+        // A head UUS_L_DOK has just made has no rows, stored VAT rows or
+        // extra-cost links yet: its datasets open without asking for them.
+        const auto open = [newHead](db::Query &details) {
+            if (newHead)
+                details.OpenEmpty();
+            else
+                details.Open();
+        };
+        open(quLDokRead);
+        if (KMDataSet == &quLDokKM) open(quLDokKM);
+        if (lisaNahtav) open(quLDokLisa);
         // The dependency engine binds to the fields of this version.
         if (Form()) SetDocDepWithGrids(Form());
         CalcReaSummad();
@@ -218,6 +234,17 @@ int TdmLDokDesktop::NewLDok(int familyId, const QString &viitenumber)
         quUusLDok.ParamByName(QStringLiteral("DOK_TYYP_KOOD")).setValue(DokTyypKood);
         quUusLDok.ParamByName(QStringLiteral("DOK_PEREKOND_ID")).setValue(familyId);
         quUusLDok.ParamByName(QStringLiteral("TEH_LIIK_KOOD")).setValue(TehLiikKood);
+        // The kind's values, which the head is committed with below, come
+        // with it: the head then needs no update before that commit.
+        for (const auto &[name, on] : KindFlags())
+            quUusLDok.ParamByName(QLatin1String(name)).setValue(on ? 1 : 0);
+        const QString istat = LaduData.IstatTehLiikOf(TehLiikKood, 2);
+        const auto textOrNull
+            = [](const QString &text) { return text.isEmpty() ? QVariant() : QVariant(text); };
+        quUusLDok.ParamByName(QStringLiteral("ISTAT_TEH_LIIK_KOOD")).setValue(textOrNull(istat));
+        quUusLDok.ParamByName(QStringLiteral("VIITENUMBER")).setValue(textOrNull(viitenumber));
+        quUusLDok.ParamByName(QStringLiteral("VAL_KOOD"))
+            .setValue(textOrNull(GetPValKood(rtl::toDateTime(QDate::currentDate()))));
         headId = db::FirstIntOf(quUusLDok, "L_DOK_HEAD_ID");
     } catch (...) {
         Avamisel = false;
@@ -236,7 +263,7 @@ int TdmLDokDesktop::NewLDok(int familyId, const QString &viitenumber)
         if (trKanne.Active()) trKanne.Rollback();
     });
     if (headId <= 0) return -4;
-    if (const int opened = OpenLDok(headId); opened != 0) {
+    if (const int opened = OpenVersion(headId, true); opened != 0) {
         Avamisel = false;
         // Opening has shown why it failed; that is no one else's edit.
         if (opened == -2) throw db::Abort();
@@ -244,10 +271,24 @@ int TdmLDokDesktop::NewLDok(int familyId, const QString &viitenumber)
     }
 
     AttachUpdateObjects();
+    // The head as UUS_L_DOK stored it, kind and all.
+    const std::vector<QVariant> stored = HeadBuffer();
     quLDokHead.Edit();
+    // The currency was given for the program's day and the head is dated by
+    // the server's: where their base currencies differ, the head's date has
+    // the say, as when the head's save gave the currency.
+    if (const db::Field *kuup = quLDokHead.FieldByName(QStringLiteral("DOK_KUUP")); !kuup->IsNull()) {
+        db::Field *val = quLDokHead.FieldByName(QStringLiteral("VAL_KOOD"));
+        const QString base = GetPValKood(rtl::toDateTime(kuup->AsDate()));
+        if (base.isEmpty() && !val->IsNull())
+            val->Clear();
+        else if (!base.isEmpty() && val->AsString().trimmed() != base)
+            val->setAsString(base);
+    }
+    // Set as ever, so that what follows their change follows it still.
     quLDokHead.FieldByName(QStringLiteral("DOK_TYYP_KOOD"))->setAsString(DokTyypKood);
     quLDokHead.FieldByName(QStringLiteral("TEH_LIIK_KOOD"))->setAsString(TehLiikKood);
-    WriteKindFlags();
+    WriteKindFlags(true);
     const QString istat = LaduData.IstatTehLiikOf(TehLiikKood, 2);
     if (!istat.isEmpty()) quLDokHead.FieldByName(QStringLiteral("ISTAT_TEH_LIIK_KOOD"))->setAsString(istat);
 
@@ -263,10 +304,15 @@ int TdmLDokDesktop::NewLDok(int familyId, const QString &viitenumber)
     });
 
     if (started) {
-        quLDokHead.Post();
+        // What a save would add to the stored head: where that is only what
+        // the form's formulas made of the kind, it waits for the head's next
+        // save with the rest of the formulas' values, and the head is
+        // committed as the procedure stored it.
+        quLDokHeadBeforePost(quLDokHead);
+        if (!HeadEditIsStoredOrFormulas(stored)) quLDokHead.Post();
         trKanne.CommitRetaining();
         committed = true;
-        quLDokHead.Edit();
+        if (!quLDokHead.Editing()) quLDokHead.Edit();
     }
 
     KanneSeotud = false;
@@ -292,6 +338,33 @@ int TdmLDokDesktop::NewLDok(int familyId, const QString &viitenumber)
         quLDokHead.Edit();
     }
     return headId;
+}
+
+bool TdmLDokDesktop::HeadEditIsStoredOrFormulas(const std::vector<QVariant> &stored)
+{
+    DocDep *dep = GetDocDep();
+    const auto padless = [](QString text) {
+        while (text.endsWith(QLatin1Char(' ')))
+            text.chop(1);
+        return text;
+    };
+    for (int i = 0; i < quLDokHead.FieldCount(); ++i) {
+        const db::Field *f = quLDokHead.Fields(i);
+        if (f->IsCalculated() || f->IsLookup()) continue;
+        const QVariant value = f->Value();
+        // A save refuses it: let it say so.
+        if (f->Required && value.isNull()) return false;
+        if (size_t(i) >= stored.size()) return false;
+        const QVariant &was = stored[size_t(i)];
+        if ((value.isNull() && was.isNull()) || value == was) continue;
+        // A code column gives back the code padded to its length.
+        if (value.typeId() == QMetaType::QString && was.typeId() == QMetaType::QString
+            && value.toString() == padless(was.toString()))
+            continue;
+        const auto *node = dep ? dynamic_cast<DepField *>(dep->Find(f->FieldName())) : nullptr;
+        if (!node || node->BoundField() != f || node->CalcFormula.trimmed().isEmpty()) return false;
+    }
+    return true;
 }
 
 int TdmLDokDesktop::CreateLDok(const QString &tehLiik, const QString &viitenumber)

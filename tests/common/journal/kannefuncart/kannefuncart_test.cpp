@@ -394,6 +394,24 @@ TEST_F(KanneFuncArt, DefaultWarehouseAndCashDesk)
     EXPECT_THROW(call("$DEF_LADU()"), std::exception);
 }
 
+// Which default list holds depends on the day, whether there is one does
+// not: a document asks once, and the next one asks again.
+TEST_F(KanneFuncArt, ACompanyWithoutADefaultPriceListHasNoneOnAnyDayUntilTheNextDocumentFindsOne)
+{
+    const auto dayList = [this](int month) {
+        return call(QStringLiteral("$DEF_HK('7';'0';$ENCODEDATE('2024';'%1';'1'))").arg(month));
+    };
+    companySql(QStringLiteral("UPDATE HK_PAIS SET KASUTA_VAIKIMISI = 0 WHERE HK_ID = 20"));
+    const auto restore = rtl::onScopeExit(
+        [] { companySql(QStringLiteral("UPDATE HK_PAIS SET KASUTA_VAIKIMISI = 1 WHERE HK_ID = 20")); });
+    EXPECT_TRUE(dayList(3).IsNull());
+    EXPECT_TRUE(dayList(7).IsNull());
+    companySql(QStringLiteral("UPDATE HK_PAIS SET KASUTA_VAIKIMISI = 1 WHERE HK_ID = 20"));
+    ASSERT_EQ(k->CloseKanne(true), 0);
+    EXPECT_EQ(dayList(3).AsInt(), 20);
+    EXPECT_EQ(dayList(7).AsInt(), 21);
+}
+
 TEST_F(KanneFuncArt, AutomaticBatchIsTheFirstToExpire)
 {
     // not mandatory: no query, no list

@@ -394,7 +394,8 @@ TEST_F(Install, InstallAgainGivesAnOlderCompanyItsPayAndSubledgerLocks)
 
 // A company made before the warehouse confirmation checked each row's lock
 // date once gets both bodies from the next install, and only then; so does
-// one whose sales price gave no word on quantities.
+// one whose sales price gave no word on quantities, and one whose new
+// document took no kind's values.
 TEST_F(Install, InstallAgainGivesAnOlderCompanyTheLeanerWarehouseConfirmation)
 {
     const QString base = onServer(admin::baseFileName());
@@ -452,6 +453,11 @@ TEST_F(Install, InstallAgainGivesAnOlderCompanyTheLeanerWarehouseConfirmation)
                 "CREATE OR ALTER PROCEDURE ART_MYYGI_HIND (ART_ID VARCHAR(20), PART_ID INTEGER, "
                 "VAL_KOOD VARCHAR(3), KUUP DATE, KOGUS DOUBLE PRECISION, VOTI1 INTEGER, VOTI2 "
                 "INTEGER, VOTI3 INTEGER, HK_ID INTEGER) RETURNS (HIND DOUBLE PRECISION) AS BEGIN END"));
+        // An older new document took no kind's values.
+        testsupport::executeSql(*d,
+            QStringLiteral("CREATE OR ALTER PROCEDURE UUS_L_DOK (DOK_NR INTEGER, DOK_TYYP_KOOD CHAR(10), "
+                           "DOK_PEREKOND_ID INTEGER, TEH_LIIK_KOOD CHAR(10)) RETURNS (HEAD_ID INTEGER) "
+                           "AS BEGIN END"));
     }
     qunsetenv("TOLVAR_ADMIN_PASSWORD");
     const CliRun again = runInstall();
@@ -466,17 +472,27 @@ TEST_F(Install, InstallAgainGivesAnOlderCompanyTheLeanerWarehouseConfirmation)
         "Made the sales price of %1 say whether it holds for every quantity (ART_MYYGI_HIND)")
                                    .arg(base);
     EXPECT_TRUE(again.out.contains(salesPrice)) << again.out.toStdString();
+    const QString newDocument = QStringLiteral(
+        "Made a new warehouse document of %1 take its kind's values with its head (UUS_L_DOK)")
+                                    .arg(base);
+    EXPECT_TRUE(again.out.contains(newDocument)) << again.out.toStdString();
     auto d = connect();
     EXPECT_EQ(withSign(*d), (QStringList { QStringLiteral("POST_L_DOK"), QStringLiteral("L_DOK_REA_LUKK") }));
     EXPECT_EQ(selectColumn(*d,
                   QStringLiteral("SELECT HIND || ' ' || KOGUSEST FROM ART_MYYGI_HIND('PUUDUB', 0, 'EUR', "
                                  "CURRENT_DATE, 1, 0, 0, 0, 0)")),
         QStringList());
+    EXPECT_EQ(selectColumn(*d,
+                  QStringLiteral("SELECT TRIM(RDB$PARAMETER_NAME) FROM RDB$PROCEDURE_PARAMETERS WHERE "
+                                 "RDB$PROCEDURE_NAME = 'UUS_L_DOK' AND RDB$PARAMETER_NUMBER = 11 AND "
+                                 "RDB$PARAMETER_TYPE = 0")),
+        QStringList { QStringLiteral("VAL_KOOD") });
     const CliRun third = runInstall();
     ASSERT_EQ(third.code, 0) << third.err.toStdString();
     EXPECT_FALSE(third.out.contains(QStringLiteral("warehouse documents check each")))
         << third.out.toStdString();
     EXPECT_FALSE(third.out.contains(salesPrice)) << third.out.toStdString();
+    EXPECT_FALSE(third.out.contains(newDocument)) << third.out.toStdString();
 }
 
 // The update check of every program reads the update database with the

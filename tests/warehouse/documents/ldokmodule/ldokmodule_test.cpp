@@ -1072,9 +1072,12 @@ TEST_F(LDokModule, AnEditTakesTheEntrysNewestVersionAlongAndAMissingEntryIsLogge
 // type's counter goes with it, so the next document is made at once.
 TEST_F(LDokModule, ANewDocumentWhoseKindCannotBeWrittenLeavesNoHeadBehind)
 {
+    // The kind's values come with the head's insert; a sale expects a
+    // receipt.
     companySql(QStringLiteral(
-        "CREATE TRIGGER L_DOK_HEAD_TEST_REFUSE FOR L_DOK_HEAD ACTIVE BEFORE UPDATE POSITION 99 AS BEGIN "
-        "IF (RDB$GET_CONTEXT('USER_SESSION', 'REFUSE_HEAD') = '1') THEN NEW.VERSIOON = 1 / 0; END"));
+        "CREATE TRIGGER L_DOK_HEAD_TEST_REFUSE FOR L_DOK_HEAD ACTIVE BEFORE INSERT OR UPDATE POSITION 99 AS "
+        "BEGIN IF (RDB$GET_CONTEXT('USER_SESSION', 'REFUSE_HEAD') = '1' AND NEW.TAHAB_LAEKUMIST = 1) THEN "
+        "NEW.VERSIOON = 1 / 0; END"));
     const auto dropped
         = rtl::onScopeExit([] { companySql(QStringLiteral("DROP TRIGGER L_DOK_HEAD_TEST_REFUSE")); });
     const auto refuse = [this](bool on) {
@@ -1094,6 +1097,21 @@ TEST_F(LDokModule, ANewDocumentWhoseKindCannotBeWrittenLeavesNoHeadBehind)
     EXPECT_GT(m.CreateLDok(QStringLiteral("MYYK")), 0);
     ASSERT_EQ(m.CloseLDok(), 0);
     EXPECT_EQ(value(heads).toInt(), before + 1);
+}
+
+// A head the database stored otherwise than the kind says is written with
+// the kind's values before it is committed, as every new head was.
+TEST_F(LDokModule, ANewHeadStoredOtherwiseThanItsKindIsCommittedWithTheKind)
+{
+    companySql(QStringLiteral("CREATE TRIGGER L_DOK_HEAD_TEST_TURN FOR L_DOK_HEAD ACTIVE BEFORE INSERT "
+                              "POSITION 99 AS BEGIN NEW.YMARDA = 1 - NEW.YMARDA; END"));
+    const auto dropped
+        = rtl::onScopeExit([] { companySql(QStringLiteral("DROP TRIGGER L_DOK_HEAD_TEST_TURN")); });
+    TdmLDokDesktop &m = make();
+    const int id = m.CreateLDok(QStringLiteral("MYYK"));
+    ASSERT_GT(id, 0);
+    EXPECT_EQ(
+        value(QStringLiteral("SELECT YMARDA FROM L_DOK_HEAD WHERE L_DOK_HEAD_ID = %1").arg(id)).toInt(), 1);
 }
 
 TEST_F(LDokModule, CancellingANewDocumentLeavesNothingOfItOrItsEntry)
