@@ -1278,14 +1278,16 @@ private:
     void leanerDocumentChecks(db::Database &c, const QString &name)
     {
         QStringList replaced;
+        // Each trigger reads the lock copy, and a row's trigger its head.
         struct NewerTrigger {
             const char *trigger;
             const char *sign;
+            const char *head;
         };
-        for (const NewerTrigger &body : { NewerTrigger { "KANDE_HEAD_LUKK", "V_LUKK" },
-                 NewerTrigger { "KANDE_READ_LUKK", "PERIOODI_LUKK" },
-                 NewerTrigger { "L_DOK_HEAD_LUKK", "V_LUKK" },
-                 NewerTrigger { "L_DOK_READ_LUKK", "PERIOODI_LUKK" } }) {
+        for (const NewerTrigger &body : { NewerTrigger { "KANDE_HEAD_LUKK", "V_LUKK", nullptr },
+                 NewerTrigger { "KANDE_READ_LUKK", "V_KONTROLL", "KANDE_HEAD" },
+                 NewerTrigger { "L_DOK_HEAD_LUKK", "V_LUKK", nullptr },
+                 NewerTrigger { "L_DOK_READ_LUKK", "V_KONTROLL", "L_DOK_HEAD" } }) {
             if (!hasRow(c,
                     QStringLiteral("SELECT 1 FROM RDB$TRIGGERS WHERE RDB$TRIGGER_NAME = :T "
                                    "AND RDB$TRIGGER_SOURCE NOT CONTAINING :S"),
@@ -1296,6 +1298,10 @@ private:
             detail::execute(c,
                 QStringLiteral("GRANT SELECT ON PERIOODI_LUKK TO TRIGGER %1")
                     .arg(QLatin1String(body.trigger)));
+            if (body.head)
+                detail::execute(c,
+                    QStringLiteral("GRANT SELECT ON %1 TO TRIGGER %2")
+                        .arg(QLatin1String(body.head), QLatin1String(body.trigger)));
             replaced << QLatin1String(body.trigger);
         }
         if (!hasRow(

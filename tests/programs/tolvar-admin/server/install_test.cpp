@@ -501,17 +501,9 @@ TEST_F(Install, InstallAgainGivesAnOlderCompanyTheLeanerDocumentChecks)
     };
     const Body bodies[] = {
         { "136_periodlocks.sql", "TRIGGER", "KANDE_HEAD_LUKK", "V_LUKK", "V_LUKK", "W_LUKK" },
-        { "136_periodlocks.sql", "TRIGGER", "KANDE_READ_LUKK", "PERIOODI_LUKK",
-            "IF (NOT EXISTS (SELECT 1 FROM PERIOODI_LUKK L WHERE L.MOODULI_ID = 0 AND L.LUKUS_KUNI IS NOT "
-            "NULL)) "
-            "THEN\n    EXIT;",
-            "" },
+        { "136_periodlocks.sql", "TRIGGER", "KANDE_READ_LUKK", "V_KONTROLL", "V_KONTROLL", "W_KONTROLL" },
         { "136_periodlocks.sql", "TRIGGER", "L_DOK_HEAD_LUKK", "V_LUKK", "V_LUKK", "W_LUKK" },
-        { "136_periodlocks.sql", "TRIGGER", "L_DOK_READ_LUKK", "PERIOODI_LUKK",
-            "IF (NOT EXISTS (SELECT 1 FROM PERIOODI_LUKK L WHERE L.MOODULI_ID = 1 AND L.LUKUS_KUNI IS NOT "
-            "NULL)) "
-            "THEN\n    EXIT;",
-            "" },
+        { "136_periodlocks.sql", "TRIGGER", "L_DOK_READ_LUKK", "V_KONTROLL", "V_KONTROLL", "W_KONTROLL" },
         { "136_periodlocks.sql", "PROCEDURE", "KANDE_REA_LUKK", "V_LUKK", "V_LUKK", "W_LUKK" },
         { "136_periodlocks.sql", "PROCEDURE", "L_DOK_REA_LUKK", "V_LUKK", "V_LUKK", "W_LUKK" },
         { "119_ldocuments.sql", "PROCEDURE", "L_DOK_INVENTUURIS", "NOT EXISTS (SELECT 1 FROM INV_PAIS",
@@ -553,12 +545,19 @@ TEST_F(Install, InstallAgainGivesAnOlderCompanyTheLeanerDocumentChecks)
         "SELECT TRIM(RDB$USER) FROM RDB$USER_PRIVILEGES WHERE RDB$RELATION_NAME = 'PERIOODI_LUKK' "
         "AND RDB$USER_TYPE = 2 AND RDB$PRIVILEGE = 'S' AND RDB$USER IN ('KANDE_HEAD_LUKK', "
         "'KANDE_READ_LUKK', 'L_DOK_HEAD_LUKK', 'L_DOK_READ_LUKK') ORDER BY 1");
+    const QString headRights = QStringLiteral(
+        "SELECT TRIM(RDB$USER) || ' ' || TRIM(RDB$RELATION_NAME) FROM RDB$USER_PRIVILEGES "
+        "WHERE RDB$USER IN ('KANDE_READ_LUKK', 'L_DOK_READ_LUKK') AND RDB$USER_TYPE = 2 "
+        "AND RDB$PRIVILEGE = 'S' AND RDB$RELATION_NAME IN ('KANDE_HEAD', 'L_DOK_HEAD') ORDER BY 1");
+    const QStringList headsRead { QStringLiteral("KANDE_READ_LUKK KANDE_HEAD"),
+        QStringLiteral("L_DOK_READ_LUKK L_DOK_HEAD") };
     const QStringList lockTriggers { QStringLiteral("KANDE_HEAD_LUKK"), QStringLiteral("KANDE_READ_LUKK"),
         QStringLiteral("L_DOK_HEAD_LUKK"), QStringLiteral("L_DOK_READ_LUKK") };
     {
         auto d = connect();
         ASSERT_EQ(withSign(*d), all);
         ASSERT_EQ(selectColumn(*d, triggerRights), lockTriggers);
+        ASSERT_EQ(selectColumn(*d, headRights), headsRead);
         for (const Body &b : bodies) {
             QFile file(testsupport::schemaDir() + QStringLiteral("/company/") + QLatin1String(b.script));
             ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << b.script;
@@ -582,6 +581,10 @@ TEST_F(Install, InstallAgainGivesAnOlderCompanyTheLeanerDocumentChecks)
         ASSERT_TRUE(withSign(*d).isEmpty());
         testsupport::executeSql(*d, QStringLiteral("DROP INDEX INV_PAIS_ARV_KUUP"));
         testsupport::executeSql(*d, QStringLiteral("REVOKE SELECT ON INV_PAIS FROM PROCEDURE POST_L_DOK"));
+        testsupport::executeSql(
+            *d, QStringLiteral("REVOKE SELECT ON KANDE_HEAD FROM TRIGGER KANDE_READ_LUKK"));
+        testsupport::executeSql(
+            *d, QStringLiteral("REVOKE SELECT ON L_DOK_HEAD FROM TRIGGER L_DOK_READ_LUKK"));
         for (const QString &trigger : lockTriggers)
             testsupport::executeSql(
                 *d, QStringLiteral("REVOKE SELECT ON PERIOODI_LUKK FROM TRIGGER %1").arg(trigger));
@@ -605,6 +608,7 @@ TEST_F(Install, InstallAgainGivesAnOlderCompanyTheLeanerDocumentChecks)
                                  "AND RDB$RELATION_NAME = 'INV_PAIS' AND RDB$PRIVILEGE = 'S'")),
         QStringList { QStringLiteral("1") });
     EXPECT_EQ(selectColumn(*d, triggerRights), lockTriggers);
+    EXPECT_EQ(selectColumn(*d, headRights), headsRead);
     // Under the replaced bodies a valid entry or document of the locked
     // period is refused, and a draft of it is not.
     {
@@ -639,6 +643,17 @@ TEST_F(Install, InstallAgainGivesAnOlderCompanyTheLeanerDocumentChecks)
             refusal(
                 "INSERT INTO L_DOK_HEAD (L_DOK_HEAD_ID, DOK_NR, DOK_TYYP_KOOD, VERSIOON, STATE, DOK_KUUP) "
                 "VALUES (-9003, -9003, 'MYA', 1, 0, '2019-06-01')"),
+            QStringLiteral("Periood kuni 31.12.2019 on lukustatud!"));
+        // A row of a valid document after the lock goes in but for one
+        // whose own date lies in the locked period.
+        EXPECT_EQ(refusal("INSERT INTO L_DOK_HEAD (L_DOK_HEAD_ID, DOK_NR, VERSIOON, STATE, DOK_KUUP) "
+                          "VALUES (-9004, -9004, 1, 0, '2020-06-01')"),
+            QString());
+        EXPECT_EQ(refusal("INSERT INTO L_DOK_READ (L_DOK_READ_ID, L_DOK_HEAD_ID, STATE, DOK_KUUP, KOGUS) "
+                          "VALUES (-9005, -9004, 0, '2020-06-01', 1)"),
+            QString());
+        EXPECT_EQ(refusal("INSERT INTO L_DOK_READ (L_DOK_READ_ID, L_DOK_HEAD_ID, STATE, DOK_KUUP, KOGUS) "
+                          "VALUES (-9006, -9004, 0, '2019-06-01', 1)"),
             QStringLiteral("Periood kuni 31.12.2019 on lukustatud!"));
         scope.rollback();
     }
