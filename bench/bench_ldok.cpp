@@ -17,7 +17,8 @@
 // invoices, not written through: 2.100 to 2.012 billion instructions
 // (-4.2 %; 2.006 before the rows' triggers read the head themselves, which
 // costs a company without a lock date 0.05 million an invoice and saves
-// one with a lock date 0.42). The server's side of an invoice replayed in
+// one with a lock date 0.42); on the tree whose entry's head is posted
+// before its rows, 2.024 to 1.943 billion (-4.0 %). The server's side of an invoice replayed in
 // isql: 7.42 to 6.53 million instructions without a lock date, 8.48 to
 // 7.02 with one. The two schemas in turn, 1,000 invoices, three pairs at
 // load 6.2 to 6.4: 3.39 / 3.02 / 2.86 ms before against 3.03 / 2.83 /
