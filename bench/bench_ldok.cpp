@@ -31,6 +31,38 @@
 // confirmation's state and copies there, which a row group of the posting
 // description and the window read, and a statement of the form may read
 // them too.
+// This round, the database's own work, the statements and commits an
+// invoice as before (61 and 3): the period-lock triggers of the heads and
+// rows ask for the lock date before they compare a column (a draft's head
+// asks nothing), and a row's trigger reads the lock and the head once and
+// calls the row's check only where a date lies on or before the lock; the
+// confirmation looks for a confirmed stock count only where one is dated
+// on or after the document (by a new index of the counts by date); the
+// sales price asks for no price list for an article on none, and its two
+// reads of the partner's special prices are one. By callgrind, 100
+// invoices, not written through: 2.100 to 2.012 billion instructions
+// (-4.2 %; 2.006 before the rows' triggers read the head themselves, which
+// costs a company without a lock date 0.05 million an invoice and saves
+// one with a lock date 0.42); on the tree whose entry's head is posted
+// before its rows, 2.024 to 1.943 billion (-4.0 %). The server's side of an invoice replayed in
+// isql: 7.42 to 6.53 million instructions without a lock date, 8.48 to
+// 7.02 with one. The two schemas in turn, 1,000 invoices, three pairs at
+// load 6.2 to 6.4: 3.39 / 3.02 / 2.86 ms before against 3.03 / 2.83 /
+// 2.73 ms (medians 3.02 and 2.83; rows 1.14 and 1.07 ms, the confirmation
+// and posting 1.04 and 0.94 ms, the new document 0.85 and 0.82 ms); the
+// raw side, whose inserts meet the same triggers, 0.390 and 0.374 ms. Three
+// pairs at load 4.2 to 4.7 with the first step alone: medians 3.04 and
+// 2.85 ms. 1,000 and then 10,000 in one run (load 6.5): 2.73 / 3.13 ms
+// against raw 0.383 / 0.382 ms, 7.1 / 8.2 times (the schema before in the
+// next minutes, load 7.3: 3.05 / 3.56 ms against 0.522 / 0.408 ms).
+// Left in the database: the entry's rows carry 19 indexes (the ten of the
+// dimension report 31 thousand instructions each a row, 0.3 of a row's
+// 0.6 million), the head's update of all its columns 0.25 million three
+// times an invoice, the new document's number 0.36 million; the rows'
+// designed-report trigger reads the head again for its kind (a writer
+// that gives TEH_LIIK_KOOD spares it); and a trigger's own size costs each
+// firing (the lock triggers' column lists 0.1 million an invoice where no
+// lock date is set).
 //
 // Latest round: what a change of the row in hand gives the head (its 13
 // Latest round: while a program fills the rows (TProgramFill), what the

@@ -748,6 +748,7 @@ private:
                 warehouseConfirmation(c, name);
                 salesPriceQuantity(c, name);
                 newDocumentKind(c, name);
+                leanerDocumentChecks(c, name);
                 partnerNameIndexes(c, name);
                 if (!hasRow(c, QStringLiteral("SELECT 1 FROM RDB$ROLES WHERE RDB$ROLE_NAME = 'READER'"))) {
                     db::executeScript(c, schemaText(QStringLiteral("company/990_readerrights.sql")),
@@ -1259,6 +1260,84 @@ private:
             = replaceOlderBodies(c, { { "company/119_ldocuments.sql", "UUS_L_DOK", "TAHAB_LAEKUMIST" } });
         if (replaced.isEmpty()) return;
         made(QStringLiteral("Made a new warehouse document of %1 take its kind's values with its head (%2)")
+                 .arg(name, replaced.join(QStringLiteral(", "))));
+    }
+
+    // The script's bodies of the named triggers, made or replaced; the rest
+    // of the script is left alone.
+    void replaceTriggers(db::Database &c, const QString &script, std::initializer_list<const char *> names)
+    {
+        for (QString statement : db::splitScript(schemaText(script))) {
+            const bool wanted = std::any_of(names.begin(), names.end(), [&](const char *trigger) {
+                return statement.contains(QRegularExpression(
+                    QStringLiteral("\\bCREATE\\s+TRIGGER\\s+%1\\b").arg(QLatin1String(trigger))));
+            });
+            if (!wanted) continue;
+            statement.replace(QRegularExpression(QStringLiteral("\\bCREATE\\s+TRIGGER\\b")),
+                QStringLiteral("CREATE OR ALTER TRIGGER"));
+            db::executeScript(c,
+                QStringLiteral("SET TERM ^ ;\n") + statement + QStringLiteral("^\nSET TERM ; ^\n"),
+                QFileInfo(script).fileName());
+        }
+    }
+
+    // A company database made before the period-lock triggers asked for the
+    // lock date first, before the confirmation looked for a stock count only
+    // where one is dated on or after the document, and before the sales price
+    // looked for a price list only for an article on one, does the same
+    // checks with more of the server's work for every document row, journal
+    // row and price: the scripts' bodies replace the stored ones that lack
+    // the newer body's sign, with the index and rights they use.
+    void leanerDocumentChecks(db::Database &c, const QString &name)
+    {
+        QStringList replaced;
+        // Each trigger reads the lock copy, and a row's trigger its head.
+        struct NewerTrigger {
+            const char *trigger;
+            const char *sign;
+            const char *head;
+        };
+        for (const NewerTrigger &body : { NewerTrigger { "KANDE_HEAD_LUKK", "V_LUKK", nullptr },
+                 NewerTrigger { "KANDE_READ_LUKK", "V_KONTROLL", "KANDE_HEAD" },
+                 NewerTrigger { "L_DOK_HEAD_LUKK", "V_LUKK", nullptr },
+                 NewerTrigger { "L_DOK_READ_LUKK", "V_KONTROLL", "L_DOK_HEAD" } }) {
+            if (!hasRow(c,
+                    QStringLiteral("SELECT 1 FROM RDB$TRIGGERS WHERE RDB$TRIGGER_NAME = :T "
+                                   "AND RDB$TRIGGER_SOURCE NOT CONTAINING :S"),
+                    { { QStringLiteral("T"), QLatin1String(body.trigger) },
+                        { QStringLiteral("S"), QLatin1String(body.sign) } }))
+                continue;
+            replaceTriggers(c, QStringLiteral("company/136_periodlocks.sql"), { body.trigger });
+            detail::execute(c,
+                QStringLiteral("GRANT SELECT ON PERIOODI_LUKK TO TRIGGER %1")
+                    .arg(QLatin1String(body.trigger)));
+            if (body.head)
+                detail::execute(c,
+                    QStringLiteral("GRANT SELECT ON %1 TO TRIGGER %2")
+                        .arg(QLatin1String(body.head), QLatin1String(body.trigger)));
+            replaced << QLatin1String(body.trigger);
+        }
+        if (!hasRow(
+                c, QStringLiteral("SELECT 1 FROM RDB$INDICES WHERE RDB$INDEX_NAME = 'INV_PAIS_ARV_KUUP'")))
+            detail::execute(c, QStringLiteral("CREATE INDEX INV_PAIS_ARV_KUUP ON INV_PAIS (ARV_KUUP)"));
+        replaced << replaceOlderBodies(c,
+            { { "company/136_periodlocks.sql", "KANDE_REA_LUKK", "V_LUKK" },
+                { "company/136_periodlocks.sql", "L_DOK_REA_LUKK", "V_LUKK" },
+                { "company/119_ldocuments.sql", "L_DOK_INVENTUURIS", "NOT EXISTS (SELECT 1 FROM INV_PAIS" },
+                { "company/119_ldocuments.sql", "POST_L_DOK", "OR EXISTS (SELECT 1 FROM INV_PAIS" },
+                { "company/119_ldocuments.sql", "UUS_L_DOK", "IF (V_SUURIM >= V_NR)" },
+                { "company/086_stockcost.sql", "ART_MYYGI_HIND", "KOGUSELE" } });
+        // The confirmation looks for the counts itself (its body may also
+        // have come from the warehouse confirmation's step above).
+        if (!hasRow(c,
+                QStringLiteral("SELECT 1 FROM RDB$USER_PRIVILEGES WHERE RDB$USER = 'POST_L_DOK' "
+                               "AND RDB$RELATION_NAME = 'INV_PAIS' AND RDB$PRIVILEGE = 'S'")))
+            detail::execute(c, QStringLiteral("GRANT SELECT ON INV_PAIS TO PROCEDURE POST_L_DOK"));
+        if (replaced.isEmpty()) return;
+        made(QStringLiteral(
+            "Made the period-lock checks of %1 ask for the lock date first, its confirmation look "
+            "for stock counts only where one is dated after the document and its sales price "
+            "for price lists only where the article is on one (%2)")
                  .arg(name, replaced.join(QStringLiteral(", "))));
     }
 

@@ -495,6 +495,189 @@ TEST_F(Install, InstallAgainGivesAnOlderCompanyTheLeanerWarehouseConfirmation)
     EXPECT_FALSE(third.out.contains(newDocument)) << third.out.toStdString();
 }
 
+// A company made before the period-lock triggers asked for the lock date
+// first, the confirmation for a stock count dated after the document and
+// the sales price for a price list holding the article gets those bodies,
+// their index and their rights from the next install, and only then; a
+// write into the locked period is refused under them as before.
+TEST_F(Install, InstallAgainGivesAnOlderCompanyTheLeanerDocumentChecks)
+{
+    const QString base = onServer(admin::baseFileName());
+    const auto connect = [&] {
+        auto d = std::make_unique<db::Database>();
+        admin::setupConnection(*d, base, sysdba());
+        d->Connect();
+        return d;
+    };
+    // Each body with the sign of the newer one, and how an older one is made
+    // of the script's: the sign spelt otherwise, or the lock date's early
+    // answer left out, either of which compiles alike.
+    struct Body {
+        const char *script, *kind, *name, *sign, *older, *olderText;
+    };
+    const Body bodies[] = {
+        { "136_periodlocks.sql", "TRIGGER", "KANDE_HEAD_LUKK", "V_LUKK", "V_LUKK", "W_LUKK" },
+        { "136_periodlocks.sql", "TRIGGER", "KANDE_READ_LUKK", "V_KONTROLL", "V_KONTROLL", "W_KONTROLL" },
+        { "136_periodlocks.sql", "TRIGGER", "L_DOK_HEAD_LUKK", "V_LUKK", "V_LUKK", "W_LUKK" },
+        { "136_periodlocks.sql", "TRIGGER", "L_DOK_READ_LUKK", "V_KONTROLL", "V_KONTROLL", "W_KONTROLL" },
+        { "136_periodlocks.sql", "PROCEDURE", "KANDE_REA_LUKK", "V_LUKK", "V_LUKK", "W_LUKK" },
+        { "136_periodlocks.sql", "PROCEDURE", "L_DOK_REA_LUKK", "V_LUKK", "V_LUKK", "W_LUKK" },
+        { "119_ldocuments.sql", "PROCEDURE", "L_DOK_INVENTUURIS", "NOT EXISTS (SELECT 1 FROM INV_PAIS",
+            "IF (NOT EXISTS (SELECT 1 FROM INV_PAIS I WHERE I.ARV_KUUP >= :V_KUUP AND I.KINNITATUD = 1)) "
+            "THEN "
+            "EXIT;",
+            "" },
+        { "119_ldocuments.sql", "PROCEDURE", "POST_L_DOK", "OR EXISTS (SELECT 1 FROM INV_PAIS",
+            "OR EXISTS (SELECT 1 FROM INV_PAIS I WHERE I.ARV_KUUP >= :V_KUUP AND I.KINNITATUD = 1)",
+            "OR 1 = 1" },
+        { "119_ldocuments.sql", "PROCEDURE", "UUS_L_DOK", "IF (V_SUURIM >= V_NR)", "IF (V_SUURIM >= V_NR)",
+            "IF (1 = 1)" },
+        { "086_stockcost.sql", "PROCEDURE", "ART_MYYGI_HIND", "KOGUSELE", "KOGUSELE", "KOGUS_ON" },
+    };
+    const auto withSign = [&](db::Database &d) {
+        QStringList found;
+        for (const Body &b : bodies) {
+            const bool trigger = QLatin1String(b.kind) == QLatin1String("TRIGGER");
+            if (!selectColumn(d,
+                    QStringLiteral("SELECT 1 FROM %1 WHERE %2 = '%3' AND %4 CONTAINING '%5'")
+                        .arg(trigger ? QStringLiteral("RDB$TRIGGERS") : QStringLiteral("RDB$PROCEDURES"),
+                            trigger ? QStringLiteral("RDB$TRIGGER_NAME")
+                                    : QStringLiteral("RDB$PROCEDURE_NAME"),
+                            QLatin1String(b.name),
+                            trigger ? QStringLiteral("RDB$TRIGGER_SOURCE")
+                                    : QStringLiteral("RDB$PROCEDURE_SOURCE"),
+                            QLatin1String(b.sign)))
+                     .isEmpty())
+                found << QLatin1String(b.name);
+        }
+        return found;
+    };
+    QStringList all;
+    for (const Body &b : bodies)
+        all << QLatin1String(b.name);
+    const QString index
+        = QStringLiteral("SELECT 1 FROM RDB$INDICES WHERE RDB$INDEX_NAME = 'INV_PAIS_ARV_KUUP'");
+    const QString triggerRights = QStringLiteral(
+        "SELECT TRIM(RDB$USER) FROM RDB$USER_PRIVILEGES WHERE RDB$RELATION_NAME = 'PERIOODI_LUKK' "
+        "AND RDB$USER_TYPE = 2 AND RDB$PRIVILEGE = 'S' AND RDB$USER IN ('KANDE_HEAD_LUKK', "
+        "'KANDE_READ_LUKK', 'L_DOK_HEAD_LUKK', 'L_DOK_READ_LUKK') ORDER BY 1");
+    const QString headRights = QStringLiteral(
+        "SELECT TRIM(RDB$USER) || ' ' || TRIM(RDB$RELATION_NAME) FROM RDB$USER_PRIVILEGES "
+        "WHERE RDB$USER IN ('KANDE_READ_LUKK', 'L_DOK_READ_LUKK') AND RDB$USER_TYPE = 2 "
+        "AND RDB$PRIVILEGE = 'S' AND RDB$RELATION_NAME IN ('KANDE_HEAD', 'L_DOK_HEAD') ORDER BY 1");
+    const QStringList headsRead { QStringLiteral("KANDE_READ_LUKK KANDE_HEAD"),
+        QStringLiteral("L_DOK_READ_LUKK L_DOK_HEAD") };
+    const QStringList lockTriggers { QStringLiteral("KANDE_HEAD_LUKK"), QStringLiteral("KANDE_READ_LUKK"),
+        QStringLiteral("L_DOK_HEAD_LUKK"), QStringLiteral("L_DOK_READ_LUKK") };
+    {
+        auto d = connect();
+        ASSERT_EQ(withSign(*d), all);
+        ASSERT_EQ(selectColumn(*d, triggerRights), lockTriggers);
+        ASSERT_EQ(selectColumn(*d, headRights), headsRead);
+        for (const Body &b : bodies) {
+            QFile file(testsupport::schemaDir() + QStringLiteral("/company/") + QLatin1String(b.script));
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << b.script;
+            bool found = false;
+            for (QString statement : db::splitScript(QString::fromUtf8(file.readAll()))) {
+                const QString head
+                    = QStringLiteral("CREATE %1 %2 ").arg(QLatin1String(b.kind), QLatin1String(b.name));
+                if (!statement.contains(head)) continue;
+                ASSERT_TRUE(statement.contains(QLatin1String(b.older))) << b.name;
+                statement.replace(QLatin1String(b.older), QLatin1String(b.olderText));
+                statement.replace(head,
+                    QStringLiteral("CREATE OR ALTER %1 %2 ")
+                        .arg(QLatin1String(b.kind), QLatin1String(b.name)));
+                db::executeScript(*d,
+                    QStringLiteral("SET TERM ^ ;\n") + statement + QStringLiteral("^\nSET TERM ; ^\n"),
+                    QLatin1String(b.script));
+                found = true;
+            }
+            ASSERT_TRUE(found) << b.name;
+        }
+        ASSERT_TRUE(withSign(*d).isEmpty());
+        testsupport::executeSql(*d, QStringLiteral("DROP INDEX INV_PAIS_ARV_KUUP"));
+        testsupport::executeSql(*d, QStringLiteral("REVOKE SELECT ON INV_PAIS FROM PROCEDURE POST_L_DOK"));
+        testsupport::executeSql(
+            *d, QStringLiteral("REVOKE SELECT ON KANDE_HEAD FROM TRIGGER KANDE_READ_LUKK"));
+        testsupport::executeSql(
+            *d, QStringLiteral("REVOKE SELECT ON L_DOK_HEAD FROM TRIGGER L_DOK_READ_LUKK"));
+        for (const QString &trigger : lockTriggers)
+            testsupport::executeSql(
+                *d, QStringLiteral("REVOKE SELECT ON PERIOODI_LUKK FROM TRIGGER %1").arg(trigger));
+    }
+    qunsetenv("TOLVAR_ADMIN_PASSWORD");
+    const CliRun again = runInstall();
+    ASSERT_EQ(again.code, 0) << again.err.toStdString();
+    const QString said = QStringLiteral(
+        "Made the period-lock checks of %1 ask for the lock date first, its confirmation look for stock "
+        "counts only where one is dated after the document and its sales price for price lists only where "
+        "the article is on one")
+                             .arg(base);
+    EXPECT_TRUE(
+        again.out.contains(said + QStringLiteral(" (") + all.join(QStringLiteral(", ")) + QLatin1Char(')')))
+        << again.out.toStdString();
+    auto d = connect();
+    EXPECT_EQ(withSign(*d), all);
+    EXPECT_EQ(selectColumn(*d, index), QStringList { QStringLiteral("1") });
+    EXPECT_EQ(selectColumn(*d,
+                  QStringLiteral("SELECT 1 FROM RDB$USER_PRIVILEGES WHERE RDB$USER = 'POST_L_DOK' "
+                                 "AND RDB$RELATION_NAME = 'INV_PAIS' AND RDB$PRIVILEGE = 'S'")),
+        QStringList { QStringLiteral("1") });
+    EXPECT_EQ(selectColumn(*d, triggerRights), lockTriggers);
+    EXPECT_EQ(selectColumn(*d, headRights), headsRead);
+    // Under the replaced bodies a valid entry or document of the locked
+    // period is refused, and a draft of it is not.
+    {
+        db::Transaction t(d.get());
+        db::TransactionScope scope(t);
+        const auto refusal = [&](const char *sql) {
+            try {
+                db::SqlStatement s(&t);
+                s.setSQL(QString::fromLatin1(sql));
+                s.ExecQuery();
+                s.Close();
+            } catch (const db::DbError &e) {
+                return e.userText();
+            }
+            return QString();
+        };
+        EXPECT_EQ(
+            refusal("UPDATE OR INSERT INTO PERIOODI_LUKK (MOODULI_ID, LUKUS_KUNI) VALUES (0, '2019-12-31') "
+                    "MATCHING (MOODULI_ID)"),
+            QString());
+        EXPECT_EQ(
+            refusal("UPDATE OR INSERT INTO PERIOODI_LUKK (MOODULI_ID, LUKUS_KUNI) VALUES (1, '2019-12-31') "
+                    "MATCHING (MOODULI_ID)"),
+            QString());
+        EXPECT_EQ(refusal("INSERT INTO KANDE_HEAD (HEAD_ID, KANDE_NR, VERSIOON, STATE, KANDE_KUUP) "
+                          "VALUES (-9001, 0, 1, 5, '2019-06-01')"),
+            QString());
+        EXPECT_EQ(refusal("INSERT INTO KANDE_HEAD (HEAD_ID, KANDE_NR, VERSIOON, STATE, KANDE_KUUP) "
+                          "VALUES (-9002, -9002, 1, 0, '2019-06-01')"),
+            QStringLiteral("Periood kuni 31.12.2019 on lukustatud!"));
+        EXPECT_EQ(
+            refusal(
+                "INSERT INTO L_DOK_HEAD (L_DOK_HEAD_ID, DOK_NR, DOK_TYYP_KOOD, VERSIOON, STATE, DOK_KUUP) "
+                "VALUES (-9003, -9003, 'MYA', 1, 0, '2019-06-01')"),
+            QStringLiteral("Periood kuni 31.12.2019 on lukustatud!"));
+        // A row of a valid document after the lock goes in but for one
+        // whose own date lies in the locked period.
+        EXPECT_EQ(refusal("INSERT INTO L_DOK_HEAD (L_DOK_HEAD_ID, DOK_NR, VERSIOON, STATE, DOK_KUUP) "
+                          "VALUES (-9004, -9004, 1, 0, '2020-06-01')"),
+            QString());
+        EXPECT_EQ(refusal("INSERT INTO L_DOK_READ (L_DOK_READ_ID, L_DOK_HEAD_ID, STATE, DOK_KUUP, KOGUS) "
+                          "VALUES (-9005, -9004, 0, '2020-06-01', 1)"),
+            QString());
+        EXPECT_EQ(refusal("INSERT INTO L_DOK_READ (L_DOK_READ_ID, L_DOK_HEAD_ID, STATE, DOK_KUUP, KOGUS) "
+                          "VALUES (-9006, -9004, 0, '2019-06-01', 1)"),
+            QStringLiteral("Periood kuni 31.12.2019 on lukustatud!"));
+        scope.rollback();
+    }
+    const CliRun third = runInstall();
+    ASSERT_EQ(third.code, 0) << third.err.toStdString();
+    EXPECT_FALSE(third.out.contains(said)) << third.out.toStdString();
+}
+
 // The update check of every program reads the update database with the
 // user and password of the settings file, without a box.
 TEST_F(Install, UpdateCheckReadsTheUpdateDatabase)
