@@ -4,6 +4,7 @@
 #include "platform/db/fbstatement.h"
 #include "platform/db/transaction.h"
 
+#include <algorithm>
 #include <ibase.h>
 #include <optional>
 
@@ -30,6 +31,22 @@ struct BindPlan {
     std::vector<ParamBind> binds;
 };
 
+// A modify of one set of changed columns (UpdateSql::ChangedOnly), kept
+// prepared for the next post that changes the same ones.
+struct ShapedModify {
+    fb::Statement stmt;
+    BindPlan plan;
+};
+
+// The field each column of a changed-columns modify is, for the fields of
+// one generation; -1 for a column that names none, which is always written.
+struct ChangedCells {
+    QStringList columns;
+    quint64 generation = 0;
+    bool made = false;
+    std::vector<int> cells;
+};
+
 } // namespace querybind
 
 struct Query::Impl {
@@ -49,6 +66,12 @@ struct Query::Impl {
     QString joined;
     fb::Statement insertStmt, modifyStmt, deleteStmt, refreshStmt;
     querybind::BindPlan insertPlan, modifyPlan, deletePlan, refreshPlan;
+    // The changed-columns modifies made so far, the latest used first: a
+    // document's head is posted with a few sets of columns over and over.
+    std::vector<std::unique_ptr<querybind::ShapedModify>> shaped;
+    querybind::ChangedCells changedCells;
+    querybind::ShapedModify &shapedModify(
+        Query &q, const ChangedColumnsModify &m, const Row &oldRow, const Row &newRow);
 };
 
 Query::Query(Database *db, Transaction *t)
@@ -115,6 +138,7 @@ void Query::setTransaction(Transaction *t)
         }
         for (fb::Statement *s : { &d->stmt, &d->insertStmt, &d->modifyStmt, &d->deleteStmt, &d->refreshStmt })
             s->unprepare();
+        d->shaped.clear();
         d->tra = nullptr;
         d->listener = 0;
     });
@@ -342,6 +366,78 @@ static void takeOutputs(Query &q, const fb::Statement &s, Row &row)
             if (!f->IsCalculated() && size_t(f->Index()) < row.size()) row[size_t(f->Index())] = s.value(i);
 }
 
+namespace
+{
+
+// Whether the row's cell stands as it was read, so that leaving its column
+// out of a modify stores what writing it would: a null is a null of any
+// type; else the same type and the same value (a date and time also in the
+// same zone, a number exactly).
+bool sameCell(const QVariant &a, const QVariant &b)
+{
+    if (a.isNull() || b.isNull()) return a.isNull() && b.isNull();
+    if (a.typeId() != b.typeId()) return false;
+    switch (a.typeId()) {
+    case QMetaType::Double:
+        return a.toDouble() == b.toDouble();
+    case QMetaType::QDateTime: {
+        const QDateTime x = a.toDateTime(), y = b.toDateTime();
+        return x == y && x.timeSpec() == y.timeSpec() && x.offsetFromUtc() == y.offsetFromUtc();
+    }
+    default:
+        return a == b;
+    }
+}
+
+constexpr size_t kShapedModifies = 8;
+
+} // namespace
+
+querybind::ShapedModify &Query::Impl::shapedModify(
+    Query &q, const ChangedColumnsModify &m, const Row &oldRow, const Row &newRow)
+{
+    querybind::ChangedCells &cc = changedCells;
+    if (!cc.made || cc.generation != q.fieldsGeneration() || cc.columns != m.columns) {
+        cc.cells.clear();
+        for (const QString &name : m.columns) {
+            const Field *f = q.FindField(name);
+            cc.cells.push_back(f && !f->IsCalculated() && !f->IsLookup() ? f->Index() : -1);
+        }
+        cc.columns = m.columns;
+        cc.generation = q.fieldsGeneration();
+        cc.made = true;
+    }
+    QString sql = QStringLiteral("update ") + m.table + QStringLiteral(" set ");
+    bool any = false;
+    for (size_t i = 0; i < cc.cells.size(); ++i) {
+        const int cell = cc.cells[i];
+        if (cell >= 0 && !oldRow.empty() && size_t(cell) < oldRow.size() && size_t(cell) < newRow.size()
+            && sameCell(oldRow[size_t(cell)], newRow[size_t(cell)]))
+            continue;
+        if (any) sql += QStringLiteral(", ");
+        const QString &name = m.columns[qsizetype(i)];
+        sql += name + QStringLiteral(" = :") + name;
+        any = true;
+    }
+    if (!any && !m.columns.isEmpty()) {
+        const QString &name = m.columns.front();
+        sql += name + QStringLiteral(" = :") + name;
+    }
+    sql += QStringLiteral(" where ") + m.where;
+    if (!m.returning.isEmpty()) sql += QStringLiteral(" returning ") + m.returning;
+    for (size_t i = 0; i < shaped.size(); ++i)
+        if (shaped[i]->stmt.sql() == sql) {
+            if (i > 0)
+                std::rotate(shaped.begin(), shaped.begin() + qsizetype(i), shaped.begin() + qsizetype(i) + 1);
+            return *shaped.front();
+        }
+    if (shaped.size() >= kShapedModifies) shaped.pop_back();
+    auto made = std::make_unique<querybind::ShapedModify>();
+    made->stmt.setSql(sql, true);
+    shaped.insert(shaped.begin(), std::move(made));
+    return *shaped.front();
+}
+
 void Query::internalPost(const Row &oldRow, Row &newRow, bool inserting)
 {
     const QString sql = inserting ? Update.InsertSQL : Update.ModifySQL;
@@ -357,10 +453,17 @@ void Query::internalPost(const Row &oldRow, Row &newRow, bool inserting)
     std::optional<Savepoint> sp;
     if (refresh) sp.emplace(*t, QStringLiteral("TOLVAR_POST"));
 
-    fb::Statement &s = inserting ? d->insertStmt : d->modifyStmt;
-    s.setSql(sql, true);
-    bindRowParams(*this, fieldsGeneration(), inserting ? d->insertPlan : d->modifyPlan, master(), s,
-        d->stmt.params(), oldRow, newRow, error);
+    const ChangedColumnsModify &changed = Update.ChangedOnly;
+    querybind::ShapedModify *shaped = !inserting && !changed.empty() && Update.ModifySQL == changed.wholeRow
+        ? &d->shapedModify(*this, changed, oldRow, newRow)
+        : nullptr;
+    fb::Statement &s = shaped ? shaped->stmt : inserting ? d->insertStmt : d->modifyStmt;
+    if (!shaped) s.setSql(sql, true);
+    bindRowParams(*this, fieldsGeneration(),
+        shaped          ? shaped->plan
+            : inserting ? d->insertPlan
+                        : d->modifyPlan,
+        master(), s, d->stmt.params(), oldRow, newRow, error);
     s.execute(t);
     Row result = newRow;
     if (s.cursorOpen()) {

@@ -31,6 +31,21 @@ UpdateSql TableUpdateSql(const QString &table, const QStringList &columns, const
     return u;
 }
 
+ChangedColumnsModify ChangedColumnsOf(const QString &table, const QStringList &columns,
+    const QStringList &keys, const QString &wholeRow, const QStringList &returning)
+{
+    QStringList where;
+    for (const QString &k : keys)
+        where << k + QStringLiteral(" = :OLD_") + k;
+    ChangedColumnsModify m;
+    m.table = table;
+    m.columns = columns;
+    m.where = where.join(QStringLiteral(" and "));
+    m.returning = returning.join(QStringLiteral(", "));
+    m.wholeRow = wholeRow;
+    return m;
+}
+
 void SetTableUpdateSql(db::Query &query, const QString &table, const QStringList &keyFields,
     const QStringList &notStored, bool takeBackInserted)
 {
@@ -39,7 +54,7 @@ void SetTableUpdateSql(db::Query &query, const QString &table, const QStringList
 }
 
 void SetTableUpdateSql(db::Query &query, const QString &table, const QStringList &keyFields,
-    const QStringList &notStored, const QStringList &takeBack)
+    const QStringList &notStored, const QStringList &takeBack, ModifyWrites modify)
 {
     // Lookup and calculated fields are the dataset's own, not the table's.
     QStringList stored;
@@ -57,20 +72,23 @@ void SetTableUpdateSql(db::Query &query, const QString &table, const QStringList
     QStringList returned;
     for (const QString &name : stored)
         if (all || takeBack.contains(name, Qt::CaseInsensitive)) returned << name;
-    const QString signature
-        = table + unit + keyFields.join(unit) + unit + returned.join(unit) + unit + stored.join(unit);
+    const bool changedOnly = modify == ModifyWrites::ChangedColumns;
+    const QString signature = table + unit + keyFields.join(unit) + unit + returned.join(unit) + unit
+        + stored.join(unit) + unit + (changedOnly ? QLatin1Char('c') : QLatin1Char('e'));
     auto it = made.find(signature);
     if (it == made.end()) {
         if (made.size() >= 64) made.clear();
         db::UpdateSql u = TableUpdateSql(table, stored, keyFields);
         if (!returned.isEmpty())
             u.InsertSQL += QStringLiteral("\nreturning ") + returned.join(QStringLiteral(", "));
+        if (changedOnly) u.ChangedOnly = ChangedColumnsOf(table, stored, keyFields, u.ModifySQL);
         it = made.emplace(signature, std::move(u)).first;
     }
     const db::UpdateSql &u = it->second;
     query.Update.InsertSQL = u.InsertSQL;
     query.Update.ModifySQL = u.ModifySQL;
     query.Update.DeleteSQL = u.DeleteSQL;
+    query.Update.ChangedOnly = u.ChangedOnly;
 }
 
 void AssignGeneratedKey(db::DataSet &dataSet, const QString &keyField, const QString &generator)

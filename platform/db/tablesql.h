@@ -20,6 +20,17 @@ QStringList ColumnList(const char *commaSeparated);
 // column and find the row by the key columns' old values.
 UpdateSql TableUpdateSql(const QString &table, const QStringList &columns, const QStringList &keys);
 
+// The modify of the listed columns, found by the key columns' old values,
+// as one that writes only those an edit changed (UpdateSql::ChangedOnly);
+// wholeRow is the modify that writes them all, returning what both take
+// back.
+ChangedColumnsModify ChangedColumnsOf(const QString &table, const QStringList &columns,
+    const QStringList &keys, const QString &wholeRow, const QStringList &returning = {});
+
+// What a table's modify writes: every column, or only those an edit
+// changed (UpdateSql::ChangedOnly).
+enum class ModifyWrites { EveryColumn, ChangedColumns };
+
 // Gives the query insert, modify and delete statements on the table for the
 // fields it has once opened, leaving out the named ones (joined or
 // computed columns) and its lookup and calculated fields; the key fields
@@ -36,7 +47,8 @@ void SetTableUpdateSql(Query &query, const QString &table, const QStringList &ke
 // them, the others staying as they were written. Every column returned is a
 // value the engine sends back and the row takes again.
 void SetTableUpdateSql(Query &query, const QString &table, const QStringList &keyFields,
-    const QStringList &notStored, const QStringList &takeBack);
+    const QStringList &notStored, const QStringList &takeBack,
+    ModifyWrites modify = ModifyWrites::EveryColumn);
 
 // Gives a new row its key from the generator when it has none, in the
 // transaction of the query the row belongs to; the row is stored with the

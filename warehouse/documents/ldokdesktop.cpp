@@ -268,7 +268,10 @@ void TdmLDokDesktop::SetRowsSQL()
 void TdmLDokDesktop::BindHeadEvents()
 {
     ChainEvent(quLDokHead.AfterOpen, [this](db::DataSet &) {
-        db::SetTableUpdateSql(quLDokHead, QStringLiteral("L_DOK_HEAD"), { HeadIdName() }, {});
+        // A post writes the columns it changed: the totals after a row,
+        // the partner and dates of a new document.
+        db::SetTableUpdateSql(quLDokHead, QStringLiteral("L_DOK_HEAD"), { HeadIdName() }, {}, {},
+            db::ModifyWrites::ChangedColumns);
         upLDokHead = quLDokHead.Update;
         quLDokHead.ReadOnly = !FEditable;
     });
