@@ -31,20 +31,34 @@ struct BindPlan {
     std::vector<ParamBind> binds;
 };
 
-// A modify of one set of changed columns (UpdateSql::ChangedOnly), kept
-// prepared for the next post that changes the same ones.
-struct ShapedModify {
+// A modify of one set of changed columns (UpdateSql::ChangedOnly) or an
+// insert of one set of given ones (UpdateSql::GivenOnly), kept prepared for
+// the next post of the same set.
+struct ShapedStatement {
     fb::Statement stmt;
     BindPlan plan;
 };
 
-// The field each column of a changed-columns modify is, for the fields of
-// one generation; -1 for a column that names none, which is always written.
+// The field each column of a changed-columns modify or a given-columns
+// insert is, for the fields of one generation; -1 for a column that names
+// none, which is always written.
 struct ChangedCells {
     QStringList columns;
     quint64 generation = 0;
     bool made = false;
     std::vector<int> cells;
+    void follow(Query &q, const QStringList &names)
+    {
+        if (made && generation == q.fieldsGeneration() && columns == names) return;
+        cells.clear();
+        for (const QString &name : names) {
+            const Field *f = q.FindField(name);
+            cells.push_back(f && !f->IsCalculated() && !f->IsLookup() ? f->Index() : -1);
+        }
+        columns = names;
+        generation = q.fieldsGeneration();
+        made = true;
+    }
 };
 
 } // namespace querybind
@@ -66,12 +80,15 @@ struct Query::Impl {
     QString joined;
     fb::Statement insertStmt, modifyStmt, deleteStmt, refreshStmt;
     querybind::BindPlan insertPlan, modifyPlan, deletePlan, refreshPlan;
-    // The changed-columns modifies made so far, the latest used first: a
-    // document's head is posted with a few sets of columns over and over.
-    std::vector<std::unique_ptr<querybind::ShapedModify>> shaped;
-    querybind::ChangedCells changedCells;
-    querybind::ShapedModify &shapedModify(
+    // The changed-columns modifies and given-columns inserts made so far,
+    // the latest used first: a document's head is posted with a few sets
+    // of columns over and over, and its rows are inserted with one or two.
+    std::vector<std::unique_ptr<querybind::ShapedStatement>> shaped;
+    querybind::ChangedCells changedCells, givenCells;
+    querybind::ShapedStatement &shapedModify(
         Query &q, const ChangedColumnsModify &m, const Row &oldRow, const Row &newRow);
+    querybind::ShapedStatement &shapedInsert(Query &q, const GivenColumnsInsert &m, const Row &newRow);
+    querybind::ShapedStatement &shapedStatement(const QString &sql);
 };
 
 Query::Query(Database *db, Transaction *t)
@@ -389,24 +406,15 @@ bool sameCell(const QVariant &a, const QVariant &b)
     }
 }
 
-constexpr size_t kShapedModifies = 8;
+constexpr size_t kShapedStatements = 12;
 
 } // namespace
 
-querybind::ShapedModify &Query::Impl::shapedModify(
+querybind::ShapedStatement &Query::Impl::shapedModify(
     Query &q, const ChangedColumnsModify &m, const Row &oldRow, const Row &newRow)
 {
     querybind::ChangedCells &cc = changedCells;
-    if (!cc.made || cc.generation != q.fieldsGeneration() || cc.columns != m.columns) {
-        cc.cells.clear();
-        for (const QString &name : m.columns) {
-            const Field *f = q.FindField(name);
-            cc.cells.push_back(f && !f->IsCalculated() && !f->IsLookup() ? f->Index() : -1);
-        }
-        cc.columns = m.columns;
-        cc.generation = q.fieldsGeneration();
-        cc.made = true;
-    }
+    cc.follow(q, m.columns);
     QString sql = QStringLiteral("update ") + m.table + QStringLiteral(" set ");
     bool any = false;
     for (size_t i = 0; i < cc.cells.size(); ++i) {
@@ -425,14 +433,47 @@ querybind::ShapedModify &Query::Impl::shapedModify(
     }
     sql += QStringLiteral(" where ") + m.where;
     if (!m.returning.isEmpty()) sql += QStringLiteral(" returning ") + m.returning;
+    return shapedStatement(sql);
+}
+
+querybind::ShapedStatement &Query::Impl::shapedInsert(
+    Query &q, const GivenColumnsInsert &m, const Row &newRow)
+{
+    querybind::ChangedCells &cc = givenCells;
+    cc.follow(q, m.columns);
+    QString names, values;
+    for (size_t i = 0; i < cc.cells.size(); ++i) {
+        const int cell = cc.cells[i];
+        const QString &name = m.columns[qsizetype(i)];
+        if (cell >= 0 && size_t(cell) < newRow.size() && newRow[size_t(cell)].isNull()
+            && !m.defaulted.contains(name, Qt::CaseInsensitive))
+            continue;
+        if (!names.isEmpty()) {
+            names += QStringLiteral(", ");
+            values += QStringLiteral(", ");
+        }
+        names += name;
+        values += QLatin1Char(':') + name;
+    }
+    if (names.isEmpty() && !m.columns.isEmpty()) {
+        names = m.columns.front();
+        values = QLatin1Char(':') + names;
+    }
+    QString sql = QStringLiteral("insert into %1 (%2)\nvalues (%3)").arg(m.table, names, values);
+    if (!m.returning.isEmpty()) sql += QStringLiteral("\nreturning ") + m.returning;
+    return shapedStatement(sql);
+}
+
+querybind::ShapedStatement &Query::Impl::shapedStatement(const QString &sql)
+{
     for (size_t i = 0; i < shaped.size(); ++i)
         if (shaped[i]->stmt.sql() == sql) {
             if (i > 0)
                 std::rotate(shaped.begin(), shaped.begin() + qsizetype(i), shaped.begin() + qsizetype(i) + 1);
             return *shaped.front();
         }
-    if (shaped.size() >= kShapedModifies) shaped.pop_back();
-    auto made = std::make_unique<querybind::ShapedModify>();
+    if (shaped.size() >= kShapedStatements) shaped.pop_back();
+    auto made = std::make_unique<querybind::ShapedStatement>();
     made->stmt.setSql(sql, true);
     shaped.insert(shaped.begin(), std::move(made));
     return *shaped.front();
@@ -454,9 +495,12 @@ void Query::internalPost(const Row &oldRow, Row &newRow, bool inserting)
     if (refresh) sp.emplace(*t, QStringLiteral("TOLVAR_POST"));
 
     const ChangedColumnsModify &changed = Update.ChangedOnly;
-    querybind::ShapedModify *shaped = !inserting && !changed.empty() && Update.ModifySQL == changed.wholeRow
-        ? &d->shapedModify(*this, changed, oldRow, newRow)
-        : nullptr;
+    const GivenColumnsInsert &given = Update.GivenOnly;
+    querybind::ShapedStatement *shaped = nullptr;
+    if (!inserting && !changed.empty() && Update.ModifySQL == changed.wholeRow)
+        shaped = &d->shapedModify(*this, changed, oldRow, newRow);
+    else if (inserting && !given.empty() && Update.InsertSQL == given.wholeRow)
+        shaped = &d->shapedInsert(*this, given, newRow);
     fb::Statement &s = shaped ? shaped->stmt : inserting ? d->insertStmt : d->modifyStmt;
     if (!shaped) s.setSql(sql, true);
     bindRowParams(*this, fieldsGeneration(),

@@ -1,8 +1,12 @@
 #include "platform/db/tablesql.h"
 
+#include "platform/db/connection.h"
 #include "platform/db/field.h"
 #include "platform/db/transaction.h"
 
+#include <map>
+#include <optional>
+#include <tuple>
 #include <unordered_map>
 
 namespace db
@@ -46,6 +50,48 @@ ChangedColumnsModify ChangedColumnsOf(const QString &table, const QStringList &c
     return m;
 }
 
+namespace
+{
+
+// The columns of the table that have a default or are an identity, once an
+// attachment and again after a change of its definitions; nothing for a
+// view or a table the database lacks, whose inserts then keep naming every
+// column.
+std::optional<QStringList> ColumnsWithDefaults(db::Query &query, const QString &table)
+{
+    db::Transaction *t = query.transaction();
+    db::Database *d = query.database();
+    if (!t || !d) return std::nullopt;
+    thread_local std::map<std::tuple<quint64, quint64, QString>, std::optional<QStringList>> known;
+    const auto key = std::make_tuple(d->connectionId(), d->definitionsStamp(), table.toUpper());
+    if (const auto it = known.find(key); it != known.end()) return it->second;
+    t->ensureStarted();
+    db::SqlStatement s(t);
+    s.setSQL(QStringLiteral("select count(*) from RDB$RELATIONS where RDB$RELATION_NAME = :T "
+                            "and RDB$VIEW_BLR is null and RDB$EXTERNAL_FILE is null"));
+    s.ParamByName(QStringLiteral("T")).setValue(std::get<2>(key));
+    s.ExecQuery();
+    const bool isTable = !s.Eof() && s.AsInteger(0) == 1;
+    s.Close();
+    std::optional<QStringList> columns;
+    if (isTable) {
+        columns.emplace();
+        s.setSQL(QStringLiteral("select trim(RF.RDB$FIELD_NAME) from RDB$RELATION_FIELDS RF "
+                                "left join RDB$FIELDS F on F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE "
+                                "where RF.RDB$RELATION_NAME = :T and (RF.RDB$DEFAULT_SOURCE is not null "
+                                "or F.RDB$DEFAULT_SOURCE is not null or RF.RDB$IDENTITY_TYPE is not null)"));
+        s.ParamByName(QStringLiteral("T")).setValue(std::get<2>(key));
+        for (s.ExecQuery(); !s.Eof(); s.Next())
+            *columns << s.AsString(0);
+        s.Close();
+    }
+    if (known.size() >= 256) known.clear();
+    known.emplace(key, columns);
+    return columns;
+}
+
+} // namespace
+
 void SetTableUpdateSql(db::Query &query, const QString &table, const QStringList &keyFields,
     const QStringList &notStored, bool takeBackInserted)
 {
@@ -54,7 +100,7 @@ void SetTableUpdateSql(db::Query &query, const QString &table, const QStringList
 }
 
 void SetTableUpdateSql(db::Query &query, const QString &table, const QStringList &keyFields,
-    const QStringList &notStored, const QStringList &takeBack, ModifyWrites modify)
+    const QStringList &notStored, const QStringList &takeBack, TableWrites writes)
 {
     // Lookup and calculated fields are the dataset's own, not the table's.
     QStringList stored;
@@ -72,9 +118,12 @@ void SetTableUpdateSql(db::Query &query, const QString &table, const QStringList
     QStringList returned;
     for (const QString &name : stored)
         if (all || takeBack.contains(name, Qt::CaseInsensitive)) returned << name;
-    const bool changedOnly = modify == ModifyWrites::ChangedColumns;
+    const bool changedOnly = writes & TableWrites::ChangedColumns;
+    const std::optional<QStringList> defaulted
+        = writes & TableWrites::GivenColumns ? ColumnsWithDefaults(query, table) : std::nullopt;
     const QString signature = table + unit + keyFields.join(unit) + unit + returned.join(unit) + unit
-        + stored.join(unit) + unit + (changedOnly ? QLatin1Char('c') : QLatin1Char('e'));
+        + stored.join(unit) + unit + (changedOnly ? QLatin1Char('c') : QLatin1Char('e'))
+        + (defaulted ? QLatin1Char('g') + defaulted->join(unit) : QString());
     auto it = made.find(signature);
     if (it == made.end()) {
         if (made.size() >= 64) made.clear();
@@ -82,6 +131,13 @@ void SetTableUpdateSql(db::Query &query, const QString &table, const QStringList
         if (!returned.isEmpty())
             u.InsertSQL += QStringLiteral("\nreturning ") + returned.join(QStringLiteral(", "));
         if (changedOnly) u.ChangedOnly = ChangedColumnsOf(table, stored, keyFields, u.ModifySQL);
+        if (defaulted) {
+            u.GivenOnly.table = table;
+            u.GivenOnly.columns = stored;
+            u.GivenOnly.defaulted = *defaulted;
+            u.GivenOnly.returning = returned.join(QStringLiteral(", "));
+            u.GivenOnly.wholeRow = u.InsertSQL;
+        }
         it = made.emplace(signature, std::move(u)).first;
     }
     const db::UpdateSql &u = it->second;
@@ -89,6 +145,7 @@ void SetTableUpdateSql(db::Query &query, const QString &table, const QStringList
     query.Update.ModifySQL = u.ModifySQL;
     query.Update.DeleteSQL = u.DeleteSQL;
     query.Update.ChangedOnly = u.ChangedOnly;
+    query.Update.GivenOnly = u.GivenOnly;
 }
 
 void AssignGeneratedKey(db::DataSet &dataSet, const QString &keyField, const QString &generator)

@@ -271,7 +271,7 @@ void TdmLDokDesktop::BindHeadEvents()
         // A post writes the columns it changed: the totals after a row,
         // the partner and dates of a new document.
         db::SetTableUpdateSql(quLDokHead, QStringLiteral("L_DOK_HEAD"), { HeadIdName() }, {}, {},
-            db::ModifyWrites::ChangedColumns);
+            db::TableWrites::ChangedColumns);
         upLDokHead = quLDokHead.Update;
         quLDokHead.ReadOnly = !FEditable;
     });
@@ -343,11 +343,13 @@ void TdmLDokDesktop::BindRowEvents()
         // The rows' insert triggers (L_DOK_READ_BI, L_DOK_READ_BI_ARU)
         // number the row and copy the head's state, type, currency and kind
         // and the weights to it: the insert returns those, and the rows are
-        // written whole after their formulas.
+        // written whole after their formulas. A new row's insert names the
+        // columns it gives a value and those with a default.
         db::SetTableUpdateSql(quLDokRead, QStringLiteral("L_DOK_READ"), { QStringLiteral("L_DOK_READ_ID") },
             { QStringLiteral("YHIK") },
             db::ColumnList("L_DOK_READ_ID,L_DOK_REA_NUM,STATE,DOK_TYYP_KOOD,PVAL_KOOD,TEH_LIIK_KOOD,NETOKAAL,"
-                           "BRUTOKAAL,KN_KOGUS"));
+                           "BRUTOKAAL,KN_KOGUS"),
+            db::TableWrites::GivenColumns);
         upLDokRead = quLDokRead.Update;
         if (!FEditable) quLDokRead.Update = {};
         quLDokRead.ReadOnly = !FEditable;

@@ -574,7 +574,7 @@ TEST_F(QueryTest, ChangedColumnsModifyWritesOnlyWhatTheEditChanged)
     q.setSQL(QStringLiteral("select ID, A, B, C, D, UPDATES, SEEN from T_SHAPE where ID = 1"));
     q.Open();
     SetTableUpdateSql(q, QStringLiteral("T_SHAPE"), { QStringLiteral("ID") },
-        { QStringLiteral("UPDATES"), QStringLiteral("SEEN") }, {}, ModifyWrites::ChangedColumns);
+        { QStringLiteral("UPDATES"), QStringLiteral("SEEN") }, {}, TableWrites::ChangedColumns);
     const ChangedColumnsModify &made = q.Update.ChangedOnly;
     EXPECT_EQ(made.columns.join(QLatin1Char(',')), QStringLiteral("ID,A,B,C,D"));
     EXPECT_EQ(made.where, QStringLiteral("ID = :OLD_ID"));
@@ -632,7 +632,7 @@ TEST_F(QueryTest, EachSetOfChangedColumnsStoresItsOwnColumns)
         q.setSQL(QLatin1String(selects[round]));
         q.Open();
         SetTableUpdateSql(q, QStringLiteral("T_SHAPE"), { QStringLiteral("ID") },
-            { QStringLiteral("UPDATES") }, {}, ModifyWrites::ChangedColumns);
+            { QStringLiteral("UPDATES") }, {}, TableWrites::ChangedColumns);
         for (int set = 1; set < 16; ++set) {
             const int n = round * 100 + set;
             q.Edit();
@@ -653,4 +653,59 @@ TEST_F(QueryTest, EachSetOfChangedColumnsStoresItsOwnColumns)
         }
         q.Close();
     }
+}
+
+// An insert of the given columns names those a new row holds a value in and
+// every column with a default, so that a row stores what the insert of
+// every column stored (a default column left empty stays NULL), and takes
+// back what the whole insert would. A view, whose defaults are its
+// table's, and an insert the caller gives keep their whole statement.
+TEST_F(QueryTest, GivenColumnsInsertStoresWhatTheWholeInsertDid)
+{
+    Query q(m_conn.get(), m_t.get());
+    q.setSQL(QStringLiteral("select ID, A, B, C, D, UPDATES, SEEN from T_SHAPE order by ID"));
+    q.Open();
+    SetTableUpdateSql(q, QStringLiteral("T_SHAPE"), { QStringLiteral("ID") }, {}, { QStringLiteral("SEEN") },
+        TableWrites::GivenColumns);
+    EXPECT_EQ(q.Update.GivenOnly.defaulted, QStringList { QStringLiteral("UPDATES") });
+    EXPECT_EQ(q.Update.GivenOnly.wholeRow, q.Update.InsertSQL);
+    const struct {
+        int id;
+        QVariant a, b, updates;
+        const char *stored, *seen;
+    } cases[] = {
+        { 2, QStringLiteral("x"), QVariant(), QVariant(), "x|-|-|-|-", "x/-" },
+        { 3, QVariant(), 4, 7, "-|4|-|-|7", "-/4" },
+        { 4, QStringLiteral("y"), 1, QVariant(), "y|1|-|-|-", "y/1" },
+        { 5, QStringLiteral("z"), QVariant(), 0, "z|-|-|-|0", "z/-" },
+    };
+    for (const auto &c : cases) {
+        q.Append();
+        q.FieldByName(QStringLiteral("ID"))->setAsInteger(c.id);
+        q.FieldByName(QStringLiteral("A"))->setValue(c.a);
+        q.FieldByName(QStringLiteral("B"))->setValue(c.b);
+        q.FieldByName(QStringLiteral("UPDATES"))->setValue(c.updates);
+        q.Post();
+        EXPECT_EQ(scalar(QStringLiteral("select coalesce(A, '-') || '|' || coalesce(B, '-') || '|' || "
+                                        "coalesce(C, '-') || '|' || coalesce(D, '-') || '|' || "
+                                        "coalesce(UPDATES, '-') from T_SHAPE where ID = %1")
+                             .arg(c.id))
+                      .toString(),
+            QLatin1String(c.stored))
+            << c.id;
+        EXPECT_EQ(q.FieldByName(QStringLiteral("SEEN"))->AsString(), QLatin1String(c.seen)) << c.id;
+    }
+    q.Update.InsertSQL = QStringLiteral("insert into T_SHAPE (ID, A) values (:ID, upper(:A))");
+    q.Append();
+    q.FieldByName(QStringLiteral("ID"))->setAsInteger(6);
+    q.FieldByName(QStringLiteral("A"))->setAsString(QStringLiteral("w"));
+    q.Post();
+    EXPECT_EQ(scalar(QStringLiteral("select A from T_SHAPE where ID = 6")).toString(), QStringLiteral("W"));
+
+    Query v(m_conn.get(), m_t.get());
+    v.setSQL(QStringLiteral("select ID, A from V_SHAPE"));
+    v.Open();
+    SetTableUpdateSql(
+        v, QStringLiteral("V_SHAPE"), { QStringLiteral("ID") }, {}, {}, TableWrites::GivenColumns);
+    EXPECT_TRUE(v.Update.GivenOnly.empty());
 }
