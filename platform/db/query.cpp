@@ -35,6 +35,10 @@ struct BindPlan {
 // insert of one set of given ones (UpdateSql::GivenOnly), kept prepared for
 // the next post of the same set.
 struct ShapedStatement {
+    char kind = 0; // 'm' a modify, 'i' an insert
+    QString whole; // the statement that writes every column, which it stands for
+    QString returning; // and what it takes back
+    QByteArray mask; // '1' for each of its columns that it writes
     fb::Statement stmt;
     BindPlan plan;
 };
@@ -43,19 +47,24 @@ struct ShapedStatement {
 // insert is, for the fields of one generation; -1 for a column that names
 // none, which is always written.
 struct ChangedCells {
-    QStringList columns;
+    QStringList columns, named;
     quint64 generation = 0;
     bool made = false;
     std::vector<int> cells;
-    void follow(Query &q, const QStringList &names)
+    std::vector<char> always; // a column of named (one with a default)
+    QByteArray mask; // of the post under way, kept for its buffer
+    void follow(Query &q, const QStringList &names, const QStringList &alwaysNamed)
     {
-        if (made && generation == q.fieldsGeneration() && columns == names) return;
+        if (made && generation == q.fieldsGeneration() && columns == names && named == alwaysNamed) return;
         cells.clear();
+        always.clear();
         for (const QString &name : names) {
             const Field *f = q.FindField(name);
             cells.push_back(f && !f->IsCalculated() && !f->IsLookup() ? f->Index() : -1);
+            always.push_back(alwaysNamed.contains(name, Qt::CaseInsensitive) ? 1 : 0);
         }
         columns = names;
+        named = alwaysNamed;
         generation = q.fieldsGeneration();
         made = true;
     }
@@ -88,7 +97,10 @@ struct Query::Impl {
     querybind::ShapedStatement &shapedModify(
         Query &q, const ChangedColumnsModify &m, const Row &oldRow, const Row &newRow);
     querybind::ShapedStatement &shapedInsert(Query &q, const GivenColumnsInsert &m, const Row &newRow);
-    querybind::ShapedStatement &shapedStatement(const QString &sql);
+    // The kept statement of the kind, standing for whole and taking back
+    // returning, that writes the columns of the mask; text makes a new one's.
+    querybind::ShapedStatement &shapedStatement(char kind, const QString &whole, const QString &returning,
+        const QByteArray &mask, const std::function<QString()> &text);
 };
 
 Query::Query(Database *db, Transaction *t)
@@ -414,67 +426,74 @@ querybind::ShapedStatement &Query::Impl::shapedModify(
     Query &q, const ChangedColumnsModify &m, const Row &oldRow, const Row &newRow)
 {
     querybind::ChangedCells &cc = changedCells;
-    cc.follow(q, m.columns);
-    QString sql = QStringLiteral("update ") + m.table + QStringLiteral(" set ");
+    cc.follow(q, m.columns, {});
+    QByteArray &mask = cc.mask;
+    mask.fill('0', qsizetype(cc.cells.size()));
     bool any = false;
     for (size_t i = 0; i < cc.cells.size(); ++i) {
         const int cell = cc.cells[i];
         if (cell >= 0 && !oldRow.empty() && size_t(cell) < oldRow.size() && size_t(cell) < newRow.size()
             && sameCell(oldRow[size_t(cell)], newRow[size_t(cell)]))
             continue;
-        if (any) sql += QStringLiteral(", ");
-        const QString &name = m.columns[qsizetype(i)];
-        sql += name + QStringLiteral(" = :") + name;
+        mask[qsizetype(i)] = '1';
         any = true;
     }
-    if (!any && !m.columns.isEmpty()) {
-        const QString &name = m.columns.front();
-        sql += name + QStringLiteral(" = :") + name;
-    }
-    sql += QStringLiteral(" where ") + m.where;
-    if (!m.returning.isEmpty()) sql += QStringLiteral(" returning ") + m.returning;
-    return shapedStatement(sql);
+    if (!any && !mask.isEmpty()) mask[0] = '1';
+    return shapedStatement('m', m.wholeRow, m.returning, mask, [&m, &mask] {
+        QStringList sets;
+        for (qsizetype i = 0; i < mask.size(); ++i)
+            if (mask[i] == '1') sets << m.columns[i] + QStringLiteral(" = :") + m.columns[i];
+        QString sql = QStringLiteral("update ") + m.table + QStringLiteral(" set ")
+            + sets.join(QStringLiteral(", ")) + QStringLiteral(" where ") + m.where;
+        if (!m.returning.isEmpty()) sql += QStringLiteral(" returning ") + m.returning;
+        return sql;
+    });
 }
 
 querybind::ShapedStatement &Query::Impl::shapedInsert(
     Query &q, const GivenColumnsInsert &m, const Row &newRow)
 {
     querybind::ChangedCells &cc = givenCells;
-    cc.follow(q, m.columns);
-    QString names, values;
+    cc.follow(q, m.columns, m.defaulted);
+    QByteArray &mask = cc.mask;
+    mask.fill('0', qsizetype(cc.cells.size()));
+    bool any = false;
     for (size_t i = 0; i < cc.cells.size(); ++i) {
         const int cell = cc.cells[i];
-        const QString &name = m.columns[qsizetype(i)];
-        if (cell >= 0 && size_t(cell) < newRow.size() && newRow[size_t(cell)].isNull()
-            && !m.defaulted.contains(name, Qt::CaseInsensitive))
+        if (cell >= 0 && !cc.always[i] && size_t(cell) < newRow.size() && newRow[size_t(cell)].isNull())
             continue;
-        if (!names.isEmpty()) {
-            names += QStringLiteral(", ");
-            values += QStringLiteral(", ");
-        }
-        names += name;
-        values += QLatin1Char(':') + name;
+        mask[qsizetype(i)] = '1';
+        any = true;
     }
-    if (names.isEmpty() && !m.columns.isEmpty()) {
-        names = m.columns.front();
-        values = QLatin1Char(':') + names;
-    }
-    QString sql = QStringLiteral("insert into %1 (%2)\nvalues (%3)").arg(m.table, names, values);
-    if (!m.returning.isEmpty()) sql += QStringLiteral("\nreturning ") + m.returning;
-    return shapedStatement(sql);
+    if (!any && !mask.isEmpty()) mask[0] = '1';
+    return shapedStatement('i', m.wholeRow, m.returning, mask, [&m, &mask] {
+        QStringList names;
+        for (qsizetype i = 0; i < mask.size(); ++i)
+            if (mask[i] == '1') names << m.columns[i];
+        QString sql = QStringLiteral("insert into %1 (%2)\nvalues (:%3)")
+                          .arg(m.table, names.join(QStringLiteral(", ")), names.join(QStringLiteral(", :")));
+        if (!m.returning.isEmpty()) sql += QStringLiteral("\nreturning ") + m.returning;
+        return sql;
+    });
 }
 
-querybind::ShapedStatement &Query::Impl::shapedStatement(const QString &sql)
+querybind::ShapedStatement &Query::Impl::shapedStatement(char kind, const QString &whole,
+    const QString &returning, const QByteArray &mask, const std::function<QString()> &text)
 {
-    for (size_t i = 0; i < shaped.size(); ++i)
-        if (shaped[i]->stmt.sql() == sql) {
-            if (i > 0)
-                std::rotate(shaped.begin(), shaped.begin() + qsizetype(i), shaped.begin() + qsizetype(i) + 1);
-            return *shaped.front();
-        }
+    for (size_t i = 0; i < shaped.size(); ++i) {
+        const querybind::ShapedStatement &k = *shaped[i];
+        if (k.kind != kind || k.mask != mask || k.whole != whole || k.returning != returning) continue;
+        if (i > 0)
+            std::rotate(shaped.begin(), shaped.begin() + qsizetype(i), shaped.begin() + qsizetype(i) + 1);
+        return *shaped.front();
+    }
     if (shaped.size() >= kShapedStatements) shaped.pop_back();
     auto made = std::make_unique<querybind::ShapedStatement>();
-    made->stmt.setSql(sql, true);
+    made->kind = kind;
+    made->whole = whole;
+    made->returning = returning;
+    made->mask = mask;
+    made->stmt.setSql(text(), true);
     shaped.insert(shaped.begin(), std::move(made));
     return *shaped.front();
 }
