@@ -56,17 +56,19 @@ namespace
 // The columns of the table that have a default or are an identity, once an
 // attachment and again after a change of its definitions; nothing for a
 // view or a table the database lacks, whose inserts then keep naming every
-// column.
+// column. They are read as last committed, as the engine applies them,
+// whatever the query's transaction sees.
 std::optional<QStringList> ColumnsWithDefaults(db::Query &query, const QString &table)
 {
-    db::Transaction *t = query.transaction();
     db::Database *d = query.database();
-    if (!t || !d) return std::nullopt;
+    if (!d || !d->Connected()) return std::nullopt;
     thread_local std::map<std::tuple<quint64, quint64, QString>, std::optional<QStringList>> known;
     const auto key = std::make_tuple(d->connectionId(), d->definitionsStamp(), table.toUpper());
     if (const auto it = known.find(key); it != known.end()) return it->second;
-    t->ensureStarted();
-    db::SqlStatement s(t);
+    db::Transaction t(d);
+    t.Params = db::ReadCommittedReadOnly();
+    t.StartTransaction();
+    db::SqlStatement s(&t);
     s.setSQL(QStringLiteral("select count(*) from RDB$RELATIONS where RDB$RELATION_NAME = :T "
                             "and RDB$VIEW_BLR is null and RDB$EXTERNAL_FILE is null"));
     s.ParamByName(QStringLiteral("T")).setValue(std::get<2>(key));
@@ -85,6 +87,7 @@ std::optional<QStringList> ColumnsWithDefaults(db::Query &query, const QString &
             *columns << s.AsString(0);
         s.Close();
     }
+    t.Commit();
     if (known.size() >= 256) known.clear();
     known.emplace(key, columns);
     return columns;

@@ -702,6 +702,28 @@ TEST_F(QueryTest, GivenColumnsInsertStoresWhatTheWholeInsertDid)
     q.Post();
     EXPECT_EQ(scalar(QStringLiteral("select A from T_SHAPE where ID = 6")).toString(), QStringLiteral("W"));
 
+    // A default given to a column on the attachment is read again: the
+    // column's NULL is sent, not left to the new default.
+    const auto define = [this](const char *ddl) {
+        Transaction d(m_conn.get());
+        d.StartTransaction();
+        SqlStatement s(&d);
+        s.setSQL(QLatin1String(ddl));
+        s.ExecQuery();
+        d.Commit();
+    };
+    define("alter table T_SHAPE alter column C set default 9");
+    q.Close();
+    q.Open();
+    SetTableUpdateSql(q, QStringLiteral("T_SHAPE"), { QStringLiteral("ID") }, {}, { QStringLiteral("SEEN") },
+        TableWrites::GivenColumns);
+    q.Append();
+    q.FieldByName(QStringLiteral("ID"))->setAsInteger(7);
+    q.Post();
+    define("alter table T_SHAPE alter column C drop default");
+    EXPECT_EQ(q.Update.GivenOnly.defaulted.join(QLatin1Char(',')), QStringLiteral("C,UPDATES"));
+    EXPECT_TRUE(scalar(QStringLiteral("select C from T_SHAPE where ID = 7")).isNull());
+
     Query v(m_conn.get(), m_t.get());
     v.setSQL(QStringLiteral("select ID, A from V_SHAPE"));
     v.Open();
