@@ -63,6 +63,38 @@
 // that gives TEH_LIIK_KOOD spares it); and a trigger's own size costs each
 // firing (the lock triggers' column lists 0.1 million an invoice where no
 // lock date is set).
+// The data layer's statements: the head of the document (three posts an
+// invoice) and of its entry (one) are updated with the columns each edit
+// changed (UpdateSql::ChangedOnly), where they wrote every column; a
+// document row's insert names the columns the row gives a value and every
+// column with a default (UpdateSql::GivenOnly, 31 of 64 here); each set
+// of columns is a statement the query keeps, found by the columns it
+// writes; and the entry rows' insert takes back 15 of the 38 columns it
+// writes (the amounts, the CHAR type, the key, the state and the head's
+// copies, which a row written under a posted head takes from it). Measured
+// first on this bench's company, a record once a transaction: the head's
+// update of all 103 columns 38-40 us, of the 13 totals 24 us, of one 22 us
+// (its period-lock trigger 7 us of each); an entry row's insert 52-54 us
+// with all it wrote returned, 46 us with five, 43 us naming only its
+// non-null columns; a document row's insert of all 64 columns 30.6-31.8
+// us, of the 31 given a value or a default 27.1-28.1 us. By callgrind, 100
+// invoices, the module's part: 2.100 to 1.984 billion instructions (-5.5
+// %), the posts' own 550 to 429 million (updates 171 to 108, inserts 379
+// to 321; 1.975 and 312 while the entry rows took back only five). In
+// turn with the build before (the entry rows taking back five), 1,000
+// invoices, six pairs at load 2.7 to 3.8: 2.86 / 2.60 / 2.61 / 2.75 / 2.62 / 2.69 ms before
+// against 2.50 / 2.50 / 2.62 / 2.92 / 2.77 / 2.49 ms (medians 2.65 and
+// 2.56, -3.4 %; the new document 0.73 against 0.71 ms, the rows 1.03
+// against 1.01, the post 0.89 against 0.85). The statements' trace, 200
+// invoices, two runs of each: the three head updates 208-257 us before,
+// 128-180 us after; the rows' five inserts, against the confirmation's
+// procedure in the same run as a measure of the load, 1.17-1.36 times it
+// before, 1.03 once they named their given columns. 1,000 and then 10,000
+// in one run, two pairs in turn at load 1.4 to 2.4: 2.64 / 2.92 and 2.59 /
+// 2.78 ms before against 2.75 / 2.62 and 2.50 / 2.53 ms, raw 0.37 ms
+// (6.8 / 6.8 times in the quieter pair), flat.
+// Statements and commits an invoice stay 61 and 3 (an attachment reads a
+// table's defaults once, with two statements, before its first insert).
 //
 // Latest round: what a change of the row in hand gives the head (its 13
 // Latest round: while a program fills the rows (TProgramFill), what the

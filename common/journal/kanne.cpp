@@ -4,6 +4,7 @@
 #include "common/masterdata/partners.h"
 #include "common/shell/helperfun.h"
 #include "common/shell/language.h"
+#include "platform/db/tablesql.h"
 
 #include <QDate>
 #include <QRegularExpression>
@@ -176,6 +177,9 @@ const db::UpdateSql &TdmKanne::upKandeHead()
             + stored;
         u.InsertSQL = KandeInsert(QStringLiteral("KANDE_HEAD"), insert) + stored;
         u.DeleteSQL = QStringLiteral("DELETE FROM KANDE_HEAD WHERE HEAD_ID = :OLD_HEAD_ID");
+        // A post writes the columns it changed, and takes back the whole row.
+        u.ChangedOnly = db::ChangedColumnsOf(
+            QStringLiteral("KANDE_HEAD"), modify, { QStringLiteral("HEAD_ID") }, u.ModifySQL, all);
         return u;
     }();
     return sql;
@@ -197,8 +201,15 @@ const db::UpdateSql &TdmKanne::upKandeRead()
         // A new row takes its head's copies as it is added; left empty,
         // the posting would write every row again, moving it in every index
         // that holds the date and leaving the first entries behind for the
-        // garbage collector.
-        u.InsertSQL = KandeInsert(QStringLiteral("KANDE_READ"), all + KandeReadHeadCopies()) + stored;
+        // garbage collector. Of the columns it writes, the amounts can
+        // come back other than they were sent (KANDE_READ_SUMMAD gives an
+        // empty side 0, and the column rounds them to its scale), the
+        // document type is a CHAR, padded, and the key, the state and the
+        // head's copies are the head's where the row is written under a
+        // posted head: those it takes back.
+        u.InsertSQL = KandeInsert(QStringLiteral("KANDE_READ"), all + KandeReadHeadCopies())
+            + QStringLiteral(" RETURNING REA_ID, HEAD_ID, STATE, D_SUM, K_SUM, D_SUM_VAL, K_SUM_VAL, %1")
+                  .arg(KandeReadHeadCopies().join(QStringLiteral(", ")));
         u.DeleteSQL = QStringLiteral("DELETE FROM KANDE_READ WHERE REA_ID = :OLD_REA_ID");
         return u;
     }();

@@ -95,6 +95,7 @@ struct Database::Impl {
     static constexpr int kKeptInAll = 256;
     QHash<QByteArray, std::vector<fb::KeptStatement>> kept;
     int keptCount = 0;
+    quint64 definitionsStamp = 0;
 
     // Frees a kept statement on a live attachment, or only lets go of the
     // handles when the attachment is gone.
@@ -363,7 +364,13 @@ void Database::keepStatement(const QByteArray &sql, const fb::KeptStatement &sta
 
 void Database::dropKeptStatements()
 {
+    ++d->definitionsStamp;
     d->discardKept(d->att != nullptr);
+}
+
+quint64 Database::definitionsStamp() const
+{
+    return d->definitionsStamp;
 }
 
 int Database::keptStatementCount() const

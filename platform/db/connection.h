@@ -123,6 +123,10 @@ public:
     void keepStatement(const QByteArray &sql, const fb::KeptStatement &statement);
     void dropKeptStatements();
     int keptStatementCount() const;
+    // Moves on before every statement of this layer that changes the
+    // definitions on the attachment: what was read of a table's columns
+    // for the attachment is read again after it.
+    quint64 definitionsStamp() const;
 
 private:
     struct Impl;

@@ -4,6 +4,7 @@
 #include "platform/db/fbstatement.h"
 #include "platform/db/transaction.h"
 
+#include <algorithm>
 #include <ibase.h>
 #include <optional>
 
@@ -30,6 +31,45 @@ struct BindPlan {
     std::vector<ParamBind> binds;
 };
 
+// A modify of one set of changed columns (UpdateSql::ChangedOnly) or an
+// insert of one set of given ones (UpdateSql::GivenOnly), kept prepared for
+// the next post of the same set.
+struct ShapedStatement {
+    char kind = 0; // 'm' a modify, 'i' an insert
+    QString whole; // the statement that writes every column, which it stands for
+    QString returning; // and what it takes back
+    QByteArray mask; // '1' for each of its columns that it writes
+    fb::Statement stmt;
+    BindPlan plan;
+};
+
+// The field each column of a changed-columns modify or a given-columns
+// insert is, for the fields of one generation; -1 for a column that names
+// none, which is always written.
+struct ChangedCells {
+    QStringList columns, named;
+    quint64 generation = 0;
+    bool made = false;
+    std::vector<int> cells;
+    std::vector<char> always; // a column of named (one with a default)
+    QByteArray mask; // of the post under way, kept for its buffer
+    void follow(Query &q, const QStringList &names, const QStringList &alwaysNamed)
+    {
+        if (made && generation == q.fieldsGeneration() && columns == names && named == alwaysNamed) return;
+        cells.clear();
+        always.clear();
+        for (const QString &name : names) {
+            const Field *f = q.FindField(name);
+            cells.push_back(f && !f->IsCalculated() && !f->IsLookup() ? f->Index() : -1);
+            always.push_back(alwaysNamed.contains(name, Qt::CaseInsensitive) ? 1 : 0);
+        }
+        columns = names;
+        named = alwaysNamed;
+        generation = q.fieldsGeneration();
+        made = true;
+    }
+};
+
 } // namespace querybind
 
 struct Query::Impl {
@@ -49,6 +89,18 @@ struct Query::Impl {
     QString joined;
     fb::Statement insertStmt, modifyStmt, deleteStmt, refreshStmt;
     querybind::BindPlan insertPlan, modifyPlan, deletePlan, refreshPlan;
+    // The changed-columns modifies and given-columns inserts made so far,
+    // the latest used first: a document's head is posted with a few sets
+    // of columns over and over, and its rows are inserted with one or two.
+    std::vector<std::unique_ptr<querybind::ShapedStatement>> shaped;
+    querybind::ChangedCells changedCells, givenCells;
+    querybind::ShapedStatement &shapedModify(
+        Query &q, const ChangedColumnsModify &m, const Row &oldRow, const Row &newRow);
+    querybind::ShapedStatement &shapedInsert(Query &q, const GivenColumnsInsert &m, const Row &newRow);
+    // The kept statement of the kind, standing for whole and taking back
+    // returning, that writes the columns of the mask; text makes a new one's.
+    querybind::ShapedStatement &shapedStatement(char kind, const QString &whole, const QString &returning,
+        const QByteArray &mask, const std::function<QString()> &text);
 };
 
 Query::Query(Database *db, Transaction *t)
@@ -115,6 +167,7 @@ void Query::setTransaction(Transaction *t)
         }
         for (fb::Statement *s : { &d->stmt, &d->insertStmt, &d->modifyStmt, &d->deleteStmt, &d->refreshStmt })
             s->unprepare();
+        d->shaped.clear();
         d->tra = nullptr;
         d->listener = 0;
     });
@@ -342,6 +395,109 @@ static void takeOutputs(Query &q, const fb::Statement &s, Row &row)
             if (!f->IsCalculated() && size_t(f->Index()) < row.size()) row[size_t(f->Index())] = s.value(i);
 }
 
+namespace
+{
+
+// Whether the row's cell stands as it was read, so that leaving its column
+// out of a modify stores what writing it would: a null is a null of any
+// type; else the same type and the same value (a date and time also in the
+// same zone, a number exactly).
+bool sameCell(const QVariant &a, const QVariant &b)
+{
+    if (a.isNull() || b.isNull()) return a.isNull() && b.isNull();
+    if (a.typeId() != b.typeId()) return false;
+    switch (a.typeId()) {
+    case QMetaType::Double:
+        return a.toDouble() == b.toDouble();
+    case QMetaType::QDateTime: {
+        const QDateTime x = a.toDateTime(), y = b.toDateTime();
+        return x == y && x.timeSpec() == y.timeSpec() && x.offsetFromUtc() == y.offsetFromUtc();
+    }
+    default:
+        return a == b;
+    }
+}
+
+constexpr size_t kShapedStatements = 12;
+
+} // namespace
+
+querybind::ShapedStatement &Query::Impl::shapedModify(
+    Query &q, const ChangedColumnsModify &m, const Row &oldRow, const Row &newRow)
+{
+    querybind::ChangedCells &cc = changedCells;
+    cc.follow(q, m.columns, {});
+    QByteArray &mask = cc.mask;
+    mask.fill('0', qsizetype(cc.cells.size()));
+    bool any = false;
+    for (size_t i = 0; i < cc.cells.size(); ++i) {
+        const int cell = cc.cells[i];
+        if (cell >= 0 && !oldRow.empty() && size_t(cell) < oldRow.size() && size_t(cell) < newRow.size()
+            && sameCell(oldRow[size_t(cell)], newRow[size_t(cell)]))
+            continue;
+        mask[qsizetype(i)] = '1';
+        any = true;
+    }
+    if (!any && !mask.isEmpty()) mask[0] = '1';
+    return shapedStatement('m', m.wholeRow, m.returning, mask, [&m, &mask] {
+        QStringList sets;
+        for (qsizetype i = 0; i < mask.size(); ++i)
+            if (mask[i] == '1') sets << m.columns[i] + QStringLiteral(" = :") + m.columns[i];
+        QString sql = QStringLiteral("update ") + m.table + QStringLiteral(" set ")
+            + sets.join(QStringLiteral(", ")) + QStringLiteral(" where ") + m.where;
+        if (!m.returning.isEmpty()) sql += QStringLiteral(" returning ") + m.returning;
+        return sql;
+    });
+}
+
+querybind::ShapedStatement &Query::Impl::shapedInsert(
+    Query &q, const GivenColumnsInsert &m, const Row &newRow)
+{
+    querybind::ChangedCells &cc = givenCells;
+    cc.follow(q, m.columns, m.defaulted);
+    QByteArray &mask = cc.mask;
+    mask.fill('0', qsizetype(cc.cells.size()));
+    bool any = false;
+    for (size_t i = 0; i < cc.cells.size(); ++i) {
+        const int cell = cc.cells[i];
+        if (cell >= 0 && !cc.always[i] && size_t(cell) < newRow.size() && newRow[size_t(cell)].isNull())
+            continue;
+        mask[qsizetype(i)] = '1';
+        any = true;
+    }
+    if (!any && !mask.isEmpty()) mask[0] = '1';
+    return shapedStatement('i', m.wholeRow, m.returning, mask, [&m, &mask] {
+        QStringList names;
+        for (qsizetype i = 0; i < mask.size(); ++i)
+            if (mask[i] == '1') names << m.columns[i];
+        QString sql = QStringLiteral("insert into %1 (%2)\nvalues (:%3)")
+                          .arg(m.table, names.join(QStringLiteral(", ")), names.join(QStringLiteral(", :")));
+        if (!m.returning.isEmpty()) sql += QStringLiteral("\nreturning ") + m.returning;
+        return sql;
+    });
+}
+
+querybind::ShapedStatement &Query::Impl::shapedStatement(char kind, const QString &whole,
+    const QString &returning, const QByteArray &mask, const std::function<QString()> &text)
+{
+    for (size_t i = 0; i < shaped.size(); ++i) {
+        const querybind::ShapedStatement &k = *shaped[i];
+        if (k.kind != kind || k.mask != mask || k.whole != whole || k.returning != returning) continue;
+        if (i > 0)
+            std::rotate(shaped.begin(), shaped.begin() + qsizetype(i), shaped.begin() + qsizetype(i) + 1);
+        return *shaped.front();
+    }
+    if (shaped.size() >= kShapedStatements) shaped.pop_back();
+    auto made = std::make_unique<querybind::ShapedStatement>();
+    made->kind = kind;
+    made->whole = whole;
+    made->returning = returning;
+    made->mask = mask;
+    made->stmt.setSql(text(), true);
+    shaped.insert(shaped.begin(), std::move(made));
+    return *shaped.front();
+}
+
 void Query::internalPost(const Row &oldRow, Row &newRow, bool inserting)
 {
     const QString sql = inserting ? Update.InsertSQL : Update.ModifySQL;
@@ -357,10 +513,20 @@ void Query::internalPost(const Row &oldRow, Row &newRow, bool inserting)
     std::optional<Savepoint> sp;
     if (refresh) sp.emplace(*t, QStringLiteral("TOLVAR_POST"));
 
-    fb::Statement &s = inserting ? d->insertStmt : d->modifyStmt;
-    s.setSql(sql, true);
-    bindRowParams(*this, fieldsGeneration(), inserting ? d->insertPlan : d->modifyPlan, master(), s,
-        d->stmt.params(), oldRow, newRow, error);
+    const ChangedColumnsModify &changed = Update.ChangedOnly;
+    const GivenColumnsInsert &given = Update.GivenOnly;
+    querybind::ShapedStatement *shaped = nullptr;
+    if (!inserting && !changed.empty() && Update.ModifySQL == changed.wholeRow)
+        shaped = &d->shapedModify(*this, changed, oldRow, newRow);
+    else if (inserting && !given.empty() && Update.InsertSQL == given.wholeRow)
+        shaped = &d->shapedInsert(*this, given, newRow);
+    fb::Statement &s = shaped ? shaped->stmt : inserting ? d->insertStmt : d->modifyStmt;
+    if (!shaped) s.setSql(sql, true);
+    bindRowParams(*this, fieldsGeneration(),
+        shaped          ? shaped->plan
+            : inserting ? d->insertPlan
+                        : d->modifyPlan,
+        master(), s, d->stmt.params(), oldRow, newRow, error);
     s.execute(t);
     Row result = newRow;
     if (s.cursorOpen()) {

@@ -92,6 +92,36 @@ private:
     std::unique_ptr<Impl> d;
 };
 
+// A modify that writes only the columns an edit changed, in place of a
+// ModifySQL that writes every column: the update of a head of a hundred
+// columns costs the server a third more than one of the dozen a post
+// changes, and a column left out keeps what the table holds. Each set of
+// columns is its own statement, prepared once for the query.
+struct ChangedColumnsModify {
+    QString table;
+    QStringList columns; // those the whole modify writes, each a field's name
+    QString where; // finds the row: "KEY = :OLD_KEY"
+    QString returning; // the list after RETURNING, or empty
+    // The whole modify this stands for: a caller that gives the query a
+    // ModifySQL of its own gets that one.
+    QString wholeRow;
+    bool empty() const { return table.isEmpty(); }
+};
+
+// An insert that names only the columns a new row gives a value, in place
+// of an InsertSQL that names every column: a column left out takes what
+// an explicit NULL would, unless it has a default, so those with one stay
+// named whatever the row holds. Each set of columns is its own statement,
+// prepared once for the query.
+struct GivenColumnsInsert {
+    QString table;
+    QStringList columns; // those the whole insert writes, each a field's name
+    QStringList defaulted; // the columns with a default, named always
+    QString returning; // the list after RETURNING, or empty
+    QString wholeRow; // the insert this stands for, as ChangedColumnsModify's
+    bool empty() const { return table.isEmpty(); }
+};
+
 // Insert, modify, delete and refresh statements of an editable query. Their
 // parameters name the query's fields: ":FIELD" takes the new value,
 // ":OLD_FIELD" the value as it was read.
@@ -103,6 +133,17 @@ struct UpdateSql {
     // false: an inserted row is not re-read, for an insert whose RETURNING
     // gives back all the refresh would (a modify is still refreshed).
     bool RefreshInserted = true;
+    // Where set and ModifySQL is still its wholeRow, a post of an edited row
+    // writes those of its columns whose values differ from the row as it was
+    // read (or as its last post left it), the first of them when none does,
+    // so that the table's update triggers run as before. A column that
+    // names no field of the query is always written.
+    ChangedColumnsModify ChangedOnly {};
+    // Where set and InsertSQL is still its wholeRow, a post of a new row
+    // names the columns whose cells hold a value, those with a default and
+    // those that name no field of the query (the first column when there
+    // is none), and takes back the same list as the whole insert.
+    GivenColumnsInsert GivenOnly {};
 };
 
 // A select kept in memory as it is fetched (on demand), editable through its

@@ -1,8 +1,12 @@
 #include "platform/db/tablesql.h"
 
+#include "platform/db/connection.h"
 #include "platform/db/field.h"
 #include "platform/db/transaction.h"
 
+#include <map>
+#include <optional>
+#include <tuple>
 #include <unordered_map>
 
 namespace db
@@ -31,6 +35,66 @@ UpdateSql TableUpdateSql(const QString &table, const QStringList &columns, const
     return u;
 }
 
+ChangedColumnsModify ChangedColumnsOf(const QString &table, const QStringList &columns,
+    const QStringList &keys, const QString &wholeRow, const QStringList &returning)
+{
+    QStringList where;
+    for (const QString &k : keys)
+        where << k + QStringLiteral(" = :OLD_") + k;
+    ChangedColumnsModify m;
+    m.table = table;
+    m.columns = columns;
+    m.where = where.join(QStringLiteral(" and "));
+    m.returning = returning.join(QStringLiteral(", "));
+    m.wholeRow = wholeRow;
+    return m;
+}
+
+namespace
+{
+
+// The columns of the table that have a default or are an identity, once an
+// attachment and again after a change of its definitions; nothing for a
+// view or a table the database lacks, whose inserts then keep naming every
+// column. They are read as last committed, as the engine applies them,
+// whatever the query's transaction sees.
+std::optional<QStringList> ColumnsWithDefaults(db::Query &query, const QString &table)
+{
+    db::Database *d = query.database();
+    if (!d || !d->Connected()) return std::nullopt;
+    thread_local std::map<std::tuple<quint64, quint64, QString>, std::optional<QStringList>> known;
+    const auto key = std::make_tuple(d->connectionId(), d->definitionsStamp(), table.toUpper());
+    if (const auto it = known.find(key); it != known.end()) return it->second;
+    db::Transaction t(d);
+    t.Params = db::ReadCommittedReadOnly();
+    t.StartTransaction();
+    db::SqlStatement s(&t);
+    s.setSQL(QStringLiteral("select count(*) from RDB$RELATIONS where RDB$RELATION_NAME = :T "
+                            "and RDB$VIEW_BLR is null and RDB$EXTERNAL_FILE is null"));
+    s.ParamByName(QStringLiteral("T")).setValue(std::get<2>(key));
+    s.ExecQuery();
+    const bool isTable = !s.Eof() && s.AsInteger(0) == 1;
+    s.Close();
+    std::optional<QStringList> columns;
+    if (isTable) {
+        columns.emplace();
+        s.setSQL(QStringLiteral("select trim(RF.RDB$FIELD_NAME) from RDB$RELATION_FIELDS RF "
+                                "left join RDB$FIELDS F on F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE "
+                                "where RF.RDB$RELATION_NAME = :T and (RF.RDB$DEFAULT_SOURCE is not null "
+                                "or F.RDB$DEFAULT_SOURCE is not null or RF.RDB$IDENTITY_TYPE is not null)"));
+        s.ParamByName(QStringLiteral("T")).setValue(std::get<2>(key));
+        for (s.ExecQuery(); !s.Eof(); s.Next())
+            *columns << s.AsString(0);
+        s.Close();
+    }
+    t.Commit();
+    if (known.size() >= 256) known.clear();
+    known.emplace(key, columns);
+    return columns;
+}
+
+} // namespace
+
 void SetTableUpdateSql(db::Query &query, const QString &table, const QStringList &keyFields,
     const QStringList &notStored, bool takeBackInserted)
 {
@@ -39,7 +103,7 @@ void SetTableUpdateSql(db::Query &query, const QString &table, const QStringList
 }
 
 void SetTableUpdateSql(db::Query &query, const QString &table, const QStringList &keyFields,
-    const QStringList &notStored, const QStringList &takeBack)
+    const QStringList &notStored, const QStringList &takeBack, TableWrites writes)
 {
     // Lookup and calculated fields are the dataset's own, not the table's.
     QStringList stored;
@@ -57,20 +121,34 @@ void SetTableUpdateSql(db::Query &query, const QString &table, const QStringList
     QStringList returned;
     for (const QString &name : stored)
         if (all || takeBack.contains(name, Qt::CaseInsensitive)) returned << name;
-    const QString signature
-        = table + unit + keyFields.join(unit) + unit + returned.join(unit) + unit + stored.join(unit);
+    const bool changedOnly = writes & TableWrites::ChangedColumns;
+    const std::optional<QStringList> defaulted
+        = writes & TableWrites::GivenColumns ? ColumnsWithDefaults(query, table) : std::nullopt;
+    const QString signature = table + unit + keyFields.join(unit) + unit + returned.join(unit) + unit
+        + stored.join(unit) + unit + (changedOnly ? QLatin1Char('c') : QLatin1Char('e'))
+        + (defaulted ? QLatin1Char('g') + defaulted->join(unit) : QString());
     auto it = made.find(signature);
     if (it == made.end()) {
         if (made.size() >= 64) made.clear();
         db::UpdateSql u = TableUpdateSql(table, stored, keyFields);
         if (!returned.isEmpty())
             u.InsertSQL += QStringLiteral("\nreturning ") + returned.join(QStringLiteral(", "));
+        if (changedOnly) u.ChangedOnly = ChangedColumnsOf(table, stored, keyFields, u.ModifySQL);
+        if (defaulted) {
+            u.GivenOnly.table = table;
+            u.GivenOnly.columns = stored;
+            u.GivenOnly.defaulted = *defaulted;
+            u.GivenOnly.returning = returned.join(QStringLiteral(", "));
+            u.GivenOnly.wholeRow = u.InsertSQL;
+        }
         it = made.emplace(signature, std::move(u)).first;
     }
     const db::UpdateSql &u = it->second;
     query.Update.InsertSQL = u.InsertSQL;
     query.Update.ModifySQL = u.ModifySQL;
     query.Update.DeleteSQL = u.DeleteSQL;
+    query.Update.ChangedOnly = u.ChangedOnly;
+    query.Update.GivenOnly = u.GivenOnly;
 }
 
 void AssignGeneratedKey(db::DataSet &dataSet, const QString &keyField, const QString &generator)

@@ -20,6 +20,27 @@ QStringList ColumnList(const char *commaSeparated);
 // column and find the row by the key columns' old values.
 UpdateSql TableUpdateSql(const QString &table, const QStringList &columns, const QStringList &keys);
 
+// The modify of the listed columns, found by the key columns' old values,
+// as one that writes only those an edit changed (UpdateSql::ChangedOnly);
+// wholeRow is the modify that writes them all, returning what both take
+// back.
+ChangedColumnsModify ChangedColumnsOf(const QString &table, const QStringList &columns,
+    const QStringList &keys, const QString &wholeRow, const QStringList &returning = {});
+
+// What a table's statements write: every column, or a modify only those an
+// edit changed (UpdateSql::ChangedOnly) and an insert only those a new row
+// gives a value and those with a default (UpdateSql::GivenOnly; for a
+// table, not a view, whose defaults are read once for the attachment).
+enum class TableWrites { EveryColumn = 0, ChangedColumns = 1, GivenColumns = 2 };
+constexpr TableWrites operator|(TableWrites a, TableWrites b)
+{
+    return TableWrites(int(a) | int(b));
+}
+constexpr bool operator&(TableWrites a, TableWrites b)
+{
+    return (int(a) & int(b)) != 0;
+}
+
 // Gives the query insert, modify and delete statements on the table for the
 // fields it has once opened, leaving out the named ones (joined or
 // computed columns) and its lookup and calculated fields; the key fields
@@ -36,7 +57,7 @@ void SetTableUpdateSql(Query &query, const QString &table, const QStringList &ke
 // them, the others staying as they were written. Every column returned is a
 // value the engine sends back and the row takes again.
 void SetTableUpdateSql(Query &query, const QString &table, const QStringList &keyFields,
-    const QStringList &notStored, const QStringList &takeBack);
+    const QStringList &notStored, const QStringList &takeBack, TableWrites writes = TableWrites::EveryColumn);
 
 // Gives a new row its key from the generator when it has none, in the
 // transaction of the query the row belongs to; the row is stored with the

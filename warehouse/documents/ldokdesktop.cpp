@@ -273,7 +273,10 @@ void TdmLDokDesktop::SetRowsSQL()
 void TdmLDokDesktop::BindHeadEvents()
 {
     ChainEvent(quLDokHead.AfterOpen, [this](db::DataSet &) {
-        db::SetTableUpdateSql(quLDokHead, QStringLiteral("L_DOK_HEAD"), { HeadIdName() }, {});
+        // A post writes the columns it changed: the totals after a row,
+        // the partner and dates of a new document.
+        db::SetTableUpdateSql(quLDokHead, QStringLiteral("L_DOK_HEAD"), { HeadIdName() }, {}, {},
+            db::TableWrites::ChangedColumns);
         upLDokHead = quLDokHead.Update;
         quLDokHead.ReadOnly = !FEditable;
     });
@@ -345,11 +348,13 @@ void TdmLDokDesktop::BindRowEvents()
         // The rows' insert triggers (L_DOK_READ_BI, L_DOK_READ_BI_ARU)
         // number the row and copy the head's state, type, currency and kind
         // and the weights to it: the insert returns those, and the rows are
-        // written whole after their formulas.
+        // written whole after their formulas. A new row's insert names the
+        // columns it gives a value and those with a default.
         db::SetTableUpdateSql(quLDokRead, QStringLiteral("L_DOK_READ"), { QStringLiteral("L_DOK_READ_ID") },
             { QStringLiteral("YHIK") },
             db::ColumnList("L_DOK_READ_ID,L_DOK_REA_NUM,STATE,DOK_TYYP_KOOD,PVAL_KOOD,TEH_LIIK_KOOD,NETOKAAL,"
-                           "BRUTOKAAL,KN_KOGUS"));
+                           "BRUTOKAAL,KN_KOGUS"),
+            db::TableWrites::GivenColumns);
         upLDokRead = quLDokRead.Update;
         if (!FEditable) quLDokRead.Update = {};
         quLDokRead.ReadOnly = !FEditable;

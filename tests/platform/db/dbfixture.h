@@ -29,6 +29,14 @@ create table DETAIL (
   AMOUNT numeric(15,2),
   NOTE varchar(20)
 );
+-- A row whose trigger counts its updates and keeps the last values of A
+-- and B it saw, for the statements that write some columns.
+create table T_SHAPE (
+  ID integer not null primary key,
+  A varchar(20), B integer, C numeric(15,2), D date,
+  UPDATES integer default 0, SEEN varchar(60)
+);
+create view V_SHAPE as select ID, A from T_SHAPE;
 create generator GEN_TEST;
 create exception E_TEST 'test';
 set term ^ ;
@@ -55,6 +63,11 @@ create procedure REFUSE(T varchar(100))
 as
 begin
   exception E_TEST :T;
+end^
+create trigger T_SHAPE_BIU for T_SHAPE before insert or update as
+begin
+  if (updating) then NEW.UPDATES = OLD.UPDATES + 1;
+  NEW.SEEN = coalesce(NEW.A, '-') || '/' || coalesce(NEW.B, '-');
 end^
 set term ; ^
 commit;

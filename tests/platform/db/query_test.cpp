@@ -18,6 +18,9 @@ protected:
         exec(QStringLiteral("delete from DETAIL"));
         exec(QStringLiteral("delete from MASTER"));
         exec(QStringLiteral("delete from T_TYPES"));
+        exec(QStringLiteral("delete from T_SHAPE"));
+        exec(
+            QStringLiteral("insert into T_SHAPE (ID, A, B, C, D) values (1, 'alfa', 5, 1.50, '2026-05-04')"));
         exec(QStringLiteral("insert into MASTER (ID, NAME) values (1, 'Alfa')"));
         exec(QStringLiteral("insert into MASTER (ID, NAME) values (2, 'Beta')"));
         exec(QStringLiteral("insert into DETAIL (ID, MASTER_ID, AMOUNT) values (10, 1, 1.50)"));
@@ -559,4 +562,172 @@ TEST_F(QueryTest, TableStatementsFollowEachOpeningsColumnsAndKeys)
         EXPECT_EQ(q.Update.InsertSQL.count(QLatin1Char(':')), q.Update.ModifySQL.count(QLatin1Char(',')) + 1)
             << c.select;
     }
+}
+
+// A modify of the changed columns writes those the edit changed and leaves
+// the others as the table holds them, also where the row read has fallen
+// behind; with nothing changed it still updates the row, whose triggers
+// run, and what it takes back reaches the row.
+TEST_F(QueryTest, ChangedColumnsModifyWritesOnlyWhatTheEditChanged)
+{
+    Query q(m_conn.get(), m_t.get());
+    q.setSQL(QStringLiteral("select ID, A, B, C, D, UPDATES, SEEN from T_SHAPE where ID = 1"));
+    q.Open();
+    SetTableUpdateSql(q, QStringLiteral("T_SHAPE"), { QStringLiteral("ID") },
+        { QStringLiteral("UPDATES"), QStringLiteral("SEEN") }, {}, TableWrites::ChangedColumns);
+    const ChangedColumnsModify &made = q.Update.ChangedOnly;
+    EXPECT_EQ(made.columns.join(QLatin1Char(',')), QStringLiteral("ID,A,B,C,D"));
+    EXPECT_EQ(made.where, QStringLiteral("ID = :OLD_ID"));
+    EXPECT_EQ(made.wholeRow, q.Update.ModifySQL);
+    q.Update.ChangedOnly = ChangedColumnsOf(QStringLiteral("T_SHAPE"), made.columns, { QStringLiteral("ID") },
+        q.Update.ModifySQL, { QStringLiteral("UPDATES"), QStringLiteral("SEEN") });
+    const auto stored = [this] {
+        return scalar(QStringLiteral("select coalesce(A, '-') || '|' || coalesce(B, '-') || '|' || "
+                                     "coalesce(C, '-') || '|' || coalesce(D, '-') || '|' || UPDATES "
+                                     "from T_SHAPE where ID = 1"))
+            .toString();
+    };
+    // Another writer's B, which the query's row does not know of.
+    exec(QStringLiteral("update T_SHAPE set B = 99 where ID = 1"));
+    const struct {
+        const char *field;
+        QVariant value;
+        const char *stored, *seen;
+    } cases[] = {
+        { "A", QStringLiteral("beeta"), "beeta|99|1.50|2026-05-04|2", "beeta/99" },
+        { "A", QStringLiteral("beeta"), "beeta|99|1.50|2026-05-04|3", "beeta/99" },
+        { "C", QVariant(), "beeta|99|-|2026-05-04|4", "beeta/99" },
+        { "B", 7, "beeta|7|-|2026-05-04|5", "beeta/7" },
+        { "D", QDate(2026, 6, 1), "beeta|7|-|2026-06-01|6", "beeta/7" },
+    };
+    for (const auto &c : cases) {
+        q.Edit();
+        q.FieldByName(QLatin1String(c.field))->setValue(c.value);
+        q.Post();
+        EXPECT_EQ(stored(), QLatin1String(c.stored)) << c.field;
+        EXPECT_EQ(q.FieldByName(QStringLiteral("SEEN"))->AsString(), QLatin1String(c.seen)) << c.field;
+    }
+    // A modify the caller gives in place of the whole row's is the one run.
+    q.Update.ModifySQL = QStringLiteral("update T_SHAPE set A = upper(:A) where ID = :OLD_ID");
+    q.Edit();
+    q.FieldByName(QStringLiteral("C"))->setAsFloat(3);
+    q.Post();
+    EXPECT_EQ(stored(), QStringLiteral("BEETA|7|-|2026-06-01|7"));
+}
+
+// Every set of changed columns is its own statement, kept for the next post
+// of the same set and bound to the fields of each opening: more sets than
+// are kept, over and over and in another column order, each store what
+// the edit changed.
+TEST_F(QueryTest, EachSetOfChangedColumnsStoresItsOwnColumns)
+{
+    Query q(m_conn.get(), m_t.get());
+    const char *const selects[]
+        = { "select ID, A, B, C, D from T_SHAPE", "select D, C, UPDATES, B, A, ID from T_SHAPE" };
+    QString a = QStringLiteral("alfa");
+    int b = 5, updates = 0;
+    double c = 1.5;
+    QDate d(2026, 5, 4);
+    for (int round = 0; round < 2; ++round) {
+        q.setSQL(QLatin1String(selects[round]));
+        q.Open();
+        SetTableUpdateSql(q, QStringLiteral("T_SHAPE"), { QStringLiteral("ID") },
+            { QStringLiteral("UPDATES") }, {}, TableWrites::ChangedColumns);
+        for (int set = 1; set < 16; ++set) {
+            const int n = round * 100 + set;
+            q.Edit();
+            if (set & 1) q.FieldByName(QStringLiteral("A"))->setAsString(a = QStringLiteral("a%1").arg(n));
+            if (set & 2) q.FieldByName(QStringLiteral("B"))->setAsInteger(b = n);
+            if (set & 4) q.FieldByName(QStringLiteral("C"))->setAsFloat(c = n + 0.25);
+            if (set & 8) q.FieldByName(QStringLiteral("D"))->setAsDate(d = d.addDays(1));
+            q.Post();
+            ++updates;
+            SqlStatement row(m_t.get());
+            row.setSQL(QStringLiteral("select A, B, C, D, UPDATES from T_SHAPE where ID = 1"));
+            row.ExecQuery();
+            EXPECT_EQ(row.AsString(0), a) << n;
+            EXPECT_EQ(row.AsInteger(1), b) << n;
+            EXPECT_DOUBLE_EQ(row.AsFloat(2), c) << n;
+            EXPECT_EQ(row.AsDate(3), d) << n;
+            EXPECT_EQ(row.AsInteger(4), updates) << n;
+        }
+        q.Close();
+    }
+}
+
+// An insert of the given columns names those a new row holds a value in and
+// every column with a default, so that a row stores what the insert of
+// every column stored (a default column left empty stays NULL), and takes
+// back what the whole insert would. A view, whose defaults are its
+// table's, and an insert the caller gives keep their whole statement.
+TEST_F(QueryTest, GivenColumnsInsertStoresWhatTheWholeInsertDid)
+{
+    Query q(m_conn.get(), m_t.get());
+    q.setSQL(QStringLiteral("select ID, A, B, C, D, UPDATES, SEEN from T_SHAPE order by ID"));
+    q.Open();
+    SetTableUpdateSql(q, QStringLiteral("T_SHAPE"), { QStringLiteral("ID") }, {}, { QStringLiteral("SEEN") },
+        TableWrites::GivenColumns);
+    EXPECT_EQ(q.Update.GivenOnly.defaulted, QStringList { QStringLiteral("UPDATES") });
+    EXPECT_EQ(q.Update.GivenOnly.wholeRow, q.Update.InsertSQL);
+    const struct {
+        int id;
+        QVariant a, b, updates;
+        const char *stored, *seen;
+    } cases[] = {
+        { 2, QStringLiteral("x"), QVariant(), QVariant(), "x|-|-|-|-", "x/-" },
+        { 3, QVariant(), 4, 7, "-|4|-|-|7", "-/4" },
+        { 4, QStringLiteral("y"), 1, QVariant(), "y|1|-|-|-", "y/1" },
+        { 5, QStringLiteral("z"), QVariant(), 0, "z|-|-|-|0", "z/-" },
+    };
+    for (const auto &c : cases) {
+        q.Append();
+        q.FieldByName(QStringLiteral("ID"))->setAsInteger(c.id);
+        q.FieldByName(QStringLiteral("A"))->setValue(c.a);
+        q.FieldByName(QStringLiteral("B"))->setValue(c.b);
+        q.FieldByName(QStringLiteral("UPDATES"))->setValue(c.updates);
+        q.Post();
+        EXPECT_EQ(scalar(QStringLiteral("select coalesce(A, '-') || '|' || coalesce(B, '-') || '|' || "
+                                        "coalesce(C, '-') || '|' || coalesce(D, '-') || '|' || "
+                                        "coalesce(UPDATES, '-') from T_SHAPE where ID = %1")
+                             .arg(c.id))
+                      .toString(),
+            QLatin1String(c.stored))
+            << c.id;
+        EXPECT_EQ(q.FieldByName(QStringLiteral("SEEN"))->AsString(), QLatin1String(c.seen)) << c.id;
+    }
+    q.Update.InsertSQL = QStringLiteral("insert into T_SHAPE (ID, A) values (:ID, upper(:A))");
+    q.Append();
+    q.FieldByName(QStringLiteral("ID"))->setAsInteger(6);
+    q.FieldByName(QStringLiteral("A"))->setAsString(QStringLiteral("w"));
+    q.Post();
+    EXPECT_EQ(scalar(QStringLiteral("select A from T_SHAPE where ID = 6")).toString(), QStringLiteral("W"));
+
+    // A default given to a column on the attachment is read again: the
+    // column's NULL is sent, not left to the new default.
+    const auto define = [this](const char *ddl) {
+        Transaction d(m_conn.get());
+        d.StartTransaction();
+        SqlStatement s(&d);
+        s.setSQL(QLatin1String(ddl));
+        s.ExecQuery();
+        d.Commit();
+    };
+    define("alter table T_SHAPE alter column C set default 9");
+    q.Close();
+    q.Open();
+    SetTableUpdateSql(q, QStringLiteral("T_SHAPE"), { QStringLiteral("ID") }, {}, { QStringLiteral("SEEN") },
+        TableWrites::GivenColumns);
+    q.Append();
+    q.FieldByName(QStringLiteral("ID"))->setAsInteger(7);
+    q.Post();
+    define("alter table T_SHAPE alter column C drop default");
+    EXPECT_EQ(q.Update.GivenOnly.defaulted.join(QLatin1Char(',')), QStringLiteral("C,UPDATES"));
+    EXPECT_TRUE(scalar(QStringLiteral("select C from T_SHAPE where ID = 7")).isNull());
+
+    Query v(m_conn.get(), m_t.get());
+    v.setSQL(QStringLiteral("select ID, A from V_SHAPE"));
+    v.Open();
+    SetTableUpdateSql(
+        v, QStringLiteral("V_SHAPE"), { QStringLiteral("ID") }, {}, {}, TableWrites::GivenColumns);
+    EXPECT_TRUE(v.Update.GivenOnly.empty());
 }
