@@ -65,7 +65,8 @@
 // lock date is set).
 //
 // This round, the program's own work outside the database, the statements
-// and commits an invoice as they were: the form's statements with tags are
+// and commits an invoice as they were (by the trace 50 and 3, both builds,
+// the same statements): the form's statements with tags are
 // bound by runs of plain text, not a character at a time (a new document's
 // key misses the kept binding once an invoice, 0.3 million instructions);
 // the rows' totals look their 18 columns up once for each set of fields
