@@ -96,6 +96,30 @@
 // Statements and commits an invoice stay 61 and 3 (an attachment reads a
 // table's defaults once, with two statements, before its first insert).
 //
+// This round, the program's own work outside the database, the statements
+// and commits an invoice as they were (by the trace 50 and 3, both builds,
+// the same statements): the form's statements with tags are
+// bound by runs of plain text, not a character at a time (a new document's
+// key misses the kept binding once an invoice, 0.3 million instructions);
+// the rows' totals look their 18 columns up once for each set of fields
+// (they were summed 17 times an invoice); a statement's text goes to its
+// prepared form in runs, its parameters are compared only with names of
+// their length, a function call's arguments are split on its one delimiter
+// in place, a field's null test reads the value where it stands, and the
+// article's reader makes no text for columns not asked for. By callgrind,
+// 100 invoices, not written through: BM_ModulePost 1.621 to 1.562 billion
+// instructions (-3.6 %), the whole run 2.046 to 1.982; outside Firebird
+// 713 to 648 million (-9.0 %), Firebird's 1.334 as before (0.59 million
+// fewer an invoice). The two builds in turn, 1,000 then 10,000 in one run,
+// three pairs at load 3.9 to 6.6: before 2.52 / 2.24 / 2.25 and 2.37 /
+// 2.04 / 2.23 ms, after 2.16 / 2.18 / 2.04 and 2.42 / 2.15 / 2.14 ms
+// (medians 2.25 / 2.23 against 2.16 / 2.15 ms; raw 0.35 to 0.49 ms, the
+// ratio 6.1 / 5.7 before and 5.6 / 6.1 after, the raw side as noisy).
+// Left of the program's own: the data layer's per-field reads (cellValue's
+// copy, the field-by-name hash, 30 million in all), the rows' update text
+// made twice an invoice (12 million), the bind of each statement's
+// parameters (14 million), the dependency graph's rebinding by name.
+//
 // Latest round: what a change of the row in hand gives the head (its 13
 // Latest round: while a program fills the rows (TProgramFill), what the
 // stored rows give the head (its 13 totals and the VAT rows' statement)

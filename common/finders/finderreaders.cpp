@@ -299,8 +299,10 @@ bool TdmOtsija::GetOmaLaduData(int warehouseId, db::Transaction &transaction, co
 {
     using K = ValueKind;
     std::vector<AskedColumn> columns;
-    const auto ask
-        = [&](const char *item, K kind, void *out) { askColumn(columns, QLatin1String(item), kind, out); };
+    const auto ask = [&](const char *item, K kind, void *out) {
+        // The name's text is made only for a column asked for.
+        if (out) askColumn(columns, QLatin1String(item), kind, out);
+    };
     ask("NIMI", K::Text, w.name);
     ask("TEL", K::Text, w.phone);
     ask("AADR", K::Text, w.address);
@@ -343,7 +345,11 @@ bool TdmOtsija::GetArtikkelData(
     std::vector<AskedColumn> columns;
     QString joins;
     const auto ask = [&](const QString &item, K kind, void *out) { askColumn(columns, item, kind, out); };
-    const auto plain = [&](const char *item, K kind, void *out) { ask(QLatin1String(item), kind, out); };
+    // The name's text is made only for a column asked for: most readers ask
+    // for a few of them, and the article is read for every row.
+    const auto plain = [&](const char *item, K kind, void *out) {
+        if (out) ask(QLatin1String(item), kind, out);
+    };
     // A group's name with the join to its table, only when it is asked.
     const auto groupName = [&](const char *table, const char *key, const char *alias, QString *out) {
         if (!out) return;

@@ -139,6 +139,14 @@ bool IsSqlFormula(const QString &formula)
 namespace
 {
 
+// The characters the walk of a formula stops at; the text between them is
+// the statement's own and is copied as it stands.
+bool StartsSqlPart(QChar c)
+{
+    return c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('-') || c == QLatin1Char('/')
+        || c == QLatin1Char(';') || c == DepTagOpen.front();
+}
+
 // A tag of a formula as it was read, with the value it gave.
 struct TTagRead {
     QString name;
@@ -260,9 +268,15 @@ TBoundSql BindSqlTagsOnce(const QString &formula,
                 if (!DepIsBlank(formula[j])) throw notSingleSelect();
             break;
         }
-        bound.sql += c;
-        skeleton += c;
-        ++i;
+        // A run of plain text goes over whole, up to the next character that
+        // may open a literal, a name, a comment or a tag, or end the statement.
+        int j = i + 1;
+        while (j < n && !StartsSqlPart(formula[j]))
+            ++j;
+        const QStringView run = view.sliced(i, j - i);
+        bound.sql += run;
+        skeleton += run;
+        i = j;
     }
     static const QRegularExpression rowLock(
         QStringLiteral("\\b(WITH\\s+LOCK|FOR\\s+UPDATE)\\b"), QRegularExpression::CaseInsensitiveOption);

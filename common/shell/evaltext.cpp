@@ -43,6 +43,10 @@ bool SplitFunctionCall(const QString &text, QString &name, QStringList &list, co
         const QStringView trimmed = QStringView(text).mid(pieceStart, end - pieceStart).trimmed();
         if (!trimmed.isEmpty()) list.append(trimmed.toString());
     };
+    // Mostly one delimiter: compared in place, not looked up in the list.
+    const QChar onlyDelimiter = delimiters.size() == 1 ? delimiters.front() : QChar();
+    const auto isDelimiter
+        = [&](QChar c) { return delimiters.size() == 1 ? c == onlyDelimiter : delimiters.contains(c); };
     for (int i = open + 1; i < close; ++i) {
         const QChar c = text[i];
         if (c == u'\'' && depth == 0) {
@@ -52,7 +56,7 @@ bool SplitFunctionCall(const QString &text, QString &name, QStringList &list, co
                 ++depth;
             } else if (c == u')') {
                 --depth;
-            } else if (depth == 0 && delimiters.contains(c)) {
+            } else if (depth == 0 && isDelimiter(c)) {
                 add(i);
                 pieceStart = i + 1;
             }

@@ -409,16 +409,30 @@ QStringList DataSet::FieldNames() const
     return names;
 }
 
+const Row *DataSet::readRow() const
+{
+    if (m_probe) return m_probe;
+    checkActive();
+    if (Editing()) return &m_editRow;
+    if (m_current >= 0 && m_current < int(m_rows.size())) return &m_rows[size_t(m_current)];
+    return nullptr;
+}
+
 QVariant DataSet::fieldValue(int index) const
 {
-    if (m_probe) return cellValue(*m_probe, index);
-    checkActive();
-    const Row *row = nullptr;
-    if (Editing())
-        row = &m_editRow;
-    else if (m_current >= 0 && m_current < int(m_rows.size()))
-        row = &m_rows[size_t(m_current)];
+    const Row *row = readRow();
     return row ? cellValue(*row, index) : QVariant();
+}
+
+bool DataSet::fieldIsNull(int index) const
+{
+    // Asked of every field the formulas read, most often a column in hand:
+    // its value is looked at where it stands.
+    const Row *row = readRow();
+    if (!row) return true;
+    if (isLookupIndex(index) || isCalcIndex(index)) return cellValue(*row, index).isNull();
+    if (index < 0 || index >= int(row->size())) return true;
+    return (*row)[size_t(index)].isNull();
 }
 
 QVariant DataSet::cellValue(const Row &row, int index) const

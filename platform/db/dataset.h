@@ -269,6 +269,10 @@ protected:
 
     friend class Field;
     QVariant fieldValue(int index) const;
+    // Whether fieldValue(index) would be null, without a copy of the value.
+    bool fieldIsNull(int index) const;
+    // The row the fields read now (the probed, the edited, the current one).
+    const Row *readRow() const;
     void setFieldValue(int index, const QVariant &v);
 
 private:

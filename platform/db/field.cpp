@@ -542,7 +542,7 @@ QVariant Field::Value() const
 
 bool Field::IsNull() const
 {
-    return Value().isNull();
+    return m_owner->fieldIsNull(m_index);
 }
 
 void Field::setValue(const QVariant &v)

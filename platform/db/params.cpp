@@ -147,8 +147,10 @@ const Param &Params::operator[](int i) const
 
 Param *Params::FindParam(const QString &name)
 {
+    // Names of other lengths never match (the case folding keeps the
+    // length), and most of a statement's parameters are of other lengths.
     for (Param &p : m_items)
-        if (p.Name().compare(name, Qt::CaseInsensitive) == 0) return &p;
+        if (p.Name().size() == name.size() && p.Name().compare(name, Qt::CaseInsensitive) == 0) return &p;
     return nullptr;
 }
 
@@ -276,6 +278,19 @@ int skipQuoted(const QString &s, int i)
 
 } // namespace fb
 
+namespace
+{
+
+// The characters fb::skipQuoted or a parameter may start at; any other
+// character is the statement's own text.
+bool opensSqlPart(QChar c)
+{
+    return c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('q') || c == QLatin1Char('Q')
+        || c == QLatin1Char('-') || c == QLatin1Char('/') || c == QLatin1Char(':');
+}
+
+} // namespace
+
 ParsedSql parseParams(const QString &sql)
 {
     ParsedSql out;
@@ -320,8 +335,13 @@ ParsedSql parseParams(const QString &sql)
             i = j;
             continue;
         }
-        out.sql += c;
-        ++i;
+        // Up to the next character that may open a literal, a comment or a
+        // parameter, the text is copied as it stands.
+        int j = i + 1;
+        while (j < n && !opensSqlPart(sql[j]))
+            ++j;
+        out.sql += QStringView(sql).mid(i, j - i);
+        i = j;
     }
     return out;
 }

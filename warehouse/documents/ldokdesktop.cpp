@@ -634,17 +634,25 @@ void TdmLDokDesktop::CalcReaSummad()
     {
         auto enable = rtl::onScopeExit([this] { quLDokRead.EnableControls(); });
         quLDokRead.FetchAll();
-        const auto col = [this](const char *name) {
-            const db::Field *f = quLDokRead.FindField(QLatin1String(name));
-            return f ? f->Index() : -1;
-        };
-        const int cHind = col("HIND"), cHindVal = col("HIND_VAL"), cKm = col("KM_MAKSUST"),
-                  cKmVal = col("KM_MAKSUST_VAL"), cEt = col("ETTEM_KM_MAKSUST"),
-                  cEtVal = col("ETTEM_KM_MAKSUST_VAL"), cMm = col("MAKSMATA_KM_MAKSUST"),
-                  cMmVal = col("MAKSMATA_KM_MAKSUST_VAL"), cKogus = col("KOGUS"), cKokku = col("KOKKU"),
-                  cKokkuVal = col("KOKKU_VAL"), cSood = col("KOKKU_SOOD"), cSoodVal = col("KOKKU_SOOD_VAL"),
-                  cSs = col("SOETUS_SISSE"), cSv = col("SOETUS_VALJA"), cSoodustus = col("SOODUSTUS"),
-                  cKmId = col("KM_ID"), cArt = col("ART_ID");
+        // The columns are looked up once for each set of the rows' fields: the
+        // totals are summed again after every change of a row.
+        static const char *const names[] = { "HIND", "HIND_VAL", "KM_MAKSUST", "KM_MAKSUST_VAL",
+            "ETTEM_KM_MAKSUST", "ETTEM_KM_MAKSUST_VAL", "MAKSMATA_KM_MAKSUST", "MAKSMATA_KM_MAKSUST_VAL",
+            "KOGUS", "KOKKU", "KOKKU_VAL", "KOKKU_SOOD", "KOKKU_SOOD_VAL", "SOETUS_SISSE", "SOETUS_VALJA",
+            "SOODUSTUS", "KM_ID", "ART_ID" };
+        static_assert(std::size(names) == std::tuple_size_v<decltype(FReaSummadCols)>);
+        if (FReaSummadColsOf != quLDokRead.fieldsGeneration()) {
+            for (size_t i = 0; i < std::size(names); ++i) {
+                const db::Field *f = quLDokRead.FindField(QLatin1String(names[i]));
+                FReaSummadCols[i] = f ? f->Index() : -1;
+            }
+            FReaSummadColsOf = quLDokRead.fieldsGeneration();
+        }
+        const auto &cols = FReaSummadCols;
+        const int cHind = cols[0], cHindVal = cols[1], cKm = cols[2], cKmVal = cols[3], cEt = cols[4],
+                  cEtVal = cols[5], cMm = cols[6], cMmVal = cols[7], cKogus = cols[8], cKokku = cols[9],
+                  cKokkuVal = cols[10], cSood = cols[11], cSoodVal = cols[12], cSs = cols[13], cSv = cols[14],
+                  cSoodustus = cols[15], cKmId = cols[16], cArt = cols[17];
         TLDokReaSummad &s = ReaSummad;
         int prevKmId = -1;
         double maar = 0;

@@ -20,6 +20,7 @@
 #include <QDateTime>
 #include <QString>
 
+#include <array>
 #include <functional>
 #include <map>
 #include <memory>
@@ -523,6 +524,10 @@ private:
     // commits each change.
     void ReaSummadChanged();
     bool FReaSummadWaits = false;
+    // The rows' columns the totals read, by the rows' fields they were
+    // looked up in (DataSet::fieldsGeneration).
+    std::array<int, 18> FReaSummadCols {};
+    quint64 FReaSummadColsOf = ~quint64(0);
     void BuildDataSets();
     void BindHeadEvents();
     void BindRowEvents();

@@ -28,6 +28,9 @@ TEST(ParseParams, MarkersOutsideQuotesAndComments)
         { "where A = :\"Mixed Name\"", "where A = ?", { "Mixed Name" } },
         { "select a[1:2] from T", "select a[1:2] from T", {} },
         { "where A = :OLD_ID and B = :ID", "where A = ? and B = ?", { "OLD_ID", "ID" } },
+        // Signs that may open a comment, and a Q that is no literal, are text.
+        { "select A-B, C/D, SEQ from Q where E = -:E/2", "select A-B, C/D, SEQ from Q where E = -?/2",
+            { "E" } },
     };
     for (const ParseCase &c : cases) {
         const ParsedSql p = parseParams(QString::fromUtf8(c.sql));

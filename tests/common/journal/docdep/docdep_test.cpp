@@ -189,6 +189,15 @@ TEST(DocDepSqlDetection, TagsBecomeTypedParametersAndNeverText)
     EXPECT_EQ(quoted.sql,
         QStringLiteral("SELECT 1 FROM T WHERE K LIKE ('a''' || CAST(:DEPTAG1 AS VARCHAR(12)) || '%')  "));
 
+    // Operators that share a first character with a comment or a tag stay
+    // as written, and so does the text around names and comments.
+    EXPECT_EQ(BindSqlTags(QStringLiteral("SELECT A - 1, B / 2, \"X-Y\" FROM T WHERE C < <#N#> /* <#X#> */ "
+                                         "AND D <> 3"),
+                  values)
+                  .sql,
+        QStringLiteral(
+            "SELECT A - 1, B / 2, \"X-Y\" FROM T WHERE C < CAST(:DEPTAG1 AS INTEGER)   AND D <> 3"));
+
     const struct {
         const char *formula;
         const char *error;

@@ -637,6 +637,10 @@ TEST(Evaluator, SplitFunctionCall)
     EXPECT_EQ(name, QStringLiteral("KUUPAEV"));
     EXPECT_TRUE(list.isEmpty());
 
+    // Any of several delimiters ends an argument.
+    ASSERT_TRUE(SplitFunctionCall(QStringLiteral("F(a,b;c)"), name, list, QStringLiteral(";,")));
+    EXPECT_EQ(list, (QStringList { QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c") }));
+
     EXPECT_FALSE(SplitFunctionCall(QStringLiteral("F(1;2"), name, list, QStringLiteral(";")));
     EXPECT_FALSE(SplitFunctionCall(QStringLiteral("F(a'b)'"), name, list, QStringLiteral(";")));
     EXPECT_FALSE(SplitFunctionCall(QStringLiteral("F((a')'))"), name, list, QStringLiteral(";")));
