@@ -881,10 +881,15 @@ void BM_ModulePost(benchmark::State &state)
                 const qint64 before = newNs + rowsNs + postNs;
                 clock.start();
                 m.CreateLDok(QStringLiteral("MYYK"));
-                F(m.quLDokHead, "PART_ID").setAsInteger(900);
-                F(m.quLDokHead, "LAHTE_LADU").setAsInteger(1);
-                F(m.quLDokHead, "DOK_KUUP").setAsDate(kuup);
-                m.quLDokHead.Post();
+                {
+                    // The head filled as the generators fill theirs: its
+                    // formulas follow the three changes at its post.
+                    warehouse::TProgramFill fill(m);
+                    F(m.quLDokHead, "PART_ID").setAsInteger(900);
+                    F(m.quLDokHead, "LAHTE_LADU").setAsInteger(1);
+                    F(m.quLDokHead, "DOK_KUUP").setAsDate(kuup);
+                    m.quLDokHead.Post();
+                }
                 newNs += clock.nsecsElapsed();
 
                 clock.start();
