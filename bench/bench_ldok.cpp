@@ -5,6 +5,29 @@
 // same heads, rows and entries written with raw prepared inserts, in one
 // company database made for the run.
 //
+// The new document's head as a program fills it (new_ms), this round: the
+// bench holds TProgramFill over the head's three fields and its post, as
+// the order runs, the e-invoice import and the demo's documents now hold
+// it over theirs; the changes of a head without rows then wait and are
+// worked out together at the head's post (or a read through the document's
+// values, the first row's insert, any other change), where PART_ID,
+// LAHTE_LADU and DOK_KUUP each walked the head's formulas and what reads
+// them. Statements and commits an invoice as before (50; two
+// commit-retainings and a commit). By callgrind, 100 invoices, not written
+// through: the module's run 1.621 to 1.591 billion instructions (-1.8 %;
+// the whole program 2.047 to 2.017), the head's walks (RecalcMarked) 318
+// to 250 million. The two builds in turn, 1,000 invoices, six pairs at
+// load 3.7 to 3.9: new_ms 0.762 / 0.719 / 0.741 / 0.721 / 0.970 / 1.034 ms
+// before against 0.648 / 0.693 / 0.686 / 0.686 / 0.913 / 0.746 ms (medians
+// 0.752 and 0.690, -8 %, after the faster in each pair), the invoice 2.445
+// against 2.334 ms (medians). 1,000 and then 10,000 in one run (load 3.6):
+// 1.91 / 2.02 ms an invoice (new 0.564 / 0.579 ms) against raw 0.360 /
+// 0.372 ms, 5.3 / 5.4 times, flat; the build before just ahead (load 3.4)
+// 2.41 / 2.19 ms (new 0.752 / 0.656) against 0.370 / 0.354 ms.
+// Left in the step: the one walk at the post (0.26 million instructions),
+// binding the form's graph and the first calculation of a new document,
+// the VAT rows' statement at its opening; the reminders' fee invoice reads
+// its head's currency between its changes and fills its head as before.
 // Confirming and posting (post_ms), this round: the entry's head is posted
 // before its rows are written, each row inserted once under the posted
 // head with its state, copies and key taken in the same statement, where
@@ -937,10 +960,15 @@ void BM_ModulePost(benchmark::State &state)
                 const qint64 before = newNs + rowsNs + postNs;
                 clock.start();
                 m.CreateLDok(QStringLiteral("MYYK"));
-                F(m.quLDokHead, "PART_ID").setAsInteger(900);
-                F(m.quLDokHead, "LAHTE_LADU").setAsInteger(1);
-                F(m.quLDokHead, "DOK_KUUP").setAsDate(kuup);
-                m.quLDokHead.Post();
+                {
+                    // The head filled as the generators fill theirs: its
+                    // formulas follow the three changes at its post.
+                    warehouse::TProgramFill fill(m);
+                    F(m.quLDokHead, "PART_ID").setAsInteger(900);
+                    F(m.quLDokHead, "LAHTE_LADU").setAsInteger(1);
+                    F(m.quLDokHead, "DOK_KUUP").setAsDate(kuup);
+                    m.quLDokHead.Post();
+                }
                 newNs += clock.nsecsElapsed();
 
                 clock.start();

@@ -274,6 +274,7 @@ void DepContainer::TakeWaitingIntoMarked()
 
 void DepContainer::WorkOutWaiting()
 {
+    WorkOutHeadChanges();
     if (WaitingForRow.empty() || FWorkingOutWaiting) return;
     FWorkingOutWaiting = true;
     const auto done = rtl::onScopeExit([this] { FWorkingOutWaiting = false; });
@@ -305,6 +306,82 @@ void DepContainer::StopWaiting(DepBase *node)
     WaitingForRow.erase(std::remove(WaitingForRow.begin(), WaitingForRow.end(), node), WaitingForRow.end());
 }
 
+bool DepContainer::HeadFillWaits(DepBase *node, db::Field &field)
+{
+    if (IsSuspended() || node->Owner() != this || node->AsGrid() || RowInHand || !WaitingForRow.empty())
+        return false;
+    TdmKanne *module = GetEntryModule();
+    TdmKanne::TLDokDepRows *ldok = module ? module->LDokDepRows() : nullptr;
+    if (!ldok || !ldok->HeadRuleReads || !ldok->HeadWaitsForFill || !ldok->Head || !ldok->Rows) return false;
+    // A document without rows: what the head gives its rows and VAT rows is
+    // nothing yet, and its first row's insert works the head out first.
+    if (field.dataSet() != ldok->Head || !ldok->Head->Editing() || !ldok->Rows->Active()
+        || ldok->Rows->State() != db::DataSetState::Browse || !ldok->Rows->IsEmpty())
+        return false;
+    return ldok->HeadWaitsForFill();
+}
+
+bool DepContainer::HeadChangeMayWait(DepBase *node, db::Field &field, bool hasRule)
+{
+    if (!HeadFillWaits(node, field)) return false;
+    if (HeadChanges.empty() || !hasRule) return true;
+    // The field's rule runs before its change walks; it reads what the
+    // waiting changes would have given by now.
+    TdmKanne::TLDokDepRows *ldok = GetEntryModule()->LDokDepRows();
+    QStringList reads;
+    bool reached = !ldok->HeadRuleReads(field.FieldName(), reads);
+    for (int i = 0; !reached && !reads.isEmpty() && i < Count(); ++i) {
+        DepBase *read = (*this)[i];
+        auto *bound = read->Owner() == this ? dynamic_cast<DepField *>(read) : nullptr;
+        if (!bound || !bound->BoundField() || !reads.contains(bound->BoundField()->FieldName())) continue;
+        reached = std::any_of(HeadChanges.begin(), HeadChanges.end(),
+            [read](DepBase *changed) { return read->DependsOn(changed); });
+    }
+    if (reached) WorkOutHeadChanges();
+    return true;
+}
+
+bool DepContainer::QueueHeadChange(DepBase *node, db::Field &field)
+{
+    if (!HeadFillWaits(node, field)) return false;
+    // A node the waiting changes reach, set by hand: what they give is
+    // worked out first, the node keeping its own value, as their walks
+    // would have run before its change.
+    if (std::any_of(HeadChanges.begin(), HeadChanges.end(),
+            [node](DepBase *changed) { return node->DependsOn(changed); }))
+        WorkOutHeadChanges(node);
+    if (std::find(HeadChanges.begin(), HeadChanges.end(), node) == HeadChanges.end())
+        HeadChanges.push_back(node);
+    return true;
+}
+
+void DepContainer::WorkOutHeadChanges(DepBase *handSet)
+{
+    if (HeadChanges.empty()) return;
+    const std::vector<DepBase *> changed = std::exchange(HeadChanges, {});
+    if (IsSuspended()) {
+        // Read from inside a walk, which cannot walk again: their dependents
+        // here, in their order.
+        TDyn_mas<DepBase> list(false);
+        for (DepBase *node : *this)
+            if (node->Owner() == this && node != handSet
+                && std::any_of(changed.begin(), changed.end(),
+                    [node](DepBase *source) { return node != source && node->DependsOn(source); }))
+                list.Insert(node, -1);
+        SortByDependency(list);
+        for (DepBase *node : std::vector<DepBase *>(list.begin(), list.end()))
+            node->Calculate();
+        return;
+    }
+    EnsureMarked();
+    SetChangedNode(changed.back());
+    for (DepBase *node : changed)
+        node->MarkDependents();
+    if (handSet)
+        if (const int at = Marked->IndexOf(handSet); at >= 0) Marked->Remove(at);
+    RecalcMarked();
+}
+
 void DepContainer::BuildCalcOrder()
 {
     CalcOrder.Clear();
@@ -318,6 +395,7 @@ void DepContainer::BuildCalcOrder()
 
 int DepContainer::CalculateAll()
 {
+    WorkOutHeadChanges();
     if (RowInHand) RowInHand->StoreRowInHand();
     WorkOutWaiting();
     BuildCalcOrder();
@@ -344,6 +422,7 @@ DepGrid *DepBase::OwnerGrid() const
 
 bool DepBase::EnsureValue()
 {
+    if (DepContainer *root = DepRoot(FOwner); !root->HeadChanges.empty()) root->WorkOutHeadChanges();
     if (WaitsForRow) DepRoot(FOwner)->WorkOutWaiting();
     if (!FHasValue) Calculate();
     return FHasValue;

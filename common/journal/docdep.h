@@ -120,6 +120,22 @@ public:
     void DropWaitingColumns(DepGrid *grid);
     // A node given its value by a change of its own waits no more.
     void StopWaiting(DepBase *node);
+    // The head fields a program changed while it fills a new document's head
+    // (TLDokDepRows::HeadRuleReads), in the order of their changes, whose
+    // dependents are not yet worked out: the head's post, a read of a node,
+    // any other change and any walk work them out first, all together, where
+    // each change walked its dependents at once. Set on the document only.
+    std::vector<DepBase *> HeadChanges;
+    // Works out what the waiting changes of the head give, at once; a node
+    // given its value by hand meanwhile (handSet) keeps it.
+    void WorkOutHeadChanges(DepBase *handSet = nullptr);
+    // Whether the change of the head field's node may wait with the others,
+    // asked before the field's rule (if it has one) runs: what waits is
+    // worked out first where the rule may read it.
+    bool HeadChangeMayWait(DepBase *node, db::Field &field, bool hasRule);
+    // Puts the change with the waiting ones, after its rule; false where it
+    // cannot wait now.
+    bool QueueHeadChange(DepBase *node, db::Field &field);
 
 protected:
     void EnsureMarked();
@@ -136,6 +152,9 @@ private:
     // document's own nodes.
     bool WalkWaitsForNewRow(const std::vector<DepBase *> &walk, DepGrid *grid);
     void TakeWaitingIntoMarked();
+    // The conditions of a head change's waiting that do not depend on its
+    // rule: a program fills the head of a document without rows.
+    bool HeadFillWaits(DepBase *node, db::Field &field);
     bool FWorkingOutWaiting = false;
     bool FWorkingOutRow = false;
 

@@ -42,6 +42,7 @@ void DocDep::BuildDeps(TDocFormDesc *desc)
 
 void DocDep::Propagate(DepBase *trigger)
 {
+    WorkOutHeadChanges();
     SetChangedNode(trigger);
     EnsureMarked();
     if (DepGrid *grid = trigger->AsGrid()) {
@@ -122,6 +123,7 @@ bool DocDep::Rebind(TDocFormDesc *desc)
     for (DepBase *node : WaitingForRow)
         node->WaitsForRow = false;
     WaitingForRow.clear();
+    HeadChanges.clear();
     FChanged = nullptr;
     SetSuspended(false);
     return true;
@@ -336,6 +338,7 @@ void TdmKanne::SetDocDepWithGrids(TDocFormDesc *desc)
 int DocDep::CalcAll(bool initial)
 {
     if (!initial) return CalculateAll();
+    WorkOutHeadChanges();
     if (RowInHand) RowInHand->StoreRowInHand();
     WorkOutWaiting();
     CalcOrder.Clear();

@@ -174,19 +174,25 @@ bool DepField::BoundAgain(db::DataSet *dataSet, const QString &fieldName, const 
 
 void DepField::OnFieldChange(db::Field &field)
 {
+    DepContainer *root = DepRoot(FOwner);
+    const bool mayWait = root->HeadChangeMayWait(this, field, bool(FPrevOnChange));
     if (FPrevOnChange) FPrevOnChange(field);
     FHasValue = !field.IsNull();
-    DepContainer *root = DepRoot(FOwner);
     if (root->IsSuspended()) return;
     // A change outside the row kept in hand reads the rows stored.
     if (root->RowInHand && !root->RowInHand->IsColumn(this)) root->RowInHand->StoreRowInHand();
     root->StopWaiting(this);
+    // A program filling a new document's head: its changes are worked out
+    // together, where each walked its dependents at once.
+    if (mayWait && root->QueueHeadChange(this, field)) return;
+    root->WorkOutHeadChanges(this);
     root->NodeChanged(this);
     root->RecalcMarked();
 }
 
 bool DepField::EnsureValue()
 {
+    if (DepContainer *root = DepRoot(FOwner); !root->HeadChanges.empty()) root->WorkOutHeadChanges();
     if (!Alive()) return DepBase::EnsureValue();
     if (WaitsForRow) DepRoot(FOwner)->WorkOutWaiting();
     // A column of the new row whose formulas wait for its post.

@@ -788,6 +788,14 @@ public:
         // or taken along by a walk), and a new row's formulas wait for its
         // post. Unset, the row's post works it out.
         std::function<bool()> HeadWaitsForFill;
+        // The head fields the change rule of a head field reads, where a
+        // program fills a new document's head: a change of the head waits
+        // then for the head's post (or a read), the changes together worked
+        // out once, unless a waiting change reaches what the next change's
+        // rule reads. False for a rule whose reads are not known: the
+        // changes waiting are worked out before it runs. Unset, no change of
+        // the head waits.
+        std::function<bool(const QString &field, QStringList &reads)> HeadRuleReads;
     };
     virtual TLDokDepRows *LDokDepRows() { return nullptr; }
     // Builds the dependency object with the form's grids as nodes, as the

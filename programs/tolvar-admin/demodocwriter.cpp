@@ -339,6 +339,9 @@ int make(db::Transaction &t, Session &s, const DemoDocument &d)
     TdmLDokDesktop m(*s.dm, *s.md);
     const int head = m.CreateLDok(d.kind);
     db::Query &h = m.quLDokHead;
+    // The head's formulas follow its fields' changes together, when next
+    // read or at its post; the rows' totals follow the rows at the end.
+    std::optional<warehouse::TProgramFill> fill(std::in_place, m);
     if (d.documentNumber > 0) put(h, QStringLiteral("DOK_NR"), d.documentNumber);
     put(h, QStringLiteral("DOK_KUUP"), d.date);
     if (d.partner > 0) put(h, QStringLiteral("PART_ID"), d.partner);
@@ -354,6 +357,8 @@ int make(db::Transaction &t, Session &s, const DemoDocument &d)
     // invoice, typed when the kind gave none: ours begin with 5, the
     // suppliers' with 6, the document's id keeps each one apart.
     if (d.partner > 0 && (m.TahabLaekumist || m.TahabTasumist)) {
+        // Read as the head's formulas leave the fields set above.
+        m.WorkOutHead();
         // Two weeks to pay where the kind and the partner give no term.
         if (field(h, QStringLiteral("MAKSETAHTAEG")).IsNull())
             put(h, QStringLiteral("MAKSETAHTAEG"), d.date.addDays(14));
@@ -368,9 +373,9 @@ int make(db::Transaction &t, Session &s, const DemoDocument &d)
 
     const TGridColDesc *priceColumn = m.GetPriceInputField(true);
     const QString price = priceColumn ? priceColumn->FieldName : QStringLiteral("HIND_VAL");
-    // The rows filled by program: the head waits for each row's post, and
-    // the filling ends before the confirmation reads the head.
-    std::optional<warehouse::TProgramFill> fill(std::in_place, m);
+    // The rows filled by program under the same filling: the head waits for
+    // each row's post, and the filling ends before the confirmation reads
+    // the head.
     for (int i = 0; i < d.rows.size(); ++i) {
         const DemoDocRow &r = d.rows[i];
         db::Query &rows = m.quLDokRead;

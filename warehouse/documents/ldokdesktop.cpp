@@ -142,6 +142,10 @@ TdmLDokDesktop::TdmLDokDesktop(TdmTolvarMainData &mainData, TdmLaduMainData &lad
     // And past each row's post: the filling's end works the head out once,
     // unless the stored head must agree with the stored rows at every commit.
     FDepRows.HeadWaitsForFill = [this] { return ProgramFillsRows() && !CommitsEveryChange(); };
+    // What the head fields' change rules (ldokfieldrules.cpp) read of the
+    // head, so that a program's changes of a new head wait past them.
+    FDepRows.HeadRuleReads
+        = [](const QString &field, QStringList &reads) { return HeadRuleReads(field, reads); };
     // What the variables, the row prices and the field rules bind to the datasets.
     BindVariableEvents();
     InitRowPrices();
@@ -285,7 +289,11 @@ void TdmLDokDesktop::BindHeadEvents()
         quMyygiKaardiLaek.Close();
     });
     ChainEvent(quLDokHead.BeforePost, [this](db::DataSet &ds) { quLDokHeadBeforePost(ds); });
-    ChainEvent(quLDokHead.BeforeCancel, [this](db::DataSet &) { KeepTotalsOnCancel(); });
+    ChainEvent(quLDokHead.BeforeCancel, [this](db::DataSet &) {
+        // What a program's changes of the head give it is taken back with them.
+        if (DocDep *dep = GetDocDep()) dep->WorkOutHeadChanges();
+        KeepTotalsOnCancel();
+    });
     for (db::DataSet::Event *after :
         { &quLDokHead.AfterPost, &quLDokHead.AfterCancel, &quLDokHead.AfterDelete })
         ChainEvent(*after, [this](db::DataSet &) {
@@ -472,6 +480,8 @@ void TdmLDokDesktop::WriteKindFlags(bool always)
 
 void TdmLDokDesktop::quLDokHeadBeforePost(db::DataSet &ds)
 {
+    // A program's changes of a new head are worked out before it is stored.
+    if (DocDep *dep = GetDocDep()) dep->WorkOutHeadChanges();
     // What is written here reaches the rows' formulas, which must not post
     // the head again from inside its own post.
     FDepRows.HeadPosting = true;
@@ -505,6 +515,8 @@ void TdmLDokDesktop::quLDokHeadBeforePost(db::DataSet &ds)
 
 void TdmLDokDesktop::quLDokReadBeforeInsert(db::DataSet &)
 {
+    // The first row reads the head as a program's changes leave it.
+    if (DocDep *dep = GetDocDep()) dep->WorkOutHeadChanges();
     if (!quLDokHead.Active() || !quLDokHead.Editing()) return;
     // The rows' insert reads the stored head's state, type, kind, currency
     // and date, none of which the totals kept for the next save are.
@@ -904,6 +916,7 @@ TProgramFill::~TProgramFill() noexcept(false)
     // stands; a failure here would only hide the one that goes on.
     if (std::uncaught_exceptions() > FExceptions) {
         try {
+            if (DocDep *dep = FDoc.GetDocDep()) dep->WorkOutHeadChanges();
             FDoc.EnsureReaSummad();
         } catch (...) {
             // The error in hand is the one that goes on.

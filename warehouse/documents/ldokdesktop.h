@@ -153,6 +153,9 @@ public:
     // What the rows filled so far give the head, now: the end of a filling,
     // or a window showing the document in the middle of one.
     void WorkOutHead();
+    // The head fields the change rule of a head field reads (its own field
+    // aside); false for a field whose rule is not the module's own.
+    static bool HeadRuleReads(const QString &field, QStringList &reads);
 
     // --- row totals
     TLDokReaSummad ReaSummad;

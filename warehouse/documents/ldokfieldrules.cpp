@@ -20,6 +20,8 @@
 #include "warehouse/documents/ldokdesktop.h"
 #include "warehouse/finder/otsijaladu.h"
 
+#include <QHash>
+
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -278,6 +280,24 @@ void TdmLDokDesktop::BindHeadFieldRules()
             return display ? LaduData.TransportMethodName(field.AsString()) : field.AsString();
         };
     });
+}
+
+// The head fields each change rule bound above reads of the head, besides
+// its own field (the rows' ones find no rows where this is asked).
+bool TdmLDokDesktop::HeadRuleReads(const QString &field, QStringList &reads)
+{
+    static const QHash<QString, QStringList> known = {
+        { QStringLiteral("DOK_KUUP"), { QStringLiteral("PVAL_KOOD") } },
+        { QStringLiteral("PART_ID"),
+            { QStringLiteral("PART_KOHT_ID"), QStringLiteral("ISIK_ID"), QStringLiteral("LEPING_ID") } },
+        { QStringLiteral("PART_KOHT_ID"), {} },
+        { QStringLiteral("LEPING_ID"), { QStringLiteral("PART_ID") } },
+        { QStringLiteral("ISTAT_TEH_LIIK_KOOD"), {} },
+    };
+    const auto rule = known.constFind(field);
+    if (rule == known.constEnd()) return false;
+    reads = *rule;
+    return true;
 }
 
 // --- head: typed values

@@ -29,6 +29,7 @@
 
 #include <cmath>
 #include <memory>
+#include <optional>
 
 namespace
 {
@@ -317,6 +318,8 @@ bool TLDokEArveImp::FillLDokRows(
             if (!head.Editing()) head.Edit();
         };
         const IXMLNode sums = FindXmlNode(invoice, QStringLiteral("InvoiceSumGroup"));
+        // The head's formulas follow its fields' changes together, at its post.
+        std::optional<TProgramFill> headFill(std::in_place, *document);
         keepHead();
         if (invoiceDate.isValid()) headField("DOK_KUUP")->setAsDate(invoiceDate);
         keepHead();
@@ -334,6 +337,7 @@ bool TLDokEArveImp::FillLDokRows(
         const QString content = eiiText(information, QStringLiteral("InvoiceContentText"));
         if (!content.isEmpty()) headField("SELGITUS")->setAsString(content);
         if (head.Editing()) head.Post();
+        headFill.reset();
 
         {
             // The window shows the document once its rows are in.

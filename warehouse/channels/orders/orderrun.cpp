@@ -244,13 +244,15 @@ bool TOrderDocumentRun::makeDocument()
     try {
         module = NewModule();
         module->CreateLDok(KindCode);
-        db::DataSet &head = module->quLDokHead;
-        if (!head.Editing()) head.Edit();
-        head.FieldByName(QStringLiteral("DOK_KUUP"))->setAsDate(rtl::toQDate(RunDate));
-        FillHead(*module);
-        if (head.Editing()) head.Post();
         {
+            // The head's formulas follow its fields' changes together, at
+            // its post; the rows' totals follow the rows at the filling's end.
             TProgramFill fill(*module);
+            db::DataSet &head = module->quLDokHead;
+            if (!head.Editing()) head.Edit();
+            head.FieldByName(QStringLiteral("DOK_KUUP"))->setAsDate(rtl::toQDate(RunDate));
+            FillHead(*module);
+            if (head.Editing()) head.Post();
             AddRows(*module);
         }
         if (!m_confirm) {

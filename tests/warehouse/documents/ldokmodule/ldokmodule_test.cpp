@@ -785,6 +785,105 @@ TEST_F(LDokModule, AProgramsFillingEndsOnEveryWayOutAndLeavesTheHeadAsItsRowsGiv
     ASSERT_EQ(m.CloseLDok(), 0);
 }
 
+// A head whose fields follow each other: a rate from the warehouse, a sum
+// from the rate and the partner, a share from the rate, a date copied.
+QByteArray HeadFormulasForm()
+{
+    LDokForm f;
+    f.TahabLaekumist = true;
+    const struct {
+        const char *field, *formula;
+    } controls[] = { { "PART_ID", "" }, { "LAHTE_LADU", "" }, { "DOK_KUUP", "" },
+        { "SOODUSTUS", "LAHTE_LADU * 3" }, { "YLD_KULUD_VAL", "SOODUSTUS * 2 + PART_ID" },
+        { "ETTEMAKSU_PROTSENT", "SOODUSTUS + 1" }, { "MAKSUSTAMIS_KUUP", "DOK_KUUP" } };
+    for (const auto &c : controls)
+        f.DefineControl(QLatin1String(c.field), QLatin1String(c.field), QLatin1String(c.field), true, true,
+            true, QLatin1String(c.formula), false);
+    QBuffer buffer;
+    buffer.open(QIODevice::ReadWrite);
+    f.SaveToStream(buffer);
+    return buffer.data();
+}
+
+// A program filling a new document's head has its fields' changes worked
+// out together, at the head's post or a read through the document's values:
+// the head, stored or taken back, ends as the same changes typed in that
+// order leave it, a value set by hand over a formula the earlier changes
+// reach included.
+TEST_F(LDokModule, AProgramsChangesOfANewHeadEndAsTheSameChangesTyped)
+{
+    const auto reset = inWarehouseProgram();
+    store(700, HeadFormulasForm());
+    warehouse::LoadDocDescSets(*md, false, StoredDescProvider(*dm));
+    ProgramPreferences() = TPreferences {};
+    const QDate day(2026, 5, 4);
+    struct Step {
+        const char *field; // "read": YLD_KULUD_VAL through the document's values
+        QVariant value;
+    };
+    const struct {
+        const char *name;
+        std::vector<Step> steps;
+        bool cancel;
+        double soodustus, yldKulud, ettemaks; // after a post; 0 not checked
+    } cases[] = {
+        { "three fields", { { "PART_ID", 900 }, { "LAHTE_LADU", 1 }, { "DOK_KUUP", day } }, false, 3, 906,
+            4 },
+        { "a reached formula set by hand", { { "LAHTE_LADU", 1 }, { "SOODUSTUS", 7 }, { "PART_ID", 900 } },
+            false, 7, 914, 8 },
+        { "a formula set by hand, then its source",
+            { { "PART_ID", 900 }, { "SOODUSTUS", 7 }, { "LAHTE_LADU", 2 } }, false, 6, 912, 7 },
+        { "read in between",
+            { { "PART_ID", 900 }, { "LAHTE_LADU", 1 }, { "read", 906 }, { "LAHTE_LADU", 2 } }, false, 6, 912,
+            7 },
+        { "taken back", { { "LAHTE_LADU", 2 }, { "PART_ID", 900 }, { "DOK_KUUP", day } }, true, 0, 0, 0 },
+    };
+    const char *const shown[] = { "SOODUSTUS", "YLD_KULUD_VAL", "ETTEMAKSU_PROTSENT", "MAKSUSTAMIS_KUUP" };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QStringList ends[2];
+        for (const bool program : { false, true }) {
+            SCOPED_TRACE(program ? "a program filling it" : "typed");
+            TdmLDokDesktop &m = make();
+            const int id = m.CreateLDok(QStringLiteral("MYYK"));
+            {
+                std::optional<warehouse::TProgramFill> filling;
+                if (program) filling.emplace(m);
+                for (const Step &step : c.steps) {
+                    if (QByteArray(step.field) == "read") {
+                        double read = 0;
+                        ASSERT_TRUE(m.DocDepNumber(QStringLiteral("YLD_KULUD_VAL"), read));
+                        EXPECT_DOUBLE_EQ(read, step.value.toDouble());
+                        continue;
+                    }
+                    if (!m.quLDokHead.Editing()) m.quLDokHead.Edit();
+                    head(step.field).setValue(step.value);
+                }
+                if (c.cancel)
+                    m.quLDokHead.Cancel();
+                else
+                    m.quLDokHead.Post();
+            }
+            if (!c.cancel) {
+                EXPECT_DOUBLE_EQ(head("SOODUSTUS").AsFloat(), c.soodustus);
+                EXPECT_DOUBLE_EQ(head("YLD_KULUD_VAL").AsFloat(), c.yldKulud);
+                EXPECT_DOUBLE_EQ(head("ETTEMAKSU_PROTSENT").AsFloat(), c.ettemaks);
+            }
+            for (const char *field : shown) {
+                const QVariant stored
+                    = inModule(QStringLiteral("SELECT %1 FROM L_DOK_HEAD WHERE L_DOK_HEAD_ID = %2")
+                                   .arg(QLatin1String(field))
+                                   .arg(id));
+                ends[program] << QLatin1String(field) + QLatin1Char('=') + head(field).AsString()
+                        + QLatin1Char('/') + stored.toString();
+            }
+            ASSERT_EQ(m.CloseLDok(), 0);
+            module.reset();
+        }
+        EXPECT_EQ(ends[1], ends[0]);
+    }
+}
+
 // The VAT rows' statement, counting its runs in a sequence nothing else
 // here draws from; one variant also reads the stored head.
 QByteArray VatRunsForm(bool readsHead)
