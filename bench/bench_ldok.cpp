@@ -28,6 +28,7 @@
 // binding the form's graph and the first calculation of a new document,
 // the VAT rows' statement at its opening; the reminders' fee invoice reads
 // its head's currency between its changes and fills its head as before.
+//
 // Confirming and posting (post_ms), this round: the entry's head is posted
 // before its rows are written, each row inserted once under the posted
 // head with its state, copies and key taken in the same statement, where
@@ -54,6 +55,7 @@
 // confirmation's state and copies there, which a row group of the posting
 // description and the window read, and a statement of the form may read
 // them too.
+//
 // This round, the database's own work, the statements and commits an
 // invoice as before (61 and 3): the period-lock triggers of the heads and
 // rows ask for the lock date before they compare a column (a draft's head
@@ -86,6 +88,7 @@
 // that gives TEH_LIIK_KOOD spares it); and a trigger's own size costs each
 // firing (the lock triggers' column lists 0.1 million an invoice where no
 // lock date is set).
+//
 // The data layer's statements: the head of the document (three posts an
 // invoice) and of its entry (one) are updated with the columns each edit
 // changed (UpdateSql::ChangedOnly), where they wrote every column; a
@@ -143,8 +146,7 @@
 // made twice an invoice (12 million), the bind of each statement's
 // parameters (14 million), the dependency graph's rebinding by name.
 //
-// Latest round: what a change of the row in hand gives the head (its 13
-// Latest round: while a program fills the rows (TProgramFill), what the
+// The rows' step, this round: while a program fills the rows (TProgramFill), what the
 // stored rows give the head (its 13 totals and the VAT rows' statement)
 // waits for the filling's end, past each row's post, and the row totals
 // for their next read; a new row's formulas wait for its post, which works
@@ -165,7 +167,8 @@
 // Left in the rows' step: the row's formulas once (0.42 million
 // instructions a row, half of it the price and VAT-rate procedures), the
 // article's data (0.17 million, its select), the key and the insert.
-// Latest round, the new document's step: UUS_L_DOK makes the head with
+//
+// The new document's step, this round: UUS_L_DOK makes the head with
 // the kind's flags, Intrastat kind, fixed reference number and base
 // currency, so that the head is committed with its number as the insert
 // stored it, without the update that wrote the kind before; where a save

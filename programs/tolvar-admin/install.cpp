@@ -1025,14 +1025,22 @@ private:
     // their order in the script; the rest of the script is left alone.
     void replaceProcedures(db::Database &c, const QString &script, std::initializer_list<const char *> names)
     {
+        replaceBodies(c, script, QStringLiteral("PROCEDURE"), names);
+    }
+
+    // The script's bodies of the named objects of one kind (PROCEDURE or
+    // TRIGGER), made or replaced in their order in the script.
+    void replaceBodies(db::Database &c, const QString &script, const QString &kind,
+        std::initializer_list<const char *> names)
+    {
         for (QString statement : db::splitScript(schemaText(script))) {
-            const bool wanted = std::any_of(names.begin(), names.end(), [&](const char *procedure) {
+            const bool wanted = std::any_of(names.begin(), names.end(), [&](const char *object) {
                 return statement.contains(QRegularExpression(
-                    QStringLiteral("\\bCREATE\\s+PROCEDURE\\s+%1\\b").arg(QLatin1String(procedure))));
+                    QStringLiteral("\\bCREATE\\s+%1\\s+%2\\b").arg(kind, QLatin1String(object))));
             });
             if (!wanted) continue;
-            statement.replace(QRegularExpression(QStringLiteral("\\bCREATE\\s+PROCEDURE\\b")),
-                QStringLiteral("CREATE OR ALTER PROCEDURE"));
+            statement.replace(QRegularExpression(QStringLiteral("\\bCREATE\\s+%1\\b").arg(kind)),
+                QStringLiteral("CREATE OR ALTER ") + kind);
             db::executeScript(c,
                 QStringLiteral("SET TERM ^ ;\n") + statement + QStringLiteral("^\nSET TERM ; ^\n"),
                 QFileInfo(script).fileName());
@@ -1267,18 +1275,7 @@ private:
     // of the script is left alone.
     void replaceTriggers(db::Database &c, const QString &script, std::initializer_list<const char *> names)
     {
-        for (QString statement : db::splitScript(schemaText(script))) {
-            const bool wanted = std::any_of(names.begin(), names.end(), [&](const char *trigger) {
-                return statement.contains(QRegularExpression(
-                    QStringLiteral("\\bCREATE\\s+TRIGGER\\s+%1\\b").arg(QLatin1String(trigger))));
-            });
-            if (!wanted) continue;
-            statement.replace(QRegularExpression(QStringLiteral("\\bCREATE\\s+TRIGGER\\b")),
-                QStringLiteral("CREATE OR ALTER TRIGGER"));
-            db::executeScript(c,
-                QStringLiteral("SET TERM ^ ;\n") + statement + QStringLiteral("^\nSET TERM ; ^\n"),
-                QFileInfo(script).fileName());
-        }
+        replaceBodies(c, script, QStringLiteral("TRIGGER"), names);
     }
 
     // A company database made before the period-lock triggers asked for the
