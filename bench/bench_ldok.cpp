@@ -5,6 +5,15 @@
 // same heads, rows and entries written with raw prepared inserts, in one
 // company database made for the run.
 //
+// All of this round together, in turn with the tree it started from, four
+// runs of 1,000 and then 10,000 on a machine whose speed moved by half
+// between runs: medians 2.15 / 2.46 ms an invoice against 3.63 / 3.39 ms
+// (raw 0.35 to 0.46 ms; 5.7 / 6.0 times against 8.9 / 8.0). By callgrind,
+// 100 invoices, not written through: the module's run 2.101 to 1.445
+// billion instructions (-31 %), the engine's share 1.22 to 0.96 billion and
+// the program's own 1.21 to 0.85; statements an invoice 61 to 50, commits
+// as before. The paragraphs below give each cut on its own.
+//
 // The new document's head as a program fills it (new_ms), this round: the
 // bench holds TProgramFill over the head's three fields and its post, as
 // the order runs, the e-invoice import and the demo's documents now hold
