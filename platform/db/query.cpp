@@ -420,25 +420,34 @@ bool sameCell(const QVariant &a, const QVariant &b)
 
 constexpr size_t kShapedStatements = 12;
 
-} // namespace
-
-querybind::ShapedStatement &Query::Impl::shapedModify(
-    Query &q, const ChangedColumnsModify &m, const Row &oldRow, const Row &newRow)
+// The columns a post writes ('1'): every one but those of a field that
+// leaveOut(column, cell) leaves out; the first where it would write none,
+// so that the row is still written and its triggers run.
+template <class LeaveOut> const QByteArray &markColumns(querybind::ChangedCells &cc, LeaveOut leaveOut)
 {
-    querybind::ChangedCells &cc = changedCells;
-    cc.follow(q, m.columns, {});
     QByteArray &mask = cc.mask;
     mask.fill('0', qsizetype(cc.cells.size()));
     bool any = false;
     for (size_t i = 0; i < cc.cells.size(); ++i) {
         const int cell = cc.cells[i];
-        if (cell >= 0 && !oldRow.empty() && size_t(cell) < oldRow.size() && size_t(cell) < newRow.size()
-            && sameCell(oldRow[size_t(cell)], newRow[size_t(cell)]))
-            continue;
+        if (cell >= 0 && leaveOut(i, cell)) continue;
         mask[qsizetype(i)] = '1';
         any = true;
     }
     if (!any && !mask.isEmpty()) mask[0] = '1';
+    return mask;
+}
+
+} // namespace
+
+querybind::ShapedStatement &Query::Impl::shapedModify(
+    Query &q, const ChangedColumnsModify &m, const Row &oldRow, const Row &newRow)
+{
+    changedCells.follow(q, m.columns, {});
+    const QByteArray &mask = markColumns(changedCells, [&](size_t, int cell) {
+        return !oldRow.empty() && size_t(cell) < oldRow.size() && size_t(cell) < newRow.size()
+            && sameCell(oldRow[size_t(cell)], newRow[size_t(cell)]);
+    });
     return shapedStatement('m', m.wholeRow, m.returning, mask, [&m, &mask] {
         QStringList sets;
         for (qsizetype i = 0; i < mask.size(); ++i)
@@ -455,17 +464,9 @@ querybind::ShapedStatement &Query::Impl::shapedInsert(
 {
     querybind::ChangedCells &cc = givenCells;
     cc.follow(q, m.columns, m.defaulted);
-    QByteArray &mask = cc.mask;
-    mask.fill('0', qsizetype(cc.cells.size()));
-    bool any = false;
-    for (size_t i = 0; i < cc.cells.size(); ++i) {
-        const int cell = cc.cells[i];
-        if (cell >= 0 && !cc.always[i] && size_t(cell) < newRow.size() && newRow[size_t(cell)].isNull())
-            continue;
-        mask[qsizetype(i)] = '1';
-        any = true;
-    }
-    if (!any && !mask.isEmpty()) mask[0] = '1';
+    const QByteArray &mask = markColumns(cc, [&](size_t i, int cell) {
+        return !cc.always[i] && size_t(cell) < newRow.size() && newRow[size_t(cell)].isNull();
+    });
     return shapedStatement('i', m.wholeRow, m.returning, mask, [&m, &mask] {
         QStringList names;
         for (qsizetype i = 0; i < mask.size(); ++i)

@@ -125,6 +125,15 @@ protected:
         return TestServer::address() + QLatin1Char(':') + s_dir + QStringLiteral("/tolvar.fdb");
     }
     static QString onServer(const QString &file) { return s_folder.path(file); }
+    // A connection to one of the installation's databases as SYSDBA, as
+    // install makes it.
+    static std::unique_ptr<db::Database> connectAsSysdba(const QString &database)
+    {
+        auto d = std::make_unique<db::Database>();
+        admin::setupConnection(*d, database, sysdba());
+        d->Connect();
+        return d;
+    }
     static QString ini(const QString &key) { return admin::readIniValue(s_ini, QStringLiteral("Main"), key); }
 
     static inline serversuite::ServerFolder s_folder;
@@ -227,12 +236,7 @@ TEST_F(Install, SecondRunChangesNothing)
 TEST_F(Install, InstallAgainGivesAnOlderCompanyItsPayAndSubledgerLocks)
 {
     const QString base = onServer(admin::baseFileName());
-    const auto connect = [&] {
-        auto d = std::make_unique<db::Database>();
-        admin::setupConnection(*d, base, sysdba());
-        d->Connect();
-        return d;
-    };
+    const auto connect = [&] { return connectAsSysdba(base); };
     const QString triggers = QStringLiteral(
         "SELECT TRIM(RDB$TRIGGER_NAME) FROM RDB$TRIGGERS WHERE RDB$TRIGGER_NAME IN "
         "('TOOAEG_KOKKU_LUKK', 'TEHTUD_TOOTEID_LUKK', 'TEHTUD_TOOYHIKUID_LUKK', 'HAIGUSLEHED_LUKK', "
@@ -399,12 +403,7 @@ TEST_F(Install, InstallAgainGivesAnOlderCompanyItsPayAndSubledgerLocks)
 TEST_F(Install, InstallAgainGivesAnOlderCompanyTheLeanerWarehouseConfirmation)
 {
     const QString base = onServer(admin::baseFileName());
-    const auto connect = [&] {
-        auto d = std::make_unique<db::Database>();
-        admin::setupConnection(*d, base, sysdba());
-        d->Connect();
-        return d;
-    };
+    const auto connect = [&] { return connectAsSysdba(base); };
     const std::pair<const char *, const char *> bodies[]
         = { { "POST_L_DOK", "while their head is still a draft" },
               { "L_DOK_REA_LUKK", "LUKUS_KUNI IS NOT NULL" } };
@@ -503,12 +502,7 @@ TEST_F(Install, InstallAgainGivesAnOlderCompanyTheLeanerWarehouseConfirmation)
 TEST_F(Install, InstallAgainGivesAnOlderCompanyTheLeanerDocumentChecks)
 {
     const QString base = onServer(admin::baseFileName());
-    const auto connect = [&] {
-        auto d = std::make_unique<db::Database>();
-        admin::setupConnection(*d, base, sysdba());
-        d->Connect();
-        return d;
-    };
+    const auto connect = [&] { return connectAsSysdba(base); };
     // Each body with the sign of the newer one, and how an older one is made
     // of the script's: the sign spelt otherwise, or the lock date's early
     // answer left out, either of which compiles alike.
