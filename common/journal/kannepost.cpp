@@ -19,6 +19,7 @@
 #include <QDate>
 
 #include <cmath>
+#include <iterator>
 
 namespace
 {
@@ -69,6 +70,53 @@ const char *const KontrolliKandePartnerSql
       "   OR UPPER(P.FULL_NAME) = UPPER(H.PART_NIMI))"
       "  ORDER BY P.PART_ID)) "
       "WHERE H.HEAD_ID = :HEAD_ID";
+
+// What POST_KANNE (db/company/071_entrylife.sql) writes into the head it
+// makes valid: the state and the number, and the mark of a correction where
+// the head is itself the entry corrected.
+constexpr const char *PostedHeadColumns[] = { "STATE", "KANDE_NR", "PARANDATUD_KANDEGA" };
+
+// The head posted before its rows takes what the posting wrote, read by a
+// statement of those columns and stored into its row in place of reading
+// the whole head again: the row is the one its last write took back from
+// the table, and neither the rows written since nor anything else of the
+// build writes the head. False, with nothing stored, where the head is not
+// that row in browse state.
+bool ReadPostedHead(db::Query &head, db::Transaction &tr, int headId)
+{
+    if (!head.Active() || head.IsEmpty() || head.Editing() || head.RecordCount() != 1) return false;
+    const db::Field *key = head.FindField(QStringLiteral("HEAD_ID"));
+    if (!key || key->IsNull() || key->AsInteger() != headId) return false;
+    db::Field *fields[std::size(PostedHeadColumns)];
+    for (size_t i = 0; i < std::size(PostedHeadColumns); ++i) {
+        fields[i] = head.FindField(QLatin1String(PostedHeadColumns[i]));
+        if (!fields[i] || fields[i]->IsCalculated() || fields[i]->IsLookup()) return false;
+    }
+    static const QString sql = [] {
+        QStringList columns;
+        for (const char *c : PostedHeadColumns)
+            columns << QLatin1String(c);
+        return QStringLiteral("SELECT %1 FROM KANDE_HEAD WHERE HEAD_ID = :HEAD_ID")
+            .arg(columns.join(QStringLiteral(", ")));
+    }();
+    db::SqlStatement read(&tr);
+    read.setSQL(sql);
+    read.ParamByName(QStringLiteral("HEAD_ID")).setValue(headId);
+    read.ExecQuery();
+    QVariant values[std::size(PostedHeadColumns)];
+    {
+        auto close = rtl::onScopeExit([&read] { read.Close(); });
+        if (read.Eof()) return false;
+        for (size_t i = 0; i < std::size(PostedHeadColumns); ++i)
+            values[i] = read.Value(int(i));
+    }
+    for (size_t i = 0; i < std::size(PostedHeadColumns); ++i) {
+        const QVariant held = head.valueAt(head.RecNo(), fields[i]->Index());
+        if (held.metaType() != values[i].metaType() || held != values[i])
+            head.StoreWrittenValue(fields[i]->FieldName(), values[i]);
+    }
+    return true;
+}
 
 } // namespace
 
@@ -299,7 +347,7 @@ int TdmKanne::PostKanne(bool commit)
     // The procedure numbers a new entry and sets its state: the head is read
     // again also without an owner, so that AfterPost and the caller see the
     // number and state the entry has now.
-    quKandeHead.Refresh();
+    if (!headPosted || !ReadPostedHead(quKandeHead, trKanne, headId)) quKandeHead.Refresh();
     if (FOwner) BindUpdateObjects(false);
     UusKanne = false;
     KeepNewViited();

@@ -424,6 +424,55 @@ TEST_F(LDokPost, ASalesInvoiceIsConfirmedIntoTheBalancedEntryItsDescriptionMakes
     EXPECT_EQ(committed(QStringLiteral("SELECT COUNT(*) FROM KONTER_PROB WHERE DOK_ID = %1")).toInt(), 0);
 }
 
+// Every value of a dataset's rows as its fields give it, with its type, and
+// the row it stands on.
+QStringList Shown(db::DataSet &ds)
+{
+    QStringList out;
+    const int current = ds.RecNo();
+    out << QStringLiteral("at %1").arg(current);
+    for (ds.First(); !ds.Eof(); ds.Next())
+        for (int i = 0; i < ds.FieldCount(); ++i) {
+            const QVariant v = ds.Fields(i)->Value();
+            out << QStringLiteral("%1 %2 %3 %4")
+                       .arg(ds.RecNo())
+                       .arg(ds.Fields(i)->FieldName(), QLatin1String(v.metaType().name()), v.toString());
+        }
+    if (current >= 0) ds.setRecNo(current);
+    return out;
+}
+
+// The posted entry's head, valid and numbered, holds what reading it again
+// gives: a new entry, and one of a corrected version, which keeps its
+// number and marks the one it replaces corrected.
+TEST_F(LDokPost, ThePostedEntrysHeadShowsWhatReadingItAgainGives)
+{
+    for (const bool corrected : { false, true }) {
+        SCOPED_TRACE(corrected ? "corrected" : "new");
+        TdmLDokDesktop &m = make("MYYK", 901, 1);
+        taxedRow("LAUD", 3, 22, 100.00);
+        int number = 0;
+        if (corrected) {
+            ASSERT_EQ(m.PostLDok(), 0);
+            number = m.quKandeHead.FieldByName(QStringLiteral("KANDE_NR"))->AsInteger();
+            ASSERT_GT(m.EditLDok(false), 0);
+            m.quLDokRead.First();
+            m.quLDokRead.Edit();
+            row("KM_MAKSUST").setAsFloat(120.00);
+            row("KM_MAKSUST_VAL").setAsFloat(120.00);
+            m.quLDokRead.Post();
+        }
+        ASSERT_EQ(m.PostLDok(), 0);
+        const QStringList shown = Shown(m.quKandeHead);
+        EXPECT_EQ(m.quKandeHead.FieldByName(QStringLiteral("STATE"))->AsInteger(), 0);
+        const int kandeNr = m.quKandeHead.FieldByName(QStringLiteral("KANDE_NR"))->AsInteger();
+        EXPECT_GT(kandeNr, 0);
+        if (corrected) EXPECT_EQ(kandeNr, number);
+        m.quKandeHead.Refresh();
+        EXPECT_EQ(shown, Shown(m.quKandeHead));
+    }
+}
+
 // A document made without its window gets the entry the window makes: the
 // codes its description names for a row reach that row, whether the entry
 // is made as the document is confirmed or by posting a valid document that
