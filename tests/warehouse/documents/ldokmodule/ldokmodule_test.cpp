@@ -620,6 +620,53 @@ TEST_F(LDokModule, TheNextDocumentOfAFormHasItsOwnFiguresAndAFormChangedSinceIsB
     EXPECT_EQ(m.CloseLDok(), 0);
 }
 
+// The head's and the rows' statements are made of the columns of each
+// opening: one with fewer columns writes those alone, and the next with
+// all of them writes them all again.
+TEST_F(LDokModule, EachOpeningsStatementsNameTheColumnsItHas)
+{
+    TdmLDokDesktop &m = make();
+    const int headId = m.CreateLDok(QStringLiteral("MYYK"));
+    ASSERT_GT(headId, 0);
+    EXPECT_EQ(m.CloseLDok(), 0);
+    const struct {
+        db::Query *query;
+        const char *narrow, *kept, *dropped;
+    } cases[] = {
+        { &m.quLDokHead,
+            "SELECT L_DOK_HEAD_ID, DOK_NR, PART_ID FROM L_DOK_HEAD WHERE L_DOK_HEAD_ID = :L_DOK_HEAD_ID",
+            "PART_ID", "LAHTE_LADU" },
+        { &m.quLDokRead,
+            "SELECT L_DOK_READ_ID, L_DOK_HEAD_ID, KOGUS FROM L_DOK_READ WHERE L_DOK_HEAD_ID = :L_DOK_HEAD_ID",
+            "KOGUS", "HIND_VAL" },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.narrow);
+        ASSERT_EQ(m.OpenLDok(headId), 0);
+        const QString whole = c.query->sqlText();
+        const auto names = [&](const char *column) {
+            const QString name = QLatin1String(column);
+            return c.query->Update.ModifySQL.contains(name) && c.query->Update.InsertSQL.contains(name);
+        };
+        EXPECT_TRUE(names(c.kept));
+        EXPECT_TRUE(names(c.dropped));
+        c.query->Close();
+        c.query->setSQL(QLatin1String(c.narrow));
+        c.query->ParamByName(QStringLiteral("L_DOK_HEAD_ID")).setValue(headId);
+        c.query->Open();
+        EXPECT_TRUE(names(c.kept));
+        EXPECT_FALSE(c.query->Update.ModifySQL.contains(QLatin1String(c.dropped)));
+        EXPECT_FALSE(c.query->Update.InsertSQL.contains(QLatin1String(c.dropped)));
+        c.query->Close();
+        c.query->setSQL(whole);
+        EXPECT_EQ(m.CloseLDok(), 0);
+        ASSERT_EQ(m.OpenLDok(headId), 0);
+        EXPECT_TRUE(names(c.kept));
+        EXPECT_TRUE(names(c.dropped));
+        EXPECT_EQ(m.CloseLDok(), 0);
+    }
+}
+
 // The row formulas of a form that names the article and reckons the sum.
 QByteArray RowFormulasForm()
 {
