@@ -265,10 +265,15 @@ void TdmLDokDesktop::BuildDataSets()
         QStringLiteral("SELECT * FROM L_MYYK_KAART WHERE DOK_NR = :DOK_NR AND DOK_TYYP_KOOD = :DOK_TYYP_KOOD "
                        "ORDER BY L_MYYK_KAART_ID"));
 
-    quUusLDok.setSQL(QStringLiteral("SELECT HEAD_ID AS L_DOK_HEAD_ID FROM UUS_L_DOK(:DOK_NR, :DOK_TYYP_KOOD, "
-                                    ":DOK_PEREKOND_ID, :TEH_LIIK_KOOD, :MUUDAB_LADU, :MUUDAB_BRONNI, "
-                                    ":TAHAB_LAEKUMIST, :TAHAB_TASUMIST, :YMARDA, :ISTAT_TEH_LIIK_KOOD, "
-                                    ":VIITENUMBER, :VAL_KOOD)"));
+    // The change counters come with the new head: the opening that follows
+    // checks the caches against them, where it read them with a statement
+    // of its own.
+    quUusLDok.setSQL(QStringLiteral("SELECT U.HEAD_ID AS L_DOK_HEAD_ID, C.VAL AS LOENDUR_VAL, "
+                                    "C.SETUP_PARAMS_VAL AS LOENDUR_SETUP_VAL FROM UUS_L_DOK(:DOK_NR, "
+                                    ":DOK_TYYP_KOOD, :DOK_PEREKOND_ID, :TEH_LIIK_KOOD, :MUUDAB_LADU, "
+                                    ":MUUDAB_BRONNI, :TAHAB_LAEKUMIST, :TAHAB_TASUMIST, :YMARDA, "
+                                    ":ISTAT_TEH_LIIK_KOOD, :VIITENUMBER, :VAL_KOOD) U "
+                                    "CROSS JOIN MUUTUSTE_LOENDURID C"));
     quEditLDok.setSQL(QStringLiteral("SELECT NEW_HEAD_ID FROM EDIT_L_DOK(:L_DOK_HEAD_ID)"));
     quCancelLDok.setSQL(QStringLiteral("SELECT PREV_HEAD_ID FROM CANCEL_L_DOK(:L_DOK_HEAD_ID)"));
     quKustutaLDok.setSQL(QStringLiteral("SELECT DELETE_RESULT FROM KUSTUTA_L_DOK(:HEAD_ID)"));

@@ -33,6 +33,7 @@ class TDocFormDesc;
 class TGridColDesc;
 class TGridDesc;
 class LDokForm;
+struct TChangeCounters;
 
 namespace warehouse
 {
@@ -537,7 +538,9 @@ private:
     void SetRowsSQL();
     void CloseAll();
     // OpenLDok's work; a new head opens its details without reading them.
-    int OpenVersion(int headId, bool newHead);
+    // A new head comes with the change counters its procedure's statement
+    // read; any other opening reads them.
+    int OpenVersion(int headId, const TChangeCounters *newHead = nullptr);
     void quLDokHeadBeforePost(db::DataSet &ds);
     void quLDokReadBeforeInsert(db::DataSet &ds);
     void quLDokReadBeforePost(db::DataSet &ds);

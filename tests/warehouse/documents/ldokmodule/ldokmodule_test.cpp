@@ -11,7 +11,9 @@
 #include "common/finders/otsija.h"
 #include "common/journal/docdep.h"
 #include "common/journal/kanneprogram.h"
+#include "common/masterdata/articles.h"
 #include "common/masterdata/docdescs.h"
+#include "common/masterdata/terms.h"
 #include "common/printdata/descprovider.h"
 #include "platform/db/dberror.h"
 #include "platform/db/field.h"
@@ -650,6 +652,9 @@ TEST_F(LDokModule, EachOpeningsStatementsNameTheColumnsItHas)
         };
         EXPECT_TRUE(names(c.kept));
         EXPECT_TRUE(names(c.dropped));
+        // The form's graph holds the fields of the whole select: it goes
+        // first, and the next opening builds it again.
+        m.SetDocDep(nullptr);
         c.query->Close();
         c.query->setSQL(QLatin1String(c.narrow));
         c.query->ParamByName(QStringLiteral("L_DOK_HEAD_ID")).setValue(headId);
@@ -665,6 +670,47 @@ TEST_F(LDokModule, EachOpeningsStatementsNameTheColumnsItHas)
         EXPECT_TRUE(names(c.dropped));
         EXPECT_EQ(m.CloseLDok(), 0);
     }
+}
+
+// A new document's head brings the change counters: the lookups and the
+// settings changed elsewhere since the last document are read again with
+// the next, and nothing is read again while neither counter moved.
+TEST_F(LDokModule, ANewDocumentReadsAgainWhatChangedElsewhereSinceTheLastOne)
+{
+    TdmLDokDesktop &m = make();
+    const auto cleanUp = rtl::onScopeExit([] {
+        companySql(QStringLiteral("DELETE FROM MAKSE_T WHERE MAKSE_T_ID IN (42, 43)"));
+        companySql(
+            QStringLiteral("DELETE FROM SETUP_PARAMS WHERE PARAM_NAME = 'ARTIKKEL_LADUSTATUD_DEFAULT'"));
+    });
+    const auto newDocument = [&] {
+        ASSERT_GT(m.CreateLDok(QStringLiteral("MYYK")), 0);
+        EXPECT_EQ(m.CloseLDok(), 0);
+    };
+    const auto termCached = [this](int id) { return md->Terms->PaymentTerms->FindObject(id) != nullptr; };
+
+    companySql(QStringLiteral("INSERT INTO MAKSE_T (MAKSE_T_ID, NIMI, AEG) VALUES (42, '14 päeva', 14)"));
+    newDocument();
+    EXPECT_TRUE(termCached(42));
+
+    // What a reload would restore is spoilt: a document that reloads
+    // nothing leaves it spoilt.
+    md->Terms->PaymentTerms->Clear();
+    md->Articles->DefaultStocked = 7;
+    newDocument();
+    EXPECT_FALSE(termCached(42));
+    EXPECT_EQ(md->Articles->DefaultStocked, 7);
+
+    companySql(QStringLiteral("INSERT INTO MAKSE_T (MAKSE_T_ID, NIMI, AEG) VALUES (43, '30 päeva', 30)"));
+    newDocument();
+    EXPECT_TRUE(termCached(42));
+    EXPECT_TRUE(termCached(43));
+    EXPECT_EQ(md->Articles->DefaultStocked, 7);
+
+    companySql(QStringLiteral(
+        "INSERT INTO SETUP_PARAMS (PARAM_NAME, PARAM_INT_VALUE) VALUES ('ARTIKKEL_LADUSTATUD_DEFAULT', 0)"));
+    newDocument();
+    EXPECT_EQ(md->Articles->DefaultStocked, 0);
 }
 
 // The row formulas of a form that names the article and reckons the sum.
