@@ -521,6 +521,9 @@ private:
     bool PartnerMissing();
     // The fields that carry the rules already (fields outlive a close).
     std::vector<const db::Field *> FFieldRuleFields;
+    // The head's fields, by name, when its rules were last bound: an opening
+    // with the same fields finds each rule in place.
+    std::vector<std::pair<const db::Field *, QString>> FHeadRulesBoundTo;
 
     TLDokDepRows FDepRows;
     // A change of the rows: the totals now, or at their next read while a
