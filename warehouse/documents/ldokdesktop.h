@@ -524,6 +524,7 @@ private:
     // The head's fields, by name, when its rules were last bound: an opening
     // with the same fields finds each rule in place.
     std::vector<std::pair<const db::Field *, QString>> FHeadRulesBoundTo;
+    bool HeadRulesInPlace() const;
 
     TLDokDepRows FDepRows;
     // A change of the rows: the totals now, or at their next read while a
