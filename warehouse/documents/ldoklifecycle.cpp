@@ -35,7 +35,16 @@ namespace
 // head needs the head's post to run it again.
 bool ReadsStoredHead(const TGridDesc &grid)
 {
-    return TdmLDokDesktop::StatementReadsStoredHead(grid.SQL.join(QLatin1Char('\n')));
+    // Every document asks it of its form's statement: the last answer is
+    // kept with the text it was given for.
+    static QStringList lastSql;
+    static bool lastReads = false, known = false;
+    if (!known || grid.SQL != lastSql) {
+        lastReads = TdmLDokDesktop::StatementReadsStoredHead(grid.SQL.join(QLatin1Char('\n')));
+        lastSql = grid.SQL;
+        known = true;
+    }
+    return lastReads;
 }
 
 bool HasSqlText(const TGridDesc *grid)
