@@ -6,7 +6,9 @@
 #include "common/shell/helperfun.h"
 #include "common/shell/language.h"
 
+#include <algorithm>
 #include <typeinfo>
+#include <vector>
 
 // --- the document
 
@@ -129,6 +131,42 @@ bool DocDep::Rebind(TDocFormDesc *desc)
     return true;
 }
 
+namespace
+{
+
+// DepField::Expected as the binding of a grid's columns asks it: a field of
+// this opening, or a name the grid's select gives. Every document asks it
+// of the same columns, and where the opening has no such field the answer
+// is the select text's: it is kept by text and name.
+bool ExpectedColumn(db::DataSet &rows, const QString &fieldName, const QStringList &gridSql)
+{
+    if (rows.FindField(fieldName)) return true;
+    // The dataset's own statement stands in for a grid without one.
+    const bool ownSql = gridSql.isEmpty() || (gridSql.size() == 1 && gridSql.front().isEmpty());
+    auto *query = ownSql ? dynamic_cast<db::Query *>(&rows) : nullptr;
+    const QString text = query ? query->sqlText() : QString();
+    struct TAnswers {
+        QStringList sql;
+        QString text;
+        QHash<QString, bool> byName;
+    };
+    static std::vector<TAnswers> known;
+    auto it = std::find_if(
+        known.begin(), known.end(), [&](const TAnswers &a) { return a.sql == gridSql && a.text == text; });
+    if (it == known.end()) {
+        if (known.size() >= 16) known.clear();
+        known.push_back({ gridSql, text, {} });
+        it = known.end() - 1;
+    }
+    const auto answer = it->byName.constFind(fieldName);
+    if (answer != it->byName.constEnd()) return *answer;
+    const bool expected = DepField::Expected(rows, fieldName, gridSql);
+    it->byName.insert(fieldName, expected);
+    return expected;
+}
+
+} // namespace
+
 bool DocDep::RebindGrids(TDocFormDesc *desc, int &at)
 {
     auto *withGrids = dynamic_cast<TDocFormDescGrids *>(desc);
@@ -138,7 +176,7 @@ bool DocDep::RebindGrids(TDocFormDesc *desc, int &at)
         const int first = at;
         for (const TGridColDesc *columnDesc : gridDesc->Columns) {
             if (columnDesc->CalcFormula.trimmed().isEmpty()
-                && (!rows || !DepField::Expected(*rows, columnDesc->FieldName, gridDesc->SQL)))
+                && (!rows || !ExpectedColumn(*rows, columnDesc->FieldName, gridDesc->SQL)))
                 continue;
             auto *column = at < Count() ? dynamic_cast<DepField *>((*this)[at++]) : nullptr;
             if (!column || column->GetKey() != columnDesc->SysName

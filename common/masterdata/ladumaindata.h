@@ -35,6 +35,11 @@ class TCashDesksModule;
 class TArticleGroupsModule;
 class TWebShopModule;
 
+// The change counters as MUUTUSTE_LOENDURID gives them (VAL, SETUP_PARAMS_VAL).
+struct TChangeCounters {
+    qint64 lookup = 0, setup = 0;
+};
+
 // The shared master data module: every program makes one after sign-in and
 // keeps it to the end (dmLaduMainData). Its datasets are the master data
 // that windows, documents and finders share; they live on the main data
@@ -193,6 +198,9 @@ public:
     // what a counter guards is read again only when it moved since the last
     // check, or always after a full refresh. Database errors reach the caller.
     void CheckLookupVersions(bool fullRefresh);
+    // The check with counters the caller read in a statement of its own
+    // work: they are sequences, the same in every transaction at the time.
+    void CheckLookupVersions(const TChangeCounters &counters);
     // Rebuilds the payment-term cache.
     void LoadPaymentTerms();
     // Of the loaded descriptions of class 1 (cash) or 2 (warehouse): the
@@ -299,6 +307,7 @@ public:
     void CancelReminderDocument(int headId);
 
 private:
+    void ApplyLookupVersions(const TChangeCounters &counters, bool fullRefresh);
     // The registers' price-list lookup was opened by the settings, not by a
     // partner card, and is closed with them.
     bool m_weOpenedHinnakiriLU = false;

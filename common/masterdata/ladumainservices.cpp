@@ -56,18 +56,28 @@ void TdmLaduMainData::CheckLookupVersions(bool fullRefresh)
         LookupVersion = -1;
         SetupParamsVersion = -1;
     }
-    qint64 lookupVersion = 0;
-    qint64 setupVersion = 0;
+    TChangeCounters read;
     {
         db::Query &counters = DocDescs->quVerSQL;
         const auto close = rtl::onScopeExit([&counters] {
             if (counters.Active()) counters.Close();
         });
         counters.Open();
-        lookupVersion = counters.FieldByName(QStringLiteral("VAL"))->AsLargeInt();
-        setupVersion = counters.FieldByName(QStringLiteral("SETUP_PARAMS_VAL"))->AsLargeInt();
+        read.lookup = counters.FieldByName(QStringLiteral("VAL"))->AsLargeInt();
+        read.setup = counters.FieldByName(QStringLiteral("SETUP_PARAMS_VAL"))->AsLargeInt();
     }
+    ApplyLookupVersions(read, fullRefresh);
+}
 
+void TdmLaduMainData::CheckLookupVersions(const TChangeCounters &counters)
+{
+    ApplyLookupVersions(counters, false);
+}
+
+void TdmLaduMainData::ApplyLookupVersions(const TChangeCounters &counters, bool fullRefresh)
+{
+    const qint64 lookupVersion = counters.lookup;
+    const qint64 setupVersion = counters.setup;
     if (lookupVersion != LookupVersion) {
         Vat->LoadVatRates();
         for (db::Query *lookup : { &Warehouses->quluSihtLadu, &Terms->quluMakseTingimus,

@@ -11,6 +11,7 @@
 #include "common/masterdata/ladumaindata.h"
 #include "common/shell/helperfun.h"
 #include "common/shell/language.h"
+#include "platform/db/connection.h"
 #include "platform/db/field.h"
 #include "platform/db/tablesql.h"
 #include "platform/rtl/datetime.h"
@@ -19,7 +20,10 @@
 
 #include <algorithm>
 #include <exception>
+#include <memory>
+#include <tuple>
 #include <utility>
+#include <vector>
 
 namespace warehouse
 {
@@ -56,6 +60,69 @@ bool IsZeroDate(const db::Field *field)
     const QDateTime value = field->AsDateTime();
     return value.isValid() && int(rtl::toDateTime(value)) == 0;
 }
+
+// A document's datasets are opened again at every document and after
+// changes of its head, with the columns of the last opening: the update
+// statements a table's dataset was given then, made of the names and kinds
+// of its fields and the database's definitions, stand as they were.
+class TKeptTableSql
+{
+public:
+    template <class Make> void Set(db::Query &query, Make &&make)
+    {
+        if (!SameAsKept(query)) {
+            make();
+            Keep(query);
+            return;
+        }
+        query.Update.InsertSQL = FMade.InsertSQL;
+        query.Update.ModifySQL = FMade.ModifySQL;
+        query.Update.DeleteSQL = FMade.DeleteSQL;
+        query.Update.ChangedOnly = FMade.ChangedOnly;
+        query.Update.GivenOnly = FMade.GivenOnly;
+    }
+
+private:
+    struct TColumn {
+        QString name;
+        bool lookup, calculated;
+    };
+    static std::tuple<bool, quint64, quint64> DatabaseKey(const db::Query &query)
+    {
+        const db::Database *d = query.database();
+        if (!d || !d->Connected()) return { false, 0, 0 };
+        return { true, d->connectionId(), d->definitionsStamp() };
+    }
+    bool SameAsKept(const db::Query &query) const
+    {
+        if (!FKept || DatabaseKey(query) != FDatabase || query.FieldCount() != int(FColumns.size()))
+            return false;
+        for (int i = 0; i < query.FieldCount(); ++i) {
+            const db::Field *f = query.Fields(i);
+            const TColumn &c = FColumns[size_t(i)];
+            if (f->IsLookup() != c.lookup || f->IsCalculated() != c.calculated || f->FieldName() != c.name)
+                return false;
+        }
+        return true;
+    }
+    void Keep(const db::Query &query)
+    {
+        FColumns.clear();
+        FColumns.reserve(size_t(query.FieldCount()));
+        for (int i = 0; i < query.FieldCount(); ++i) {
+            const db::Field *f = query.Fields(i);
+            FColumns.push_back({ f->FieldName(), f->IsLookup(), f->IsCalculated() });
+        }
+        FDatabase = DatabaseKey(query);
+        FMade = query.Update;
+        FKept = true;
+    }
+
+    bool FKept = false;
+    std::tuple<bool, quint64, quint64> FDatabase;
+    std::vector<TColumn> FColumns;
+    db::UpdateSql FMade;
+};
 
 } // namespace
 
@@ -198,10 +265,15 @@ void TdmLDokDesktop::BuildDataSets()
         QStringLiteral("SELECT * FROM L_MYYK_KAART WHERE DOK_NR = :DOK_NR AND DOK_TYYP_KOOD = :DOK_TYYP_KOOD "
                        "ORDER BY L_MYYK_KAART_ID"));
 
-    quUusLDok.setSQL(QStringLiteral("SELECT HEAD_ID AS L_DOK_HEAD_ID FROM UUS_L_DOK(:DOK_NR, :DOK_TYYP_KOOD, "
-                                    ":DOK_PEREKOND_ID, :TEH_LIIK_KOOD, :MUUDAB_LADU, :MUUDAB_BRONNI, "
-                                    ":TAHAB_LAEKUMIST, :TAHAB_TASUMIST, :YMARDA, :ISTAT_TEH_LIIK_KOOD, "
-                                    ":VIITENUMBER, :VAL_KOOD)"));
+    // The change counters come with the new head: the opening that follows
+    // checks the caches against them, where it read them with a statement
+    // of its own.
+    quUusLDok.setSQL(QStringLiteral("SELECT U.HEAD_ID AS L_DOK_HEAD_ID, C.VAL AS LOENDUR_VAL, "
+                                    "C.SETUP_PARAMS_VAL AS LOENDUR_SETUP_VAL FROM UUS_L_DOK(:DOK_NR, "
+                                    ":DOK_TYYP_KOOD, :DOK_PEREKOND_ID, :TEH_LIIK_KOOD, :MUUDAB_LADU, "
+                                    ":MUUDAB_BRONNI, :TAHAB_LAEKUMIST, :TAHAB_TASUMIST, :YMARDA, "
+                                    ":ISTAT_TEH_LIIK_KOOD, :VIITENUMBER, :VAL_KOOD) U "
+                                    "CROSS JOIN MUUTUSTE_LOENDURID C"));
     quEditLDok.setSQL(QStringLiteral("SELECT NEW_HEAD_ID FROM EDIT_L_DOK(:L_DOK_HEAD_ID)"));
     quCancelLDok.setSQL(QStringLiteral("SELECT PREV_HEAD_ID FROM CANCEL_L_DOK(:L_DOK_HEAD_ID)"));
     quKustutaLDok.setSQL(QStringLiteral("SELECT DELETE_RESULT FROM KUSTUTA_L_DOK(:HEAD_ID)"));
@@ -248,8 +320,9 @@ void TdmLDokDesktop::BuildDataSets()
                       generator = QLatin1String(d.generator);
         db::UpdateSql *statements = d.statements;
         const QStringList notStored = d.notStored;
-        ChainEvent(q->AfterOpen, [this, q, table, key, statements, notStored](db::DataSet &) {
-            db::SetTableUpdateSql(*q, table, { key }, notStored);
+        auto kept = std::make_shared<TKeptTableSql>();
+        ChainEvent(q->AfterOpen, [this, q, table, key, statements, notStored, kept](db::DataSet &) {
+            kept->Set(*q, [&] { db::SetTableUpdateSql(*q, table, { key }, notStored); });
             if (statements) {
                 *statements = q->Update;
                 if (!FEditable) q->Update = {};
@@ -276,11 +349,13 @@ void TdmLDokDesktop::SetRowsSQL()
 
 void TdmLDokDesktop::BindHeadEvents()
 {
-    ChainEvent(quLDokHead.AfterOpen, [this](db::DataSet &) {
+    ChainEvent(quLDokHead.AfterOpen, [this, kept = std::make_shared<TKeptTableSql>()](db::DataSet &) {
         // A post writes the columns it changed: the totals after a row,
         // the partner and dates of a new document.
-        db::SetTableUpdateSql(quLDokHead, QStringLiteral("L_DOK_HEAD"), { HeadIdName() }, {}, {},
-            db::TableWrites::ChangedColumns);
+        kept->Set(quLDokHead, [this] {
+            db::SetTableUpdateSql(quLDokHead, QStringLiteral("L_DOK_HEAD"), { HeadIdName() }, {}, {},
+                db::TableWrites::ChangedColumns);
+        });
         upLDokHead = quLDokHead.Update;
         quLDokHead.ReadOnly = !FEditable;
     });
@@ -352,17 +427,19 @@ bool TdmLDokDesktop::KeepHeadTotals()
 
 void TdmLDokDesktop::BindRowEvents()
 {
-    ChainEvent(quLDokRead.AfterOpen, [this](db::DataSet &) {
+    ChainEvent(quLDokRead.AfterOpen, [this, kept = std::make_shared<TKeptTableSql>()](db::DataSet &) {
         // The rows' insert triggers (L_DOK_READ_BI, L_DOK_READ_BI_ARU)
         // number the row and copy the head's state, type, currency and kind
         // and the weights to it: the insert returns those, and the rows are
         // written whole after their formulas. A new row's insert names the
         // columns it gives a value and those with a default.
-        db::SetTableUpdateSql(quLDokRead, QStringLiteral("L_DOK_READ"), { QStringLiteral("L_DOK_READ_ID") },
-            { QStringLiteral("YHIK") },
-            db::ColumnList("L_DOK_READ_ID,L_DOK_REA_NUM,STATE,DOK_TYYP_KOOD,PVAL_KOOD,TEH_LIIK_KOOD,NETOKAAL,"
-                           "BRUTOKAAL,KN_KOGUS"),
-            db::TableWrites::GivenColumns);
+        kept->Set(quLDokRead, [this] {
+            db::SetTableUpdateSql(quLDokRead, QStringLiteral("L_DOK_READ"),
+                { QStringLiteral("L_DOK_READ_ID") }, { QStringLiteral("YHIK") },
+                db::ColumnList("L_DOK_READ_ID,L_DOK_REA_NUM,STATE,DOK_TYYP_KOOD,PVAL_KOOD,TEH_LIIK_KOOD,"
+                               "NETOKAAL,BRUTOKAAL,KN_KOGUS"),
+                db::TableWrites::GivenColumns);
+        });
         upLDokRead = quLDokRead.Update;
         if (!FEditable) quLDokRead.Update = {};
         quLDokRead.ReadOnly = !FEditable;

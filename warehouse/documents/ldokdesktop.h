@@ -33,6 +33,7 @@ class TDocFormDesc;
 class TGridColDesc;
 class TGridDesc;
 class LDokForm;
+struct TChangeCounters;
 
 namespace warehouse
 {
@@ -520,6 +521,10 @@ private:
     bool PartnerMissing();
     // The fields that carry the rules already (fields outlive a close).
     std::vector<const db::Field *> FFieldRuleFields;
+    // The head's fields, by name, when its rules were last bound: an opening
+    // with the same fields finds each rule in place.
+    std::vector<std::pair<const db::Field *, QString>> FHeadRulesBoundTo;
+    bool HeadRulesInPlace() const;
 
     TLDokDepRows FDepRows;
     // A change of the rows: the totals now, or at their next read while a
@@ -537,7 +542,9 @@ private:
     void SetRowsSQL();
     void CloseAll();
     // OpenLDok's work; a new head opens its details without reading them.
-    int OpenVersion(int headId, bool newHead);
+    // A new head comes with the change counters its procedure's statement
+    // read; any other opening reads them.
+    int OpenVersion(int headId, const TChangeCounters *newHead = nullptr);
     void quLDokHeadBeforePost(db::DataSet &ds);
     void quLDokReadBeforeInsert(db::DataSet &ds);
     void quLDokReadBeforePost(db::DataSet &ds);

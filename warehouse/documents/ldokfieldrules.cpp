@@ -138,8 +138,24 @@ bool TdmLDokDesktop::PartnerMissing()
     return true;
 }
 
+// Every document opens the head again, mostly with the fields of the last
+// binding, all of which carry their rules from it: each name would find its
+// field among those bound.
+bool TdmLDokDesktop::HeadRulesInPlace() const
+{
+    const db::DataSet &ds = quLDokHead;
+    if (FHeadRulesBoundTo.size() != size_t(ds.FieldCount())) return false;
+    for (int i = 0; i < ds.FieldCount(); ++i) {
+        const db::Field *f = ds.Fields(i);
+        const auto &[bound, name] = FHeadRulesBoundTo[size_t(i)];
+        if (f != bound || f->FieldName() != name) return false;
+    }
+    return true;
+}
+
 void TdmLDokDesktop::BindHeadFieldRules()
 {
+    if (HeadRulesInPlace()) return;
     db::DataSet &ds = quLDokHead;
     // A field gets its rules once; within this call it may be taken again.
     std::vector<db::Field *> fresh;
@@ -280,6 +296,9 @@ void TdmLDokDesktop::BindHeadFieldRules()
             return display ? LaduData.TransportMethodName(field.AsString()) : field.AsString();
         };
     });
+    FHeadRulesBoundTo.clear();
+    for (int i = 0; i < ds.FieldCount(); ++i)
+        FHeadRulesBoundTo.emplace_back(ds.Fields(i), ds.Fields(i)->FieldName());
 }
 
 // The head fields each change rule bound above reads of the head, besides

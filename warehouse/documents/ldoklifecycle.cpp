@@ -35,7 +35,16 @@ namespace
 // head needs the head's post to run it again.
 bool ReadsStoredHead(const TGridDesc &grid)
 {
-    return TdmLDokDesktop::StatementReadsStoredHead(grid.SQL.join(QLatin1Char('\n')));
+    // Every document asks it of its form's statement: the last answer is
+    // kept with the text it was given for.
+    static QStringList lastSql;
+    static bool lastReads = false, known = false;
+    if (!known || grid.SQL != lastSql) {
+        lastReads = TdmLDokDesktop::StatementReadsStoredHead(grid.SQL.join(QLatin1Char('\n')));
+        lastSql = grid.SQL;
+        known = true;
+    }
+    return lastReads;
 }
 
 bool HasSqlText(const TGridDesc *grid)
@@ -115,12 +124,15 @@ void TdmLDokDesktop::CloseAll()
 
 int TdmLDokDesktop::OpenLDok(int headId)
 {
-    return OpenVersion(headId, false);
+    return OpenVersion(headId);
 }
 
-int TdmLDokDesktop::OpenVersion(int headId, bool newHead)
+int TdmLDokDesktop::OpenVersion(int headId, const TChangeCounters *newHead)
 {
-    LaduData.CheckLookupVersions(false);
+    if (newHead)
+        LaduData.CheckLookupVersions(*newHead);
+    else
+        LaduData.CheckLookupVersions(false);
     FKmMaarad.clear();
     if (!trKanne.Active()) trKanne.StartTransaction();
 
@@ -229,6 +241,7 @@ int TdmLDokDesktop::NewLDok(int familyId, const QString &viitenumber)
     const bool started = !trKanne.Active();
     if (started) trKanne.StartTransaction();
     int headId = 0;
+    TChangeCounters counters;
     try {
         quUusLDok.ParamByName(QStringLiteral("DOK_NR")).setValue(0);
         quUusLDok.ParamByName(QStringLiteral("DOK_TYYP_KOOD")).setValue(DokTyypKood);
@@ -245,7 +258,14 @@ int TdmLDokDesktop::NewLDok(int familyId, const QString &viitenumber)
         quUusLDok.ParamByName(QStringLiteral("VIITENUMBER")).setValue(textOrNull(viitenumber));
         quUusLDok.ParamByName(QStringLiteral("VAL_KOOD"))
             .setValue(textOrNull(GetPValKood(rtl::toDateTime(QDate::currentDate()))));
-        headId = db::FirstIntOf(quUusLDok, "L_DOK_HEAD_ID");
+        quUusLDok.Close();
+        quUusLDok.Open();
+        if (!quUusLDok.IsEmpty()) {
+            headId = quUusLDok.FieldByName(QStringLiteral("L_DOK_HEAD_ID"))->AsInteger();
+            counters.lookup = quUusLDok.FieldByName(QStringLiteral("LOENDUR_VAL"))->AsLargeInt();
+            counters.setup = quUusLDok.FieldByName(QStringLiteral("LOENDUR_SETUP_VAL"))->AsLargeInt();
+        }
+        quUusLDok.Close();
     } catch (...) {
         Avamisel = false;
         if (started && trKanne.Active()) trKanne.Rollback();
@@ -263,7 +283,7 @@ int TdmLDokDesktop::NewLDok(int familyId, const QString &viitenumber)
         if (trKanne.Active()) trKanne.Rollback();
     });
     if (headId <= 0) return -4;
-    if (const int opened = OpenVersion(headId, true); opened != 0) {
+    if (const int opened = OpenVersion(headId, &counters); opened != 0) {
         Avamisel = false;
         // Opening has shown why it failed; that is no one else's edit.
         if (opened == -2) throw db::Abort();

@@ -11,7 +11,9 @@
 #include "common/finders/otsija.h"
 #include "common/journal/docdep.h"
 #include "common/journal/kanneprogram.h"
+#include "common/masterdata/articles.h"
 #include "common/masterdata/docdescs.h"
+#include "common/masterdata/terms.h"
 #include "common/printdata/descprovider.h"
 #include "platform/db/dberror.h"
 #include "platform/db/field.h"
@@ -618,6 +620,97 @@ TEST_F(LDokModule, TheNextDocumentOfAFormHasItsOwnFiguresAndAFormChangedSinceIsB
     m.quLDokRead.FieldByName(QStringLiteral("KOGUS"))->OnChange = {};
     EXPECT_DOUBLE_EQ(document(2, 3), 12);
     EXPECT_EQ(m.CloseLDok(), 0);
+}
+
+// The head's and the rows' statements are made of the columns of each
+// opening: one with fewer columns writes those alone, and the next with
+// all of them writes them all again.
+TEST_F(LDokModule, EachOpeningsStatementsNameTheColumnsItHas)
+{
+    TdmLDokDesktop &m = make();
+    const int headId = m.CreateLDok(QStringLiteral("MYYK"));
+    ASSERT_GT(headId, 0);
+    EXPECT_EQ(m.CloseLDok(), 0);
+    const struct {
+        db::Query *query;
+        const char *narrow, *kept, *dropped;
+    } cases[] = {
+        { &m.quLDokHead,
+            "SELECT L_DOK_HEAD_ID, DOK_NR, PART_ID FROM L_DOK_HEAD WHERE L_DOK_HEAD_ID = :L_DOK_HEAD_ID",
+            "PART_ID", "LAHTE_LADU" },
+        { &m.quLDokRead,
+            "SELECT L_DOK_READ_ID, L_DOK_HEAD_ID, KOGUS FROM L_DOK_READ WHERE L_DOK_HEAD_ID = :L_DOK_HEAD_ID",
+            "KOGUS", "HIND_VAL" },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.narrow);
+        ASSERT_EQ(m.OpenLDok(headId), 0);
+        const QString whole = c.query->sqlText();
+        const auto names = [&](const char *column) {
+            const QString name = QLatin1String(column);
+            return c.query->Update.ModifySQL.contains(name) && c.query->Update.InsertSQL.contains(name);
+        };
+        EXPECT_TRUE(names(c.kept));
+        EXPECT_TRUE(names(c.dropped));
+        // The form's graph holds the fields of the whole select: it goes
+        // first, and the next opening builds it again.
+        m.SetDocDep(nullptr);
+        c.query->Close();
+        c.query->setSQL(QLatin1String(c.narrow));
+        c.query->ParamByName(QStringLiteral("L_DOK_HEAD_ID")).setValue(headId);
+        c.query->Open();
+        EXPECT_TRUE(names(c.kept));
+        EXPECT_FALSE(c.query->Update.ModifySQL.contains(QLatin1String(c.dropped)));
+        EXPECT_FALSE(c.query->Update.InsertSQL.contains(QLatin1String(c.dropped)));
+        c.query->Close();
+        c.query->setSQL(whole);
+        EXPECT_EQ(m.CloseLDok(), 0);
+        ASSERT_EQ(m.OpenLDok(headId), 0);
+        EXPECT_TRUE(names(c.kept));
+        EXPECT_TRUE(names(c.dropped));
+        EXPECT_EQ(m.CloseLDok(), 0);
+    }
+}
+
+// A new document's head brings the change counters: the lookups and the
+// settings changed elsewhere since the last document are read again with
+// the next, and nothing is read again while neither counter moved.
+TEST_F(LDokModule, ANewDocumentReadsAgainWhatChangedElsewhereSinceTheLastOne)
+{
+    TdmLDokDesktop &m = make();
+    const auto cleanUp = rtl::onScopeExit([] {
+        companySql(QStringLiteral("DELETE FROM MAKSE_T WHERE MAKSE_T_ID IN (42, 43)"));
+        companySql(
+            QStringLiteral("DELETE FROM SETUP_PARAMS WHERE PARAM_NAME = 'ARTIKKEL_LADUSTATUD_DEFAULT'"));
+    });
+    const auto newDocument = [&] {
+        ASSERT_GT(m.CreateLDok(QStringLiteral("MYYK")), 0);
+        EXPECT_EQ(m.CloseLDok(), 0);
+    };
+    const auto termCached = [this](int id) { return md->Terms->PaymentTerms->FindObject(id) != nullptr; };
+
+    companySql(QStringLiteral("INSERT INTO MAKSE_T (MAKSE_T_ID, NIMI, AEG) VALUES (42, '14 päeva', 14)"));
+    newDocument();
+    EXPECT_TRUE(termCached(42));
+
+    // What a reload would restore is spoilt: a document that reloads
+    // nothing leaves it spoilt.
+    md->Terms->PaymentTerms->Clear();
+    md->Articles->DefaultStocked = 7;
+    newDocument();
+    EXPECT_FALSE(termCached(42));
+    EXPECT_EQ(md->Articles->DefaultStocked, 7);
+
+    companySql(QStringLiteral("INSERT INTO MAKSE_T (MAKSE_T_ID, NIMI, AEG) VALUES (43, '30 päeva', 30)"));
+    newDocument();
+    EXPECT_TRUE(termCached(42));
+    EXPECT_TRUE(termCached(43));
+    EXPECT_EQ(md->Articles->DefaultStocked, 7);
+
+    companySql(QStringLiteral(
+        "INSERT INTO SETUP_PARAMS (PARAM_NAME, PARAM_INT_VALUE) VALUES ('ARTIKKEL_LADUSTATUD_DEFAULT', 0)"));
+    newDocument();
+    EXPECT_EQ(md->Articles->DefaultStocked, 0);
 }
 
 // The row formulas of a form that names the article and reckons the sum.
