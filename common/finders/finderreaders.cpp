@@ -4,6 +4,7 @@
 #include "platform/db/params.h"
 #include "platform/db/transaction.h"
 
+#include <iterator>
 #include <memory>
 
 namespace
@@ -342,74 +343,132 @@ bool TdmOtsija::GetArtikkelData(
     const QString &articleId, db::Transaction &transaction, const TArtikkelWanted &w)
 {
     using K = ValueKind;
-    std::vector<AskedColumn> columns;
-    QString joins;
-    const auto ask = [&](const QString &item, K kind, void *out) { askColumn(columns, item, kind, out); };
-    // The name's text is made only for a column asked for: most readers ask
-    // for a few of them, and the article is read for every row.
-    const auto plain = [&](const char *item, K kind, void *out) {
-        if (out) ask(QLatin1String(item), kind, out);
+    // What may be asked, in the select's order. A group's name comes with
+    // the join to its table; a bare column is the article's own, named so
+    // beside the VAT rate's procedure.
+    struct Ask {
+        const char *item;
+        K kind;
+        void *out;
+        const char *groupTable = nullptr;
+        const char *groupKey = nullptr;
     };
-    // A group's name with the join to its table, only when it is asked.
-    const auto groupName = [&](const char *table, const char *key, const char *alias, QString *out) {
-        if (!out) return;
-        ask(QStringLiteral("%1.NIMI AS %2").arg(QLatin1String(table), QLatin1String(alias)), K::Text, out);
-        joins += QStringLiteral(" left join %1 on %1.%2=ARTIKKEL.%2")
-                     .arg(QLatin1String(table), QLatin1String(key));
-    };
-    plain("ARTIKKEL.NIMI", K::Text, w.name);
-    plain("ARTIKKEL.YHIK", K::Text, w.unit);
-    plain("LISAKULU_KONTO", K::Text, w.extraCostAccount);
-    plain("LISAKULU_OPT", K::Integer, w.extraCostOption);
-    plain("LISAKULU_POOL", K::Integer, w.extraCostSide);
-    plain("YHIKU_NETOKAAL", K::Number, w.netWeight);
-    plain("YHIKU_BRUTOKAAL", K::Number, w.grossWeight);
-    plain("LADUSTATUD", K::FlagIsOne, w.stocked);
-    plain("ARTIKKEL.NIMI_2", K::Text, w.name2);
-    plain("ARTIKKEL.NIMI_3", K::Text, w.name3);
-    plain("PARTII_KOHUSTUSLIK", K::FlagIsOne, w.batchRequired);
-    plain("VALI_ALATI_PARTII", K::FlagIsOne, w.alwaysChooseBatch);
-    plain("BAASHIND", K::Number, w.basePrice);
-    plain("VAL_KOOD", K::Text, w.currency);
-    plain("RIIGI_KOOD_P", K::Text, w.originCountry);
-    plain("JOON_KOOD", K::Text, w.barcode);
-    plain("ART_KMS_ERI", K::Integer, w.specialVat);
-    plain("ARTIKKEL.ART_G_ID", K::Integer, w.groupId);
-    groupName("ART_GRUPP", "ART_G_ID", "ART_G_NIMI", w.groupName);
-    plain("ARTIKKEL.ART_SUB_ID", K::Integer, w.subGroupId);
-    groupName("ART_ALAMGRUPP", "ART_SUB_ID", "ART_SUB_NIMI", w.subGroupName);
-    plain("ARTIKKEL.ART_G_ID_2", K::Text, w.group2Id);
-    groupName("ART_GRUPP_2", "ART_G_ID_2", "ART_G_NIMI_2", w.group2Name);
-    plain("ARTIKKEL.ART_G_ID_3", K::Text, w.group3Id);
-    groupName("ART_GRUPP_3", "ART_G_ID_3", "ART_G_NIMI_3", w.group3Name);
-    plain("ART_SAILIVUSAEG", K::Integer, w.shelfLife);
-    plain("TEGEVUSALA_KOOD", K::Text, w.activityCode);
-    plain("EMTAK_KOOD", K::Text, w.emtakCode);
-    plain("(select first 1 PART_ID from ART_HANKIJAD where ART_HANKIJAD.POHIHANKIJA=1 and "
+    const Ask asks[] = {
+        { "ARTIKKEL.NIMI", K::Text, w.name },
+        { "ARTIKKEL.YHIK", K::Text, w.unit },
+        { "LISAKULU_KONTO", K::Text, w.extraCostAccount },
+        { "LISAKULU_OPT", K::Integer, w.extraCostOption },
+        { "LISAKULU_POOL", K::Integer, w.extraCostSide },
+        { "YHIKU_NETOKAAL", K::Number, w.netWeight },
+        { "YHIKU_BRUTOKAAL", K::Number, w.grossWeight },
+        { "LADUSTATUD", K::FlagIsOne, w.stocked },
+        { "ARTIKKEL.NIMI_2", K::Text, w.name2 },
+        { "ARTIKKEL.NIMI_3", K::Text, w.name3 },
+        { "PARTII_KOHUSTUSLIK", K::FlagIsOne, w.batchRequired },
+        { "VALI_ALATI_PARTII", K::FlagIsOne, w.alwaysChooseBatch },
+        { "BAASHIND", K::Number, w.basePrice },
+        { "VAL_KOOD", K::Text, w.currency },
+        { "RIIGI_KOOD_P", K::Text, w.originCountry },
+        { "JOON_KOOD", K::Text, w.barcode },
+        { "ART_KMS_ERI", K::Integer, w.specialVat },
+        { "ARTIKKEL.ART_G_ID", K::Integer, w.groupId },
+        { "ART_G_NIMI", K::Text, w.groupName, "ART_GRUPP", "ART_G_ID" },
+        { "ARTIKKEL.ART_SUB_ID", K::Integer, w.subGroupId },
+        { "ART_SUB_NIMI", K::Text, w.subGroupName, "ART_ALAMGRUPP", "ART_SUB_ID" },
+        { "ARTIKKEL.ART_G_ID_2", K::Text, w.group2Id },
+        { "ART_G_NIMI_2", K::Text, w.group2Name, "ART_GRUPP_2", "ART_G_ID_2" },
+        { "ARTIKKEL.ART_G_ID_3", K::Text, w.group3Id },
+        { "ART_G_NIMI_3", K::Text, w.group3Name, "ART_GRUPP_3", "ART_G_ID_3" },
+        { "ART_SAILIVUSAEG", K::Integer, w.shelfLife },
+        { "TEGEVUSALA_KOOD", K::Text, w.activityCode },
+        { "EMTAK_KOOD", K::Text, w.emtakCode },
+        { "(select first 1 PART_ID from ART_HANKIJAD where ART_HANKIJAD.POHIHANKIJA=1 and "
           "ART_HANKIJAD.ART_ID=ARTIKKEL.ART_ID) as PART_ID",
-        K::Integer, w.mainSupplier);
-    plain("ART_KONT_KLASS_ID", K::Integer, w.postingClass);
-    plain("ARVESTUS_MEETOD", K::Integer, w.costingMethod);
-    plain("ARTIKKEL.OBJKL_KOOD", K::Text, w.objectClass);
-    plain("ARTIKKEL.PROJEKT_ID", K::Integer, w.project);
-    plain("ARTIKKEL.LEPING_ID", K::Integer, w.contract);
-    plain("(select count(*) from ART_MM_VABAST where ART_MM_VABAST.ART_ID=ARTIKKEL.ART_ID) as "
+            K::Integer, w.mainSupplier },
+        { "ART_KONT_KLASS_ID", K::Integer, w.postingClass },
+        { "ARVESTUS_MEETOD", K::Integer, w.costingMethod },
+        { "ARTIKKEL.OBJKL_KOOD", K::Text, w.objectClass },
+        { "ARTIKKEL.PROJEKT_ID", K::Integer, w.project },
+        { "ARTIKKEL.LEPING_ID", K::Integer, w.contract },
+        { "(select count(*) from ART_MM_VABAST where ART_MM_VABAST.ART_ID=ARTIKKEL.ART_ID) as "
           "ART_MM_VABAST_ARV",
-        K::Integer, w.salesTaxExemptions);
-    plain("(select min(MM_KOOD) from ART_MM_VABAST where ART_MM_VABAST.ART_ID=ARTIKKEL.ART_ID) as "
+            K::Integer, w.salesTaxExemptions },
+        { "(select min(MM_KOOD) from ART_MM_VABAST where ART_MM_VABAST.ART_ID=ARTIKKEL.ART_ID) as "
           "VABAST1_MM_KOOD",
-        K::Text, w.firstExemptSalesTax);
+            K::Text, w.firstExemptSalesTax },
+    };
+    static_assert(std::size(asks) < 62, "a bit each, and two for the VAT rate");
+    TArtikkelWanted::TVatRate *const vat = w.vatRate;
+    quint64 shape = 0;
+    std::vector<AskedColumn> columns;
+    for (size_t i = 0; i < std::size(asks); ++i)
+        if (asks[i].out) {
+            shape |= quint64(1) << i;
+            columns.push_back({ QString(), asks[i].kind, asks[i].out });
+        }
     if (columns.empty()) return false;
+    if (vat) shape |= quint64(vat->withNextChange ? 3 : 1) << 62;
+
+    // The text is made once for each shape of the question: every row of
+    // a document asks the same.
+    auto text = m_articleTexts.find(shape);
+    if (text == m_articleTexts.end()) {
+        QStringList items;
+        QString joins;
+        for (const Ask &a : asks) {
+            if (!a.out) continue;
+            if (!a.groupTable) {
+                const QLatin1String item(a.item);
+                const bool bare = !item.contains(QLatin1Char('.')) && !item.contains(QLatin1Char('('));
+                items << (bare ? QStringLiteral("ARTIKKEL.") + item : QString(item));
+                continue;
+            }
+            items << QStringLiteral("%1.NIMI AS %2").arg(QLatin1String(a.groupTable), QLatin1String(a.item));
+            joins += QStringLiteral(" left join %1 on %1.%2=ARTIKKEL.%2")
+                         .arg(QLatin1String(a.groupTable), QLatin1String(a.groupKey));
+        }
+        if (vat) {
+            // The procedure answers at most one row; an article without a
+            // rate there still gives its own values.
+            items << QStringLiteral("ARTIKLI_KM.KM_ID AS ARTIKLI_KM_ID, ARTIKLI_KM.ART_KM_ALATES_KUUP, "
+                                    "ARTIKLI_KM.ART_KM_MAARAD_ID");
+            if (vat->withNextChange) items << QStringLiteral("ARTIKLI_KM.ART_KM_ALATES_KUUP_NEXT");
+            joins += QStringLiteral(" left join GET_ART_KM_MAAR(:ART_ID, :RIIGI_KOOD, :KUUP")
+                + (vat->withNextChange ? QStringLiteral(", 1") : QString())
+                + QStringLiteral(") ARTIKLI_KM on 1 = 1");
+        }
+        if (m_articleTexts.size() >= 16) m_articleTexts.clear();
+        text = m_articleTexts
+                   .emplace(shape,
+                       QStringLiteral("SELECT ") + items.join(QStringLiteral(", "))
+                           + QStringLiteral(" FROM ARTIKKEL") + joins
+                           + QStringLiteral(" WHERE ARTIKKEL.ART_ID = :ART_ID\n"))
+                   .first;
+    }
 
     transaction.ensureStarted();
-    db::SqlStatement &reader = rowReader(QStringLiteral("SELECT ") + selectList(columns)
-            + QStringLiteral(" FROM ARTIKKEL") + joins + QStringLiteral(" WHERE ART_ID = :ART_ID\n"),
-        transaction);
+    db::SqlStatement &reader = rowReader(text->second, transaction);
     CloseOnExit closing { reader };
     reader.ParamByName(QStringLiteral("ART_ID")).setAsString(articleId);
+    if (vat) {
+        reader.ParamByName(QStringLiteral("RIIGI_KOOD")).setAsString(vat->countryCode.trimmed());
+        // No date is the procedure's today.
+        reader.ParamByName(QStringLiteral("KUUP"))
+            .setValue(vat->date.isValid() ? QVariant(vat->date) : QVariant());
+    }
     reader.ExecQuery();
     if (reader.Eof()) return false;
     readAskedColumns(reader, columns);
+    // No rate leaves the rest as the rate's own reader leaves them.
+    if (vat && !reader.IsNull(int(columns.size()))) {
+        int column = int(columns.size());
+        vat->kmId = reader.AsInteger(column++);
+        vat->appliesFrom = reader.AsDate(column++);
+        vat->rateRow = reader.AsInteger(column++);
+        vat->nextChange = !vat->withNextChange ? QDate()
+            : reader.IsNull(column)            ? QDate(9999, 12, 31)
+                                               : reader.AsDate(column);
+    }
     return true;
 }
 

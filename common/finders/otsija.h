@@ -337,6 +337,15 @@ public:
         QString *objectClass = nullptr;
         int *project = nullptr, *contract = nullptr, *salesTaxExemptions = nullptr;
         QString *firstExemptSalesTax = nullptr;
+        // The article's VAT rate in a country on a date, read in the same
+        // statement as GetArtKMMaar reads it (kmId 0 when none).
+        struct TVatRate {
+            QString countryCode;
+            QDate date;
+            bool withNextChange = false;
+            int kmId = 0, rateRow = 0;
+            QDate appliesFrom, nextChange;
+        } *vatRate = nullptr;
     };
     // False when nothing is asked or the article does not exist.
     bool GetArtikkelData(
@@ -427,6 +436,9 @@ private:
     // to the transaction and closed like the scratch statement.
     db::SqlStatement &rowReader(const QString &sql, db::Transaction &transaction);
     std::map<QString, std::unique_ptr<db::SqlStatement>> m_rowReaders;
+    // The article reader's texts by the values asked (a bit each), which
+    // every row asks the same.
+    std::map<quint64, QString> m_articleTexts;
 
     // The key of the rows of the statement (its first column, trimmed) when
     // they all give one, with the second column of its row; empty otherwise.

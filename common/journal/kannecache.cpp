@@ -837,7 +837,7 @@ std::shared_ptr<kanne::OmaLaduData> TdmKanne::GetOmaLaduData(int laduId, bool lo
     return record;
 }
 
-std::shared_ptr<kanne::ArtData> TdmKanne::LoadArtData(const QString &artId)
+std::shared_ptr<kanne::ArtData> TdmKanne::LoadArtData(const QString &artId, bool withVatRate)
 {
     const QString key = TrimBlanksAndControls(artId);
     if (key.isEmpty() || !dmOtsija) return nullptr;
@@ -874,7 +874,19 @@ std::shared_ptr<kanne::ArtData> TdmKanne::LoadArtData(const QString &artId)
     wanted.objectClass = &r.ObjklKood;
     wanted.project = &r.ProjektId;
     wanted.contract = &r.LepingId;
+    // The rate is the procedure's answer for the code as GetArtKMID gives it.
+    TdmOtsija::TArtikkelWanted::TVatRate rate;
+    if (withVatRate && LastArtKmAsk && key == key.trimmed()) {
+        rate.countryCode = LastArtKmAsk->Riik;
+        rate.date = LastArtKmAsk->Day;
+        rate.withNextChange = LastArtKmAsk->UntilNextChange;
+        wanted.vatRate = &rate;
+    }
+    DocumentLookups.ArtKmRead.reset();
     if (!dmOtsija->GetArtikkelData(key, trKanne, wanted)) return nullptr;
+    if (wanted.vatRate)
+        DocumentLookups.ArtKmRead = TDocumentLookups::TArtKmRead { key, rate.countryCode, rate.date,
+            rate.withNextChange, rate.kmId, rate.rateRow, rate.appliesFrom, rate.nextChange };
     r.Yhik = unit;
     r.Name = TrimBlanksAndControls(r.Name);
     r.Nimi2 = TrimBlanksAndControls(r.Nimi2);
@@ -978,8 +990,22 @@ int TdmKanne::GetArtKMID(const QString &artId, const QString &riigiKood, rtl::TD
         QDate alates;
         QDate next;
         int maaradId = 0;
-        const int kmId = dmOtsija->GetArtKMMaar(
-            art->Code, riik, FinderDay(kuup), trKanne, &alates, &maaradId, untilNextChange ? &next : nullptr);
+        const QDate asked = FinderDay(kuup);
+        LastArtKmAsk = TArtKmAsk { riik, asked, untilNextChange };
+        // Read with the row's article when that asked the same.
+        std::optional<TDocumentLookups::TArtKmRead> read;
+        read.swap(DocumentLookups.ArtKmRead);
+        int kmId = 0;
+        if (read && read->Code == art->Code && read->Riik == riik && read->Day == asked
+            && read->UntilNextChange == untilNextChange) {
+            kmId = read->KmId;
+            alates = read->Alates;
+            maaradId = read->MaaradId;
+            next = read->Next;
+        } else {
+            kmId = dmOtsija->GetArtKMMaar(
+                art->Code, riik, asked, trKanne, &alates, &maaradId, untilNextChange ? &next : nullptr);
+        }
         if (kmId > 0) {
             const int from = alates.isValid() ? WholeDay(rtl::toDateTime(alates)) : 0;
             const int to = untilNextChange && next.isValid() ? WholeDay(rtl::toDateTime(next)) - 1 : day;

@@ -301,6 +301,53 @@ TEST_F(KanneFinderData, WithLeasingContractsARateHoldsUntilItsNextChange)
         << "no rate in the country and no list to choose from";
 }
 
+TEST_F(KanneFinderData, RowsArticleReadsTheRateOfTheLastQuestionForTheRowsOwn)
+{
+    const QString a1 = QStringLiteral("A1"), ee = QStringLiteral("EE");
+    const auto k20 = [this](const char *id) {
+        change(QStringLiteral("UPDATE ART_KM_MAARAD SET KM_KOOD = '%1' WHERE ART_KM_MAARAD_ID = 901")
+                   .arg(QLatin1String(id)));
+    };
+    EXPECT_EQ(k->GetArtKMID(a1, ee, day(2024, 3, 1)), 801);
+    // A row's article: its rate for that question comes with its data.
+    ASSERT_TRUE(k->LoadArtData(a1, true));
+    k20("K22");
+    EXPECT_EQ(k->GetArtKMID(a1, ee, day(2024, 3, 1)), 801) << "the rate read with the article";
+    k20("K20");
+
+    // Another question of the row is the database's to answer, and is the
+    // one the next article asks.
+    ASSERT_TRUE(k->LoadArtData(a1, true));
+    EXPECT_EQ(k->GetArtKMID(a1, ee, day(2025, 8, 1)), 803) << "another day";
+    ASSERT_TRUE(k->LoadArtData(a1, true));
+    EXPECT_EQ(k->GetArtKMID(a1, ee, day(2024, 3, 1)), 801) << "the day before it";
+    ASSERT_TRUE(k->LoadArtData(a1, true));
+    EXPECT_EQ(k->GetArtKMID(a1, QStringLiteral("LV"), day(2024, 3, 1)), 0) << "another country";
+
+    // Another article read between takes the rate away.
+    ASSERT_TRUE(k->LoadArtData(a1));
+    EXPECT_EQ(k->GetArtKMID(a1, ee, day(2024, 3, 1)), 801);
+    ASSERT_TRUE(k->LoadArtData(a1, true));
+    ASSERT_TRUE(k->LoadArtData(QStringLiteral("A2")));
+    k20("K22");
+    EXPECT_EQ(k->GetArtKMID(a1, ee, day(2024, 3, 1)), 803);
+    k20("K20");
+
+    // With leasing contracts the rate read with the article holds until
+    // its next change, as the one asked alone.
+    dm->HasContracts = true;
+    ASSERT_TRUE(k->LoadArtData(a1));
+    EXPECT_EQ(k->GetArtKMID(a1, ee, day(2024, 3, 1)), 801);
+    ASSERT_TRUE(k->LoadArtData(a1, true));
+    change(QStringLiteral("UPDATE ART_KM_MAARAD SET ART_KM_ALATES_KUUP = '2026-01-01' WHERE "
+                          "ART_KM_MAARAD_ID = 902"));
+    EXPECT_EQ(k->GetArtKMID(a1, ee, day(2024, 3, 1)), 801);
+    const auto &rates = k->GetArtData(a1)->KmMaarad;
+    ASSERT_EQ(rates.size(), 1u);
+    EXPECT_EQ(rates[0].Alates, int(day(2020, 1, 1)));
+    EXPECT_EQ(rates[0].Kuni, int(day(2025, 6, 30))) << "the next change read with the article";
+}
+
 TEST_F(KanneFinderData, MissingVatRateAsksAndTheChoiceIsRemembered)
 {
     EXPECT_EQ(k->GetArtKMID(QStringLiteral("A3"), QStringLiteral("LV"), day(2024, 3, 1)), 0)
