@@ -411,8 +411,8 @@ bool TdmOtsija::GetArtikkelData(
 
     // The text is made once for each shape of the question: every row of
     // a document asks the same.
-    auto text = m_articleTexts.find(shape);
-    if (text == m_articleTexts.end()) {
+    auto known = m_articleReaders.find(shape);
+    if (known == m_articleReaders.end()) {
         QStringList items;
         QString joins;
         for (const Ask &a : asks) {
@@ -437,17 +437,16 @@ bool TdmOtsija::GetArtikkelData(
                 + (vat->withNextChange ? QStringLiteral(", 1") : QString())
                 + QStringLiteral(") ARTIKLI_KM on 1 = 1");
         }
-        if (m_articleTexts.size() >= 16) m_articleTexts.clear();
-        text = m_articleTexts
-                   .emplace(shape,
-                       QStringLiteral("SELECT ") + items.join(QStringLiteral(", "))
-                           + QStringLiteral(" FROM ARTIKKEL") + joins
-                           + QStringLiteral(" WHERE ARTIKKEL.ART_ID = :ART_ID\n"))
-                   .first;
+        if (m_articleReaders.size() >= 16) m_articleReaders.clear();
+        auto statement = std::make_unique<db::SqlStatement>(&transaction);
+        statement->setSQL(QStringLiteral("SELECT ") + items.join(QStringLiteral(", "))
+            + QStringLiteral(" FROM ARTIKKEL") + joins
+            + QStringLiteral(" WHERE ARTIKKEL.ART_ID = :ART_ID\n"));
+        known = m_articleReaders.emplace(shape, std::move(statement)).first;
     }
 
     transaction.ensureStarted();
-    db::SqlStatement &reader = rowReader(text->second, transaction);
+    db::SqlStatement &reader = readyReader(*known->second, transaction);
     CloseOnExit closing { reader };
     reader.ParamByName(QStringLiteral("ART_ID")).setAsString(articleId);
     if (vat) {
@@ -510,7 +509,11 @@ db::SqlStatement &TdmOtsija::rowReader(const QString &sql, db::Transaction &tran
         statement->setSQL(sql);
         it = m_rowReaders.emplace(sql, std::move(statement)).first;
     }
-    db::SqlStatement &reader = *it->second;
+    return readyReader(*it->second, transaction);
+}
+
+db::SqlStatement &TdmOtsija::readyReader(db::SqlStatement &reader, db::Transaction &transaction)
+{
     reader.Close();
     reader.setTransaction(&transaction);
     if (!reader.Prepared()) reader.Prepare();

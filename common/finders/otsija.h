@@ -436,9 +436,11 @@ private:
     // to the transaction and closed like the scratch statement.
     db::SqlStatement &rowReader(const QString &sql, db::Transaction &transaction);
     std::map<QString, std::unique_ptr<db::SqlStatement>> m_rowReaders;
-    // The article reader's texts by the values asked (a bit each), which
-    // every row asks the same.
-    std::map<quint64, QString> m_articleTexts;
+    // The article reader's statements by the values asked (a bit each),
+    // which every row asks the same: found without comparing their texts.
+    std::map<quint64, std::unique_ptr<db::SqlStatement>> m_articleReaders;
+    // The reader closed, bound to the transaction and prepared.
+    static db::SqlStatement &readyReader(db::SqlStatement &reader, db::Transaction &transaction);
 
     // The key of the rows of the statement (its first column, trimmed) when
     // they all give one, with the second column of its row; empty otherwise.
