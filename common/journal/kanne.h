@@ -1003,10 +1003,13 @@ public:
     std::shared_ptr<kanne::IsikuKaartData> GetIsikuKaartData(int kaartId);
     std::shared_ptr<kanne::OmaLaduData> GetOmaLaduData(int laduId, bool loadOnMiss = true);
     std::shared_ptr<kanne::ArtData> GetArtData(const QString &artId, bool loadOnMiss = true);
-    // As LoadPartnerData, for an article. withVatRate: a row's article,
+    // As LoadPartnerData, for an article. forRow: a row's article,
     // whose VAT rate the row's formulas ask next; it is read in the same
-    // statement for the country and day of the module's last question.
-    std::shared_ptr<kanne::ArtData> LoadArtData(const QString &artId, bool withVatRate = false);
+    // statement for the country and day of the module's last question, and
+    // what few formulas ask waits for them (EnsureArtExtras).
+    std::shared_ptr<kanne::ArtData> LoadArtData(const QString &artId, bool forRow = false);
+    // The main supplier and sales-tax exemptions a row's read left out.
+    void EnsureArtExtras(kanne::ArtData &art);
 
     // --- article values; an article not found gives "", 0 or false.
     // The name in the partner's language, falling back to the next name.

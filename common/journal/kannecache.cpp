@@ -837,7 +837,7 @@ std::shared_ptr<kanne::OmaLaduData> TdmKanne::GetOmaLaduData(int laduId, bool lo
     return record;
 }
 
-std::shared_ptr<kanne::ArtData> TdmKanne::LoadArtData(const QString &artId, bool withVatRate)
+std::shared_ptr<kanne::ArtData> TdmKanne::LoadArtData(const QString &artId, bool forRow)
 {
     const QString key = TrimBlanksAndControls(artId);
     if (key.isEmpty() || !dmOtsija) return nullptr;
@@ -856,8 +856,10 @@ std::shared_ptr<kanne::ArtData> TdmKanne::LoadArtData(const QString &artId, bool
     wanted.postingClass = &r.ArtKontKlassId;
     wanted.costingMethod = &r.ArvestusMeetod;
     wanted.specialVat = &r.ArtKmsEri;
-    wanted.salesTaxExemptions = &r.ArtMMVabastArv;
-    wanted.firstExemptSalesTax = &r.Vabast1MMKood;
+    if (!forRow) {
+        wanted.salesTaxExemptions = &r.ArtMMVabastArv;
+        wanted.firstExemptSalesTax = &r.Vabast1MMKood;
+    }
     // What the template functions of articles and batches read.
     wanted.extraCostAccount = &r.LisakuluKonto;
     wanted.extraCostOption = &r.LisakuluOpt;
@@ -870,13 +872,14 @@ std::shared_ptr<kanne::ArtData> TdmKanne::LoadArtData(const QString &artId, bool
     wanted.shelfLife = &r.ArtSailivusaeg;
     wanted.activityCode = &r.TegevusalaKood;
     wanted.emtakCode = &r.EmtakKood;
-    wanted.mainSupplier = &r.PartId;
+    if (!forRow) wanted.mainSupplier = &r.PartId;
+    r.ExtrasPending = forRow;
     wanted.objectClass = &r.ObjklKood;
     wanted.project = &r.ProjektId;
     wanted.contract = &r.LepingId;
     // The rate is the procedure's answer for the code as GetArtKMID gives it.
     TdmOtsija::TArtikkelWanted::TVatRate rate;
-    if (withVatRate && LastArtKmAsk && key == key.trimmed()) {
+    if (forRow && LastArtKmAsk && key == key.trimmed()) {
         rate.countryCode = LastArtKmAsk->Riik;
         rate.date = LastArtKmAsk->Day;
         rate.withNextChange = LastArtKmAsk->UntilNextChange;
@@ -894,6 +897,19 @@ std::shared_ptr<kanne::ArtData> TdmKanne::LoadArtData(const QString &artId, bool
     r.Vabast1MMKood = TrimBlanksAndControls(r.Vabast1MMKood);
     FinderCachePut(ArtCache, record);
     return record;
+}
+
+void TdmKanne::EnsureArtExtras(kanne::ArtData &art)
+{
+    if (!art.ExtrasPending || !dmOtsija) return;
+    art.ExtrasPending = false;
+    TdmOtsija::TArtikkelWanted wanted;
+    wanted.mainSupplier = &art.PartId;
+    wanted.salesTaxExemptions = &art.ArtMMVabastArv;
+    wanted.firstExemptSalesTax = &art.Vabast1MMKood;
+    // An article gone meanwhile has neither.
+    if (dmOtsija->GetArtikkelData(art.Code, trKanne, wanted))
+        art.Vabast1MMKood = TrimBlanksAndControls(art.Vabast1MMKood);
 }
 
 std::shared_ptr<kanne::ArtData> TdmKanne::GetArtData(const QString &artId, bool loadOnMiss)
@@ -958,6 +974,7 @@ bool TdmKanne::IsArtMMVabastatud(const QString &artId, const QString &mmKood)
 {
     const auto art = GetArtData(artId);
     if (!art) return false;
+    EnsureArtExtras(*art);
     const QString kood = TrimBlanksAndControls(mmKood);
     if (art->ArtMMVabastArv > 0 && art->Vabast1MMKood == kood) return true;
     if (art->ArtMMVabastArv <= 1) return false;

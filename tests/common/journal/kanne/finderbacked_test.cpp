@@ -272,6 +272,29 @@ TEST_F(KanneFinderData, SalesTaxExemptionsLoadTheListOnlyForSeveral)
     EXPECT_FALSE(k->IsArtMMVabastatud(QStringLiteral("A1"), QStringLiteral("M1")));
 }
 
+TEST_F(KanneFinderData, RowsArticleReadsItsSalesTaxExemptionsAtTheirFirstAsk)
+{
+    for (const char *id : { "A1", "A2", "A3" })
+        ASSERT_TRUE(k->LoadArtData(QLatin1String(id), true));
+    change(QStringLiteral("DELETE FROM ART_MM_VABAST WHERE ART_ID = 'A1' AND MM_KOOD = 'M2'"));
+    change(QStringLiteral(
+        "INSERT INTO ART_MM_VABAST (ART_MM_VABAST_ID, ART_ID, MM_KOOD) VALUES (4, 'A3', 'M3')"));
+    const struct {
+        const char *article, *code;
+        bool exempt;
+    } cases[] = {
+        { "A1", "M3", true }, // now the only one
+        { "A1", "M2", false },
+        { "A2", "M1", true },
+        { "A2", "M3", false },
+        { "A3", "M3", true },
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(k->IsArtMMVabastatud(QLatin1String(c.article), QLatin1String(c.code)), c.exempt)
+            << c.article << ' ' << c.code;
+    EXPECT_TRUE(k->GetArtData(QStringLiteral("A1"))->MMVabastatud.isEmpty()) << "one code answers alone";
+}
+
 TEST_F(KanneFinderData, VatRateIsRememberedPerArticleCountryAndDay)
 {
     EXPECT_EQ(k->GetArtKMID(QStringLiteral("A1"), QStringLiteral("EE"), day(2024, 3, 1)), 801);

@@ -264,19 +264,27 @@ TEST_F(KanneFuncArt, ArticleAndWarehouseValues)
         { "$REALIS_PART_KOHT_ID('2')", vtUndefined, "" },
         { "$REALIS_PART_ID('99')", vtUndefined, "" },
     };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.expression);
-        const VarData v = call(QString::fromUtf8(c.expression));
-        if (c.type == vtUndefined) {
-            EXPECT_TRUE(v.IsNull());
-            continue;
+    // The same again from the records a document's rows read, which leave
+    // what few formulas ask for its first ask.
+    for (const bool rowsRead : { false, true }) {
+        SCOPED_TRACE(rowsRead ? "as the rows read the articles" : "as looked up");
+        if (rowsRead)
+            for (const char *id : { "A1", "A2" })
+                ASSERT_TRUE(k->LoadArtData(QLatin1String(id), true));
+        for (const auto &c : cases) {
+            SCOPED_TRACE(c.expression);
+            const VarData v = call(QString::fromUtf8(c.expression));
+            if (c.type == vtUndefined) {
+                EXPECT_TRUE(v.IsNull());
+                continue;
+            }
+            EXPECT_FALSE(v.IsNull());
+            EXPECT_EQ(v.Type(), c.type);
+            if (c.type == vtFloat)
+                EXPECT_DOUBLE_EQ(v.AsDouble(), QString::fromUtf8(c.text).toDouble());
+            else
+                EXPECT_EQ(v.AsText(), QString::fromUtf8(c.text));
         }
-        EXPECT_FALSE(v.IsNull());
-        EXPECT_EQ(v.Type(), c.type);
-        if (c.type == vtFloat)
-            EXPECT_DOUBLE_EQ(v.AsDouble(), QString::fromUtf8(c.text).toDouble());
-        else
-            EXPECT_EQ(v.AsText(), QString::fromUtf8(c.text));
     }
 }
 
