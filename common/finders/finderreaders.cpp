@@ -397,8 +397,9 @@ bool TdmOtsija::GetArtikkelData(
           "VABAST1_MM_KOOD",
             K::Text, w.firstExemptSalesTax },
     };
-    static_assert(std::size(asks) < 62, "a bit each, and two for the VAT rate");
+    static_assert(std::size(asks) < 61, "a bit each, two for the VAT rate and one for the price");
     TArtikkelWanted::TVatRate *const vat = w.vatRate;
+    TArtikkelWanted::TSalesPrice *const price = w.salesPrice;
     quint64 shape = 0;
     std::vector<AskedColumn> columns;
     for (size_t i = 0; i < std::size(asks); ++i)
@@ -408,6 +409,7 @@ bool TdmOtsija::GetArtikkelData(
         }
     if (columns.empty()) return false;
     if (vat) shape |= quint64(vat->withNextChange ? 3 : 1) << 62;
+    if (price) shape |= quint64(1) << 61;
 
     // The text is made once for each shape of the question: every row of
     // a document asks the same.
@@ -437,6 +439,14 @@ bool TdmOtsija::GetArtikkelData(
                 + (vat->withNextChange ? QStringLiteral(", 1") : QString())
                 + QStringLiteral(") ARTIKLI_KM on 1 = 1");
         }
+        if (price) {
+            items << QStringLiteral(
+                "ARTIKLI_HIND.HIND AS ARTIKLI_HIND, ARTIKLI_HIND.KOGUSEST AS ARTIKLI_KOGUSEST");
+            joins
+                += QStringLiteral(" left join ART_MYYGI_HIND(:ART_ID, :HINNA_PART_ID, :HINNA_VAL_KOOD, "
+                                  ":HINNA_KUUP, :HINNA_KOGUS, :HINNA_V1, :HINNA_V2, :HINNA_V3, :HINNA_HK_ID) "
+                                  "ARTIKLI_HIND on 1 = 1");
+        }
         if (m_articleReaders.size() >= 16) m_articleReaders.clear();
         auto statement = std::make_unique<db::SqlStatement>(&transaction);
         statement->setSQL(QStringLiteral("SELECT ") + items.join(QStringLiteral(", "))
@@ -455,6 +465,17 @@ bool TdmOtsija::GetArtikkelData(
         reader.ParamByName(QStringLiteral("KUUP"))
             .setValue(vat->date.isValid() ? QVariant(vat->date) : QVariant());
     }
+    if (price) {
+        // Bound as the price function binds them.
+        reader.ParamByName(QStringLiteral("HINNA_PART_ID")).setValue(price->partId);
+        reader.ParamByName(QStringLiteral("HINNA_VAL_KOOD")).setValue(price->currency);
+        reader.ParamByName(QStringLiteral("HINNA_KUUP")).setValue(price->date);
+        reader.ParamByName(QStringLiteral("HINNA_KOGUS")).setValue(price->quantity);
+        reader.ParamByName(QStringLiteral("HINNA_V1")).setValue(price->key1);
+        reader.ParamByName(QStringLiteral("HINNA_V2")).setValue(price->key2);
+        reader.ParamByName(QStringLiteral("HINNA_V3")).setValue(price->key3);
+        reader.ParamByName(QStringLiteral("HINNA_HK_ID")).setValue(price->priceList);
+    }
     reader.ExecQuery();
     if (reader.Eof()) return false;
     readAskedColumns(reader, columns);
@@ -467,6 +488,15 @@ bool TdmOtsija::GetArtikkelData(
         vat->nextChange = !vat->withNextChange ? QDate()
             : reader.IsNull(column)            ? QDate(9999, 12, 31)
                                                : reader.AsDate(column);
+    }
+    if (price) {
+        // The procedure's row gives KOGUSEST; a row of nulls counts as none.
+        const int column = int(columns.size()) + (vat ? (vat->withNextChange ? 4 : 3) : 0);
+        price->found = !reader.IsNull(column) || !reader.IsNull(column + 1);
+        if (price->found) {
+            price->price = reader.AsFloat(column);
+            price->byQuantity = reader.IsNull(column + 1) || reader.AsInteger(column + 1) != 0;
+        }
     }
     return true;
 }

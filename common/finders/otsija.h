@@ -346,6 +346,18 @@ public:
             int kmId = 0, rateRow = 0;
             QDate appliesFrom, nextChange;
         } *vatRate = nullptr;
+        // The sales price of the article as ART_MYYGI_HIND gives it for the
+        // question (found false when it gives none).
+        struct TSalesPrice {
+            int partId = 0;
+            QString currency;
+            QDate date;
+            double quantity = 0;
+            int key1 = 0, key2 = 0, key3 = 0, priceList = 0;
+            bool found = false;
+            double price = 0;
+            bool byQuantity = true;
+        } *salesPrice = nullptr;
     };
     // False when nothing is asked or the article does not exist.
     bool GetArtikkelData(

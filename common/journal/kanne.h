@@ -1005,8 +1005,10 @@ public:
     std::shared_ptr<kanne::ArtData> GetArtData(const QString &artId, bool loadOnMiss = true);
     // As LoadPartnerData, for an article. forRow: a row's article,
     // whose VAT rate the row's formulas ask next; it is read in the same
-    // statement for the country and day of the module's last question, and
-    // what few formulas ask waits for them (EnsureArtExtras).
+    // statement for the country and day of the module's last question, as
+    // its sales price for the last question of $ART_MYYGI_HIND (the
+    // function's last answer when the procedure gives one), and what few
+    // formulas ask waits for them (EnsureArtExtras).
     std::shared_ptr<kanne::ArtData> LoadArtData(const QString &artId, bool forRow = false);
     // The main supplier and sales-tax exemptions a row's read left out.
     void EnsureArtExtras(kanne::ArtData &art);
@@ -1071,6 +1073,9 @@ public:
         bool UntilNextChange = false;
     };
     std::optional<TArtKmAsk> LastArtKmAsk;
+    // The last question $ART_MYYGI_HIND put to the database, which a row's
+    // next article asks again with its data for its own (its answer unused).
+    std::optional<TDocumentLookups::TSalesPrice> LastSalesPriceAsk;
     std::unique_ptr<TSharedCache<RRmtpAllikaData>> RAllikasCache;
     std::unique_ptr<TSharedCache<RRmtpRvKoodData>> RRahavooCache;
     std::unique_ptr<TSharedCache<RRmtpTegAlaData>> RTegevusalaCache;

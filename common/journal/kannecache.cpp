@@ -885,8 +885,29 @@ std::shared_ptr<kanne::ArtData> TdmKanne::LoadArtData(const QString &artId, bool
         rate.withNextChange = LastArtKmAsk->UntilNextChange;
         wanted.vatRate = &rate;
     }
+    TdmOtsija::TArtikkelWanted::TSalesPrice price;
+    if (forRow && LastSalesPriceAsk) {
+        const TDocumentLookups::TSalesPrice &ask = *LastSalesPriceAsk;
+        price.partId = ask.PartId;
+        price.currency = ask.ValKood;
+        price.date = rtl::toQDate(ask.Kuup);
+        price.quantity = ask.Kogus;
+        price.key1 = ask.V1;
+        price.key2 = ask.V2;
+        price.key3 = ask.V3;
+        price.priceList = ask.HkId;
+        wanted.salesPrice = &price;
+    }
     DocumentLookups.ArtKmRead.reset();
     if (!dmOtsija->GetArtikkelData(key, trKanne, wanted)) return nullptr;
+    if (wanted.salesPrice && price.found) {
+        // The price function's own last answer, as if it had asked.
+        TDocumentLookups::TSalesPrice answer = *LastSalesPriceAsk;
+        answer.ArtId = key;
+        answer.Hind = price.price;
+        answer.ByQuantity = price.byQuantity;
+        DocumentLookups.LastSalesPrice = std::move(answer);
+    }
     if (wanted.vatRate)
         DocumentLookups.ArtKmRead = TDocumentLookups::TArtKmRead { key, rate.countryCode, rate.date,
             rate.withNextChange, rate.kmId, rate.rateRow, rate.appliesFrom, rate.nextChange };
@@ -1008,7 +1029,6 @@ int TdmKanne::GetArtKMID(const QString &artId, const QString &riigiKood, rtl::TD
         QDate next;
         int maaradId = 0;
         const QDate asked = FinderDay(kuup);
-        LastArtKmAsk = TArtKmAsk { riik, asked, untilNextChange };
         // Read with the row's article when that asked the same.
         std::optional<TDocumentLookups::TArtKmRead> read;
         read.swap(DocumentLookups.ArtKmRead);
@@ -1023,6 +1043,8 @@ int TdmKanne::GetArtKMID(const QString &artId, const QString &riigiKood, rtl::TD
             kmId = dmOtsija->GetArtKMMaar(
                 art->Code, riik, asked, trKanne, &alates, &maaradId, untilNextChange ? &next : nullptr);
         }
+        // A question the database answered (a refused one is not asked again).
+        LastArtKmAsk = TArtKmAsk { riik, asked, untilNextChange };
         if (kmId > 0) {
             const int from = alates.isValid() ? WholeDay(rtl::toDateTime(alates)) : 0;
             const int to = untilNextChange && next.isValid() ? WholeDay(rtl::toDateTime(next)) - 1 : day;

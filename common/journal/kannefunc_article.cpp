@@ -380,6 +380,8 @@ void SalesPrice(ArtFnCall &c)
     q.ParamByName(QStringLiteral("V3")).setValue(asked.V3);
     q.ParamByName(QStringLiteral("HK_ID")).setValue(hkId);
     q.Open();
+    // The question, which the next row's article asks again with its data.
+    c.Module.LastSalesPriceAsk = asked;
     // No price is not kept: the procedure then says nothing of quantities.
     last.reset();
     if (q.IsEmpty()) {

@@ -371,6 +371,27 @@ TEST_F(KanneFinderData, RowsArticleReadsTheRateOfTheLastQuestionForTheRowsOwn)
     EXPECT_EQ(rates[0].Kuni, int(day(2025, 6, 30))) << "the next change read with the article";
 }
 
+TEST_F(KanneFinderData, RowsArticleReadsTheSalesPriceOfTheLastQuestion)
+{
+    change(QStringLiteral("UPDATE ARTIKKEL SET BAASHIND = 12 WHERE ART_ID IN ('A1', 'A2')"));
+    const auto price = [this](const char *article, int partner) {
+        return k
+            ->EvalFunction(QStringLiteral("$ART_MYYGI_HIND('%1';'%2';'EUR';$ENCODEDATE('2024';'3';'1');'1')")
+                               .arg(QLatin1String(article))
+                               .arg(partner),
+                vtUndefined)
+            .AsDouble();
+    };
+    EXPECT_EQ(price("A2", 0), 12);
+    // The next row's article: its price for that question comes with it.
+    ASSERT_TRUE(k->LoadArtData(QStringLiteral("A1"), true));
+    change(QStringLiteral("UPDATE ARTIKKEL SET BAASHIND = 13 WHERE ART_ID = 'A1'"));
+    EXPECT_EQ(price("A1", 0), 12) << "the price read with the article";
+    EXPECT_EQ(price("A1", 1), 13) << "another partner's is the database's";
+    k->CloseKanne(false);
+    EXPECT_EQ(price("A1", 0), 13) << "the document's close forgets it";
+}
+
 TEST_F(KanneFinderData, MissingVatRateAsksAndTheChoiceIsRemembered)
 {
     EXPECT_EQ(k->GetArtKMID(QStringLiteral("A3"), QStringLiteral("LV"), day(2024, 3, 1)), 0)

@@ -288,6 +288,35 @@ TEST_F(KanneFuncArt, ArticleAndWarehouseValues)
     }
 }
 
+TEST_F(KanneFuncArt, RowsArticleTakesTheSalesPriceOfTheLastQuestionOnlyWhereItHolds)
+{
+    // The procedure here prices every quantity apart (KOGUSEST 1) and adds
+    // the quantity to the price.
+    const auto price = [this](const char *article, const char *quantity) {
+        return call(QStringLiteral("$ART_MYYGI_HIND('%1';'8';'EUR';$ENCODEDATE('2024';'3';'2');'%2')")
+                        .arg(QLatin1String(article), QLatin1String(quantity)));
+    };
+    EXPECT_DOUBLE_EQ(price("A1", "2").AsDouble(), 110);
+    const struct {
+        const char *article, *quantity;
+        double expected; // 0: none
+    } cases[] = {
+        { "A3", "2", 110 }, // the question read with the article
+        { "A3", "5", 113 }, // another quantity is priced anew
+        { "A2", "2", 0 }, // the procedure has no price
+        { "A3", "5", 113 },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.article) + " " + c.quantity);
+        ASSERT_TRUE(k->LoadArtData(QLatin1String(c.article), true));
+        const VarData v = price(c.article, c.quantity);
+        if (c.expected == 0)
+            EXPECT_EQ(v.AsText(), "0");
+        else
+            EXPECT_DOUBLE_EQ(v.AsDouble(), c.expected);
+    }
+}
+
 TEST_F(KanneFuncArt, WrongCallsAndValuesThatLookLikeSql)
 {
     // without A2 an article without its own code gives no value at all
