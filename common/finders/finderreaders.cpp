@@ -72,6 +72,81 @@ void readAskedColumns(const db::SqlStatement &sql, const std::vector<AskedColumn
     }
 }
 
+// A value the article's reader may be asked for, in the select's order. A
+// group's name comes with the join to its table; a bare column is the
+// article's own, named so beside the procedures joined to it.
+struct ArticleAsk {
+    const char *item;
+    ValueKind kind;
+    void *out;
+    const char *groupTable = nullptr;
+    const char *groupKey = nullptr;
+};
+
+QString articleSelect(const ArticleAsk *asks, size_t count, const TdmOtsija::TArtikkelWanted::TVatRate *vat,
+    const TdmOtsija::TArtikkelWanted::TSalesPrice *price)
+{
+    QStringList items;
+    QString joins;
+    for (size_t i = 0; i < count; ++i) {
+        const ArticleAsk &a = asks[i];
+        if (!a.out) continue;
+        if (!a.groupTable) {
+            const QLatin1String item(a.item);
+            const bool bare = !item.contains(QLatin1Char('.')) && !item.contains(QLatin1Char('('));
+            items << (bare ? QStringLiteral("ARTIKKEL.") + item : QString(item));
+            continue;
+        }
+        items << QStringLiteral("%1.NIMI AS %2").arg(QLatin1String(a.groupTable), QLatin1String(a.item));
+        joins += QStringLiteral(" left join %1 on %1.%2=ARTIKKEL.%2")
+                     .arg(QLatin1String(a.groupTable), QLatin1String(a.groupKey));
+    }
+    if (vat) {
+        // The procedure answers at most one row; an article without a
+        // rate there still gives its own values.
+        items << QStringLiteral("ARTIKLI_KM.KM_ID AS ARTIKLI_KM_ID, ARTIKLI_KM.ART_KM_ALATES_KUUP, "
+                                "ARTIKLI_KM.ART_KM_MAARAD_ID");
+        if (vat->withNextChange) items << QStringLiteral("ARTIKLI_KM.ART_KM_ALATES_KUUP_NEXT");
+        joins += QStringLiteral(" left join GET_ART_KM_MAAR(:ART_ID, :RIIGI_KOOD, :KUUP")
+            + (vat->withNextChange ? QStringLiteral(", 1") : QString())
+            + QStringLiteral(") ARTIKLI_KM on 1 = 1");
+    }
+    if (price) {
+        items << QStringLiteral(
+            "ARTIKLI_HIND.HIND AS ARTIKLI_HIND, ARTIKLI_HIND.KOGUSEST AS ARTIKLI_KOGUSEST");
+        joins += QStringLiteral(" left join ART_MYYGI_HIND(:ART_ID, :HINNA_PART_ID, :HINNA_VAL_KOOD, "
+                                ":HINNA_KUUP, :HINNA_KOGUS, :HINNA_V1, :HINNA_V2, :HINNA_V3, :HINNA_HK_ID) "
+                                "ARTIKLI_HIND on 1 = 1");
+    }
+    return QStringLiteral("SELECT ") + items.join(QStringLiteral(", ")) + QStringLiteral(" FROM ARTIKKEL")
+        + joins + QStringLiteral(" WHERE ARTIKKEL.ART_ID = :ART_ID\n");
+}
+
+// The VAT rate's and the price's columns, from first on.
+void readJoinedAnswers(const db::SqlStatement &reader, int first, TdmOtsija::TArtikkelWanted::TVatRate *vat,
+    TdmOtsija::TArtikkelWanted::TSalesPrice *price)
+{
+    // No rate leaves the rest as the rate's own reader leaves them.
+    if (vat && !reader.IsNull(first)) {
+        int column = first;
+        vat->kmId = reader.AsInteger(column++);
+        vat->appliesFrom = reader.AsDate(column++);
+        vat->rateRow = reader.AsInteger(column++);
+        vat->nextChange = !vat->withNextChange ? QDate()
+            : reader.IsNull(column)            ? QDate(9999, 12, 31)
+                                               : reader.AsDate(column);
+    }
+    if (price) {
+        // The procedure's row gives KOGUSEST; a row of nulls counts as none.
+        const int column = first + (vat ? (vat->withNextChange ? 4 : 3) : 0);
+        price->found = !reader.IsNull(column) || !reader.IsNull(column + 1);
+        if (price->found) {
+            price->price = reader.AsFloat(column);
+            price->byQuantity = reader.IsNull(column + 1) || reader.AsInteger(column + 1) != 0;
+        }
+    }
+}
+
 } // namespace
 
 void TdmOtsija::buildReaders()
@@ -343,16 +418,7 @@ bool TdmOtsija::GetArtikkelData(
     const QString &articleId, db::Transaction &transaction, const TArtikkelWanted &w)
 {
     using K = ValueKind;
-    // What may be asked, in the select's order. A group's name comes with
-    // the join to its table; a bare column is the article's own, named so
-    // beside the VAT rate's procedure.
-    struct Ask {
-        const char *item;
-        K kind;
-        void *out;
-        const char *groupTable = nullptr;
-        const char *groupKey = nullptr;
-    };
+    using Ask = ArticleAsk;
     const Ask asks[] = {
         { "ARTIKKEL.NIMI", K::Text, w.name },
         { "ARTIKKEL.YHIK", K::Text, w.unit },
@@ -415,43 +481,9 @@ bool TdmOtsija::GetArtikkelData(
     // a document asks the same.
     auto known = m_articleReaders.find(shape);
     if (known == m_articleReaders.end()) {
-        QStringList items;
-        QString joins;
-        for (const Ask &a : asks) {
-            if (!a.out) continue;
-            if (!a.groupTable) {
-                const QLatin1String item(a.item);
-                const bool bare = !item.contains(QLatin1Char('.')) && !item.contains(QLatin1Char('('));
-                items << (bare ? QStringLiteral("ARTIKKEL.") + item : QString(item));
-                continue;
-            }
-            items << QStringLiteral("%1.NIMI AS %2").arg(QLatin1String(a.groupTable), QLatin1String(a.item));
-            joins += QStringLiteral(" left join %1 on %1.%2=ARTIKKEL.%2")
-                         .arg(QLatin1String(a.groupTable), QLatin1String(a.groupKey));
-        }
-        if (vat) {
-            // The procedure answers at most one row; an article without a
-            // rate there still gives its own values.
-            items << QStringLiteral("ARTIKLI_KM.KM_ID AS ARTIKLI_KM_ID, ARTIKLI_KM.ART_KM_ALATES_KUUP, "
-                                    "ARTIKLI_KM.ART_KM_MAARAD_ID");
-            if (vat->withNextChange) items << QStringLiteral("ARTIKLI_KM.ART_KM_ALATES_KUUP_NEXT");
-            joins += QStringLiteral(" left join GET_ART_KM_MAAR(:ART_ID, :RIIGI_KOOD, :KUUP")
-                + (vat->withNextChange ? QStringLiteral(", 1") : QString())
-                + QStringLiteral(") ARTIKLI_KM on 1 = 1");
-        }
-        if (price) {
-            items << QStringLiteral(
-                "ARTIKLI_HIND.HIND AS ARTIKLI_HIND, ARTIKLI_HIND.KOGUSEST AS ARTIKLI_KOGUSEST");
-            joins
-                += QStringLiteral(" left join ART_MYYGI_HIND(:ART_ID, :HINNA_PART_ID, :HINNA_VAL_KOOD, "
-                                  ":HINNA_KUUP, :HINNA_KOGUS, :HINNA_V1, :HINNA_V2, :HINNA_V3, :HINNA_HK_ID) "
-                                  "ARTIKLI_HIND on 1 = 1");
-        }
         if (m_articleReaders.size() >= 16) m_articleReaders.clear();
         auto statement = std::make_unique<db::SqlStatement>(&transaction);
-        statement->setSQL(QStringLiteral("SELECT ") + items.join(QStringLiteral(", "))
-            + QStringLiteral(" FROM ARTIKKEL") + joins
-            + QStringLiteral(" WHERE ARTIKKEL.ART_ID = :ART_ID\n"));
+        statement->setSQL(articleSelect(asks, std::size(asks), vat, price));
         known = m_articleReaders.emplace(shape, std::move(statement)).first;
     }
 
@@ -479,25 +511,7 @@ bool TdmOtsija::GetArtikkelData(
     reader.ExecQuery();
     if (reader.Eof()) return false;
     readAskedColumns(reader, columns);
-    // No rate leaves the rest as the rate's own reader leaves them.
-    if (vat && !reader.IsNull(int(columns.size()))) {
-        int column = int(columns.size());
-        vat->kmId = reader.AsInteger(column++);
-        vat->appliesFrom = reader.AsDate(column++);
-        vat->rateRow = reader.AsInteger(column++);
-        vat->nextChange = !vat->withNextChange ? QDate()
-            : reader.IsNull(column)            ? QDate(9999, 12, 31)
-                                               : reader.AsDate(column);
-    }
-    if (price) {
-        // The procedure's row gives KOGUSEST; a row of nulls counts as none.
-        const int column = int(columns.size()) + (vat ? (vat->withNextChange ? 4 : 3) : 0);
-        price->found = !reader.IsNull(column) || !reader.IsNull(column + 1);
-        if (price->found) {
-            price->price = reader.AsFloat(column);
-            price->byQuantity = reader.IsNull(column + 1) || reader.AsInteger(column + 1) != 0;
-        }
-    }
+    readJoinedAnswers(reader, int(columns.size()), vat, price);
     return true;
 }
 
