@@ -90,6 +90,45 @@ TEST_F(FinderReaders, ArticleWithItsVatRateAnswersAsTheRateAlone)
     EXPECT_FALSE(finder->GetArtikkelData("A2", tr, wanted)) << "no article, whatever its rate";
 }
 
+TEST_F(FinderReaders, ArticleWithItsGroupRateAndPriceInOneRead)
+{
+    companySqlPublic("INSERT INTO ART_GRUPP (ART_G_ID, NIMI) VALUES (851, 'Toidud')");
+    companySqlPublic("INSERT INTO KM_MAARAD (KM_ID, MAAR, KOOD, RIIGI_KOOD) VALUES (821, 9, 'V9', 'EE')");
+    companySqlPublic(
+        "INSERT INTO ARTIKKEL (ART_ID, NIMI, ART_G_ID, BAASHIND) VALUES ('C1', 'Leib', 851, 2.5)");
+    companySqlPublic(
+        "INSERT INTO ARTIKKEL (ART_ID, NIMI, BAASHIND, VAL_KOOD) VALUES ('C2', 'Sai', 3, 'USD')");
+    companySqlPublic("INSERT INTO ART_KM_MAARAD (ART_KM_MAARAD_ID, ART_ID, KM_KOOD) VALUES (21, 'C1', 'V9')");
+    db::Transaction &tr = dm->trBaasAndmed;
+    QString name, group;
+    TdmOtsija::TArtikkelWanted::TVatRate rate { "EE", QDate(2024, 1, 1), true };
+    TdmOtsija::TArtikkelWanted::TSalesPrice price;
+    price.currency = "EUR";
+    price.date = QDate(2024, 1, 1);
+    price.quantity = 3;
+    TdmOtsija::TArtikkelWanted wanted;
+    wanted.name = &name;
+    wanted.groupName = &group;
+    wanted.vatRate = &rate;
+    wanted.salesPrice = &price;
+    ASSERT_TRUE(finder->GetArtikkelData("C1", tr, wanted));
+    EXPECT_EQ(name, "Leib");
+    EXPECT_EQ(group, "Toidud");
+    EXPECT_EQ(rate.kmId, 821);
+    EXPECT_EQ(rate.nextChange, QDate(9999, 12, 31));
+    EXPECT_TRUE(price.found);
+    EXPECT_EQ(price.price, 2.5);
+    EXPECT_FALSE(price.byQuantity) << "the base price holds for every quantity";
+
+    // Priced in another currency: no price, the article and its rate read.
+    rate = { "EE", QDate(2024, 1, 1), true };
+    price.found = true;
+    ASSERT_TRUE(finder->GetArtikkelData("C2", tr, wanted));
+    EXPECT_EQ(name, "Sai");
+    EXPECT_EQ(rate.kmId, 0);
+    EXPECT_FALSE(price.found);
+}
+
 TEST_F(FinderReaders, OwnWarehouseReadsOnlyWhatIsAsked)
 {
     companySqlPublic("INSERT INTO MYYGIMAKSUD (MM_KOOD, MM_MAAR, MM_ALATES_KUUP, MM_ISIKUTYYP_FIE) "
