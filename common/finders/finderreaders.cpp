@@ -4,6 +4,7 @@
 #include "platform/db/params.h"
 #include "platform/db/transaction.h"
 
+#include <iterator>
 #include <memory>
 
 namespace
@@ -67,6 +68,81 @@ void readAskedColumns(const db::SqlStatement &sql, const std::vector<AskedColumn
         case ValueKind::FlagIsOne:
             *static_cast<bool *>(c.out) = sql.AsInteger(i) == 1;
             break;
+        }
+    }
+}
+
+// A value the article's reader may be asked for, in the select's order. A
+// group's name comes with the join to its table; a bare column is the
+// article's own, named so beside the procedures joined to it.
+struct ArticleAsk {
+    const char *item;
+    ValueKind kind;
+    void *out;
+    const char *groupTable = nullptr;
+    const char *groupKey = nullptr;
+};
+
+QString articleSelect(const ArticleAsk *asks, size_t count, const TdmOtsija::TArtikkelWanted::TVatRate *vat,
+    const TdmOtsija::TArtikkelWanted::TSalesPrice *price)
+{
+    QStringList items;
+    QString joins;
+    for (size_t i = 0; i < count; ++i) {
+        const ArticleAsk &a = asks[i];
+        if (!a.out) continue;
+        if (!a.groupTable) {
+            const QLatin1String item(a.item);
+            const bool bare = !item.contains(QLatin1Char('.')) && !item.contains(QLatin1Char('('));
+            items << (bare ? QStringLiteral("ARTIKKEL.") + item : QString(item));
+            continue;
+        }
+        items << QStringLiteral("%1.NIMI AS %2").arg(QLatin1String(a.groupTable), QLatin1String(a.item));
+        joins += QStringLiteral(" left join %1 on %1.%2=ARTIKKEL.%2")
+                     .arg(QLatin1String(a.groupTable), QLatin1String(a.groupKey));
+    }
+    if (vat) {
+        // The procedure answers at most one row; an article without a
+        // rate there still gives its own values.
+        items << QStringLiteral("ARTIKLI_KM.KM_ID AS ARTIKLI_KM_ID, ARTIKLI_KM.ART_KM_ALATES_KUUP, "
+                                "ARTIKLI_KM.ART_KM_MAARAD_ID");
+        if (vat->withNextChange) items << QStringLiteral("ARTIKLI_KM.ART_KM_ALATES_KUUP_NEXT");
+        joins += QStringLiteral(" left join GET_ART_KM_MAAR(:ART_ID, :RIIGI_KOOD, :KUUP")
+            + (vat->withNextChange ? QStringLiteral(", 1") : QString())
+            + QStringLiteral(") ARTIKLI_KM on 1 = 1");
+    }
+    if (price) {
+        items << QStringLiteral(
+            "ARTIKLI_HIND.HIND AS ARTIKLI_HIND, ARTIKLI_HIND.KOGUSEST AS ARTIKLI_KOGUSEST");
+        joins += QStringLiteral(" left join ART_MYYGI_HIND(:ART_ID, :HINNA_PART_ID, :HINNA_VAL_KOOD, "
+                                ":HINNA_KUUP, :HINNA_KOGUS, :HINNA_V1, :HINNA_V2, :HINNA_V3, :HINNA_HK_ID) "
+                                "ARTIKLI_HIND on 1 = 1");
+    }
+    return QStringLiteral("SELECT ") + items.join(QStringLiteral(", ")) + QStringLiteral(" FROM ARTIKKEL")
+        + joins + QStringLiteral(" WHERE ARTIKKEL.ART_ID = :ART_ID\n");
+}
+
+// The VAT rate's and the price's columns, from first on.
+void readJoinedAnswers(const db::SqlStatement &reader, int first, TdmOtsija::TArtikkelWanted::TVatRate *vat,
+    TdmOtsija::TArtikkelWanted::TSalesPrice *price)
+{
+    // No rate leaves the rest as the rate's own reader leaves them.
+    if (vat && !reader.IsNull(first)) {
+        int column = first;
+        vat->kmId = reader.AsInteger(column++);
+        vat->appliesFrom = reader.AsDate(column++);
+        vat->rateRow = reader.AsInteger(column++);
+        vat->nextChange = !vat->withNextChange ? QDate()
+            : reader.IsNull(column)            ? QDate(9999, 12, 31)
+                                               : reader.AsDate(column);
+    }
+    if (price) {
+        // The procedure's row gives KOGUSEST; a row of nulls counts as none.
+        const int column = first + (vat ? (vat->withNextChange ? 4 : 3) : 0);
+        price->found = !reader.IsNull(column) || !reader.IsNull(column + 1);
+        if (price->found) {
+            price->price = reader.AsFloat(column);
+            price->byQuantity = reader.IsNull(column + 1) || reader.AsInteger(column + 1) != 0;
         }
     }
 }
@@ -342,74 +418,100 @@ bool TdmOtsija::GetArtikkelData(
     const QString &articleId, db::Transaction &transaction, const TArtikkelWanted &w)
 {
     using K = ValueKind;
-    std::vector<AskedColumn> columns;
-    QString joins;
-    const auto ask = [&](const QString &item, K kind, void *out) { askColumn(columns, item, kind, out); };
-    // The name's text is made only for a column asked for: most readers ask
-    // for a few of them, and the article is read for every row.
-    const auto plain = [&](const char *item, K kind, void *out) {
-        if (out) ask(QLatin1String(item), kind, out);
-    };
-    // A group's name with the join to its table, only when it is asked.
-    const auto groupName = [&](const char *table, const char *key, const char *alias, QString *out) {
-        if (!out) return;
-        ask(QStringLiteral("%1.NIMI AS %2").arg(QLatin1String(table), QLatin1String(alias)), K::Text, out);
-        joins += QStringLiteral(" left join %1 on %1.%2=ARTIKKEL.%2")
-                     .arg(QLatin1String(table), QLatin1String(key));
-    };
-    plain("ARTIKKEL.NIMI", K::Text, w.name);
-    plain("ARTIKKEL.YHIK", K::Text, w.unit);
-    plain("LISAKULU_KONTO", K::Text, w.extraCostAccount);
-    plain("LISAKULU_OPT", K::Integer, w.extraCostOption);
-    plain("LISAKULU_POOL", K::Integer, w.extraCostSide);
-    plain("YHIKU_NETOKAAL", K::Number, w.netWeight);
-    plain("YHIKU_BRUTOKAAL", K::Number, w.grossWeight);
-    plain("LADUSTATUD", K::FlagIsOne, w.stocked);
-    plain("ARTIKKEL.NIMI_2", K::Text, w.name2);
-    plain("ARTIKKEL.NIMI_3", K::Text, w.name3);
-    plain("PARTII_KOHUSTUSLIK", K::FlagIsOne, w.batchRequired);
-    plain("VALI_ALATI_PARTII", K::FlagIsOne, w.alwaysChooseBatch);
-    plain("BAASHIND", K::Number, w.basePrice);
-    plain("VAL_KOOD", K::Text, w.currency);
-    plain("RIIGI_KOOD_P", K::Text, w.originCountry);
-    plain("JOON_KOOD", K::Text, w.barcode);
-    plain("ART_KMS_ERI", K::Integer, w.specialVat);
-    plain("ARTIKKEL.ART_G_ID", K::Integer, w.groupId);
-    groupName("ART_GRUPP", "ART_G_ID", "ART_G_NIMI", w.groupName);
-    plain("ARTIKKEL.ART_SUB_ID", K::Integer, w.subGroupId);
-    groupName("ART_ALAMGRUPP", "ART_SUB_ID", "ART_SUB_NIMI", w.subGroupName);
-    plain("ARTIKKEL.ART_G_ID_2", K::Text, w.group2Id);
-    groupName("ART_GRUPP_2", "ART_G_ID_2", "ART_G_NIMI_2", w.group2Name);
-    plain("ARTIKKEL.ART_G_ID_3", K::Text, w.group3Id);
-    groupName("ART_GRUPP_3", "ART_G_ID_3", "ART_G_NIMI_3", w.group3Name);
-    plain("ART_SAILIVUSAEG", K::Integer, w.shelfLife);
-    plain("TEGEVUSALA_KOOD", K::Text, w.activityCode);
-    plain("EMTAK_KOOD", K::Text, w.emtakCode);
-    plain("(select first 1 PART_ID from ART_HANKIJAD where ART_HANKIJAD.POHIHANKIJA=1 and "
+    using Ask = ArticleAsk;
+    const Ask asks[] = {
+        { "ARTIKKEL.NIMI", K::Text, w.name },
+        { "ARTIKKEL.YHIK", K::Text, w.unit },
+        { "LISAKULU_KONTO", K::Text, w.extraCostAccount },
+        { "LISAKULU_OPT", K::Integer, w.extraCostOption },
+        { "LISAKULU_POOL", K::Integer, w.extraCostSide },
+        { "YHIKU_NETOKAAL", K::Number, w.netWeight },
+        { "YHIKU_BRUTOKAAL", K::Number, w.grossWeight },
+        { "LADUSTATUD", K::FlagIsOne, w.stocked },
+        { "ARTIKKEL.NIMI_2", K::Text, w.name2 },
+        { "ARTIKKEL.NIMI_3", K::Text, w.name3 },
+        { "PARTII_KOHUSTUSLIK", K::FlagIsOne, w.batchRequired },
+        { "VALI_ALATI_PARTII", K::FlagIsOne, w.alwaysChooseBatch },
+        { "BAASHIND", K::Number, w.basePrice },
+        { "VAL_KOOD", K::Text, w.currency },
+        { "RIIGI_KOOD_P", K::Text, w.originCountry },
+        { "JOON_KOOD", K::Text, w.barcode },
+        { "ART_KMS_ERI", K::Integer, w.specialVat },
+        { "ARTIKKEL.ART_G_ID", K::Integer, w.groupId },
+        { "ART_G_NIMI", K::Text, w.groupName, "ART_GRUPP", "ART_G_ID" },
+        { "ARTIKKEL.ART_SUB_ID", K::Integer, w.subGroupId },
+        { "ART_SUB_NIMI", K::Text, w.subGroupName, "ART_ALAMGRUPP", "ART_SUB_ID" },
+        { "ARTIKKEL.ART_G_ID_2", K::Text, w.group2Id },
+        { "ART_G_NIMI_2", K::Text, w.group2Name, "ART_GRUPP_2", "ART_G_ID_2" },
+        { "ARTIKKEL.ART_G_ID_3", K::Text, w.group3Id },
+        { "ART_G_NIMI_3", K::Text, w.group3Name, "ART_GRUPP_3", "ART_G_ID_3" },
+        { "ART_SAILIVUSAEG", K::Integer, w.shelfLife },
+        { "TEGEVUSALA_KOOD", K::Text, w.activityCode },
+        { "EMTAK_KOOD", K::Text, w.emtakCode },
+        { "(select first 1 PART_ID from ART_HANKIJAD where ART_HANKIJAD.POHIHANKIJA=1 and "
           "ART_HANKIJAD.ART_ID=ARTIKKEL.ART_ID) as PART_ID",
-        K::Integer, w.mainSupplier);
-    plain("ART_KONT_KLASS_ID", K::Integer, w.postingClass);
-    plain("ARVESTUS_MEETOD", K::Integer, w.costingMethod);
-    plain("ARTIKKEL.OBJKL_KOOD", K::Text, w.objectClass);
-    plain("ARTIKKEL.PROJEKT_ID", K::Integer, w.project);
-    plain("ARTIKKEL.LEPING_ID", K::Integer, w.contract);
-    plain("(select count(*) from ART_MM_VABAST where ART_MM_VABAST.ART_ID=ARTIKKEL.ART_ID) as "
+            K::Integer, w.mainSupplier },
+        { "ART_KONT_KLASS_ID", K::Integer, w.postingClass },
+        { "ARVESTUS_MEETOD", K::Integer, w.costingMethod },
+        { "ARTIKKEL.OBJKL_KOOD", K::Text, w.objectClass },
+        { "ARTIKKEL.PROJEKT_ID", K::Integer, w.project },
+        { "ARTIKKEL.LEPING_ID", K::Integer, w.contract },
+        { "(select count(*) from ART_MM_VABAST where ART_MM_VABAST.ART_ID=ARTIKKEL.ART_ID) as "
           "ART_MM_VABAST_ARV",
-        K::Integer, w.salesTaxExemptions);
-    plain("(select min(MM_KOOD) from ART_MM_VABAST where ART_MM_VABAST.ART_ID=ARTIKKEL.ART_ID) as "
+            K::Integer, w.salesTaxExemptions },
+        { "(select min(MM_KOOD) from ART_MM_VABAST where ART_MM_VABAST.ART_ID=ARTIKKEL.ART_ID) as "
           "VABAST1_MM_KOOD",
-        K::Text, w.firstExemptSalesTax);
+            K::Text, w.firstExemptSalesTax },
+    };
+    static_assert(std::size(asks) < 61, "a bit each, two for the VAT rate and one for the price");
+    TArtikkelWanted::TVatRate *const vat = w.vatRate;
+    TArtikkelWanted::TSalesPrice *const price = w.salesPrice;
+    quint64 shape = 0;
+    std::vector<AskedColumn> columns;
+    for (size_t i = 0; i < std::size(asks); ++i)
+        if (asks[i].out) {
+            shape |= quint64(1) << i;
+            columns.push_back({ QString(), asks[i].kind, asks[i].out });
+        }
     if (columns.empty()) return false;
+    if (vat) shape |= quint64(vat->withNextChange ? 3 : 1) << 62;
+    if (price) shape |= quint64(1) << 61;
+
+    // The text is made once for each shape of the question: every row of
+    // a document asks the same.
+    auto known = m_articleReaders.find(shape);
+    if (known == m_articleReaders.end()) {
+        if (m_articleReaders.size() >= 16) m_articleReaders.clear();
+        auto statement = std::make_unique<db::SqlStatement>(&transaction);
+        statement->setSQL(articleSelect(asks, std::size(asks), vat, price));
+        known = m_articleReaders.emplace(shape, std::move(statement)).first;
+    }
 
     transaction.ensureStarted();
-    db::SqlStatement &reader = rowReader(QStringLiteral("SELECT ") + selectList(columns)
-            + QStringLiteral(" FROM ARTIKKEL") + joins + QStringLiteral(" WHERE ART_ID = :ART_ID\n"),
-        transaction);
+    db::SqlStatement &reader = readyReader(*known->second, transaction);
     CloseOnExit closing { reader };
     reader.ParamByName(QStringLiteral("ART_ID")).setAsString(articleId);
+    if (vat) {
+        reader.ParamByName(QStringLiteral("RIIGI_KOOD")).setAsString(vat->countryCode.trimmed());
+        // No date is the procedure's today.
+        reader.ParamByName(QStringLiteral("KUUP"))
+            .setValue(vat->date.isValid() ? QVariant(vat->date) : QVariant());
+    }
+    if (price) {
+        // Bound as the price function binds them.
+        reader.ParamByName(QStringLiteral("HINNA_PART_ID")).setValue(price->partId);
+        reader.ParamByName(QStringLiteral("HINNA_VAL_KOOD")).setValue(price->currency);
+        reader.ParamByName(QStringLiteral("HINNA_KUUP")).setValue(price->date);
+        reader.ParamByName(QStringLiteral("HINNA_KOGUS")).setValue(price->quantity);
+        reader.ParamByName(QStringLiteral("HINNA_V1")).setValue(price->key1);
+        reader.ParamByName(QStringLiteral("HINNA_V2")).setValue(price->key2);
+        reader.ParamByName(QStringLiteral("HINNA_V3")).setValue(price->key3);
+        reader.ParamByName(QStringLiteral("HINNA_HK_ID")).setValue(price->priceList);
+    }
     reader.ExecQuery();
     if (reader.Eof()) return false;
     readAskedColumns(reader, columns);
+    readJoinedAnswers(reader, int(columns.size()), vat, price);
     return true;
 }
 
@@ -451,7 +553,11 @@ db::SqlStatement &TdmOtsija::rowReader(const QString &sql, db::Transaction &tran
         statement->setSQL(sql);
         it = m_rowReaders.emplace(sql, std::move(statement)).first;
     }
-    db::SqlStatement &reader = *it->second;
+    return readyReader(*it->second, transaction);
+}
+
+db::SqlStatement &TdmOtsija::readyReader(db::SqlStatement &reader, db::Transaction &transaction)
+{
     reader.Close();
     reader.setTransaction(&transaction);
     if (!reader.Prepared()) reader.Prepare();

@@ -337,6 +337,27 @@ public:
         QString *objectClass = nullptr;
         int *project = nullptr, *contract = nullptr, *salesTaxExemptions = nullptr;
         QString *firstExemptSalesTax = nullptr;
+        // The article's VAT rate in a country on a date, read in the same
+        // statement as GetArtKMMaar reads it (kmId 0 when none).
+        struct TVatRate {
+            QString countryCode;
+            QDate date;
+            bool withNextChange = false;
+            int kmId = 0, rateRow = 0;
+            QDate appliesFrom, nextChange;
+        } *vatRate = nullptr;
+        // The sales price of the article as ART_MYYGI_HIND gives it for the
+        // question (found false when it gives none).
+        struct TSalesPrice {
+            int partId = 0;
+            QString currency;
+            QDate date;
+            double quantity = 0;
+            int key1 = 0, key2 = 0, key3 = 0, priceList = 0;
+            bool found = false;
+            double price = 0;
+            bool byQuantity = true;
+        } *salesPrice = nullptr;
     };
     // False when nothing is asked or the article does not exist.
     bool GetArtikkelData(
@@ -427,6 +448,11 @@ private:
     // to the transaction and closed like the scratch statement.
     db::SqlStatement &rowReader(const QString &sql, db::Transaction &transaction);
     std::map<QString, std::unique_ptr<db::SqlStatement>> m_rowReaders;
+    // The article reader's statements by the values asked (a bit each),
+    // which every row asks the same: found without comparing their texts.
+    std::map<quint64, std::unique_ptr<db::SqlStatement>> m_articleReaders;
+    // The reader closed, bound to the transaction and prepared.
+    static db::SqlStatement &readyReader(db::SqlStatement &reader, db::Transaction &transaction);
 
     // The key of the rows of the statement (its first column, trimmed) when
     // they all give one, with the second column of its row; empty otherwise.

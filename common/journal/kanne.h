@@ -17,6 +17,7 @@
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/scopeguard.h"
 
+#include <QDate>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -165,6 +166,17 @@ public:
             bool ByQuantity = true;
         };
         std::optional<TSalesPrice> LastSalesPrice;
+        // The VAT rate read with a row's article (LoadArtData), for the
+        // row's own question of it; any other question, or the next
+        // article's read, drops it.
+        struct TArtKmRead {
+            QString Code, Riik;
+            QDate Day;
+            bool UntilNextChange = false;
+            int KmId = 0, MaaradId = 0;
+            QDate Alates, Next;
+        };
+        std::optional<TArtKmRead> ArtKmRead;
     } DocumentLookups;
     std::function<void(TdmKanne *)> OnSummadChanged;
 
@@ -991,8 +1003,15 @@ public:
     std::shared_ptr<kanne::IsikuKaartData> GetIsikuKaartData(int kaartId);
     std::shared_ptr<kanne::OmaLaduData> GetOmaLaduData(int laduId, bool loadOnMiss = true);
     std::shared_ptr<kanne::ArtData> GetArtData(const QString &artId, bool loadOnMiss = true);
-    // As LoadPartnerData, for an article.
-    std::shared_ptr<kanne::ArtData> LoadArtData(const QString &artId);
+    // As LoadPartnerData, for an article. forRow: a row's article,
+    // whose VAT rate the row's formulas ask next; it is read in the same
+    // statement for the country and day of the module's last question, as
+    // its sales price for the last question of $ART_MYYGI_HIND (the
+    // function's last answer when the procedure gives one), and what few
+    // formulas ask waits for them (EnsureArtExtras).
+    std::shared_ptr<kanne::ArtData> LoadArtData(const QString &artId, bool forRow = false);
+    // The main supplier and sales-tax exemptions a row's read left out.
+    void EnsureArtExtras(kanne::ArtData &art);
 
     // --- article values; an article not found gives "", 0 or false.
     // The name in the partner's language, falling back to the next name.
@@ -1045,6 +1064,18 @@ public:
     std::unique_ptr<TSharedCache<kanne::IsikuKaartData>> IsikuKaartCache;
     std::unique_ptr<TSharedCache<kanne::OmaLaduData>> OmaLaduCache;
     std::unique_ptr<TSharedCache<kanne::ArtData>> ArtCache;
+    // The country, day and reach of the last VAT-rate question put to the
+    // database (GetArtKMID): only the question, which a row's next article
+    // asks again with its data.
+    struct TArtKmAsk {
+        QString Riik;
+        QDate Day;
+        bool UntilNextChange = false;
+    };
+    std::optional<TArtKmAsk> LastArtKmAsk;
+    // The last question $ART_MYYGI_HIND put to the database, which a row's
+    // next article asks again with its data for its own (its answer unused).
+    std::optional<TDocumentLookups::TSalesPrice> LastSalesPriceAsk;
     std::unique_ptr<TSharedCache<RRmtpAllikaData>> RAllikasCache;
     std::unique_ptr<TSharedCache<RRmtpRvKoodData>> RRahavooCache;
     std::unique_ptr<TSharedCache<RRmtpTegAlaData>> RTegevusalaCache;

@@ -837,7 +837,7 @@ std::shared_ptr<kanne::OmaLaduData> TdmKanne::GetOmaLaduData(int laduId, bool lo
     return record;
 }
 
-std::shared_ptr<kanne::ArtData> TdmKanne::LoadArtData(const QString &artId)
+std::shared_ptr<kanne::ArtData> TdmKanne::LoadArtData(const QString &artId, bool forRow)
 {
     const QString key = TrimBlanksAndControls(artId);
     if (key.isEmpty() || !dmOtsija) return nullptr;
@@ -856,8 +856,10 @@ std::shared_ptr<kanne::ArtData> TdmKanne::LoadArtData(const QString &artId)
     wanted.postingClass = &r.ArtKontKlassId;
     wanted.costingMethod = &r.ArvestusMeetod;
     wanted.specialVat = &r.ArtKmsEri;
-    wanted.salesTaxExemptions = &r.ArtMMVabastArv;
-    wanted.firstExemptSalesTax = &r.Vabast1MMKood;
+    if (!forRow) {
+        wanted.salesTaxExemptions = &r.ArtMMVabastArv;
+        wanted.firstExemptSalesTax = &r.Vabast1MMKood;
+    }
     // What the template functions of articles and batches read.
     wanted.extraCostAccount = &r.LisakuluKonto;
     wanted.extraCostOption = &r.LisakuluOpt;
@@ -870,11 +872,45 @@ std::shared_ptr<kanne::ArtData> TdmKanne::LoadArtData(const QString &artId)
     wanted.shelfLife = &r.ArtSailivusaeg;
     wanted.activityCode = &r.TegevusalaKood;
     wanted.emtakCode = &r.EmtakKood;
-    wanted.mainSupplier = &r.PartId;
+    if (!forRow) wanted.mainSupplier = &r.PartId;
+    r.ExtrasPending = forRow;
     wanted.objectClass = &r.ObjklKood;
     wanted.project = &r.ProjektId;
     wanted.contract = &r.LepingId;
+    // The rate is the procedure's answer for the code as GetArtKMID gives it.
+    TdmOtsija::TArtikkelWanted::TVatRate rate;
+    if (forRow && LastArtKmAsk && key == key.trimmed()) {
+        rate.countryCode = LastArtKmAsk->Riik;
+        rate.date = LastArtKmAsk->Day;
+        rate.withNextChange = LastArtKmAsk->UntilNextChange;
+        wanted.vatRate = &rate;
+    }
+    TdmOtsija::TArtikkelWanted::TSalesPrice price;
+    if (forRow && LastSalesPriceAsk) {
+        const TDocumentLookups::TSalesPrice &ask = *LastSalesPriceAsk;
+        price.partId = ask.PartId;
+        price.currency = ask.ValKood;
+        price.date = rtl::toQDate(ask.Kuup);
+        price.quantity = ask.Kogus;
+        price.key1 = ask.V1;
+        price.key2 = ask.V2;
+        price.key3 = ask.V3;
+        price.priceList = ask.HkId;
+        wanted.salesPrice = &price;
+    }
+    DocumentLookups.ArtKmRead.reset();
     if (!dmOtsija->GetArtikkelData(key, trKanne, wanted)) return nullptr;
+    if (wanted.salesPrice && price.found) {
+        // The price function's own last answer, as if it had asked.
+        TDocumentLookups::TSalesPrice answer = *LastSalesPriceAsk;
+        answer.ArtId = key;
+        answer.Hind = price.price;
+        answer.ByQuantity = price.byQuantity;
+        DocumentLookups.LastSalesPrice = std::move(answer);
+    }
+    if (wanted.vatRate)
+        DocumentLookups.ArtKmRead = TDocumentLookups::TArtKmRead { key, rate.countryCode, rate.date,
+            rate.withNextChange, rate.kmId, rate.rateRow, rate.appliesFrom, rate.nextChange };
     r.Yhik = unit;
     r.Name = TrimBlanksAndControls(r.Name);
     r.Nimi2 = TrimBlanksAndControls(r.Nimi2);
@@ -882,6 +918,19 @@ std::shared_ptr<kanne::ArtData> TdmKanne::LoadArtData(const QString &artId)
     r.Vabast1MMKood = TrimBlanksAndControls(r.Vabast1MMKood);
     FinderCachePut(ArtCache, record);
     return record;
+}
+
+void TdmKanne::EnsureArtExtras(kanne::ArtData &art)
+{
+    if (!art.ExtrasPending || !dmOtsija) return;
+    art.ExtrasPending = false;
+    TdmOtsija::TArtikkelWanted wanted;
+    wanted.mainSupplier = &art.PartId;
+    wanted.salesTaxExemptions = &art.ArtMMVabastArv;
+    wanted.firstExemptSalesTax = &art.Vabast1MMKood;
+    // An article gone meanwhile has neither.
+    if (dmOtsija->GetArtikkelData(art.Code, trKanne, wanted))
+        art.Vabast1MMKood = TrimBlanksAndControls(art.Vabast1MMKood);
 }
 
 std::shared_ptr<kanne::ArtData> TdmKanne::GetArtData(const QString &artId, bool loadOnMiss)
@@ -946,6 +995,7 @@ bool TdmKanne::IsArtMMVabastatud(const QString &artId, const QString &mmKood)
 {
     const auto art = GetArtData(artId);
     if (!art) return false;
+    EnsureArtExtras(*art);
     const QString kood = TrimBlanksAndControls(mmKood);
     if (art->ArtMMVabastArv > 0 && art->Vabast1MMKood == kood) return true;
     if (art->ArtMMVabastArv <= 1) return false;
@@ -978,8 +1028,23 @@ int TdmKanne::GetArtKMID(const QString &artId, const QString &riigiKood, rtl::TD
         QDate alates;
         QDate next;
         int maaradId = 0;
-        const int kmId = dmOtsija->GetArtKMMaar(
-            art->Code, riik, FinderDay(kuup), trKanne, &alates, &maaradId, untilNextChange ? &next : nullptr);
+        const QDate asked = FinderDay(kuup);
+        // Read with the row's article when that asked the same.
+        std::optional<TDocumentLookups::TArtKmRead> read;
+        read.swap(DocumentLookups.ArtKmRead);
+        int kmId = 0;
+        if (read && read->Code == art->Code && read->Riik == riik && read->Day == asked
+            && read->UntilNextChange == untilNextChange) {
+            kmId = read->KmId;
+            alates = read->Alates;
+            maaradId = read->MaaradId;
+            next = read->Next;
+        } else {
+            kmId = dmOtsija->GetArtKMMaar(
+                art->Code, riik, asked, trKanne, &alates, &maaradId, untilNextChange ? &next : nullptr);
+        }
+        // A question the database answered (a refused one is not asked again).
+        LastArtKmAsk = TArtKmAsk { riik, asked, untilNextChange };
         if (kmId > 0) {
             const int from = alates.isValid() ? WholeDay(rtl::toDateTime(alates)) : 0;
             const int to = untilNextChange && next.isValid() ? WholeDay(rtl::toDateTime(next)) - 1 : day;

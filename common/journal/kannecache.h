@@ -341,6 +341,10 @@ struct ArtData : ::ArtData {
     QString ArtGNimi2;
     QString ArtGId3;
     QString ArtGNimi3;
+    // A row's article is read without its main supplier (PartId) and its
+    // sales-tax exemptions (ArtMMVabastArv, Vabast1MMKood), which few
+    // formulas ask: TdmKanne::EnsureArtExtras reads them at the first ask.
+    bool ExtrasPending = false;
 };
 
 // A state-accounting transaction partner.

@@ -380,6 +380,8 @@ void SalesPrice(ArtFnCall &c)
     q.ParamByName(QStringLiteral("V3")).setValue(asked.V3);
     q.ParamByName(QStringLiteral("HK_ID")).setValue(hkId);
     q.Open();
+    // The question, which the next row's article asks again with its data.
+    c.Module.LastSalesPriceAsk = asked;
     // No price is not kept: the procedure then says nothing of quantities.
     last.reset();
     if (q.IsEmpty()) {
@@ -433,7 +435,15 @@ void AddArticleDataFunctions(kanne::TFuncTable &t)
     });
     ArtFnId(t, "$ART_PROJEKT", &kanne::ArtData::ProjektId);
     ArtFnId(t, "$ART_LEPING", &kanne::ArtData::LepingId);
-    ArtFnId(t, "$ART_PART_ID", &kanne::ArtData::PartId);
+    t.Add(QStringLiteral("$ART_PART_ID"), 1, 1, [](ArtFnCall &c) {
+        const QString artId = c.Text(1);
+        const auto art = artId.isEmpty() ? nullptr : c.Module.GetArtData(artId);
+        if (art) c.Module.EnsureArtExtras(*art);
+        if (art && art->PartId != 0)
+            c.Result.SetInt(art->PartId);
+        else
+            c.Result.SetNull();
+    });
     ArtFnInt(t, "$ART_SAILIVUSAEG", [](const kanne::ArtData &a) { return a.ArtSailivusaeg; });
 }
 

@@ -621,7 +621,8 @@ void TdmLDokDesktop::RowArtIdChange(db::Field &field)
 {
     const QString artId = Trimmed(&field);
     if (artId.isEmpty()) return;
-    const auto art = LoadArtData(artId);
+    // The row's formulas ask the article's VAT rate next: read with it.
+    const auto art = LoadArtData(artId, true);
     // The rows are not read again after every change: an article set by
     // code, not typed, brings its unit here, as the rows' join would.
     if (db::Field *yhik = field.dataSet()->FindField(QStringLiteral("YHIK"));

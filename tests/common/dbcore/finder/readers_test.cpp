@@ -37,6 +37,98 @@ TEST_F(FinderReaders, ArticleVatRateAndItsNextChange)
     EXPECT_EQ(finder->GetArtKMMaar("A'1", "LV", QDate(2026, 1, 1), tr), 0);
 }
 
+TEST_F(FinderReaders, ArticleWithItsVatRateAnswersAsTheRateAlone)
+{
+    companySqlPublic("INSERT INTO KM_MAARAD (KM_ID, MAAR, KOOD, RIIGI_KOOD) VALUES (811, 20, 'V20', 'EE')");
+    companySqlPublic("INSERT INTO KM_MAARAD (KM_ID, MAAR, KOOD, RIIGI_KOOD) VALUES (812, 22, 'V22', 'EE')");
+    // The article's own special VAT kind beside the procedure's column of
+    // the same name.
+    companySqlPublic("INSERT INTO ARTIKKEL (ART_ID, NIMI, ART_KMS_ERI) VALUES ('B''1', 'Laud', 36)");
+    companySqlPublic("INSERT INTO ART_KM_MAARAD (ART_KM_MAARAD_ID, ART_ID, KM_KOOD, ART_KM_ALATES_KUUP) "
+                     "VALUES (11, 'B''1', 'V20', '2020-01-01')");
+    companySqlPublic("INSERT INTO ART_KM_MAARAD (ART_KM_MAARAD_ID, ART_ID, KM_KOOD, ART_KM_ALATES_KUUP) "
+                     "VALUES (12, 'B''1', 'V22', '2025-07-01')");
+    db::Transaction &tr = dm->trBaasAndmed;
+    struct Case {
+        const char *country;
+        QDate date;
+        bool next;
+    };
+    const Case cases[] = {
+        { "EE", QDate(2024, 1, 1), true }, { "EE", QDate(2024, 1, 1), false },
+        { "EE", QDate(2026, 1, 1), true }, // no next change
+        { "EE", QDate(2019, 12, 31), true }, // before any rate
+        { "LV", QDate(2026, 1, 1), false }, // none in the country
+        { "EE", QDate(), false }, // today
+    };
+    for (const Case &c : cases) {
+        QDate from, next;
+        int row = 0;
+        const int alone
+            = finder->GetArtKMMaar("B'1", c.country, c.date, tr, &from, &row, c.next ? &next : nullptr);
+        QString name;
+        int special = 0;
+        TdmOtsija::TArtikkelWanted::TVatRate rate { QLatin1String(c.country), c.date, c.next };
+        TdmOtsija::TArtikkelWanted wanted;
+        wanted.name = &name;
+        wanted.specialVat = &special;
+        wanted.vatRate = &rate;
+        ASSERT_TRUE(finder->GetArtikkelData("B'1", tr, wanted))
+            << c.country << ' ' << c.date.toString().toStdString();
+        EXPECT_EQ(name, "Laud");
+        EXPECT_EQ(special, 36);
+        EXPECT_EQ(rate.kmId, alone) << c.country << ' ' << c.date.toString().toStdString();
+        EXPECT_EQ(rate.appliesFrom, from) << c.country << ' ' << c.date.toString().toStdString();
+        EXPECT_EQ(rate.rateRow, row) << c.country << ' ' << c.date.toString().toStdString();
+        if (c.next) EXPECT_EQ(rate.nextChange, next) << c.country << ' ' << c.date.toString().toStdString();
+    }
+    TdmOtsija::TArtikkelWanted::TVatRate rate { "EE", QDate(2024, 1, 1), false };
+    QString name;
+    TdmOtsija::TArtikkelWanted wanted;
+    wanted.name = &name;
+    wanted.vatRate = &rate;
+    EXPECT_FALSE(finder->GetArtikkelData("A2", tr, wanted)) << "no article, whatever its rate";
+}
+
+TEST_F(FinderReaders, ArticleWithItsGroupRateAndPriceInOneRead)
+{
+    companySqlPublic("INSERT INTO ART_GRUPP (ART_G_ID, NIMI) VALUES (851, 'Toidud')");
+    companySqlPublic("INSERT INTO KM_MAARAD (KM_ID, MAAR, KOOD, RIIGI_KOOD) VALUES (821, 9, 'V9', 'EE')");
+    companySqlPublic(
+        "INSERT INTO ARTIKKEL (ART_ID, NIMI, ART_G_ID, BAASHIND) VALUES ('C1', 'Leib', 851, 2.5)");
+    companySqlPublic(
+        "INSERT INTO ARTIKKEL (ART_ID, NIMI, BAASHIND, VAL_KOOD) VALUES ('C2', 'Sai', 3, 'USD')");
+    companySqlPublic("INSERT INTO ART_KM_MAARAD (ART_KM_MAARAD_ID, ART_ID, KM_KOOD) VALUES (21, 'C1', 'V9')");
+    db::Transaction &tr = dm->trBaasAndmed;
+    QString name, group;
+    TdmOtsija::TArtikkelWanted::TVatRate rate { "EE", QDate(2024, 1, 1), true };
+    TdmOtsija::TArtikkelWanted::TSalesPrice price;
+    price.currency = "EUR";
+    price.date = QDate(2024, 1, 1);
+    price.quantity = 3;
+    TdmOtsija::TArtikkelWanted wanted;
+    wanted.name = &name;
+    wanted.groupName = &group;
+    wanted.vatRate = &rate;
+    wanted.salesPrice = &price;
+    ASSERT_TRUE(finder->GetArtikkelData("C1", tr, wanted));
+    EXPECT_EQ(name, "Leib");
+    EXPECT_EQ(group, "Toidud");
+    EXPECT_EQ(rate.kmId, 821);
+    EXPECT_EQ(rate.nextChange, QDate(9999, 12, 31));
+    EXPECT_TRUE(price.found);
+    EXPECT_EQ(price.price, 2.5);
+    EXPECT_FALSE(price.byQuantity) << "the base price holds for every quantity";
+
+    // Priced in another currency: no price, the article and its rate read.
+    rate = { "EE", QDate(2024, 1, 1), true };
+    price.found = true;
+    ASSERT_TRUE(finder->GetArtikkelData("C2", tr, wanted));
+    EXPECT_EQ(name, "Sai");
+    EXPECT_EQ(rate.kmId, 0);
+    EXPECT_FALSE(price.found);
+}
+
 TEST_F(FinderReaders, OwnWarehouseReadsOnlyWhatIsAsked)
 {
     companySqlPublic("INSERT INTO MYYGIMAKSUD (MM_KOOD, MM_MAAR, MM_ALATES_KUUP, MM_ISIKUTYYP_FIE) "

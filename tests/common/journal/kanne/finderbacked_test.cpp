@@ -272,6 +272,29 @@ TEST_F(KanneFinderData, SalesTaxExemptionsLoadTheListOnlyForSeveral)
     EXPECT_FALSE(k->IsArtMMVabastatud(QStringLiteral("A1"), QStringLiteral("M1")));
 }
 
+TEST_F(KanneFinderData, RowsArticleReadsItsSalesTaxExemptionsAtTheirFirstAsk)
+{
+    for (const char *id : { "A1", "A2", "A3" })
+        ASSERT_TRUE(k->LoadArtData(QLatin1String(id), true));
+    change(QStringLiteral("DELETE FROM ART_MM_VABAST WHERE ART_ID = 'A1' AND MM_KOOD = 'M2'"));
+    change(QStringLiteral(
+        "INSERT INTO ART_MM_VABAST (ART_MM_VABAST_ID, ART_ID, MM_KOOD) VALUES (4, 'A3', 'M3')"));
+    const struct {
+        const char *article, *code;
+        bool exempt;
+    } cases[] = {
+        { "A1", "M3", true }, // now the only one
+        { "A1", "M2", false },
+        { "A2", "M1", true },
+        { "A2", "M3", false },
+        { "A3", "M3", true },
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(k->IsArtMMVabastatud(QLatin1String(c.article), QLatin1String(c.code)), c.exempt)
+            << c.article << ' ' << c.code;
+    EXPECT_TRUE(k->GetArtData(QStringLiteral("A1"))->MMVabastatud.isEmpty()) << "one code answers alone";
+}
+
 TEST_F(KanneFinderData, VatRateIsRememberedPerArticleCountryAndDay)
 {
     EXPECT_EQ(k->GetArtKMID(QStringLiteral("A1"), QStringLiteral("EE"), day(2024, 3, 1)), 801);
@@ -299,6 +322,74 @@ TEST_F(KanneFinderData, WithLeasingContractsARateHoldsUntilItsNextChange)
     EXPECT_EQ(k->GetArtKMID(QStringLiteral("A1"), QStringLiteral("EE"), day(2025, 7, 1)), 803);
     EXPECT_EQ(k->GetArtKMID(QStringLiteral("A1"), QStringLiteral("LV"), day(2025, 7, 1)), 0)
         << "no rate in the country and no list to choose from";
+}
+
+TEST_F(KanneFinderData, RowsArticleReadsTheRateOfTheLastQuestionForTheRowsOwn)
+{
+    const QString a1 = QStringLiteral("A1"), ee = QStringLiteral("EE");
+    const auto k20 = [this](const char *id) {
+        change(QStringLiteral("UPDATE ART_KM_MAARAD SET KM_KOOD = '%1' WHERE ART_KM_MAARAD_ID = 901")
+                   .arg(QLatin1String(id)));
+    };
+    EXPECT_EQ(k->GetArtKMID(a1, ee, day(2024, 3, 1)), 801);
+    // A row's article: its rate for that question comes with its data.
+    ASSERT_TRUE(k->LoadArtData(a1, true));
+    k20("K22");
+    EXPECT_EQ(k->GetArtKMID(a1, ee, day(2024, 3, 1)), 801) << "the rate read with the article";
+    k20("K20");
+
+    // Another question of the row is the database's to answer, and is the
+    // one the next article asks.
+    ASSERT_TRUE(k->LoadArtData(a1, true));
+    EXPECT_EQ(k->GetArtKMID(a1, ee, day(2025, 8, 1)), 803) << "another day";
+    ASSERT_TRUE(k->LoadArtData(a1, true));
+    EXPECT_EQ(k->GetArtKMID(a1, ee, day(2024, 3, 1)), 801) << "the day before it";
+    ASSERT_TRUE(k->LoadArtData(a1, true));
+    EXPECT_EQ(k->GetArtKMID(a1, QStringLiteral("LV"), day(2024, 3, 1)), 0) << "another country";
+
+    // Another article read between takes the rate away.
+    ASSERT_TRUE(k->LoadArtData(a1));
+    EXPECT_EQ(k->GetArtKMID(a1, ee, day(2024, 3, 1)), 801);
+    ASSERT_TRUE(k->LoadArtData(a1, true));
+    ASSERT_TRUE(k->LoadArtData(QStringLiteral("A2")));
+    k20("K22");
+    EXPECT_EQ(k->GetArtKMID(a1, ee, day(2024, 3, 1)), 803);
+    k20("K20");
+
+    // With leasing contracts the rate read with the article holds until
+    // its next change, as the one asked alone.
+    dm->HasContracts = true;
+    ASSERT_TRUE(k->LoadArtData(a1));
+    EXPECT_EQ(k->GetArtKMID(a1, ee, day(2024, 3, 1)), 801);
+    ASSERT_TRUE(k->LoadArtData(a1, true));
+    change(QStringLiteral("UPDATE ART_KM_MAARAD SET ART_KM_ALATES_KUUP = '2026-01-01' WHERE "
+                          "ART_KM_MAARAD_ID = 902"));
+    EXPECT_EQ(k->GetArtKMID(a1, ee, day(2024, 3, 1)), 801);
+    const auto &rates = k->GetArtData(a1)->KmMaarad;
+    ASSERT_EQ(rates.size(), 1u);
+    EXPECT_EQ(rates[0].Alates, int(day(2020, 1, 1)));
+    EXPECT_EQ(rates[0].Kuni, int(day(2025, 6, 30))) << "the next change read with the article";
+}
+
+TEST_F(KanneFinderData, RowsArticleReadsTheSalesPriceOfTheLastQuestion)
+{
+    change(QStringLiteral("UPDATE ARTIKKEL SET BAASHIND = 12 WHERE ART_ID IN ('A1', 'A2')"));
+    const auto price = [this](const char *article, int partner) {
+        return k
+            ->EvalFunction(QStringLiteral("$ART_MYYGI_HIND('%1';'%2';'EUR';$ENCODEDATE('2024';'3';'1');'1')")
+                               .arg(QLatin1String(article))
+                               .arg(partner),
+                vtUndefined)
+            .AsDouble();
+    };
+    EXPECT_EQ(price("A2", 0), 12);
+    // The next row's article: its price for that question comes with it.
+    ASSERT_TRUE(k->LoadArtData(QStringLiteral("A1"), true));
+    change(QStringLiteral("UPDATE ARTIKKEL SET BAASHIND = 13 WHERE ART_ID = 'A1'"));
+    EXPECT_EQ(price("A1", 0), 12) << "the price read with the article";
+    EXPECT_EQ(price("A1", 1), 13) << "another partner's is the database's";
+    k->CloseKanne(false);
+    EXPECT_EQ(price("A1", 0), 13) << "the document's close forgets it";
 }
 
 TEST_F(KanneFinderData, MissingVatRateAsksAndTheChoiceIsRemembered)

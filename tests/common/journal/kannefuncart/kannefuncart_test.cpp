@@ -264,19 +264,56 @@ TEST_F(KanneFuncArt, ArticleAndWarehouseValues)
         { "$REALIS_PART_KOHT_ID('2')", vtUndefined, "" },
         { "$REALIS_PART_ID('99')", vtUndefined, "" },
     };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.expression);
-        const VarData v = call(QString::fromUtf8(c.expression));
-        if (c.type == vtUndefined) {
-            EXPECT_TRUE(v.IsNull());
-            continue;
+    // The same again from the records a document's rows read, which leave
+    // what few formulas ask for its first ask.
+    for (const bool rowsRead : { false, true }) {
+        SCOPED_TRACE(rowsRead ? "as the rows read the articles" : "as looked up");
+        if (rowsRead)
+            for (const char *id : { "A1", "A2" })
+                ASSERT_TRUE(k->LoadArtData(QLatin1String(id), true));
+        for (const auto &c : cases) {
+            SCOPED_TRACE(c.expression);
+            const VarData v = call(QString::fromUtf8(c.expression));
+            if (c.type == vtUndefined) {
+                EXPECT_TRUE(v.IsNull());
+                continue;
+            }
+            EXPECT_FALSE(v.IsNull());
+            EXPECT_EQ(v.Type(), c.type);
+            if (c.type == vtFloat)
+                EXPECT_DOUBLE_EQ(v.AsDouble(), QString::fromUtf8(c.text).toDouble());
+            else
+                EXPECT_EQ(v.AsText(), QString::fromUtf8(c.text));
         }
-        EXPECT_FALSE(v.IsNull());
-        EXPECT_EQ(v.Type(), c.type);
-        if (c.type == vtFloat)
-            EXPECT_DOUBLE_EQ(v.AsDouble(), QString::fromUtf8(c.text).toDouble());
+    }
+}
+
+TEST_F(KanneFuncArt, RowsArticleTakesTheSalesPriceOfTheLastQuestionOnlyWhereItHolds)
+{
+    // The procedure here prices every quantity apart (KOGUSEST 1) and adds
+    // the quantity to the price.
+    const auto price = [this](const char *article, const char *quantity) {
+        return call(QStringLiteral("$ART_MYYGI_HIND('%1';'8';'EUR';$ENCODEDATE('2024';'3';'2');'%2')")
+                        .arg(QLatin1String(article), QLatin1String(quantity)));
+    };
+    EXPECT_DOUBLE_EQ(price("A1", "2").AsDouble(), 110);
+    const struct {
+        const char *article, *quantity;
+        double expected; // 0: none
+    } cases[] = {
+        { "A3", "2", 110 }, // the question read with the article
+        { "A3", "5", 113 }, // another quantity is priced anew
+        { "A2", "2", 0 }, // the procedure has no price
+        { "A3", "5", 113 },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.article) + " " + c.quantity);
+        ASSERT_TRUE(k->LoadArtData(QLatin1String(c.article), true));
+        const VarData v = price(c.article, c.quantity);
+        if (c.expected == 0)
+            EXPECT_EQ(v.AsText(), "0");
         else
-            EXPECT_EQ(v.AsText(), QString::fromUtf8(c.text));
+            EXPECT_DOUBLE_EQ(v.AsDouble(), c.expected);
     }
 }
 
