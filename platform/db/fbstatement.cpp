@@ -128,6 +128,7 @@ void Statement::fail(const Firebird::FbException &e)
 {
     DbError err = toDbError(e.getStatus());
     m_fetchStatus.reset();
+    m_callStatus.reset();
     if (isConnectionLost(err.gdsCode()) && connectionAlive(m_connectionId)) m_db->connectionLost();
     throw err;
 }
@@ -151,6 +152,7 @@ void Statement::prepare(Transaction *t)
     m_db = db;
     m_connectionId = db->connectionId();
     m_att = db->attachment();
+    m_inProcess = db->servedInProcess();
     m_codec = db->codec();
     const QByteArray sql = m_codec.encode(m_prepared);
     const bool keep = m_keepAlways || t->KeepsPrepared;
@@ -223,6 +225,8 @@ void Statement::describe()
         }
         m_inWire.clear(); // built at the first bind
         fb::release(m_inMeta);
+        m_inMetaHeld = false;
+        m_outMetaHeld = false;
 
         const unsigned outCount = m_outMeta->getCount(w);
         m_cols.assign(outCount, Column());
@@ -293,7 +297,7 @@ void Statement::closeCursor()
 {
     m_hasRow = false;
     if (!m_cursor) return;
-    Status st;
+    Status &st = m_callStatus;
     try {
         m_cursor->close(st.wrapper());
         m_cursor = nullptr; // released by a successful close
@@ -329,6 +333,8 @@ void Statement::unprepare()
     fb::release(m_inMeta);
     fb::release(m_inDescribed);
     fb::release(m_outMeta);
+    m_inMetaHeld = false;
+    m_outMetaHeld = false;
     m_inDesc.clear();
     m_inWire.clear();
     m_cols.clear();
@@ -357,21 +363,32 @@ void Statement::execute(Transaction *t)
     m_tra = t->handle();
     bind(t);
     m_rowsAffected = 0;
-    Status st;
+    // The engine in this process reads the layout of a message from its
+    // description at every call that brings one and keeps it for the calls
+    // without: a layout it holds already is not described to it again. A
+    // network client sends no message that comes without its description.
+    Firebird::IMessageMetadata *inMeta = m_inMetaHeld ? nullptr : m_inMeta;
+    Firebird::IMessageMetadata *outMeta = m_outMetaHeld ? nullptr : m_outMeta;
+    m_inMetaHeld = false;
+    m_outMetaHeld = false;
+    Status &st = m_callStatus;
     try {
         if (m_hasCursor) {
             m_cursor = m_stmt->openCursor(
-                st.wrapper(), m_tra, m_inMeta, m_in.empty() ? nullptr : m_in.data(), m_outMeta, 0);
+                st.wrapper(), m_tra, inMeta, m_in.empty() ? nullptr : m_in.data(), outMeta, 0);
         } else {
             const bool out = !m_cols.empty();
-            m_stmt->execute(st.wrapper(), m_tra, m_inMeta, m_in.empty() ? nullptr : m_in.data(),
-                out ? m_outMeta : nullptr, out ? m_out.data() : nullptr);
+            m_stmt->execute(st.wrapper(), m_tra, inMeta, m_in.empty() ? nullptr : m_in.data(),
+                out ? outMeta : nullptr, out ? m_out.data() : nullptr);
             m_hasRow = out;
             m_rowsAffected = qint64(m_stmt->getAffectedRecords(st.wrapper()));
         }
     } catch (const Firebird::FbException &e) {
         fail(e);
     }
+    if (!m_inProcess) return;
+    m_inMetaHeld = m_inMeta != nullptr;
+    m_outMetaHeld = m_outMeta != nullptr && (m_hasCursor || !m_cols.empty());
 }
 
 namespace
@@ -529,6 +546,7 @@ void Statement::describeWire(const std::vector<InSlot> &wire, Firebird::ThrowSta
     Firebird::IMessageMetadata *meta = b->getMetadata(sw);
     fb::release(m_inMeta);
     m_inMeta = meta;
+    m_inMetaHeld = false;
     m_inWire = wire;
     m_inOffset.resize(n);
     m_inNullOffset.resize(n);
@@ -587,7 +605,7 @@ void Statement::bind(Transaction *t)
 {
     const size_t n = m_inDesc.size();
     if (n == 0) return;
-    Status st;
+    Status &st = m_callStatus;
     std::vector<QByteArray> bytes(n);
     std::vector<InSlot> wire = m_inWire.empty() ? m_inDesc : m_inWire;
     std::vector<const Param *> params(n, nullptr);

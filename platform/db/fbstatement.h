@@ -182,8 +182,15 @@ private:
     Firebird::IMessageMetadata *m_outMeta = nullptr;
     std::vector<Column> m_cols;
     std::vector<unsigned char> m_out;
+    // The engine holds the layout of the input (output) message as the last
+    // call described it: m_inMeta's (m_outMeta's). Only an engine in this
+    // process is asked to keep it.
+    bool m_inProcess = false;
+    bool m_inMetaHeld = false;
+    bool m_outMetaHeld = false;
 
     Status m_fetchStatus;
+    Status m_callStatus;
 };
 
 } // namespace db::fb
