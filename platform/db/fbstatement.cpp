@@ -95,6 +95,7 @@ Statement::Statement() = default;
 
 Statement::~Statement()
 {
+    m_rowsAffectedDue = false; // nobody is left to ask
     try {
         unprepare();
     } catch (const DbError &) {
@@ -307,8 +308,32 @@ void Statement::closeCursor()
     }
 }
 
+// Asked of the engine when wanted: most statements run for a document never
+// ask how many rows they touched.
+qint64 Statement::rowsAffected() const
+{
+    if (!m_rowsAffectedDue) return m_rowsAffected;
+    m_rowsAffectedDue = false;
+    if (!m_stmt || !connectionAlive(m_connectionId)) return m_rowsAffected;
+    try {
+        m_rowsAffected = qint64(m_stmt->getAffectedRecords(m_callStatus.wrapper()));
+    } catch (const Firebird::FbException &e) {
+        DbError err = toDbError(e.getStatus());
+        m_callStatus.reset();
+        throw err;
+    }
+    return m_rowsAffected;
+}
+
 void Statement::unprepare()
 {
+    // The count of the last run stays readable once the statement is gone.
+    if (m_rowsAffectedDue) {
+        try {
+            rowsAffected();
+        } catch (const DbError &) {
+        }
+    }
     closeCursor();
     if (m_stmt && m_keep && connectionAlive(m_connectionId)) {
         m_db->keepStatement(m_sent, KeptStatement { m_stmt, m_inDescribed, m_outMeta, m_type, m_hasCursor });
@@ -363,6 +388,7 @@ void Statement::execute(Transaction *t)
     m_tra = t->handle();
     bind(t);
     m_rowsAffected = 0;
+    m_rowsAffectedDue = false;
     // The engine in this process reads the layout of a message from its
     // description at every call that brings one and keeps it for the calls
     // without: a layout it holds already is not described to it again. A
@@ -381,7 +407,7 @@ void Statement::execute(Transaction *t)
             m_stmt->execute(st.wrapper(), m_tra, inMeta, m_in.empty() ? nullptr : m_in.data(),
                 out ? outMeta : nullptr, out ? m_out.data() : nullptr);
             m_hasRow = out;
-            m_rowsAffected = qint64(m_stmt->getAffectedRecords(st.wrapper()));
+            m_rowsAffectedDue = true;
         }
     } catch (const Firebird::FbException &e) {
         fail(e);
@@ -606,10 +632,15 @@ void Statement::bind(Transaction *t)
     const size_t n = m_inDesc.size();
     if (n == 0) return;
     Status &st = m_callStatus;
-    std::vector<QByteArray> bytes(n);
-    std::vector<InSlot> wire = m_inWire.empty() ? m_inDesc : m_inWire;
-    std::vector<const Param *> params(n, nullptr);
-    Param unnamed;
+    // Kept from run to run: a statement run for every row of a document
+    // would otherwise allocate them each time.
+    std::vector<QByteArray> &bytes = m_bindBytes;
+    std::vector<InSlot> &wire = m_bindWire;
+    std::vector<const Param *> &params = m_bindParams;
+    bytes.resize(n);
+    wire = m_inWire.empty() ? m_inDesc : m_inWire;
+    params.assign(n, nullptr);
+    static const Param unnamed;
 
     // What each value is sent as; the server converts to the column's type.
     for (size_t i = 0; i < n; ++i) {

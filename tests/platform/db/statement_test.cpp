@@ -535,3 +535,35 @@ TEST_F(StatementTest, EachRunSendsItsOwnValuesWhateverRanBefore)
         EXPECT_EQ(proc.AsString(1), QString(i, QLatin1Char('x')) + QStringLiteral("!;"));
     }
 }
+
+// The count of rows a run touched is that run's, asked at once or later:
+// after its transaction ended, and once the statement was let go.
+TEST_F(StatementTest, RowsAffectedIsTheLastRunsAskedAtOnceOrLater)
+{
+    for (int id = 801; id <= 803; ++id)
+        exec(QStringLiteral("insert into MASTER (ID, NAME) values (%1, 'r%1')").arg(id));
+    SqlStatement u(m_t.get());
+    u.setSQL(QStringLiteral("update MASTER set NAME = NAME || '!' where ID between :A and :B"));
+    const auto run = [&u](int a, int b) {
+        u.ParamByName(QStringLiteral("A")).setAsInteger(a);
+        u.ParamByName(QStringLiteral("B")).setAsInteger(b);
+        u.ExecQuery();
+    };
+    struct Run {
+        int a, b, rows;
+    };
+    for (const Run &r : { Run { 801, 803, 3 }, Run { 900, 901, 0 }, Run { 802, 802, 1 } }) {
+        run(r.a, r.b);
+        EXPECT_EQ(u.RowsAffected(), r.rows) << r.a;
+        EXPECT_EQ(u.RowsAffected(), r.rows) << r.a;
+    }
+    run(801, 802);
+    m_t->Commit();
+    EXPECT_EQ(u.RowsAffected(), 2);
+    run(801, 803);
+    u.setTransaction(nullptr);
+    EXPECT_FALSE(u.Prepared());
+    EXPECT_EQ(u.RowsAffected(), 3);
+    exec(QStringLiteral("delete from MASTER where ID between 801 and 803"));
+    m_t->Commit();
+}
