@@ -170,12 +170,14 @@ void DataSet::retireFields()
         if (m_closedFields.empty()) {
             m_closedIndex = std::move(m_fieldIndex);
             m_closedIndexed = m_fieldIndexed;
+            // The usual close: the fields move over whole, list and all.
+            m_closedFields = std::move(m_fields);
         } else {
             m_closedIndex.clear();
             m_closedIndexed = false;
+            for (auto &f : m_fields)
+                m_closedFields.push_back(std::move(f));
         }
-        for (auto &f : m_fields)
-            m_closedFields.push_back(std::move(f));
         m_fields.clear();
     }
     indexFields();
