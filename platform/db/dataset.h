@@ -212,6 +212,8 @@ protected:
     virtual bool internalFetch(Row &row) = 0; // next row from the source; false at the end
     virtual void internalClose() { }
     // Store a posted row at the source (update SQL of a query); raise to refuse.
+    // newRow is the dataset's copy of the edit row, taking what the source
+    // gives back; a post that raises leaves it to be dropped.
     virtual void internalPost(const Row &oldRow, Row &newRow, bool inserting)
     {
         (void)oldRow;

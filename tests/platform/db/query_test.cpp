@@ -163,12 +163,18 @@ TEST_F(QueryTest, FailingPostLeavesRowAndDatabaseAsTheyWere)
     EXPECT_EQ(
         scalar(QStringLiteral("select NAME from MASTER where ID = 1")).toString(), QStringLiteral("Alfa"));
 
-    // A refresh that fails after the update undoes the update as well.
+    // A refresh that fails after the update undoes the update as well, and
+    // the edit row keeps what was typed, not what the update gave back.
+    q.Update.ModifySQL = QStringLiteral(
+        "update MASTER set ID = :ID, NAME = :NAME where ID = :OLD_ID returning upper(NAME) as NAME");
     q.Update.RefreshSQL = QStringLiteral("select NAME, 1/0 as BAD from MASTER where ID = :ID");
     q.Edit();
     q.FieldByName(QStringLiteral("NAME"))->setAsString(QStringLiteral("Alfa 2"));
     EXPECT_THROW(q.Post(), DbError);
+    EXPECT_EQ(q.State(), DataSetState::Edit);
+    EXPECT_EQ(q.FieldByName(QStringLiteral("NAME"))->AsString(), QStringLiteral("Alfa 2"));
     q.Cancel();
+    EXPECT_EQ(q.FieldByName(QStringLiteral("NAME"))->AsString(), QStringLiteral("Alfa"));
     EXPECT_EQ(
         scalar(QStringLiteral("select NAME from MASTER where ID = 1")).toString(), QStringLiteral("Alfa"));
 
