@@ -426,6 +426,14 @@ QVariant DataSet::fieldValue(int index) const
     return row ? cellValue(*row, index) : QVariant();
 }
 
+const QVariant &DataSet::fieldRef(int index, QVariant &held) const
+{
+    const Row *row = readRow();
+    if (row && index >= 0 && index < m_columnCount && index < int(row->size())) return (*row)[size_t(index)];
+    held = row ? cellValue(*row, index) : QVariant();
+    return held;
+}
+
 bool DataSet::fieldIsNull(int index) const
 {
     // Asked of every field the formulas read, most often a column in hand:

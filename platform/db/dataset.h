@@ -271,6 +271,9 @@ protected:
 
     friend class Field;
     QVariant fieldValue(int index) const;
+    // The same value where it stands in the row the fields read (a column),
+    // else in held: for a read that converts it at once.
+    const QVariant &fieldRef(int index, QVariant &held) const;
     // Whether fieldValue(index) would be null, without a copy of the value.
     bool fieldIsNull(int index) const;
     // The row the fields read now (the probed, the edited, the current one).
