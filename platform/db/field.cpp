@@ -571,9 +571,9 @@ void Field::setValue(const QVariant &v)
         throw captionedError(
             *this, plainError(QStringLiteral("Field '%1' cannot be modified").arg(m_def.name)));
     const QVariant value = convert(v);
-    const QVariant old = ds.fieldValue(m_index);
-    ds.storeEditValue(m_index, value);
     if (OnValidate) {
+        const QVariant old = ds.fieldValue(m_index);
+        ds.storeEditValue(m_index, value);
         // The handler reads the new value through the field, and refuses by raising.
         try {
             OnValidate(*this);
