@@ -230,6 +230,7 @@ void Statement::describe()
         m_outMetaHeld = false;
 
         const unsigned outCount = m_outMeta->getCount(w);
+        m_defs.clear();
         m_cols.assign(outCount, Column());
         const TextCodec &codec = m_codec;
         for (unsigned i = 0; i < outCount; ++i) {
@@ -363,6 +364,7 @@ void Statement::unprepare()
     m_inDesc.clear();
     m_inWire.clear();
     m_cols.clear();
+    m_defs.clear();
     m_out.clear();
     m_db = nullptr;
     m_att = nullptr;
@@ -674,9 +676,13 @@ int Statement::columnIndex(const QString &name) const
     return -1;
 }
 
-std::vector<FieldDef> Statement::fieldDefs() const
+const std::vector<FieldDef> &Statement::fieldDefs() const
 {
-    std::vector<FieldDef> defs;
+    // Made once for the columns as described: a dataset opened again and
+    // again on the statement asks for them at every opening.
+    std::vector<FieldDef> &defs = m_defs;
+    if (defs.size() == m_cols.size()) return defs;
+    defs.clear();
     defs.reserve(m_cols.size());
     for (const Column &c : m_cols) {
         FieldDef f;

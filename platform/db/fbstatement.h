@@ -104,7 +104,7 @@ public:
     const Column &column(int i) const { return m_cols[size_t(i)]; }
     int columnIndex(const QString &name) const;
     // The columns as field definitions.
-    std::vector<FieldDef> fieldDefs() const;
+    const std::vector<FieldDef> &fieldDefs() const;
 
     bool isNull(int i) const
     {
@@ -185,6 +185,7 @@ private:
 
     Firebird::IMessageMetadata *m_outMeta = nullptr;
     std::vector<Column> m_cols;
+    mutable std::vector<FieldDef> m_defs; // of m_cols, made when first asked
     std::vector<unsigned char> m_out;
     // The engine holds the layout of the input (output) message as the last
     // call described it: m_inMeta's (m_outMeta's). Only an engine in this
