@@ -72,6 +72,38 @@ QString firebirdName(const QString &databaseName)
     return loc.path;
 }
 
+// Whether the attachment is served by the engine in this process: every
+// layer that reports itself through the implementation item is the engine
+// or the dispatcher, none a network client or server.
+bool attachmentInProcess(Firebird::IAttachment *att)
+{
+    const unsigned char items[] = { isc_info_implementation, isc_info_end };
+    unsigned char buf[64] = {};
+    try {
+        fb::Status st;
+        att->getInfo(st.wrapper(), sizeof items, items, sizeof buf, buf);
+    } catch (const Firebird::FbException &) {
+        return false;
+    }
+    if (buf[0] != isc_info_implementation) return false;
+    const unsigned length = unsigned(buf[1]) | unsigned(buf[2]) << 8;
+    if (length < 1 || 3 + length > sizeof buf) return false;
+    const unsigned count = buf[3];
+    if (count == 0 || 1 + 2 * count > length) return false;
+    for (unsigned i = 0; i < count; ++i) {
+        switch (buf[4 + 2 * i + 1]) {
+        case isc_info_db_class_access:
+        case isc_info_db_class_y_valve:
+        case isc_info_db_class_classic_access:
+        case isc_info_db_class_server_access:
+            break;
+        default:
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 bool fb::connectionAlive(quint64 id)
@@ -86,6 +118,7 @@ struct Database::Impl {
     // The last attachment ended by the server or the network, not by us:
     // what is tried on it afterwards fails as a lost connection too.
     bool lost = false;
+    bool inProcess = false;
     fb::TextCodec codec;
     std::vector<Transaction *> transactions;
     // The statements kept for reuse, by the text sent to the server. A few of
@@ -235,6 +268,7 @@ void Database::Connect()
     });
     d->connectionId = newConnectionId();
     d->lost = false;
+    d->inProcess = attachmentInProcess(d->att);
     d->codec.setCharSet(param(QStringLiteral("lc_ctype")));
     if (AfterConnect) AfterConnect(*this);
 }
@@ -252,6 +286,7 @@ void Database::CreateDatabase(const QString &charSet, int pageSize)
     });
     d->connectionId = newConnectionId();
     d->lost = false;
+    d->inProcess = attachmentInProcess(d->att);
     d->codec.setCharSet(param(QStringLiteral("lc_ctype")));
     if (AfterConnect) AfterConnect(*this);
 }
@@ -386,6 +421,11 @@ quint64 Database::connectionId() const
 Firebird::IAttachment *Database::attachment() const
 {
     return d->att;
+}
+
+bool Database::servedInProcess() const
+{
+    return d->att && d->inProcess;
 }
 
 void Database::registerTransaction(Transaction *t)

@@ -100,6 +100,9 @@ public:
 
     // Internal access for the rest of the layer.
     Firebird::IAttachment *attachment() const;
+    // The attachment is served by the engine in this process (a database
+    // opened by its path), not by a server over the network.
+    bool servedInProcess() const;
     void registerTransaction(Transaction *t);
     void unregisterTransaction(Transaction *t);
     // Raises "Database not connected" (naming the database) when it is not.

@@ -170,12 +170,14 @@ void DataSet::retireFields()
         if (m_closedFields.empty()) {
             m_closedIndex = std::move(m_fieldIndex);
             m_closedIndexed = m_fieldIndexed;
+            // The usual close: the fields move over whole, list and all.
+            m_closedFields = std::move(m_fields);
         } else {
             m_closedIndex.clear();
             m_closedIndexed = false;
+            for (auto &f : m_fields)
+                m_closedFields.push_back(std::move(f));
         }
-        for (auto &f : m_fields)
-            m_closedFields.push_back(std::move(f));
         m_fields.clear();
     }
     indexFields();
@@ -422,6 +424,14 @@ QVariant DataSet::fieldValue(int index) const
 {
     const Row *row = readRow();
     return row ? cellValue(*row, index) : QVariant();
+}
+
+const QVariant &DataSet::fieldRef(int index, QVariant &held) const
+{
+    const Row *row = readRow();
+    if (row && index >= 0 && index < m_columnCount && index < int(row->size())) return (*row)[size_t(index)];
+    held = row ? cellValue(*row, index) : QVariant();
+    return held;
 }
 
 bool DataSet::fieldIsNull(int index) const

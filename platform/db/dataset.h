@@ -212,6 +212,8 @@ protected:
     virtual bool internalFetch(Row &row) = 0; // next row from the source; false at the end
     virtual void internalClose() { }
     // Store a posted row at the source (update SQL of a query); raise to refuse.
+    // newRow is the dataset's copy of the edit row, taking what the source
+    // gives back; a post that raises leaves it to be dropped.
     virtual void internalPost(const Row &oldRow, Row &newRow, bool inserting)
     {
         (void)oldRow;
@@ -269,6 +271,9 @@ protected:
 
     friend class Field;
     QVariant fieldValue(int index) const;
+    // The same value where it stands in the row the fields read (a column),
+    // else in held: for a read that converts it at once.
+    const QVariant &fieldRef(int index, QVariant &held) const;
     // Whether fieldValue(index) would be null, without a copy of the value.
     bool fieldIsNull(int index) const;
     // The row the fields read now (the probed, the edited, the current one).

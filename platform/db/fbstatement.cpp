@@ -95,6 +95,7 @@ Statement::Statement() = default;
 
 Statement::~Statement()
 {
+    m_rowsAffectedDue = false; // nobody is left to ask
     try {
         unprepare();
     } catch (const DbError &) {
@@ -128,6 +129,7 @@ void Statement::fail(const Firebird::FbException &e)
 {
     DbError err = toDbError(e.getStatus());
     m_fetchStatus.reset();
+    m_callStatus.reset();
     if (isConnectionLost(err.gdsCode()) && connectionAlive(m_connectionId)) m_db->connectionLost();
     throw err;
 }
@@ -151,6 +153,7 @@ void Statement::prepare(Transaction *t)
     m_db = db;
     m_connectionId = db->connectionId();
     m_att = db->attachment();
+    m_inProcess = db->servedInProcess();
     m_codec = db->codec();
     const QByteArray sql = m_codec.encode(m_prepared);
     const bool keep = m_keepAlways || t->KeepsPrepared;
@@ -223,8 +226,11 @@ void Statement::describe()
         }
         m_inWire.clear(); // built at the first bind
         fb::release(m_inMeta);
+        m_inMetaHeld = false;
+        m_outMetaHeld = false;
 
         const unsigned outCount = m_outMeta->getCount(w);
+        m_defs.clear();
         m_cols.assign(outCount, Column());
         const TextCodec &codec = m_codec;
         for (unsigned i = 0; i < outCount; ++i) {
@@ -293,7 +299,7 @@ void Statement::closeCursor()
 {
     m_hasRow = false;
     if (!m_cursor) return;
-    Status st;
+    Status &st = m_callStatus;
     try {
         m_cursor->close(st.wrapper());
         m_cursor = nullptr; // released by a successful close
@@ -303,8 +309,32 @@ void Statement::closeCursor()
     }
 }
 
+// Asked of the engine when wanted: most statements run for a document never
+// ask how many rows they touched.
+qint64 Statement::rowsAffected() const
+{
+    if (!m_rowsAffectedDue) return m_rowsAffected;
+    m_rowsAffectedDue = false;
+    if (!m_stmt || !connectionAlive(m_connectionId)) return m_rowsAffected;
+    try {
+        m_rowsAffected = qint64(m_stmt->getAffectedRecords(m_callStatus.wrapper()));
+    } catch (const Firebird::FbException &e) {
+        DbError err = toDbError(e.getStatus());
+        m_callStatus.reset();
+        throw err;
+    }
+    return m_rowsAffected;
+}
+
 void Statement::unprepare()
 {
+    // The count of the last run stays readable once the statement is gone.
+    if (m_rowsAffectedDue) {
+        try {
+            rowsAffected();
+        } catch (const DbError &) {
+        }
+    }
     closeCursor();
     if (m_stmt && m_keep && connectionAlive(m_connectionId)) {
         m_db->keepStatement(m_sent, KeptStatement { m_stmt, m_inDescribed, m_outMeta, m_type, m_hasCursor });
@@ -329,9 +359,12 @@ void Statement::unprepare()
     fb::release(m_inMeta);
     fb::release(m_inDescribed);
     fb::release(m_outMeta);
+    m_inMetaHeld = false;
+    m_outMetaHeld = false;
     m_inDesc.clear();
     m_inWire.clear();
     m_cols.clear();
+    m_defs.clear();
     m_out.clear();
     m_db = nullptr;
     m_att = nullptr;
@@ -357,21 +390,33 @@ void Statement::execute(Transaction *t)
     m_tra = t->handle();
     bind(t);
     m_rowsAffected = 0;
-    Status st;
+    m_rowsAffectedDue = false;
+    // The engine in this process reads the layout of a message from its
+    // description at every call that brings one and keeps it for the calls
+    // without: a layout it holds already is not described to it again. A
+    // network client sends no message that comes without its description.
+    Firebird::IMessageMetadata *inMeta = m_inMetaHeld ? nullptr : m_inMeta;
+    Firebird::IMessageMetadata *outMeta = m_outMetaHeld ? nullptr : m_outMeta;
+    m_inMetaHeld = false;
+    m_outMetaHeld = false;
+    Status &st = m_callStatus;
     try {
         if (m_hasCursor) {
             m_cursor = m_stmt->openCursor(
-                st.wrapper(), m_tra, m_inMeta, m_in.empty() ? nullptr : m_in.data(), m_outMeta, 0);
+                st.wrapper(), m_tra, inMeta, m_in.empty() ? nullptr : m_in.data(), outMeta, 0);
         } else {
             const bool out = !m_cols.empty();
-            m_stmt->execute(st.wrapper(), m_tra, m_inMeta, m_in.empty() ? nullptr : m_in.data(),
-                out ? m_outMeta : nullptr, out ? m_out.data() : nullptr);
+            m_stmt->execute(st.wrapper(), m_tra, inMeta, m_in.empty() ? nullptr : m_in.data(),
+                out ? outMeta : nullptr, out ? m_out.data() : nullptr);
             m_hasRow = out;
-            m_rowsAffected = qint64(m_stmt->getAffectedRecords(st.wrapper()));
+            m_rowsAffectedDue = true;
         }
     } catch (const Firebird::FbException &e) {
         fail(e);
     }
+    if (!m_inProcess) return;
+    m_inMetaHeld = m_inMeta != nullptr;
+    m_outMetaHeld = m_outMeta != nullptr && (m_hasCursor || !m_cols.empty());
 }
 
 namespace
@@ -529,6 +574,7 @@ void Statement::describeWire(const std::vector<InSlot> &wire, Firebird::ThrowSta
     Firebird::IMessageMetadata *meta = b->getMetadata(sw);
     fb::release(m_inMeta);
     m_inMeta = meta;
+    m_inMetaHeld = false;
     m_inWire = wire;
     m_inOffset.resize(n);
     m_inNullOffset.resize(n);
@@ -587,11 +633,16 @@ void Statement::bind(Transaction *t)
 {
     const size_t n = m_inDesc.size();
     if (n == 0) return;
-    Status st;
-    std::vector<QByteArray> bytes(n);
-    std::vector<InSlot> wire = m_inWire.empty() ? m_inDesc : m_inWire;
-    std::vector<const Param *> params(n, nullptr);
-    Param unnamed;
+    Status &st = m_callStatus;
+    // Kept from run to run: a statement run for every row of a document
+    // would otherwise allocate them each time.
+    std::vector<QByteArray> &bytes = m_bindBytes;
+    std::vector<InSlot> &wire = m_bindWire;
+    std::vector<const Param *> &params = m_bindParams;
+    bytes.resize(n);
+    wire = m_inWire.empty() ? m_inDesc : m_inWire;
+    params.assign(n, nullptr);
+    static const Param unnamed;
 
     // What each value is sent as; the server converts to the column's type.
     for (size_t i = 0; i < n; ++i) {
@@ -625,9 +676,13 @@ int Statement::columnIndex(const QString &name) const
     return -1;
 }
 
-std::vector<FieldDef> Statement::fieldDefs() const
+const std::vector<FieldDef> &Statement::fieldDefs() const
 {
-    std::vector<FieldDef> defs;
+    // Made once for the columns as described: a dataset opened again and
+    // again on the statement asks for them at every opening.
+    std::vector<FieldDef> &defs = m_defs;
+    if (defs.size() == m_cols.size()) return defs;
+    defs.clear();
     defs.reserve(m_cols.size());
     for (const Column &c : m_cols) {
         FieldDef f;

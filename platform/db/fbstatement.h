@@ -98,13 +98,13 @@ public:
     // The output buffer holds a row (fetched, or the output of an execute).
     bool hasRow() const { return m_hasRow; }
     void setHasRow(bool on) { m_hasRow = on; }
-    qint64 rowsAffected() const { return m_rowsAffected; }
+    qint64 rowsAffected() const;
 
     int columnCount() const { return int(m_cols.size()); }
     const Column &column(int i) const { return m_cols[size_t(i)]; }
     int columnIndex(const QString &name) const;
     // The columns as field definitions.
-    std::vector<FieldDef> fieldDefs() const;
+    const std::vector<FieldDef> &fieldDefs() const;
 
     bool isNull(int i) const
     {
@@ -155,7 +155,8 @@ private:
     unsigned m_type = 0;
     bool m_hasCursor = false;
     bool m_hasRow = false;
-    qint64 m_rowsAffected = 0;
+    mutable qint64 m_rowsAffected = 0;
+    mutable bool m_rowsAffectedDue = false; // the last run's count is still the engine's
 
     // Input: as described, and as sent (types may differ, the server converts).
     struct InSlot {
@@ -174,6 +175,9 @@ private:
     std::vector<unsigned> m_inOffset, m_inNullOffset;
     std::vector<int> m_inParam; // index into m_params of each marker
     std::vector<unsigned char> m_in;
+    std::vector<QByteArray> m_bindBytes;
+    std::vector<InSlot> m_bindWire;
+    std::vector<const Param *> m_bindParams;
     InSlot wireSlot(const InSlot &desc, const InSlot &w, const Param &p, QByteArray &bytes) const;
     void describeWire(const std::vector<InSlot> &wire, Firebird::ThrowStatusWrapper *sw);
     void putValue(
@@ -181,9 +185,17 @@ private:
 
     Firebird::IMessageMetadata *m_outMeta = nullptr;
     std::vector<Column> m_cols;
+    mutable std::vector<FieldDef> m_defs; // of m_cols, made when first asked
     std::vector<unsigned char> m_out;
+    // The engine holds the layout of the input (output) message as the last
+    // call described it: m_inMeta's (m_outMeta's). Only an engine in this
+    // process is asked to keep it.
+    bool m_inProcess = false;
+    bool m_inMetaHeld = false;
+    bool m_outMetaHeld = false;
 
     Status m_fetchStatus;
+    mutable Status m_callStatus;
 };
 
 } // namespace db::fb

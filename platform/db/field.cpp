@@ -571,9 +571,9 @@ void Field::setValue(const QVariant &v)
         throw captionedError(
             *this, plainError(QStringLiteral("Field '%1' cannot be modified").arg(m_def.name)));
     const QVariant value = convert(v);
-    const QVariant old = ds.fieldValue(m_index);
-    ds.storeEditValue(m_index, value);
     if (OnValidate) {
+        const QVariant old = ds.fieldValue(m_index);
+        ds.storeEditValue(m_index, value);
         // The handler reads the new value through the field, and refuses by raising.
         try {
             OnValidate(*this);
@@ -724,7 +724,8 @@ QVariant Field::convert(const QVariant &v) const
 
 qint64 Field::AsLargeInt() const
 {
-    const QVariant v = Value();
+    QVariant held;
+    const QVariant &v = m_owner->fieldRef(m_index, held);
     if (v.isNull()) return 0;
     if (v.typeId() == QMetaType::Bool) return v.toBool() ? 1 : 0;
     if (isIntegral(v)) return v.toLongLong();
@@ -752,7 +753,8 @@ int Field::AsInteger() const
 
 double Field::AsFloat() const
 {
-    const QVariant v = Value();
+    QVariant held;
+    const QVariant &v = m_owner->fieldRef(m_index, held);
     if (v.isNull()) return 0.0;
     if (v.typeId() == QMetaType::Bool) return v.toBool() ? 1.0 : 0.0;
     if (isNumber(v)) return v.toDouble();
@@ -793,12 +795,14 @@ QString Field::valueText(const QVariant &v) const
 
 QString Field::AsString() const
 {
-    return valueText(Value());
+    QVariant held;
+    return valueText(m_owner->fieldRef(m_index, held));
 }
 
 QDate Field::AsDate() const
 {
-    const QVariant v = Value();
+    QVariant held;
+    const QVariant &v = m_owner->fieldRef(m_index, held);
     if (v.isNull()) return QDate();
     switch (v.typeId()) {
     case QMetaType::QDate:
@@ -818,7 +822,8 @@ QDate Field::AsDate() const
 
 QTime Field::AsTime() const
 {
-    const QVariant v = Value();
+    QVariant held;
+    const QVariant &v = m_owner->fieldRef(m_index, held);
     if (v.isNull()) return QTime();
     switch (v.typeId()) {
     case QMetaType::QTime:
@@ -838,7 +843,8 @@ QTime Field::AsTime() const
 
 QDateTime Field::AsDateTime() const
 {
-    const QVariant v = Value();
+    QVariant held;
+    const QVariant &v = m_owner->fieldRef(m_index, held);
     if (v.isNull()) return QDateTime();
     switch (v.typeId()) {
     case QMetaType::QDateTime:
@@ -861,7 +867,8 @@ QDateTime Field::AsDateTime() const
 
 bool Field::AsBoolean() const
 {
-    const QVariant v = Value();
+    QVariant held;
+    const QVariant &v = m_owner->fieldRef(m_index, held);
     if (v.isNull()) return false;
     if (v.typeId() == QMetaType::Bool) return v.toBool();
     if (isNumber(v)) return v.toDouble() != 0;
@@ -875,7 +882,8 @@ bool Field::AsBoolean() const
 
 QByteArray Field::AsBytes() const
 {
-    const QVariant v = Value();
+    QVariant held;
+    const QVariant &v = m_owner->fieldRef(m_index, held);
     if (v.isNull()) return QByteArray();
     if (v.typeId() == QMetaType::QByteArray) return v.toByteArray();
     return valueText(v).toUtf8();
@@ -914,7 +922,8 @@ std::unique_ptr<QIODevice> Field::CreateBlobStream(bool forWriting)
 QString Field::Text(bool display) const
 {
     if (OnGetText) return OnGetText(*this, display);
-    const QVariant v = Value();
+    QVariant held;
+    const QVariant &v = m_owner->fieldRef(m_index, held);
     if (v.isNull()) return QString();
     const QString fmt = display ? DisplayFormat : QString();
     switch (m_def.type) {

@@ -529,7 +529,9 @@ void Query::internalPost(const Row &oldRow, Row &newRow, bool inserting)
                         : d->modifyPlan,
         master(), s, d->stmt.params(), oldRow, newRow, error);
     s.execute(t);
-    Row result = newRow;
+    // What the statements give back goes straight into the posted row: the
+    // dataset takes it only from a post that succeeds, and drops it else.
+    Row &result = newRow;
     if (s.cursorOpen()) {
         if (s.fetch()) takeOutputs(*this, s, result);
         s.closeCursor();
@@ -552,7 +554,6 @@ void Query::internalPost(const Row &oldRow, Row &newRow, bool inserting)
         }
         sp->release();
     }
-    newRow = std::move(result);
 }
 
 void Query::internalDelete(const Row &row)

@@ -5,6 +5,7 @@
 #include "platform/db/transaction.h"
 
 #include <map>
+#include <memory>
 #include <optional>
 #include <tuple>
 #include <unordered_map>
@@ -102,9 +103,57 @@ void SetTableUpdateSql(db::Query &query, const QString &table, const QStringList
         takeBackInserted ? QStringList { QStringLiteral("*") } : QStringList {});
 }
 
+namespace
+{
+
+// What SetTableUpdateSql gave a query last, with what it was asked and the
+// fields it was made for: the rows of a document are opened again after
+// every change of its head with the same fields, and the statements of the
+// same fields and the same arguments are the same.
+struct LastMade {
+    std::weak_ptr<const void> life; // the query's, which a query made later at its place has not
+    quint64 generation = 0, connection = 0, definitions = 0;
+    int fields = 0;
+    QString table;
+    QStringList keyFields, notStored, takeBack;
+    TableWrites writes = TableWrites::EveryColumn;
+    db::UpdateSql update;
+};
+
+bool sameOwner(const std::weak_ptr<const void> &a, const std::weak_ptr<const void> &b)
+{
+    return !a.owner_before(b) && !b.owner_before(a);
+}
+
+} // namespace
+
 void SetTableUpdateSql(db::Query &query, const QString &table, const QStringList &keyFields,
     const QStringList &notStored, const QStringList &takeBack, TableWrites writes)
 {
+    const auto apply = [&query](const db::UpdateSql &u) {
+        query.Update.InsertSQL = u.InsertSQL;
+        query.Update.ModifySQL = u.ModifySQL;
+        query.Update.DeleteSQL = u.DeleteSQL;
+        query.Update.ChangedOnly = u.ChangedOnly;
+        query.Update.GivenOnly = u.GivenOnly;
+    };
+    db::Database *d = query.database();
+    const quint64 connection = d ? d->connectionId() : 0;
+    const quint64 definitions = d ? d->definitionsStamp() : 0;
+    thread_local std::unordered_map<const db::Query *, LastMade> last;
+    const std::weak_ptr<const void> life = query.lifeToken();
+    if (const auto it = last.find(&query); it != last.end()) {
+        const LastMade &m = it->second;
+        if (!m.life.expired() && sameOwner(m.life, life) && query.Active()
+            && m.generation == query.fieldsGeneration() && m.fields == query.FieldCount()
+            && m.connection == connection && m.definitions == definitions && m.writes == writes
+            && m.table == table && m.keyFields == keyFields && m.notStored == notStored
+            && m.takeBack == takeBack) {
+            apply(m.update);
+            return;
+        }
+    }
+
     // Lookup and calculated fields are the dataset's own, not the table's.
     QStringList stored;
     for (int i = 0; i < query.FieldCount(); ++i) {
@@ -144,11 +193,16 @@ void SetTableUpdateSql(db::Query &query, const QString &table, const QStringList
         it = made.emplace(signature, std::move(u)).first;
     }
     const db::UpdateSql &u = it->second;
-    query.Update.InsertSQL = u.InsertSQL;
-    query.Update.ModifySQL = u.ModifySQL;
-    query.Update.DeleteSQL = u.DeleteSQL;
-    query.Update.ChangedOnly = u.ChangedOnly;
-    query.Update.GivenOnly = u.GivenOnly;
+    apply(u);
+    if (last.size() >= 256) {
+        // Queries that are gone leave their entries behind.
+        for (auto i = last.begin(); i != last.end();)
+            i = i->second.life.expired() ? last.erase(i) : std::next(i);
+        if (last.size() >= 256) last.clear();
+    }
+    if (query.Active())
+        last[&query] = LastMade { life, query.fieldsGeneration(), connection, definitions, query.FieldCount(),
+            table, keyFields, notStored, takeBack, writes, u };
 }
 
 void AssignGeneratedKey(db::DataSet &dataSet, const QString &keyField, const QString &generator)

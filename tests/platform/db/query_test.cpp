@@ -163,12 +163,18 @@ TEST_F(QueryTest, FailingPostLeavesRowAndDatabaseAsTheyWere)
     EXPECT_EQ(
         scalar(QStringLiteral("select NAME from MASTER where ID = 1")).toString(), QStringLiteral("Alfa"));
 
-    // A refresh that fails after the update undoes the update as well.
+    // A refresh that fails after the update undoes the update as well, and
+    // the edit row keeps what was typed, not what the update gave back.
+    q.Update.ModifySQL = QStringLiteral(
+        "update MASTER set ID = :ID, NAME = :NAME where ID = :OLD_ID returning upper(NAME) as NAME");
     q.Update.RefreshSQL = QStringLiteral("select NAME, 1/0 as BAD from MASTER where ID = :ID");
     q.Edit();
     q.FieldByName(QStringLiteral("NAME"))->setAsString(QStringLiteral("Alfa 2"));
     EXPECT_THROW(q.Post(), DbError);
+    EXPECT_EQ(q.State(), DataSetState::Edit);
+    EXPECT_EQ(q.FieldByName(QStringLiteral("NAME"))->AsString(), QStringLiteral("Alfa 2"));
     q.Cancel();
+    EXPECT_EQ(q.FieldByName(QStringLiteral("NAME"))->AsString(), QStringLiteral("Alfa"));
     EXPECT_EQ(
         scalar(QStringLiteral("select NAME from MASTER where ID = 1")).toString(), QStringLiteral("Alfa"));
 
@@ -544,6 +550,8 @@ TEST_F(QueryTest, TableStatementsFollowEachOpeningsColumnsAndKeys)
     } cases[] = {
         { "select ID, NAME from MASTER", { QStringLiteral("ID") }, {},
             "update MASTER set\nID = :ID,\nNAME = :NAME\nwhere ID = :OLD_ID" },
+        { "select NAME, ID from MASTER", { QStringLiteral("ID") }, {},
+            "update MASTER set\nNAME = :NAME,\nID = :ID\nwhere ID = :OLD_ID" },
         { "select ID from MASTER", { QStringLiteral("ID") }, {},
             "update MASTER set\nID = :ID\nwhere ID = :OLD_ID" },
         { "select ID, NAME from MASTER", { QStringLiteral("ID") }, { QStringLiteral("name") },
@@ -553,14 +561,25 @@ TEST_F(QueryTest, TableStatementsFollowEachOpeningsColumnsAndKeys)
         { "select ID, NAME from MASTER", { QStringLiteral("ID") }, {},
             "update MASTER set\nID = :ID,\nNAME = :NAME\nwhere ID = :OLD_ID" },
     };
-    for (const auto &c : cases) {
-        Query q(m_conn.get(), m_t.get());
-        q.setSQL(QLatin1String(c.select));
-        q.Open();
-        SetTableUpdateSql(q, QStringLiteral("MASTER"), c.keys, c.notStored);
-        EXPECT_EQ(q.Update.ModifySQL, QLatin1String(c.modify)) << c.select;
-        EXPECT_EQ(q.Update.InsertSQL.count(QLatin1Char(':')), q.Update.ModifySQL.count(QLatin1Char(',')) + 1)
-            << c.select;
+    // Each case on a query of its own, then all on one query opened again
+    // for each, asked twice, its statements overwritten in between.
+    Query shared(m_conn.get(), m_t.get());
+    for (Query *one : { static_cast<Query *>(nullptr), &shared }) {
+        for (const auto &c : cases) {
+            Query own(m_conn.get(), m_t.get());
+            Query &q = one ? *one : own;
+            q.Close();
+            q.setSQL(QLatin1String(c.select));
+            q.Open();
+            for (int ask = 0; ask < 2; ++ask) {
+                SetTableUpdateSql(q, QStringLiteral("MASTER"), c.keys, c.notStored);
+                EXPECT_EQ(q.Update.ModifySQL, QLatin1String(c.modify)) << c.select;
+                EXPECT_EQ(q.Update.InsertSQL.count(QLatin1Char(':')),
+                    q.Update.ModifySQL.count(QLatin1Char(',')) + 1)
+                    << c.select;
+                q.Update.ModifySQL.clear();
+            }
+        }
     }
 }
 

@@ -477,3 +477,93 @@ TEST_F(StatementTest, EachRowReadsItsOwnTextWhenTextsRepeat)
         s.Close();
     }
 }
+
+// A statement run again and again sends each run's values: as the values'
+// types move the layout of the input message (a marker of no declared type
+// takes the type of its value), as a kept statement passes to another
+// statement object of the same text, and for the outputs of statements
+// without a cursor.
+TEST_F(StatementTest, EachRunSendsItsOwnValuesWhateverRanBefore)
+{
+    EXPECT_TRUE(m_conn->servedInProcess());
+    m_t->KeepsPrepared = true;
+    const QString sql = QStringLiteral("select iif(:C is null, 'n', 'v') as K, cast(:A as varchar(30)) as A, "
+                                       "cast(:B as integer) as B from rdb$database");
+    struct Run {
+        QVariant c, a;
+        int b;
+    };
+    const Run runs[] = {
+        { 5, QStringLiteral("üks"), 1 },
+        { QStringLiteral("pikem tekst kui number"), QStringLiteral("kaks"), 2 },
+        { QDate(2024, 2, 29), QStringLiteral("kolm"), 3 },
+        { QVariant(), QVariant(), 4 },
+        { 7, QStringLiteral("viis"), 5 },
+    };
+    for (int round = 0; round < 2; ++round) {
+        // The second round's statement takes the first one's kept handle.
+        SqlStatement s(m_t.get());
+        s.setSQL(sql);
+        for (const Run &r : runs) {
+            s.ParamByName(QStringLiteral("C")).setValue(r.c);
+            s.ParamByName(QStringLiteral("A")).setValue(r.a);
+            s.ParamByName(QStringLiteral("B")).setAsInteger(r.b + 10 * round);
+            s.ExecQuery();
+            ASSERT_FALSE(s.Eof());
+            EXPECT_EQ(s.AsString(0), r.c.isNull() ? QStringLiteral("n") : QStringLiteral("v")) << r.b;
+            EXPECT_EQ(s.IsNull(1), r.a.isNull()) << r.b;
+            EXPECT_EQ(s.AsString(1), r.a.toString()) << r.b;
+            EXPECT_EQ(s.AsInteger(2), r.b + 10 * round);
+            s.Close();
+        }
+    }
+
+    SqlStatement ins(m_t.get());
+    ins.setSQL(QStringLiteral("insert into MASTER (ID, NAME) values (:ID, :N) returning ID * 2, NAME"));
+    SqlStatement proc(m_t.get());
+    proc.setSQL(QStringLiteral("execute procedure ADD_ONE(:A, :B)"));
+    for (int i = 1; i <= 3; ++i) {
+        ins.ParamByName(QStringLiteral("ID")).setAsInteger(700 + i);
+        ins.ParamByName(QStringLiteral("N")).setAsString(QStringLiteral("rida %1").arg(i));
+        ins.ExecQuery();
+        EXPECT_EQ(ins.AsInteger(0), 2 * (700 + i));
+        EXPECT_EQ(ins.AsString(1), QStringLiteral("rida %1").arg(i));
+        proc.ParamByName(QStringLiteral("A")).setAsInteger(i);
+        proc.ParamByName(QStringLiteral("B")).setAsString(QString(i, QLatin1Char('x')));
+        proc.ExecQuery();
+        EXPECT_EQ(proc.AsInteger(0), i + 1);
+        EXPECT_EQ(proc.AsString(1), QString(i, QLatin1Char('x')) + QStringLiteral("!;"));
+    }
+}
+
+// The count of rows a run touched is that run's, asked at once or later:
+// after its transaction ended, and once the statement was let go.
+TEST_F(StatementTest, RowsAffectedIsTheLastRunsAskedAtOnceOrLater)
+{
+    for (int id = 801; id <= 803; ++id)
+        exec(QStringLiteral("insert into MASTER (ID, NAME) values (%1, 'r%1')").arg(id));
+    SqlStatement u(m_t.get());
+    u.setSQL(QStringLiteral("update MASTER set NAME = NAME || '!' where ID between :A and :B"));
+    const auto run = [&u](int a, int b) {
+        u.ParamByName(QStringLiteral("A")).setAsInteger(a);
+        u.ParamByName(QStringLiteral("B")).setAsInteger(b);
+        u.ExecQuery();
+    };
+    struct Run {
+        int a, b, rows;
+    };
+    for (const Run &r : { Run { 801, 803, 3 }, Run { 900, 901, 0 }, Run { 802, 802, 1 } }) {
+        run(r.a, r.b);
+        EXPECT_EQ(u.RowsAffected(), r.rows) << r.a;
+        EXPECT_EQ(u.RowsAffected(), r.rows) << r.a;
+    }
+    run(801, 802);
+    m_t->Commit();
+    EXPECT_EQ(u.RowsAffected(), 2);
+    run(801, 803);
+    u.setTransaction(nullptr);
+    EXPECT_FALSE(u.Prepared());
+    EXPECT_EQ(u.RowsAffected(), 3);
+    exec(QStringLiteral("delete from MASTER where ID between 801 and 803"));
+    m_t->Commit();
+}

@@ -473,6 +473,37 @@ TEST(DataSetObservers, EventsAndDisableControls)
     EXPECT_TRUE(events.empty());
 }
 
+// An observer told of an event may remove itself or another: one removed
+// is not told again, not even of the event under way.
+TEST(DataSetObservers, AnObserverMayRemoveItselfOrAnotherWhileBeingTold)
+{
+    VectorSet s;
+    VectorSet::fill(s, 3);
+    s.Open();
+    const std::vector<int> tag(1000, 7); // held outside the observer's own storage
+    int alone = 0;
+    int h = 0;
+    h = s.addObserver([&s, &alone, &h, tag](DataEvent, int) {
+        s.removeObserver(h);
+        alone += tag.back();
+    });
+    s.Next();
+    s.Next();
+    EXPECT_EQ(alone, 7);
+
+    int first = 0, second = 0;
+    int h2 = 0;
+    s.addObserver([&](DataEvent, int) {
+        ++first;
+        s.removeObserver(h2);
+    });
+    h2 = s.addObserver([&](DataEvent, int) { ++second; });
+    s.Prior();
+    s.Prior();
+    EXPECT_EQ(first, 2);
+    EXPECT_EQ(second, 0);
+}
+
 TEST(DataSetMasterDetail, DetailFollowsMasterMovesAndPostsAndMasterPostsFirst)
 {
     VectorSet master, detail;

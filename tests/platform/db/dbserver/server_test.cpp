@@ -200,3 +200,46 @@ TEST_F(ServerTest, KilledAttachmentRaisesAndCountsAsDisconnected)
     victim->Connect(); // and the object can attach again
     EXPECT_EQ(readSecret(*victim), QStringLiteral("salajane"));
 }
+
+// Over the network every run describes its message again (the client sends
+// none without its description): a statement run again with other values,
+// whose types move the message's layout, reads each run's own values, and
+// a statement without a cursor gives each run's outputs.
+TEST_F(ServerTest, EachRunOverTheServerSendsItsOwnValues)
+{
+    Database d;
+    d.DatabaseName = *s_name;
+    d.Params = sysdba();
+    d.Connect();
+    EXPECT_FALSE(d.servedInProcess());
+    Transaction t(&d);
+    t.KeepsPrepared = true;
+    SqlStatement s(&t);
+    s.setSQL(QStringLiteral("select iif(:C is null, 'n', 'v'), cast(:A as varchar(20)), cast(:B as integer) "
+                            "from rdb$database"));
+    const QVariant cs[] = { 5, QStringLiteral("tekst"), QVariant(), QDate(2024, 2, 29), 7 };
+    int b = 0;
+    for (const QVariant &c : cs) {
+        ++b;
+        s.ParamByName(QStringLiteral("C")).setValue(c);
+        s.ParamByName(QStringLiteral("A")).setAsString(QStringLiteral("a%1").arg(b));
+        s.ParamByName(QStringLiteral("B")).setAsInteger(b);
+        s.ExecQuery();
+        ASSERT_FALSE(s.Eof()) << b;
+        EXPECT_EQ(s.AsString(0), c.isNull() ? QStringLiteral("n") : QStringLiteral("v")) << b;
+        EXPECT_EQ(s.AsString(1), QStringLiteral("a%1").arg(b));
+        EXPECT_EQ(s.AsInteger(2), b);
+        s.Close();
+    }
+    SqlStatement u(&t);
+    u.setSQL(
+        QStringLiteral("update SECRET set NAME = :N where ID = 1 returning NAME, ID + cast(:K as integer)"));
+    for (int k = 1; k <= 3; ++k) {
+        u.ParamByName(QStringLiteral("N")).setAsString(QStringLiteral("nimi %1").arg(k));
+        u.ParamByName(QStringLiteral("K")).setAsInteger(k);
+        u.ExecQuery();
+        EXPECT_EQ(u.AsString(0), QStringLiteral("nimi %1").arg(k));
+        EXPECT_EQ(u.AsInteger(1), 1 + k);
+    }
+    t.Rollback();
+}
