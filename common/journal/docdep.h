@@ -344,6 +344,10 @@ private:
     bool Alive() const;
     db::Field *FField = nullptr;
     std::weak_ptr<const void> FDataSetLife;
+    db::DataSet *FDataSet = nullptr;
+    // The set's fields as Bind found them: a re-open with other columns
+    // makes new fields and may free this one while the set lives on.
+    mutable quint64 FFieldsGeneration = 0;
     std::function<void(db::Field &)> FPrevOnChange;
 };
 

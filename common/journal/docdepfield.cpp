@@ -112,7 +112,17 @@ DepField::~DepField()
 
 bool DepField::Alive() const
 {
-    return FField && !FDataSetLife.expired();
+    if (!FField || FDataSetLife.expired()) return false;
+    if (FDataSet->fieldsGeneration() == FFieldsGeneration) return true;
+    // The set was opened with other columns: the field lives on only where
+    // the new opening took it over. It is looked for by its address alone,
+    // as a field that is gone must not be read.
+    for (int i = 0; i < FDataSet->FieldCount(); ++i)
+        if (FDataSet->Fields(i) == FField) {
+            FFieldsGeneration = FDataSet->fieldsGeneration();
+            return true;
+        }
+    return false;
 }
 
 // Whether the dataset has the field, or its select (the grid's own lines, or
@@ -141,6 +151,8 @@ void DepField::Bind(db::DataSet *dataSet, const QString &fieldName, const QStrin
     FField = dataSet->FindField(fieldName);
     if (FField) {
         FDataSetLife = dataSet->lifeToken();
+        FDataSet = dataSet;
+        FFieldsGeneration = dataSet->fieldsGeneration();
         FHasValue = !FField->IsNull();
         FPrevOnChange = FField->OnChange;
         FField->OnChange = TDepFieldHook { this };

@@ -652,9 +652,9 @@ TEST_F(LDokModule, EachOpeningsStatementsNameTheColumnsItHas)
         };
         EXPECT_TRUE(names(c.kept));
         EXPECT_TRUE(names(c.dropped));
-        // The form's graph holds the fields of the whole select: it goes
-        // first, and the next opening builds it again.
-        m.SetDocDep(nullptr);
+        // The form's graph keeps its nodes on the fields of the whole
+        // select, most of which this opening lets go: the next opening
+        // binds a graph anew without touching them.
         c.query->Close();
         c.query->setSQL(QLatin1String(c.narrow));
         c.query->ParamByName(QStringLiteral("L_DOK_HEAD_ID")).setValue(headId);
