@@ -750,6 +750,7 @@ private:
                 newDocumentKind(c, name);
                 leanerDocumentChecks(c, name);
                 partnerNameIndexes(c, name);
+                articleRateLookup(c, name);
                 if (!hasRow(c, QStringLiteral("SELECT 1 FROM RDB$ROLES WHERE RDB$ROLE_NAME = 'READER'"))) {
                     db::executeScript(c, schemaText(QStringLiteral("company/990_readerrights.sql")),
                         QStringLiteral("990_readerrights.sql"));
@@ -945,6 +946,19 @@ private:
         if (!added.isEmpty())
             made(QStringLiteral("Made the partner register of %1 find a partner by name in capitals (%2)")
                      .arg(name, added.join(QStringLiteral(", "))));
+    }
+
+    // A company database made before an article's VAT rate was picked from
+    // the article's own rates reads, for each rate of the country, every
+    // article's rate of its code and sorts them: for each row typed on a
+    // document and each article a list shows. The script's body replaces it.
+    void articleRateLookup(db::Database &c, const QString &name)
+    {
+        const QStringList replaced
+            = replaceOlderBodies(c, { { "company/052_articles.sql", "GET_ART_KM_MAAR", "V_PARIM_KOOD" } });
+        if (replaced.isEmpty()) return;
+        made(QStringLiteral("Made the VAT rate of an article in %1 read only the article's own rates (%2)")
+                 .arg(name, replaced.join(QStringLiteral(", "))));
     }
 
     // A company database made before a confirmed pay period kept the hours,

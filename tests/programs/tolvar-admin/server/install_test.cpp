@@ -398,8 +398,9 @@ TEST_F(Install, InstallAgainGivesAnOlderCompanyItsPayAndSubledgerLocks)
 
 // A company made before the warehouse confirmation checked each row's lock
 // date once gets both bodies from the next install, and only then; so does
-// one whose sales price gave no word on quantities, and one whose new
-// document took no kind's values.
+// one whose sales price gave no word on quantities, one whose new document
+// took no kind's values, and one whose article's VAT rate was read through
+// every article's rates.
 TEST_F(Install, InstallAgainGivesAnOlderCompanyTheLeanerWarehouseConfirmation)
 {
     const QString base = onServer(admin::baseFileName());
@@ -457,10 +458,20 @@ TEST_F(Install, InstallAgainGivesAnOlderCompanyTheLeanerWarehouseConfirmation)
             QStringLiteral("CREATE OR ALTER PROCEDURE UUS_L_DOK (DOK_NR INTEGER, DOK_TYYP_KOOD CHAR(10), "
                            "DOK_PEREKOND_ID INTEGER, TEH_LIIK_KOOD CHAR(10)) RETURNS (HEAD_ID INTEGER) "
                            "AS BEGIN END"));
+        // An older VAT rate: any body without the newer one's sign.
+        testsupport::executeSql(*d,
+            QStringLiteral("CREATE OR ALTER PROCEDURE GET_ART_KM_MAAR (ART_ID VARCHAR(20), RIIGI_KOOD "
+                           "VARCHAR(10), KUUP DATE, ANNA_JARGMINE SMALLINT = 0) RETURNS (KM_ID INTEGER, "
+                           "ART_KM_MAARAD_ID INTEGER, KM_MAAR NUMERIC(9,4), ART_KM_ALATES_KUUP DATE, "
+                           "ART_KM_ALATES_KUUP_NEXT DATE, ART_KMS_ERI INTEGER) AS BEGIN END"));
     }
     qunsetenv("TOLVAR_ADMIN_PASSWORD");
     const CliRun again = runInstall();
     ASSERT_EQ(again.code, 0) << again.err.toStdString();
+    const QString rateLookup = QStringLiteral(
+        "Made the VAT rate of an article in %1 read only the article's own rates (GET_ART_KM_MAAR)")
+                                   .arg(base);
+    EXPECT_TRUE(again.out.contains(rateLookup)) << again.out.toStdString();
     EXPECT_TRUE(
         again.out.contains(QStringLiteral("Made the confirmation of %1's warehouse documents check each "
                                           "row's lock date once, and only under a lock date "
@@ -486,12 +497,17 @@ TEST_F(Install, InstallAgainGivesAnOlderCompanyTheLeanerWarehouseConfirmation)
                                  "RDB$PROCEDURE_NAME = 'UUS_L_DOK' AND RDB$PARAMETER_NUMBER = 11 AND "
                                  "RDB$PARAMETER_TYPE = 0")),
         QStringList { QStringLiteral("VAL_KOOD") });
+    EXPECT_EQ(selectColumn(*d,
+                  QStringLiteral("SELECT 1 FROM RDB$PROCEDURES WHERE RDB$PROCEDURE_NAME = 'GET_ART_KM_MAAR' "
+                                 "AND RDB$PROCEDURE_SOURCE CONTAINING 'V_PARIM_KOOD'")),
+        QStringList { QStringLiteral("1") });
     const CliRun third = runInstall();
     ASSERT_EQ(third.code, 0) << third.err.toStdString();
     EXPECT_FALSE(third.out.contains(QStringLiteral("warehouse documents check each")))
         << third.out.toStdString();
     EXPECT_FALSE(third.out.contains(salesPrice)) << third.out.toStdString();
     EXPECT_FALSE(third.out.contains(newDocument)) << third.out.toStdString();
+    EXPECT_FALSE(third.out.contains(rateLookup)) << third.out.toStdString();
 }
 
 // A company made before the period-lock triggers asked for the lock date
