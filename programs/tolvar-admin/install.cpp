@@ -751,6 +751,7 @@ private:
                 leanerDocumentChecks(c, name);
                 partnerNameIndexes(c, name);
                 articleRateLookup(c, name);
+                entrySubaccountLookup(c, name);
                 if (!hasRow(c, QStringLiteral("SELECT 1 FROM RDB$ROLES WHERE RDB$ROLE_NAME = 'READER'"))) {
                     db::executeScript(c, schemaText(QStringLiteral("company/990_readerrights.sql")),
                         QStringLiteral("990_readerrights.sql"));
@@ -958,6 +959,20 @@ private:
             = replaceOlderBodies(c, { { "company/052_articles.sql", "GET_ART_KM_MAAR", "V_PARIM_KOOD" } });
         if (replaced.isEmpty()) return;
         made(QStringLiteral("Made the VAT rate of an article in %1 read only the article's own rates (%2)")
+                 .arg(name, replaced.join(QStringLiteral(", "))));
+    }
+
+    // A company database made before an entry's sub-accounts were checked
+    // from the entry's own rows reads, at each posting, every journal row of
+    // each account of a sub-account group: the script's bodies replace the
+    // posting's and the check of rows written after it.
+    void entrySubaccountLookup(db::Database &c, const QString &name)
+    {
+        const QStringList replaced = replaceOlderBodies(c,
+            { { "company/071_entrylife.sql", "POST_KANNE", "EXISTS (SELECT 1 FROM KONTOPLAAN K" },
+                { "company/071_entrylife.sql", "KANNE_ALLKONTOD", "EXISTS (SELECT 1 FROM KONTOPLAAN K" } });
+        if (replaced.isEmpty()) return;
+        made(QStringLiteral("Made the posting of %1 check the sub-accounts of the entry's own rows only (%2)")
                  .arg(name, replaced.join(QStringLiteral(", "))));
     }
 

@@ -399,8 +399,9 @@ TEST_F(Install, InstallAgainGivesAnOlderCompanyItsPayAndSubledgerLocks)
 // A company made before the warehouse confirmation checked each row's lock
 // date once gets both bodies from the next install, and only then; so does
 // one whose sales price gave no word on quantities, one whose new document
-// took no kind's values, and one whose article's VAT rate was read through
-// every article's rates.
+// took no kind's values, one whose article's VAT rate was read through
+// every article's rates, and one whose posting read every row of an
+// account of a sub-account group.
 TEST_F(Install, InstallAgainGivesAnOlderCompanyTheLeanerWarehouseConfirmation)
 {
     const QString base = onServer(admin::baseFileName());
@@ -427,7 +428,10 @@ TEST_F(Install, InstallAgainGivesAnOlderCompanyTheLeanerWarehouseConfirmation)
         // which compiles alike.
         for (const auto &[script, procedure, sign] :
             { std::tuple { "119_ldocuments.sql", "POST_L_DOK", "still a draft" },
-                std::tuple { "136_periodlocks.sql", "L_DOK_REA_LUKK", "LUKUS_KUNI IS NOT NULL" } }) {
+                std::tuple { "136_periodlocks.sql", "L_DOK_REA_LUKK", "LUKUS_KUNI IS NOT NULL" },
+                std::tuple { "071_entrylife.sql", "POST_KANNE", "EXISTS (SELECT 1 FROM KONTOPLAAN K" },
+                std::tuple {
+                    "071_entrylife.sql", "KANNE_ALLKONTOD", "EXISTS (SELECT 1 FROM KONTOPLAAN K" } }) {
             QFile file(testsupport::schemaDir() + QStringLiteral("/company/") + QLatin1String(script));
             ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << script;
             bool found = false;
@@ -472,6 +476,10 @@ TEST_F(Install, InstallAgainGivesAnOlderCompanyTheLeanerWarehouseConfirmation)
         "Made the VAT rate of an article in %1 read only the article's own rates (GET_ART_KM_MAAR)")
                                    .arg(base);
     EXPECT_TRUE(again.out.contains(rateLookup)) << again.out.toStdString();
+    const QString subaccounts = QStringLiteral("Made the posting of %1 check the sub-accounts of the entry's "
+                                               "own rows only (POST_KANNE, KANNE_ALLKONTOD)")
+                                    .arg(base);
+    EXPECT_TRUE(again.out.contains(subaccounts)) << again.out.toStdString();
     EXPECT_TRUE(
         again.out.contains(QStringLiteral("Made the confirmation of %1's warehouse documents check each "
                                           "row's lock date once, and only under a lock date "
@@ -501,6 +509,12 @@ TEST_F(Install, InstallAgainGivesAnOlderCompanyTheLeanerWarehouseConfirmation)
                   QStringLiteral("SELECT 1 FROM RDB$PROCEDURES WHERE RDB$PROCEDURE_NAME = 'GET_ART_KM_MAAR' "
                                  "AND RDB$PROCEDURE_SOURCE CONTAINING 'V_PARIM_KOOD'")),
         QStringList { QStringLiteral("1") });
+    EXPECT_EQ(
+        selectColumn(*d,
+            QStringLiteral("SELECT TRIM(RDB$PROCEDURE_NAME) FROM RDB$PROCEDURES WHERE RDB$PROCEDURE_NAME "
+                           "IN ('POST_KANNE', 'KANNE_ALLKONTOD') AND RDB$PROCEDURE_SOURCE CONTAINING "
+                           "'EXISTS (SELECT 1 FROM KONTOPLAAN K' ORDER BY 1")),
+        (QStringList { QStringLiteral("KANNE_ALLKONTOD"), QStringLiteral("POST_KANNE") }));
     const CliRun third = runInstall();
     ASSERT_EQ(third.code, 0) << third.err.toStdString();
     EXPECT_FALSE(third.out.contains(QStringLiteral("warehouse documents check each")))
@@ -508,6 +522,7 @@ TEST_F(Install, InstallAgainGivesAnOlderCompanyTheLeanerWarehouseConfirmation)
     EXPECT_FALSE(third.out.contains(salesPrice)) << third.out.toStdString();
     EXPECT_FALSE(third.out.contains(newDocument)) << third.out.toStdString();
     EXPECT_FALSE(third.out.contains(rateLookup)) << third.out.toStdString();
+    EXPECT_FALSE(third.out.contains(subaccounts)) << third.out.toStdString();
 }
 
 // A company made before the period-lock triggers asked for the lock date
