@@ -752,6 +752,7 @@ private:
                 partnerNameIndexes(c, name);
                 articleRateLookup(c, name);
                 entrySubaccountLookup(c, name);
+                rowKindCopy(c, name);
                 if (!hasRow(c, QStringLiteral("SELECT 1 FROM RDB$ROLES WHERE RDB$ROLE_NAME = 'READER'"))) {
                     db::executeScript(c, schemaText(QStringLiteral("company/990_readerrights.sql")),
                         QStringLiteral("990_readerrights.sql"));
@@ -974,6 +975,26 @@ private:
         if (replaced.isEmpty()) return;
         made(QStringLiteral("Made the posting of %1 check the sub-accounts of the entry's own rows only (%2)")
                  .arg(name, replaced.join(QStringLiteral(", "))));
+    }
+
+    // A company database made before a warehouse row took its head's
+    // transaction kind with the head's other values reads the head twice for
+    // each row written: the script's body of the rows' insert trigger
+    // replaces it, where the rows have the column.
+    void rowKindCopy(db::Database &c, const QString &name)
+    {
+        if (!hasRow(c,
+                QStringLiteral("SELECT 1 FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = 'L_DOK_READ' "
+                               "AND RDB$FIELD_NAME = 'TEH_LIIK_KOOD'"))
+            || !hasRow(c,
+                QStringLiteral("SELECT 1 FROM RDB$TRIGGERS WHERE RDB$TRIGGER_NAME = 'L_DOK_READ_BI' "
+                               "AND RDB$TRIGGER_SOURCE NOT CONTAINING 'V_TEH_LIIK'")))
+            return;
+        replaceTriggers(c, QStringLiteral("company/119_ldocuments.sql"), { "L_DOK_READ_BI" });
+        made(QStringLiteral(
+            "Made a warehouse row of %1 take its head's transaction kind with the head's other "
+            "values (L_DOK_READ_BI)")
+                 .arg(name));
     }
 
     // A company database made before a confirmed pay period kept the hours,

@@ -400,8 +400,8 @@ TEST_F(Install, InstallAgainGivesAnOlderCompanyItsPayAndSubledgerLocks)
 // date once gets both bodies from the next install, and only then; so does
 // one whose sales price gave no word on quantities, one whose new document
 // took no kind's values, one whose article's VAT rate was read through
-// every article's rates, and one whose posting read every row of an
-// account of a sub-account group.
+// every article's rates, one whose posting read every row of an account of
+// a sub-account group, and one whose warehouse row read its head twice.
 TEST_F(Install, InstallAgainGivesAnOlderCompanyTheLeanerWarehouseConfirmation)
 {
     const QString base = onServer(admin::baseFileName());
@@ -468,6 +468,10 @@ TEST_F(Install, InstallAgainGivesAnOlderCompanyTheLeanerWarehouseConfirmation)
                            "VARCHAR(10), KUUP DATE, ANNA_JARGMINE SMALLINT = 0) RETURNS (KM_ID INTEGER, "
                            "ART_KM_MAARAD_ID INTEGER, KM_MAAR NUMERIC(9,4), ART_KM_ALATES_KUUP DATE, "
                            "ART_KM_ALATES_KUUP_NEXT DATE, ART_KMS_ERI INTEGER) AS BEGIN END"));
+        // An older row trigger took no transaction kind.
+        testsupport::executeSql(*d,
+            QStringLiteral("CREATE OR ALTER TRIGGER L_DOK_READ_BI FOR L_DOK_READ ACTIVE BEFORE INSERT "
+                           "POSITION 0 AS BEGIN END"));
     }
     qunsetenv("TOLVAR_ADMIN_PASSWORD");
     const CliRun again = runInstall();
@@ -480,6 +484,10 @@ TEST_F(Install, InstallAgainGivesAnOlderCompanyTheLeanerWarehouseConfirmation)
                                                "own rows only (POST_KANNE, KANNE_ALLKONTOD)")
                                     .arg(base);
     EXPECT_TRUE(again.out.contains(subaccounts)) << again.out.toStdString();
+    const QString rowKind = QStringLiteral("Made a warehouse row of %1 take its head's transaction kind with "
+                                           "the head's other values (L_DOK_READ_BI)")
+                                .arg(base);
+    EXPECT_TRUE(again.out.contains(rowKind)) << again.out.toStdString();
     EXPECT_TRUE(
         again.out.contains(QStringLiteral("Made the confirmation of %1's warehouse documents check each "
                                           "row's lock date once, and only under a lock date "
@@ -515,6 +523,10 @@ TEST_F(Install, InstallAgainGivesAnOlderCompanyTheLeanerWarehouseConfirmation)
                            "IN ('POST_KANNE', 'KANNE_ALLKONTOD') AND RDB$PROCEDURE_SOURCE CONTAINING "
                            "'EXISTS (SELECT 1 FROM KONTOPLAAN K' ORDER BY 1")),
         (QStringList { QStringLiteral("KANNE_ALLKONTOD"), QStringLiteral("POST_KANNE") }));
+    EXPECT_EQ(selectColumn(*d,
+                  QStringLiteral("SELECT 1 FROM RDB$TRIGGERS WHERE RDB$TRIGGER_NAME = 'L_DOK_READ_BI' AND "
+                                 "RDB$TRIGGER_SOURCE CONTAINING 'V_TEH_LIIK'")),
+        QStringList { QStringLiteral("1") });
     const CliRun third = runInstall();
     ASSERT_EQ(third.code, 0) << third.err.toStdString();
     EXPECT_FALSE(third.out.contains(QStringLiteral("warehouse documents check each")))
@@ -523,6 +535,7 @@ TEST_F(Install, InstallAgainGivesAnOlderCompanyTheLeanerWarehouseConfirmation)
     EXPECT_FALSE(third.out.contains(newDocument)) << third.out.toStdString();
     EXPECT_FALSE(third.out.contains(rateLookup)) << third.out.toStdString();
     EXPECT_FALSE(third.out.contains(subaccounts)) << third.out.toStdString();
+    EXPECT_FALSE(third.out.contains(rowKind)) << third.out.toStdString();
 }
 
 // A company made before the period-lock triggers asked for the lock date
