@@ -957,7 +957,7 @@ private:
     void articleRateLookup(db::Database &c, const QString &name)
     {
         const QStringList replaced
-            = replaceOlderBodies(c, { { "company/052_articles.sql", "GET_ART_KM_MAAR", "V_PARIM_KOOD" } });
+            = replaceOlderBodies(c, { { "company/052_articles.sql", "GET_ART_KM_MAAR", "V_KM_ID" } });
         if (replaced.isEmpty()) return;
         made(QStringLiteral("Made the VAT rate of an article in %1 read only the article's own rates (%2)")
                  .arg(name, replaced.join(QStringLiteral(", "))));

@@ -515,7 +515,7 @@ TEST_F(Install, InstallAgainGivesAnOlderCompanyTheLeanerWarehouseConfirmation)
         QStringList { QStringLiteral("VAL_KOOD") });
     EXPECT_EQ(selectColumn(*d,
                   QStringLiteral("SELECT 1 FROM RDB$PROCEDURES WHERE RDB$PROCEDURE_NAME = 'GET_ART_KM_MAAR' "
-                                 "AND RDB$PROCEDURE_SOURCE CONTAINING 'V_PARIM_KOOD'")),
+                                 "AND RDB$PROCEDURE_SOURCE CONTAINING 'V_KM_ID'")),
         QStringList { QStringLiteral("1") });
     EXPECT_EQ(
         selectColumn(*d,
