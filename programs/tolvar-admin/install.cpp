@@ -753,6 +753,7 @@ private:
                 articleRateLookup(c, name);
                 entrySubaccountLookup(c, name);
                 rowKindCopy(c, name);
+                entryRowIndexKeys(c, name);
                 if (!hasRow(c, QStringLiteral("SELECT 1 FROM RDB$ROLES WHERE RDB$ROLE_NAME = 'READER'"))) {
                     db::executeScript(c, schemaText(QStringLiteral("company/990_readerrights.sql")),
                         QStringLiteral("990_readerrights.sql"));
@@ -995,6 +996,56 @@ private:
             "Made a warehouse row of %1 take its head's transaction kind with the head's other "
             "values (L_DOK_READ_BI)")
                  .arg(name));
+    }
+
+    // A company database made before the journal rows' indexes of a value
+    // most rows lack (a reference, a dimension, a sub-account, the base
+    // currency by date) ended with the row's own key walks, for each row
+    // written, the long run of equal keys of the rows without one: each
+    // such index is made again as its script makes it.
+    void entryRowIndexKeys(db::Database &c, const QString &name)
+    {
+        struct Index {
+            const char *script;
+            const char *index;
+        };
+        QStringList remade;
+        for (const Index &ix : { Index { "company/078_entryreferences.sql", "KANDE_READ_ARVE_ID_IDX" },
+                 Index { "company/095_ledgerturnover.sql", "KANDE_READ_PVAL_IDX" },
+                 Index { "company/096_dimreport.sql", "KANDE_READ_DIM_KM_IDX" },
+                 Index { "company/096_dimreport.sql", "KANDE_READ_DIM_LEPING_IDX" },
+                 Index { "company/096_dimreport.sql", "KANDE_READ_DIM_PROJEKT_IDX" },
+                 Index { "company/096_dimreport.sql", "KANDE_READ_DIM_PVK_IDX" },
+                 Index { "company/096_dimreport.sql", "KANDE_READ_DIM_RIIK_IDX" },
+                 Index { "company/096_dimreport.sql", "KANDE_READ_DIM_OMAKAPIT_IDX" },
+                 Index { "company/096_dimreport.sql", "KANDE_READ_DIM_OBJKL_IDX" },
+                 Index { "company/096_dimreport.sql", "KANDE_READ_DIM_TEGEVUSALA_IDX" },
+                 Index { "company/096_dimreport.sql", "KANDE_READ_DIM_EMTAK_IDX" },
+                 Index { "company/096_dimreport.sql", "KANDE_READ_DIM_MM_IDX" },
+                 Index { "company/099_debtsreport.sql", "KANDE_READ_ALLKONTO_IDX" },
+                 Index { "company/100_subledger.sql", "KANDE_READ_RESK_IDX" } }) {
+            const QList<QPair<QString, QString>> named { { QStringLiteral("I"), QLatin1String(ix.index) } };
+            if (hasRow(c,
+                    QStringLiteral("SELECT 1 FROM RDB$INDEX_SEGMENTS S WHERE S.RDB$INDEX_NAME = :I "
+                                   "AND S.RDB$FIELD_NAME = 'REA_ID'"),
+                    named))
+                continue;
+            const QRegularExpression creation(
+                QStringLiteral("\\bCREATE\\s+INDEX\\s+%1\\s+ON\\b").arg(QLatin1String(ix.index)));
+            QString statement;
+            for (const QString &s : db::splitScript(schemaText(QLatin1String(ix.script))))
+                if (s.contains(creation)) statement = s;
+            if (statement.isEmpty()) continue;
+            if (hasRow(c, QStringLiteral("SELECT 1 FROM RDB$INDICES WHERE RDB$INDEX_NAME = :I"), named))
+                detail::execute(c, QStringLiteral("DROP INDEX %1").arg(QLatin1String(ix.index)));
+            detail::execute(c, statement);
+            remade << QLatin1String(ix.index);
+        }
+        if (remade.isEmpty()) return;
+        made(QStringLiteral(
+            "Made the journal rows' indexes of a value most rows lack in %1 end with the row's "
+            "own key (%2)")
+                 .arg(name, remade.join(QStringLiteral(", "))));
     }
 
     // A company database made before a confirmed pay period kept the hours,

@@ -401,7 +401,9 @@ TEST_F(Install, InstallAgainGivesAnOlderCompanyItsPayAndSubledgerLocks)
 // one whose sales price gave no word on quantities, one whose new document
 // took no kind's values, one whose article's VAT rate was read through
 // every article's rates, one whose posting read every row of an account of
-// a sub-account group, and one whose warehouse row read its head twice.
+// a sub-account group, one whose warehouse row read its head twice, and one
+// whose journal rows' indexes of a value most rows lack did not end with
+// the row's key.
 TEST_F(Install, InstallAgainGivesAnOlderCompanyTheLeanerWarehouseConfirmation)
 {
     const QString base = onServer(admin::baseFileName());
@@ -472,6 +474,12 @@ TEST_F(Install, InstallAgainGivesAnOlderCompanyTheLeanerWarehouseConfirmation)
         testsupport::executeSql(*d,
             QStringLiteral("CREATE OR ALTER TRIGGER L_DOK_READ_BI FOR L_DOK_READ ACTIVE BEFORE INSERT "
                            "POSITION 0 AS BEGIN END"));
+        // Two of the older indexes, the others as the scripts make them.
+        for (const char *sql : { "DROP INDEX KANDE_READ_ARVE_ID_IDX",
+                 "CREATE INDEX KANDE_READ_ARVE_ID_IDX ON KANDE_READ (ARVE_ID)",
+                 "DROP INDEX KANDE_READ_DIM_KM_IDX",
+                 "CREATE INDEX KANDE_READ_DIM_KM_IDX ON KANDE_READ (KM_KOOD, KANDE_KUUP)" })
+            testsupport::executeSql(*d, QLatin1String(sql));
     }
     qunsetenv("TOLVAR_ADMIN_PASSWORD");
     const CliRun again = runInstall();
@@ -488,6 +496,12 @@ TEST_F(Install, InstallAgainGivesAnOlderCompanyTheLeanerWarehouseConfirmation)
                                            "the head's other values (L_DOK_READ_BI)")
                                 .arg(base);
     EXPECT_TRUE(again.out.contains(rowKind)) << again.out.toStdString();
+    const QString rowIndexes
+        = QStringLiteral("Made the journal rows' indexes of a value most rows lack in %1 end "
+                         "with the row's own key (KANDE_READ_ARVE_ID_IDX, "
+                         "KANDE_READ_DIM_KM_IDX)")
+              .arg(base);
+    EXPECT_TRUE(again.out.contains(rowIndexes)) << again.out.toStdString();
     EXPECT_TRUE(
         again.out.contains(QStringLiteral("Made the confirmation of %1's warehouse documents check each "
                                           "row's lock date once, and only under a lock date "
@@ -527,6 +541,16 @@ TEST_F(Install, InstallAgainGivesAnOlderCompanyTheLeanerWarehouseConfirmation)
                   QStringLiteral("SELECT 1 FROM RDB$TRIGGERS WHERE RDB$TRIGGER_NAME = 'L_DOK_READ_BI' AND "
                                  "RDB$TRIGGER_SOURCE CONTAINING 'V_TEH_LIIK'")),
         QStringList { QStringLiteral("1") });
+    for (const auto &[index, columns] :
+        { std::pair { "KANDE_READ_ARVE_ID_IDX", QStringList { "ARVE_ID", "REA_ID" } },
+            std::pair { "KANDE_READ_DIM_KM_IDX", QStringList { "KM_KOOD", "KANDE_KUUP", "REA_ID" } } })
+        EXPECT_EQ(
+            selectColumn(*d,
+                QStringLiteral("SELECT TRIM(RDB$FIELD_NAME) FROM RDB$INDEX_SEGMENTS WHERE RDB$INDEX_NAME = "
+                               "'%1' ORDER BY RDB$FIELD_POSITION")
+                    .arg(QLatin1String(index))),
+            columns)
+            << index;
     const CliRun third = runInstall();
     ASSERT_EQ(third.code, 0) << third.err.toStdString();
     EXPECT_FALSE(third.out.contains(QStringLiteral("warehouse documents check each")))
@@ -536,6 +560,7 @@ TEST_F(Install, InstallAgainGivesAnOlderCompanyTheLeanerWarehouseConfirmation)
     EXPECT_FALSE(third.out.contains(rateLookup)) << third.out.toStdString();
     EXPECT_FALSE(third.out.contains(subaccounts)) << third.out.toStdString();
     EXPECT_FALSE(third.out.contains(rowKind)) << third.out.toStdString();
+    EXPECT_FALSE(third.out.contains(rowIndexes)) << third.out.toStdString();
 }
 
 // A company made before the period-lock triggers asked for the lock date
