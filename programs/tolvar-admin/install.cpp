@@ -753,7 +753,7 @@ private:
                 articleRateLookup(c, name);
                 entrySubaccountLookup(c, name);
                 rowKindCopy(c, name);
-                entryRowIndexKeys(c, name);
+                rowIndexKeys(c, name);
                 if (!hasRow(c, QStringLiteral("SELECT 1 FROM RDB$ROLES WHERE RDB$ROLE_NAME = 'READER'"))) {
                     db::executeScript(c, schemaText(QStringLiteral("company/990_readerrights.sql")),
                         QStringLiteral("990_readerrights.sql"));
@@ -998,16 +998,18 @@ private:
                  .arg(name));
     }
 
-    // A company database made before the journal rows' indexes of a value
-    // most rows lack (a reference, a dimension, a sub-account, the base
-    // currency by date) ended with the row's own key walks, for each row
-    // written, the long run of equal keys of the rows without one: each
-    // such index is made again as its script makes it.
-    void entryRowIndexKeys(db::Database &c, const QString &name)
+    // A company database made before the rows' indexes of a value most rows
+    // lack (of journal rows a reference, a dimension, a sub-account, the base
+    // currency by date; of warehouse rows a batch, a merged document) ended
+    // with the row's own key walks, for each row written, the long run of
+    // equal keys of the rows without one: each such index is made again as
+    // its script makes it.
+    void rowIndexKeys(db::Database &c, const QString &name)
     {
         struct Index {
             const char *script;
             const char *index;
+            const char *key = "REA_ID";
         };
         QStringList remade;
         for (const Index &ix : { Index { "company/078_entryreferences.sql", "KANDE_READ_ARVE_ID_IDX" },
@@ -1023,12 +1025,14 @@ private:
                  Index { "company/096_dimreport.sql", "KANDE_READ_DIM_EMTAK_IDX" },
                  Index { "company/096_dimreport.sql", "KANDE_READ_DIM_MM_IDX" },
                  Index { "company/099_debtsreport.sql", "KANDE_READ_ALLKONTO_IDX" },
-                 Index { "company/100_subledger.sql", "KANDE_READ_RESK_IDX" } }) {
+                 Index { "company/100_subledger.sql", "KANDE_READ_RESK_IDX" },
+                 Index { "company/063_articlelists.sql", "L_DOK_READ_ART_SN", "L_DOK_READ_ID" },
+                 Index { "company/088_ldokprint.sql", "L_DOK_READ_KOONDATAV", "L_DOK_READ_ID" } }) {
             const QList<QPair<QString, QString>> named { { QStringLiteral("I"), QLatin1String(ix.index) } };
             if (hasRow(c,
                     QStringLiteral("SELECT 1 FROM RDB$INDEX_SEGMENTS S WHERE S.RDB$INDEX_NAME = :I "
-                                   "AND S.RDB$FIELD_NAME = 'REA_ID'"),
-                    named))
+                                   "AND S.RDB$FIELD_NAME = :K"),
+                    { named.first(), { QStringLiteral("K"), QLatin1String(ix.key) } }))
                 continue;
             const QRegularExpression creation(
                 QStringLiteral("\\bCREATE\\s+INDEX\\s+%1\\s+ON\\b").arg(QLatin1String(ix.index)));
@@ -1043,8 +1047,7 @@ private:
         }
         if (remade.isEmpty()) return;
         made(QStringLiteral(
-            "Made the journal rows' indexes of a value most rows lack in %1 end with the row's "
-            "own key (%2)")
+            "Made the rows' indexes of a value most rows lack in %1 end with the row's own key (%2)")
                  .arg(name, remade.join(QStringLiteral(", "))));
     }
 

@@ -402,8 +402,8 @@ TEST_F(Install, InstallAgainGivesAnOlderCompanyItsPayAndSubledgerLocks)
 // took no kind's values, one whose article's VAT rate was read through
 // every article's rates, one whose posting read every row of an account of
 // a sub-account group, one whose warehouse row read its head twice, and one
-// whose journal rows' indexes of a value most rows lack did not end with
-// the row's key.
+// whose rows' indexes of a value most rows lack did not end with the
+// row's key.
 TEST_F(Install, InstallAgainGivesAnOlderCompanyTheLeanerWarehouseConfirmation)
 {
     const QString base = onServer(admin::baseFileName());
@@ -478,7 +478,9 @@ TEST_F(Install, InstallAgainGivesAnOlderCompanyTheLeanerWarehouseConfirmation)
         for (const char *sql : { "DROP INDEX KANDE_READ_ARVE_ID_IDX",
                  "CREATE INDEX KANDE_READ_ARVE_ID_IDX ON KANDE_READ (ARVE_ID)",
                  "DROP INDEX KANDE_READ_DIM_KM_IDX",
-                 "CREATE INDEX KANDE_READ_DIM_KM_IDX ON KANDE_READ (KM_KOOD, KANDE_KUUP)" })
+                 "CREATE INDEX KANDE_READ_DIM_KM_IDX ON KANDE_READ (KM_KOOD, KANDE_KUUP)",
+                 "DROP INDEX L_DOK_READ_KOONDATAV",
+                 "CREATE INDEX L_DOK_READ_KOONDATAV ON L_DOK_READ (KOONDATAV_DOK)" })
             testsupport::executeSql(*d, QLatin1String(sql));
     }
     qunsetenv("TOLVAR_ADMIN_PASSWORD");
@@ -497,9 +499,8 @@ TEST_F(Install, InstallAgainGivesAnOlderCompanyTheLeanerWarehouseConfirmation)
                                 .arg(base);
     EXPECT_TRUE(again.out.contains(rowKind)) << again.out.toStdString();
     const QString rowIndexes
-        = QStringLiteral("Made the journal rows' indexes of a value most rows lack in %1 end "
-                         "with the row's own key (KANDE_READ_ARVE_ID_IDX, "
-                         "KANDE_READ_DIM_KM_IDX)")
+        = QStringLiteral("Made the rows' indexes of a value most rows lack in %1 end with the row's own key "
+                         "(KANDE_READ_ARVE_ID_IDX, KANDE_READ_DIM_KM_IDX, L_DOK_READ_KOONDATAV)")
               .arg(base);
     EXPECT_TRUE(again.out.contains(rowIndexes)) << again.out.toStdString();
     EXPECT_TRUE(
@@ -543,7 +544,8 @@ TEST_F(Install, InstallAgainGivesAnOlderCompanyTheLeanerWarehouseConfirmation)
         QStringList { QStringLiteral("1") });
     for (const auto &[index, columns] :
         { std::pair { "KANDE_READ_ARVE_ID_IDX", QStringList { "ARVE_ID", "REA_ID" } },
-            std::pair { "KANDE_READ_DIM_KM_IDX", QStringList { "KM_KOOD", "KANDE_KUUP", "REA_ID" } } })
+            std::pair { "KANDE_READ_DIM_KM_IDX", QStringList { "KM_KOOD", "KANDE_KUUP", "REA_ID" } },
+            std::pair { "L_DOK_READ_KOONDATAV", QStringList { "KOONDATAV_DOK", "L_DOK_READ_ID" } } })
         EXPECT_EQ(
             selectColumn(*d,
                 QStringLiteral("SELECT TRIM(RDB$FIELD_NAME) FROM RDB$INDEX_SEGMENTS WHERE RDB$INDEX_NAME = "
