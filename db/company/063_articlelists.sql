@@ -56,7 +56,9 @@ CREATE TABLE L_DOK_READ (
 
 CREATE INDEX L_DOK_READ_ART ON L_DOK_READ (ART_ID, DOK_KUUP);
 CREATE INDEX L_DOK_READ_HEAD ON L_DOK_READ (L_DOK_HEAD_ID);
-/* The batch finder and the batch data read the batches of one article. */
-CREATE INDEX L_DOK_READ_ART_SN ON L_DOK_READ (ART_ID, SN_NUM);
+/* The batch finder and the batch data read the batches of one article. The
+   row's own key ends it: most rows name no batch, and an article's rows
+   without one would be a run of equal keys that each row written walks. */
+CREATE INDEX L_DOK_READ_ART_SN ON L_DOK_READ (ART_ID, SN_NUM, L_DOK_READ_ID);
 
 GRANT ALL ON L_DOK_READ TO ROLE ADMINN, ROLE ACCOUNTANT;

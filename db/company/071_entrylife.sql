@@ -280,10 +280,12 @@ BEGIN
      would stand in the books outside every subledger and balance by
      sub-account. Whoever wrote the rows, the entry is refused here. An
      account without a group takes the sub-account as a plain mark (the
-     late interest copies the debt's onto its income row). */
+     late interest copies the debt's onto its income row). The entry's
+     own rows are read by their head and each asks for its account: a
+     join from the accounts of a group read every journal row of each. */
   FOR SELECT FIRST 1 R.KONTO_NR, R.ALLKONTO_NR FROM KANDE_READ R
-    JOIN KONTOPLAAN K ON K.KONTO_NR = R.KONTO_NR AND K.AKG_ID > 0
     WHERE R.HEAD_ID = :HEAD_ID AND R.ALLKONTO_NR IS NOT NULL
+      AND EXISTS (SELECT 1 FROM KONTOPLAAN K WHERE K.KONTO_NR = R.KONTO_NR AND K.AKG_ID > 0)
       AND NOT EXISTS (SELECT 1 FROM ALLKONTOD A
                       WHERE A.KONTO_NR = R.KONTO_NR AND A.ALLKONTO_NR = R.ALLKONTO_NR)
     INTO :V_KONTO, :V_AK
@@ -367,8 +369,8 @@ DECLARE V_KONTO VARCHAR(10);
 DECLARE V_AK INTEGER;
 BEGIN
   FOR SELECT FIRST 1 R.KONTO_NR, R.ALLKONTO_NR FROM KANDE_READ R
-    JOIN KONTOPLAAN K ON K.KONTO_NR = R.KONTO_NR AND K.AKG_ID > 0
     WHERE R.HEAD_ID = :HEAD_ID AND R.ALLKONTO_NR IS NOT NULL
+      AND EXISTS (SELECT 1 FROM KONTOPLAAN K WHERE K.KONTO_NR = R.KONTO_NR AND K.AKG_ID > 0)
       AND NOT EXISTS (SELECT 1 FROM ALLKONTOD A
                       WHERE A.KONTO_NR = R.KONTO_NR AND A.ALLKONTO_NR = R.ALLKONTO_NR)
     INTO :V_KONTO, :V_AK

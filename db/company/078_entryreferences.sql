@@ -2,10 +2,13 @@
    The entry module calls LEIA_LISA_VIIDE in a short transaction of its own
    and commits at once; an entry given up later removes the references it
    added unless another entry's row took them meanwhile, which the index on
-   KANDE_READ.ARVE_ID answers without a scan. */
+   KANDE_READ.ARVE_ID answers without a scan. The row's own key ends the
+   index: most rows name no reference, and one long run of equal keys is
+   walked at each row written (so in the journal's other indexes of a
+   value most rows lack, 095 to 100). */
 
 CREATE INDEX ARVE_NIMI_IDX ON ARVE (NIMI);
-CREATE INDEX KANDE_READ_ARVE_ID_IDX ON KANDE_READ (ARVE_ID);
+CREATE INDEX KANDE_READ_ARVE_ID_IDX ON KANDE_READ (ARVE_ID, REA_ID);
 
 SET TERM ^ ;
 

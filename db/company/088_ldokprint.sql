@@ -63,7 +63,10 @@ ALTER TABLE L_DOK_READ
   ADD LISASTR2                 VARCHAR(250),
   ADD TELL_DOK_NR              INTEGER;
 
-CREATE INDEX L_DOK_READ_KOONDATAV ON L_DOK_READ (KOONDATAV_DOK);
+/* Nearly every row was merged from no document: the row's own key ends the
+   index, so that those rows are no run of equal keys that each row written
+   walks. */
+CREATE INDEX L_DOK_READ_KOONDATAV ON L_DOK_READ (KOONDATAV_DOK, L_DOK_READ_ID);
 
 CREATE SEQUENCE L_DOK_KM_ID_GEN;
 CREATE SEQUENCE GEN_RES_LDOK_VOLG_ETTE_ID;

@@ -32,8 +32,9 @@
 /* Whether a ledger needs its amounts converted at all is asked once, before
    its rows are read: rows whose base currency is stated and not the
    presentation currency, or left empty on a day whose base currency is
-   another, are found through this index without reading the rest. */
-CREATE INDEX KANDE_READ_PVAL_IDX ON KANDE_READ (PVAL_KOOD, KANDE_KUUP);
+   another, are found through this index without reading the rest. The
+   row's own key ends it, as 078_entryreferences.sql says why. */
+CREATE INDEX KANDE_READ_PVAL_IDX ON KANDE_READ (PVAL_KOOD, KANDE_KUUP, REA_ID);
 
 SET TERM ^ ;
 

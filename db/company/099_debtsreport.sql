@@ -39,8 +39,9 @@ CREATE GLOBAL TEMPORARY TABLE TEMP_D_K_VOLG_REF_K (
 
 GRANT ALL ON TEMP_D_K_VOLG_REF_K TO ROLE ADMINN, ROLE ACCOUNTANT;
 
-/* One partner's items without the scan of every account of the side. */
-CREATE INDEX KANDE_READ_ALLKONTO_IDX ON KANDE_READ (ALLKONTO_NR, KONTO_NR);
+/* One partner's items without the scan of every account of the side; the
+   row's own key ends it, as 078_entryreferences.sql says why. */
+CREATE INDEX KANDE_READ_ALLKONTO_IDX ON KANDE_READ (ALLKONTO_NR, KONTO_NR, REA_ID);
 
 SET TERM ^ ;
 

@@ -33,7 +33,8 @@
    while P_VAL_ERALDI is 1,
    P_LEPING_ID to one contract while P_LEPING_ERALDI is 1. */
 
-CREATE INDEX KANDE_READ_RESK_IDX ON KANDE_READ (KONTO_NR, ALLKONTO_NR, STATE);
+/* The row's own key ends it, as 078_entryreferences.sql says why. */
+CREATE INDEX KANDE_READ_RESK_IDX ON KANDE_READ (KONTO_NR, ALLKONTO_NR, STATE, REA_ID);
 
 /* How far late interest has been computed: per interest receivable (or
    payable) account and sub-account, and per reference where it is kept so

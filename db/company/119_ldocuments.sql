@@ -130,6 +130,11 @@ CREATE INDEX L_MYYK_KAART_DOK ON L_MYYK_KAART (DOK_NR, DOK_TYYP_KOOD);
 GRANT ALL ON L_LISA_KULUD TO ROLE ADMINN, ROLE ACCOUNTANT;
 GRANT ALL ON L_MYYK_KAART TO ROLE ADMINN, ROLE ACCOUNTANT;
 
+/* A row's copy of its head's transaction kind, which the designed stock
+   reports read (124_designedreports.sql): the row takes it with its head's
+   other values, from the one read of the head its insert makes. */
+ALTER TABLE L_DOK_READ ADD TEH_LIIK_KOOD CHAR(10);
+
 SET TERM ^ ;
 
 /* Keys written by hand (imports, the demonstration company) move the
@@ -151,12 +156,13 @@ END^
    the demonstration company draw from; each key written keeps both past
    it. A row of an unconfirmed version takes its head's state, so that it
    never counts as stock before the version is confirmed, and the head's
-   type and base currency when it names none. */
+   type, base currency and transaction kind when it names none. */
 CREATE TRIGGER L_DOK_READ_BI FOR L_DOK_READ ACTIVE BEFORE INSERT POSITION 0 AS
 DECLARE V INTEGER;
 DECLARE V_STATE INTEGER;
 DECLARE V_TYYP CHAR(10);
 DECLARE V_PVAL VARCHAR(3);
+DECLARE V_TEH_LIIK CHAR(10);
 BEGIN
   IF (NEW.L_DOK_READ_ID IS NULL) THEN
     NEW.L_DOK_READ_ID = NEXT VALUE FOR L_DOK_READ_ID;
@@ -165,12 +171,13 @@ BEGIN
   V = GEN_ID(GEN_L_DOK_READ_ID, 0);
   IF (NEW.L_DOK_READ_ID > V) THEN V = GEN_ID(GEN_L_DOK_READ_ID, NEW.L_DOK_READ_ID - V);
   IF (NEW.L_DOK_REA_NUM IS NULL) THEN NEW.L_DOK_REA_NUM = NEW.L_DOK_READ_ID;
-  SELECT H.STATE, H.DOK_TYYP_KOOD, H.PVAL_KOOD FROM L_DOK_HEAD H
+  SELECT H.STATE, H.DOK_TYYP_KOOD, H.PVAL_KOOD, H.TEH_LIIK_KOOD FROM L_DOK_HEAD H
    WHERE H.L_DOK_HEAD_ID = NEW.L_DOK_HEAD_ID
-    INTO :V_STATE, :V_TYYP, :V_PVAL;
+    INTO :V_STATE, :V_TYYP, :V_PVAL, :V_TEH_LIIK;
   IF (V_STATE IN (3, 5)) THEN NEW.STATE = V_STATE;
   IF (NEW.DOK_TYYP_KOOD IS NULL) THEN NEW.DOK_TYYP_KOOD = V_TYYP;
   IF (NEW.PVAL_KOOD IS NULL) THEN NEW.PVAL_KOOD = V_PVAL;
+  IF (NEW.TEH_LIIK_KOOD IS NULL) THEN NEW.TEH_LIIK_KOOD = V_TEH_LIIK;
 END^
 
 CREATE TRIGGER L_LISA_KULUD_BI FOR L_LISA_KULUD ACTIVE BEFORE INSERT POSITION 0 AS

@@ -1,21 +1,22 @@
 /* Company database: what the designed stock reports read of a warehouse
    document row besides what the documents already keep on it.
 
-   L_DOK_READ: the transaction kind of the row's head (TEH_LIIK_KOOD), the
-   row's sales-price sums in and out (SM_SISSE, SM_VALJA), its net and
-   gross weight (NETOKAAL, BRUTOKAAL) and its quantity in the article's
-   customs unit (KN_KOGUS). A row written without them takes the head's
-   transaction kind, the weights of its quantity by the article's unit
-   weights and the customs quantity by the article's customs factor (1 when
-   it has none); the sales-price sums stay empty until a writer gives them.
-   The documents store a row when its article is entered and again when
-   its quantity is: a row whose article or quantity changes takes the
-   weights and customs quantity of the new one, unless the same statement
-   gives them, and a row whose article and quantity stay keeps what it had
-   where the statement gives nothing. */
+   L_DOK_READ: the transaction kind of the row's head (TEH_LIIK_KOOD, the
+   documents' own copy: 119_ldocuments.sql), the row's sales-price sums in
+   and out (SM_SISSE, SM_VALJA), its net and gross weight (NETOKAAL,
+   BRUTOKAAL) and its quantity in the article's customs unit (KN_KOGUS). A
+   row written without them takes the head's transaction kind (an insert
+   has it from the documents' own trigger, which reads the head anyway; an
+   update without one reads it here), the weights of its quantity by the
+   article's unit weights and the customs quantity by the article's customs
+   factor (1 when it has none); the sales-price sums stay empty until a
+   writer gives them. The documents store a row when its article is entered
+   and again when its quantity is: a row whose article or quantity changes
+   takes the weights and customs quantity of the new one, unless the same
+   statement gives them, and a row whose article and quantity stay keeps
+   what it had where the statement gives nothing. */
 
 ALTER TABLE L_DOK_READ
-  ADD TEH_LIIK_KOOD  CHAR(10),
   ADD SM_SISSE       NUMERIC(18,4),
   ADD SM_VALJA       NUMERIC(18,4),
   ADD NETOKAAL       NUMERIC(18,4),

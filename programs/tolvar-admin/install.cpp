@@ -750,6 +750,10 @@ private:
                 newDocumentKind(c, name);
                 leanerDocumentChecks(c, name);
                 partnerNameIndexes(c, name);
+                articleRateLookup(c, name);
+                entrySubaccountLookup(c, name);
+                rowKindCopy(c, name);
+                rowIndexKeys(c, name);
                 if (!hasRow(c, QStringLiteral("SELECT 1 FROM RDB$ROLES WHERE RDB$ROLE_NAME = 'READER'"))) {
                     db::executeScript(c, schemaText(QStringLiteral("company/990_readerrights.sql")),
                         QStringLiteral("990_readerrights.sql"));
@@ -945,6 +949,106 @@ private:
         if (!added.isEmpty())
             made(QStringLiteral("Made the partner register of %1 find a partner by name in capitals (%2)")
                      .arg(name, added.join(QStringLiteral(", "))));
+    }
+
+    // A company database made before an article's VAT rate was picked from
+    // the article's own rates reads, for each rate of the country, every
+    // article's rate of its code and sorts them: for each row typed on a
+    // document and each article a list shows. The script's body replaces it.
+    void articleRateLookup(db::Database &c, const QString &name)
+    {
+        const QStringList replaced
+            = replaceOlderBodies(c, { { "company/052_articles.sql", "GET_ART_KM_MAAR", "V_KM_ID" } });
+        if (replaced.isEmpty()) return;
+        made(QStringLiteral("Made the VAT rate of an article in %1 read only the article's own rates (%2)")
+                 .arg(name, replaced.join(QStringLiteral(", "))));
+    }
+
+    // A company database made before an entry's sub-accounts were checked
+    // from the entry's own rows reads, at each posting, every journal row of
+    // each account of a sub-account group: the script's bodies replace the
+    // posting's and the check of rows written after it.
+    void entrySubaccountLookup(db::Database &c, const QString &name)
+    {
+        const QStringList replaced = replaceOlderBodies(c,
+            { { "company/071_entrylife.sql", "POST_KANNE", "EXISTS (SELECT 1 FROM KONTOPLAAN K" },
+                { "company/071_entrylife.sql", "KANNE_ALLKONTOD", "EXISTS (SELECT 1 FROM KONTOPLAAN K" } });
+        if (replaced.isEmpty()) return;
+        made(QStringLiteral("Made the posting of %1 check the sub-accounts of the entry's own rows only (%2)")
+                 .arg(name, replaced.join(QStringLiteral(", "))));
+    }
+
+    // A company database made before a warehouse row took its head's
+    // transaction kind with the head's other values reads the head twice for
+    // each row written: the script's body of the rows' insert trigger
+    // replaces it, where the rows have the column.
+    void rowKindCopy(db::Database &c, const QString &name)
+    {
+        if (!hasRow(c,
+                QStringLiteral("SELECT 1 FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = 'L_DOK_READ' "
+                               "AND RDB$FIELD_NAME = 'TEH_LIIK_KOOD'"))
+            || !hasRow(c,
+                QStringLiteral("SELECT 1 FROM RDB$TRIGGERS WHERE RDB$TRIGGER_NAME = 'L_DOK_READ_BI' "
+                               "AND RDB$TRIGGER_SOURCE NOT CONTAINING 'V_TEH_LIIK'")))
+            return;
+        replaceTriggers(c, QStringLiteral("company/119_ldocuments.sql"), { "L_DOK_READ_BI" });
+        made(QStringLiteral(
+            "Made a warehouse row of %1 take its head's transaction kind with the head's other "
+            "values (L_DOK_READ_BI)")
+                 .arg(name));
+    }
+
+    // A company database made before the rows' indexes of a value most rows
+    // lack (of journal rows a reference, a dimension, a sub-account, the base
+    // currency by date; of warehouse rows a batch, a merged document) ended
+    // with the row's own key walks, for each row written, the long run of
+    // equal keys of the rows without one: each such index is made again as
+    // its script makes it.
+    void rowIndexKeys(db::Database &c, const QString &name)
+    {
+        struct Index {
+            const char *script;
+            const char *index;
+            const char *key = "REA_ID";
+        };
+        QStringList remade;
+        for (const Index &ix : { Index { "company/078_entryreferences.sql", "KANDE_READ_ARVE_ID_IDX" },
+                 Index { "company/095_ledgerturnover.sql", "KANDE_READ_PVAL_IDX" },
+                 Index { "company/096_dimreport.sql", "KANDE_READ_DIM_KM_IDX" },
+                 Index { "company/096_dimreport.sql", "KANDE_READ_DIM_LEPING_IDX" },
+                 Index { "company/096_dimreport.sql", "KANDE_READ_DIM_PROJEKT_IDX" },
+                 Index { "company/096_dimreport.sql", "KANDE_READ_DIM_PVK_IDX" },
+                 Index { "company/096_dimreport.sql", "KANDE_READ_DIM_RIIK_IDX" },
+                 Index { "company/096_dimreport.sql", "KANDE_READ_DIM_OMAKAPIT_IDX" },
+                 Index { "company/096_dimreport.sql", "KANDE_READ_DIM_OBJKL_IDX" },
+                 Index { "company/096_dimreport.sql", "KANDE_READ_DIM_TEGEVUSALA_IDX" },
+                 Index { "company/096_dimreport.sql", "KANDE_READ_DIM_EMTAK_IDX" },
+                 Index { "company/096_dimreport.sql", "KANDE_READ_DIM_MM_IDX" },
+                 Index { "company/099_debtsreport.sql", "KANDE_READ_ALLKONTO_IDX" },
+                 Index { "company/100_subledger.sql", "KANDE_READ_RESK_IDX" },
+                 Index { "company/063_articlelists.sql", "L_DOK_READ_ART_SN", "L_DOK_READ_ID" },
+                 Index { "company/088_ldokprint.sql", "L_DOK_READ_KOONDATAV", "L_DOK_READ_ID" } }) {
+            const QList<QPair<QString, QString>> named { { QStringLiteral("I"), QLatin1String(ix.index) } };
+            if (hasRow(c,
+                    QStringLiteral("SELECT 1 FROM RDB$INDEX_SEGMENTS S WHERE S.RDB$INDEX_NAME = :I "
+                                   "AND S.RDB$FIELD_NAME = :K"),
+                    { named.first(), { QStringLiteral("K"), QLatin1String(ix.key) } }))
+                continue;
+            const QRegularExpression creation(
+                QStringLiteral("\\bCREATE\\s+INDEX\\s+%1\\s+ON\\b").arg(QLatin1String(ix.index)));
+            QString statement;
+            for (const QString &s : db::splitScript(schemaText(QLatin1String(ix.script))))
+                if (s.contains(creation)) statement = s;
+            if (statement.isEmpty()) continue;
+            if (hasRow(c, QStringLiteral("SELECT 1 FROM RDB$INDICES WHERE RDB$INDEX_NAME = :I"), named))
+                detail::execute(c, QStringLiteral("DROP INDEX %1").arg(QLatin1String(ix.index)));
+            detail::execute(c, statement);
+            remade << QLatin1String(ix.index);
+        }
+        if (remade.isEmpty()) return;
+        made(QStringLiteral(
+            "Made the rows' indexes of a value most rows lack in %1 end with the row's own key (%2)")
+                 .arg(name, remade.join(QStringLiteral(", "))));
     }
 
     // A company database made before a confirmed pay period kept the hours,

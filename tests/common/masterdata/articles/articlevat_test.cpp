@@ -79,6 +79,37 @@ TEST_F(ArticleVat, TheRateInForceDependsOnCountryAndDate)
     EXPECT_DOUBLE_EQ(articles().FieldByName(QStringLiteral("BAASHIND_KM"))->AsFloat(), 122);
 }
 
+// Of the rows in force from one date the later one holds, but for one whose
+// code another country has, however late.
+TEST_F(ArticleVat, OfRatesFromOneDateTheLaterRowOfTheCountryHolds)
+{
+    giveLaudDatedRates();
+    for (const char *row : {
+             "INSERT INTO ART_KM_MAARAD (ART_KM_MAARAD_ID, ART_ID, KM_KOOD, ART_KM_ALATES_KUUP) "
+             "VALUES (99, 'LAUD', '20', '2015-01-01')",
+             "INSERT INTO ART_KM_MAARAD (ART_KM_MAARAD_ID, ART_ID, KM_KOOD, ART_KM_ALATES_KUUP) "
+             "VALUES (104, 'LAUD', '9', '2015-01-01')",
+             "INSERT INTO ART_KM_MAARAD (ART_KM_MAARAD_ID, ART_ID, KM_KOOD, ART_KM_ALATES_KUUP) "
+             "VALUES (105, 'LAUD', 'FI24', '2015-01-01')",
+         })
+        scalar(QString::fromLatin1(row));
+    const struct {
+        const char *country, *date, *found; // "KM_ID row"
+    } cases[] = {
+        { "EE", "2015-01-01", "2 104" },
+        { "FI", "2014-12-31", "4 103" },
+        { "FI", "2015-06-01", "4 105" },
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(
+            scalar(QStringLiteral("select KM_ID || ' ' || ART_KM_MAARAD_ID from GET_ART_KM_MAAR('LAUD', "
+                                  "'%1', '%2')")
+                       .arg(QLatin1String(c.country), QLatin1String(c.date)))
+                .toString(),
+            QLatin1String(c.found))
+            << c.country << " " << c.date;
+}
+
 TEST_F(ArticleVat, MetalProductsCountAsNoSpecialTreatmentBefore2017)
 {
     const struct {

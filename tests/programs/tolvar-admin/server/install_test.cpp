@@ -398,8 +398,12 @@ TEST_F(Install, InstallAgainGivesAnOlderCompanyItsPayAndSubledgerLocks)
 
 // A company made before the warehouse confirmation checked each row's lock
 // date once gets both bodies from the next install, and only then; so does
-// one whose sales price gave no word on quantities, and one whose new
-// document took no kind's values.
+// one whose sales price gave no word on quantities, one whose new document
+// took no kind's values, one whose article's VAT rate was read through
+// every article's rates, one whose posting read every row of an account of
+// a sub-account group, one whose warehouse row read its head twice, and one
+// whose rows' indexes of a value most rows lack did not end with the
+// row's key.
 TEST_F(Install, InstallAgainGivesAnOlderCompanyTheLeanerWarehouseConfirmation)
 {
     const QString base = onServer(admin::baseFileName());
@@ -426,7 +430,10 @@ TEST_F(Install, InstallAgainGivesAnOlderCompanyTheLeanerWarehouseConfirmation)
         // which compiles alike.
         for (const auto &[script, procedure, sign] :
             { std::tuple { "119_ldocuments.sql", "POST_L_DOK", "still a draft" },
-                std::tuple { "136_periodlocks.sql", "L_DOK_REA_LUKK", "LUKUS_KUNI IS NOT NULL" } }) {
+                std::tuple { "136_periodlocks.sql", "L_DOK_REA_LUKK", "LUKUS_KUNI IS NOT NULL" },
+                std::tuple { "071_entrylife.sql", "POST_KANNE", "EXISTS (SELECT 1 FROM KONTOPLAAN K" },
+                std::tuple {
+                    "071_entrylife.sql", "KANNE_ALLKONTOD", "EXISTS (SELECT 1 FROM KONTOPLAAN K" } }) {
             QFile file(testsupport::schemaDir() + QStringLiteral("/company/") + QLatin1String(script));
             ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << script;
             bool found = false;
@@ -457,10 +464,45 @@ TEST_F(Install, InstallAgainGivesAnOlderCompanyTheLeanerWarehouseConfirmation)
             QStringLiteral("CREATE OR ALTER PROCEDURE UUS_L_DOK (DOK_NR INTEGER, DOK_TYYP_KOOD CHAR(10), "
                            "DOK_PEREKOND_ID INTEGER, TEH_LIIK_KOOD CHAR(10)) RETURNS (HEAD_ID INTEGER) "
                            "AS BEGIN END"));
+        // An older VAT rate: any body without the newer one's sign.
+        testsupport::executeSql(*d,
+            QStringLiteral("CREATE OR ALTER PROCEDURE GET_ART_KM_MAAR (ART_ID VARCHAR(20), RIIGI_KOOD "
+                           "VARCHAR(10), KUUP DATE, ANNA_JARGMINE SMALLINT = 0) RETURNS (KM_ID INTEGER, "
+                           "ART_KM_MAARAD_ID INTEGER, KM_MAAR NUMERIC(9,4), ART_KM_ALATES_KUUP DATE, "
+                           "ART_KM_ALATES_KUUP_NEXT DATE, ART_KMS_ERI INTEGER) AS BEGIN END"));
+        // An older row trigger took no transaction kind.
+        testsupport::executeSql(*d,
+            QStringLiteral("CREATE OR ALTER TRIGGER L_DOK_READ_BI FOR L_DOK_READ ACTIVE BEFORE INSERT "
+                           "POSITION 0 AS BEGIN END"));
+        // Two of the older indexes, the others as the scripts make them.
+        for (const char *sql : { "DROP INDEX KANDE_READ_ARVE_ID_IDX",
+                 "CREATE INDEX KANDE_READ_ARVE_ID_IDX ON KANDE_READ (ARVE_ID)",
+                 "DROP INDEX KANDE_READ_DIM_KM_IDX",
+                 "CREATE INDEX KANDE_READ_DIM_KM_IDX ON KANDE_READ (KM_KOOD, KANDE_KUUP)",
+                 "DROP INDEX L_DOK_READ_KOONDATAV",
+                 "CREATE INDEX L_DOK_READ_KOONDATAV ON L_DOK_READ (KOONDATAV_DOK)" })
+            testsupport::executeSql(*d, QLatin1String(sql));
     }
     qunsetenv("TOLVAR_ADMIN_PASSWORD");
     const CliRun again = runInstall();
     ASSERT_EQ(again.code, 0) << again.err.toStdString();
+    const QString rateLookup = QStringLiteral(
+        "Made the VAT rate of an article in %1 read only the article's own rates (GET_ART_KM_MAAR)")
+                                   .arg(base);
+    EXPECT_TRUE(again.out.contains(rateLookup)) << again.out.toStdString();
+    const QString subaccounts = QStringLiteral("Made the posting of %1 check the sub-accounts of the entry's "
+                                               "own rows only (POST_KANNE, KANNE_ALLKONTOD)")
+                                    .arg(base);
+    EXPECT_TRUE(again.out.contains(subaccounts)) << again.out.toStdString();
+    const QString rowKind = QStringLiteral("Made a warehouse row of %1 take its head's transaction kind with "
+                                           "the head's other values (L_DOK_READ_BI)")
+                                .arg(base);
+    EXPECT_TRUE(again.out.contains(rowKind)) << again.out.toStdString();
+    const QString rowIndexes
+        = QStringLiteral("Made the rows' indexes of a value most rows lack in %1 end with the row's own key "
+                         "(KANDE_READ_ARVE_ID_IDX, KANDE_READ_DIM_KM_IDX, L_DOK_READ_KOONDATAV)")
+              .arg(base);
+    EXPECT_TRUE(again.out.contains(rowIndexes)) << again.out.toStdString();
     EXPECT_TRUE(
         again.out.contains(QStringLiteral("Made the confirmation of %1's warehouse documents check each "
                                           "row's lock date once, and only under a lock date "
@@ -486,12 +528,41 @@ TEST_F(Install, InstallAgainGivesAnOlderCompanyTheLeanerWarehouseConfirmation)
                                  "RDB$PROCEDURE_NAME = 'UUS_L_DOK' AND RDB$PARAMETER_NUMBER = 11 AND "
                                  "RDB$PARAMETER_TYPE = 0")),
         QStringList { QStringLiteral("VAL_KOOD") });
+    EXPECT_EQ(selectColumn(*d,
+                  QStringLiteral("SELECT 1 FROM RDB$PROCEDURES WHERE RDB$PROCEDURE_NAME = 'GET_ART_KM_MAAR' "
+                                 "AND RDB$PROCEDURE_SOURCE CONTAINING 'V_KM_ID'")),
+        QStringList { QStringLiteral("1") });
+    EXPECT_EQ(
+        selectColumn(*d,
+            QStringLiteral("SELECT TRIM(RDB$PROCEDURE_NAME) FROM RDB$PROCEDURES WHERE RDB$PROCEDURE_NAME "
+                           "IN ('POST_KANNE', 'KANNE_ALLKONTOD') AND RDB$PROCEDURE_SOURCE CONTAINING "
+                           "'EXISTS (SELECT 1 FROM KONTOPLAAN K' ORDER BY 1")),
+        (QStringList { QStringLiteral("KANNE_ALLKONTOD"), QStringLiteral("POST_KANNE") }));
+    EXPECT_EQ(selectColumn(*d,
+                  QStringLiteral("SELECT 1 FROM RDB$TRIGGERS WHERE RDB$TRIGGER_NAME = 'L_DOK_READ_BI' AND "
+                                 "RDB$TRIGGER_SOURCE CONTAINING 'V_TEH_LIIK'")),
+        QStringList { QStringLiteral("1") });
+    for (const auto &[index, columns] :
+        { std::pair { "KANDE_READ_ARVE_ID_IDX", QStringList { "ARVE_ID", "REA_ID" } },
+            std::pair { "KANDE_READ_DIM_KM_IDX", QStringList { "KM_KOOD", "KANDE_KUUP", "REA_ID" } },
+            std::pair { "L_DOK_READ_KOONDATAV", QStringList { "KOONDATAV_DOK", "L_DOK_READ_ID" } } })
+        EXPECT_EQ(
+            selectColumn(*d,
+                QStringLiteral("SELECT TRIM(RDB$FIELD_NAME) FROM RDB$INDEX_SEGMENTS WHERE RDB$INDEX_NAME = "
+                               "'%1' ORDER BY RDB$FIELD_POSITION")
+                    .arg(QLatin1String(index))),
+            columns)
+            << index;
     const CliRun third = runInstall();
     ASSERT_EQ(third.code, 0) << third.err.toStdString();
     EXPECT_FALSE(third.out.contains(QStringLiteral("warehouse documents check each")))
         << third.out.toStdString();
     EXPECT_FALSE(third.out.contains(salesPrice)) << third.out.toStdString();
     EXPECT_FALSE(third.out.contains(newDocument)) << third.out.toStdString();
+    EXPECT_FALSE(third.out.contains(rateLookup)) << third.out.toStdString();
+    EXPECT_FALSE(third.out.contains(subaccounts)) << third.out.toStdString();
+    EXPECT_FALSE(third.out.contains(rowKind)) << third.out.toStdString();
+    EXPECT_FALSE(third.out.contains(rowIndexes)) << third.out.toStdString();
 }
 
 // A company made before the period-lock triggers asked for the lock date
