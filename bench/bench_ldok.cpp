@@ -5,14 +5,53 @@
 // same heads, rows and entries written with raw prepared inserts, in one
 // company database made for the run.
 //
-// All of this round together, in turn with the tree it started from, four
-// runs of 1,000 and then 10,000 on a machine whose speed moved by half
-// between runs: medians 2.15 / 2.46 ms an invoice against 3.63 / 3.39 ms
-// (raw 0.35 to 0.46 ms; 5.7 / 6.0 times against 8.9 / 8.0). By callgrind,
-// 100 invoices, not written through: the module's run 2.101 to 1.445
-// billion instructions (-31 %), the engine's share 1.22 to 0.96 billion and
-// the program's own 1.21 to 0.85; statements an invoice 61 to 50, commits
-// as before. The paragraphs below give each cut on its own.
+// This round, in turn with the tree it started from, three runs of 1,000
+// and then 10,000 (load 1.4 to 2.6): medians 1.68 / 1.75 ms an invoice
+// against 1.96 / 2.00 ms, raw 0.317 to 0.349 ms (the raw side's inserts
+// sped up by the index keys below as well; 0.367 to 0.380 before): 4.9 /
+// 5.1 times. By callgrind, 100 invoices, not written through: 1.445 to
+// 1.243 billion instructions (-14 %), the engine's 780 to 707 million;
+// statements an invoice 50 to 39, commits as before. Its cuts:
+// - the rows: the article read with its VAT rate and its sales price in one
+//   statement, for the country, day and price question the module last
+//   asked (the answer kept for that row's own questions alone), its main
+//   supplier and sales-tax exemptions read at their first use, the
+//   article reader's statements found by the shape of the question: rows
+//   0.69 to 0.585 ms (medians of six pairs), 50 to 40 statements;
+// - the new document: the head's, rows' and details' update statements
+//   kept while their columns stay, the change counters brought by
+//   UUS_L_DOK's own statement, the graph's grid-column answers and the
+//   head's field rules kept for the next document: CreateLDok 329 to 306
+//   million instructions, new_ms 0.70 to 0.64 ms;
+// - the data layer: a statement describes its messages to an engine in
+//   this process only when their layout is new to it, the rows a run
+//   touched are asked for only when wanted, typed field reads convert in
+//   place, a post takes what its statements give back straight into the
+//   row, a query given its table statements again with the same fields
+//   keeps them: the loop 1,445 to 1,350 million;
+// - the database: the VAT rate picked from the article's own rates, the
+//   posting's sub-account check from the entry's own rows (on a journal
+//   of 10,000 rows on the account 1.36 million instructions to 26
+//   thousand), the row's kind in the one read of the head its trigger
+//   makes, and 16 indexes of a value most rows lack (the dimension
+//   report's ten among them) ending with the row's own key, so that an
+//   insert no longer walks the run of rows without one: -5 % of the loop
+//   at 1,000 invoices;
+// - the posted entry's head takes the posting's state, number and
+//   correction mark by a statement of those three columns.
+// Left: the head read again after POST_L_DOK with its rows and VAT rows
+// (the rows take state and copies there; a narrower read was not equal:
+// padded codes, the unit re-read from the article), the VAT rows'
+// statement of a new head, the row's key by its own statement (the
+// insert would have to return it and number the row itself), each
+// entry row's 17 index entries, the cursors' output descriptions the
+// engine reads again at each opening, field look-ups by name.
+//
+// The round before, in turn with the tree it started from, four runs of
+// 1,000 and then 10,000: medians 2.15 / 2.46 ms an invoice against 3.63 /
+// 3.39 ms (raw 0.35 to 0.46 ms; 5.7 / 6.0 times against 8.9 / 8.0); by
+// callgrind 2.101 to 1.445 billion instructions, statements 61 to 50. The
+// paragraphs below give each of its cuts on its own.
 //
 // The new document's head as a program fills it (new_ms), this round: the
 // bench holds TProgramFill over the head's three fields and its post, as
