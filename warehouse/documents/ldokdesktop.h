@@ -577,8 +577,6 @@ private:
     // The rates KmMaar read for the open version: the totals after every
     // change of a row ask for them again.
     std::map<int, double> FKmMaarad;
-    // Kept prepared: every new row takes its key from it.
-    db::SqlStatement FNewReadId { &trKanne };
 
     // --- calculated fields
     // The head's names, due date and state text; the VAT rows' KM_MAAR and
