@@ -609,9 +609,13 @@ void TdmLDokDesktop::quLDokReadBeforePost(db::DataSet &ds)
     WorkOutRow();
     // A row is numbered by its key, so that rows keep the order they were
     // entered in. A new row without a key gets both from the insert
-    // trigger, and the insert takes them back.
+    // trigger, and the insert takes them back; only where a formula of the
+    // form reads either is the key asked for first, so that the formula is
+    // worked out with it as before.
+    db::Field *key = ds.FieldByName(QStringLiteral("L_DOK_READ_ID"));
     db::Field *reaNr = ds.FieldByName(QStringLiteral("REA_NR"));
-    const db::Field *key = ds.FieldByName(QStringLiteral("L_DOK_READ_ID"));
+    if (ds.State() == db::DataSetState::Insert && key->IsNull() && RowKeyIsRead())
+        db::AssignGeneratedKey(ds, QStringLiteral("L_DOK_READ_ID"), QStringLiteral("L_DOK_READ_ID"));
     if (reaNr->IsNull() && !key->IsNull()) reaNr->setValue(key->Value());
 
     if (quLDokHead.Active() && !quLDokHead.IsEmpty()) {
@@ -637,6 +641,25 @@ void TdmLDokDesktop::quLDokReadBeforePost(db::DataSet &ds)
         db::Field *f = ds.FieldByName(QLatin1String(name));
         if (!f->IsNull() && f->AsInteger() == 0) ClearQuietly(f);
     }
+}
+
+bool TdmLDokDesktop::RowKeyIsRead()
+{
+    DocDep *dep = GetDocDep();
+    if (!dep) return false;
+    for (DepBase *node : *dep) {
+        DepGrid *grid = node->AsGrid();
+        if (!grid || grid->DataSet != &quLDokRead) continue;
+        for (DepBase *column : *grid) {
+            const auto *field = dynamic_cast<DepField *>(column);
+            const db::Field *bound = field ? field->BoundField() : nullptr;
+            if (bound && column->Dependents.Count() > 0
+                && (bound->FieldName() == QLatin1String("L_DOK_READ_ID")
+                    || bound->FieldName() == QLatin1String("REA_NR")))
+                return true;
+        }
+    }
+    return false;
 }
 
 bool TdmLDokDesktop::FieldAcceptsChar(const db::Field &field, QChar ch) const

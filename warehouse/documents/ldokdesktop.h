@@ -548,6 +548,9 @@ private:
     void quLDokHeadBeforePost(db::DataSet &ds);
     void quLDokReadBeforeInsert(db::DataSet &ds);
     void quLDokReadBeforePost(db::DataSet &ds);
+    // Whether a formula of the form reads the rows' key or number, which a
+    // new row then holds before its insert.
+    bool RowKeyIsRead();
     // The kind's five flags by their head columns.
     std::vector<std::pair<const char *, bool>> KindFlags() const;
     // Sets the head's flags that differ from the kind's; always: all of

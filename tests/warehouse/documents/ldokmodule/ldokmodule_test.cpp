@@ -1617,6 +1617,44 @@ TEST_F(LDokModule, ANewRowTakesItsKeyAndNumberFromItsInsertAndKeepsAnOwnNumber)
     EXPECT_EQ(stored[3][0].toDouble(), 4);
 }
 
+// In the warehouse program a row formula that reads the row's key or
+// number is stored worked out over the key the row was given.
+TEST_F(LDokModule, ARowFormulaReadingTheKeyOrNumberIsStoredOverTheRowsKey)
+{
+    const auto reset = inWarehouseProgram();
+    for (const char *read : { "REA_NR", "L_DOK_READ_ID" }) {
+        SCOPED_TRACE(read);
+        LDokForm f;
+        f.TahabLaekumist = true;
+        TGridDesc *grid = f.DefineGrid(QStringLiteral("Read"), QStringLiteral("L_DOK_READ"));
+        const QString formula = QLatin1String(read) + QStringLiteral(" * 10");
+        for (const auto &[column, text] :
+            { std::pair { QLatin1String(read), QString() }, std::pair { QLatin1String("KOGUS"), QString() },
+                std::pair { QLatin1String("HIND_VAL"), QString() },
+                std::pair { QLatin1String("KOKKU_VAL"), formula } })
+            grid->DefineColumn(column, column, column, true, true, kAlignRight, 64, true, text, false);
+        QBuffer buffer;
+        buffer.open(QIODevice::ReadWrite);
+        f.SaveToStream(buffer);
+        store(700, buffer.data());
+        warehouse::LoadDocDescSets(*md, false, StoredDescProvider(*dm));
+        TdmLDokDesktop &m = make();
+        const int id = m.CreateLDok(QStringLiteral("MYYK"));
+        head("PART_ID").setAsInteger(900);
+        head("LAHTE_LADU").setAsInteger(1);
+        appendRow("LAUD", 2);
+        const qint64 key = row("L_DOK_READ_ID").AsLargeInt();
+        ASSERT_GT(key, 0);
+        EXPECT_EQ(row("REA_NR").AsLargeInt(), key);
+        EXPECT_EQ(
+            inModule(QStringLiteral("SELECT KOKKU_VAL FROM L_DOK_READ WHERE L_DOK_HEAD_ID = %1").arg(id))
+                .toDouble(),
+            double(key * 10));
+        ASSERT_EQ(m.CloseLDok(), 0);
+        module.reset();
+    }
+}
+
 TEST_F(LDokModule, OpeningAHeadThatIsNoneGivesMinusOne)
 {
     TdmLDokDesktop &m = make();
