@@ -164,8 +164,14 @@ DECLARE V_TYYP CHAR(10);
 DECLARE V_PVAL VARCHAR(3);
 DECLARE V_TEH_LIIK CHAR(10);
 BEGIN
+  /* A new row the program hands over keyless takes its key here, and the
+     key numbers it, so that rows keep the order they were entered in; one
+     given its own number keeps it. */
   IF (NEW.L_DOK_READ_ID IS NULL) THEN
+  BEGIN
     NEW.L_DOK_READ_ID = NEXT VALUE FOR L_DOK_READ_ID;
+    IF (NEW.REA_NR IS NULL) THEN NEW.REA_NR = NEW.L_DOK_READ_ID;
+  END
   V = GEN_ID(L_DOK_READ_ID, 0);
   IF (NEW.L_DOK_READ_ID > V) THEN V = GEN_ID(L_DOK_READ_ID, NEW.L_DOK_READ_ID - V);
   V = GEN_ID(GEN_L_DOK_READ_ID, 0);

@@ -753,6 +753,7 @@ private:
                 articleRateLookup(c, name);
                 entrySubaccountLookup(c, name);
                 rowKindCopy(c, name);
+                rowKeyNumber(c, name);
                 rowIndexKeys(c, name);
                 if (!hasRow(c, QStringLiteral("SELECT 1 FROM RDB$ROLES WHERE RDB$ROLE_NAME = 'READER'"))) {
                     db::executeScript(c, schemaText(QStringLiteral("company/990_readerrights.sql")),
@@ -995,6 +996,26 @@ private:
         made(QStringLiteral(
             "Made a warehouse row of %1 take its head's transaction kind with the head's other "
             "values (L_DOK_READ_BI)")
+                 .arg(name));
+    }
+
+    // A company database made before a new warehouse row took its key and
+    // number from the rows' insert trigger leaves a row the program hands
+    // over keyless unnumbered: the script's body of the trigger replaces it,
+    // where the rows have the transaction kind the body copies (an older
+    // one gets the body with it above).
+    void rowKeyNumber(db::Database &c, const QString &name)
+    {
+        if (!hasRow(c,
+                QStringLiteral("SELECT 1 FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = 'L_DOK_READ' "
+                               "AND RDB$FIELD_NAME = 'TEH_LIIK_KOOD'"))
+            || !hasRow(c,
+                QStringLiteral("SELECT 1 FROM RDB$TRIGGERS WHERE RDB$TRIGGER_NAME = 'L_DOK_READ_BI' "
+                               "AND RDB$TRIGGER_SOURCE NOT CONTAINING 'NEW.REA_NR'")))
+            return;
+        replaceTriggers(c, QStringLiteral("company/119_ldocuments.sql"), { "L_DOK_READ_BI" });
+        made(QStringLiteral("Made a new warehouse row of %1 take its key and row number from the rows' "
+                            "insert trigger (L_DOK_READ_BI)")
                  .arg(name));
     }
 

@@ -429,15 +429,15 @@ void TdmLDokDesktop::BindRowEvents()
 {
     ChainEvent(quLDokRead.AfterOpen, [this, kept = std::make_shared<TKeptTableSql>()](db::DataSet &) {
         // The rows' insert triggers (L_DOK_READ_BI, L_DOK_READ_BI_ARU)
-        // number the row and copy the head's state, type, currency and kind
-        // and the weights to it: the insert returns those, and the rows are
-        // written whole after their formulas. A new row's insert names the
-        // columns it gives a value and those with a default.
+        // key and number the row and copy the head's state, type, currency
+        // and kind and the weights to it: the insert returns those, and the
+        // rows are written whole after their formulas. A new row's insert
+        // names the columns it gives a value and those with a default.
         kept->Set(quLDokRead, [this] {
             db::SetTableUpdateSql(quLDokRead, QStringLiteral("L_DOK_READ"),
                 { QStringLiteral("L_DOK_READ_ID") }, { QStringLiteral("YHIK") },
-                db::ColumnList("L_DOK_READ_ID,L_DOK_REA_NUM,STATE,DOK_TYYP_KOOD,PVAL_KOOD,TEH_LIIK_KOOD,"
-                               "NETOKAAL,BRUTOKAAL,KN_KOGUS"),
+                db::ColumnList("L_DOK_READ_ID,REA_NR,L_DOK_REA_NUM,STATE,DOK_TYYP_KOOD,PVAL_KOOD,"
+                               "TEH_LIIK_KOOD,NETOKAAL,BRUTOKAAL,KN_KOGUS"),
                 db::TableWrites::GivenColumns);
         });
         upLDokRead = quLDokRead.Update;
@@ -607,20 +607,16 @@ void TdmLDokDesktop::quLDokReadBeforePost(db::DataSet &ds)
 {
     // A new row a program fills has its formulas worked out once, here.
     WorkOutRow();
-    if (ds.State() == db::DataSetState::Insert) {
-        db::Field *key = ds.FieldByName(QStringLiteral("L_DOK_READ_ID"));
-        auto *rows = dynamic_cast<db::Query *>(&ds);
-        if (key->IsNull() && rows && rows->transaction()) {
-            rows->transaction()->ensureStarted();
-            FNewReadId.setTransaction(rows->transaction());
-            FNewReadId.setSQL(QStringLiteral("SELECT GEN_ID(L_DOK_READ_ID, 1) FROM RDB$DATABASE"));
-            FNewReadId.ExecQuery();
-            key->setAsLargeInt(FNewReadId.AsLargeInt(0));
-            FNewReadId.Close();
-        }
-    }
+    // A row is numbered by its key, so that rows keep the order they were
+    // entered in. A new row without a key gets both from the insert
+    // trigger, and the insert takes them back; only where a formula of the
+    // form reads either is the key asked for first, so that the formula is
+    // worked out with it as before.
+    db::Field *key = ds.FieldByName(QStringLiteral("L_DOK_READ_ID"));
     db::Field *reaNr = ds.FieldByName(QStringLiteral("REA_NR"));
-    if (reaNr->IsNull()) reaNr->setValue(ds.FieldByName(QStringLiteral("L_DOK_READ_ID"))->Value());
+    if (ds.State() == db::DataSetState::Insert && key->IsNull() && RowKeyIsRead())
+        db::AssignGeneratedKey(ds, QStringLiteral("L_DOK_READ_ID"), QStringLiteral("L_DOK_READ_ID"));
+    if (reaNr->IsNull() && !key->IsNull()) reaNr->setValue(key->Value());
 
     if (quLDokHead.Active() && !quLDokHead.IsEmpty()) {
         const auto copy = [&](const char *name) {
@@ -645,6 +641,25 @@ void TdmLDokDesktop::quLDokReadBeforePost(db::DataSet &ds)
         db::Field *f = ds.FieldByName(QLatin1String(name));
         if (!f->IsNull() && f->AsInteger() == 0) ClearQuietly(f);
     }
+}
+
+bool TdmLDokDesktop::RowKeyIsRead()
+{
+    DocDep *dep = GetDocDep();
+    if (!dep) return false;
+    for (DepBase *node : *dep) {
+        DepGrid *grid = node->AsGrid();
+        if (!grid || grid->DataSet != &quLDokRead) continue;
+        for (DepBase *column : *grid) {
+            const auto *field = dynamic_cast<DepField *>(column);
+            const db::Field *bound = field ? field->BoundField() : nullptr;
+            if (bound && column->Dependents.Count() > 0
+                && (bound->FieldName() == QLatin1String("L_DOK_READ_ID")
+                    || bound->FieldName() == QLatin1String("REA_NR")))
+                return true;
+        }
+    }
+    return false;
 }
 
 bool TdmLDokDesktop::FieldAcceptsChar(const db::Field &field, QChar ch) const

@@ -548,6 +548,9 @@ private:
     void quLDokHeadBeforePost(db::DataSet &ds);
     void quLDokReadBeforeInsert(db::DataSet &ds);
     void quLDokReadBeforePost(db::DataSet &ds);
+    // Whether a formula of the form reads the rows' key or number, which a
+    // new row then holds before its insert.
+    bool RowKeyIsRead();
     // The kind's five flags by their head columns.
     std::vector<std::pair<const char *, bool>> KindFlags() const;
     // Sets the head's flags that differ from the kind's; always: all of
@@ -577,8 +580,6 @@ private:
     // The rates KmMaar read for the open version: the totals after every
     // change of a row ask for them again.
     std::map<int, double> FKmMaarad;
-    // Kept prepared: every new row takes its key from it.
-    db::SqlStatement FNewReadId { &trKanne };
 
     // --- calculated fields
     // The head's names, due date and state text; the VAT rows' KM_MAAR and

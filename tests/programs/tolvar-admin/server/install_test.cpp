@@ -563,6 +563,42 @@ TEST_F(Install, InstallAgainGivesAnOlderCompanyTheLeanerWarehouseConfirmation)
     EXPECT_FALSE(third.out.contains(subaccounts)) << third.out.toStdString();
     EXPECT_FALSE(third.out.contains(rowKind)) << third.out.toStdString();
     EXPECT_FALSE(third.out.contains(rowIndexes)) << third.out.toStdString();
+
+    // A row trigger that took the kind but left a keyless row unnumbered:
+    // the script's body without the numbering. The body that came with the
+    // kind above numbers already, so only this one is told.
+    const QString rowNumber = QStringLiteral("Made a new warehouse row of %1 take its key and row number "
+                                             "from the rows' insert trigger (L_DOK_READ_BI)")
+                                  .arg(base);
+    EXPECT_FALSE(again.out.contains(rowNumber)) << again.out.toStdString();
+    const QString numbers
+        = QStringLiteral("SELECT 1 FROM RDB$TRIGGERS WHERE RDB$TRIGGER_NAME = 'L_DOK_READ_BI' "
+                         "AND RDB$TRIGGER_SOURCE CONTAINING 'NEW.REA_NR'");
+    {
+        auto d = connect();
+        QFile file(testsupport::schemaDir() + QStringLiteral("/company/119_ldocuments.sql"));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QString numbering
+            = QStringLiteral("    IF (NEW.REA_NR IS NULL) THEN NEW.REA_NR = NEW.L_DOK_READ_ID;\n");
+        bool found = false;
+        for (QString statement : db::splitScript(QString::fromUtf8(file.readAll()))) {
+            if (!statement.contains(QStringLiteral("CREATE TRIGGER L_DOK_READ_BI "))) continue;
+            ASSERT_TRUE(statement.contains(numbering));
+            statement.remove(numbering);
+            statement.replace(QStringLiteral("CREATE TRIGGER"), QStringLiteral("CREATE OR ALTER TRIGGER"));
+            db::executeScript(*d,
+                QStringLiteral("SET TERM ^ ;\n") + statement + QStringLiteral("^\nSET TERM ; ^\n"),
+                QStringLiteral("119_ldocuments.sql"));
+            found = true;
+        }
+        ASSERT_TRUE(found);
+        ASSERT_TRUE(selectColumn(*d, numbers).isEmpty());
+    }
+    const CliRun fourth = runInstall();
+    ASSERT_EQ(fourth.code, 0) << fourth.err.toStdString();
+    EXPECT_TRUE(fourth.out.contains(rowNumber)) << fourth.out.toStdString();
+    EXPECT_FALSE(fourth.out.contains(rowKind)) << fourth.out.toStdString();
+    EXPECT_EQ(selectColumn(*connect(), numbers), QStringList { QStringLiteral("1") });
 }
 
 // A company made before the period-lock triggers asked for the lock date

@@ -118,8 +118,8 @@ protected:
     {
         sql(QStringLiteral("UPDATE L_DOK_HEAD SET %1 WHERE L_DOK_HEAD_ID = :P0").arg(assignments), { id });
     }
-    // A row as the document module writes it: a key from its sequence, no
-    // state and no copies of the head.
+    // A row with a key from the module's sequence that numbers it, no state
+    // and no copies of the head.
     int addRow(int head, const char *article, double quantity, double cost = 0, const QString &more = {})
     {
         const int id = one(QStringLiteral("SELECT NEXT VALUE FOR L_DOK_READ_ID FROM RDB$DATABASE")).toInt();
@@ -241,6 +241,41 @@ TEST_F(LDocs, ANewDocumentIsNumberedAndCountsAsStockOnlyOnceConfirmed)
     EXPECT_DOUBLE_EQ(stock("LAUD", 2), otherBefore + 7);
     EXPECT_EQ(cancel(second), 0);
     EXPECT_EQ(cancel(ret), 0);
+}
+
+// A row written without a key takes the module's next one and, unless it
+// has a number of its own, is numbered by it; a row written with its key
+// keeps the number it gives, none included. Both sequences stay past it.
+TEST_F(LDocs, AKeylessRowIsKeyedAndNumberedByItsInsert)
+{
+    const int doc = newDoc("OAR");
+    const int keyed = addRow(doc, "LAUD", 1);
+    const auto insert = [&](const QString &columns, const QString &values) {
+        return sql(QStringLiteral("INSERT INTO L_DOK_READ (L_DOK_HEAD_ID, ART_ID%1) VALUES (:P0, 'LAUD'%2) "
+                                  "RETURNING L_DOK_READ_ID, REA_NR, L_DOK_REA_NUM")
+                       .arg(columns, values),
+            { doc })
+            .value(0);
+    };
+    const QVariantList plain = insert({}, {});
+    ASSERT_EQ(plain.size(), 3);
+    const int key = plain[0].toInt();
+    EXPECT_GT(key, keyed);
+    EXPECT_EQ(plain[1].toInt(), key);
+    EXPECT_EQ(plain[2].toInt(), key);
+    const QVariantList numbered = insert(QStringLiteral(", REA_NR"), QStringLiteral(", 2"));
+    EXPECT_GT(numbered[0].toInt(), key);
+    EXPECT_EQ(numbered[1].toInt(), 2);
+    const QVariantList ownKey
+        = insert(QStringLiteral(", L_DOK_READ_ID"), QStringLiteral(", %1").arg(key + 10));
+    EXPECT_EQ(ownKey[0].toInt(), key + 10);
+    EXPECT_TRUE(ownKey[1].isNull());
+    for (const char *sequence : { "L_DOK_READ_ID", "GEN_L_DOK_READ_ID" })
+        EXPECT_GE(one(QStringLiteral("SELECT GEN_ID(%1, 0) FROM RDB$DATABASE").arg(QLatin1String(sequence)))
+                      .toInt(),
+            key + 10)
+            << sequence;
+    EXPECT_EQ(cancel(doc), 0);
 }
 
 TEST_F(LDocs, AnEditIsANewVersionAndTheValidOneStaysUntilItIsConfirmed)

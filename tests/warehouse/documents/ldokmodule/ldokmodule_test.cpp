@@ -1565,6 +1565,96 @@ TEST_F(LDokModule, InTheWarehouseProgramARowsFormulasRunAsItIsTypedAndTheRowIsSt
     }
 }
 
+// A new row is stored without asking for a key first: the insert trigger
+// keys and numbers it and the row holds both after its post, so rows keep
+// the order they were entered in, a number of the row's own stays, and the
+// next change of the row writes the stored one.
+TEST_F(LDokModule, ANewRowTakesItsKeyAndNumberFromItsInsertAndKeepsAnOwnNumber)
+{
+    TdmLDokDesktop &m = make();
+    const int id = m.CreateLDok(QStringLiteral("OST"));
+    head("PART_ID").setAsInteger(900);
+    head("SIHT_LADU").setAsInteger(1);
+    db::Query &r = m.quLDokRead;
+    struct Added {
+        double kogus;
+        QVariant ownNumber;
+    };
+    const Added added[] = { { 1, {} }, { 2, {} }, { 3, 1 }, { 4, {} } };
+    std::vector<qint64> keys;
+    for (const Added &a : added) {
+        SCOPED_TRACE(a.kogus);
+        r.Append();
+        row("ART_ID").setAsString(QStringLiteral("LAUD"));
+        row("KOGUS").setAsFloat(a.kogus);
+        if (a.ownNumber.isValid()) row("REA_NR").setValue(a.ownNumber);
+        r.Post();
+        ASSERT_FALSE(row("L_DOK_READ_ID").IsNull());
+        const qint64 key = row("L_DOK_READ_ID").AsLargeInt();
+        if (!keys.empty()) EXPECT_GT(key, keys.back());
+        keys.push_back(key);
+        const qint64 number = a.ownNumber.isValid() ? a.ownNumber.toLongLong() : key;
+        EXPECT_EQ(row("REA_NR").AsLargeInt(), number);
+        EXPECT_EQ(row("L_DOK_REA_NUM").AsLargeInt(), key);
+        EXPECT_EQ(inModule(QStringLiteral("SELECT REA_NR FROM L_DOK_READ WHERE L_DOK_READ_ID = %1").arg(key))
+                      .toLongLong(),
+            number);
+    }
+    // The second row changed after its post: the stored row takes it.
+    ASSERT_TRUE(r.Locate(QStringLiteral("L_DOK_READ_ID"), QVariant(keys[1])));
+    r.Edit();
+    row("KOGUS").setAsFloat(20);
+    r.Post();
+    ASSERT_EQ(m.CloseLDok(), 0);
+    const QList<QVariantList> stored = rows(
+        QStringLiteral("SELECT KOGUS FROM L_DOK_READ WHERE L_DOK_HEAD_ID = %1 ORDER BY REA_NR, L_DOK_READ_ID")
+            .arg(id));
+    ASSERT_EQ(stored.size(), 4);
+    // The row numbered 1 comes first, the others as they were entered.
+    EXPECT_EQ(stored[0][0].toDouble(), 3);
+    EXPECT_EQ(stored[1][0].toDouble(), 1);
+    EXPECT_EQ(stored[2][0].toDouble(), 20);
+    EXPECT_EQ(stored[3][0].toDouble(), 4);
+}
+
+// In the warehouse program a row formula that reads the row's key or
+// number is stored worked out over the key the row was given.
+TEST_F(LDokModule, ARowFormulaReadingTheKeyOrNumberIsStoredOverTheRowsKey)
+{
+    const auto reset = inWarehouseProgram();
+    for (const char *read : { "REA_NR", "L_DOK_READ_ID" }) {
+        SCOPED_TRACE(read);
+        LDokForm f;
+        f.TahabLaekumist = true;
+        TGridDesc *grid = f.DefineGrid(QStringLiteral("Read"), QStringLiteral("L_DOK_READ"));
+        const QString formula = QLatin1String(read) + QStringLiteral(" * 10");
+        for (const auto &[column, text] :
+            { std::pair { QLatin1String(read), QString() }, std::pair { QLatin1String("KOGUS"), QString() },
+                std::pair { QLatin1String("HIND_VAL"), QString() },
+                std::pair { QLatin1String("KOKKU_VAL"), formula } })
+            grid->DefineColumn(column, column, column, true, true, kAlignRight, 64, true, text, false);
+        QBuffer buffer;
+        buffer.open(QIODevice::ReadWrite);
+        f.SaveToStream(buffer);
+        store(700, buffer.data());
+        warehouse::LoadDocDescSets(*md, false, StoredDescProvider(*dm));
+        TdmLDokDesktop &m = make();
+        const int id = m.CreateLDok(QStringLiteral("MYYK"));
+        head("PART_ID").setAsInteger(900);
+        head("LAHTE_LADU").setAsInteger(1);
+        appendRow("LAUD", 2);
+        const qint64 key = row("L_DOK_READ_ID").AsLargeInt();
+        ASSERT_GT(key, 0);
+        EXPECT_EQ(row("REA_NR").AsLargeInt(), key);
+        EXPECT_EQ(
+            inModule(QStringLiteral("SELECT KOKKU_VAL FROM L_DOK_READ WHERE L_DOK_HEAD_ID = %1").arg(id))
+                .toDouble(),
+            double(key * 10));
+        ASSERT_EQ(m.CloseLDok(), 0);
+        module.reset();
+    }
+}
+
 TEST_F(LDokModule, OpeningAHeadThatIsNoneGivesMinusOne)
 {
     TdmLDokDesktop &m = make();
