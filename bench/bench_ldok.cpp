@@ -6,12 +6,23 @@
 // company database made for the run.
 //
 // This round, in turn with the tree it started from, three runs of 1,000
-// and then 10,000 (load 1.4 to 2.6): medians 1.68 / 1.75 ms an invoice
-// against 1.96 / 2.00 ms, raw 0.317 to 0.349 ms (the raw side's inserts
-// sped up by the index keys below as well; 0.367 to 0.380 before): 4.9 /
-// 5.1 times. By callgrind, 100 invoices, not written through: 1.445 to
-// 1.243 billion instructions (-14 %), the engine's 780 to 707 million;
-// statements an invoice 50 to 39, commits as before. Its cuts:
+// and then 10,000 (load 1.4 to 2.6), the first five cuts below merged:
+// medians 1.68 / 1.75 ms an invoice against 1.96 / 2.00 ms, raw 0.317 to
+// 0.349 ms (the raw side's inserts sped up by the index keys below as
+// well; 0.367 to 0.380 before): 4.9 / 5.1 times. With the row's key as
+// well, three runs in turn at a slower hour: 1.94 / 1.97, 1.92 / 1.92 and
+// 2.02 / 2.33 ms against 2.10 / 2.23, 2.19 / 2.42 and 2.44 / 2.28 ms
+// before the round (raw 0.36 to 0.38 against 0.39 to 0.42 ms; 5.2 to 5.5
+// / 5.3 to 6.4 times against 5.2 to 6.3 / 5.6 to 5.8). By callgrind, 100
+// invoices, not written through: 1.445 to 1.233 billion instructions
+// (-14.7 %), the engine's 780 to 701 million; statements an invoice 50 to
+// 34, commits as before. Its cuts:
+// - the row's key: a new row goes to its insert without asking for a key,
+//   the rows' insert trigger keying it and numbering it by the key where
+//   it brings no number, the insert taking both back (a form whose
+//   formulas read the key or the number still asks first): 39 to 34
+//   statements, 107 thousand instructions an invoice, rows_ms 0.483 to
+//   0.463 ms (medians of six pairs);
 // - the rows: the article read with its VAT rate and its sales price in one
 //   statement, for the country, day and price question the module last
 //   asked (the answer kept for that row's own questions alone), its main
