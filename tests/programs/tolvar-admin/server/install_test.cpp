@@ -135,6 +135,35 @@ protected:
         return d;
     }
     static QString ini(const QString &key) { return admin::readIniValue(s_ini, QStringLiteral("Main"), key); }
+    // An older company's body of a procedure or trigger: the script's own
+    // with each pair's first text replaced by its second, written over the
+    // stored one. The first pair's text must stand in the body (it is the
+    // mark of the newer one); the others are replaced where they stand.
+    static ::testing::AssertionResult writeOlderBody(db::Database &d, const char *script, const char *kind,
+        const char *name, std::initializer_list<std::pair<QString, QString>> changes)
+    {
+        QFile file(testsupport::schemaDir() + QStringLiteral("/company/") + QLatin1String(script));
+        if (!file.open(QIODevice::ReadOnly))
+            return ::testing::AssertionFailure() << script << " does not open";
+        const QString head = QStringLiteral("CREATE %1 %2 ").arg(QLatin1String(kind), QLatin1String(name));
+        bool found = false;
+        for (QString statement : db::splitScript(QString::fromUtf8(file.readAll()))) {
+            if (!statement.contains(head)) continue;
+            if (changes.size() > 0 && !statement.contains(changes.begin()->first))
+                return ::testing::AssertionFailure()
+                    << name << " lacks " << changes.begin()->first.toStdString();
+            for (const auto &[from, to] : changes)
+                statement.replace(from, to);
+            statement.replace(
+                head, QStringLiteral("CREATE OR ALTER %1 %2 ").arg(QLatin1String(kind), QLatin1String(name)));
+            db::executeScript(d,
+                QStringLiteral("SET TERM ^ ;\n") + statement + QStringLiteral("^\nSET TERM ; ^\n"),
+                QLatin1String(script));
+            found = true;
+        }
+        if (!found) return ::testing::AssertionFailure() << script << " holds no " << name;
+        return ::testing::AssertionSuccess();
+    }
 
     static inline serversuite::ServerFolder s_folder;
     static inline QString s_tag, s_dir, s_admin, s_updateUser, s_ini, s_sysdbaFile;
@@ -264,25 +293,11 @@ TEST_F(Install, InstallAgainGivesAnOlderCompanyItsPayAndSubledgerLocks)
             { std::tuple { "095_ledgerturnover.sql", "ARUANDE_KANDEREAD", "V_MUUNDA", "V_MUUNDX" },
                 std::tuple { "145_paycards.sql", "POST_PALGA_AK", "HAVING SUM(R.SUM_VAL) <> 0",
                     "HAVING SUM( R.SUM_VAL) <> 0" } }) {
-            QFile file(testsupport::schemaDir() + QStringLiteral("/company/") + QLatin1String(script));
-            ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << script;
-            bool found = false;
-            for (QString statement : db::splitScript(QString::fromUtf8(file.readAll()))) {
-                if (!statement.contains(QStringLiteral("CREATE PROCEDURE %1 ").arg(QLatin1String(procedure))))
-                    continue;
-                ASSERT_TRUE(statement.contains(QLatin1String(sign))) << procedure;
-                statement.replace(QLatin1String(sign), QLatin1String(older));
-                // Nor did the older save refuse a second main card.
-                statement.replace(QStringLiteral("EXCEPTION E_PALGA_AK_TEINE_KAART"),
-                    QStringLiteral("EXCEPTION E_PALGA_AK_SEISUND"));
-                statement.replace(
-                    QStringLiteral("CREATE PROCEDURE"), QStringLiteral("CREATE OR ALTER PROCEDURE"));
-                db::executeScript(*d,
-                    QStringLiteral("SET TERM ^ ;\n") + statement + QStringLiteral("^\nSET TERM ; ^\n"),
-                    QLatin1String(script));
-                found = true;
-            }
-            ASSERT_TRUE(found) << procedure;
+            // Nor did the older save refuse a second main card.
+            ASSERT_TRUE(writeOlderBody(*d, script, "PROCEDURE", procedure,
+                { { QLatin1String(sign), QLatin1String(older) },
+                    { QStringLiteral("EXCEPTION E_PALGA_AK_TEINE_KAART"),
+                        QStringLiteral("EXCEPTION E_PALGA_AK_SEISUND") } }));
         }
         testsupport::executeSql(*d, QStringLiteral("DROP EXCEPTION E_PALGA_AK_TEINE_KAART"));
     }
@@ -434,23 +449,9 @@ TEST_F(Install, InstallAgainGivesAnOlderCompanyTheLeanerWarehouseConfirmation)
                 std::tuple { "071_entrylife.sql", "POST_KANNE", "EXISTS (SELECT 1 FROM KONTOPLAAN K" },
                 std::tuple {
                     "071_entrylife.sql", "KANNE_ALLKONTOD", "EXISTS (SELECT 1 FROM KONTOPLAAN K" } }) {
-            QFile file(testsupport::schemaDir() + QStringLiteral("/company/") + QLatin1String(script));
-            ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << script;
-            bool found = false;
-            for (QString statement : db::splitScript(QString::fromUtf8(file.readAll()))) {
-                if (!statement.contains(QStringLiteral("CREATE PROCEDURE %1 ").arg(QLatin1String(procedure))))
-                    continue;
-                ASSERT_TRUE(statement.contains(QLatin1String(sign))) << procedure;
-                statement.replace(QLatin1String(sign),
-                    QString::fromLatin1(sign).replace(QLatin1Char(' '), QStringLiteral("  ")));
-                statement.replace(
-                    QStringLiteral("CREATE PROCEDURE"), QStringLiteral("CREATE OR ALTER PROCEDURE"));
-                db::executeScript(*d,
-                    QStringLiteral("SET TERM ^ ;\n") + statement + QStringLiteral("^\nSET TERM ; ^\n"),
-                    QLatin1String(script));
-                found = true;
-            }
-            ASSERT_TRUE(found) << procedure;
+            ASSERT_TRUE(writeOlderBody(*d, script, "PROCEDURE", procedure,
+                { { QLatin1String(sign),
+                    QString::fromLatin1(sign).replace(QLatin1Char(' '), QStringLiteral("  ")) } }));
         }
         ASSERT_TRUE(withSign(*d).isEmpty());
         // An older sales price gave the price alone.
@@ -576,22 +577,9 @@ TEST_F(Install, InstallAgainGivesAnOlderCompanyTheLeanerWarehouseConfirmation)
                          "AND RDB$TRIGGER_SOURCE CONTAINING 'NEW.REA_NR'");
     {
         auto d = connect();
-        QFile file(testsupport::schemaDir() + QStringLiteral("/company/119_ldocuments.sql"));
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        const QString numbering
-            = QStringLiteral("    IF (NEW.REA_NR IS NULL) THEN NEW.REA_NR = NEW.L_DOK_READ_ID;\n");
-        bool found = false;
-        for (QString statement : db::splitScript(QString::fromUtf8(file.readAll()))) {
-            if (!statement.contains(QStringLiteral("CREATE TRIGGER L_DOK_READ_BI "))) continue;
-            ASSERT_TRUE(statement.contains(numbering));
-            statement.remove(numbering);
-            statement.replace(QStringLiteral("CREATE TRIGGER"), QStringLiteral("CREATE OR ALTER TRIGGER"));
-            db::executeScript(*d,
-                QStringLiteral("SET TERM ^ ;\n") + statement + QStringLiteral("^\nSET TERM ; ^\n"),
-                QStringLiteral("119_ldocuments.sql"));
-            found = true;
-        }
-        ASSERT_TRUE(found);
+        ASSERT_TRUE(writeOlderBody(*d, "119_ldocuments.sql", "TRIGGER", "L_DOK_READ_BI",
+            { { QStringLiteral("    IF (NEW.REA_NR IS NULL) THEN NEW.REA_NR = NEW.L_DOK_READ_ID;\n"),
+                QString() } }));
         ASSERT_TRUE(selectColumn(*d, numbers).isEmpty());
     }
     const CliRun fourth = runInstall();
@@ -676,24 +664,8 @@ TEST_F(Install, InstallAgainGivesAnOlderCompanyTheLeanerDocumentChecks)
         ASSERT_EQ(selectColumn(*d, triggerRights), lockTriggers);
         ASSERT_EQ(selectColumn(*d, headRights), headsRead);
         for (const Body &b : bodies) {
-            QFile file(testsupport::schemaDir() + QStringLiteral("/company/") + QLatin1String(b.script));
-            ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << b.script;
-            bool found = false;
-            for (QString statement : db::splitScript(QString::fromUtf8(file.readAll()))) {
-                const QString head
-                    = QStringLiteral("CREATE %1 %2 ").arg(QLatin1String(b.kind), QLatin1String(b.name));
-                if (!statement.contains(head)) continue;
-                ASSERT_TRUE(statement.contains(QLatin1String(b.older))) << b.name;
-                statement.replace(QLatin1String(b.older), QLatin1String(b.olderText));
-                statement.replace(head,
-                    QStringLiteral("CREATE OR ALTER %1 %2 ")
-                        .arg(QLatin1String(b.kind), QLatin1String(b.name)));
-                db::executeScript(*d,
-                    QStringLiteral("SET TERM ^ ;\n") + statement + QStringLiteral("^\nSET TERM ; ^\n"),
-                    QLatin1String(b.script));
-                found = true;
-            }
-            ASSERT_TRUE(found) << b.name;
+            ASSERT_TRUE(writeOlderBody(
+                *d, b.script, b.kind, b.name, { { QLatin1String(b.older), QLatin1String(b.olderText) } }));
         }
         ASSERT_TRUE(withSign(*d).isEmpty());
         testsupport::executeSql(*d, QStringLiteral("DROP INDEX INV_PAIS_ARV_KUUP"));
