@@ -762,6 +762,7 @@
 #include <QBuffer>
 #include <QDate>
 #include <QElapsedTimer>
+#include <QSet>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -1096,6 +1097,65 @@ void BM_ModulePost(benchmark::State &state)
 // The same invoices as the module leaves them confirmed: the valid head, its
 // five priced rows and its posted three-row entry, each invoice committed on
 // its own.
+// The last invoice of each side column by column (its head, its rows, its
+// entry's head and rows), but for what names the invoice: the keys, the
+// numbers and the moments. Empty when the raw side writes every value the
+// module leaves, which the sums alone do not show.
+QString ColumnDifferences(db::Transaction &t)
+{
+    static const QSet<QString> naming { QStringLiteral("L_DOK_HEAD_ID"), QStringLiteral("L_DOK_READ_ID"),
+        QStringLiteral("REA_NR"), QStringLiteral("L_DOK_REA_NUM"), QStringLiteral("DOK_NR"),
+        QStringLiteral("DOK_TEG_NR"), QStringLiteral("DOK_PEREKOND_ID"), QStringLiteral("KANDE_HEAD_ID"),
+        QStringLiteral("HEAD_ID"), QStringLiteral("REA_ID"), QStringLiteral("KANDE_NR") };
+    struct Side {
+        const char *table, *select;
+    };
+    // The last invoice of a side: the highest head of its numbers.
+    const QString head = QStringLiteral("(SELECT MAX(L_DOK_HEAD_ID) FROM L_DOK_HEAD WHERE TEH_LIIK_KOOD = "
+                                        "'MYYK' AND DOK_NR %1 %2)");
+    const Side tables[] = {
+        { "L_DOK_HEAD", "SELECT H.* FROM L_DOK_HEAD H WHERE H.L_DOK_HEAD_ID = %1" },
+        { "L_DOK_READ", "SELECT R.* FROM L_DOK_READ R WHERE R.L_DOK_HEAD_ID = %1 ORDER BY R.L_DOK_READ_ID" },
+        { "KANDE_HEAD",
+            "SELECT K.* FROM KANDE_HEAD K JOIN L_DOK_HEAD H ON H.KANDE_HEAD_ID = K.HEAD_ID WHERE "
+            "H.L_DOK_HEAD_ID = %1" },
+        { "KANDE_READ",
+            "SELECT K.* FROM KANDE_READ K JOIN L_DOK_HEAD H ON H.KANDE_HEAD_ID = K.HEAD_ID WHERE "
+            "H.L_DOK_HEAD_ID = %1 ORDER BY K.REA_ID" },
+    };
+    QStringList found;
+    for (const Side &side : tables) {
+        db::SqlStatement module(&t), raw(&t);
+        module.setSQL(QString::fromUtf8(side.select).arg(head.arg(QStringLiteral("<")).arg(kNumberBase)));
+        raw.setSQL(QString::fromUtf8(side.select).arg(head.arg(QStringLiteral(">=")).arg(kNumberBase)));
+        module.ExecQuery();
+        raw.ExecQuery();
+        for (int row = 1; !module.Eof() || !raw.Eof(); ++row) {
+            if (module.Eof() != raw.Eof()) {
+                found << QStringLiteral("%1 has another count of rows").arg(QLatin1String(side.table));
+                break;
+            }
+            for (int i = 0; i < module.FieldCount(); ++i) {
+                const QString name = module.FieldName(i);
+                const QVariant a = module.IsNull(i) ? QVariant() : module.Value(i);
+                const QVariant b = raw.IsNull(i) ? QVariant() : raw.Value(i);
+                if (naming.contains(name) || a.typeId() == QMetaType::QDateTime) continue;
+                if (a.isNull() != b.isNull() || (!a.isNull() && a.toString() != b.toString()))
+                    found << QStringLiteral("%1.%2 (row %3): %4 against %5")
+                                 .arg(QLatin1String(side.table), name)
+                                 .arg(row)
+                                 .arg(a.isNull() ? QStringLiteral("NULL") : a.toString(),
+                                     b.isNull() ? QStringLiteral("NULL") : b.toString());
+            }
+            module.Next();
+            raw.Next();
+        }
+        module.Close();
+        raw.Close();
+    }
+    return found.join(QStringLiteral("; "));
+}
+
 // The sums of the module's invoices and of the raw ones, side by side: the
 // heads' totals, the rows' amounts and the entries' debits and credits. Empty
 // when both sides made the same documents.
@@ -1124,9 +1184,12 @@ QString Differences()
         sides << sums.join(QLatin1Char(' '));
     }
     q.Close();
+    QString columns;
+    if (sides.size() == 2 && sides[0] == sides[1]) columns = ColumnDifferences(t);
     t.Commit();
-    if (sides.size() == 2 && sides[0] == sides[1]) return QString();
-    return QStringLiteral("The module's and the raw invoices differ: ") + sides.join(QStringLiteral(" / "));
+    if (sides.size() == 2 && sides[0] == sides[1] && columns.isEmpty()) return QString();
+    return QStringLiteral("The module's and the raw invoices differ: ")
+        + (columns.isEmpty() ? sides.join(QStringLiteral(" / ")) : columns);
 }
 
 void BM_RawInsert(benchmark::State &state)
@@ -1148,27 +1211,33 @@ void BM_RawInsert(benchmark::State &state)
         "VAL_KOOD, PVAL_KOOD, MUUDAB_LADU, MUUDAB_BRONNI, TAHAB_LAEKUMIST, TAHAB_TASUMIST, YMARDA, "
         "KANDE_HEAD_ID, RES_OPT, KAUBAD_KOKKU, KAUBAD_KOKKU_VAL, SOETUSE_LISAKULUD_VAL, MUUD_LISAKULUD_VAL, "
         "YLD_KULUD, KOKKU_KM_TA, KOKKU_KM_TA_VAL, KAIBEMAKS, KAIBEMAKS_VAL, KOIK_KOKKU, KOIK_KOKKU_VAL, "
-        "DOK_TASUMISELE_KUULUB, DOK_TASUMISELE_KUULUB_VAL, KLIENDILE_TAGASI_VAL, DOK_KMS_ERI) VALUES (:ID, "
+        "DOK_TASUMISELE_KUULUB, DOK_TASUMISELE_KUULUB_VAL, KLIENDILE_TAGASI_VAL, DOK_KMS_ERI, "
+        "DOK_PEREKOND_ID, L_DOK_KINNITATUD, L_DOK_KINNITAJA) VALUES (:ID, "
         ":DOK_NR, 'MYA', 'MYYK', 1, 0, :KUUP, CURRENT_DATE, CURRENT_DATE, :KUUP, 900, 1, :DOK_NR, "
-        "'Müügiarve', '', 'EUR', 1, 0, 1, 0, 0, :KANDE_HEAD_ID, 2, :SUMMA, :SUMMA, 0, 0, 0, :SUMMA, :SUMMA, "
-        ":KM, :KM, :KOKKU, :KOKKU, :KOKKU, :KOKKU, 0, 0)"));
+        "'Müügiarve', '', 'EUR', 1, 0, 1, 0, 0, :KANDE_HEAD_ID, NULL, :SUMMA, :SUMMA, 0, 0, 0, :SUMMA, "
+        ":SUMMA, "
+        ":KM, :KM, :KOKKU, :KOKKU, :KOKKU, :KOKKU, 0, 0, :ID, CURRENT_TIMESTAMP, CURRENT_USER)"));
     row.setSQL(QStringLiteral(
         "INSERT INTO L_DOK_READ (L_DOK_READ_ID, L_DOK_HEAD_ID, REA_NR, ART_ID, LISASTR, DOK_TYYP_KOOD, "
         "DOK_KUUP, PART_ID, LAHTE_LADU, STATE, MUUDAB_LADU, MUUDAB_BRONNI, TAHAB_LAEKUMIST, TAHAB_TASUMIST, "
         "KOGUS, PVAL_KOOD, HIND, HIND_VAL, SOODUSTUS, KM_ID, KOKKU, KOKKU_VAL, KOKKU_SOOD, KOKKU_SOOD_VAL, "
-        "KM_MAKSUST, KM_MAKSUST_VAL) VALUES (:ID, :HEAD_ID, :REA_NR, :ART_ID, :ART_ID, 'MYA', :KUUP, 900, 1, "
-        "0, 1, 0, 1, 0, :KOGUS, 'EUR', :HIND, :HIND, 0, 22, :MAKSUST, :MAKSUST, :MAKSUST, :MAKSUST, "
-        ":MAKSUST, :MAKSUST)"));
+        "KM_MAKSUST, KM_MAKSUST_VAL, LAHTE_LADU_ERINEV, SIHT_LADU_ERINEV) VALUES (:ID, :HEAD_ID, :REA_NR, "
+        ":ART_ID, :ART_ID, 'MYA', :KUUP, 900, 1, 0, 1, 0, 1, 0, :KOGUS, 'EUR', :HIND, :HIND, 0, 22, "
+        ":MAKSUST, "
+        ":MAKSUST, :MAKSUST, :MAKSUST, :MAKSUST, :MAKSUST, NULL, NULL)"));
     entry.setSQL(QStringLiteral(
         "INSERT INTO KANDE_HEAD (HEAD_ID, KANDE_NR, VERSIOON, STATE, KANDE_KUUP, DOK_KUUP, DOK_TYYP, "
         "TEH_LIIK, "
-        "DOK_NR, KANDE_SELGITUS, PVAL_KOOD) VALUES (:HEAD_ID, :KANDE_NR, 1, 0, :KUUP, :KUUP, 'MYA', 'MYYK', "
-        ":DOK_NR, 'Müük', 'EUR')"));
-    entryRow.setSQL(QStringLiteral("INSERT INTO KANDE_READ (REA_ID, HEAD_ID, KONTO_NR, VAL_KOOD, PVAL_KOOD, "
-                                   "D_SUM_VAL, K_SUM_VAL, D_SUM, "
-                                   "K_SUM, STATE, KANDE_NR, VERSIOON, KANDE_KUUP) VALUES (:REA_ID, :HEAD_ID, "
-                                   ":KONTO_NR, 'EUR', 'EUR', :D, :K, "
-                                   ":D, :K, 0, :KANDE_NR, 1, :KUUP)"));
+        "DOK_NR, KANDE_SELGITUS, PVAL_KOOD, VAL_KOOD, PARITOLU) VALUES (:HEAD_ID, :KANDE_NR, 1, 0, :KUUP, "
+        ":KUUP, 'MYA', 'MYYK', :DOK_NR, 'Müük', 'EUR', 'EUR', 42)"));
+    // The rows carry their posted head's copies, as the module's do.
+    entryRow.setSQL(QStringLiteral(
+        "INSERT INTO KANDE_READ (REA_ID, HEAD_ID, KONTO_NR, VAL_KOOD, PVAL_KOOD, D_SUM_VAL, K_SUM_VAL, "
+        "D_SUM, "
+        "K_SUM, STATE, KANDE_NR, VERSIOON, KANDE_KUUP, DOK_KUUP, DOK_TYYP, TEH_LIIK, DOK_NR) VALUES "
+        "(:REA_ID, "
+        ":HEAD_ID, :KONTO_NR, 'EUR', 'EUR', :D, :K, :D, :K, 0, :KANDE_NR, 1, :KUUP, :KUUP, 'MYA', 'MYYK', "
+        ":DOK_NR)"));
     const QDate kuup(2026, 5, 4);
     const int invoices = int(state.range(0));
     qint64 made = 0;
@@ -1209,7 +1278,9 @@ void BM_RawInsert(benchmark::State &state)
             for (int r = 0; r < kRows; ++r) {
                 row.ParamByName(QStringLiteral("ID")).setValue(lastRowId - kRows + 1 + r);
                 row.ParamByName(QStringLiteral("HEAD_ID")).setValue(headId);
-                row.ParamByName(QStringLiteral("REA_NR")).setValue(r + 1);
+                // The module's rows bring no number: their insert trigger
+                // numbers them by their key.
+                row.ParamByName(QStringLiteral("REA_NR")).setValue(lastRowId - kRows + 1 + r);
                 row.ParamByName(QStringLiteral("ART_ID")).setValue(QLatin1String(kArticles[r].id));
                 row.ParamByName(QStringLiteral("KUUP")).setValue(kuup);
                 row.ParamByName(QStringLiteral("KOGUS")).setValue(Kogus(i, r));
@@ -1237,6 +1308,7 @@ void BM_RawInsert(benchmark::State &state)
                     .setValue(lines[r].k != 0 ? QVariant(lines[r].k) : QVariant());
                 entryRow.ParamByName(QStringLiteral("KANDE_NR")).setValue(kandeNr);
                 entryRow.ParamByName(QStringLiteral("KUUP")).setValue(kuup);
+                entryRow.ParamByName(QStringLiteral("DOK_NR")).setValue(dokNr);
                 entryRow.ExecQuery();
             }
             t.CommitRetaining();
