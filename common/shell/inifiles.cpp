@@ -11,6 +11,12 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <algorithm>
+#include <cerrno>
+#include <ctime>
+#include <memory>
+#include <mutex>
+#include <sys/stat.h>
 #include <vector>
 
 const QString IniFileName = QStringLiteral("tolvarini.ini");
@@ -389,7 +395,7 @@ QString cutValue(const QString &value, bool utf8Line, bool limitUtf8Bytes, int l
     return QString::fromUtf8(bytes);
 }
 
-Document loadFile(const QString &fileName)
+Document readFile(const QString &fileName)
 {
     Document doc;
     QFile file(fileName);
@@ -397,8 +403,95 @@ Document loadFile(const QString &fileName)
     return doc;
 }
 
+// The file as it was read last, while it is the same file: a document's
+// form asks for a preference with every row it prices, and each ask read
+// and parsed the whole file again. Every write, by this program or any
+// other, gives the file a new change time, and a save through a new file a
+// new inode. A file changed within the last seconds is read afresh each
+// time, as the clock's coarse step could give two writes one change time.
+struct FileStamp {
+    dev_t dev = 0;
+    ino_t ino = 0;
+    off_t size = 0;
+    struct timespec mtime {
+    };
+    struct timespec ctime {
+    };
+
+    bool operator==(const FileStamp &o) const
+    {
+        return dev == o.dev && ino == o.ino && size == o.size && mtime.tv_sec == o.mtime.tv_sec
+            && mtime.tv_nsec == o.mtime.tv_nsec && ctime.tv_sec == o.ctime.tv_sec
+            && ctime.tv_nsec == o.ctime.tv_nsec;
+    }
+};
+
+struct CachedFile {
+    QString name;
+    FileStamp stamp;
+    std::shared_ptr<const Document> doc;
+};
+
+constexpr int CachedFiles = 8;
+constexpr time_t SettledSeconds = 2;
+
+std::mutex &cacheLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
+std::vector<CachedFile> &fileCache()
+{
+    static std::vector<CachedFile> files;
+    return files;
+}
+
+void forgetFile(const QString &fileName)
+{
+    const std::lock_guard<std::mutex> guard(cacheLock());
+    auto &files = fileCache();
+    files.erase(
+        std::remove_if(files.begin(), files.end(), [&](const CachedFile &c) { return c.name == fileName; }),
+        files.end());
+}
+
+std::shared_ptr<const Document> loadFile(const QString &fileName)
+{
+    struct stat st {
+    };
+    const QByteArray path = QFile::encodeName(fileName);
+    if (path.isEmpty()) return std::make_shared<const Document>();
+    // A missing file reads empty, without the open that would fail too.
+    if (::stat(path.constData(), &st) != 0) {
+        if (errno == ENOENT) return std::make_shared<const Document>();
+        return std::make_shared<const Document>(readFile(fileName));
+    }
+    if (!S_ISREG(st.st_mode)) return std::make_shared<const Document>(readFile(fileName));
+    const FileStamp stamp { st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim };
+    {
+        const std::lock_guard<std::mutex> guard(cacheLock());
+        for (const CachedFile &c : fileCache())
+            if (c.name == fileName && c.stamp == stamp) return c.doc;
+    }
+    auto doc = std::make_shared<const Document>(readFile(fileName));
+    if (std::max(st.st_mtim.tv_sec, st.st_ctim.tv_sec) + SettledSeconds > ::time(nullptr)) {
+        forgetFile(fileName);
+        return doc;
+    }
+    const std::lock_guard<std::mutex> guard(cacheLock());
+    auto &files = fileCache();
+    files.erase(
+        std::remove_if(files.begin(), files.end(), [&](const CachedFile &c) { return c.name == fileName; }),
+        files.end());
+    if (files.size() >= CachedFiles) files.erase(files.begin());
+    files.push_back(CachedFile { fileName, stamp, doc });
+    return doc;
+}
+
 void storeFile(const QString &fileName, const Document &doc, bool utf8Only)
 {
+    forgetFile(fileName);
     const QString failed = QStringLiteral("Unable to write to %1").arg(fileName);
     const QFileInfo info(fileName);
     if (info.exists() && (!info.isFile() || !info.isWritable())) throw EIniFileException(failed);
@@ -552,9 +645,9 @@ TIniFile::~TIniFile() = default;
 QString TIniFile::readString(
     const QString &section, const QString &ident, const QString &defaultValue, bool limitUtf8Bytes)
 {
-    const Document doc = loadFile(FileName());
+    const auto doc = loadFile(FileName());
     QString value;
-    const inifiles_detail::Line *line = doc.valueLine(section, ident, value);
+    const inifiles_detail::Line *line = doc->valueLine(section, ident, value);
     if (!line) return defaultValue;
     return cutValue(value, line->utf8 || !line->fromFile, limitUtf8Bytes, MaxValueLength);
 }
@@ -564,30 +657,30 @@ void TIniFile::writeString(
 {
     checkSectionName(section, FileName());
     checkKeyName(ident, FileName());
-    Document doc = loadFile(FileName());
+    Document doc = *loadFile(FileName());
     doc.setValue(section, ident, value);
     storeFile(FileName(), doc, encoding == Encoding::Utf8);
 }
 
 void TIniFile::readSection(const QString &section, QStringList &strings)
 {
-    strings = loadFile(FileName()).keys(section);
+    strings = loadFile(FileName())->keys(section);
 }
 
 void TIniFile::readSections(QStringList &strings)
 {
-    strings = loadFile(FileName()).sections();
+    strings = loadFile(FileName())->sections();
 }
 
 void TIniFile::eraseSection(const QString &section, Encoding encoding)
 {
-    Document doc = loadFile(FileName());
+    Document doc = *loadFile(FileName());
     if (doc.eraseSection(section)) storeFile(FileName(), doc, encoding == Encoding::Utf8);
 }
 
 void TIniFile::deleteKey(const QString &section, const QString &ident, Encoding encoding)
 {
-    Document doc = loadFile(FileName());
+    Document doc = *loadFile(FileName());
     if (!doc.removeKey(section, ident)) return;
     try {
         storeFile(FileName(), doc, encoding == Encoding::Utf8);

@@ -5,7 +5,11 @@
 #include "tests/support/testsupport.h"
 
 #include <QFile>
+#include <chrono>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <thread>
 
 namespace
 {
@@ -175,6 +179,48 @@ TEST_F(IniFiles, EraseSectionAndDeleteKey)
     ini.EraseSection(QStringLiteral("A"));
     EXPECT_EQ(testsupport::readAll(file), QByteArray());
     ini.DeleteKey(QStringLiteral("none"), QStringLiteral("none")); // nothing there: no error
+}
+
+// A file left alone for a while is answered from its last reading; every
+// change after that is seen at the next read, whoever made it and however:
+// in place with the same size, through a new file with the old times set
+// back, or through the class itself.
+TEST_F(IniFiles, ASettledFileStillShowsEveryLaterChange)
+{
+    testsupport::writeAll(file, "[Eelistused]\nhind=true\n");
+    std::this_thread::sleep_for(std::chrono::milliseconds(2300));
+    TUTF8IniFile ini(file);
+    const auto read
+        = [&] { return ini.ReadString(QStringLiteral("Eelistused"), QStringLiteral("hind"), QString()); };
+    ASSERT_EQ(read(), QStringLiteral("true"));
+    ASSERT_EQ(read(), QStringLiteral("true"));
+
+    {
+        QFile inPlace(file);
+        ASSERT_TRUE(inPlace.open(QIODevice::ReadWrite));
+        inPlace.seek(18); // past "[Eelistused]\nhind="
+        inPlace.write("TRUE");
+    }
+    EXPECT_EQ(read(), QStringLiteral("TRUE"));
+
+    const struct stat before = [&] {
+        struct stat st {
+        };
+        ::stat(QFile::encodeName(file).constData(), &st);
+        return st;
+    }();
+    const QString other = dir.filePath(QStringLiteral("other.ini"));
+    testsupport::writeAll(other, "[Eelistused]\nhind=fals\n");
+    const struct timespec times[2] = { before.st_atim, before.st_mtim };
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(other).constData(), times, 0), 0);
+    ASSERT_TRUE(QFile::remove(file));
+    ASSERT_TRUE(QFile::rename(other, file));
+    EXPECT_EQ(read(), QStringLiteral("fals"));
+
+    ini.WriteString(QStringLiteral("Eelistused"), QStringLiteral("hind"), QStringLiteral("true"));
+    EXPECT_EQ(read(), QStringLiteral("true"));
+    ASSERT_TRUE(QFile::remove(file));
+    EXPECT_EQ(read(), QString());
 }
 
 TEST_F(IniFiles, WriteErrorsNameTheFile)
