@@ -1,6 +1,7 @@
 #pragma once
 
 #include "bench/benchenv.h"
+#include "platform/rtl/datetime.h"
 #include "platform/ui/scripteduiservice.h"
 
 #include <QApplication>
@@ -16,6 +17,8 @@ namespace benchenv
 // bench runs.
 inline int runOffscreen(int argc, char **argv)
 {
+    // As the programs start.
+    rtl::readLocalZoneOnce();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
@@ -31,6 +34,8 @@ inline int runOffscreen(int argc, char **argv)
 template <class T, class... Args>
 int runIn(int argc, char **argv, const char *bench, T *&global, Args &&...args)
 {
+    // As the programs start.
+    rtl::readLocalZoneOnce();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);

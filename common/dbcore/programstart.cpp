@@ -10,6 +10,7 @@
 #include "common/shell/mailer.h"
 #include "common/shell/programframe.h"
 #include "common/shell/smallwindows.h"
+#include "platform/rtl/datetime.h"
 #include "platform/ui/accelerators.h"
 #include "platform/ui/estoniantexts.h"
 #include "platform/ui/quitsignals.h"
@@ -59,6 +60,7 @@ void ShowProgramWindow(QWidget &window)
 
 int RunOwnWindowProgram(int argc, char *argv[], const QString &name, const TOwnWindowStart &start)
 {
+    rtl::readLocalZoneOnce();
     QApplication app(argc, argv);
     ui::QuitOnSignals();
     app.setApplicationName(name);

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <utility>
 #include <vector>
 
@@ -134,6 +135,12 @@ QDateTime dateTimeFromText(const QString &text)
 QDate dateFromText(const QString &text)
 {
     return dateTimeFromText(text).date();
+}
+
+void readLocalZoneOnce()
+{
+    // The form the C library and Qt both read as the machine's own zone.
+    if (!std::getenv("TZ")) ::setenv("TZ", ":/etc/localtime", 0);
 }
 
 } // namespace rtl

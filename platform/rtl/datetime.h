@@ -32,4 +32,12 @@ QDateTime dateTimeFromText(const QString &text);
 // As the server reads a date: a time after the date is allowed and dropped.
 QDate dateFromText(const QString &text);
 
+// While TZ is unset, the C library asks the file system whether the
+// machine's zone file changed at every local time it works out (each date
+// and time read from or written to the database, each "now"), a file status
+// call each time. Called first thing by a program, before any thread: TZ
+// then names the same file, read once for the run, and every local time
+// stays as it was. A TZ the user set stays.
+void readLocalZoneOnce();
+
 } // namespace rtl

@@ -1,3 +1,4 @@
+#include "platform/rtl/datetime.h"
 #include "programs/tolvar-admin/admin.h"
 
 #include <QCoreApplication>
@@ -6,6 +7,7 @@
 
 int main(int argc, char *argv[])
 {
+    rtl::readLocalZoneOnce();
     QCoreApplication app(argc, argv);
     QStringList args = QCoreApplication::arguments();
     args.removeFirst();

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ctime>
+#include <iterator>
 #include <limits>
+#include <vector>
 
 TEST(DateTime, WholeDaysAroundTheBaseDate)
 {
@@ -69,4 +72,38 @@ TEST(DateTime, ValuesOutsideTheCalendarAreInvalidNotGarbage)
         EXPECT_FALSE(rtl::toQDate(v).isValid()) << v;
         EXPECT_FALSE(rtl::toQDateTime(v).isValid()) << v;
     }
+}
+
+// The machine's zone read once keeps every local time, summer and winter,
+// and a zone the user named stays his.
+TEST(DateTime, TheLocalZoneReadOnceGivesTheSameLocalTimes)
+{
+    const QByteArray before = qgetenv("TZ");
+    const bool wasSet = qEnvironmentVariableIsSet("TZ");
+    const auto restore = [&] {
+        if (wasSet)
+            qputenv("TZ", before);
+        else
+            qunsetenv("TZ");
+        ::tzset();
+    };
+    qunsetenv("TZ");
+    ::tzset();
+    const QDateTime moments[] = { QDateTime(QDate(2026, 1, 15), QTime(12, 0)),
+        QDateTime(QDate(2026, 7, 15), QTime(23, 30)), QDateTime(QDate(2026, 10, 25), QTime(3, 30)) };
+    std::vector<qint64> unset;
+    for (const QDateTime &m : moments)
+        unset.push_back(m.toSecsSinceEpoch());
+
+    rtl::readLocalZoneOnce();
+    EXPECT_EQ(qgetenv("TZ"), QByteArray(":/etc/localtime"));
+    for (size_t i = 0; i < std::size(moments); ++i) {
+        EXPECT_EQ(QDateTime(moments[i].date(), moments[i].time()).toSecsSinceEpoch(), unset[i]);
+        EXPECT_EQ(QDateTime::fromSecsSinceEpoch(unset[i]).time(), moments[i].time());
+    }
+
+    qputenv("TZ", "Europe/Tallinn");
+    rtl::readLocalZoneOnce();
+    EXPECT_EQ(qgetenv("TZ"), QByteArray("Europe/Tallinn"));
+    restore();
 }
