@@ -7,11 +7,12 @@
 #include "platform/db/query.h"
 #include "platform/ui/uiservice.h"
 
-#include <QHash>
 #include <QSet>
+#include <QStringList>
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 using namespace docdep_detail;
 
@@ -130,19 +131,30 @@ bool DepField::Alive() const
 bool DepField::Expected(db::DataSet &dataSet, const QString &fieldName, const QStringList &gridSql)
 {
     if (dataSet.FindField(fieldName)) return true;
-    QString sql = gridSql.join(QLatin1Char('\n'));
-    if (sql.isEmpty())
-        if (auto *query = dynamic_cast<db::Query *>(&dataSet)) sql = query->sqlText();
+    // The dataset's own statement stands in for a grid without one.
+    const bool ownSql = gridSql.isEmpty() || (gridSql.size() == 1 && gridSql.front().isEmpty());
+    auto *query = ownSql ? dynamic_cast<db::Query *>(&dataSet) : nullptr;
+    const QString text = query ? query->sqlText() : QString();
     // Every column of a grid asks of the same text, and every document
-    // builds its grids again: the tokens of each text are kept.
-    static QHash<QString, QSet<QString>> known;
-    auto it = known.find(sql);
+    // binds its grids again: the tokens of each text are kept. They are
+    // found by the lines and statement they came from, which the kept copy
+    // shares with the form's, so that a question asks no joining and no
+    // hashing of a long text.
+    struct TTokens {
+        QStringList lines;
+        QString text;
+        QSet<QString> names;
+    };
+    static std::vector<TTokens> known;
+    auto it = std::find_if(
+        known.begin(), known.end(), [&](const TTokens &t) { return t.lines == gridSql && t.text == text; });
     if (it == known.end()) {
         if (known.size() >= 64) known.clear();
-        const QStringList tokens = SplitTokens(sql, true, true);
-        it = known.insert(sql, QSet<QString>(tokens.begin(), tokens.end()));
+        const QStringList tokens = SplitTokens(ownSql ? text : gridSql.join(QLatin1Char('\n')), true, true);
+        known.push_back({ gridSql, text, QSet<QString>(tokens.begin(), tokens.end()) });
+        it = known.end() - 1;
     }
-    return it->contains(fieldName.toUpper());
+    return it->names.contains(fieldName.toUpper());
 }
 
 void DepField::Bind(db::DataSet *dataSet, const QString &fieldName, const QStringList &gridSql)
@@ -170,7 +182,12 @@ void DepField::Bind(db::DataSet *dataSet, const QString &fieldName, const QStrin
 
 bool DepField::BoundAgain(db::DataSet *dataSet, const QString &fieldName, const QStringList &gridSql)
 {
-    db::Field *field = dataSet ? dataSet->FindField(fieldName) : nullptr;
+    // The field held, of the name asked for, on the set it was found in and
+    // still among that set's open columns, is the one a search by the name
+    // finds: every node of a kept graph asks it of its field.
+    const bool held = FField && dataSet == FDataSet && !FDataSetLife.expired() && dataSet->Active()
+        && dataSet->fieldsGeneration() == FFieldsGeneration && FField->FieldName() == fieldName;
+    db::Field *field = held ? FField : dataSet ? dataSet->FindField(fieldName) : nullptr;
     if (field != FField) return false;
     if (FField) {
         if (!Alive()) return false;

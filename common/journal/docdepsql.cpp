@@ -10,7 +10,8 @@
 
 #include <algorithm>
 #include <cstring>
-#include <unordered_map>
+#include <memory>
+#include <vector>
 
 using namespace docdep_detail;
 
@@ -147,11 +148,21 @@ bool StartsSqlPart(QChar c)
         || c == QLatin1Char(';') || c == DepTagOpen.front();
 }
 
-// A tag of a formula as it was read, with the value it gave.
+// A tag of a formula as it was read, with the value it gave; a tag inside a
+// quoted literal is bound as the text of its value.
 struct TTagRead {
     QString name;
     VarData value;
+    bool quoted = false;
 };
+
+// A tag inside a literal is bound as its value's text.
+VarData QuotedTagValue(const VarData &value)
+{
+    VarData text(vtText);
+    text.SetText(value.AsText());
+    return text;
+}
 
 TBoundSql BindSqlTagsOnce(const QString &formula,
     const std::function<bool(const QString &, VarData &)> &valueOf, std::vector<TTagRead> &read)
@@ -162,13 +173,13 @@ TBoundSql BindSqlTagsOnce(const QString &formula,
 
     TBoundSql bound;
     QString skeleton; // the text outside quotes and comments, to look for row locks
-    const auto tagValue = [&](int open, int &next) {
+    const auto tagValue = [&](int open, int &next, bool quoted) {
         const int close = formula.indexOf(DepTagClose, open + DepTagOpen.size());
         if (close < 0) throw EAppError(QStringLiteral("Tag end expected"));
         const QString name = formula.mid(open + DepTagOpen.size(), close - open - DepTagOpen.size());
         VarData value;
         if (!valueOf(name, value)) throw EAppError(QStringLiteral("Invalid tag: ") + name);
-        read.push_back({ name, value });
+        read.push_back({ name, value, quoted });
         next = close + DepTagClose.size();
         return value;
     };
@@ -207,12 +218,10 @@ TBoundSql BindSqlTagsOnce(const QString &formula,
                 }
                 if (view.mid(j, DepTagOpen.size()) == DepTagOpen) {
                     int next = j;
-                    VarData value = tagValue(j, next);
+                    VarData value = tagValue(j, next, true);
                     if (!text.isEmpty()) pieces << db::QuoteLiteral(text);
                     text.clear();
-                    VarData asText(vtText);
-                    asText.SetText(value.AsText());
-                    pieces << addParam(asText);
+                    pieces << addParam(QuotedTagValue(value));
                     hasTag = true;
                     j = next;
                     continue;
@@ -256,7 +265,7 @@ TBoundSql BindSqlTagsOnce(const QString &formula,
         }
         if (view.mid(i, DepTagOpen.size()) == DepTagOpen) {
             int next = i;
-            const VarData value = tagValue(i, next);
+            const VarData value = tagValue(i, next, false);
             bound.sql += addParam(value);
             skeleton += QLatin1Char(' ');
             i = next;
@@ -307,16 +316,37 @@ bool SameTagValue(const VarData &a, const VarData &b)
 // The statements last bound, by their formula: a grid's statement or a
 // formula is bound again after every change of the document, mostly with
 // the same values (the document's own key), and walking a long text
-// character by character cost more than running it.
+// character by character cost more than running it. A formula is found by
+// comparing it with the kept ones, which its callers share: a hash of a
+// long text on every binding cost more than the comparisons.
 struct TBoundMemo {
+    QString formula;
     std::vector<TTagRead> read;
     TBoundSql bound;
 };
 
-std::unordered_map<QString, TBoundMemo> &BoundMemos()
+std::vector<std::shared_ptr<TBoundMemo>> &BoundMemos()
 {
-    static std::unordered_map<QString, TBoundMemo> memos;
+    static std::vector<std::shared_ptr<TBoundMemo>> memos;
     return memos;
+}
+
+// The parameters of the statement last bound for the tag values now read,
+// where the statement's text stays as it was: each value is bound as the
+// same type (and a text as the same length) as before. The next document
+// of a form binds its statements again with its own key.
+bool RebindValues(TBoundMemo &memo, std::vector<TTagRead> &now)
+{
+    if (now.size() != memo.read.size() || memo.bound.params.size() != now.size()) return false;
+    for (size_t i = 0; i < now.size(); ++i) {
+        if (now[i].name != memo.read[i].name || now[i].quoted != memo.read[i].quoted) return false;
+        const VarData param = now[i].quoted ? QuotedTagValue(now[i].value) : now[i].value;
+        if (DepParamType(param) != DepParamType(memo.bound.params[i].second)) return false;
+    }
+    for (size_t i = 0; i < now.size(); ++i)
+        memo.bound.params[i].second = now[i].quoted ? QuotedTagValue(now[i].value) : now[i].value;
+    memo.read = std::move(now);
+    return true;
 }
 
 } // namespace
@@ -331,17 +361,32 @@ TBoundSql BindSqlTags(const QString &formula, const std::function<bool(const QSt
     };
     std::vector<TPreRead> preRead;
     auto &memos = BoundMemos();
-    if (const auto it = memos.find(formula); it != memos.end()) {
-        bool same = true;
-        for (const TTagRead &tag : it->second.read) {
+    const auto kept = [&memos, &formula] {
+        const auto it = std::find_if(memos.begin(), memos.end(),
+            [&formula](const std::shared_ptr<TBoundMemo> &memo) { return memo->formula == formula; });
+        return it == memos.end() ? nullptr : *it;
+    };
+    // Held while the tags are read: reading one may bind another formula.
+    if (const std::shared_ptr<TBoundMemo> memo = kept()) {
+        const std::vector<TTagRead> tags = memo->read;
+        bool same = true, found = true;
+        for (const TTagRead &tag : tags) {
             TPreRead &pre = preRead.emplace_back();
             pre.found = valueOf(tag.name, pre.value);
-            if (!pre.found || !SameTagValue(pre.value, tag.value)) {
-                same = false;
+            if (!pre.found) {
+                found = false;
                 break;
             }
+            if (same && !SameTagValue(pre.value, tag.value)) same = false;
         }
-        if (same) return it->second.bound;
+        if (found && same && memo->read.size() == tags.size()) return memo->bound;
+        if (found) {
+            std::vector<TTagRead> now;
+            now.reserve(preRead.size());
+            for (size_t i = 0; i < preRead.size(); ++i)
+                now.push_back({ tags[i].name, preRead[i].value, tags[i].quoted });
+            if (RebindValues(*memo, now)) return memo->bound;
+        }
     }
     size_t next = 0;
     const auto readOnce = [&](const QString &name, VarData &value) {
@@ -352,7 +397,12 @@ TBoundSql BindSqlTags(const QString &formula, const std::function<bool(const QSt
     };
     std::vector<TTagRead> read;
     TBoundSql bound = BindSqlTagsOnce(formula, readOnce, read);
-    if (memos.size() >= 256) memos.clear();
-    memos[formula] = { std::move(read), bound };
+    if (const std::shared_ptr<TBoundMemo> memo = kept()) {
+        memo->read = std::move(read);
+        memo->bound = bound;
+    } else {
+        if (memos.size() >= 64) memos.clear();
+        memos.push_back(std::make_shared<TBoundMemo>(TBoundMemo { formula, std::move(read), bound }));
+    }
     return bound;
 }

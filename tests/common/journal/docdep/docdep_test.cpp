@@ -10,6 +10,7 @@
 
 #include <QMap>
 #include <algorithm>
+#include <functional>
 #include <map>
 
 namespace
@@ -227,13 +228,16 @@ TEST(DocDepSqlDetection, AFormulaBoundAgainFollowsItsValuesAndReadsEachTagOnce)
     const QString formula = QStringLiteral("SELECT A FROM T WHERE ID = <#N#> AND K = '<#T#>' AND L = <#T#>");
     int n = 7;
     QString t = QStringLiteral("ab");
-    bool knowsN = true;
+    bool knowsN = true, nAsText = false;
     QMap<QString, int> reads;
     const auto values = [&](const QString &name, VarData &value) {
         ++reads[name];
         if (name == QLatin1String("N") && knowsN) {
-            value = VarData(vtInt);
-            value.SetInt(n);
+            value = VarData(nAsText ? vtText : vtInt);
+            if (nAsText)
+                value.SetText(QString::number(n));
+            else
+                value.SetInt(n);
             return true;
         }
         if (name == QLatin1String("T")) {
@@ -251,6 +255,7 @@ TEST(DocDepSqlDetection, AFormulaBoundAgainFollowsItsValuesAndReadsEachTagOnce)
         int n;
         const char *t;
         const char *sql;
+        bool nAsText = false;
     } steps[] = {
         { 7, "ab",
             "CAST(:DEPTAG1 AS INTEGER) AND K = CAST(:DEPTAG2 AS VARCHAR(2)) AND L = CAST(:DEPTAG3 AS "
@@ -264,15 +269,29 @@ TEST(DocDepSqlDetection, AFormulaBoundAgainFollowsItsValuesAndReadsEachTagOnce)
         { 8, "abcd",
             "CAST(:DEPTAG1 AS INTEGER) AND K = CAST(:DEPTAG2 AS VARCHAR(4)) AND L = CAST(:DEPTAG3 AS "
             "VARCHAR(4))" },
+        // The next document's values, of the types and lengths of the last.
+        { 7, "dcba",
+            "CAST(:DEPTAG1 AS INTEGER) AND K = CAST(:DEPTAG2 AS VARCHAR(4)) AND L = CAST(:DEPTAG3 AS "
+            "VARCHAR(4))" },
+        { 12, "dcba",
+            "CAST(:DEPTAG1 AS VARCHAR(2)) AND K = CAST(:DEPTAG2 AS VARCHAR(4)) AND L = CAST(:DEPTAG3 AS "
+            "VARCHAR(4))",
+            true },
+        { 7, "d",
+            "CAST(:DEPTAG1 AS INTEGER) AND K = CAST(:DEPTAG2 AS VARCHAR(1)) AND L = CAST(:DEPTAG3 AS "
+            "VARCHAR(1))" },
     };
     for (const auto &step : steps) {
         n = step.n;
         t = QString::fromLatin1(step.t);
+        nAsText = step.nAsText;
         const TBoundSql bound = bind();
         EXPECT_EQ(bound.sql, QStringLiteral("SELECT A FROM T WHERE ID = ") + QLatin1String(step.sql))
             << step.t;
         ASSERT_EQ(bound.params.size(), 3u);
-        EXPECT_EQ(bound.params[0].second.AsInt(), step.n);
+        EXPECT_EQ(bound.params[0].second.Type(), step.nAsText ? vtText : vtInt);
+        EXPECT_EQ(bound.params[0].second.AsText(), QString::number(step.n));
+        EXPECT_EQ(bound.params[1].second.Type(), vtText);
         EXPECT_EQ(bound.params[1].second.AsText(), t);
         EXPECT_EQ(bound.params[2].second.AsText(), t);
         EXPECT_EQ(reads.value(QStringLiteral("N")), 1) << step.t;
@@ -829,6 +848,88 @@ TEST_F(DocDepGridTest, QueryGridIsReopenedWithBoundValuesWhenItsSourceChanges)
     setHead("KONTO", QStringLiteral("1000"));
     EXPECT_EQ(accounts.sqlText(), sql);
     EXPECT_EQ(accounts.FieldByName(QStringLiteral("KONTO_NIMI"))->AsString(), QStringLiteral("Kassa"));
+    k->SetDocDep(nullptr);
+    accounts.Close();
+}
+
+// A column is expected by the select its grid has at the time of asking:
+// lines changed in place since, and a query given another statement, give
+// their own answer.
+TEST_F(DocDepGridTest, AColumnIsExpectedByTheSelectOfTheTimeOfAsking)
+{
+    QStringList lines { QStringLiteral("SELECT KOGUS, HIND FROM L_DOK_READ") };
+    db::Query accounts(&dm->dbFirma, &k->trKanne);
+    accounts.setSQL(QStringLiteral("SELECT KONTO_NR FROM KONTOPLAAN"));
+    const struct {
+        const char *step;
+        std::function<void()> change;
+        db::DataSet *set;
+        const char *field;
+        bool expected;
+    } cases[] = {
+        { "a field of the set", [] {}, &rows, "TEINE", true },
+        { "named by the lines", [] {}, &rows, "HIND", true },
+        { "named by no line", [] {}, &rows, "ALLAHINDLUS", false },
+        { "a line changed in place", [&] { lines[0] = QStringLiteral("SELECT ALLAHINDLUS FROM L_DOK_READ"); },
+            &rows, "ALLAHINDLUS", true },
+        { "the name the line had", [] {}, &rows, "HIND", false },
+        { "a line added", [&] { lines << QStringLiteral("WHERE HIND > 0"); }, &rows, "HIND", true },
+        { "the query's statement", [&] { lines.clear(); }, &accounts, "KONTO_NR", true },
+        { "the query given another one",
+            [&] { accounts.setSQL(QStringLiteral("SELECT KONTO_NIMI FROM KONTOPLAAN")); }, &accounts,
+            "KONTO_NR", false },
+        { "one empty line stands for none", [&] { lines = QStringList { QString() }; }, &accounts,
+            "KONTO_NIMI", true },
+    };
+    for (const auto &c : cases) {
+        c.change();
+        EXPECT_EQ(DepField::Expected(*c.set, QLatin1String(c.field), lines), c.expected) << c.step;
+    }
+}
+
+// The next document of a form keeps the graph while its sets keep their
+// fields; a set closed, or opened with other columns, binds the nodes to
+// what it has now.
+TEST_F(DocDepGridTest, AKeptGraphsNodesAreOnTheFieldsTheirSetHasNow)
+{
+    db::Query accounts(&dm->dbFirma, &k->trKanne);
+    k->headSet = &accounts;
+    TDocFormDescGrids desc;
+    AddControl(desc, QStringLiteral("KONTO_NIMI"), QString());
+    TGridDesc *grid = addGrid(desc);
+    addColumn(grid, QStringLiteral("SUMMA"), QStringLiteral("KOGUS * 2"));
+    const struct {
+        const char *step;
+        const char *sql; // empty: the head stays closed
+        bool sameGraph, reported;
+    } steps[] = {
+        { "first", "SELECT KONTO_NR, KONTO_NIMI FROM KONTOPLAAN", false, false },
+        { "the same columns", "SELECT KONTO_NR, KONTO_NIMI FROM KONTOPLAAN", true, false },
+        { "other columns", "SELECT AKG_ID, KONTO_NIMI, KONTO_NR FROM KONTOPLAAN", false, false },
+        { "those again", "SELECT AKG_ID, KONTO_NIMI, KONTO_NR FROM KONTOPLAAN", true, false },
+        { "without the field", "SELECT KONTO_NR FROM KONTOPLAAN", false, true },
+        { "with it again", "SELECT KONTO_NR, KONTO_NIMI FROM KONTOPLAAN", false, false },
+        // The closed select names the field still.
+        { "closed", "", false, false },
+    };
+    const DocDep *last = nullptr;
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.step);
+        accounts.Close();
+        if (*step.sql) {
+            accounts.setSQL(QLatin1String(step.sql));
+            accounts.Open();
+        }
+        boxes->clearShown();
+        k->SetDocDepWithGrids(&desc);
+        EXPECT_EQ(boxes->messages().size(), step.reported ? 1u : 0u);
+        if (step.sameGraph) EXPECT_EQ(k->GetDocDep(), last);
+        last = k->GetDocDep();
+        EXPECT_EQ(static_cast<DepField *>(node("KONTO_NIMI"))->BoundField(),
+            accounts.FindField(QStringLiteral("KONTO_NIMI")));
+        EXPECT_EQ(
+            static_cast<DepField *>(node("SUMMA"))->BoundField(), rows.FindField(QStringLiteral("SUMMA")));
+    }
     k->SetDocDep(nullptr);
     accounts.Close();
 }
