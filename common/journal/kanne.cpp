@@ -83,6 +83,7 @@ TdmKanne::TdmKanne(TdmTolvarMainData &mainData, TdmLaduMainData *ladu, QObject *
     , quNextPrev(&mainData.dbFirma, &trKanne)
     , spKopeeri(&mainData.dbFirma, &trKanne)
     , sqlPostKanne(&trKanne)
+    , sqlPostedHead(&trKanne)
     , sqlKontrolliKandePartner(&trKanne)
     , quDokTyyp(&mainData.dbFirma, &trKanne)
     , quDokNimi(&mainData.dbFirma, &trKanne)

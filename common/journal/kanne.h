@@ -92,6 +92,9 @@ public:
     db::Query quNextPrev;
     db::StoredProc spKopeeri;
     db::SqlStatement sqlPostKanne;
+    // What the posting wrote into a head posted before its rows, read after
+    // them: kept prepared, as each document's entry asks it again.
+    db::SqlStatement sqlPostedHead;
     db::SqlStatement sqlKontrolliKandePartner;
     db::Query quDokTyyp;
     db::Query quDokNimi;

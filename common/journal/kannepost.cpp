@@ -81,8 +81,9 @@ constexpr const char *PostedHeadColumns[] = { "STATE", "KANDE_NR", "PARANDATUD_K
 // the whole head again: the row is the one its last write took back from
 // the table, and neither the rows written since nor anything else of the
 // build writes the head. False, with nothing stored, where the head is not
-// that row in browse state.
-bool ReadPostedHead(db::Query &head, db::Transaction &tr, int headId)
+// that row in browse state. The statement is the caller's, kept prepared
+// from one entry to the next.
+bool ReadPostedHead(db::Query &head, db::SqlStatement &read, int headId)
 {
     if (!head.Active() || head.IsEmpty() || head.Editing() || head.RecordCount() != 1) return false;
     const db::Field *key = head.FindField(QStringLiteral("HEAD_ID"));
@@ -92,15 +93,13 @@ bool ReadPostedHead(db::Query &head, db::Transaction &tr, int headId)
         fields[i] = head.FindField(QLatin1String(PostedHeadColumns[i]));
         if (!fields[i] || fields[i]->IsCalculated() || fields[i]->IsLookup()) return false;
     }
-    static const QString sql = [] {
+    if (read.SQL().isEmpty()) {
         QStringList columns;
         for (const char *c : PostedHeadColumns)
             columns << QLatin1String(c);
-        return QStringLiteral("SELECT %1 FROM KANDE_HEAD WHERE HEAD_ID = :HEAD_ID")
-            .arg(columns.join(QStringLiteral(", ")));
-    }();
-    db::SqlStatement read(&tr);
-    read.setSQL(sql);
+        read.setSQL(QStringLiteral("SELECT %1 FROM KANDE_HEAD WHERE HEAD_ID = :HEAD_ID")
+                        .arg(columns.join(QStringLiteral(", "))));
+    }
     read.ParamByName(QStringLiteral("HEAD_ID")).setValue(headId);
     read.ExecQuery();
     QVariant values[std::size(PostedHeadColumns)];
@@ -347,7 +346,7 @@ int TdmKanne::PostKanne(bool commit)
     // The procedure numbers a new entry and sets its state: the head is read
     // again also without an owner, so that AfterPost and the caller see the
     // number and state the entry has now.
-    if (!headPosted || !ReadPostedHead(quKandeHead, trKanne, headId)) quKandeHead.Refresh();
+    if (!headPosted || !ReadPostedHead(quKandeHead, sqlPostedHead, headId)) quKandeHead.Refresh();
     if (FOwner) BindUpdateObjects(false);
     UusKanne = false;
     KeepNewViited();
