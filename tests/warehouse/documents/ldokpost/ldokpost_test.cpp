@@ -473,6 +473,63 @@ TEST_F(LDokPost, ThePostedEntrysHeadShowsWhatReadingItAgainGives)
     }
 }
 
+// The confirmed document's datasets show what opening them again gives,
+// field by field (type, NULL and the padding of a CHAR code): a new sale,
+// a corrected one, a purchase bringing stock in, and a sale whose row the
+// database changed behind the rows' back, which its VAT rows sum.
+TEST_F(LDokPost, TheConfirmedDocumentShowsWhatReadingItAgainGives)
+{
+    enum Kind { Sale, Corrected, Purchase, RowChangedBehind };
+    for (const Kind kind : { Sale, Corrected, Purchase, RowChangedBehind }) {
+        SCOPED_TRACE(kind);
+        TdmLDokDesktop &m = make(kind == Purchase ? "OST" : "MYYK", 901, 1);
+        // Codes given unpadded, where the table's CHAR column pads them.
+        head("TEH_LIIK_KOOD").setAsString(QLatin1String(kind == Purchase ? "OST" : "MYYK"));
+        head("VAL_KOOD").setAsString(QStringLiteral("EUR"));
+        m.quLDokHead.Post();
+        taxedRow("LAUD", 3, 22, 100.00);
+        taxedRow("LAUD", 2, 9, 50.00);
+        if (kind == Corrected) {
+            ASSERT_EQ(m.PostLDok(), 0);
+            ASSERT_GT(m.EditLDok(false), 0);
+            m.quLDokRead.First();
+            m.quLDokRead.Edit();
+            row("KM_MAKSUST").setAsFloat(120.00);
+            row("KM_MAKSUST_VAL").setAsFloat(120.00);
+            m.quLDokRead.Post();
+        }
+        if (kind == RowChangedBehind) {
+            // The VAT rows read after the rows' last save, then a row
+            // changed under them.
+            ASSERT_NE(m.KMDataSet, nullptr);
+            m.KMDataSet->Close();
+            m.KMDataSet->Open();
+            db::SqlStatement change(&m.trKanne);
+            change.setSQL(QStringLiteral("UPDATE L_DOK_READ SET KM_MAKSUST = 80, KM_MAKSUST_VAL = 80 "
+                                         "WHERE L_DOK_HEAD_ID = %1 AND KM_ID = 9")
+                              .arg(headId()));
+            change.ExecQuery();
+        }
+        ASSERT_EQ(m.PostLDok(), 0);
+        ASSERT_NE(m.KMDataSet, nullptr);
+        ASSERT_TRUE(m.KMDataSet->Active());
+        std::vector<db::DataSet *> shownSets { &m.quLDokHead, &m.quLDokRead, m.KMDataSet };
+        for (db::DataSet *ds : { &m.quLDokKM, &m.quLDokLisa, &m.quLDokSaldod })
+            if (ds->Active() && ds != m.KMDataSet) shownSets.push_back(ds);
+        const auto shownAll = [&] {
+            QStringList out;
+            for (db::DataSet *ds : shownSets)
+                out << Shown(*ds).mid(1);
+            return out;
+        };
+        const QStringList shown = shownAll();
+        EXPECT_EQ(m.quLDokHead.FieldByName(QStringLiteral("STATE"))->AsInteger(), 0);
+        if (kind == RowChangedBehind) EXPECT_TRUE(shown.contains(QStringLiteral("0 ALUNE_SUMMA double 80")));
+        m.quLDokHead.Refresh();
+        EXPECT_EQ(shown, shownAll());
+    }
+}
+
 // A document made without its window gets the entry the window makes: the
 // codes its description names for a row reach that row, whether the entry
 // is made as the document is confirmed or by posting a valid document that
