@@ -55,10 +55,19 @@ int TdmDokKanneDesktop::FindEntryVersion(int kandeHeadId, bool onlyValid)
 
 void TdmDokKanneDesktop::RunOnKanne(const QString &sql)
 {
-    db::SqlStatement s(&trKanne);
-    s.setSQL(sql);
-    s.ExecQuery();
-    s.Close();
+    std::unique_ptr<db::SqlStatement> &kept = FKanneStatements[sql];
+    if (!kept) {
+        kept = std::make_unique<db::SqlStatement>(&trKanne);
+        kept->setSQL(sql);
+    }
+    try {
+        kept->ExecQuery();
+        kept->Close();
+    } catch (...) {
+        // A refused statement is made afresh at its next use.
+        FKanneStatements.erase(sql);
+        throw;
+    }
 }
 
 void TdmDokKanneDesktop::NameEntry(int kandeHeadId)

@@ -4,6 +4,8 @@
 
 #include <QString>
 #include <functional>
+#include <map>
+#include <memory>
 
 namespace db
 {
@@ -58,6 +60,8 @@ protected:
     // The newest version of the entry, among valid ones or all; 0 when none
     // (or no finder).
     int FindEntryVersion(int kandeHeadId, bool onlyValid);
+    // A savepoint's statement in trKanne, kept prepared by its text: every
+    // confirmation sets and may roll back to the same few.
     void RunOnKanne(const QString &sql);
     // Writes the entry head the valid document names (0: none) in the
     // entry transaction and reads the head again.
@@ -118,6 +122,7 @@ protected:
 private:
     db::DataSet &FHead;
     THeadTable FTable;
+    std::map<QString, std::unique_ptr<db::SqlStatement>> FKanneStatements;
 };
 
 } // namespace warehouse

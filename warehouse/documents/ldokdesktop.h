@@ -580,6 +580,8 @@ private:
     // The rates KmMaar read for the open version: the totals after every
     // change of a row ask for them again.
     std::map<int, double> FKmMaarad;
+    // The confirmation's procedure, kept prepared from one document to the next.
+    db::SqlStatement FPostLDok { &trKanne };
 
     // --- calculated fields
     // The head's names, due date and state text; the VAT rows' KM_MAAR and

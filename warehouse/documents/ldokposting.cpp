@@ -224,8 +224,8 @@ int TdmLDokDesktop::PostLDok()
     std::optional<db::Savepoint> beforeCard;
     if (UseCount > 0 && CardTerminalOn()) beforeCard.emplace(trKanne, QStringLiteral("LDOK_KAARDIMAKSE"));
 
-    db::SqlStatement post(&trKanne);
-    post.setSQL(QStringLiteral("EXECUTE PROCEDURE POST_L_DOK(:HEAD_ID)"));
+    db::SqlStatement &post = FPostLDok;
+    if (post.SQL().isEmpty()) post.setSQL(QStringLiteral("EXECUTE PROCEDURE POST_L_DOK(:HEAD_ID)"));
     post.ParamByName(QStringLiteral("HEAD_ID")).setValue(OpenHeadId);
     post.ExecQuery();
     const int result = post.FieldCount() > 0 ? post.AsInteger(0) : 0;
