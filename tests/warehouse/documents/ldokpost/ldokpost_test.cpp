@@ -340,6 +340,21 @@ protected:
         row("KM_MAKSUST_VAL").setAsFloat(base);
         module->quLDokRead.Post();
     }
+    // Confirms the open document, opens it again for a correction and
+    // changes its first row's taxed amount; the number the first
+    // confirmation gave its entry.
+    int confirmAndCorrect()
+    {
+        EXPECT_EQ(module->PostLDok(), 0);
+        const int number = module->quKandeHead.FieldByName(QStringLiteral("KANDE_NR"))->AsInteger();
+        EXPECT_GT(module->EditLDok(false), 0);
+        module->quLDokRead.First();
+        module->quLDokRead.Edit();
+        row("KM_MAKSUST").setAsFloat(120.00);
+        row("KM_MAKSUST_VAL").setAsFloat(120.00);
+        module->quLDokRead.Post();
+        return number;
+    }
     int headId() const { return module->OpenHeadId; }
     int headInt(const char *name) const
     {
@@ -451,17 +466,7 @@ TEST_F(LDokPost, ThePostedEntrysHeadShowsWhatReadingItAgainGives)
         SCOPED_TRACE(corrected ? "corrected" : "new");
         TdmLDokDesktop &m = make("MYYK", 901, 1);
         taxedRow("LAUD", 3, 22, 100.00);
-        int number = 0;
-        if (corrected) {
-            ASSERT_EQ(m.PostLDok(), 0);
-            number = m.quKandeHead.FieldByName(QStringLiteral("KANDE_NR"))->AsInteger();
-            ASSERT_GT(m.EditLDok(false), 0);
-            m.quLDokRead.First();
-            m.quLDokRead.Edit();
-            row("KM_MAKSUST").setAsFloat(120.00);
-            row("KM_MAKSUST_VAL").setAsFloat(120.00);
-            m.quLDokRead.Post();
-        }
+        const int number = corrected ? confirmAndCorrect() : 0;
         ASSERT_EQ(m.PostLDok(), 0);
         const QStringList shown = Shown(m.quKandeHead);
         EXPECT_EQ(m.quKandeHead.FieldByName(QStringLiteral("STATE"))->AsInteger(), 0);
@@ -489,15 +494,7 @@ TEST_F(LDokPost, TheConfirmedDocumentShowsWhatReadingItAgainGives)
         m.quLDokHead.Post();
         taxedRow("LAUD", 3, 22, 100.00);
         taxedRow("LAUD", 2, 9, 50.00);
-        if (kind == Corrected) {
-            ASSERT_EQ(m.PostLDok(), 0);
-            ASSERT_GT(m.EditLDok(false), 0);
-            m.quLDokRead.First();
-            m.quLDokRead.Edit();
-            row("KM_MAKSUST").setAsFloat(120.00);
-            row("KM_MAKSUST_VAL").setAsFloat(120.00);
-            m.quLDokRead.Post();
-        }
+        if (kind == Corrected) confirmAndCorrect();
         if (kind == RowChangedBehind) {
             // The VAT rows read after the rows' last save, then a row
             // changed under them.
