@@ -23,9 +23,12 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QHash>
 #include <QRegularExpression>
 
 #include <cmath>
+#include <memory>
+#include <vector>
 
 namespace
 {
@@ -54,17 +57,46 @@ bool TemplBoolVariable(const QString &name, bool &found, void *context)
     return found && value != 0;
 }
 
-// The formula evaluator hands the text from the "$" to the end of what it
-// evaluates; the call is the part up to its closing parenthesis.
-double TemplDollarFunction(const QString &text, bool &found, void *context)
+// What a text gives that depends on nothing but the text, kept by the text
+// for this thread: a form's formulas hand the same texts over at every
+// calculation. The store is emptied when full; a long text is worked out
+// each time.
+template <class T> class TTextMemo
 {
-    QString call = text;
+public:
+    template <class Make> std::shared_ptr<const T> Get(const QString &text, Make make)
+    {
+        if (text.size() > LongestKept) return std::make_shared<const T>(make(text));
+        if (const auto it = FItems.constFind(text); it != FItems.constEnd()) return it.value();
+        auto item = std::make_shared<const T>(make(text));
+        if (FItems.size() >= MaxKept) FItems.clear();
+        FItems.insert(text, item);
+        return item;
+    }
+
+private:
+    static constexpr int MaxKept = 2000;
+    static constexpr int LongestKept = 4000;
+    QHash<QString, std::shared_ptr<const T>> FItems;
+};
+
+// The call of a text from a "$" to the end of what the formula evaluator
+// evaluates: the part up to its closing parenthesis.
+QString DollarCallOf(const QString &text)
+{
     const int open = int(text.indexOf(QLatin1Char('(')));
     if (open >= 0) {
         const int close = FindClosingParen(text, open);
-        if (close >= 0) call = text.left(close + 1);
+        if (close >= 0) return text.left(close + 1);
     }
-    const VarData value = static_cast<TdmKanne *>(context)->EvalFunction(call, vtFloat);
+    return text;
+}
+
+double TemplDollarFunction(const QString &text, bool &found, void *context)
+{
+    thread_local TTextMemo<QString> calls;
+    const std::shared_ptr<const QString> call = calls.Get(text, DollarCallOf);
+    const VarData value = static_cast<TdmKanne *>(context)->EvalFunction(*call, vtFloat);
     found = value.HasValue();
     return found ? value.AsDouble() : 0;
 }
@@ -738,17 +770,103 @@ VarData TdmKanne::EvalExpression(const QString &expression, int valueType)
     return result;
 }
 
-VarData TdmKanne::EvalFuncArgument(const QString &text)
+namespace
 {
+
+// What an argument text of a "$" call says before any variable is asked:
+// a quoted text, or a name (its tag marks taken off) with what the name is
+// taken as where no variable answers to it.
+struct TArgText {
+    enum Rest : unsigned char { NestedCall, Formula, Whole, Fraction, Unknown };
+    bool quoted = false;
+    QString text; // the quoted text's value; else the name
+    bool lepVal = false; // the name is $Y$_LEP_VAL in any case
+    Rest rest = Unknown;
+    QString formula; // a Formula's text as evaluated
+    int whole = 0;
+    double fraction = 0;
+};
+
+TArgText ReadArgText(const QString &text)
+{
+    TArgText arg;
     if (text.startsWith(QLatin1Char('\''))) {
-        VarData v(vtText);
-        v.SetText(UnquoteArg(text));
-        return v;
+        arg.quoted = true;
+        arg.text = UnquoteArg(text);
+        return arg;
     }
     QString a = text;
     if (a.startsWith(TemplTagOpen) && a.endsWith(TemplTagClose) && a.size() >= 4) a = a.mid(2, a.size() - 4);
+    arg.text = a;
+    arg.lepVal = a.toUpper() == QLatin1String("$Y$_LEP_VAL");
+    if (a.startsWith(QLatin1Char('$'))) {
+        arg.rest = TArgText::NestedCall;
+        return arg;
+    }
+    static const QString formulaChars = QStringLiteral("()+-*/<>=!&|");
+    for (QChar ch : a)
+        if (formulaChars.contains(ch)) {
+            // A bare comparison such as SUMMA>0 is a condition giving 1 or 0;
+            // the formula evaluator takes conditions only before a choice.
+            static const QString conditionChars = QStringLiteral("<>=!&|");
+            bool condition = !a.contains(QLatin1Char('?'));
+            if (condition) {
+                condition = false;
+                for (QChar c2 : a)
+                    condition = condition || conditionChars.contains(c2);
+            }
+            arg.rest = TArgText::Formula;
+            arg.formula = condition ? a + QStringLiteral(" ? 1 : 0") : a;
+            return arg;
+        }
+    // A bare number is taken as written, as in $STRLEN(' ab ';3); a name
+    // never starts with a digit, so no variable is hidden by it.
+    static const QRegularExpression bareNumber(QStringLiteral("^[0-9]+([.,][0-9]+)?$"));
+    if (bareNumber.match(a).hasMatch()) {
+        bool whole = false;
+        const int n = a.toInt(&whole);
+        if (whole) {
+            arg.rest = TArgText::Whole;
+            arg.whole = n;
+        } else {
+            arg.rest = TArgText::Fraction;
+            arg.fraction = QString(a).replace(QLatin1Char(','), QLatin1Char('.')).toDouble();
+        }
+    }
+    return arg;
+}
+
+// A call's name and arguments as read from its text; split is false where
+// the text is no call.
+struct TCallText {
+    bool split = false;
+    QString name;
+    std::vector<TArgText> args;
+};
+
+TCallText ReadCallText(const QString &call)
+{
+    TCallText read;
+    QStringList texts;
+    read.split = SplitFunctionCall(call.trimmed(), read.name, texts, QStringLiteral(";"));
+    if (!read.split) return read;
+    read.name = read.name.trimmed();
+    read.args.reserve(size_t(texts.size()));
+    for (const QString &text : std::as_const(texts))
+        read.args.push_back(ReadArgText(text));
+    return read;
+}
+
+VarData ArgumentValue(TdmKanne &k, const TArgText &arg)
+{
+    if (arg.quoted) {
+        VarData v(vtText);
+        v.SetText(arg.text);
+        return v;
+    }
+    const QString &a = arg.text;
     // A document variable gives its value as the document keeps it.
-    if (DepBase *node = GetDocDep() ? GetDocDep()->Find(a) : nullptr) {
+    if (DepBase *node = k.GetDocDep() ? k.GetDocDep()->Find(a) : nullptr) {
         VarData v(node->GetValueType());
         if (!node->HasValue()) return v;
         switch (node->GetValueType()) {
@@ -769,32 +887,33 @@ VarData TdmKanne::EvalFuncArgument(const QString &text)
         }
         return v;
     }
-    if (BatchMode) {
-        if (const ContInpVar *var = FindContInpVar(a)) {
+    if (k.BatchMode) {
+        if (const ContInpVar *var = k.FindContInpVar(a)) {
             VarData v(var->Value->Type());
             v.Assign(*var->Value);
             return v;
         }
         bool found = false;
-        const QString value = GetVarValue(a, found);
+        const QString value = k.GetVarValue(a, found);
         if (found) {
             VarData v(vtText);
             v.SetText(value.trimmed());
             return v;
         }
-        if (Main.UsesLeasing && a.toUpper() == QLatin1String("$Y$_LEP_VAL")) {
-            const ContInpVar *leping = FindContInpVar(QStringLiteral("LEPING_ID"));
-            const QString val = leping ? GetLepingGraafVal(leping->AsInt()) : QString();
+        if (k.Main.UsesLeasing && arg.lepVal) {
+            const ContInpVar *leping = k.FindContInpVar(QStringLiteral("LEPING_ID"));
+            const QString val = leping ? k.GetLepingGraafVal(leping->AsInt()) : QString();
             if (val.isEmpty()) throw EAppError(_(QStringLiteral("Tundmatu muutuja:")) + QLatin1Char(' ') + a);
             VarData v(vtText);
             v.SetText(val);
             return v;
         }
     }
-    if (a.startsWith(QLatin1Char('$'))) {
+    switch (arg.rest) {
+    case TArgText::NestedCall: {
         // The nested call keeps the kind of value it gave, so that a number
         // reaches the outer function without passing through text.
-        VarData v = EvalFunction(a, vtUndefined);
+        VarData v = k.EvalFunction(a, vtUndefined);
         if (v.Type() == vtText || v.Type() == vtUndefined) {
             VarData t(vtText);
             t.SetText(v.AsText().trimmed());
@@ -802,47 +921,43 @@ VarData TdmKanne::EvalFuncArgument(const QString &text)
         }
         return v;
     }
-    static const QString formulaChars = QStringLiteral("()+-*/<>=!&|");
-    for (QChar ch : a)
-        if (formulaChars.contains(ch)) {
-            // A bare comparison such as SUMMA>0 is a condition giving 1 or 0;
-            // the formula evaluator takes conditions only before a choice.
-            static const QString conditionChars = QStringLiteral("<>=!&|");
-            bool condition = !a.contains(QLatin1Char('?'));
-            if (condition) {
-                condition = false;
-                for (QChar c2 : a)
-                    condition = condition || conditionChars.contains(c2);
-            }
-            VarData v(vtFloat);
-            v.Assign(EvalExpression(condition ? a + QStringLiteral(" ? 1 : 0") : a, vtFloat));
-            return v;
-        }
-    // A bare number is taken as written, as in $STRLEN(' ab ';3); a name
-    // never starts with a digit, so no variable is hidden by it.
-    static const QRegularExpression bareNumber(QStringLiteral("^[0-9]+([.,][0-9]+)?$"));
-    if (bareNumber.match(a).hasMatch()) {
-        bool whole = false;
-        const int n = a.toInt(&whole);
-        VarData v(whole ? vtInt : vtFloat);
-        if (whole)
-            v.SetInt(n);
-        else
-            v.SetFloat(QString(a).replace(QLatin1Char(','), QLatin1Char('.')).toDouble());
+    case TArgText::Formula: {
+        VarData v(vtFloat);
+        v.Assign(k.EvalExpression(arg.formula, vtFloat));
         return v;
     }
+    case TArgText::Whole: {
+        VarData v(vtInt);
+        v.SetInt(arg.whole);
+        return v;
+    }
+    case TArgText::Fraction: {
+        VarData v(vtFloat);
+        v.SetFloat(arg.fraction);
+        return v;
+    }
+    case TArgText::Unknown:
+        break;
+    }
     throw EAppError(_(QStringLiteral("Tundmatu muutuja:")) + QLatin1Char(' ') + a);
+}
+
+} // namespace
+
+VarData TdmKanne::EvalFuncArgument(const QString &text)
+{
+    thread_local TTextMemo<TArgText> args;
+    return ArgumentValue(*this, *args.Get(text, ReadArgText));
 }
 
 VarData TdmKanne::EvalFunction(const QString &call, int valueType)
 {
     VarData result(valueType);
-    const QString expression = call.trimmed();
-    QString name;
-    QStringList texts;
-    if (!SplitFunctionCall(expression, name, texts, QStringLiteral(";")))
-        throw EAppError(CannotCalculate(expression));
-    name = name.trimmed();
+    // The call's texts are read once; what they name is asked at every call.
+    thread_local TTextMemo<TCallText> calls;
+    const std::shared_ptr<const TCallText> read = calls.Get(call, ReadCallText);
+    if (!read->split) throw EAppError(CannotCalculate(call.trimmed()));
+    const QString &name = read->name;
 
     kanne::TFuncTable &table = kanne::TemplateFunctions();
     const kanne::TFuncDef *def = table.Find(name);
@@ -850,13 +965,14 @@ VarData TdmKanne::EvalFunction(const QString &call, int valueType)
     if (!def) return result;
     // A call of the wrong size is the evaluator's error, before any argument
     // is evaluated.
-    if (texts.size() > def->MaxArgs) throw TEvalExpError(eeExtraParameter, 0, name);
-    if (texts.size() < def->MinArgs) throw TEvalExpError(eeMissingParameter, 0, name);
+    const int count = int(read->args.size());
+    if (count > def->MaxArgs) throw TEvalExpError(eeExtraParameter, 0, name);
+    if (count < def->MinArgs) throw TEvalExpError(eeMissingParameter, 0, name);
 
     std::vector<VarData> args;
-    args.reserve(size_t(texts.size()));
-    for (const QString &text : std::as_const(texts))
-        args.push_back(EvalFuncArgument(text));
+    args.reserve(size_t(count));
+    for (const TArgText &arg : read->args)
+        args.push_back(ArgumentValue(*this, arg));
 
     kanne::TFuncCall fc(*this, name, std::move(args), result);
     def->Run(fc);

@@ -195,15 +195,46 @@ TEST_F(KanneTemplate, MalformedCallsAreEvaluatorErrors)
         { "$STRLEN(5x)", vtText, -1, "Tundmatu muutuja: 5x" },
         { "$STRLEN(' ab ';3.x)", vtText, -1, "Tundmatu muutuja: 3.x" },
         { "$STRLEN($STRCMP('a'))", vtText, eeMissingParameter, nullptr },
+        { "$STRLEN(POLE) + 1", vtFloat, -1, "Tundmatu muutuja: POLE" },
     };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.expression);
-        const Raised r = RaisedBy([&] { k->EvalExpression(QString::fromUtf8(c.expression), c.type); });
-        EXPECT_EQ(r.code, c.code) << r.text.toStdString();
-        if (c.text) {
-            EXPECT_EQ(r.text, QString::fromUtf8(c.text));
+    // A call read before raises as it did the first time.
+    for (const int round : { 1, 2 })
+        for (const auto &c : cases) {
+            SCOPED_TRACE(testing::Message() << c.expression << " round " << round);
+            const Raised r = RaisedBy([&] { k->EvalExpression(QString::fromUtf8(c.expression), c.type); });
+            EXPECT_EQ(r.code, c.code) << r.text.toStdString();
+            if (c.text) {
+                EXPECT_EQ(r.text, QString::fromUtf8(c.text));
+            }
         }
-    }
+}
+
+TEST_F(KanneTemplate, ACallReadBeforeAsksItsArgumentsAndTheTableAgain)
+{
+    fill();
+    // The same texts again: what their arguments name is asked each time.
+    const QString call = QStringLiteral("$STRLEN(NIMI)");
+    EXPECT_EQ(text(call), QStringLiteral("6"));
+    EXPECT_EQ(number(call + QStringLiteral(" + 1")), 7);
+    k->FindContInpVar(QStringLiteral("NIMI"))->SetText(QStringLiteral("Tamm"));
+    EXPECT_EQ(text(call), QStringLiteral("4"));
+    EXPECT_EQ(number(call + QStringLiteral(" + 1")), 5);
+    k->BatchMode = false;
+    EXPECT_EQ(RaisedBy([&] { text(call); }).text, QStringLiteral("Tundmatu muutuja: NIMI"));
+    k->BatchMode = true;
+    EXPECT_EQ(text(call), QStringLiteral("4"));
+
+    // A function added, changed or removed after its call was read.
+    const QString later = QStringLiteral("$TEST_HILJEM('a')");
+    auto drop = rtl::onScopeExit([] { kanne::TemplateFunctions().Remove(QStringLiteral("$TEST_HILJEM")); });
+    EXPECT_FALSE(k->EvalFunction(later, vtText).HasValue());
+    kanne::TemplateFunctions().Add(QStringLiteral("$TEST_HILJEM"), 1, 1,
+        [](kanne::TFuncCall &c) { c.Result.SetText(c.Text(1) + QLatin1Char('!')); });
+    EXPECT_EQ(k->EvalFunction(later, vtText).AsText(), QStringLiteral("a!"));
+    kanne::TemplateFunctions().Add(QStringLiteral("$TEST_HILJEM"), 0, 0, [](kanne::TFuncCall &) {});
+    EXPECT_EQ(RaisedBy([&] { k->EvalFunction(later, vtText); }).code, eeExtraParameter);
+    kanne::TemplateFunctions().Remove(QStringLiteral("$TEST_HILJEM"));
+    EXPECT_FALSE(k->EvalFunction(later, vtText).HasValue());
 }
 
 TEST_F(KanneTemplate, FunctionsNotInTheTable)
