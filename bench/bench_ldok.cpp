@@ -3,10 +3,41 @@
 // appended and priced from the articles' sales prices, confirmed and posted
 // into the journal entry of the kind's posting description), against the
 // same heads, rows and entries written with raw prepared inserts, in one
-// company database made for the run.
+// company database made for the run. The raw side writes every value the
+// module leaves on the head, the rows and the entry (the entry rows'
+// copies of their head, the confirmation's stamp, the entry's origin), and
+// the run compares the last invoice of each side column by column, besides
+// the sums of all.
 //
-// This round, in turn with the tree it started from, three runs of 1,000
-// and then 10,000 (load 1.4 to 2.6), the first five cuts below merged:
+// This round, four runs in turn with the tree it started from, 1,000 and
+// then 10,000 at a slow hour (raw 0.40 ms): medians 2.02 / 2.20 ms an
+// invoice against 2.29 / 2.40 ms, 5.0 / 5.5 times against 5.8 / 5.9. By
+// callgrind, 100 invoices, not written through: 1.233 to 1.196 billion
+// instructions (-3.0 %), the engine's 701 to 700 million, the program's own
+// with Qt and the C library 412 to 381 million. Statements an invoice 34,
+// commits as before. By a wall-clock profile the engine's calls (execute,
+// fetch, commits, prepare) are 61 % of the module's loop: the engine alone
+// takes about three times the raw side's whole invoice. Its cuts:
+// - the machine's zone file named in TZ at the start, as the programs now
+//   do: with TZ unset the C library asked the file system whether the zone
+//   had changed at every local time worked out, eighteen times an invoice
+//   (the same build with TZ set and unset in turn: 1.73 / 1.64 / 1.66
+//   against 1.88 / 1.73 / 1.73 ms);
+// - a settings file read from its last parse while it stays the same file,
+//   and a missing one without an open: the form asked the company's file
+//   for a preference with every row it priced;
+// - the next document of a form binding its kept graph and statements
+//   without walking them again (CreateLDok -4.2 %), a $ function's call
+//   text read once (the formulas -14.5 %), the confirmation's savepoints,
+//   procedure and posted entry head read kept prepared.
+// Left: the confirmed document opened again after POST_L_DOK (read again
+// in place it cost more, as it fetches every row, and a narrower read
+// would keep codes unpadded), the entry head's update before POST_KANNE
+// (one update with the numbering would save about 16 us of engine), each
+// entry row's 19 index entries.
+//
+// The round before, in turn with the tree it started from, three runs of
+// 1,000 and then 10,000 (load 1.4 to 2.6), the first five cuts below merged:
 // medians 1.68 / 1.75 ms an invoice against 1.96 / 2.00 ms, raw 0.317 to
 // 0.349 ms (the raw side's inserts sped up by the index keys below as
 // well; 0.367 to 0.380 before): 4.9 / 5.1 times. With the row's key as
@@ -58,7 +89,7 @@
 // entry row's 17 index entries, the cursors' output descriptions the
 // engine reads again at each opening, field look-ups by name.
 //
-// The round before, in turn with the tree it started from, four runs of
+// The round before that, in turn with the tree it started from, four runs of
 // 1,000 and then 10,000: medians 2.15 / 2.46 ms an invoice against 3.63 /
 // 3.39 ms (raw 0.35 to 0.46 ms; 5.7 / 6.0 times against 8.9 / 8.0); by
 // callgrind 2.101 to 1.445 billion instructions, statements 61 to 50. The
