@@ -447,13 +447,19 @@ std::vector<CachedFile> &fileCache()
     return files;
 }
 
-void forgetFile(const QString &fileName)
+// With the cache's lock held.
+void dropCached(const QString &fileName)
 {
-    const std::lock_guard<std::mutex> guard(cacheLock());
     auto &files = fileCache();
     files.erase(
         std::remove_if(files.begin(), files.end(), [&](const CachedFile &c) { return c.name == fileName; }),
         files.end());
+}
+
+void forgetFile(const QString &fileName)
+{
+    const std::lock_guard<std::mutex> guard(cacheLock());
+    dropCached(fileName);
 }
 
 std::shared_ptr<const Document> loadFile(const QString &fileName)
@@ -480,10 +486,8 @@ std::shared_ptr<const Document> loadFile(const QString &fileName)
         return doc;
     }
     const std::lock_guard<std::mutex> guard(cacheLock());
+    dropCached(fileName);
     auto &files = fileCache();
-    files.erase(
-        std::remove_if(files.begin(), files.end(), [&](const CachedFile &c) { return c.name == fileName; }),
-        files.end());
     if (files.size() >= CachedFiles) files.erase(files.begin());
     files.push_back(CachedFile { fileName, stamp, doc });
     return doc;
