@@ -490,20 +490,16 @@ TEST_F(Install, InstallAgainGivesAnOlderCompanyTheLeanerWarehouseConfirmation)
     const QString rateLookup = QStringLiteral(
         "Made the VAT rate of an article in %1 read only the article's own rates (GET_ART_KM_MAAR)")
                                    .arg(base);
-    EXPECT_TRUE(again.out.contains(rateLookup)) << again.out.toStdString();
     const QString subaccounts = QStringLiteral("Made the posting of %1 check the sub-accounts of the entry's "
                                                "own rows only (POST_KANNE, KANNE_ALLKONTOD)")
                                     .arg(base);
-    EXPECT_TRUE(again.out.contains(subaccounts)) << again.out.toStdString();
     const QString rowKind = QStringLiteral("Made a warehouse row of %1 take its head's transaction kind with "
                                            "the head's other values (L_DOK_READ_BI)")
                                 .arg(base);
-    EXPECT_TRUE(again.out.contains(rowKind)) << again.out.toStdString();
     const QString rowIndexes
         = QStringLiteral("Made the rows' indexes of a value most rows lack in %1 end with the row's own key "
                          "(KANDE_READ_ARVE_ID_IDX, KANDE_READ_DIM_KM_IDX, L_DOK_READ_KOONDATAV)")
               .arg(base);
-    EXPECT_TRUE(again.out.contains(rowIndexes)) << again.out.toStdString();
     EXPECT_TRUE(
         again.out.contains(QStringLiteral("Made the confirmation of %1's warehouse documents check each "
                                           "row's lock date once, and only under a lock date "
@@ -513,11 +509,13 @@ TEST_F(Install, InstallAgainGivesAnOlderCompanyTheLeanerWarehouseConfirmation)
     const QString salesPrice = QStringLiteral(
         "Made the sales price of %1 say whether it holds for every quantity (ART_MYYGI_HIND)")
                                    .arg(base);
-    EXPECT_TRUE(again.out.contains(salesPrice)) << again.out.toStdString();
     const QString newDocument = QStringLiteral(
         "Made a new warehouse document of %1 take its kind's values with its head (UUS_L_DOK)")
                                     .arg(base);
-    EXPECT_TRUE(again.out.contains(newDocument)) << again.out.toStdString();
+    // What the second run tells once, and the third no more.
+    const QStringList told { rateLookup, subaccounts, rowKind, rowIndexes, salesPrice, newDocument };
+    for (const QString &step : told)
+        EXPECT_TRUE(again.out.contains(step)) << again.out.toStdString();
     auto d = connect();
     EXPECT_EQ(withSign(*d), (QStringList { QStringLiteral("POST_L_DOK"), QStringLiteral("L_DOK_REA_LUKK") }));
     EXPECT_EQ(selectColumn(*d,
@@ -558,12 +556,8 @@ TEST_F(Install, InstallAgainGivesAnOlderCompanyTheLeanerWarehouseConfirmation)
     ASSERT_EQ(third.code, 0) << third.err.toStdString();
     EXPECT_FALSE(third.out.contains(QStringLiteral("warehouse documents check each")))
         << third.out.toStdString();
-    EXPECT_FALSE(third.out.contains(salesPrice)) << third.out.toStdString();
-    EXPECT_FALSE(third.out.contains(newDocument)) << third.out.toStdString();
-    EXPECT_FALSE(third.out.contains(rateLookup)) << third.out.toStdString();
-    EXPECT_FALSE(third.out.contains(subaccounts)) << third.out.toStdString();
-    EXPECT_FALSE(third.out.contains(rowKind)) << third.out.toStdString();
-    EXPECT_FALSE(third.out.contains(rowIndexes)) << third.out.toStdString();
+    for (const QString &step : told)
+        EXPECT_FALSE(third.out.contains(step)) << third.out.toStdString();
 
     // A row trigger that took the kind but left a keyless row unnumbered:
     // the script's body without the numbering. The body that came with the
